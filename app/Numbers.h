@@ -1,0 +1,28 @@
+#pragma once
+// Numbers as the user types and reads them: decimal comma (a point is accepted too),
+// two decimals on screen, and the four-decimal fixed point of money-like sums.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace Numbers {
+
+// "12,5", "12.5", " 1 234,5 " -> value; empty, "1,2,3", "abc" -> nothing.
+std::optional<double> parseDecimal(const QString &text);
+// Whole number of digits only (spaces around are ignored); signs and letters are refused.
+std::optional<int> parseDigits(const QString &text);
+// Two decimals with a decimal comma: 12.5 -> "12,50".
+QString formatDecimal2(double value);
+
+} // namespace Numbers
+
+// Fixed point with four decimals, held as a signed 64-bit count of ten-thousandths.
+struct Currency {
+    qint64 tenThousandths = 0;
+
+    static Currency fromDouble(double value);
+    static constexpr Currency fromTenThousandths(qint64 count) { return Currency{count}; }
+    double toDouble() const { return double(tenThousandths) / 10000.0; }
+    friend bool operator==(Currency a, Currency b) { return a.tenThousandths == b.tenThousandths; }
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The whole database in one place: every stored, work and outside table, the
+// generators and triggers behind the values the database assigns, and the set-up rows
+// a new database comes with. The component block of each table is generated from the
+// component model.
+
+#include <QString>
+#include <QStringList>
+
+class TDB;
+
+namespace Schema {
+
+// Data-definition statements in the order they must run.
+QStringList definitionStatements();
+// Names of every table, as created.
+QStringList tableNames();
+// The 16 norm tables: "Norms" + population + level + optional "W".
+QStringList normTableNames();
+// Writes the set-up rows (SKLADN, SKLADN01, REDUKCJE, POSILKI, PROFIL) and commits.
+void insertSetupRows(TDB &db);
+
+} // namespace Schema

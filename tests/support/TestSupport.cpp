@@ -1,0 +1,77 @@
+#include "TestSupport.h"
+
+#include "app/DatabaseCreator.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+// Creating a database runs the whole schema; do it once per test program and copy the
+// closed file for every test.
+QString templateDatabase()
+{
+    static QTemporaryDir templateDir;
+    static QString path;
+    if (path.isEmpty()) {
+        const QString candidate = templateDir.filePath(QStringLiteral("TEMPLATE.GDB"));
+        const QString error = DatabaseCreator::createDatabase(candidate);
+        if (!error.isEmpty())
+            qFatal("Cannot create the test database: %s", qPrintable(error));
+        path = candidate;
+    }
+    return path;
+}
+} // namespace
+
+TestDatabase::TestDatabase()
+{
+    m_path = m_dir.filePath(QStringLiteral("ZODA.GDB"));
+    if (!QFile::copy(templateDatabase(), m_path))
+        qFatal("Cannot copy the test database to %s", qPrintable(m_path));
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    m_db = std::make_unique<TDB>();
+    m_db->setDatabaseName(m_path);
+    m_previousGlobal = DB;
+    DB = m_db.get();
+}
+
+TestDatabase::~TestDatabase()
+{
+    DB = m_previousGlobal;
+    m_db.reset();
+}
+
+QVariant TestDatabase::scalar(const QString &sql)
+{
+    SqlQuery query = m_db->query();
+    query.exec(sql);
+    return query.scalar();
+}
+
+void TestDatabase::exec(const QString &sql)
+{
+    m_db->query().exec(sql);
+}
+
+MessageRecorder::MessageRecorder()
+{
+    Msg::setHandler([this](const Msg::Request &request) {
+        m_messages << request;
+        if (!m_answers.isEmpty())
+            return m_answers.takeFirst();
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    Msg::setHandler({});
+}
+
+bool MessageRecorder::contains(const QString &text) const
+{
+    for (const Msg::Request &request : m_messages)
+        if (request.text == text)
+            return true;
+    return false;
+}

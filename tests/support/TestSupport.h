@@ -1,0 +1,53 @@
+#pragma once
+// Fixtures shared by the tests: a pristine database per test, and a recorder that
+// answers the program's message boxes.
+
+#include "app/MessageBox.h"
+#include "app/UDB.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh ZODA database in its own temporary folder, with a data module pointed at it
+// and installed as the global DB for the test's lifetime.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    TDB &db() { return *m_db; }
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+
+    // Convenience for checks: the first column of the first row of a statement.
+    QVariant scalar(const QString &sql);
+    // Runs a statement outside the program's code paths (fixtures), in the shared transaction.
+    void exec(const QString &sql);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<TDB> m_db;
+    TDB *m_previousGlobal = nullptr;
+};
+
+// Records every message box and answers it: queued answers first, then the box's
+// default button (or OK).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+
+    void answerNext(QMessageBox::StandardButton answer) { m_answers << answer; }
+    const QList<Msg::Request> &messages() const { return m_messages; }
+    bool contains(const QString &text) const;
+    QString lastText() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
+    void clear() { m_messages.clear(); }
+
+private:
+    QList<Msg::Request> m_messages;
+    QList<QMessageBox::StandardButton> m_answers;
+};
