@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TOpenForm *OpenForm = nullptr;
+QPointer<TOpenForm> OpenForm;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // chosen list (ListKind) and the key of its current row after the dialog closed with OK.
 
 #include <QDialog>
+#include <QPointer>
 
 class QPushButton;
 class QStandardItemModel;
@@ -61,4 +62,4 @@ private:
 };
 
 // The one open dialog of the program, created at start-up.
-extern TOpenForm *OpenForm;
+extern QPointer<TOpenForm> OpenForm;
