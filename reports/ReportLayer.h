@@ -10,12 +10,14 @@
 //   moves to the next page together with the line after it, so a section heading never
 //   stands alone at the bottom of a page;
 // - a body column with suppressRepeats prints its text only where it differs from the
-//   row above; the first row of every page and the first row after a heading show it again;
+//   row above (the previous row line with as many columns); the first row of every page
+//   and the first row after a heading show it again;
 // - the summary follows the last body line, once;
 // - the page footer sits at the bottom of every page; in the page header and the page
 //   footer "{page}" and "{pages}" become the page number and the number of pages.
 // Every cell wraps its text at word boundaries (a word too long for the column is broken),
-// so a line grows to its tallest cell; "\n" starts a new line inside a cell.
+// so a line grows to its tallest cell; "\n" starts a new line inside a cell. A single line
+// taller than a whole page is not split.
 
 #include <QList>
 #include <QMarginsF>
