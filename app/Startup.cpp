@@ -1,8 +1,10 @@
 #include "app/Startup.h"
 
+#include "app/AddPlace.h"
 #include "app/DataModul.h"
 #include "app/DataUser.h"
 #include "app/MainForm.h"
+#include "app/PlaceSelect.h"
 #include "app/Skladniki.h"
 #include "app/SplashScreen.h"
 #include "app/UAbort.h"
@@ -78,11 +80,11 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"Posilki", {}},
 
-        {"PlacesForm", {}},
+        {"PlacesForm", [] { PlacesForm = new TPlacesForm(Main); }},
 
         {"NormaDane", {}},
 
-        {"AddPlaceForm", {}},
+        {"AddPlaceForm", [] { AddPlaceForm = new TAddPlaceForm(Main); }},
 
         {"Kopiowanie", {}},
 

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include "app/AddPlace.h"
 #include "app/DataModul.h"
 #include "app/DataUser.h"
 #include "app/MainForm.h"
+#include "app/PlaceSelect.h"
 #include "app/Skladniki.h"
 #include "app/Startup.h"
 #include "app/UAbort.h"
@@ -122,14 +124,14 @@ private slots:
         QVERIFY(!Main->Ustawzakres1->isVisible());
         QVERIFY(Main->SpeedButton7->isEnabled());
 
-        QVERIFY(NowyRodzajAnalizy && User && About && Zapisane && AbortF && Form3);
+        QVERIFY(NowyRodzajAnalizy && User && About && Zapisane && PlacesForm && AddPlaceForm && AbortF && Form3);
         QVERIFY(DatabaseModul);
         QCOMPARE(DB, &t.db());
         QVERIFY(messages.messages().isEmpty());
 
         Startup::finish();
         QVERIFY(!Main);
-        QVERIFY(!About);
+        QVERIFY(!PlacesForm);
     }
 
     void wiredCommandRunsFromMenuAndToolButtonAndShowsItsErrors()
