@@ -220,9 +220,11 @@ QString TMain::statusPanelText(int panel) const
 
 QString TMain::defaultInstanceLockPath()
 {
-    // One lock per user, as the system-wide name was per session.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-        .filePath(QStringLiteral("Zoda.lock"));
+    // One lock per user: another user's running program does not count.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        return QDir(QDir::tempPath()).filePath(QStringLiteral("Zoda-%1.lock").arg(qEnvironmentVariable("USER")));
+    return QDir(dir).filePath(QStringLiteral("Zoda.lock"));
 }
 
 void TMain::showEvent(QShowEvent *event)

@@ -154,11 +154,6 @@ void wireCommands()
 
 } // namespace
 
-int creationStepCount()
-{
-    return int(creationSteps(Options()).size());
-}
-
 void start(const Options &options)
 {
     Main = new TMain;

@@ -18,9 +18,6 @@ struct Options {
     bool showSplash = true;
 };
 
-// Number of objects created after the main window.
-int creationStepCount();
-
 // Creates Main and everything after it. Throws what a creation throws.
 void start(const Options &options = Options());
 // Destroys what start() created: the windows with the main window, then the data modules.
