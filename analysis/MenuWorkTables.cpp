@@ -1,6 +1,7 @@
 #include "analysis/MenuWorkTables.h"
 
 #include "app/UDB.h"
+#include "app/WorkTables.h"
 
 namespace MenuWorkTables {
 
@@ -24,8 +25,7 @@ DayMenus read(TDB &db)
 
 void clear(TDB &db)
 {
-    for (int day = 1; day <= kAnalysisDays; ++day)
-        db.query().exec(QStringLiteral("DELETE FROM ") + tableName(day));
+    WorkTables::emptyDayMenus(db);
 }
 
 void replace(TDB &db, const DayMenus &menus)

@@ -15,6 +15,11 @@ AnalysisDocuments::AnalysisDocuments(TDB &db, QMdiArea *area, QObject *parent)
 {
 }
 
+TAnaliza *AnalysisDocuments::window() const
+{
+    return m_window;
+}
+
 TAnaliza *AnalysisDocuments::create(int kind)
 {
     auto *window = new TAnaliza(kind);

@@ -19,7 +19,7 @@ public:
     AnalysisDocuments(TDB &db, QMdiArea *area, QObject *parent = nullptr);
 
     // The open analysis window, or null.
-    TAnaliza *window() const { return m_window; }
+    TAnaliza *window() const;
 
     // A new, empty analysis window of the kind, shown.
     TAnaliza *create(int kind);
