@@ -9,15 +9,12 @@ void createGlobalWindows(QWidget *parent)
 {
     Normy = new TNormy(parent);
     AddNormN = new TAddNormN(parent);
-    QObject::connect(AddNormN, &TAddNormN::normSaved, Normy, &TNormy::RefreshList);
 }
 
 void destroyGlobalWindows()
 {
-    delete AddNormN;
-    AddNormN = nullptr;
-    delete Normy;
-    Normy = nullptr;
+    delete AddNormN.data();
+    delete Normy.data();
 }
 
 } // namespace NormWindows

@@ -5,10 +5,9 @@ class QWidget;
 
 namespace NormWindows {
 
-// Creates the catalogue Normy and then the editor AddNormN (their order at start-up),
-// and lets a save in the editor refresh the catalogue's list.
+// Creates the catalogue Normy and then the editor AddNormN, their order at start-up.
 void createGlobalWindows(QWidget *parent = nullptr);
-// Destroys both (program end, tests).
+// Destroys both (tests; in the program their parent does).
 void destroyGlobalWindows();
 
 } // namespace NormWindows

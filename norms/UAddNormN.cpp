@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-TAddNormN *AddNormN = nullptr;
+QPointer<TAddNormN> AddNormN;
 
 namespace {
 constexpr int kBoxInnerMargin = 8;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <optional>
 
 class QCheckBox;
@@ -84,5 +85,5 @@ private:
     std::optional<int> m_shownIdent;
 };
 
-// The one norm editor, created at start-up.
-extern TAddNormN *AddNormN;
+// The one norm editor, created at start-up; null once it is gone.
+extern QPointer<TAddNormN> AddNormN;

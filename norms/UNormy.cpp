@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TNormy *Normy = nullptr;
+QPointer<TNormy> Normy;
 
 namespace {
 constexpr int kIdentRole = Qt::UserRole + 1;
@@ -169,6 +169,8 @@ void TNormy::openEditor(std::optional<int> ident)
     // sick people cannot hide them while a norm for healthy people is entered.
     if (const NormSet *set = NormSets::forMode(m_normTableMode))
         AddNormN->setAdequateBoxesVisible(set->showsAdequateLevel);
+    // The editor is created after the catalogue; its saves refresh this list.
+    connect(AddNormN, &TAddNormN::normSaved, this, &TNormy::RefreshList, Qt::UniqueConnection);
     AddNormN->setRequest(NormEditorRequest{m_normTableMode, EditMode, ident});
     AddNormN->showModal();
 }

@@ -3,6 +3,7 @@
 // NormTableMode), from which "Dopisz" and "Pokaż" open the norm editor.
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <optional>
 
@@ -54,5 +55,5 @@ private:
     int m_normTableMode = 0;
 };
 
-// The one catalogue, created at start-up.
-extern TNormy *Normy;
+// The one catalogue, created at start-up; null once it is gone.
+extern QPointer<TNormy> Normy;
