@@ -12,6 +12,8 @@
 #include "app/UDB.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "norms/UAddNormN.h"
+#include "norms/UNormy.h"
 
 #include <functional>
 #include <memory>
@@ -52,9 +54,9 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"RedukcjeF", {}},
 
-        {"Normy", {}},
+        {"Normy", [] { Normy = new TNormy(Main); }},
 
-        {"AddNormN", {}},
+        {"AddNormN", [] { AddNormN = new TAddNormN(Main); }},
 
         {"SkladWyb", {}},
 
@@ -150,6 +152,12 @@ void wireCommands()
     Main->wireCommand(Main->Daneuytkownika1, [] { Main->Daneuytkownika1Click(); });
 
     Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
+
+    // The norm commands choose the norm set, then show the catalogue.
+    const std::pair<QAction *, int> normCommands[] = {
+        {Main->Dlaosbzdrowych1, 1}, {Main->Dlaosbchorych2, 2}, {Main->Dlaosbzdrowych2, 3}, {Main->Dlaosbchorych3, 4}};
+    for (const auto &[item, mode] : normCommands)
+        Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; Normy->ShowForMode(Main->NormTableMode); });
 }
 
 } // namespace
