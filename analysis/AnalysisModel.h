@@ -1,7 +1,7 @@
 #pragma once
 // An analysis with norms (kinds 1, 2 and 3) as plain data: what the analysis window shows,
 // what storage writes and reads, and what the engine takes. The texts are kept as the user
-// typed them (decimal comma); checkEntries() says whether they can be stored.
+// typed them (decimal comma); entryProblem() says whether they can be stored.
 
 #include "app/Place.h"
 
@@ -14,22 +14,6 @@
 constexpr int kAnalysisDays = 10;
 constexpr int kAnalysisMeals = 5; // MealIndex 0..4
 constexpr int kNormGroupsPerMeal = 10;
-
-// Persons and norm of one norm group of one meal of one day.
-struct NormGroup {
-    int NormId = 0;      // IDENT of the norm group in its norm tables; 0 = none
-    int Special = 0;     // stored as ANNORM.SPECIAL; 0 in every group the program fills
-    int PeopleCount = 0; // 0 = empty slot
-    QString Label;       // description of the norm
-    QString Baza;        // NormBase "I" or "W"; empty for an empty slot
-
-    bool isFilled() const { return PeopleCount != 0; }
-    friend bool operator==(const NormGroup &, const NormGroup &) = default;
-};
-
-// [day 0..9][meal 0..4][group 0..9]
-using NormGroupArray =
-    std::array<std::array<std::array<NormGroup, kNormGroupsPerMeal>, kAnalysisMeals>, kAnalysisDays>;
 
 // One row of a day grid. A row whose quantity is empty belongs to no product.
 struct DayProductRow {
@@ -53,6 +37,21 @@ struct MenuLine {
 using MealShares = std::array<QString, kAnalysisMeals>;
 
 struct AnalysisModel {
+    // Persons and norm of one norm group of one meal of one day.
+    struct NormGroup {
+        int NormId = 0;      // IDENT of the norm group in its norm tables; 0 = none
+        int Special = 0;     // stored as ANNORM.SPECIAL; 0 in every group the program fills
+        int PeopleCount = 0; // 0 = empty slot
+        QString Label;       // description of the norm
+        QString Baza;        // NormBase "I" or "W"; empty for an empty slot
+
+        bool isFilled() const { return PeopleCount != 0; }
+        friend bool operator==(const NormGroup &, const NormGroup &) = default;
+    };
+    // [day 0..9][meal 0..4][group 0..9]
+    using NormGroupArray =
+        std::array<std::array<std::array<NormGroup, kNormGroupsPerMeal>, kAnalysisMeals>, kAnalysisDays>;
+
     int kind = 0;         // 1 healthy people, 2 sick people, 3 prophylactic meal
     QString number;       // the analysis number, key of every stored row
     QString loadedNumber; // the number it was opened with; empty for a new analysis
@@ -108,3 +107,5 @@ struct AnalysisModel {
     static QString formatPeople(float people);
     static QString formatGeneral(double value);
 };
+
+using NormGroupArray = AnalysisModel::NormGroupArray;

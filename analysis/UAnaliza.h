@@ -24,6 +24,8 @@ public:
     // Builds the window for a kind and prepares it as its first showing does.
     explicit TAnaliza(int kind, QWidget *parent = nullptr);
 
+    using NormGroup = AnalysisModel::NormGroup;
+
     // Persons and norm of every norm group of every meal of every day; the per-meal
     // dialogs and the prophylactic people edits write here.
     NormGroupArray NormGroups{};

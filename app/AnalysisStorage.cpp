@@ -126,7 +126,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
     for (int day = 0; day < kAnalysisDays; ++day)
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             for (int slot = 0; slot < kNormGroupsPerMeal; ++slot) {
-                const NormGroup &group = model.NormGroups[day][meal][slot];
+                const AnalysisModel::NormGroup &group = model.NormGroups[day][meal][slot];
                 if (!group.isFilled())
                     continue;
                 m_db.query()
@@ -291,7 +291,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
             const int slot = norms.value(2).toInt();
             if (!inRange(day, meal, slot))
                 continue;
-            NormGroup &group = model.NormGroups[day][meal][slot];
+            AnalysisModel::NormGroup &group = model.NormGroups[day][meal][slot];
             group.PeopleCount = norms.value(3).toInt();
             group.NormId = norms.value(4).toInt();
             group.Special = norms.value(5).toInt();

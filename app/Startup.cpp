@@ -14,6 +14,8 @@
 #include "app/UDB.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "norms/UAddNormN.h"
+#include "norms/UNormy.h"
 
 #include <functional>
 #include <memory>
@@ -54,9 +56,9 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"RedukcjeF", {}},
 
-        {"Normy", {}},
+        {"Normy", [] { Normy = new TNormy(Main); }},
 
-        {"AddNormN", {}},
+        {"AddNormN", [] { AddNormN = new TAddNormN(Main); }},
 
         {"SkladWyb", {}},
 
@@ -155,6 +157,12 @@ void wireCommands()
     MainDocuments->wireCommands();
 
     Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
+
+    // The norm commands choose the norm set, then show the catalogue.
+    const std::pair<QAction *, int> normCommands[] = {
+        {Main->Dlaosbzdrowych1, 1}, {Main->Dlaosbchorych2, 2}, {Main->Dlaosbzdrowych2, 3}, {Main->Dlaosbchorych3, 4}};
+    for (const auto &[item, mode] : normCommands)
+        Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; Normy->ShowForMode(Main->NormTableMode); });
 }
 
 } // namespace

@@ -171,7 +171,7 @@ private slots:
         QVERIFY(window);
         window->dayGrid(1)->item(0, 1)->setText(QStringLiteral("999"));
         window->findChild<QLineEdit *>(QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
-        window->NormGroups[5][0][0] = NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
+        window->NormGroups[5][0][0] = TAnaliza::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
         TAnaliza::AppendDayRow(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                      QStringLiteral("I")});
         t.db().query().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (1, 'Nowa pozycja', '1')"));

@@ -108,7 +108,7 @@ private slots:
             {"Pomoc1", "Kontakt", true},
             {"Zdalnapomoc1", "Zdalna pomoc", true},
             {"Nowy1", "Nowa", true},
-            {"Dlaosbzdrowych1", "Dla osób zdrowych", false},
+            {"Dlaosbzdrowych1", "Dla osób zdrowych", true},
             {"DodajPopraw2", "Dodaj/Popraw", false},
             {"PruduktyI1", "Prudukty IŻŻ", false},
             {"Kopiujdane1", "Kopiuj dane", false},

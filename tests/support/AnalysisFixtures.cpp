@@ -62,7 +62,7 @@ AnalysisModel sample(int kind, const QString &number, int placeId)
     model.toDate = QDate(2024, 3, 13);
 
     auto slot = [&](int day, int meal, int group, int normId, int people, const QString &base, const QString &label) {
-        model.NormGroups[day][meal][group] = NormGroup{normId, 0, people, label, base};
+        model.NormGroups[day][meal][group] = AnalysisModel::NormGroup{normId, 0, people, label, base};
     };
     if (kind == 1) {
         model.normMultiplier = QStringLiteral("0,75");
@@ -146,8 +146,8 @@ bool sameAnalysis(const AnalysisModel &actual, const AnalysisModel &expected)
         for (int day = 0; day < kAnalysisDays; ++day)
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
                 for (int group = 0; group < kNormGroupsPerMeal; ++group) {
-                    const NormGroup &a = actual.NormGroups[day][meal][group];
-                    const NormGroup &e = expected.NormGroups[day][meal][group];
+                    const AnalysisModel::NormGroup &a = actual.NormGroups[day][meal][group];
+                    const AnalysisModel::NormGroup &e = expected.NormGroups[day][meal][group];
                     if (!(a == e))
                         qWarning("slot [%d][%d][%d]: %d/%d/%s/%s vs %d/%d/%s/%s", day, meal, group, a.NormId,
                                  a.PeopleCount, qPrintable(a.Label), qPrintable(a.Baza), e.NormId, e.PeopleCount,
