@@ -1,6 +1,9 @@
 #include "analysis/UAnaliza.h"
 
+#include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
+#include "analysis/TypingFilters.h"
+#include "analysis/UPosilki.h"
 #include "app/MessageBox.h"
 
 #include <QCheckBox>
@@ -14,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -158,6 +163,7 @@ QWidget *TAnaliza::buildPeopleNormsPage()
     m_peopleNormsPage = named(new QWidget, QStringLiteral("OsobyNormy"));
 
     m_normMultEdit = named(new QLineEdit(QStringLiteral("1"), m_peopleNormsPage), QStringLiteral("NormMultEdit"));
+    TypingFilters::multiplierKeys(m_normMultEdit);
     m_checkZlobek = named(new QCheckBox(QStringLiteral("Dzieci w żłobku i przedszkolu"), m_peopleNormsPage),
                           QStringLiteral("CheckZlobek"));
     connect(m_checkZlobek, &QCheckBox::toggled, this, &TAnaliza::CheckZlobekClick);
@@ -175,6 +181,10 @@ QWidget *TAnaliza::buildPeopleNormsPage()
         sharesGrid->addWidget(m_shareEdits[meal], meal, 1);
         sharesGrid->addWidget(new QLabel(QStringLiteral("%"), sharesBox), meal, 2);
         connect(m_shareEdits[meal], &QLineEdit::textChanged, this, [this, meal] { shareChanged(meal); });
+        TypingFilters::shareKeys(m_shareEdits[meal]);
+        TypingFilters::selectAllOnClick(m_shareEdits[meal]);
+        if (meal < 2) // the two breakfasts may be left out of the day
+            TypingFilters::zeroWhenLeftEmpty(m_shareEdits[meal]);
     }
     m_checkOb = named(new QCheckBox(QStringLiteral("Obiad jednodaniowy"), m_peopleNormsPage), QStringLiteral("CheckOb"));
     connect(m_checkOb, &QCheckBox::toggled, this, &TAnaliza::CheckObClick);
@@ -196,6 +206,7 @@ QWidget *TAnaliza::buildPeopleNormsPage()
         m_dayPeopleLabels[day] = named(new QLabel(QStringLiteral("0"), m_peopleNormsPage),
                                        QStringLiteral("LOsob%1").arg(day + 1));
         days->addWidget(m_dayButtons[day], day + 2, 0);
+        connect(m_dayButtons[day], &QPushButton::clicked, this, [this, day] { BDzienClick(day + 1); });
         days->addWidget(m_dayPeopleLabels[day], day + 2, 1);
     }
     days->setRowStretch(kAnalysisDays + 2, 1);
@@ -213,6 +224,7 @@ QWidget *TAnaliza::buildPeopleProfPage()
     m_peopleProfPage = named(new QWidget, QStringLiteral("OsobyProf"));
     m_normMultEditProf =
         named(new QLineEdit(QStringLiteral("1"), m_peopleProfPage), QStringLiteral("NormMultEditProf"));
+    TypingFilters::selectAllOnClick(m_normMultEditProf);
     auto *multiplier = new QFormLayout;
     multiplier->addRow(QStringLiteral("Mnożnik normy"), m_normMultEditProf);
 
@@ -225,6 +237,11 @@ QWidget *TAnaliza::buildPeopleProfPage()
         grid->addWidget(new QLabel(QString::number(day + 1), box), day + 1, 0);
         grid->addWidget(m_peopleEdits[day], day + 1, 1);
         connect(m_peopleEdits[day], &QLineEdit::textChanged, this, [this, day] { peopleEditChanged(day); });
+        // Whole people only, up to the highest count a day may have.
+        m_peopleEdits[day]->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral(" *[0-9]{0,%1} *").arg(QString::number(PeopleShares::kMaxPeopleCount).size())),
+            m_peopleEdits[day]));
+        TypingFilters::selectAllOnClick(m_peopleEdits[day]);
     }
     m_allPeople = named(new QLineEdit(QStringLiteral("0"), m_peopleProfPage), QStringLiteral("AllPeople"));
     m_allPeople->setReadOnly(true);
@@ -355,7 +372,9 @@ AnalysisModel TAnaliza::toModel() const
     model.NormGroups = NormGroups;
     for (int day = 0; day < kAnalysisDays; ++day) {
         model.dayPeople[day] = m_dayPeopleLabels[day]->text();
-        model.dayPeopleProf[day] = m_peopleEdits[day]->text();
+        // An emptied people edit counts as no people.
+        const QString people = m_peopleEdits[day]->text();
+        model.dayPeopleProf[day] = people.trimmed().isEmpty() ? QStringLiteral("0") : people;
         model.products[day] = DayRows(m_prodGrids[day]);
     }
     return model;
@@ -482,23 +501,50 @@ void TAnaliza::UpdateDayAverages()
         m_dayPeopleLabels[day]->setText(AnalysisModel::formatPeople(averages[day]));
 }
 
-void TAnaliza::OsobyProfShow()
+bool TAnaliza::SharesSumIsHundred()
 {
-    const std::optional<double> sum = AnalysisModel::sharesSum(shareTexts());
-    if (!sum || *sum != 100.0) {
-        Msg::warning(QStringLiteral("Błąd"),
-                     QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100."),
-                     this);
+    const QString problem = PeopleShares::sharesSumProblem(shareTexts());
+    if (problem.isEmpty())
+        return true;
+    Msg::warning(QStringLiteral("Błąd"), problem, this);
+    return false;
+}
+
+void TAnaliza::BDzienClick(int dayNumber)
+{
+    const int day = dayNumber - 1;
+    if (day > 0 && !AnalysisModel::isDayFilled(NormGroups, day - 1)) {
+        Msg::warning(QStringLiteral("Błąd"), PeopleShares::previousDayMessage(dayNumber), this);
         return;
     }
+    if (!Posilki)
+        return;
+    QPointer<TAnaliza> self(this);
+    Posilki->showDay(NormGroups, day, m_kind, [self, day](const NormGroupArray *confirmed) {
+        if (!self)
+            return;
+        if (confirmed)
+            self->NormGroups[day] = (*confirmed)[day];
+        // The day's average follows whatever the dialog ended with.
+        const std::optional<float> average = AnalysisModel::dayAveragePeople(self->NormGroups, day, self->shareTexts());
+        if (average)
+            self->m_dayPeopleLabels[day]->setText(AnalysisModel::formatPeople(*average));
+        else
+            Msg::warning(QStringLiteral("Błąd"), PeopleShares::shareNotANumber(self->shareTexts()), self);
+    });
+}
+
+void TAnaliza::OsobyProfShow()
+{
+    if (!SharesSumIsHundred())
+        return;
     for (int day = 0; day < kAnalysisDays; ++day)
         m_peopleEdits[day]->setText(QString::number(NormGroups[day][0][0].PeopleCount));
 }
 
 void TAnaliza::peopleEditChanged(int day)
 {
-    const QString text = m_peopleEdits[day]->text();
-    const std::optional<int> people = text.isEmpty() ? std::nullopt : tryStrToIntNoSpaces(text);
+    const std::optional<int> people = PeopleShares::dayPeople(m_peopleEdits[day]->text());
     if (!people) {
         m_allPeople->setText(QStringLiteral("0"));
         return;

@@ -58,6 +58,11 @@ public:
     // Average persons of each day into LOsob1..LOsob10; left as they are when a share is
     // not a number.
     void UpdateDayAverages();
+    // Day button N: opens the per-meal dialog on day N once day N-1 has people, then shows
+    // the day's average.
+    void BDzienClick(int dayNumber);
+    // True when the five meal shares add up to 100; otherwise shows why ("Błąd").
+    bool SharesSumIsHundred();
 
     // Day grids: titles in the header, the products of the day, and one empty last row that
     // receives the next product. A row with an empty quantity belongs to no product.

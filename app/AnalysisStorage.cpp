@@ -1,5 +1,6 @@
 #include "app/AnalysisStorage.h"
 
+#include "analysis/NormChoice.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "app/MessageBox.h"
 #include "app/Numbers.h"
@@ -15,14 +16,6 @@ const QString kMenuKindWithNorms = QStringLiteral("Całodzienny");
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-// Level-Z norm tables that describe the norm groups of a kind: institute, own.
-std::pair<QString, QString> descriptionTables(int kind)
-{
-    if (kind == 2)
-        return {QStringLiteral("NORMSCHZ"), QStringLiteral("NORMSCHZW")};
-    return {QStringLiteral("NORMSZZ"), QStringLiteral("NORMSZZW")};
 }
 
 } // namespace
@@ -268,21 +261,20 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         for (int day = 0; day < kAnalysisDays; ++day)
             model.dayPeopleProf[day] = QString::number(model.NormGroups[day][0][0].PeopleCount);
     } else {
-        // Each slot takes its description from the norm table of its own base.
-        const auto [institute, own] = descriptionTables(model.kind);
-        // Norms of sick people have no height; its part of the description stays empty.
-        auto height = [&](const QString &alias) {
-            return model.kind == 2 ? QStringLiteral("CAST(NULL AS VARCHAR(1))") : alias + QStringLiteral(".WZROST");
-        };
+        // Each slot is labelled as the norm picker labels it, from the table the norm was
+        // picked from: the level-B table of its kind and base.
+        const int normKind = model.kind == 2 ? 2 : 1;
+        const QString institute = NormChoice::table(normKind, NormChoice::kInstituteBase);
+        const QString own = NormChoice::table(normKind, NormChoice::kOwnBase);
         SqlQuery norms = m_db.query();
         norms.prepare(QStringLiteral("SELECT a.DZIEN, a.POSILEK, a.INDEKS, a.PEOPLECOUNT, a.NORMID, a.SPECIAL, a.BAZA, "
-                                     "i.IDENT, i.RODZAJ, i.WIEK, i.WAGA, %3, i.AKT, "
-                                     "w.IDENT, w.RODZAJ, w.WIEK, w.WAGA, %4, w.AKT "
+                                     "i.IDENT, i.RODZAJ, i.WIEK, i.WAGA, i.WZROST, i.AKT, i.SK3, "
+                                     "w.IDENT, w.RODZAJ, w.WIEK, w.WAGA, w.WZROST, w.AKT, w.SK3 "
                                      "FROM ANNORM a "
                                      "LEFT JOIN %1 i ON i.IDENT = a.NORMID "
                                      "LEFT JOIN %2 w ON w.IDENT = a.NORMID "
                                      "WHERE a.AN_ID = :NR")
-                          .arg(institute, own, height(QStringLiteral("i")), height(QStringLiteral("w"))))
+                          .arg(institute, own))
             .bind(QStringLiteral("NR"), number)
             .exec();
         while (norms.next()) {
@@ -296,13 +288,12 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
             group.NormId = norms.value(4).toInt();
             group.Special = norms.value(5).toInt();
             group.Baza = textOf(norms.value(6));
-            const int first = group.Baza.trimmed() == QLatin1String("W") ? 13 : 7;
+            const int first = group.Baza.trimmed() == NormChoice::kOwnBase ? 14 : 7;
             group.Label.clear();
             if (!norms.value(first).isNull()) {
-                QStringList parts;
-                for (int column = first + 1; column <= first + 5; ++column)
-                    parts << textOf(norms.value(column)).trimmed();
-                group.Label = parts.join(QLatin1Char(';'));
+                auto text = [&](int offset) { return textOf(norms.value(first + offset)); };
+                group.Label = NormChoice::description(
+                    PickedNorm{norms.value(first).toInt(), text(1), text(2), text(3), text(4), text(5), text(6), group.Baza});
             }
         }
     }

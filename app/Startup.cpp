@@ -1,5 +1,8 @@
 #include "app/Startup.h"
 
+#include "analysis/NormsSelect.h"
+#include "analysis/UNormaDane.h"
+#include "analysis/UPosilki.h"
 #include "app/AddPlace.h"
 #include "app/DataModul.h"
 #include "app/DataUser.h"
@@ -82,11 +85,11 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"WybProd", {}},
 
-        {"Posilki", {}},
+        {"Posilki", [] { Posilki = new TPosilki(Main); }},
 
         {"PlacesForm", [] { PlacesForm = new TPlacesForm(Main); }},
 
-        {"NormaDane", {}},
+        {"NormaDane", [] { NormaDane = new TNormaDane(Main); }},
 
         {"AddPlaceForm", [] { AddPlaceForm = new TAddPlaceForm(Main); }},
 
@@ -94,7 +97,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"InputDatesForm", {}},
 
-        {"NormsSelectForm", {}},
+        {"NormsSelectForm", [] { NormsSelectForm = new TNormsSelectForm(Main); }},
 
         {"ProdKindSelectForm", {}},
 

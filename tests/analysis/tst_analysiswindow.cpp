@@ -222,10 +222,9 @@ private slots:
         QCOMPARE(window.toModel().shares, AnalysisModel::kDefaultShares);
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("12,00"));
 
-        // A share that is not a number leaves every caption as it was.
+        // An emptied share leaves every caption as it was.
         window.NormGroups[2][2][0].PeopleCount = 80;
-        edit(&window, QStringLiteral("MEOProc"))->selectAll();
-        QTest::keyClick(edit(&window, QStringLiteral("MEOProc")), Qt::Key_X);
+        edit(&window, QStringLiteral("MEOProc"))->clear();
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("12,00"));
         QVERIFY(messages.messages().isEmpty());
     }
@@ -240,9 +239,13 @@ private slots:
         QCOMPARE(window.NormGroups[2][0][0].NormId, 0);
         type(&window, QStringLiteral("PeopleEdit5"), QStringLiteral(" 8"));
         QCOMPARE(edit(&window, QStringLiteral("AllPeople"))->text(), QStringLiteral("20"));
+        // An emptied edit counts as no people that day, and the save stores none for it.
         edit(&window, QStringLiteral("PeopleEdit3"))->clear();
-        QCOMPARE(edit(&window, QStringLiteral("AllPeople"))->text(), QStringLiteral("0"));
-        QCOMPARE(window.NormGroups[2][0][0].PeopleCount, 12);
+        QCOMPARE(edit(&window, QStringLiteral("AllPeople"))->text(), QStringLiteral("8"));
+        QCOMPARE(window.NormGroups[2][0][0].PeopleCount, 0);
+        QCOMPARE(window.toModel().dayPeopleProf[2], QStringLiteral("0"));
+        QVERIFY(window.toModel().entryProblem().isEmpty());
+        type(&window, QStringLiteral("PeopleEdit3"), QStringLiteral("12"));
 
         // Showing the page refills the edits from the slots when the shares add up to 100.
         auto *pages = child<QTabWidget>(&window, QStringLiteral("PageControl1"));

@@ -25,29 +25,35 @@ int insertPlace(TDB &db, const Place &place)
 void insertNorms(TDB &db)
 {
     const QString insert = QStringLiteral(
-        "INSERT INTO %1 (RODZAJ, WIEK, WAGA, WZROST, AKT, IDENT) VALUES (:R, :W, :M, :H, :A, :I)");
+        "INSERT INTO %1 (RODZAJ, WIEK, WAGA, WZROST, AKT, SK3, IDENT) VALUES (:R, :W, :M, :H, :A, :E, :I)");
     struct Row {
-        const char *table;
-        const char *group, *age, *weight, *height, *activity;
+        const char *table; // the level-Z table; the level-B one has the same head
+        const char *group, *age, *weight, *height, *activity, *energy;
         int ident;
     };
     const Row rows[] = {
-        {"NORMSZZ", " Dzieci ", "4-6 lat", "20", "110", "umiarkowana", kHealthyNorm},
-        {"NORMSZZW", "Własna grupa", "7-9 lat", "28", "", "duża", kHealthyNorm},
-        {"NORMSZZW", "Sportowcy", "19-30 lat", "70", "180", "bardzo duża", kHealthyOwnOnlyNorm},
-        {"NORMSCHZ", "Dieta lekka", "dorośli", "60", "165", "mała", kSickNorm},
-        {"NORMSCHZW", "Dieta własna", "dorośli", "80", "175", "umiarkowana", kSickOwnNorm},
+        {"NORMSZZ", " Dzieci ", "4-6 lat", "20", "110", "umiarkowana", "1400", kHealthyNorm},
+        {"NORMSZZW", "Własna grupa", "7-9 lat", "28", "", "duża", "", kHealthyNorm},
+        {"NORMSZZW", "Sportowcy", "19-30 lat", "70", "180", "bardzo duża", "3200", kHealthyOwnOnlyNorm},
+        {"NORMSCHZ", "Dieta lekka", "dorośli", "60", "165", "mała", "2000", kSickNorm},
+        {"NORMSCHZW", "Dieta własna", "dorośli", "80", "175", "umiarkowana", "2200", kSickOwnNorm},
     };
-    for (const Row &row : rows)
-        db.query()
-            .prepare(insert.arg(QString::fromLatin1(row.table)))
-            .bind(QStringLiteral("R"), QString::fromUtf8(row.group))
-            .bind(QStringLiteral("W"), QString::fromUtf8(row.age))
-            .bind(QStringLiteral("M"), QString::fromUtf8(row.weight))
-            .bind(QStringLiteral("H"), QString::fromUtf8(row.height))
-            .bind(QStringLiteral("A"), QString::fromUtf8(row.activity))
-            .bind(QStringLiteral("I"), row.ident)
-            .exec();
+    for (const Row &row : rows) {
+        const QString levelZ = QString::fromLatin1(row.table);
+        QString levelB = levelZ;
+        levelB.replace(QStringLiteral("ZZ"), QStringLiteral("ZB")).replace(QStringLiteral("CHZ"), QStringLiteral("CHB"));
+        for (const QString &level : {levelZ, levelB})
+            db.query()
+                .prepare(insert.arg(level))
+                .bind(QStringLiteral("R"), QString::fromUtf8(row.group))
+                .bind(QStringLiteral("W"), QString::fromUtf8(row.age))
+                .bind(QStringLiteral("M"), QString::fromUtf8(row.weight))
+                .bind(QStringLiteral("H"), QString::fromUtf8(row.height))
+                .bind(QStringLiteral("A"), QString::fromUtf8(row.activity))
+                .bind(QStringLiteral("E"), QString::fromUtf8(row.energy))
+                .bind(QStringLiteral("I"), row.ident)
+                .exec();
+    }
     db.CommitTransaction();
 }
 
@@ -67,17 +73,17 @@ AnalysisModel sample(int kind, const QString &number, int placeId)
     if (kind == 1) {
         model.normMultiplier = QStringLiteral("0,75");
         model.nurseryChildren = true;
-        slot(0, 0, 0, kHealthyNorm, 20, QStringLiteral("I"), QStringLiteral("Dzieci;4-6 lat;20;110;umiarkowana"));
-        slot(0, 2, 1, kHealthyNorm, 10, QStringLiteral("W"), QStringLiteral("Własna grupa;7-9 lat;28;;duża"));
+        slot(0, 0, 0, kHealthyNorm, 20, QStringLiteral("I"), QStringLiteral("Dzieci,4-6 lat,20,110,umiarkowana,1400"));
+        slot(0, 2, 1, kHealthyNorm, 10, QStringLiteral("W"), QStringLiteral("Własna grupa,7-9 lat,28,,duża,"));
         slot(1, 4, 9, kHealthyOwnOnlyNorm, 7, QStringLiteral("W"),
-             QStringLiteral("Sportowcy;19-30 lat;70;180;bardzo duża"));
+             QStringLiteral("Sportowcy,19-30 lat,70,180,bardzo duża,3200"));
     } else if (kind == 2) {
         model.shares = AnalysisModel::kOneCourseDinnerShares;
         model.oneCourseDinner = true;
         model.normMultiplier = QStringLiteral("1,2");
-        // Descriptions of the sick people's norms have no height.
-        slot(0, 1, 0, kSickNorm, 12, QStringLiteral("I"), QStringLiteral("Dieta lekka;dorośli;60;;mała"));
-        slot(1, 2, 3, kSickOwnNorm, 5, QStringLiteral("W"), QStringLiteral("Dieta własna;dorośli;80;;umiarkowana"));
+        slot(0, 1, 0, kSickNorm, 12, QStringLiteral("I"), QStringLiteral("Dieta lekka,dorośli,60,165,mała,2000"));
+        slot(1, 2, 3, kSickOwnNorm, 5, QStringLiteral("W"),
+             QStringLiteral("Dieta własna,dorośli,80,175,umiarkowana,2200"));
     } else {
         model.normMultiplierProf = QStringLiteral("1,5");
         model.dayPeopleProf[0] = QStringLiteral("30");

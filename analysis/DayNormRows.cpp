@@ -1,0 +1,76 @@
+#include "analysis/DayNormRows.h"
+
+namespace DayNormRows {
+
+DayNormRowArray load(const NormGroupArray &groups, int day)
+{
+    DayNormRowArray rows{};
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        for (int row = 0; row < kNormGroupsPerMeal; ++row) {
+            const AnalysisModel::NormGroup &group = groups[day][meal][row];
+            if (group.PeopleCount < 1)
+                continue;
+            rows[meal][row] = DayNormRow{QString::number(group.PeopleCount), group.Label, group.Baza, group.NormId,
+                                         group.Special, group.PeopleCount};
+        }
+    return rows;
+}
+
+void writeBack(const DayNormRowArray &rows, NormGroupArray &groups, int day)
+{
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        for (int row = 0; row < kNormGroupsPerMeal; ++row) {
+            const DayNormRow &entry = rows[meal][row];
+            groups[day][meal][row] = entry.isFilled() ? AnalysisModel::NormGroup{entry.NormId, entry.Special,
+                                                                                 entry.PeopleCount, entry.label,
+                                                                                 entry.baza}
+                                                      : AnalysisModel::NormGroup{};
+        }
+}
+
+int mealTotal(const DayNormRowArray &rows, int meal)
+{
+    int total = 0;
+    for (const DayNormRow &row : rows[meal])
+        if (row.isFilled())
+            total += row.PeopleCount;
+    return total;
+}
+
+bool previousRowFilled(const DayNormRowArray &rows, int meal, int row)
+{
+    if (row <= 0)
+        return true;
+    const int tested = meal == kWholeDay ? 0 : meal;
+    return rows[tested][row - 1].isFilled();
+}
+
+void setRow(DayNormRowArray &rows, int meal, int row, const DayNormRow &entry)
+{
+    if (meal == kWholeDay) {
+        for (int each = 0; each < kAnalysisMeals; ++each)
+            rows[each][row] = entry;
+        return;
+    }
+    rows[meal][row] = entry;
+}
+
+void clearRow(DayNormRowArray &rows, int meal, int row)
+{
+    rows[meal][row] = DayNormRow{};
+}
+
+Confirmation confirmation(const DayNormRowArray &rows, const NormGroupArray &groups, int day)
+{
+    if (day == 0)
+        return Confirmation::Accept;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        if (rows[meal][0].isFilled())
+            return Confirmation::Accept;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        if (groups[0][meal][0].PeopleCount == 0)
+            return Confirmation::Accept; // day 1 does not set the example either
+    return Confirmation::AskFirst;
+}
+
+} // namespace DayNormRows

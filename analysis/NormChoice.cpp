@@ -1,0 +1,52 @@
+#include "analysis/NormChoice.h"
+
+#include "app/SqlQuery.h"
+#include "app/UDB.h"
+
+#include <QStringList>
+
+namespace NormChoice {
+
+QString table(int kind, const QString &base)
+{
+    const bool own = base == kOwnBase;
+    if (!own && base != kInstituteBase)
+        return QString();
+    switch (kind) {
+    case 1: return own ? QStringLiteral("NormsZBW") : QStringLiteral("NormsZB");
+    case 2: return own ? QStringLiteral("NormsCHBW") : QStringLiteral("NormsCHB");
+    default: return QString();
+    }
+}
+
+QString description(const PickedNorm &norm)
+{
+    const QStringList parts{norm.rodzaj.trimmed(), norm.wiek.trimmed(), norm.waga.trimmed(),
+                            norm.wzrost.trimmed(), norm.akt.trimmed(), norm.sk3.trimmed()};
+    return parts.join(QLatin1Char(','));
+}
+
+QList<PickedNorm> list(TDB &db, const QString &tableName)
+{
+    QList<PickedNorm> rows;
+    if (tableName.isEmpty())
+        return rows;
+    // Only a name of the fixed list may reach the SQL text.
+    QString base;
+    for (int kind : {1, 2})
+        for (const QString &candidate : {kInstituteBase, kOwnBase})
+            if (table(kind, candidate) == tableName)
+                base = candidate;
+    if (base.isEmpty())
+        return rows;
+
+    SqlQuery query = db.query();
+    query.exec(QStringLiteral("SELECT IDENT, RODZAJ, WIEK, WAGA, WZROST, AKT, SK3 FROM %1 ORDER BY IDENT")
+                   .arg(tableName));
+    auto text = [&query](int column) { return query.value(column).toString(); };
+    while (query.next())
+        rows << PickedNorm{query.value(0).toInt(), text(1), text(2), text(3), text(4), text(5), text(6), base};
+    return rows;
+}
+
+} // namespace NormChoice

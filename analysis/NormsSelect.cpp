@@ -1,0 +1,199 @@
+#include "analysis/NormsSelect.h"
+
+#include "app/Application.h"
+#include "app/UDB.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QPointer<TNormsSelectForm> NormsSelectForm;
+
+TNormsSelectForm::TNormsSelectForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("NormsSelectForm"));
+    setWindowTitle(QStringLiteral("Wybór normy"));
+
+    m_model = new QStandardItemModel(0, 6, this);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Grupa"), QStringLiteral("Wiek"),
+                                        QStringLiteral("Masa ciała (kg)"), QStringLiteral("Wrost"),
+                                        QStringLiteral("Aktywność"), QStringLiteral("Energia (kcal)")});
+    normsGrid = new QTableView(this);
+    normsGrid->setObjectName(QStringLiteral("normsGrid"));
+    normsGrid->setModel(m_model);
+    normsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    normsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    normsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    normsGrid->verticalHeader()->hide();
+    const int widths[] = {199, 102, 93, 64, 78, 70};
+    for (int column = 0; column < 6; ++column)
+        normsGrid->setColumnWidth(column, widths[column]);
+
+    auto *bases = new QGroupBox(QStringLiteral("Baza norm"), this);
+    bases->setObjectName(QStringLiteral("GroupBox2"));
+    CheckIZZ = new QCheckBox(QStringLiteral("IŻŻ"), bases);
+    CheckIZZ->setObjectName(QStringLiteral("CheckIZZ"));
+    CheckWlasna = new QCheckBox(QStringLiteral("Własna"), bases);
+    CheckWlasna->setObjectName(QStringLiteral("CheckWlasna"));
+    // Exactly one base is always ticked: a click on the ticked box leaves it ticked, so a
+    // picked norm always has its base.
+    m_bases = new QButtonGroup(this);
+    m_bases->setExclusive(true);
+    m_bases->addButton(CheckIZZ);
+    m_bases->addButton(CheckWlasna);
+    CheckIZZ->setChecked(true);
+    auto *basesLayout = new QVBoxLayout(bases);
+    basesLayout->addWidget(CheckIZZ);
+    basesLayout->addWidget(CheckWlasna);
+
+    Label1 = new QLabel(QStringLiteral("Normy pełne i skrócone"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setStyleSheet(QStringLiteral("color: red"));
+
+    PodgladBut = new QPushButton(QStringLiteral("Podgląd"), this);
+    PodgladBut->setObjectName(QStringLiteral("PodgladBut"));
+    ZatwierdzBut = new QPushButton(QStringLiteral("Zatwierdź"), this);
+    ZatwierdzBut->setObjectName(QStringLiteral("ZatwierdzBut"));
+    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
+    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(bases);
+    side->addWidget(Label1);
+    side->addStretch();
+    side->addWidget(PodgladBut);
+    auto *top = new QHBoxLayout;
+    top->addWidget(normsGrid, 1);
+    top->addLayout(side);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ZatwierdzBut);
+    buttons->addStretch();
+    buttons->addWidget(AnulujBut);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    resize(668, 555);
+
+    connect(CheckIZZ, &QCheckBox::toggled, this, &TNormsSelectForm::CheckIZZClick);
+    connect(CheckWlasna, &QCheckBox::toggled, this, &TNormsSelectForm::CheckWlasnaClick);
+    connect(normsGrid, &QTableView::doubleClicked, this, &TNormsSelectForm::normsGridDblClick);
+    connect(PodgladBut, &QPushButton::clicked, this, &TNormsSelectForm::PodgladButClick);
+    connect(ZatwierdzBut, &QPushButton::clicked, this, &TNormsSelectForm::ZatwierdzButClick);
+    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, [this](int result) {
+        ChosenHandler chosen = std::exchange(m_chosen, {});
+        if (chosen)
+            chosen(result == QDialog::Accepted ? currentNorm() : std::nullopt);
+    });
+    updateButtons();
+}
+
+void TNormsSelectForm::chooseNorm(int kind, ChosenHandler chosen)
+{
+    m_kind = kind;
+    m_chosen = std::move(chosen);
+    FormShow();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TNormsSelectForm::FormShow()
+{
+    NormTable.clear();
+    if (CheckWlasna->isChecked()) {
+        NormTable = NormChoice::table(m_kind, NormChoice::kOwnBase);
+        LoadNorms();
+    } else {
+        CheckWlasna->setChecked(true); // as the user's click: the own table is listed
+    }
+    normsGrid->setFocus();
+}
+
+void TNormsSelectForm::CheckIZZClick()
+{
+    baseChanged(CheckIZZ);
+}
+
+void TNormsSelectForm::CheckWlasnaClick()
+{
+    baseChanged(CheckWlasna);
+}
+
+void TNormsSelectForm::baseChanged(QCheckBox *box)
+{
+    // The group unticks the other box itself; only the newly ticked one chooses a table.
+    if (!box->isChecked())
+        return;
+    // A kind without norm tables lists nothing.
+    NormTable = NormChoice::table(m_kind, box == CheckIZZ ? NormChoice::kInstituteBase : NormChoice::kOwnBase);
+    LoadNorms();
+}
+
+void TNormsSelectForm::LoadNorms()
+{
+    m_norms.clear();
+    m_model->removeRows(0, m_model->rowCount());
+    runShowingExceptions([this] { m_norms = NormChoice::list(*DB, NormTable); });
+    for (const PickedNorm &norm : std::as_const(m_norms)) {
+        QList<QStandardItem *> row;
+        for (const QString &text : {norm.rodzaj, norm.wiek, norm.waga, norm.wzrost, norm.akt, norm.sk3}) {
+            auto *item = new QStandardItem(text);
+            item->setEditable(false);
+            row << item;
+        }
+        m_model->appendRow(row);
+    }
+    if (!m_norms.isEmpty())
+        normsGrid->selectRow(0);
+    updateButtons();
+}
+
+std::optional<PickedNorm> TNormsSelectForm::currentNorm() const
+{
+    const QModelIndex current = normsGrid->currentIndex();
+    if (!current.isValid() || current.row() >= m_norms.size())
+        return std::nullopt;
+    PickedNorm norm = m_norms.at(current.row());
+    norm.baza = CheckIZZ->isChecked() ? NormChoice::kInstituteBase : NormChoice::kOwnBase;
+    return norm;
+}
+
+void TNormsSelectForm::updateButtons()
+{
+    // Without a row there is nothing to take or to show.
+    const bool hasRows = !m_norms.isEmpty();
+    ZatwierdzBut->setEnabled(hasRows);
+    PodgladBut->setEnabled(hasRows);
+}
+
+void TNormsSelectForm::normsGridDblClick()
+{
+    ZatwierdzButClick();
+}
+
+void TNormsSelectForm::ZatwierdzButClick()
+{
+    if (currentNorm())
+        accept();
+}
+
+void TNormsSelectForm::PodgladButClick()
+{
+    const std::optional<PickedNorm> norm = currentNorm();
+    if (!norm)
+        return;
+    // NORM VIEWER HOOK: the component-value viewer of this norm connects here.
+}
