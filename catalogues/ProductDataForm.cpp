@@ -117,6 +117,7 @@ TProductDataForm::TProductDataForm(Kind kind, const QString &caption, int nameLe
       m_kind(kind)
 {
     setWindowTitle(caption);
+    resize(920, 600);
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QGridLayout;

@@ -64,7 +64,7 @@ private slots:
             QCOMPARE(w.list.SelectPlaceGrid->item(0, 1)->text(), QStringLiteral("Twaróg półtłusty"));
 
             QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
-            typeText(w.dialog.Edit1, QStringLiteral("12.1"));
+            typeText(w.dialog.Edit1, QStringLiteral("1.23456789")); // eleven characters once normalised
             typeText(w.dialog.Edit2, QStringLiteral("Chleb razowy"));
             w.save();
             QCOMPARE(w.list.SelectPlaceGrid->rowCount(), 2);
@@ -79,7 +79,7 @@ private slots:
                      table == QLatin1String("RYNKW") ? 0.25 : 0.0);
             QCOMPARE(productValue(t, table, 1, name, QStringLiteral("SK130")).toDouble(), 0.0);
             QCOMPARE(productValue(t, table, 2, QStringLiteral("Chleb razowy"), QStringLiteral("KOD")).toString(),
-                     QStringLiteral("12.1"));
+                     QStringLiteral(" 1.23456789"));
         }
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, name, QStringLiteral("SK3")).toDouble(), 133.5);
         QCOMPARE(productValue(t, QStringLiteral("JADW"), 1, name, QStringLiteral("SK3")).toDouble(), 120.0);
