@@ -14,6 +14,13 @@
 #include "app/UDB.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "catalogues/ModalShow.h"
+#include "catalogues/UAddPref.h"
+#include "catalogues/UAddProdN.h"
+#include "catalogues/UAllProdIZZR.h"
+#include "catalogues/UModProdIZZ.h"
+#include "catalogues/UPrefixF.h"
+#include "catalogues/UProdukty.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
 
@@ -62,23 +69,23 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"SkladWyb", {}},
 
-        {"ModProdIZZ", {}},
+        {"ModProdIZZ", [] { ModProdIZZ = new TModProdIZZ(Main); }},
 
-        {"AllProdIZZR", {}},
+        {"AllProdIZZR", [] { AllProdIZZR = new TAllProdIZZR(Main); }},
 
         {"Potrawy", {}},
 
-        {"Produkty", {}},
+        {"Produkty", [] { Produkty = new TProdukty(Main); }},
 
-        {"PrefixF", {}},
+        {"PrefixF", [] { PrefixF = new TPrefixF(Main); }},
 
         {"ModNaglowki", {}},
 
         {"AddPotrawy", {}},
 
-        {"AddProdN", {}},
+        {"AddProdN", [] { AddProdN = new TAddProdN(Main); }},
 
-        {"AddPref", {}},
+        {"AddPref", [] { AddPref = new TAddPref(Main); }},
 
         {"WybProd", {}},
 
@@ -163,6 +170,12 @@ void wireCommands()
         {Main->Dlaosbzdrowych1, 1}, {Main->Dlaosbchorych2, 2}, {Main->Dlaosbzdrowych2, 3}, {Main->Dlaosbchorych3, 4}};
     for (const auto &[item, mode] : normCommands)
         Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; Normy->ShowForMode(Main->NormTableMode); });
+
+    // Own and institute products, and the prefix groups of own products (1) and dishes (2).
+    Main->wireCommand(Main->DodajPopraw2, [] { showModal(Produkty); });
+    Main->wireCommand(Main->PruduktyI1, [] { showModal(ModProdIZZ); });
+    Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; showModal(PrefixF); });
+    Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; showModal(PrefixF); });
 }
 
 } // namespace

@@ -109,8 +109,8 @@ private slots:
             {"Zdalnapomoc1", "Zdalna pomoc", true},
             {"Nowy1", "Nowa", true},
             {"Dlaosbzdrowych1", "Dla osób zdrowych", true},
-            {"DodajPopraw2", "Dodaj/Popraw", false},
-            {"PruduktyI1", "Prudukty IŻŻ", false},
+            {"DodajPopraw2", "Dodaj/Popraw", true},
+            {"PruduktyI1", "Prudukty IŻŻ", true},
             {"Kopiujdane1", "Kopiuj dane", false},
         };
         for (const auto &[name, caption, enabled] : items) {
