@@ -177,10 +177,12 @@ void TAddPotrawy::showPer100g()
 {
     // What the save will store, for the portion weight as it stands.
     const std::optional<double> weight = usablePortionWeight(Edit3->text());
-    for (int row = 0; row < m_ingredients.size(); ++row) {
-        const QString text = weight ? Numbers::formatDecimal2(DishStorage::per100g(m_ingredients.at(row).perPortion, *weight))
-                                    : QString();
-        DBGrid1->item(row, Per100gColumn)->setText(text);
+    for (int row = 0; row < DBGrid1->rowCount() && row < m_ingredients.size(); ++row) {
+        QTableWidgetItem *cell = DBGrid1->item(row, Per100gColumn);
+        if (!cell)
+            continue;
+        cell->setText(weight ? Numbers::formatDecimal2(DishStorage::per100g(m_ingredients.at(row).perPortion, *weight))
+                             : QString());
     }
 }
 
