@@ -81,7 +81,10 @@ TAddPotrawy::TAddPotrawy(QWidget *parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setColumnWidth(ProductColumn, 260);
+    DBGrid1->setColumnWidth(ProductColumn, 270);
+    DBGrid1->setColumnWidth(PerPortionColumn, 80);
+    DBGrid1->setColumnWidth(BaseColumn, 50);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     DodajBut = new QPushButton(QStringLiteral("Dopisz"), this);
     DodajBut->setObjectName(QStringLiteral("DodajBut"));
