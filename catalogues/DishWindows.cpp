@@ -30,12 +30,9 @@ void createAll(QWidget *parent)
 
 void destroyAll()
 {
-    delete WybProd;
-    WybProd = nullptr;
-    delete AddPotrawy;
-    AddPotrawy = nullptr;
-    delete Potrawy;
-    Potrawy = nullptr;
+    delete WybProd.data();
+    delete AddPotrawy.data();
+    delete Potrawy.data();
 }
 
 } // namespace DishWindows

@@ -11,7 +11,7 @@ void createAddPotrawy(QWidget *parent);
 void createWybProd(QWidget *parent);
 // All three in that order (tests, or a start-up that needs no interleaving).
 void createAll(QWidget *parent);
-// Deletes them and clears the globals.
+// Deletes them; their guarded pointers become null.
 void destroyAll();
 
 } // namespace DishWindows

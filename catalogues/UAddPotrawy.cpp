@@ -17,7 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TAddPotrawy *AddPotrawy = nullptr;
+QPointer<TAddPotrawy> AddPotrawy;
 
 namespace {
 

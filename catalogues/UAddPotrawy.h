@@ -7,6 +7,7 @@
 #include "catalogues/DishStorage.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QList>
 #include <QString>
 
@@ -53,4 +54,4 @@ private:
 };
 
 // Created at start-up, shown by the dish list.
-extern TAddPotrawy *AddPotrawy;
+extern QPointer<TAddPotrawy> AddPotrawy;

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TPotrawy *Potrawy = nullptr;
+QPointer<TPotrawy> Potrawy;
 
 TPotrawy::TPotrawy(QWidget *parent)
     : QDialog(parent)

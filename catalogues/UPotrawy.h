@@ -5,6 +5,7 @@
 #include "catalogues/DishStorage.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QList>
 
 class QPushButton;
@@ -36,4 +37,4 @@ private:
 };
 
 // Created at start-up, shown by "Potrawy" / "Dodaj/Popraw" and the tool button "Potrawy".
-extern TPotrawy *Potrawy;
+extern QPointer<TPotrawy> Potrawy;

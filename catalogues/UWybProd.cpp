@@ -20,7 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TWybProd *WybProd = nullptr;
+QPointer<TWybProd> WybProd;
 
 namespace IngredientCatalogue {
 

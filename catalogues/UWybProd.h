@@ -5,6 +5,7 @@
 // quantity per portion. Stays open for any number of approvals.
 
 #include <QDialog>
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,4 +78,4 @@ private:
 };
 
 // Created at start-up, shown by the dish editor.
-extern TWybProd *WybProd;
+extern QPointer<TWybProd> WybProd;

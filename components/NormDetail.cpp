@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TDetailForm *DetailForm = nullptr;
+QPointer<TDetailForm> DetailForm;
 
 ComponentDetailSubject ComponentDetailSubject::norm(const QString &normTable, int ident)
 {
@@ -312,6 +312,5 @@ void createDetailForm(QWidget *parent)
 
 void destroyDetailForm()
 {
-    delete DetailForm;
-    DetailForm = nullptr;
+    delete DetailForm.data();
 }

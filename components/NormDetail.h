@@ -6,6 +6,7 @@
 // name). The viewer reads through its own statements, so the opener's lists are untouched.
 
 #include <QDialog>
+#include <QPointer>
 #include <QList>
 #include <QString>
 
@@ -71,7 +72,7 @@ public:
 };
 
 // Created at start-up (31st in the creation order), lives until the program ends.
-extern TDetailForm *DetailForm;
+extern QPointer<TDetailForm> DetailForm;
 
 void createDetailForm(QWidget *parent);
 void destroyDetailForm();
