@@ -12,6 +12,10 @@
 #include "app/UDB.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "catalogues/UAddPotrawy.h"
+#include "catalogues/UPotrawy.h"
+#include "catalogues/UWybProd.h"
+#include "components/NormDetail.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
 
@@ -64,7 +68,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"AllProdIZZR", {}},
 
-        {"Potrawy", {}},
+        {"Potrawy", [] { Potrawy = new TPotrawy(Main); }},
 
         {"Produkty", {}},
 
@@ -72,13 +76,13 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"ModNaglowki", {}},
 
-        {"AddPotrawy", {}},
+        {"AddPotrawy", [] { AddPotrawy = new TAddPotrawy(Main); }},
 
         {"AddProdN", {}},
 
         {"AddPref", {}},
 
-        {"WybProd", {}},
+        {"WybProd", [] { WybProd = new TWybProd(Main); }},
 
         {"Posilki", {}},
 
@@ -96,7 +100,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"ProdKindSelectForm", {}},
 
-        {"DetailForm", {}},
+        {"DetailForm", [] { DetailForm = new TDetailForm(Main); }},
 
         {"ZakresSimple", {}},
 
@@ -152,6 +156,9 @@ void wireCommands()
     Main->wireCommand(Main->Daneuytkownika1, [] { Main->Daneuytkownika1Click(); });
 
     Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
+
+    // "Potrawy" / "Dodaj/Popraw", and the tool button "Potrawy".
+    Main->wireCommand(Main->DodajPopraw1, [] { Potrawy->showList(); });
 
     // The norm commands choose the norm set, then show the catalogue.
     const std::pair<QAction *, int> normCommands[] = {

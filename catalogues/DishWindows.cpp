@@ -6,26 +6,11 @@
 
 namespace DishWindows {
 
-void createPotrawy(QWidget *parent)
-{
-    Potrawy = new TPotrawy(parent);
-}
-
-void createAddPotrawy(QWidget *parent)
-{
-    AddPotrawy = new TAddPotrawy(parent);
-}
-
-void createWybProd(QWidget *parent)
-{
-    WybProd = new TWybProd(parent);
-}
-
 void createAll(QWidget *parent)
 {
-    createPotrawy(parent);
-    createAddPotrawy(parent);
-    createWybProd(parent);
+    Potrawy = new TPotrawy(parent);
+    AddPotrawy = new TAddPotrawy(parent);
+    WybProd = new TWybProd(parent);
 }
 
 void destroyAll()

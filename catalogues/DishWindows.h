@@ -1,15 +1,13 @@
 #pragma once
-// The global windows of the dish catalogue, each created once at start-up at its own
-// place in the program's creation order: Potrawy (15th), AddPotrawy (19th), WybProd (22nd).
+// The global windows of the dish catalogue. The program creates each at its own step of
+// the start-up order (Potrawy 15th, AddPotrawy 19th, WybProd 22nd, app/Startup.cpp);
+// these create and delete them together, for the dish windows' own tests.
 
 class QWidget;
 
 namespace DishWindows {
 
-void createPotrawy(QWidget *parent);
-void createAddPotrawy(QWidget *parent);
-void createWybProd(QWidget *parent);
-// All three in that order (tests, or a start-up that needs no interleaving).
+// Potrawy, AddPotrawy and WybProd, in start-up order.
 void createAll(QWidget *parent);
 // Deletes them; their guarded pointers become null.
 void destroyAll();

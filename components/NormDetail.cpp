@@ -304,13 +304,3 @@ void TDetailForm::showFor(const ComponentDetailSubject &subject)
     FormShow(subject);
     ModalRunner::run(*this);
 }
-
-void createDetailForm(QWidget *parent)
-{
-    DetailForm = new TDetailForm(parent);
-}
-
-void destroyDetailForm()
-{
-    delete DetailForm.data();
-}

@@ -73,6 +73,3 @@ public:
 
 // Created at start-up (31st in the creation order), lives until the program ends.
 extern QPointer<TDetailForm> DetailForm;
-
-void createDetailForm(QWidget *parent);
-void destroyDetailForm();

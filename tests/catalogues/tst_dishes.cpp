@@ -136,11 +136,11 @@ private slots:
     void init()
     {
         DishWindows::createAll(nullptr);
-        createDetailForm(nullptr);
+        DetailForm = new TDetailForm;
     }
     void cleanup()
     {
-        destroyDetailForm();
+        delete DetailForm.data();
         DishWindows::destroyAll();
     }
 
