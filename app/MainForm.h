@@ -164,6 +164,14 @@ public:
     // The remote-help program, in the program's own folder.
     static QString remoteHelpProgram();
 
+    // ---- Documents (defined in app/MainDocumentHost.cpp) ------------------------------
+    // "Zapisz": saves every open document window; the windows' own "Zapisz" call it too.
+    void Zapisz1Click();
+    // Saves the open analysis window's analysis with norms.
+    void SaveAnalysis();
+    // Opens the analysis chosen in the open dialog into the analysis window.
+    void LoadAnalysis();
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -3,7 +3,9 @@
 #include "app/AddPlace.h"
 #include "app/DataModul.h"
 #include "app/DataUser.h"
+#include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
+#include "app/Open.h"
 #include "app/PlaceSelect.h"
 #include "app/Skladniki.h"
 #include "app/SplashScreen.h"
@@ -52,7 +54,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"Zapisane", [] { Zapisane = new TZapisane(Main); }},
 
-        {"OpenForm", {}},
+        {"OpenForm", [] { OpenForm = new TOpenForm(Main); }},
 
         {"AllProdN", {}},
 
@@ -154,6 +156,9 @@ std::vector<Step> creationSteps(const Options &options)
 void wireCommands()
 {
     Main->wireCommand(Main->Daneuytkownika1, [] { Main->Daneuytkownika1Click(); });
+
+    MainDocuments = new MainDocumentHost(Main, *DB);
+    MainDocuments->wireCommands();
 
     Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
 

@@ -109,7 +109,7 @@ private slots:
             {"Daneuytkownika1", "Dane użytkownika", true},
             {"Pomoc1", "Kontakt", true},
             {"Zdalnapomoc1", "Zdalna pomoc", true},
-            {"Nowy1", "Nowa", false},
+            {"Nowy1", "Nowa", true},
             {"Dlaosbzdrowych1", "Dla osób zdrowych", true},
             {"DodajPopraw2", "Dodaj/Popraw", false},
             {"PruduktyI1", "Prudukty IŻŻ", false},
