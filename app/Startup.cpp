@@ -21,6 +21,10 @@
 #include "catalogues/UModProdIZZ.h"
 #include "catalogues/UPrefixF.h"
 #include "catalogues/UProdukty.h"
+#include "catalogues/UAddPotrawy.h"
+#include "catalogues/UPotrawy.h"
+#include "catalogues/UWybProd.h"
+#include "components/NormDetail.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
 
@@ -73,7 +77,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"AllProdIZZR", [] { AllProdIZZR = new TAllProdIZZR(Main); }},
 
-        {"Potrawy", {}},
+        {"Potrawy", [] { Potrawy = new TPotrawy(Main); }},
 
         {"Produkty", [] { Produkty = new TProdukty(Main); }},
 
@@ -81,13 +85,13 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"ModNaglowki", {}},
 
-        {"AddPotrawy", {}},
+        {"AddPotrawy", [] { AddPotrawy = new TAddPotrawy(Main); }},
 
         {"AddProdN", [] { AddProdN = new TAddProdN(Main); }},
 
         {"AddPref", [] { AddPref = new TAddPref(Main); }},
 
-        {"WybProd", {}},
+        {"WybProd", [] { WybProd = new TWybProd(Main); }},
 
         {"Posilki", {}},
 
@@ -105,7 +109,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"ProdKindSelectForm", {}},
 
-        {"DetailForm", {}},
+        {"DetailForm", [] { DetailForm = new TDetailForm(Main); }},
 
         {"ZakresSimple", {}},
 
@@ -164,6 +168,9 @@ void wireCommands()
     MainDocuments->wireCommands();
 
     Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
+
+    // "Potrawy" / "Dodaj/Popraw", and the tool button "Potrawy".
+    Main->wireCommand(Main->DodajPopraw1, [] { Potrawy->showList(); });
 
     // The norm commands choose the norm set, then show the catalogue.
     const std::pair<QAction *, int> normCommands[] = {
