@@ -130,7 +130,8 @@ QList<Table> storedTables()
     // Product catalogues: institute (market, edible) and own (market, edible).
     for (const char *name : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"}) {
         const QString table = QString::fromLatin1(name);
-        QStringList columns{QStringLiteral("LP ") + kDecimal, QStringLiteral("KOD ") + text(10),
+        // KOD holds 10 typed characters and the blank that a short code gets in front.
+        QStringList columns{QStringLiteral("LP ") + kDecimal, QStringLiteral("KOD ") + text(11),
                             QStringLiteral("NAZ_PROD ") + kProductName};
         if (table == QLatin1String("WOPRYN01"))
             columns << QStringLiteral("NAZ_PRODEN ") + text(100);

@@ -17,6 +17,17 @@
 #include "app/UDB.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "catalogues/ModalShow.h"
+#include "catalogues/UAddPref.h"
+#include "catalogues/UAddProdN.h"
+#include "catalogues/UAllProdIZZR.h"
+#include "catalogues/UModProdIZZ.h"
+#include "catalogues/UPrefixF.h"
+#include "catalogues/UProdukty.h"
+#include "catalogues/UAddPotrawy.h"
+#include "catalogues/UPotrawy.h"
+#include "catalogues/UWybProd.h"
+#include "components/NormDetail.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
 
@@ -65,25 +76,25 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"SkladWyb", {}},
 
-        {"ModProdIZZ", {}},
+        {"ModProdIZZ", [] { ModProdIZZ = new TModProdIZZ(Main); }},
 
-        {"AllProdIZZR", {}},
+        {"AllProdIZZR", [] { AllProdIZZR = new TAllProdIZZR(Main); }},
 
-        {"Potrawy", {}},
+        {"Potrawy", [] { Potrawy = new TPotrawy(Main); }},
 
-        {"Produkty", {}},
+        {"Produkty", [] { Produkty = new TProdukty(Main); }},
 
-        {"PrefixF", {}},
+        {"PrefixF", [] { PrefixF = new TPrefixF(Main); }},
 
         {"ModNaglowki", {}},
 
-        {"AddPotrawy", {}},
+        {"AddPotrawy", [] { AddPotrawy = new TAddPotrawy(Main); }},
 
-        {"AddProdN", {}},
+        {"AddProdN", [] { AddProdN = new TAddProdN(Main); }},
 
-        {"AddPref", {}},
+        {"AddPref", [] { AddPref = new TAddPref(Main); }},
 
-        {"WybProd", {}},
+        {"WybProd", [] { WybProd = new TWybProd(Main); }},
 
         {"Posilki", [] { Posilki = new TPosilki(Main); }},
 
@@ -101,7 +112,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"ProdKindSelectForm", {}},
 
-        {"DetailForm", {}},
+        {"DetailForm", [] { DetailForm = new TDetailForm(Main); }},
 
         {"ZakresSimple", {}},
 
@@ -161,11 +172,20 @@ void wireCommands()
 
     Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
 
+    // "Potrawy" / "Dodaj/Popraw", and the tool button "Potrawy".
+    Main->wireCommand(Main->DodajPopraw1, [] { Potrawy->showList(); });
+
     // The norm commands choose the norm set, then show the catalogue.
     const std::pair<QAction *, int> normCommands[] = {
         {Main->Dlaosbzdrowych1, 1}, {Main->Dlaosbchorych2, 2}, {Main->Dlaosbzdrowych2, 3}, {Main->Dlaosbchorych3, 4}};
     for (const auto &[item, mode] : normCommands)
         Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; Normy->ShowForMode(Main->NormTableMode); });
+
+    // Own and institute products, and the prefix groups of own products (1) and dishes (2).
+    Main->wireCommand(Main->DodajPopraw2, [] { showModal(Produkty); });
+    Main->wireCommand(Main->PruduktyI1, [] { showModal(ModProdIZZ); });
+    Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; showModal(PrefixF); });
+    Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; showModal(PrefixF); });
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#include "catalogues/PrefixStorage.h"
+
+#include "app/TransactionGuard.h"
+#include "app/UDB.h"
+
+QString prefixTableName(PrefixTable table)
+{
+    switch (table) {
+    case PrefixTable::InstituteProducts: return QStringLiteral("KINDS");
+    case PrefixTable::OwnProducts: return QStringLiteral("KINDSW");
+    case PrefixTable::Dishes: return QStringLiteral("KINDSPOT");
+    }
+    return QString();
+}
+
+QString prefixKeyColumn(PrefixTable table)
+{
+    return QStringLiteral("ID_") + prefixTableName(table);
+}
+
+namespace {
+// An empty field is stored as an empty text, never as NULL, so it compares like any prefix.
+QString textValue(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
+PrefixStorage::PrefixStorage(TDB &db, PrefixTable table)
+    : m_db(db),
+      m_table(table)
+{
+}
+
+QList<PrefixGroup> PrefixStorage::groups() const
+{
+    SqlQuery query = m_db.query();
+    query.exec(QStringLiteral("SELECT %1, PREFIX, KIND FROM %2 ORDER BY PREFIX, KIND, %1")
+                   .arg(prefixKeyColumn(m_table), prefixTableName(m_table)));
+    QList<PrefixGroup> groups;
+    while (query.next())
+        groups << PrefixGroup{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString()};
+    return groups;
+}
+
+bool PrefixStorage::prefixTaken(const QString &prefix, int exceptId) const
+{
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT PREFIX FROM %1 WHERE PREFIX = :PREFIX AND %2 <> :ID")
+                      .arg(prefixTableName(m_table), prefixKeyColumn(m_table)));
+    query.bind(QStringLiteral("PREFIX"), textValue(prefix));
+    query.bind(QStringLiteral("ID"), exceptId);
+    query.exec();
+    return query.next();
+}
+
+bool PrefixStorage::add(const PrefixGroup &group)
+{
+    TransactionGuard guard(m_db);
+    m_db.query()
+        .prepare(QStringLiteral("INSERT INTO %1 (PREFIX, KIND) VALUES (:PREFIX, :KIND)").arg(prefixTableName(m_table)))
+        .bind(QStringLiteral("PREFIX"), textValue(group.prefix))
+        .bind(QStringLiteral("KIND"), textValue(group.kind))
+        .exec();
+    return guard.commit();
+}
+
+bool PrefixStorage::change(const PrefixGroup &group)
+{
+    TransactionGuard guard(m_db);
+    m_db.query()
+        .prepare(QStringLiteral("UPDATE %1 SET PREFIX = :PREFIX, KIND = :KIND WHERE %2 = :ID")
+                     .arg(prefixTableName(m_table), prefixKeyColumn(m_table)))
+        .bind(QStringLiteral("PREFIX"), textValue(group.prefix))
+        .bind(QStringLiteral("KIND"), textValue(group.kind))
+        .bind(QStringLiteral("ID"), group.id)
+        .exec();
+    return guard.commit();
+}
+
+bool PrefixStorage::remove(int id)
+{
+    TransactionGuard guard(m_db);
+    m_db.query()
+        .prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(prefixTableName(m_table), prefixKeyColumn(m_table)))
+        .bind(QStringLiteral("ID"), id)
+        .exec();
+    return guard.commit();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Groups of products and dishes: a group is a code prefix and a name. Products and
+// dishes carry no group column; they belong to every group whose prefix starts their code.
+
+#include <QList>
+#include <QString>
+
+class TDB;
+
+enum class PrefixTable {
+    InstituteProducts, // KINDS, written only by the import
+    OwnProducts,       // KINDSW
+    Dishes,            // KINDSPOT
+};
+
+// The only group table names that are ever put into SQL text, and their key columns.
+QString prefixTableName(PrefixTable table);
+QString prefixKeyColumn(PrefixTable table);
+
+struct PrefixGroup {
+    int id = 0; // key assigned by the database; 0 for a group not stored yet
+    QString prefix;
+    QString kind; // the group's name
+};
+
+class PrefixStorage {
+public:
+    PrefixStorage(TDB &db, PrefixTable table);
+
+    // Every group, by prefix.
+    QList<PrefixGroup> groups() const;
+    // True when a group other than exceptId has this prefix (the database's equality).
+    bool prefixTaken(const QString &prefix, int exceptId = 0) const;
+
+    // Each write commits; false when the commit failed (reported and rolled back).
+    // A failed statement throws DbError after the rollback.
+    bool add(const PrefixGroup &group);
+    bool change(const PrefixGroup &group);
+    bool remove(int id);
+
+private:
+    TDB &m_db;
+    PrefixTable m_table;
+};

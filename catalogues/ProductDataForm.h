@@ -1,0 +1,71 @@
+#pragma once
+// The product data dialog shared by the own products (TAddProdN) and the institute's
+// products (TAllProdIZZR): code, name, the 124 values of the market row and of the
+// edible row on the component pages, and the allergen box. The value edits are made
+// from the component model; edits "Edit3".."Edit250" keep their numbers so every
+// component has a fixed edit in both twins.
+//
+// The dialog reads and writes no product table. Its opener fills it with an entry and
+// gives it a save handler; "Zapisz" runs the dialog's own checks and then the handler,
+// and the dialog closes with OK only when the handler has stored the entry. A refused
+// entry leaves the dialog open with everything the user typed.
+
+#include "catalogues/ProductEntry.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class TProductDataForm : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { OwnProduct, InstituteProduct };
+
+    // The number of the edit ("Edit<n>") that shows a component's market or edible value.
+    static int editNumber(WeightKind weight, int component);
+
+    Kind kind() const { return m_kind; }
+
+    void setEntry(const ProductEntry &entry);
+    ProductEntry entry() const;
+
+    // Stores an entry that passed the dialog's checks; true when it is stored.
+    using SaveHandler = std::function<bool(const ProductEntry &entry)>;
+    void setSaveHandler(SaveHandler handler) { m_saveHandler = std::move(handler); }
+
+    QLineEdit *valueEdit(WeightKind weight, int component) const;
+    // Brings the page of a value's edit to the front and puts the cursor there.
+    void showValue(WeightKind weight, int component);
+
+    QLineEdit *Edit1 = nullptr;         // "Kod"
+    QLineEdit *Edit2 = nullptr;         // "Nazwa"
+    QCheckBox *CheckAlergeny = nullptr; // "Alergeny", one box for both rows
+    QTabWidget *PageControl2 = nullptr;
+    QPushButton *ZapiszBut = nullptr;
+    QPushButton *ZamknijBut = nullptr;
+    std::array<QLabel *, 27> userLabels{}; // "L1".."L27": the user-named components 87..113
+
+public slots:
+    void ZapiszButClick();
+
+protected:
+    TProductDataForm(Kind kind, const QString &caption, int nameLength, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void buildPages();
+    bool isEditable(int component) const;
+    QString rowCaption(int component) const;
+
+    Kind m_kind;
+    SaveHandler m_saveHandler;
+    std::array<QLineEdit *, ComponentModel::kCount> m_marketEdits{};
+    std::array<QLineEdit *, ComponentModel::kCount> m_edibleEdits{};
+};

@@ -1,0 +1,47 @@
+#include "catalogues/ProductListGrid.h"
+
+#include <QHeaderView>
+
+ProductListGrid::ProductListGrid(QWidget *parent)
+    : QTableWidget(0, 2, parent)
+{
+    setHorizontalHeaderLabels({QStringLiteral("Kod produktu"), QStringLiteral("Nazwa produktu")});
+    setColumnWidth(0, 244);
+    setColumnWidth(1, 265);
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setVisible(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+static bool sameKey(const ProductKey &a, const ProductKey &b)
+{
+    return a.name == b.name && a.lp.isNull() == b.lp.isNull() && (a.lp.isNull() || a.lp.toDouble() == b.lp.toDouble());
+}
+
+void ProductListGrid::setRows(const QList<ProductListRow> &rows, const std::optional<ProductKey> &select)
+{
+    m_rows = rows;
+    clearContents();
+    setRowCount(int(rows.size()));
+    int current = rows.isEmpty() ? -1 : 0;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        setItem(i, 0, new QTableWidgetItem(rows[i].code));
+        setItem(i, 1, new QTableWidgetItem(rows[i].name()));
+        if (select && sameKey(rows[i].key, *select))
+            current = i;
+    }
+    if (current >= 0) {
+        setCurrentCell(current, 0);
+        scrollToItem(item(current, 0));
+    }
+}
+
+std::optional<ProductListRow> ProductListGrid::currentProduct() const
+{
+    const int row = currentRow();
+    if (row < 0 || row >= int(m_rows.size()))
+        return std::nullopt;
+    return m_rows.at(row);
+}

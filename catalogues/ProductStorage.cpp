@@ -1,0 +1,247 @@
+#include "catalogues/ProductStorage.h"
+
+#include "app/TransactionGuard.h"
+#include "app/UDB.h"
+
+#include <QStringList>
+#include <cmath>
+
+QString productTable(ProductCatalogue catalogue, WeightKind weight)
+{
+    if (catalogue == ProductCatalogue::Institute)
+        return weight == WeightKind::Market ? QStringLiteral("WOPRYN01") : QStringLiteral("WOPJAD01");
+    return weight == WeightKind::Market ? QStringLiteral("RYNKW") : QStringLiteral("JADW");
+}
+
+namespace {
+
+// LP may be NULL in imported rows; such a row is still found by its name.
+const QString kKeyCondition = QStringLiteral("LP IS NOT DISTINCT FROM :KEY_LP AND NAZ_PROD = :KEY_NAZ");
+
+QVariant lpValue(const QVariant &lp)
+{
+    if (!lp.isValid() || lp.isNull())
+        return QVariant(QMetaType::fromType<double>());
+    return lp.toDouble();
+}
+
+QVariant numberValue(const std::optional<double> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
+}
+
+void bindKey(SqlQuery &query, const ProductKey &key)
+{
+    query.bind(QStringLiteral("KEY_LP"), lpValue(key.lp));
+    query.bind(QStringLiteral("KEY_NAZ"), key.name);
+}
+
+// "sk1=:sk1, ..." for the given components.
+QString assignments(int first, int last)
+{
+    QStringList items;
+    for (int n = first; n <= last; ++n) {
+        const QString column = ComponentModel::columnOf(n);
+        items << column + QStringLiteral("=:") + column;
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+void bindValues(SqlQuery &query, const ComponentValues &values, int first, int last)
+{
+    for (int n = first; n <= last; ++n)
+        query.bind(ComponentModel::columnOf(n), numberValue(values[n - 1]));
+}
+
+struct StoredRow {
+    QVariant lp;
+    QString code;
+    QString name;
+    ComponentValues values{};
+    bool allergen = false;
+};
+
+std::optional<StoredRow> readRow(TDB &db, const QString &table, const ProductKey &key)
+{
+    SqlQuery query = db.query();
+    query.prepare(QStringLiteral("SELECT LP, KOD, NAZ_PROD, %1, %2 FROM %3 WHERE %4")
+                      .arg(ComponentModel::columnList(), ComponentModel::kAllergenColumn, table, kKeyCondition));
+    bindKey(query, key);
+    query.exec();
+    if (!query.next())
+        return std::nullopt;
+    StoredRow row;
+    row.lp = query.value(0);
+    row.code = query.value(1).toString();
+    row.name = query.value(2).toString();
+    for (int n = 1; n <= ComponentModel::kCount; ++n) {
+        const QVariant value = query.value(2 + n);
+        if (!value.isNull())
+            row.values[n - 1] = value.toDouble();
+    }
+    row.allergen = query.value(3 + ComponentModel::kCount).toInt() == 1;
+    return row;
+}
+
+void insertRow(TDB &db, const QString &table, const QVariant &lp, const Product &product,
+               const ComponentValues &values)
+{
+    QStringList placeholders;
+    for (const QString &column : ComponentModel::columns())
+        placeholders << QLatin1Char(':') + column;
+    SqlQuery insert = db.query();
+    insert.prepare(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, %2, SK131) "
+                                  "VALUES (:LP, :KOD, :NAZ_PROD, %3, :SK131)")
+                       .arg(table, ComponentModel::columnList(), placeholders.join(QStringLiteral(", "))));
+    insert.bind(QStringLiteral("LP"), lpValue(lp));
+    insert.bind(QStringLiteral("KOD"), product.code);
+    insert.bind(QStringLiteral("NAZ_PROD"), product.name);
+    bindValues(insert, values, 1, ComponentModel::kCount);
+    insert.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
+    insert.exec();
+}
+
+} // namespace
+
+ProductStorage::ProductStorage(TDB &db, ProductCatalogue catalogue)
+    : m_db(db),
+      m_catalogue(catalogue)
+{
+}
+
+QList<ProductListRow> ProductStorage::listWhere(WeightKind weight, const QString &condition,
+                                                const QString &order, const QString &parameter) const
+{
+    SqlQuery query = m_db.query();
+    QString sql = QStringLiteral("SELECT LP, KOD, NAZ_PROD FROM ") + table(weight);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    query.prepare(sql + QStringLiteral(" ORDER BY ") + order);
+    if (!condition.isEmpty())
+        query.bind(QStringLiteral("P"), parameter);
+    query.exec();
+    QList<ProductListRow> rows;
+    while (query.next())
+        rows << ProductListRow{ProductKey{query.value(0), query.value(2).toString()}, query.value(1).toString()};
+    return rows;
+}
+
+QList<ProductListRow> ProductStorage::list() const
+{
+    return listWhere(WeightKind::Market, QString(), QStringLiteral("KOD, NAZ_PROD, LP"), QString());
+}
+
+QList<ProductListRow> ProductStorage::productsOfGroup(const QString &prefix, WeightKind weight) const
+{
+    return listWhere(weight, QStringLiteral("KOD STARTING WITH :P"), QStringLiteral("NAZ_PROD, LP"), prefix);
+}
+
+QList<ProductListRow> ProductStorage::productsNamedLike(const QString &typedStart, WeightKind weight) const
+{
+    // The column is upper-cased by the database's Polish collation, the text here.
+    return listWhere(weight, QStringLiteral("UPPER(NAZ_PROD) STARTING WITH :P"), QStringLiteral("NAZ_PROD, LP"),
+                     typedStart.toUpper());
+}
+
+std::optional<Product> ProductStorage::load(const ProductKey &key) const
+{
+    const auto market = readRow(m_db, table(WeightKind::Market), key);
+    if (!market)
+        return std::nullopt;
+    Product product;
+    product.key = ProductKey{market->lp, market->name};
+    product.code = market->code;
+    product.name = market->name;
+    product.market = market->values;
+    product.allergen = market->allergen;
+    if (const auto edible = readRow(m_db, table(WeightKind::Edible), key)) {
+        product.hasEdibleRow = true;
+        product.edible = edible->values;
+        if (m_catalogue == ProductCatalogue::Own)
+            product.allergen = edible->allergen;
+    }
+    return product;
+}
+
+OwnProductStorage::OwnProductStorage(TDB &db)
+    : ProductStorage(db, ProductCatalogue::Own)
+{
+}
+
+bool OwnProductStorage::nameExists(const QString &name) const
+{
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM RYNKW WHERE NAZ_PROD = :NAZ_PROD"));
+    query.bind(QStringLiteral("NAZ_PROD"), name);
+    query.exec();
+    return query.next();
+}
+
+int OwnProductStorage::nextLp() const
+{
+    SqlQuery query = m_db.query();
+    query.exec(QStringLiteral("SELECT MAX(LP) FROM RYNKW"));
+    const QVariant largest = query.scalar();
+    return largest.isNull() ? 1 : int(std::floor(largest.toDouble())) + 1;
+}
+
+bool OwnProductStorage::add(Product &product)
+{
+    TransactionGuard guard(m_db);
+    const int lp = nextLp();
+    insertRow(m_db, table(WeightKind::Market), lp, product, product.market);
+    insertRow(m_db, table(WeightKind::Edible), lp, product, product.edible);
+    if (!guard.commit())
+        return false;
+    product.key = ProductKey{lp, product.name};
+    product.hasEdibleRow = true;
+    return true;
+}
+
+bool OwnProductStorage::change(Product &product)
+{
+    TransactionGuard guard(m_db);
+    int edibleRows = 0;
+    for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
+        SqlQuery update = m_db.query();
+        update.prepare(QStringLiteral("UPDATE %1 SET KOD=:KOD, NAZ_PROD=:NAZ_PROD, %2, SK131=:SK131 WHERE %3")
+                           .arg(table(weight), assignments(1, ComponentModel::kCount), kKeyCondition));
+        update.bind(QStringLiteral("KOD"), product.code);
+        update.bind(QStringLiteral("NAZ_PROD"), product.name);
+        bindValues(update, weight == WeightKind::Market ? product.market : product.edible, 1, ComponentModel::kCount);
+        update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
+        bindKey(update, product.key);
+        update.exec();
+        if (weight == WeightKind::Edible)
+            edibleRows = update.numRowsAffected();
+    }
+    // Every product has both rows; one that lost its edible row gets it back.
+    if (edibleRows <= 0)
+        insertRow(m_db, table(WeightKind::Edible), product.key.lp, product, product.edible);
+    if (!guard.commit())
+        return false;
+    product.key.name = product.name;
+    product.hasEdibleRow = true;
+    return true;
+}
+
+InstituteProductStorage::InstituteProductStorage(TDB &db)
+    : ProductStorage(db, ProductCatalogue::Institute)
+{
+}
+
+bool InstituteProductStorage::changeUserColumns(const Product &product)
+{
+    TransactionGuard guard(m_db);
+    for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
+        SqlQuery update = m_db.query();
+        update.prepare(QStringLiteral("UPDATE %1 SET %2, SK131=:SK131 WHERE %3")
+                           .arg(table(weight), assignments(kFirstEditable, ComponentModel::kCount), kKeyCondition));
+        bindValues(update, weight == WeightKind::Market ? product.market : product.edible, kFirstEditable,
+                   ComponentModel::kCount);
+        update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
+        bindKey(update, product.key);
+        update.exec();
+    }
+    return guard.commit();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The product catalogues. Each catalogue keeps every product twice: a market row (as
+// bought) and an edible row, in a pair of tables that share LP, KOD and NAZ_PROD.
+// Other tables refer to a product by its name, but the catalogue windows load and write
+// one product by its key (LP and name together), so two products of the same name are
+// never mixed up.
+
+#include "components/ComponentModel.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+class TDB;
+
+enum class ProductCatalogue { Institute, Own };
+enum class WeightKind { Market, Edible }; // "Rynkowe", "Jadalne"
+
+// The table of a catalogue and weight: WOPRYN01, WOPJAD01 (institute), RYNKW, JADW (own).
+// The only product table names that are ever put into SQL text.
+QString productTable(ProductCatalogue catalogue, WeightKind weight);
+
+// Values per 100 g, index n-1 for component n; nullopt where the table holds NULL.
+using ComponentValues = std::array<std::optional<double>, ComponentModel::kCount>;
+
+// Where one product is stored: its running number (NULL in some imported rows) and name.
+struct ProductKey {
+    QVariant lp;
+    QString name;
+};
+
+// A line of a product list.
+struct ProductListRow {
+    ProductKey key;
+    QString code;
+    QString name() const { return key.name; }
+};
+
+// Both rows of one product.
+struct Product {
+    ProductKey key; // where it is stored; empty for a product not stored yet
+    QString code;
+    QString name;
+    ComponentValues market{};
+    ComponentValues edible{};
+    bool allergen = false;
+    bool hasEdibleRow = false;
+};
+
+class ProductStorage {
+public:
+    ProductStorage(TDB &db, ProductCatalogue catalogue);
+    virtual ~ProductStorage() = default;
+
+    ProductCatalogue catalogue() const { return m_catalogue; }
+    QString table(WeightKind weight) const { return productTable(m_catalogue, weight); }
+
+    // Every product of the catalogue (market rows), by code and name.
+    QList<ProductListRow> list() const;
+    // The products of a group: those whose code begins with the prefix, by name. The
+    // prefix is plain text: quotes, "%" and "_" in it match only themselves.
+    QList<ProductListRow> productsOfGroup(const QString &prefix, WeightKind weight = WeightKind::Market) const;
+    // The products whose name begins with typed text, whatever its case, by name.
+    QList<ProductListRow> productsNamedLike(const QString &typedStart,
+                                            WeightKind weight = WeightKind::Market) const;
+
+    // Both rows of the product stored under key; nullopt when there is no market row.
+    // The allergen flag is the edible row's for own products, the market row's for the
+    // institute's.
+    std::optional<Product> load(const ProductKey &key) const;
+
+protected:
+    TDB &m_db;
+
+private:
+    QList<ProductListRow> listWhere(WeightKind weight, const QString &condition, const QString &order,
+                                    const QString &parameter) const;
+
+    ProductCatalogue m_catalogue;
+};
+
+// The user's own products (RYNKW, JADW).
+class OwnProductStorage : public ProductStorage {
+public:
+    explicit OwnProductStorage(TDB &db);
+
+    // True when a market row already has this name (the database's equality).
+    bool nameExists(const QString &name) const;
+    // The running number a new product gets: one above the largest in RYNKW.
+    int nextLp() const;
+
+    // Writes both rows of a new product in one transaction and commits. Sets the
+    // product's key. False when the commit failed (already reported and rolled back);
+    // a failed statement throws DbError after the rollback.
+    bool add(Product &product);
+    // Writes code, name, every value and the flag into both rows of the product stored
+    // under product.key, in one transaction, and commits. An edible row that is missing
+    // is written anew. Afterwards product.key follows the new name.
+    bool change(Product &product);
+};
+
+// The institute's products (WOPRYN01, WOPJAD01): only the components the institute
+// leaves open (87..124) and the allergen flag are the user's to change.
+class InstituteProductStorage : public ProductStorage {
+public:
+    explicit InstituteProductStorage(TDB &db);
+
+    static constexpr int kFirstEditable = 87;
+    static bool isEditable(int component) { return component >= kFirstEditable; }
+
+    // Writes the editable values and the flag into both rows of the product in one
+    // transaction and commits. A missing edible row is left missing.
+    bool changeUserColumns(const Product &product);
+};

@@ -1,0 +1,135 @@
+#include "catalogues/UModProdIZZ.h"
+
+#include "app/MessageBox.h"
+#include "app/UDB.h"
+#include "catalogues/ModalShow.h"
+#include "catalogues/ProductEntry.h"
+#include "catalogues/ProductListGrid.h"
+#include "catalogues/UAllProdIZZR.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TModProdIZZ *ModProdIZZ = nullptr;
+
+TModProdIZZ::TModProdIZZ(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ModProdIZZ"));
+    setWindowTitle(QStringLiteral("Modyfikacja produktów IŻŻ"));
+    resize(560, 420);
+    auto *layout = new QVBoxLayout(this);
+    SelectPlaceGrid = new ProductListGrid(this);
+    SelectPlaceGrid->setObjectName(QStringLiteral("SelectPlaceGrid"));
+    layout->addWidget(SelectPlaceGrid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    EdytujBut = new QPushButton(QStringLiteral("Popraw"), this);
+    EdytujBut->setObjectName(QStringLiteral("EdytujBut"));
+    ZamknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
+    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
+    for (QPushButton *button : {EdytujBut, ZamknijBut}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(EdytujBut, &QPushButton::clicked, this, &TModProdIZZ::EdytujButClick);
+    connect(ZamknijBut, &QPushButton::clicked, this, &TModProdIZZ::ZamknijButClick);
+    connect(SelectPlaceGrid, &QAbstractItemView::doubleClicked, this, &TModProdIZZ::EdytujButClick);
+}
+
+TAllProdIZZR *TModProdIZZ::productDialog() const
+{
+    return m_dialog ? m_dialog : AllProdIZZR;
+}
+
+void TModProdIZZ::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TModProdIZZ::FormShow()
+{
+    try {
+        SelectPlaceGrid->setRows(InstituteProductStorage(*DB).list());
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
+    }
+}
+
+void TModProdIZZ::EdytujButClick()
+{
+    // Nothing to change in an empty list.
+    const auto row = SelectPlaceGrid->currentProduct();
+    if (!row)
+        return;
+    std::optional<Product> product;
+    try {
+        product = InstituteProductStorage(*DB).load(row->key);
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
+        return;
+    }
+    if (!product)
+        return;
+    m_editing = product;
+    ProductEntry entry = ProductText::entryOf(*product);
+    // The user's columns start at 0 where nothing is stored; the institute's stay as they are.
+    for (int n = InstituteProductStorage::kFirstEditable; n <= ComponentModel::kCount; ++n) {
+        for (QString *text : {&entry.market[n - 1], &entry.edible[n - 1]})
+            if (text->isEmpty())
+                *text = QStringLiteral("0");
+    }
+    TAllProdIZZR *dialog = productDialog();
+    dialog->setWindowTitle(QStringLiteral("Modyfikuj dane produktu"));
+    dialog->setEntry(entry);
+    dialog->setSaveHandler([this](const ProductEntry &typed) { return save(typed); });
+    showModal(dialog);
+}
+
+void TModProdIZZ::ZamknijButClick()
+{
+    close();
+}
+
+bool TModProdIZZ::save(const ProductEntry &entry)
+{
+    TAllProdIZZR *dialog = productDialog();
+    if (!m_editing)
+        return false;
+    const int first = InstituteProductStorage::kFirstEditable;
+    int failed = 0;
+    const auto market = ProductText::parseValues(entry.market, first, ComponentModel::kCount, &failed);
+    if (!market) {
+        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach rynkowych"), dialog);
+        dialog->showValue(WeightKind::Market, failed);
+        return false;
+    }
+    const auto edible = ProductText::parseValues(entry.edible, first, ComponentModel::kCount, &failed);
+    if (!edible) {
+        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych"), dialog);
+        dialog->showValue(WeightKind::Edible, failed);
+        return false;
+    }
+    Product product = *m_editing;
+    for (int n = first; n <= ComponentModel::kCount; ++n) {
+        product.market[n - 1] = (*market)[n - 1];
+        product.edible[n - 1] = (*edible)[n - 1];
+    }
+    product.allergen = entry.allergen;
+    try {
+        if (!InstituteProductStorage(*DB).changeUserColumns(product))
+            return false;
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+        return false;
+    }
+    m_editing = product;
+    return true;
+}

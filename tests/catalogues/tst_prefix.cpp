@@ -1,0 +1,178 @@
+#include "ProductFixtures.h"
+
+#include "catalogues/UAddPref.h"
+#include "catalogues/UPrefixF.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+struct PrefixWindow {
+    TAddPref dialog;
+    TPrefixF list;
+
+    explicit PrefixWindow(int mode)
+    {
+        list.setGroupDialog(&dialog);
+        list.Mode = mode;
+        list.show();
+    }
+    QStringList shownPrefixes() const
+    {
+        QStringList prefixes;
+        for (int row = 0; row < list.DBGrid1->rowCount(); ++row)
+            prefixes << list.DBGrid1->item(row, 0)->text();
+        return prefixes;
+    }
+    void select(const QString &prefix)
+    {
+        for (int row = 0; row < list.DBGrid1->rowCount(); ++row)
+            if (list.DBGrid1->item(row, 0)->text() == prefix)
+                list.DBGrid1->setCurrentCell(row, 0);
+    }
+    void type(const QString &prefix, const QString &name)
+    {
+        dialog.EdP->clear();
+        typeText(dialog.EdP, prefix);
+        dialog.EdN->clear();
+        typeText(dialog.EdN, name);
+        QTest::mouseClick(dialog.ZapiszBut, Qt::LeftButton);
+    }
+};
+
+class TestPrefix : public QObject {
+    Q_OBJECT
+
+    static void insertGroup(TestDatabase &t, const QString &table, const QString &prefix, const QString &kind)
+    {
+        t.db().query()
+            .prepare(QStringLiteral("INSERT INTO %1 (PREFIX, KIND) VALUES (:P, :K)").arg(table))
+            .bind(QStringLiteral("P"), prefix)
+            .bind(QStringLiteral("K"), kind)
+            .exec();
+    }
+
+private slots:
+    void eachModeKeepsItsOwnTable_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("otherTable");
+        QTest::newRow("own products") << 1 << "KINDSW" << "KINDSPOT";
+        QTest::newRow("dishes") << 2 << "KINDSPOT" << "KINDSW";
+    }
+    void eachModeKeepsItsOwnTable()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, table);
+        QFETCH(QString, otherTable);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertGroup(t, otherTable, QStringLiteral("9"), QStringLiteral("Z drugiej tabeli"));
+        insertGroup(t, table, QStringLiteral("3"), QStringLiteral("Kasze"));
+        insertGroup(t, table, QStringLiteral("1"), QStringLiteral("Pieczywo"));
+        QVERIFY(t.db().commit());
+        PrefixWindow w(mode);
+        QCOMPARE(w.list.KindsTable, mode == 1 ? QStringLiteral("KindsW") : QStringLiteral("KindsPot"));
+        QCOMPARE(w.shownPrefixes(), (QStringList{"1", "3"}));
+
+        // Add; a prefix of the other table is free here.
+        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(w.dialog.EditMode, 0);
+        w.type(QStringLiteral("9"), QStringLiteral("Słodycze"));
+        QVERIFY(!w.dialog.isVisible());
+        QCOMPARE(w.shownPrefixes(), (QStringList{"1", "3", "9"}));
+
+        // Change the name only: the group's own prefix does not block it.
+        w.select(QStringLiteral("3"));
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        QCOMPARE(w.dialog.EditMode, 1);
+        QCOMPARE(w.dialog.EdP->text(), QStringLiteral("3"));
+        QCOMPARE(w.dialog.EdN->text(), QStringLiteral("Kasze"));
+        w.type(QStringLiteral("3"), QStringLiteral("Kasze i ryż"));
+        QVERIFY(!w.dialog.isVisible());
+
+        // Delete, at once.
+        w.select(QStringLiteral("1"));
+        QTest::mouseClick(w.list.UsunBut, Qt::LeftButton);
+        QCOMPARE(w.shownPrefixes(), (QStringList{"3", "9"}));
+        QVERIFY(messages.messages().isEmpty());
+
+        t.db().close();
+        QCOMPARE(rowCount(t, table), 2);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT KIND FROM %1 WHERE PREFIX = '3'").arg(table)).toString(),
+                 QStringLiteral("Kasze i ryż"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT KIND FROM %1 WHERE PREFIX = '9'").arg(table)).toString(),
+                 QStringLiteral("Słodycze"));
+        QCOMPARE(rowCount(t, otherTable), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT KIND FROM %1").arg(otherTable)).toString(),
+                 QStringLiteral("Z drugiej tabeli"));
+    }
+
+    void takenPrefixIsRefusedAndTheDialogStays()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertGroup(t, QStringLiteral("KINDSW"), QStringLiteral("1"), QStringLiteral("Pieczywo"));
+        insertGroup(t, QStringLiteral("KINDSW"), QStringLiteral("2"), QStringLiteral("Mąka"));
+        QVERIFY(t.db().commit());
+        PrefixWindow w(1);
+        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        w.type(QStringLiteral("2"), QStringLiteral("Makarony"));
+        QCOMPARE(messages.lastText(), QStringLiteral("Taki prefix już istnieje, musisz zmienić."));
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(w.dialog.EdP->text(), QStringLiteral("2"));
+        QCOMPARE(w.dialog.EdN->text(), QStringLiteral("Makarony"));
+        QCOMPARE(rowCount(t, QStringLiteral("KINDSW")), 2);
+        QTest::mouseClick(w.dialog.ZamknijBut, Qt::LeftButton);
+
+        // Changing a group to another group's prefix is refused too.
+        w.select(QStringLiteral("1"));
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        w.type(QStringLiteral("2"), QStringLiteral("Pieczywo"));
+        QCOMPARE(messages.messages().size(), 2);
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM KINDSW WHERE PREFIX = '2'")).toInt(), 1);
+    }
+
+    void quotesAndWildcardsArePlainText()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertGroup(t, QStringLiteral("KINDSPOT"), QStringLiteral("1%"), QStringLiteral("Zupy"));
+        QVERIFY(t.db().commit());
+        PrefixWindow w(2);
+        // "_" and "%" match only themselves, so "1_" is not taken by "1%".
+        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        w.type(QStringLiteral("1_"), QStringLiteral("Zupy 'domowe'"));
+        QVERIFY(!w.dialog.isVisible());
+        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        w.type(QStringLiteral("O'"), QStringLiteral("Obiady"));
+        QVERIFY(!w.dialog.isVisible());
+        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        w.type(QStringLiteral("O'"), QStringLiteral("Drugi raz"));
+        QCOMPARE(messages.lastText(), QStringLiteral("Taki prefix już istnieje, musisz zmienić."));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(w.shownPrefixes(), (QStringList{"1%", "1_", "O'"}));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT KIND FROM KINDSPOT WHERE PREFIX = '1_'")).toString(),
+                 QStringLiteral("Zupy 'domowe'"));
+    }
+
+    void emptyListOffersNothingToChangeOrDelete()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        PrefixWindow w(1);
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        QVERIFY(!w.dialog.isVisible());
+        QTest::mouseClick(w.list.UsunBut, Qt::LeftButton);
+        QCOMPARE(w.list.DBGrid1->rowCount(), 0);
+        QVERIFY(messages.messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPrefix)
+#include "tst_prefix.moc"

@@ -1,0 +1,88 @@
+#include "ProductFixtures.h"
+
+#include "catalogues/ProductStorage.h"
+
+#include <QTest>
+
+class TestProductStorage : public QObject {
+    Q_OBJECT
+
+    static QStringList names(const QList<ProductListRow> &rows)
+    {
+        QStringList list;
+        for (const ProductListRow &row : rows)
+            list << row.name();
+        return list;
+    }
+
+private slots:
+    void tablesChosenByCatalogueAndWeight()
+    {
+        QCOMPARE(productTable(ProductCatalogue::Institute, WeightKind::Market), QStringLiteral("WOPRYN01"));
+        QCOMPARE(productTable(ProductCatalogue::Institute, WeightKind::Edible), QStringLiteral("WOPJAD01"));
+        QCOMPARE(productTable(ProductCatalogue::Own, WeightKind::Market), QStringLiteral("RYNKW"));
+        QCOMPARE(productTable(ProductCatalogue::Own, WeightKind::Edible), QStringLiteral("JADW"));
+    }
+
+    void groupsAndNameSearchTakeTypedTextLiterally_data()
+    {
+        QTest::addColumn<bool>("byGroup");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("prefix 1") << true << "1" << QStringList{"Bułka", "Chleb", "Rogal"};
+        QTest::newRow("prefix 12 inside prefix 1") << true << "12" << QStringList{"Bułka", "Chleb"};
+        QTest::newRow("blank-led code belongs to the blank prefix") << true << " 1" << QStringList{"Masło"};
+        QTest::newRow("underscore is no wildcard") << true << "1_" << QStringList{"Rogal"};
+        QTest::newRow("percent is no wildcard") << true << "%" << QStringList{};
+        QTest::newRow("apostrophe in a prefix") << true << "O'" << QStringList{"O'Brien"};
+        QTest::newRow("name, any case") << false << "ch" << QStringList{"Chleb"};
+        QTest::newRow("name with apostrophe") << false << "o'b" << QStringList{"O'Brien"};
+        QTest::newRow("Polish capitals") << false << "MAS" << QStringList{"Masło"};
+        QTest::newRow("Polish letter typed small") << false << "ółw" << QStringList{"Ółwiany"};
+        QTest::newRow("percent in a name search") << false << "%" << QStringList{};
+    }
+    void groupsAndNameSearchTakeTypedTextLiterally()
+    {
+        QFETCH(bool, byGroup);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        TestDatabase t;
+        insertProductRow(t, QStringLiteral("RYNKW"), 1, QStringLiteral("12.3"), QStringLiteral("Chleb"));
+        insertProductRow(t, QStringLiteral("RYNKW"), 2, QStringLiteral("12.1"), QStringLiteral("Bułka"));
+        insertProductRow(t, QStringLiteral("RYNKW"), 3, QStringLiteral("1_a"), QStringLiteral("Rogal"));
+        insertProductRow(t, QStringLiteral("RYNKW"), 4, QStringLiteral(" 1.05"), QStringLiteral("Masło"));
+        insertProductRow(t, QStringLiteral("RYNKW"), 5, QStringLiteral("O'1"), QStringLiteral("O'Brien"));
+        insertProductRow(t, QStringLiteral("RYNKW"), 6, QStringLiteral("7.1"), QStringLiteral("Ółwiany"));
+        insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("12.9"), QStringLiteral("Chałka"));
+        OwnProductStorage storage(t.db());
+        const auto rows = byGroup ? storage.productsOfGroup(typed) : storage.productsNamedLike(typed);
+        QCOMPARE(names(rows), found);
+    }
+
+    void keyTellsSameNamedProductsApart()
+    {
+        TestDatabase t;
+        insertProductRow(t, QStringLiteral("RYNKW"), 1, QStringLiteral("7.1"), QStringLiteral("Jabłko"), {{"sk3", 46}});
+        insertProductRow(t, QStringLiteral("RYNKW"), 2, QStringLiteral("7.2"), QStringLiteral("Jabłko"), {{"sk3", 52}});
+        insertProductRow(t, QStringLiteral("JADW"), 2, QStringLiteral("7.2"), QStringLiteral("Jabłko"), {{"sk3", 60}});
+        // Imported rows may lack LP; they are still found by their name.
+        insertProductRow(t, QStringLiteral("RYNKW"), QVariant(), QStringLiteral("7.3"), QStringLiteral("Gruszka"), {{"sk3", 57}});
+        OwnProductStorage storage(t.db());
+        QCOMPARE(storage.nextLp(), 3);
+        const QList<ProductListRow> rows = storage.list();
+        QCOMPARE(rows.size(), 3);
+        const auto first = storage.load(rows.at(0).key);
+        const auto second = storage.load(rows.at(1).key);
+        const auto noLp = storage.load(rows.at(2).key);
+        QVERIFY(first && second && noLp);
+        QCOMPARE(*first->market[2], 46.0);
+        QVERIFY(!first->hasEdibleRow);
+        QCOMPARE(*second->market[2], 52.0);
+        QCOMPARE(*second->edible[2], 60.0);
+        QCOMPARE(*noLp->market[2], 57.0);
+        QVERIFY(!noLp->market[3]); // NULL stays NULL
+    }
+};
+
+QTEST_MAIN(TestProductStorage)
+#include "tst_productstorage.moc"
