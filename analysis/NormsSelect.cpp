@@ -1,6 +1,7 @@
 #include "analysis/NormsSelect.h"
 
 #include "app/Application.h"
+#include "components/NormDetail.h"
 #include "app/UDB.h"
 
 #include <QButtonGroup>
@@ -195,5 +196,7 @@ void TNormsSelectForm::PodgladButClick()
     const std::optional<PickedNorm> norm = currentNorm();
     if (!norm)
         return;
-    // NORM VIEWER HOOK: the component-value viewer of this norm connects here.
+    // The picker stays open under the viewer.
+    if (DetailForm)
+        DetailForm->showFor(ComponentDetailSubject::norm(NormTable, norm->ident));
 }
