@@ -1,0 +1,443 @@
+#include "TestSupport.h"
+
+#include "analysis/PeopleShares.h"
+#include "analysis/UAnaliza.h"
+#include "analysis/UNormaDane.h"
+#include "analysis/UPosilki.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+// People, meal shares and the per-meal dialogs of an analysis, worked as the user works them.
+// The norm picker is left to tst_normpicker: here the rows come with their norms already.
+
+namespace {
+
+template <typename W>
+W *child(QWidget *window, const QString &name)
+{
+    W *widget = window->findChild<W *>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+QString caption(QWidget *window, const QString &name)
+{
+    return child<QLabel>(window, name)->text();
+}
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+}
+
+AnalysisModel::NormGroup group(int people, int normId = 5, const QString &label = QStringLiteral("Dzieci,4-6 lat,,,,"),
+                               const QString &base = QStringLiteral("W"))
+{
+    return AnalysisModel::NormGroup{normId, 0, people, label, base};
+}
+
+QString cell(int meal, int row, int column)
+{
+    const QTableWidgetItem *item = Posilki->Grids[meal]->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class TestPeople : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Posilki = new TPosilki;
+        NormaDane = new TNormaDane;
+    }
+
+    void cleanup()
+    {
+        delete NormaDane;
+        delete Posilki;
+    }
+
+    void shareSum_data()
+    {
+        QTest::addColumn<QStringList>("shares");
+        QTest::addColumn<QString>("message"); // empty: the sum is 100
+        const QString wrongSum =
+            QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100.");
+        QTest::newRow("default shares") << QStringList{"25", "10", "30", "10", "25"} << QString();
+        QTest::newRow("one-course dinner") << QStringList{"31", "10", "18", "10", "31"} << QString();
+        QTest::newRow("thirds with one decimal") << QStringList{"33,3", "33,3", "33,4", "0", "0"} << QString();
+        QTest::newRow("two decimals") << QStringList{"0,1", "0,2", "99,7", "0", "0"} << QString();
+        QTest::newRow("thirds short by a tenth") << QStringList{"33,3", "33,3", "33,3", "0", "0"} << wrongSum;
+        QTest::newRow("first breakfast lowered") << QStringList{"20", "10", "30", "10", "25"} << wrongSum;
+        QTest::newRow("over 100 by a hundredth") << QStringList{"25,01", "10", "30", "10", "25"} << wrongSum;
+        QTest::newRow("emptied dinner") << QStringList{"25", "10", "", "10", "25"}
+                                        << QStringLiteral("Niepoprawny procent całodziennego wyżywienia (obiad): „”.");
+    }
+    void shareSum()
+    {
+        QFETCH(QStringList, shares);
+        QFETCH(QString, message);
+        MealShares texts;
+        std::copy(shares.begin(), shares.end(), texts.begin());
+        QCOMPARE(PeopleShares::sharesSumProblem(texts), message);
+
+        // The "Osoby" page of the prophylactic meal shows the people only when the sum is right.
+        MessageRecorder messages;
+        TAnaliza window(3);
+        window.show();
+        static const char *names[] = {"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            child<QLineEdit>(&window, QLatin1String(names[meal]))->setText(texts[meal]);
+        window.NormGroups[0][0][0].PeopleCount = 12;
+        QCOMPARE(window.SharesSumIsHundred(), message.isEmpty());
+        QCOMPARE(messages.lastText(), message);
+    }
+
+    void dayAverageAfterTheDialog_data()
+    {
+        QTest::addColumn<QList<int>>("groups"); // people of groups 0 and 1 of each meal, meal by meal
+        QTest::addColumn<bool>("oneCourseDinner");
+        QTest::addColumn<QString>("average");
+        QTest::newRow("20 and 10 at every meal") << QList<int>{20, 10, 20, 10, 20, 10, 20, 10, 20, 10} << false
+                                                 << "30,00";
+        QTest::newRow("40 at dinner only") << QList<int>{0, 0, 0, 0, 40, 0, 0, 0, 0, 0} << false << "12,00";
+        QTest::newRow("50 at the first breakfast") << QList<int>{50, 0, 0, 0, 0, 0, 0, 0, 0, 0} << false << "12,50";
+        QTest::newRow("one-course dinner, 10 at every meal") << QList<int>{10, 0, 10, 0, 10, 0, 10, 0, 10, 0} << true
+                                                             << "10,00";
+        QTest::newRow("one-course dinner, 40 at dinner") << QList<int>{0, 0, 0, 0, 40, 0, 0, 0, 0, 0} << true
+                                                         << "7,20";
+    }
+    void dayAverageAfterTheDialog()
+    {
+        QFETCH(QList<int>, groups);
+        QFETCH(bool, oneCourseDinner);
+        QFETCH(QString, average);
+        MessageRecorder messages;
+        TAnaliza window(1);
+        window.show();
+        if (oneCourseDinner)
+            child<QAbstractButton>(&window, QStringLiteral("CheckOb"))->click();
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            for (int slot = 0; slot < 2; ++slot)
+                if (groups[meal * 2 + slot] != 0)
+                    window.NormGroups[1][meal][slot] = group(groups[meal * 2 + slot]);
+        window.NormGroups[0][2][0] = group(1); // day 1 filled, so day 2 may open
+
+        child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
+        QVERIFY(Posilki->isVisible());
+        QCOMPARE(Posilki->DayIndex, 1);
+        Posilki->ZatwierdzBut->click();
+        QVERIFY(!Posilki->isVisible());
+        QCOMPARE(caption(&window, QStringLiteral("LOsob2")), average);
+        if (!oneCourseDinner) // only the day shown is computed
+            QCOMPARE(caption(&window, QStringLiteral("LOsob1")), QStringLiteral("0"));
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void previousDayRule_data()
+    {
+        QTest::addColumn<QList<int>>("filled"); // day index, meal, group of a slot with people
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("message"); // empty: the dialog opens
+        QTest::newRow("day 1 needs nothing") << QList<int>{} << 1 << QString();
+        QTest::newRow("day 2 after a day 1 with people at supper") << QList<int>{0, 4, 0} << 2 << QString();
+        QTest::newRow("day 3 with day 2 empty though day 1 is filled")
+            << QList<int>{0, 0, 0} << 3 << "Musisz wypełnić najpierw drugi dzień.";
+        QTest::newRow("only a second group does not fill a day")
+            << QList<int>{0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1, 0, 4, 1} << 2 << "Musisz wypełnić najpierw pierwszy dzień.";
+        QTest::newRow("day 10 after an empty day 9") << QList<int>{7, 0, 0} << 10
+                                                     << "Musisz wypełnić najpierw dziwiąty dzień.";
+    }
+    void previousDayRule()
+    {
+        QFETCH(QList<int>, filled);
+        QFETCH(int, button);
+        QFETCH(QString, message);
+        MessageRecorder messages;
+        TAnaliza window(2);
+        window.show();
+        for (qsizetype i = 0; i + 2 < filled.size(); i += 3)
+            window.NormGroups[filled[i]][filled[i + 1]][filled[i + 2]] = group(4);
+        child<QPushButton>(&window, QStringLiteral("BDzien%1").arg(button))->click();
+        QCOMPARE(Posilki->isVisible(), message.isEmpty());
+        QCOMPARE(messages.lastText(), message);
+        if (!message.isEmpty())
+            QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+    }
+
+    void perMealRows()
+    {
+        MessageRecorder messages;
+        NormGroupArray groups{};
+        groups[0][2][0] = group(10);
+        groups[0][2][2] = group(5, 6, QStringLiteral("Młodzież,,,,,"), QStringLiteral("I"));
+        groups[0][3][0] = AnalysisModel::NormGroup{9, 0, -2, QStringLiteral("ujemna"), QStringLiteral("W")};
+        NormGroupArray confirmed{};
+        bool closed = false;
+        Posilki->showDay(groups, 0, 1, [&](const NormGroupArray *result) {
+            closed = true;
+            if (result)
+                confirmed = *result;
+        });
+        QCOMPARE(Posilki->windowTitle(), QStringLiteral("Posiłki"));
+        QCOMPARE(Posilki->Grids[2]->horizontalHeaderItem(0)->text(), QStringLiteral("Liczba osób"));
+        // Filled rows as stored; a group below one person shows as an empty row.
+        QCOMPARE(cell(2, 0, 0), QStringLiteral("10"));
+        QCOMPARE(cell(2, 2, 1), QStringLiteral("Młodzież,,,,,"));
+        QCOMPARE(cell(2, 2, 2), QStringLiteral("I"));
+        QVERIFY(cell(3, 0, 0).isEmpty() && cell(3, 0, 1).isEmpty());
+        QCOMPARE(Posilki->TotalEdits[2]->text(), QStringLiteral("15"));
+        QCOMPARE(Posilki->TotalEdits[3]->text(), QStringLiteral("0"));
+
+        // "+" of a row whose row above is empty: refused, nothing opens, though the first row is filled.
+        Posilki->AddButtons[2][2]->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+        QVERIFY(!NormaDane->isVisible());
+        // The first row never asks; the whole day asks of the first meal only.
+        messages.clear();
+        Posilki->AddButtons[0][0]->click();
+        QVERIFY(NormaDane->isVisible());
+        QVERIFY(NormaDane->PeopleK->text().isEmpty() && NormaDane->Norm->text().isEmpty());
+        NormaDane->AnulujBut->click();
+        Posilki->WholeDayButtons[1]->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
+        QVERIFY(!NormaDane->isVisible());
+
+        // "-" empties that row alone; the rows below stay where they are.
+        Posilki->RemoveButtons[2][0]->click();
+        QVERIFY(cell(2, 0, 0).isEmpty() && cell(2, 0, 2).isEmpty());
+        QCOMPARE(cell(2, 2, 0), QStringLiteral("5"));
+        QCOMPARE(Posilki->TotalEdits[2]->text(), QStringLiteral("5"));
+        messages.clear();
+        Posilki->AddButtons[2][1]->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
+
+        // "Zatwierdź" writes the whole day back; the emptied and the negative rows become empty groups.
+        Posilki->ZatwierdzBut->click();
+        QVERIFY(closed);
+        QCOMPARE(confirmed[0][2][0], AnalysisModel::NormGroup{});
+        QCOMPARE(confirmed[0][2][2], groups[0][2][2]);
+        QCOMPARE(confirmed[0][3][0], AnalysisModel::NormGroup{});
+    }
+
+    void normGroupEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // what the key filter let through
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<int>("people");
+        const QString tooFew = QStringLiteral("Musisz podać liczbę osób większą od zera.");
+        QTest::newRow("a changed count") << "25" << "25" << "" << 25;
+        QTest::newRow("leading zeros") << "007" << "007" << "" << 7;
+        QTest::newRow("letters, point and sign dropped") << "-1a2.5" << "125" << "" << 125;
+        QTest::newRow("highest count") << "99999" << "99999" << "" << 99999;
+        QTest::newRow("emptied") << "" << "" << tooFew << 0;
+        QTest::newRow("zero") << "0" << "0" << tooFew << 0;
+        QTest::newRow("too many") << "100000" << "100000" << "Liczba osób nie może być większa niż 99999." << 0;
+        QTest::newRow("beyond 32 bits") << "99999999999" << "99999999999"
+                                        << "Liczba osób nie może być większa niż 99999." << 0;
+    }
+    void normGroupEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QFETCH(int, people);
+        MessageRecorder messages;
+        NormGroupArray groups{};
+        groups[0][1][0] = group(10, 5, QStringLiteral("Dzieci,4-6 lat,20,110,umiarkowana,1400"), QStringLiteral("I"));
+        Posilki->showDay(groups, 0, 1, [](const NormGroupArray *) {});
+
+        Posilki->AddButtons[1][0]->click();
+        QVERIFY(NormaDane->isVisible());
+        QCOMPARE(NormaDane->windowTitle(), QStringLiteral("Wprowadzanie danych odnośnie normy"));
+        QCOMPARE(NormaDane->PeopleK->text(), QStringLiteral("10"));
+        QCOMPARE(NormaDane->Norm->text(), groups[0][1][0].Label);
+        QCOMPARE(NormaDane->BazaEd->text(), QStringLiteral("I"));
+        retype(NormaDane->PeopleK, typed);
+        QCOMPARE(NormaDane->PeopleK->text(), shown);
+        NormaDane->ZatwierdzBut->click();
+
+        if (message.isEmpty()) {
+            QVERIFY(messages.messages().isEmpty());
+            QVERIFY(!NormaDane->isVisible());
+            // Only the count changed: the row keeps its norm, description and base.
+            const DayNormRow &row = Posilki->Slots[1][0];
+            QCOMPARE(row.PeopleCount, people);
+            QCOMPARE(row.NormId, 5);
+            QCOMPARE(row.baza, QStringLiteral("I"));
+            QCOMPARE(cell(1, 0, 0), shown);
+            QCOMPARE(cell(1, 0, 1), groups[0][1][0].Label);
+            QCOMPARE(Posilki->TotalEdits[1]->text(), QString::number(people));
+        } else {
+            // Refused: the dialog stays open with the entry, and the row is as it was.
+            QCOMPARE(messages.lastText(), message);
+            QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+            QVERIFY(NormaDane->isVisible());
+            QCOMPARE(NormaDane->PeopleK->text(), shown);
+            QCOMPARE(Posilki->Slots[1][0].PeopleCount, 10);
+            QCOMPARE(cell(1, 0, 0), QStringLiteral("10"));
+            NormaDane->AnulujBut->click();
+            QCOMPARE(Posilki->Slots[1][0].PeopleCount, 10);
+        }
+    }
+
+    void rowNeedsNormAndBase()
+    {
+        MessageRecorder messages;
+        NormGroupArray groups{};
+        groups[0][0][0] = group(10, 5, QStringLiteral("Dzieci,,,,,"), QString()); // stored without a base
+        Posilki->showDay(groups, 0, 1, [](const NormGroupArray *) {});
+
+        // An empty row: first the people, then the norm.
+        Posilki->AddButtons[4][0]->click();
+        NormaDane->ZatwierdzBut->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz podać liczbę osób większą od zera."));
+        QTest::keyClicks(NormaDane->PeopleK, QStringLiteral("12"));
+        NormaDane->ZatwierdzBut->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
+        QVERIFY(NormaDane->isVisible());
+        NormaDane->AnulujBut->click();
+        QVERIFY(!Posilki->Slots[4][0].isFilled());
+
+        // A row whose norm has no base must take its norm again.
+        messages.clear();
+        Posilki->AddButtons[0][0]->click();
+        retype(NormaDane->PeopleK, QStringLiteral("11"));
+        NormaDane->ZatwierdzBut->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
+        QVERIFY(NormaDane->isVisible());
+        NormaDane->AnulujBut->click();
+        QCOMPARE(Posilki->Slots[0][0].PeopleCount, 10);
+    }
+
+    void wholeDayRow()
+    {
+        MessageRecorder messages;
+        NormGroupArray groups{};
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            for (int row = 0; row < 3; ++row)
+                groups[0][meal][row] = group(meal + 1, 20 + meal, QStringLiteral("posiłek %1").arg(meal));
+        groups[0][0][2] = group(8, 30, QStringLiteral("Cały dzień,,,,,"), QStringLiteral("I"));
+        NormGroupArray confirmed{};
+        Posilki->showDay(groups, 0, 1, [&](const NormGroupArray *result) { confirmed = *result; });
+
+        // The whole day opens on the first meal's row and writes it into that row of all five.
+        Posilki->WholeDayButtons[2]->click();
+        QCOMPARE(NormaDane->Meal, DayNormRows::kWholeDay);
+        QCOMPARE(NormaDane->Slot, 2);
+        QCOMPARE(NormaDane->Norm->text(), QStringLiteral("Cały dzień,,,,,"));
+        retype(NormaDane->PeopleK, QStringLiteral("9"));
+        NormaDane->ZatwierdzBut->click();
+        for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+            QCOMPARE(cell(meal, 2, 0), QStringLiteral("9"));
+            QCOMPARE(cell(meal, 2, 1), QStringLiteral("Cały dzień,,,,,"));
+            QCOMPARE(cell(meal, 2, 2), QStringLiteral("I"));
+            QCOMPARE(Posilki->TotalEdits[meal]->text(), QString::number(2 * (meal + 1) + 9));
+        }
+        Posilki->ZatwierdzBut->click();
+        for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+            QCOMPARE(confirmed[0][meal][2],
+                     (AnalysisModel::NormGroup{30, 0, 9, QStringLiteral("Cały dzień,,,,,"), QStringLiteral("I")}));
+            QCOMPARE(confirmed[0][meal][1], groups[0][meal][1]);
+        }
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void confirmingADay()
+    {
+        MessageRecorder messages;
+        TAnaliza window(1);
+        window.show();
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            window.NormGroups[0][meal][0] = group(10);
+        for (int day = 1; day <= 2; ++day)
+            window.NormGroups[day][0][0] = group(3);
+        window.NormGroups[3][1][1] = group(4); // day 4: a second row only
+
+        // Day 4 without any first row while day 1 has one at every meal: asked first.
+        child<QPushButton>(&window, QStringLiteral("BDzien4"))->click();
+        messages.answerNext(QMessageBox::No);
+        Posilki->ZatwierdzBut->click();
+        QCOMPARE(messages.lastText(), DayNormRows::kEmptyDayQuestion);
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Uwaga"));
+        QVERIFY(Posilki->isVisible());
+        messages.answerNext(QMessageBox::Yes);
+        Posilki->ZatwierdzBut->click();
+        QVERIFY(!Posilki->isVisible());
+        QCOMPARE(window.NormGroups[3][1][1].PeopleCount, 4);
+        QCOMPARE(caption(&window, QStringLiteral("LOsob4")), QStringLiteral("0,40"));
+
+        // "Zamknij" drops the changes; showing the day again shows the stored rows.
+        child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
+        Posilki->RemoveButtons[0][0]->click();
+        Posilki->AnulujBut->click();
+        QCOMPARE(window.NormGroups[1][0][0].PeopleCount, 3);
+        child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
+        QCOMPARE(cell(0, 0, 0), QStringLiteral("3"));
+        Posilki->AnulujBut->click();
+
+        // Day 1 is accepted even when emptied, and then day 2 can no longer be opened.
+        messages.clear();
+        child<QPushButton>(&window, QStringLiteral("BDzien1"))->click();
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            Posilki->RemoveButtons[meal][0]->click();
+        Posilki->ZatwierdzBut->click();
+        QVERIFY(messages.messages().isEmpty());
+        QVERIFY(!AnalysisModel::isDayFilled(window.NormGroups, 0));
+        QCOMPARE(caption(&window, QStringLiteral("LOsob1")), QStringLiteral("0,00"));
+        child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw pierwszy dzień."));
+        QVERIFY(!Posilki->isVisible());
+    }
+
+    void typingIntoThePeoplePages()
+    {
+        MessageRecorder messages;
+        TAnaliza window(1);
+        window.show();
+        // Shares: digits and one decimal comma.
+        auto *breakfast = child<QLineEdit>(&window, QStringLiteral("ME1SProc"));
+        retype(breakfast, QStringLiteral("2.5,5,x"));
+        QCOMPARE(breakfast->text(), QStringLiteral("25,5"));
+        // The two breakfasts left empty become 0; the other meals stay empty.
+        auto *dinner = child<QLineEdit>(&window, QStringLiteral("MEOProc"));
+        for (QLineEdit *edit : {breakfast, dinner}) {
+            edit->clear();
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(edit, &out);
+        }
+        QCOMPARE(breakfast->text(), QStringLiteral("0"));
+        QVERIFY(dinner->text().isEmpty());
+        // The multiplier takes a point and one comma.
+        auto *multiplier = child<QLineEdit>(&window, QStringLiteral("NormMultEdit"));
+        retype(multiplier, QStringLiteral("0,7,5a"));
+        QCOMPARE(multiplier->text(), QStringLiteral("0,75"));
+
+        // The prophylactic people: whole numbers up to the highest count.
+        TAnaliza prophylactic(3);
+        prophylactic.show();
+        auto *people = child<QLineEdit>(&prophylactic, QStringLiteral("PeopleEdit2"));
+        retype(people, QStringLiteral("-1x2,5"));
+        QCOMPARE(people->text(), QStringLiteral("125"));
+        retype(people, QStringLiteral("1234567"));
+        QCOMPARE(people->text(), QStringLiteral("12345"));
+        QCOMPARE(prophylactic.NormGroups[1][0][0].PeopleCount, 12345);
+        QVERIFY(messages.messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPeople)
+#include "tst_people.moc"
