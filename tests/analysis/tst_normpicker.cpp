@@ -1,0 +1,300 @@
+#include "AnalysisFixtures.h"
+#include "TestSupport.h"
+
+#include "analysis/NormChoice.h"
+#include "analysis/NormsSelect.h"
+#include "analysis/UAnaliza.h"
+#include "analysis/UNormaDane.h"
+#include "analysis/UPosilki.h"
+#include "app/MainDocumentHost.h"
+#include "app/MainForm.h"
+#include "app/Startup.h"
+#include "components/ModalRunner.h"
+#include "components/NormDetail.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The norm picker over the norm tables, and a norm picked for a day's meals all the way to
+// storage and back.
+
+namespace {
+
+using namespace AnalysisFixtures;
+
+QStringList listedGroups()
+{
+    QStringList groups;
+    for (const PickedNorm &norm : NormsSelectForm->norms())
+        groups << norm.rodzaj.trimmed();
+    return groups;
+}
+
+QString sportsLabel()
+{
+    return QStringLiteral("Sportowcy,19-30 lat,70,180,bardzo duża,3200");
+}
+
+} // namespace
+
+class TestNormPicker : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<MessageRecorder> m_messages;
+
+    TestDatabase &t() { return *m_database; }
+    MessageRecorder &messages() { return *m_messages; }
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void init()
+    {
+        m_database = std::make_unique<TestDatabase>();
+        m_messages = std::make_unique<MessageRecorder>();
+        Startup::Options options;
+        options.dataModule = &t().db();
+        options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
+        options.showSplash = false;
+        Startup::start(options);
+    }
+
+    void cleanup()
+    {
+        ModalRunner::setHandler({});
+        Startup::finish();
+        m_messages.reset();
+        m_database.reset();
+    }
+
+    void description_data()
+    {
+        QTest::addColumn<QStringList>("columns"); // RODZAJ, WIEK, WAGA, WZROST, AKT, SK3
+        QTest::addColumn<QString>("description");
+        QTest::newRow("every column") << QStringList{"Dzieci", "4-6 lat", "20", "110", "umiarkowana", "1400"}
+                                      << "Dzieci,4-6 lat,20,110,umiarkowana,1400";
+        QTest::newRow("blanks trimmed") << QStringList{" Dzieci ", "4-6 lat ", "", "", "", " 1400"}
+                                        << "Dzieci,4-6 lat,,,,1400";
+        QTest::newRow("group alone keeps every place") << QStringList{"Seniorzy", "", "", "", "", ""}
+                                                       << "Seniorzy,,,,,";
+    }
+    void description()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QString, description);
+        const PickedNorm norm{1, columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], "W"};
+        QCOMPARE(NormChoice::description(norm), description);
+    }
+
+    void tablesOfTheKindAndBase_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("ownTable");
+        QTest::addColumn<QStringList>("ownGroups");
+        QTest::addColumn<QString>("instituteTable");
+        QTest::addColumn<QStringList>("instituteGroups");
+        QTest::newRow("healthy") << 1 << "NormsZBW" << QStringList{"Własna grupa", "Sportowcy"} << "NormsZB"
+                                 << QStringList{"Dzieci"};
+        QTest::newRow("sick") << 2 << "NormsCHBW" << QStringList{"Dieta własna"} << "NormsCHB"
+                              << QStringList{"Dieta lekka"};
+    }
+    void tablesOfTheKindAndBase()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, ownTable);
+        QFETCH(QStringList, ownGroups);
+        QFETCH(QString, instituteTable);
+        QFETCH(QStringList, instituteGroups);
+        insertNorms(t().db());
+        std::optional<PickedNorm> chosen;
+        int closings = 0;
+        auto remember = [&](const std::optional<PickedNorm> &norm) {
+            chosen = norm;
+            ++closings;
+        };
+
+        // Every opening starts on the own norms.
+        NormsSelectForm->chooseNorm(kind, remember);
+        QVERIFY(NormsSelectForm->isVisible());
+        QCOMPARE(NormsSelectForm->windowTitle(), QStringLiteral("Wybór normy"));
+        QVERIFY(NormsSelectForm->CheckWlasna->isChecked() && !NormsSelectForm->CheckIZZ->isChecked());
+        QCOMPARE(NormsSelectForm->NormTable, ownTable);
+        QCOMPARE(listedGroups(), ownGroups);
+
+        NormsSelectForm->CheckIZZ->click();
+        QVERIFY(!NormsSelectForm->CheckWlasna->isChecked());
+        QCOMPARE(NormsSelectForm->NormTable, instituteTable);
+        QCOMPARE(listedGroups(), instituteGroups);
+        // A click on the ticked box keeps it ticked: a norm always comes with its base.
+        NormsSelectForm->CheckIZZ->click();
+        QVERIFY(NormsSelectForm->CheckIZZ->isChecked());
+        QCOMPARE(listedGroups(), instituteGroups);
+
+        NormsSelectForm->ZatwierdzBut->click();
+        QVERIFY(!NormsSelectForm->isVisible());
+        QCOMPARE(closings, 1);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->rodzaj.trimmed(), instituteGroups.first());
+        QCOMPARE(chosen->baza, QStringLiteral("I"));
+
+        // Closed on the institute's norms, opened again on the own ones; "Zamknij" chooses nothing.
+        NormsSelectForm->chooseNorm(kind, remember);
+        QVERIFY(NormsSelectForm->CheckWlasna->isChecked());
+        QCOMPARE(NormsSelectForm->NormTable, ownTable);
+        NormsSelectForm->AnulujBut->click();
+        QCOMPARE(closings, 2);
+        QVERIFY(!chosen);
+    }
+
+    void doubleClickAndPreview()
+    {
+        insertNorms(t().db());
+        std::optional<PickedNorm> chosen;
+        NormsSelectForm->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) { chosen = norm; });
+        NormsSelectForm->normsGrid->selectRow(1);
+
+        // "Podgląd" shows the norm under the cursor, read from the listed table; the picker stays open.
+        QString viewerTitle;
+        QString viewerGroup;
+        ModalRunner::setHandler([&](QDialog &dialog) {
+            viewerTitle = dialog.windowTitle();
+            viewerGroup = dialog.findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->title();
+            return int(QDialog::Rejected);
+        });
+        NormsSelectForm->PodgladBut->click();
+        QCOMPARE(viewerTitle, QStringLiteral("Szczegóły normy"));
+        QVERIFY2(viewerGroup.contains(QStringLiteral("Sportowcy")), qPrintable(viewerGroup));
+        QVERIFY(NormsSelectForm->isVisible());
+
+        const QModelIndex row = NormsSelectForm->normsGrid->model()->index(1, 0);
+        const QPoint centre = NormsSelectForm->normsGrid->visualRect(row).center();
+        QTest::mouseClick(NormsSelectForm->normsGrid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(NormsSelectForm->normsGrid->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(!NormsSelectForm->isVisible());
+        QVERIFY(chosen);
+        QCOMPARE(*chosen, (PickedNorm{kHealthyOwnOnlyNorm, "Sportowcy", "19-30 lat", "70", "180", "bardzo duża", "3200",
+                                      "W"}));
+    }
+
+    void emptyListOffersNothingToTake()
+    {
+        t().exec(QStringLiteral("INSERT INTO NORMSZB (IDENT, RODZAJ) VALUES (1, 'Tylko IŻŻ')"));
+        bool closed = false;
+        std::optional<PickedNorm> chosen;
+        NormsSelectForm->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) {
+            closed = true;
+            chosen = norm;
+        });
+        QVERIFY(NormsSelectForm->norms().isEmpty());
+        QVERIFY(!NormsSelectForm->ZatwierdzBut->isEnabled());
+        QVERIFY(!NormsSelectForm->PodgladBut->isEnabled());
+        NormsSelectForm->normsGridDblClick();
+        NormsSelectForm->ZatwierdzButClick();
+        QVERIFY(NormsSelectForm->isVisible());
+        QVERIFY(!closed);
+
+        NormsSelectForm->CheckIZZ->click();
+        QVERIFY(NormsSelectForm->ZatwierdzBut->isEnabled());
+        NormsSelectForm->CheckWlasna->click();
+        QVERIFY(!NormsSelectForm->ZatwierdzBut->isEnabled());
+        NormsSelectForm->AnulujBut->click();
+        QVERIFY(closed && !chosen);
+        QVERIFY(messages().messages().isEmpty());
+    }
+
+    void pickedNormKeepsItsLabelThroughStorage()
+    {
+        insertNorms(t().db());
+        Main->Dlaos1->trigger();
+        TAnaliza *window = Main->OpenAnaliza;
+        QVERIFY(window);
+        const QList<std::pair<const char *, QString>> typed{
+            {"AnNoEdit", QStringLiteral("3/2025")}, {"PlaceNameEdit", QStringLiteral("Szkoła")},
+            {"AddressEdit", QStringLiteral("ul. Polna 1")}, {"ZipCodeEdit", QStringLiteral("00-950")},
+            {"CityEdit", QStringLiteral("Warszawa")}, {"ME1SProc", QStringLiteral("33,3")},
+            {"ME2SProc", QStringLiteral("0")}, {"MEOProc", QStringLiteral("33,3")}, {"MEPProc", QStringLiteral("0")},
+            {"MEKProc", QStringLiteral("33,4")}};
+        for (const auto &[name, text] : typed) {
+            auto *edit = window->findChild<QLineEdit *>(QLatin1String(name));
+            edit->selectAll();
+            edit->del();
+            // The key simulation knows ASCII only; other letters go in as typed text.
+            if (text.toLatin1() == text.toUtf8())
+                QTest::keyClicks(edit, text);
+            else
+                edit->insert(text);
+        }
+        QVERIFY(window->SharesSumIsHundred());
+
+        // Each of two days: 20 people with an own norm at every meal, through "Cały dzień".
+        for (int day = 1; day <= 2; ++day) {
+            window->findChild<QPushButton *>(QStringLiteral("BDzien%1").arg(day))->click();
+            QVERIFY(Posilki->isVisible());
+            Posilki->WholeDayButtons[0]->click();
+            QVERIFY(NormaDane->isVisible());
+            QTest::keyClicks(NormaDane->PeopleK, QStringLiteral("20"));
+            NormaDane->WybNorm->click();
+            QVERIFY(NormsSelectForm->isVisible());
+            QVERIFY(NormsSelectForm->CheckWlasna->isChecked());
+            NormsSelectForm->normsGrid->selectRow(1);
+            NormsSelectForm->ZatwierdzBut->click();
+            QCOMPARE(NormaDane->Norm->text(), sportsLabel());
+            QCOMPARE(NormaDane->BazaEd->text(), QStringLiteral("W"));
+            QCOMPARE(NormsSelectForm->SelectedNormId, kHealthyOwnOnlyNorm);
+            NormaDane->ZatwierdzBut->click();
+            QVERIFY(!NormaDane->isVisible());
+            for (int meal = 0; meal < kAnalysisMeals; ++meal)
+                QCOMPARE(Posilki->TotalEdits[meal]->text(), QStringLiteral("20"));
+            Posilki->ZatwierdzBut->click();
+            QVERIFY(!Posilki->isVisible());
+            QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob%1").arg(day))->text(), QStringLiteral("20,00"));
+        }
+        const AnalysisModel::NormGroup picked{kHealthyOwnOnlyNorm, 0, 20, sportsLabel(), QStringLiteral("W")};
+        QCOMPARE(window->NormGroups[1][4][0], picked);
+
+        window->findChild<QPushButton *>(QStringLiteral("ZapiszBut"))->click();
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANNORM WHERE AN_ID = '3/2025' AND NORMID = 8 "
+                                           "AND BAZA = 'W' AND PEOPLECOUNT = 20 AND INDEKS = 0"))
+                     .toInt(),
+                 10);
+        QCOMPARE(t().scalar(QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = '3/2025'")).toDouble(),
+                 40.0);
+
+        // Reopened: the same people per day, shares and labels.
+        window->findChild<QPushButton *>(QStringLiteral("ZamknijBut"))->click();
+        QVERIFY(!Main->OpenAnaliza);
+        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("3/2025")));
+        window = Main->OpenAnaliza;
+        QVERIFY(window);
+        for (int day = 1; day <= 10; ++day)
+            QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob%1").arg(day))->text(),
+                     day <= 2 ? QStringLiteral("20,00") : QStringLiteral("0"));
+        QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("ME1SProc"))->text(), QStringLiteral("33,3"));
+        for (int day = 0; day < 2; ++day)
+            for (int meal = 0; meal < kAnalysisMeals; ++meal)
+                QCOMPARE(window->NormGroups[day][meal][0], picked);
+        window->findChild<QPushButton *>(QStringLiteral("BDzien2"))->click();
+        QCOMPARE(Posilki->Grids[3]->item(0, 1)->text(), sportsLabel());
+        QCOMPARE(Posilki->Grids[3]->item(0, 2)->text(), QStringLiteral("W"));
+        Posilki->AnulujBut->click();
+        QVERIFY(messages().messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestNormPicker)
+#include "tst_normpicker.moc"
