@@ -34,6 +34,7 @@ TNormsSelectForm::TNormsSelectForm(QWidget *parent)
     normsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     normsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     normsGrid->verticalHeader()->hide();
+    normsGrid->horizontalHeader()->setStretchLastSection(true);
     const int widths[] = {199, 102, 93, 64, 78, 70};
     for (int column = 0; column < 6; ++column)
         normsGrid->setColumnWidth(column, widths[column]);
@@ -51,7 +52,7 @@ TNormsSelectForm::TNormsSelectForm(QWidget *parent)
     m_bases->addButton(CheckIZZ);
     m_bases->addButton(CheckWlasna);
     CheckIZZ->setChecked(true);
-    auto *basesLayout = new QVBoxLayout(bases);
+    auto *basesLayout = new QHBoxLayout(bases);
     basesLayout->addWidget(CheckIZZ);
     basesLayout->addWidget(CheckWlasna);
 
@@ -69,20 +70,18 @@ TNormsSelectForm::TNormsSelectForm(QWidget *parent)
     AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
     AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
 
-    auto *side = new QVBoxLayout;
-    side->addWidget(bases);
-    side->addWidget(Label1);
-    side->addStretch();
-    side->addWidget(PodgladBut);
-    auto *top = new QHBoxLayout;
-    top->addWidget(normsGrid, 1);
-    top->addLayout(side);
+    auto *below = new QHBoxLayout;
+    below->addWidget(bases);
+    below->addWidget(Label1);
+    below->addStretch();
+    below->addWidget(PodgladBut);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ZatwierdzBut);
     buttons->addStretch();
     buttons->addWidget(AnulujBut);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
+    layout->addWidget(normsGrid, 1);
+    layout->addLayout(below);
     layout->addLayout(buttons);
     resize(668, 555);
 

@@ -45,6 +45,7 @@ TNormaDane::TNormaDane(QWidget *parent)
     Norm->setMinimumWidth(320);
     WybNorm = new QPushButton(QStringLiteral("+"), box);
     WybNorm->setObjectName(QStringLiteral("WybNorm"));
+    WybNorm->setFixedWidth(32);
     BazaEd = new QLineEdit(box);
     BazaEd->setObjectName(QStringLiteral("BazaEd"));
     BazaEd->setReadOnly(true);

@@ -112,6 +112,8 @@ QWidget *TPosilki::buildMealPage(int meal)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setMinimumWidth(77 + 290 + 64 + 2 * grid->frameWidth() + 2);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + kNormGroupsPerMeal * kRowHeight
                            + 2 * grid->frameWidth() + 2);
     Grids[meal] = grid;
