@@ -67,6 +67,7 @@ TNormsSelectForm::TNormsSelectForm(QWidget *parent)
     PodgladBut->setObjectName(QStringLiteral("PodgladBut"));
     ZatwierdzBut = new QPushButton(QStringLiteral("Zatwierdź"), this);
     ZatwierdzBut->setObjectName(QStringLiteral("ZatwierdzBut"));
+    ZatwierdzBut->setDefault(true);
     AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
     AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
 

@@ -46,6 +46,7 @@ TNormaDane::TNormaDane(QWidget *parent)
     WybNorm = new QPushButton(QStringLiteral("+"), box);
     WybNorm->setObjectName(QStringLiteral("WybNorm"));
     WybNorm->setFixedWidth(32);
+    WybNorm->setAutoDefault(false);
     BazaEd = new QLineEdit(box);
     BazaEd->setObjectName(QStringLiteral("BazaEd"));
     BazaEd->setReadOnly(true);
@@ -63,6 +64,7 @@ TNormaDane::TNormaDane(QWidget *parent)
 
     ZatwierdzBut = new QPushButton(QStringLiteral("Zatwierdź"), this);
     ZatwierdzBut->setObjectName(QStringLiteral("ZatwierdzBut"));
+    ZatwierdzBut->setDefault(true);
     AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
     AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
     auto *buttons = new QHBoxLayout;

@@ -47,6 +47,7 @@ QPushButton *rowButton(const QString &caption, const QString &name, QWidget *par
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setFixedSize(kRowHeight, kRowHeight);
+    button->setAutoDefault(false); // Enter does not open a row
     return button;
 }
 
