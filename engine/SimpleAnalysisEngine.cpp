@@ -457,18 +457,20 @@ void SimpleAnalysisEngine::fillProductRows(const AnalysisRangeBounds &range)
 
     // Energy of each dish row: its ingredients' grams times their kcal after waste.
     {
-        const QString ingredientsEnergy = QStringLiteral(
-            "COALESCE((SELECT SUM(s.ILOSC * d.QUANTITY * 0.01 * 0.01 *\n"
-            "                     CASE WHEN (100 - COALESCE(w.SK1, 0)) * 0.01 * w.SK3 > 0\n"
-            "                          THEN (100 - COALESCE(w.SK1, 0)) * 0.01 * w.SK3 ELSE 0 END)\n"
-            "             FROM POTRAWY p JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
-            "             JOIN %1 w ON w.NAZ_PROD = s.PRODUKT\n"
-            "            WHERE p.NAZ_PROD = d.PRODUCT AND s.BAZA = '%2'), 0)");
+        const QString energyAfterWaste = QStringLiteral(
+            "CASE WHEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 > 0 THEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 "
+            "ELSE 0 END");
         statement();
-        DB->query().exec(QStringLiteral("UPDATE ANPRODTEMP1 d SET SK3 =\n")
-                         + ingredientsEnergy.arg(kInstituteProducts, QStringLiteral("I"))
-                         + QStringLiteral("\n + ") + ingredientsEnergy.arg(kOwnProducts, QStringLiteral("W"))
-                         + QStringLiteral("\n WHERE d.ZRODLO = 'P'"));
+        DB->query().exec(QStringLiteral(
+                             "UPDATE ANPRODTEMP1 d SET SK3 = d.QUANTITY * 0.0001 * COALESCE(\n"
+                             "  (SELECT SUM(s.ILOSC * CASE s.BAZA WHEN 'I' THEN %3 WHEN 'W' THEN %4 END)\n"
+                             "     FROM POTRAWY p JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
+                             "     LEFT JOIN %1 i ON s.BAZA = 'I' AND i.NAZ_PROD = s.PRODUKT\n"
+                             "     LEFT JOIN %2 o ON s.BAZA = 'W' AND o.NAZ_PROD = s.PRODUKT\n"
+                             "    WHERE p.NAZ_PROD = d.PRODUCT), 0)\n"
+                             " WHERE d.ZRODLO = 'P'")
+                             .arg(kInstituteProducts, kOwnProducts, energyAfterWaste.arg(QStringLiteral("i")),
+                                  energyAfterWaste.arg(QStringLiteral("o"))));
     }
 
     // Every dish row expanded into its ingredients, in grams of that row.
@@ -525,7 +527,7 @@ void SimpleAnalysisEngine::readTotals()
 {
     QStringList sums;
     for (const QString &column : shownColumns())
-        sums << QStringLiteral("SUM(%1 * QUANTITY / 100)").arg(column);
+        sums << QStringLiteral("SUM(%1 * QUANTITY)").arg(column); // per 100 g: divided below
     statement();
     SqlQuery totals = DB->query();
     totals.exec(QStringLiteral("SELECT COUNT(*), SUM(QUANTITY)%1 FROM PRODUCTSTEMP")
@@ -537,7 +539,7 @@ void SimpleAnalysisEngine::readTotals()
     }
     m_result.totalGrams = number(totals.value(1));
     for (size_t r = 0; r < m_result.rows.size(); ++r)
-        m_result.rows[r].total = number(totals.value(2 + int(r)));
+        m_result.rows[r].total = number(totals.value(2 + int(r))) / 100.0;
 }
 
 void SimpleAnalysisEngine::computeContents()
@@ -602,9 +604,11 @@ void SimpleAnalysisEngine::readAllergens()
     SqlQuery read = DB->query();
     read.exec(QStringLiteral(
         "SELECT r.PRODUCT\n"
-        "  FROM (SELECT PRODUCT, ZRODLO FROM ANPRODTEMP\n"
-        "        UNION ALL\n"
-        "        SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1) r\n"
+        "  FROM (SELECT x.PRODUCT, x.ZRODLO\n"
+        "          FROM (SELECT PRODUCT, ZRODLO FROM ANPRODTEMP\n"
+        "                UNION ALL\n"
+        "                SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1) x\n"
+        "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
         " WHERE (r.ZRODLO = 'I' AND EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT AND w.%3 = 1))\n"
         "    OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 o WHERE o.NAZ_PROD = r.PRODUCT AND o.%3 = 1))\n"
         " GROUP BY r.PRODUCT\n"
