@@ -1,0 +1,158 @@
+#include "analysis/AnalysisModel.h"
+
+#include "analysis/StrToIntNoSpaces.h"
+#include "app/Numbers.h"
+
+#include <QLocale>
+
+const MealShares AnalysisModel::kDefaultShares{QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("30"),
+                                               QStringLiteral("10"), QStringLiteral("25")};
+const MealShares AnalysisModel::kOneCourseDinnerShares{QStringLiteral("31"), QStringLiteral("10"),
+                                                       QStringLiteral("18"), QStringLiteral("10"),
+                                                       QStringLiteral("31")};
+const std::array<QString, kAnalysisMeals> AnalysisModel::kMealNames{
+    QStringLiteral("I śniadanie"), QStringLiteral("II śniadanie"), QStringLiteral("obiad"),
+    QStringLiteral("podwieczorek"), QStringLiteral("kolacja")};
+
+AnalysisModel::AnalysisModel()
+{
+    dayPeople.fill(QStringLiteral("0"));
+    dayPeopleProf.fill(QStringLiteral("0"));
+}
+
+void AnalysisModel::clearNormGroups()
+{
+    NormGroups = NormGroupArray{};
+}
+
+QString AnalysisModel::headerProblem() const
+{
+    if (number.isEmpty())
+        return QStringLiteral("Musisz podać numer analizy.");
+    if (place.name.isEmpty())
+        return QStringLiteral("Musisz podać nazwę placówki.");
+    if (place.zipCode.isEmpty() || place.zipCode == QLatin1String("  -   "))
+        return QStringLiteral("Musisz podać kod pocztowy.");
+    if (place.address.isEmpty())
+        return QStringLiteral("Musisz podać adres placówki.");
+    if (place.city.isEmpty())
+        return QStringLiteral("Musisz podać miejscowość.");
+    // The multiplier of the analysis's own kind; a zero written with decimals is zero too.
+    const QString multiplier = multiplierText();
+    const std::optional<double> value = Numbers::parseDecimal(multiplier);
+    if (multiplier.isEmpty() || multiplier == QLatin1String("0") || (value && *value <= 0.0))
+        return QStringLiteral("Musisz podać większy od zera mnożnik norm.");
+    return QString();
+}
+
+QString AnalysisModel::entryProblem() const
+{
+    if (kind < 1 || kind > 3)
+        return QStringLiteral("Nieznany rodzaj analizy.");
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        if (!Numbers::parseDecimal(shares[meal]))
+            return QStringLiteral("Niepoprawny procent całodziennego wyżywienia (%1): „%2”.")
+                .arg(kMealNames[meal], shares[meal]);
+    if (!Numbers::parseDecimal(multiplierText()))
+        return QStringLiteral("Niepoprawny mnożnik normy: „%1”.").arg(multiplierText());
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        const QString &people = kind == 3 ? dayPeopleProf[day] : dayPeople[day];
+        const bool converts = kind == 3 ? tryStrToIntNoSpaces(people).has_value()
+                                        : Numbers::parseDecimal(people).has_value();
+        if (!converts)
+            return QStringLiteral("Niepoprawna liczba osób w dniu %1: „%2”.").arg(day + 1).arg(people);
+    }
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (const DayProductRow &row : products[day])
+            if (!row.quantity.isEmpty() && !Numbers::parseDecimal(row.quantity))
+                return QStringLiteral("Niepoprawna ilość produktu „%1” w dniu %2: „%3”.")
+                    .arg(row.name)
+                    .arg(day + 1)
+                    .arg(row.quantity);
+    return QString();
+}
+
+QString AnalysisModel::kindTitle(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("Analiza dla osób zdrowych");
+    case 2: return QStringLiteral("Analiza dla osób chorych");
+    case 3: return QStringLiteral("Posiłek profilaktyczny");
+    default: return QString();
+    }
+}
+
+QString AnalysisModel::kindText(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("Dla osób zdrowych");
+    case 2: return QStringLiteral("Dla osób chorych");
+    case 3: return QStringLiteral("Posiłek profilaktyczny");
+    default: return QString();
+    }
+}
+
+int AnalysisModel::kindFromText(const QString &text)
+{
+    for (int kind = 1; kind <= 3; ++kind)
+        if (text == kindText(kind))
+            return kind;
+    return 0;
+}
+
+std::optional<float> AnalysisModel::dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares)
+{
+    float total = 0.0f;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+        const std::optional<double> share = Numbers::parseDecimal(shares[meal]);
+        if (!share)
+            return std::nullopt;
+        float people = 0.0f;
+        for (const NormGroup &group : groups[day][meal])
+            people += float(group.PeopleCount);
+        total += float(*share * 0.01 * double(people));
+    }
+    return total;
+}
+
+std::optional<double> AnalysisModel::sharesSum(const MealShares &shares)
+{
+    double sum = 0.0;
+    for (const QString &text : shares) {
+        const std::optional<double> share = Numbers::parseDecimal(text);
+        if (!share)
+            return std::nullopt;
+        sum += *share;
+    }
+    return sum;
+}
+
+bool AnalysisModel::isOneCourseDinner(const MealShares &shares)
+{
+    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+        const std::optional<double> share = Numbers::parseDecimal(shares[meal]);
+        if (!share || *share != kOneCourseDinnerShares[meal].toDouble())
+            return false;
+    }
+    return true;
+}
+
+bool AnalysisModel::isDayFilled(const NormGroupArray &groups, int day)
+{
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        if (groups[day][meal][0].PeopleCount != 0)
+            return true;
+    return false;
+}
+
+QString AnalysisModel::formatPeople(float people)
+{
+    return Numbers::formatDecimal2(double(people));
+}
+
+QString AnalysisModel::formatGeneral(double value)
+{
+    QLocale polish(QLocale::Polish, QLocale::Poland);
+    polish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return polish.toString(value, 'g', 15);
+}

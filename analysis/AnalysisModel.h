@@ -1,0 +1,111 @@
+#pragma once
+// An analysis with norms (kinds 1, 2 and 3) as plain data: what the analysis window shows,
+// what storage writes and reads, and what the engine takes. The texts are kept as the user
+// typed them (decimal comma); entryProblem() says whether they can be stored.
+
+#include "app/Place.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+constexpr int kAnalysisDays = 10;
+constexpr int kAnalysisMeals = 5; // MealIndex 0..4
+constexpr int kNormGroupsPerMeal = 10;
+
+// One row of a day grid. A row whose quantity is empty belongs to no product.
+struct DayProductRow {
+    QString name;     // NAZ_PROD of a product or dish
+    QString quantity; // grams as typed
+    QString meal;     // MealCode S1, S2, O, P, K or C
+    QString source;   // SourceCode I, W or P
+
+    friend bool operator==(const DayProductRow &, const DayProductRow &) = default;
+};
+
+// One line of the free-text menu of a day.
+struct MenuLine {
+    int meal = 0; // MealIndex
+    QString position;
+    QString amount;
+
+    friend bool operator==(const MenuLine &, const MenuLine &) = default;
+};
+
+using MealShares = std::array<QString, kAnalysisMeals>;
+
+struct AnalysisModel {
+    // Persons and norm of one norm group of one meal of one day.
+    struct NormGroup {
+        int NormId = 0;      // IDENT of the norm group in its norm tables; 0 = none
+        int Special = 0;     // stored as ANNORM.SPECIAL; 0 in every group the program fills
+        int PeopleCount = 0; // 0 = empty slot
+        QString Label;       // description of the norm
+        QString Baza;        // NormBase "I" or "W"; empty for an empty slot
+
+        bool isFilled() const { return PeopleCount != 0; }
+        friend bool operator==(const NormGroup &, const NormGroup &) = default;
+    };
+    // [day 0..9][meal 0..4][group 0..9]
+    using NormGroupArray =
+        std::array<std::array<std::array<NormGroup, kNormGroupsPerMeal>, kAnalysisMeals>, kAnalysisDays>;
+
+    int kind = 0;         // 1 healthy people, 2 sick people, 3 prophylactic meal
+    QString number;       // the analysis number, key of every stored row
+    QString loadedNumber; // the number it was opened with; empty for a new analysis
+    Place place;          // place.id is the stored PLACE_ID; the texts are only shown
+    QDate fromDate;
+    QDate toDate;
+    MealShares shares = kDefaultShares; // percent of the day: I śniadanie .. kolacja
+    QString normMultiplier = QStringLiteral("1");     // kinds 1 and 2
+    QString normMultiplierProf = QStringLiteral("1"); // kind 3
+    bool nurseryChildren = false; // "Dzieci w żłobku i przedszkolu"
+    bool oneCourseDinner = false; // "Obiad jednodaniowy"
+    NormGroupArray NormGroups{};
+    // People of each day: kinds 1 and 2 the computed averages as shown ("12,50"); kind 3
+    // keeps the same captions from storage, and its typed counts in dayPeopleProf.
+    std::array<QString, kAnalysisDays> dayPeople;
+    std::array<QString, kAnalysisDays> dayPeopleProf;
+    std::array<QList<DayProductRow>, kAnalysisDays> products;
+    std::array<QList<MenuLine>, kAnalysisDays> menu;
+
+    AnalysisModel();
+
+    // The multiplier of this kind.
+    QString multiplierText() const { return kind == 3 ? normMultiplierProf : normMultiplier; }
+    void clearNormGroups();
+
+    // The first header fault as the message the user sees; empty when the header may be stored.
+    QString headerProblem() const;
+    // The first entry that cannot be stored (a share, the multiplier, a people count or a
+    // quantity that is not a number); empty when everything converts.
+    QString entryProblem() const;
+
+    static const MealShares kDefaultShares;        // 25, 10, 30, 10, 25
+    static const MealShares kOneCourseDinnerShares; // 31, 10, 18, 10, 31
+    static const std::array<QString, kAnalysisMeals> kMealNames;
+
+    // "Analiza dla osób zdrowych" ... : the window's heading for a kind.
+    static QString kindTitle(int kind);
+    // ANALYSIS.RODZAJ of a kind, and back (0 for any other text).
+    static QString kindText(int kind);
+    static int kindFromText(const QString &text);
+
+    // Average persons of a day, each meal weighted by its share (single precision, as the
+    // window shows it); nothing when a share is not a number.
+    static std::optional<float> dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares);
+    // The sum of the five shares; nothing when one is not a number.
+    static std::optional<double> sharesSum(const MealShares &shares);
+    // True when the five shares are exactly those of the one-course dinner.
+    static bool isOneCourseDinner(const MealShares &shares);
+    // A day counts as filled when group 0 of one of its meals has persons.
+    static bool isDayFilled(const NormGroupArray &groups, int day);
+
+    // Numbers as the window shows them: two decimals ("12,50"), and the shortest form ("25", "0,75").
+    static QString formatPeople(float people);
+    static QString formatGeneral(double value);
+};
+
+using NormGroupArray = AnalysisModel::NormGroupArray;

@@ -1,0 +1,543 @@
+#include "analysis/UAnaliza.h"
+
+#include "analysis/StrToIntNoSpaces.h"
+#include "app/MessageBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const std::array<QString, kAnalysisDays> TAnaliza::kDayPageNames{
+    QStringLiteral("Pierwszy"), QStringLiteral("Drugi"),  QStringLiteral("Trzeci"),    QStringLiteral("Czwarty"),
+    QStringLiteral("Piąty"),    QStringLiteral("Szósty"), QStringLiteral("Siódmy"),    QStringLiteral("Ósmy"),
+    QStringLiteral("Dziewiąty"), QStringLiteral("Dziesiąty")};
+
+namespace {
+
+
+template <typename W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QDateEdit *datePicker(const QString &name, QWidget *parent)
+{
+    auto *picker = named(new QDateEdit(parent), name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return picker;
+}
+
+QTableWidgetItem *cell(const QString &text, bool editable)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (!editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+// Only the quantity can be typed by hand.
+void fillRow(QTableWidget *grid, int row, const DayProductRow &data)
+{
+    grid->setItem(row, 0, cell(data.name, false));
+    grid->setItem(row, 1, cell(data.quantity, true));
+    grid->setItem(row, 2, cell(data.meal, false));
+    grid->setItem(row, 3, cell(data.source, false));
+}
+
+QString cellText(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+TAnaliza::TAnaliza(int kind, QWidget *parent)
+    : QWidget(parent),
+      m_kind(kind)
+{
+    setObjectName(QStringLiteral("Analiza"));
+    setWindowTitle(QStringLiteral("Analiza"));
+
+    m_pages = named(new QTabWidget(this), QStringLiteral("PageControl1"));
+    m_pages->addTab(buildGeneralPage(), QStringLiteral("Ogólne"));
+    m_pages->addTab(buildPeopleNormsPage(), QStringLiteral("Osoby/normy"));
+    m_pages->addTab(buildPeopleProfPage(), QStringLiteral("Osoby"));
+    m_pages->addTab(buildProductsPage(), QStringLiteral("Produkty"));
+    m_pages->addTab(buildMenuPage(), QStringLiteral("Jadłospis"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_pages->widget(index) == m_peopleProfPage)
+            OsobyProfShow();
+    });
+
+    auto *save = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
+    auto *close = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("ZamknijBut"));
+    connect(save, &QPushButton::clicked, this, &TAnaliza::ZapiszButClick);
+    connect(close, &QPushButton::clicked, this, &TAnaliza::ZamknijButClick);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    resize(1001, 653);
+
+    FormShow();
+}
+
+QWidget *TAnaliza::buildGeneralPage()
+{
+    m_generalPage = named(new QWidget, QStringLiteral("Ogolne"));
+    m_kindLabel = named(boldLabel(QStringLiteral("rodzaj analizy"), m_generalPage), QStringLiteral("Label8"));
+    QFont heading = m_kindLabel->font();
+    heading.setPointSizeF(heading.pointSizeF() * 1.5);
+    m_kindLabel->setFont(heading);
+
+    m_numberEdit = named(new QLineEdit(m_generalPage), QStringLiteral("AnNoEdit"));
+    m_numberEdit->setMaxLength(40); // ANALYSIS.AN_NUMBER
+    m_placeNameEdit = named(new QLineEdit(m_generalPage), QStringLiteral("PlaceNameEdit"));
+    m_addressEdit = named(new QLineEdit(m_generalPage), QStringLiteral("AddressEdit"));
+    m_zipCodeEdit = named(new QLineEdit(m_generalPage), QStringLiteral("ZipCodeEdit"));
+    m_cityEdit = named(new QLineEdit(m_generalPage), QStringLiteral("CityEdit"));
+    auto *find = named(new QPushButton(QStringLiteral("Znajdź"), m_generalPage), QStringLiteral("WybierzBut"));
+    connect(find, &QPushButton::clicked, this, &TAnaliza::WybierzButClick);
+
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_placeNameEdit, 1);
+    nameRow->addWidget(find);
+    auto *header = new QFormLayout;
+    header->addRow(QStringLiteral("Symbol analizy:"), m_numberEdit);
+    header->addRow(QStringLiteral("Nazwa placówki:"), nameRow);
+    header->addRow(QStringLiteral("Adres:"), m_addressEdit);
+    header->addRow(QStringLiteral("Kod pocztowy:"), m_zipCodeEdit);
+    header->addRow(QStringLiteral("Miejscowość:"), m_cityEdit);
+
+    m_fromEdit = datePicker(QStringLiteral("FromEdit"), m_generalPage);
+    m_toEdit = datePicker(QStringLiteral("ToEdit"), m_generalPage);
+    auto *period = new QFormLayout;
+    period->addRow(QStringLiteral("Od:"), m_fromEdit);
+    period->addRow(QStringLiteral("Do:"), m_toEdit);
+
+    auto *layout = new QVBoxLayout(m_generalPage);
+    layout->addWidget(m_kindLabel);
+    layout->addLayout(header);
+    layout->addWidget(boldLabel(QStringLiteral("Jadłospis"), m_generalPage));
+    layout->addLayout(period);
+    layout->addStretch();
+    return m_generalPage;
+}
+
+QWidget *TAnaliza::buildPeopleNormsPage()
+{
+    m_peopleNormsPage = named(new QWidget, QStringLiteral("OsobyNormy"));
+
+    m_normMultEdit = named(new QLineEdit(QStringLiteral("1"), m_peopleNormsPage), QStringLiteral("NormMultEdit"));
+    m_checkZlobek = named(new QCheckBox(QStringLiteral("Dzieci w żłobku i przedszkolu"), m_peopleNormsPage),
+                          QStringLiteral("CheckZlobek"));
+    connect(m_checkZlobek, &QCheckBox::toggled, this, &TAnaliza::CheckZlobekClick);
+    auto *multiplier = new QFormLayout;
+    multiplier->addRow(QStringLiteral("Mnożnik normy"), m_normMultEdit);
+
+    auto *sharesBox = new QGroupBox(QStringLiteral("Procent całodziennego wyżywienia"), m_peopleNormsPage);
+    auto *sharesGrid = new QGridLayout(sharesBox);
+    static const std::array<const char *, kAnalysisMeals> shareNames{"ME1SProc", "ME2SProc", "MEOProc", "MEPProc",
+                                                                     "MEKProc"};
+    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+        m_shareEdits[meal] = named(new QLineEdit(AnalysisModel::kDefaultShares[meal], sharesBox),
+                                   QString::fromLatin1(shareNames[meal]));
+        sharesGrid->addWidget(new QLabel(AnalysisModel::kMealNames[meal], sharesBox), meal, 0);
+        sharesGrid->addWidget(m_shareEdits[meal], meal, 1);
+        sharesGrid->addWidget(new QLabel(QStringLiteral("%"), sharesBox), meal, 2);
+        connect(m_shareEdits[meal], &QLineEdit::textChanged, this, [this, meal] { shareChanged(meal); });
+    }
+    m_checkOb = named(new QCheckBox(QStringLiteral("Obiad jednodaniowy"), m_peopleNormsPage), QStringLiteral("CheckOb"));
+    connect(m_checkOb, &QCheckBox::toggled, this, &TAnaliza::CheckObClick);
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(multiplier);
+    left->addWidget(m_checkZlobek);
+    left->addWidget(sharesBox);
+    left->addWidget(m_checkOb);
+    left->addStretch();
+
+    // The per-meal people and norms dialog of each day opens from these buttons.
+    auto *days = new QGridLayout;
+    days->addWidget(new QLabel(QStringLiteral("Liczba osób w poszczególnych dniach"), m_peopleNormsPage), 0, 0, 1, 2);
+    days->addWidget(new QLabel(QStringLiteral("śr. osób"), m_peopleNormsPage), 1, 1);
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        m_dayButtons[day] = named(new QPushButton(QStringLiteral("Dzień %1").arg(day + 1), m_peopleNormsPage),
+                                  QStringLiteral("BDzien%1").arg(day + 1));
+        m_dayPeopleLabels[day] = named(new QLabel(QStringLiteral("0"), m_peopleNormsPage),
+                                       QStringLiteral("LOsob%1").arg(day + 1));
+        days->addWidget(m_dayButtons[day], day + 2, 0);
+        days->addWidget(m_dayPeopleLabels[day], day + 2, 1);
+    }
+    days->setRowStretch(kAnalysisDays + 2, 1);
+
+    auto *layout = new QHBoxLayout(m_peopleNormsPage);
+    layout->addLayout(left);
+    layout->addSpacing(24);
+    layout->addLayout(days);
+    layout->addStretch();
+    return m_peopleNormsPage;
+}
+
+QWidget *TAnaliza::buildPeopleProfPage()
+{
+    m_peopleProfPage = named(new QWidget, QStringLiteral("OsobyProf"));
+    m_normMultEditProf =
+        named(new QLineEdit(QStringLiteral("1"), m_peopleProfPage), QStringLiteral("NormMultEditProf"));
+    auto *multiplier = new QFormLayout;
+    multiplier->addRow(QStringLiteral("Mnożnik normy"), m_normMultEditProf);
+
+    auto *box = new QGroupBox(QStringLiteral("Liczba osób w poszczególnych dniach"), m_peopleProfPage);
+    auto *grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(QStringLiteral("Dzień"), box), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Liczba osób"), box), 0, 1);
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        m_peopleEdits[day] = named(new QLineEdit(QStringLiteral("0"), box), QStringLiteral("PeopleEdit%1").arg(day + 1));
+        grid->addWidget(new QLabel(QString::number(day + 1), box), day + 1, 0);
+        grid->addWidget(m_peopleEdits[day], day + 1, 1);
+        connect(m_peopleEdits[day], &QLineEdit::textChanged, this, [this, day] { peopleEditChanged(day); });
+    }
+    m_allPeople = named(new QLineEdit(QStringLiteral("0"), m_peopleProfPage), QStringLiteral("AllPeople"));
+    m_allPeople->setReadOnly(true);
+    auto *total = new QFormLayout;
+    total->addRow(QStringLiteral("Liczba osób ogółem"), m_allPeople);
+
+    auto *layout = new QVBoxLayout(m_peopleProfPage);
+    layout->addLayout(multiplier);
+    layout->addWidget(box);
+    layout->addLayout(total);
+    layout->addStretch();
+    return m_peopleProfPage;
+}
+
+QWidget *TAnaliza::buildProductsPage()
+{
+    auto *page = named(new QWidget, QStringLiteral("Produkty"));
+    m_prodPages = named(new QTabWidget(page), QStringLiteral("Prod"));
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 1));
+        auto *grid = named(new QTableWidget(1, 4, dayPage), QStringLiteral("Prod%1").arg(day + 1));
+        grid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość [g]"),
+                                         QStringLiteral("Posiłek."), QStringLiteral("Baza")});
+        grid->verticalHeader()->setDefaultSectionSize(20);
+        grid->setColumnWidth(0, 628);
+        grid->setColumnWidth(1, 73);
+        grid->setColumnWidth(2, 45);
+        grid->setColumnWidth(3, 34);
+        m_prodGrids[day] = grid;
+        // The product picker fills the grid from this button.
+        m_chooseProductButtons[day] = named(new QPushButton(QStringLiteral("Wybór produktów"), dayPage),
+                                            QStringLiteral("WybProd%1").arg(day + 1));
+        auto *dayLayout = new QVBoxLayout(dayPage);
+        dayLayout->addWidget(grid, 1);
+        auto *buttonRow = new QHBoxLayout;
+        buttonRow->addWidget(m_chooseProductButtons[day]);
+        buttonRow->addStretch();
+        dayLayout->addLayout(buttonRow);
+        m_prodPages->addTab(dayPage, kDayPageNames[day]);
+    }
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(boldLabel(QStringLiteral("Dni"), page));
+    layout->addWidget(m_prodPages, 1);
+    return page;
+}
+
+QWidget *TAnaliza::buildMenuPage()
+{
+    auto *page = named(new QWidget, QStringLiteral("TabSheet11"));
+    m_menuDate = datePicker(QStringLiteral("DataJadl"), page);
+    m_menuPages = named(new QTabWidget(page), QStringLiteral("Jadl"));
+    // Each day page gets its menu list and buttons from the menu unit.
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 12));
+        new QHBoxLayout(dayPage);
+        m_menuPages->addTab(dayPage, kDayPageNames[day]);
+    }
+    auto *top = new QHBoxLayout;
+    top->addWidget(named(boldLabel(QStringLiteral("Dni"), page), QStringLiteral("Label27")));
+    top->addWidget(m_menuDate);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(m_menuPages, 1);
+    return page;
+}
+
+QString TAnaliza::number() const
+{
+    return m_numberEdit->text();
+}
+
+void TAnaliza::FormShow()
+{
+    NormGroups = NormGroupArray{};
+    applyKind(m_kind);
+    m_pages->setCurrentIndex(0);
+    m_prodPages->setCurrentIndex(0);
+    m_menuPages->setCurrentIndex(0);
+    m_numberEdit->clear();
+    m_numberEdit->setFocus();
+    const QDate today = QDate::currentDate();
+    m_fromEdit->setDate(today);
+    m_toEdit->setDate(today);
+    m_menuDate->setDate(today);
+    for (QTableWidget *grid : m_prodGrids)
+        ClearDayGrid(grid);
+}
+
+void TAnaliza::applyKind(int kind)
+{
+    if (kind < 1 || kind > 3)
+        return;
+    m_kind = kind;
+    m_kindLabel->setText(AnalysisModel::kindTitle(kind));
+    m_pages->setTabVisible(m_pages->indexOf(m_peopleNormsPage), kind != 3);
+    m_pages->setTabVisible(m_pages->indexOf(m_peopleProfPage), kind == 3);
+}
+
+void TAnaliza::setNumberEditable(bool editable)
+{
+    m_numberEdit->setReadOnly(!editable);
+}
+
+MealShares TAnaliza::shareTexts() const
+{
+    MealShares shares;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        shares[meal] = m_shareEdits[meal]->text();
+    return shares;
+}
+
+AnalysisModel TAnaliza::toModel() const
+{
+    AnalysisModel model;
+    model.kind = m_kind;
+    model.number = m_numberEdit->text();
+    model.loadedNumber = m_loadedNumber;
+    model.place = Place{PlaceId, m_placeNameEdit->text(), m_addressEdit->text(), m_cityEdit->text(),
+                        m_zipCodeEdit->text()};
+    model.fromDate = m_fromEdit->date();
+    model.toDate = m_toEdit->date();
+    model.shares = shareTexts();
+    model.normMultiplier = m_normMultEdit->text();
+    model.normMultiplierProf = m_normMultEditProf->text();
+    model.nurseryChildren = m_checkZlobek->isChecked();
+    model.oneCourseDinner = m_checkOb->isChecked();
+    model.NormGroups = NormGroups;
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        model.dayPeople[day] = m_dayPeopleLabels[day]->text();
+        model.dayPeopleProf[day] = m_peopleEdits[day]->text();
+        model.products[day] = DayRows(m_prodGrids[day]);
+    }
+    return model;
+}
+
+void TAnaliza::showModel(const AnalysisModel &model)
+{
+    applyKind(model.kind);
+    m_loadedNumber = model.loadedNumber;
+    m_pages->setCurrentIndex(0);
+    m_numberEdit->setText(model.number);
+    m_numberEdit->setReadOnly(true);
+
+    PlaceId = model.place.id;
+    m_placeNameEdit->setText(model.place.name);
+    m_addressEdit->setText(model.place.address);
+    m_zipCodeEdit->setText(model.place.zipCode);
+    m_cityEdit->setText(model.place.city);
+    m_fromEdit->setDate(model.fromDate);
+    m_toEdit->setDate(model.toDate);
+    m_menuDate->setDate(model.fromDate);
+
+    // The stored values are shown as they are: the quick settings must not rewrite them.
+    const QSignalBlocker blockZlobek(m_checkZlobek);
+    const QSignalBlocker blockOb(m_checkOb);
+    m_checkZlobek->setChecked(model.nurseryChildren);
+    m_checkOb->setChecked(model.oneCourseDinner);
+    m_normMultEdit->setText(model.normMultiplier);
+    m_normMultEditProf->setText(model.normMultiplierProf);
+    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+        const QSignalBlocker block(m_shareEdits[meal]);
+        m_shareEdits[meal]->setText(model.shares[meal]);
+    }
+
+    NormGroups = model.NormGroups;
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        m_dayPeopleLabels[day]->setText(model.dayPeople[day]);
+        const QSignalBlocker block(m_peopleEdits[day]);
+        m_peopleEdits[day]->setText(model.dayPeopleProf[day]);
+        ClearDayGrid(m_prodGrids[day]);
+        for (const DayProductRow &row : model.products[day])
+            AppendDayRow(m_prodGrids[day], row);
+    }
+    showTotalPeople();
+}
+
+bool TAnaliza::ValidateHeader()
+{
+    const QString problem = toModel().headerProblem();
+    if (problem.isEmpty())
+        return true;
+    Msg::warning(QStringLiteral("Błąd"), problem, this);
+    return false;
+}
+
+void TAnaliza::WybierzButClick()
+{
+    if (!m_placePicker)
+        return;
+    const std::optional<Place> place = m_placePicker();
+    if (!place)
+        return;
+    if (place->id > 0) {
+        m_placeNameEdit->setText(place->name);
+        m_addressEdit->setText(place->address);
+        m_zipCodeEdit->setText(place->zipCode);
+        m_cityEdit->setText(place->city);
+        PlaceId = place->id;
+    }
+    m_fromEdit->setFocus();
+}
+
+void TAnaliza::ZapiszButClick()
+{
+    if (ValidateHeader())
+        emit saveRequested();
+}
+
+void TAnaliza::ZamknijButClick()
+{
+    NormGroups = NormGroupArray{};
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void TAnaliza::closeEvent(QCloseEvent *event)
+{
+    emit closing();
+    event->accept();
+}
+
+void TAnaliza::CheckZlobekClick()
+{
+    m_normMultEdit->setText(m_checkZlobek->isChecked() ? QStringLiteral("0,75") : QStringLiteral("1"));
+}
+
+void TAnaliza::CheckObClick()
+{
+    const MealShares &shares =
+        m_checkOb->isChecked() ? AnalysisModel::kOneCourseDinnerShares : AnalysisModel::kDefaultShares;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        m_shareEdits[meal]->setText(shares[meal]);
+}
+
+void TAnaliza::shareChanged(int meal)
+{
+    if (!m_shareEdits[meal]->text().isEmpty())
+        UpdateDayAverages();
+}
+
+void TAnaliza::UpdateDayAverages()
+{
+    const MealShares shares = shareTexts();
+    std::array<float, kAnalysisDays> averages{};
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        const std::optional<float> average = AnalysisModel::dayAveragePeople(NormGroups, day, shares);
+        if (!average)
+            return;
+        averages[day] = *average;
+    }
+    for (int day = 0; day < kAnalysisDays; ++day)
+        m_dayPeopleLabels[day]->setText(AnalysisModel::formatPeople(averages[day]));
+}
+
+void TAnaliza::OsobyProfShow()
+{
+    const std::optional<double> sum = AnalysisModel::sharesSum(shareTexts());
+    if (!sum || *sum != 100.0) {
+        Msg::warning(QStringLiteral("Błąd"),
+                     QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100."),
+                     this);
+        return;
+    }
+    for (int day = 0; day < kAnalysisDays; ++day)
+        m_peopleEdits[day]->setText(QString::number(NormGroups[day][0][0].PeopleCount));
+}
+
+void TAnaliza::peopleEditChanged(int day)
+{
+    const QString text = m_peopleEdits[day]->text();
+    const std::optional<int> people = text.isEmpty() ? std::nullopt : tryStrToIntNoSpaces(text);
+    if (!people) {
+        m_allPeople->setText(QStringLiteral("0"));
+        return;
+    }
+    NormGroups[day][0][0].PeopleCount = *people;
+    showTotalPeople();
+}
+
+void TAnaliza::showTotalPeople()
+{
+    int total = 0;
+    for (int day = 0; day < kAnalysisDays; ++day)
+        total += NormGroups[day][0][0].PeopleCount;
+    m_allPeople->setText(QString::number(total));
+}
+
+void TAnaliza::ClearDayGrid(QTableWidget *grid)
+{
+    grid->setRowCount(1);
+    for (int column = 0; column < grid->columnCount(); ++column)
+        delete grid->takeItem(0, column);
+}
+
+void TAnaliza::AppendDayRow(QTableWidget *grid, const DayProductRow &row)
+{
+    const int last = grid->rowCount() - 1;
+    fillRow(grid, last, row);
+    grid->setRowCount(last + 2);
+}
+
+QList<DayProductRow> TAnaliza::DayRows(const QTableWidget *grid)
+{
+    QList<DayProductRow> rows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        DayProductRow data{cellText(grid, row, 0), cellText(grid, row, 1), cellText(grid, row, 2),
+                           cellText(grid, row, 3)};
+        if (data == DayProductRow{})
+            continue; // the empty last row
+        rows << data;
+    }
+    return rows;
+}

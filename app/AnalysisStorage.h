@@ -1,0 +1,53 @@
+#pragma once
+// Storage of an analysis with norms: the header in ANALYSIS, one ANNORM row per filled norm
+// slot, one ANPROD row per product row, one ANPEOPLE row per day with people and the menu
+// lines in JADLOSPISY, all keyed by the analysis number. A save replaces every stored row
+// of the number in one transaction.
+
+#include "analysis/AnalysisModel.h"
+
+#include <optional>
+
+class QWidget;
+class TDB;
+
+class AnalysisStorage {
+public:
+    enum class SaveResult {
+        Saved,
+        Refused,  // a header fault or an entry that is not a number; its message was shown
+        Declined, // the user would not replace the stored analysis of that number
+        Failed,   // the database refused; rolled back, message shown
+    };
+
+    explicit AnalysisStorage(TDB &db)
+        : m_db(db)
+    {
+    }
+
+    // Checks the header and every entry first (showing the first fault with the caption
+    // "Błąd"); asks before it replaces a stored analysis unless the number is the one the
+    // analysis was opened with; then deletes and writes in one transaction and commits once.
+    // Whatever goes wrong, the stored analysis stays exactly as it was.
+    SaveResult save(const AnalysisModel &model, QWidget *parent = nullptr);
+
+    // The stored analysis of that number, or nothing when it has no header row. A kind text
+    // that names none of the three kinds leaves the kind at fallbackKind. Throws DbError.
+    std::optional<AnalysisModel> load(const QString &number, int fallbackKind = 0);
+
+    // How many header rows carry the number.
+    int headerCount(const QString &number);
+
+    // Deletes every row of the analysis of that number (header, norms, people, products,
+    // menu) in the shared transaction, without committing.
+    static void deleteRows(TDB &db, const QString &number);
+
+    // Stored dates are written "yyyy/MM/dd" and read with "/", "-" or "." between the parts.
+    static QString formatStoredDate(const QDate &date);
+    static QDate parseStoredDate(const QString &text);
+
+private:
+    void writeRows(const AnalysisModel &model);
+
+    TDB &m_db;
+};

@@ -1,0 +1,219 @@
+#include "app/DocumentCommands.h"
+
+#include "analysis/MenuWorkTables.h"
+#include "app/MessageBox.h"
+#include "app/UDB.h"
+
+namespace {
+
+const QString kError = QStringLiteral("Błąd");
+
+void refuse(const QString &text)
+{
+    Msg::warning(kError, text);
+}
+
+} // namespace
+
+bool DocumentCommands::emptyMenuWorkTables()
+{
+    try {
+        MenuWorkTables::clear(m_db);
+    } catch (const DbError &e) {
+        m_db.Rollback();
+        refuse(e.fullText());
+        return false;
+    }
+    return m_db.CommitTransaction();
+}
+
+void DocumentCommands::newDocument()
+{
+    const std::optional<int> chosen = m_host.chooseNewKind();
+    if (!chosen)
+        return;
+    const int kind = *chosen;
+    // A refused "Nowa" changes nothing: the kind and the open window's menu stay.
+    if (kind == 4) {
+        if (m_host.analysisWindowOpen()) {
+            refuse(QStringLiteral("Musisz najpierw zamknąć okno analiz"));
+            return;
+        }
+        if (m_host.withoutNormsWindowOpen())
+            return;
+        if (!emptyMenuWorkTables())
+            return;
+        m_host.analysisKind() = kind;
+        if (m_host.recipeWindowOpen())
+            m_host.closeRecipeWindow();
+        m_host.createRecipeWindow();
+        return;
+    }
+    if (m_host.recipeWindowOpen()) {
+        refuse(QStringLiteral("Musisz najpierw zamknąć okno receptur"));
+        return;
+    }
+    if (!emptyMenuWorkTables())
+        return;
+    m_host.analysisKind() = kind;
+    if (m_host.analysisWindowOpen())
+        m_host.closeAnalysisWindow();
+    if (kind >= 1 && kind <= 3) {
+        m_host.createAnalysisWindow(kind);
+    } else if (kind == 5) {
+        if (m_host.withoutNormsWindowOpen())
+            m_host.closeWithoutNormsWindow();
+        m_host.createWithoutNormsWindow();
+    }
+}
+
+void DocumentCommands::newAnalysis(int kind)
+{
+    if (m_host.recipeWindowOpen() || m_host.withoutNormsWindowOpen()) {
+        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        return;
+    }
+    if (m_host.analysisWindowOpen())
+        return;
+    // A new analysis starts with an empty menu, not with the last one left in the work tables.
+    if (!emptyMenuWorkTables())
+        return;
+    m_host.analysisKind() = kind;
+    m_host.createAnalysisWindow(kind);
+}
+
+void DocumentCommands::newWithoutNorms()
+{
+    if (m_host.recipeWindowOpen() || m_host.analysisWindowOpen()) {
+        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        return;
+    }
+    if (m_host.withoutNormsWindowOpen())
+        return;
+    if (!emptyMenuWorkTables())
+        return;
+    m_host.analysisKind() = 5;
+    m_host.createWithoutNormsWindow();
+}
+
+void DocumentCommands::newRecipe()
+{
+    if (m_host.analysisWindowOpen() || m_host.withoutNormsWindowOpen()) {
+        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        return;
+    }
+    if (m_host.recipeWindowOpen())
+        return;
+    m_host.createRecipeWindow();
+}
+
+void DocumentCommands::open()
+{
+    openOrDuplicate(OpenDialogMode::Open);
+}
+
+void DocumentCommands::duplicate()
+{
+    openOrDuplicate(OpenDialogMode::Duplicate);
+}
+
+void DocumentCommands::openOrDuplicate(OpenDialogMode mode)
+{
+    const OpenChoice choice = m_host.chooseDocument(mode);
+    if (!choice.accepted)
+        return;
+    const QString nothingChosen = QStringLiteral("Nie wybrano żadnego pliku");
+    bool loaded = false;
+    switch (choice.listKind) {
+    case 1:
+        if (m_host.recipeWindowOpen()) {
+            refuse(QStringLiteral("Musisz najpierw zamknąć okno receptur."));
+            return;
+        }
+        if (choice.key.isEmpty()) {
+            refuse(nothingChosen);
+            return;
+        }
+        loaded = m_host.loadAnalysis(choice.key);
+        break;
+    case 2:
+    case 5:
+        if (m_host.analysisWindowOpen()) {
+            refuse(QStringLiteral("Musisz najpierw zamknąć okno analiz."));
+            return;
+        }
+        if (choice.key.isEmpty()) {
+            refuse(nothingChosen);
+            return;
+        }
+        loaded = choice.listKind == 2 ? m_host.loadRecipe(choice.key) : m_host.loadWithoutNorms(choice.key);
+        break;
+    case 0:
+        refuse(nothingChosen);
+        return;
+    default:
+        return;
+    }
+    if (mode == OpenDialogMode::Duplicate && loaded && choice.listKind != 2)
+        m_host.setNumberEditable(choice.listKind);
+}
+
+void DocumentCommands::remove()
+{
+    // The deleting happens inside the dialog.
+    m_host.chooseDocument(OpenDialogMode::Delete);
+}
+
+void DocumentCommands::save()
+{
+    if (m_host.analysisWindowOpen())
+        m_host.saveAnalysis();
+    if (m_host.recipeWindowOpen())
+        m_host.saveRecipe();
+    if (m_host.withoutNormsWindowOpen())
+        m_host.saveWithoutNorms();
+}
+
+void DocumentCommands::report(int reportKind)
+{
+    m_host.reportKind() = reportKind;
+    const bool analysisWindow = m_host.analysisWindowOpen();
+    if (!analysisWindow && !m_host.withoutNormsWindowOpen()) {
+        refuse(QStringLiteral("Brak danych do analizy"));
+        return;
+    }
+    const QString number = analysisWindow ? m_host.analysisWindowNumber() : m_host.withoutNormsWindowNumber();
+    int saved = 0;
+    try {
+        saved = IsAnalysisSaved(m_db, number, analysisWindow);
+    } catch (const DbError &) {
+        Msg::plain(QString(), QStringLiteral("blad"));
+        return;
+    }
+    if (saved != 0) {
+        refuse(reportKind == 1 ? QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")
+                               : QStringLiteral("Brak danych do analizy.\nUpewnij się czy projekt został zapisany."));
+        return;
+    }
+    // The window's own kind decides, not whatever kind was chosen last in the main window.
+    const int kind = analysisWindow ? m_host.analysisWindowKind() : 5;
+    m_host.showRangeChooser(kind == 3 ? RangeChooser::Prophylactic : RangeChooser::Simple);
+}
+
+int DocumentCommands::IsAnalysisSaved(TDB &db, const QString &number, bool withNorms)
+{
+    auto count = [&](const QString &sql) {
+        SqlQuery query = db.query();
+        query.prepare(sql).bind(QStringLiteral("NR"), number).exec();
+        return query.scalar().toInt();
+    };
+    if (count(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :NR")) == 0)
+        return 1;
+    if (withNorms && count(QStringLiteral("SELECT COUNT(*) FROM ANNORM WHERE AN_ID = :NR")) == 0)
+        return 2;
+    if (count(QStringLiteral("SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = :NR")) == 0)
+        return 3;
+    if (count(QStringLiteral("SELECT COUNT(*) FROM ANPROD WHERE AN_NO = :NR")) == 0)
+        return 4;
+    return 0;
+}

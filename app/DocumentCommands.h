@@ -1,0 +1,96 @@
+#pragma once
+// The document commands of the main window: "Nowa", the new-window commands of "&Analiza"
+// and "&HACCP", "Otwórz", "Powiel", "Zapisz", "Usuń" and the two commands of "&Raport".
+// They decide when a document window may be opened, replaced or refused; the windows
+// themselves are reached through DocumentHost, which the main window implements.
+
+#include <QString>
+#include <optional>
+
+class TDB;
+
+// What the open dialog handed back.
+struct OpenChoice {
+    bool accepted = false; // closed with "Otwórz" / "Powiel" or a double click
+    int listKind = 0;      // 0 none, 1 analyses with norms, 2 recipe cards, 5 analyses without norms
+    QString key;           // the document's number in the chosen list's current row
+};
+
+enum class OpenDialogMode { Open, Duplicate, Delete };
+enum class RangeChooser { Simple, Prophylactic };
+
+// The main window as the commands see it: its shared state and its document windows.
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+
+    virtual int &analysisKind() = 0; // TMain::AnalysisKind
+    virtual int &reportKind() = 0;   // TMain::ReportKind
+
+    virtual bool analysisWindowOpen() = 0;
+    virtual bool recipeWindowOpen() = 0;
+    virtual bool withoutNormsWindowOpen() = 0;
+    // The kind and number of the open analysis window, and the number of the open window
+    // of an analysis without norms.
+    virtual int analysisWindowKind() = 0;
+    virtual QString analysisWindowNumber() = 0;
+    virtual QString withoutNormsWindowNumber() = 0;
+
+    // The kind chooser "Nowa analiza": the chosen kind, or nothing when it was not confirmed.
+    // It must leave the main window's kind as it found it; the command sets it.
+    virtual std::optional<int> chooseNewKind() = 0;
+    // The open dialog in one of its three uses.
+    virtual OpenChoice chooseDocument(OpenDialogMode mode) = 0;
+
+    virtual void createAnalysisWindow(int kind) = 0;
+    virtual void createRecipeWindow() = 0;
+    virtual void createWithoutNormsWindow() = 0;
+    virtual void closeAnalysisWindow() = 0;
+    virtual void closeRecipeWindow() = 0;
+    virtual void closeWithoutNormsWindow() = 0;
+
+    // Loaders: true when the document is shown.
+    virtual bool loadAnalysis(const QString &number) = 0;
+    virtual bool loadRecipe(const QString &number) = 0;
+    virtual bool loadWithoutNorms(const QString &number) = 0;
+    // After "Powiel": the number of the loaded window (list 1 or 5) can be typed again.
+    virtual void setNumberEditable(int listKind) = 0;
+
+    virtual void saveAnalysis() = 0;
+    virtual void saveRecipe() = 0;
+    virtual void saveWithoutNorms() = 0;
+
+    virtual void showRangeChooser(RangeChooser chooser) = 0;
+};
+
+class DocumentCommands {
+public:
+    DocumentCommands(DocumentHost &host, TDB &db)
+        : m_host(host),
+          m_db(db)
+    {
+    }
+
+    void newDocument();               // "Nowa"
+    void newAnalysis(int kind);       // "Dla osób zdrowych" (1), "Dla osób chorych" (2), "Posiłek profilaktyczny" (3)
+    void newWithoutNorms();           // "Składniki bez norm"
+    void newRecipe();                 // "Receptura"
+    void open();                      // "Otwórz"
+    void duplicate();                 // "Powiel"
+    void remove();                    // "Usuń"
+    void save();                      // "Zapisz"
+    void report(int reportKind);      // "Analiza prosta" (1), "Wg udziału %" (3)
+
+    // 0 when the analysis of that number is stored completely; otherwise the first part
+    // missing: 1 header, 2 norm rows (analyses with norms only), 3 people, 4 products.
+    // Throws DbError.
+    static int IsAnalysisSaved(TDB &db, const QString &number, bool withNorms);
+
+private:
+    void openOrDuplicate(OpenDialogMode mode);
+    // Empties the menu work tables for a new document; false when the commit failed.
+    bool emptyMenuWorkTables();
+
+    DocumentHost &m_host;
+    TDB &m_db;
+};

@@ -1,0 +1,210 @@
+#include "app/MainDocumentHost.h"
+
+#include "analysis/UAnaliza.h"
+#include "analysis/UZakresSimple.h"
+#include "analysis/UZakresSimpleProf.h"
+#include "app/MainForm.h"
+#include "app/Open.h"
+#include "app/PlaceSelect.h"
+#include "app/UNowyRodzajAnalizy.h"
+
+QPointer<MainDocumentHost> MainDocuments;
+
+MainDocumentHost::MainDocumentHost(TMain *main, TDB &db)
+    : QObject(main),
+      m_main(main),
+      m_analyses(db, main->mdiArea()),
+      m_commands(*this, db)
+{
+    m_analyses.placePicker = [] { return PlacesForm ? PlacesForm->choosePlace() : std::optional<Place>(); };
+    m_analyses.saveCommand = [this] { m_main->Zapisz1Click(); };
+    connect(&m_analyses, &AnalysisDocuments::windowChanged, this,
+            [this](TAnaliza *window) { m_main->OpenAnaliza = window; });
+}
+
+void MainDocumentHost::wireCommands()
+{
+    m_main->wireCommand(m_main->Nowy1, [this] { m_commands.newDocument(); });
+    m_main->wireCommand(m_main->Otwrz1, [this] { m_commands.open(); });
+    m_main->wireCommand(m_main->Powiel1, [this] { m_commands.duplicate(); });
+    m_main->wireCommand(m_main->Zapisz1, [this] { m_commands.save(); });
+    m_main->wireCommand(m_main->Usu1, [this] { m_commands.remove(); });
+    m_main->wireCommand(m_main->Dlaos1, [this] { m_commands.newAnalysis(1); });
+    m_main->wireCommand(m_main->Dlaosbchorych1, [this] { m_commands.newAnalysis(2); });
+    m_main->wireCommand(m_main->Posi1, [this] { m_commands.newAnalysis(3); });
+    m_main->wireCommand(m_main->Proste1, [this] { m_commands.report(1); });
+    m_main->wireCommand(m_main->Szczegowe1, [this] { m_commands.report(3); });
+}
+
+int &MainDocumentHost::analysisKind()
+{
+    return m_main->AnalysisKind;
+}
+
+int &MainDocumentHost::reportKind()
+{
+    return m_main->ReportKind;
+}
+
+bool MainDocumentHost::analysisWindowOpen()
+{
+    return m_analyses.window();
+}
+
+bool MainDocumentHost::recipeWindowOpen()
+{
+    return m_main->OpenReceptury;
+}
+
+bool MainDocumentHost::withoutNormsWindowOpen()
+{
+    return m_main->OpenInputDatesSz;
+}
+
+int MainDocumentHost::analysisWindowKind()
+{
+    return m_analyses.window() ? m_analyses.window()->kind() : 0;
+}
+
+QString MainDocumentHost::analysisWindowNumber()
+{
+    return m_analyses.window() ? m_analyses.window()->number() : QString();
+}
+
+QString MainDocumentHost::withoutNormsWindowNumber()
+{
+    return withoutNorms.number ? withoutNorms.number() : QString();
+}
+
+std::optional<int> MainDocumentHost::chooseNewKind()
+{
+    if (!NowyRodzajAnalizy)
+        return std::nullopt;
+    // The chooser sets the main window's kind; the command decides whether it stays.
+    const int previous = m_main->AnalysisKind;
+    const bool confirmed = NowyRodzajAnalizy->exec() == QDialog::Accepted;
+    const int chosen = m_main->AnalysisKind;
+    m_main->AnalysisKind = previous;
+    if (!confirmed)
+        return std::nullopt;
+    return chosen;
+}
+
+OpenChoice MainDocumentHost::chooseDocument(OpenDialogMode mode)
+{
+    if (!OpenForm)
+        return OpenChoice{};
+    OpenForm->setMode(mode == OpenDialogMode::Open        ? TOpenForm::Mode::Open
+                      : mode == OpenDialogMode::Duplicate ? TOpenForm::Mode::Duplicate
+                                                          : TOpenForm::Mode::Delete);
+    const bool accepted = OpenForm->exec() == QDialog::Accepted;
+    return OpenChoice{accepted, OpenForm->ListKind, OpenForm->chosenKey()};
+}
+
+void MainDocumentHost::createAnalysisWindow(int kind)
+{
+    m_analyses.create(kind);
+}
+
+void MainDocumentHost::createRecipeWindow()
+{
+    if (recipe.create)
+        recipe.create();
+}
+
+void MainDocumentHost::createWithoutNormsWindow()
+{
+    if (withoutNorms.create)
+        withoutNorms.create();
+}
+
+void MainDocumentHost::closeAnalysisWindow()
+{
+    m_analyses.close();
+}
+
+void MainDocumentHost::closeRecipeWindow()
+{
+    if (recipe.close)
+        recipe.close();
+}
+
+void MainDocumentHost::closeWithoutNormsWindow()
+{
+    if (withoutNorms.close)
+        withoutNorms.close();
+}
+
+bool MainDocumentHost::loadAnalysis(const QString &number)
+{
+    m_main->NewAnalysis = false;
+    TAnaliza *window = m_analyses.load(number, m_main->AnalysisKind);
+    if (!window)
+        return false;
+    m_main->AnalysisKind = window->kind();
+    return true;
+}
+
+bool MainDocumentHost::loadRecipe(const QString &number)
+{
+    return recipe.load && recipe.load(number);
+}
+
+bool MainDocumentHost::loadWithoutNorms(const QString &number)
+{
+    return withoutNorms.load && withoutNorms.load(number);
+}
+
+void MainDocumentHost::setNumberEditable(int listKind)
+{
+    if (listKind == 1 && m_analyses.window())
+        m_analyses.window()->setNumberEditable(true);
+    else if (listKind == 5 && withoutNorms.makeNumberEditable)
+        withoutNorms.makeNumberEditable();
+}
+
+void MainDocumentHost::saveAnalysis()
+{
+    m_analyses.save();
+}
+
+void MainDocumentHost::saveRecipe()
+{
+    if (recipe.save)
+        recipe.save();
+}
+
+void MainDocumentHost::saveWithoutNorms()
+{
+    if (withoutNorms.save)
+        withoutNorms.save();
+}
+
+void MainDocumentHost::showRangeChooser(RangeChooser chooser)
+{
+    // The chooser hands its range to the analysis windows that are built later.
+    if (chooser == RangeChooser::Simple) {
+        if (ZakresSimple)
+            ZakresSimple->exec();
+    } else if (ZakresSimpleProf) {
+        ZakresSimpleProf->exec();
+    }
+}
+
+void TMain::Zapisz1Click()
+{
+    if (MainDocuments)
+        MainDocuments->commands().save();
+}
+
+void TMain::SaveAnalysis()
+{
+    if (MainDocuments)
+        MainDocuments->analyses().save();
+}
+
+void TMain::LoadAnalysis()
+{
+    if (MainDocuments && OpenForm)
+        MainDocuments->loadAnalysis(OpenForm->chosenKey());
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The main window's documents as the document commands use them: its shared state, the
+// analysis window it keeps in OpenAnaliza, the kind chooser, the open dialog and the range
+// choosers. The windows of the analysis without norms and of the recipe card are built by
+// their own units, which plug into `withoutNorms` and `recipe`.
+
+#include "app/AnalysisDocuments.h"
+#include "app/DocumentCommands.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class TMain;
+class TDB;
+
+class MainDocumentHost : public QObject, public DocumentHost {
+    Q_OBJECT
+public:
+    MainDocumentHost(TMain *main, TDB &db);
+
+    AnalysisDocuments &analyses() { return m_analyses; }
+    DocumentCommands &commands() { return m_commands; }
+
+    // What the commands need of a document window built by another unit. Whether it is
+    // open comes from its pointer in the main window.
+    struct WindowHooks {
+        std::function<void()> create;
+        std::function<void()> close;
+        std::function<bool(const QString &number)> load;
+        std::function<void()> save;
+        std::function<QString()> number;
+        std::function<void()> makeNumberEditable;
+    };
+    WindowHooks recipe;
+    WindowHooks withoutNorms;
+
+    // Connects the document commands to the main window's menu items and tool buttons.
+    void wireCommands();
+
+    int &analysisKind() override;
+    int &reportKind() override;
+    bool analysisWindowOpen() override;
+    bool recipeWindowOpen() override;
+    bool withoutNormsWindowOpen() override;
+    int analysisWindowKind() override;
+    QString analysisWindowNumber() override;
+    QString withoutNormsWindowNumber() override;
+    std::optional<int> chooseNewKind() override;
+    OpenChoice chooseDocument(OpenDialogMode mode) override;
+    void createAnalysisWindow(int kind) override;
+    void createRecipeWindow() override;
+    void createWithoutNormsWindow() override;
+    void closeAnalysisWindow() override;
+    void closeRecipeWindow() override;
+    void closeWithoutNormsWindow() override;
+    bool loadAnalysis(const QString &number) override;
+    bool loadRecipe(const QString &number) override;
+    bool loadWithoutNorms(const QString &number) override;
+    void setNumberEditable(int listKind) override;
+    void saveAnalysis() override;
+    void saveRecipe() override;
+    void saveWithoutNorms() override;
+    void showRangeChooser(RangeChooser chooser) override;
+
+private:
+    TMain *m_main;
+    AnalysisDocuments m_analyses;
+    DocumentCommands m_commands;
+};
+
+// The documents of the program's main window, made when its commands are wired.
+extern QPointer<MainDocumentHost> MainDocuments;

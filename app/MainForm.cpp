@@ -1,0 +1,301 @@
+#include "app/MainForm.h"
+
+#include "app/Application.h"
+#include "app/DataUser.h"
+#include "app/Icons.h"
+#include "app/MessageBox.h"
+#include "app/UAbout.h"
+#include "app/UDB.h"
+#include "app/WorkTables.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+QPointer<TMain> Main;
+
+namespace {
+QAction *addItem(QMenu *menu, const char *name, const QString &caption)
+{
+    auto *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setEnabled(false); // until its command is wired
+    return action;
+}
+
+QMenu *addMenu(QMenuBar *bar, const char *name, const QString &caption)
+{
+    QMenu *menu = bar->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QMenu *addSubMenu(QMenu *parent, const char *name, const QString &caption)
+{
+    QMenu *menu = parent->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+} // namespace
+
+TMain::TMain(QWidget *parent)
+    : QMainWindow(parent),
+      m_instanceLockPath(defaultInstanceLockPath())
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Zoda Pro 6.0.000"));
+    resize(894, 468);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(m_mdiArea);
+
+    buildMenu();
+    buildToolBar();
+    buildStatusBar();
+
+    wireCommand(Zakocz1, [this] { close(); });
+    wireCommand(Zdalnapomoc1, [this] { Zdalnapomoc1Click(); });
+
+    // What the form's creation sets on.
+    NewAnalysis = true;
+    NewRecipe = true;
+}
+
+TMain::~TMain() = default;
+
+void TMain::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+
+    Plik1 = addMenu(bar, "Plik1", QStringLiteral("&Plik"));
+    Nowy1 = addItem(Plik1, "Nowy1", QStringLiteral("Nowa"));
+    Otwrz1 = addItem(Plik1, "Otwrz1", QStringLiteral("Otwórz"));
+    Powiel1 = addItem(Plik1, "Powiel1", QStringLiteral("Powiel"));
+    Zapisz1 = addItem(Plik1, "Zapisz1", QStringLiteral("Zapisz"));
+    Usu1 = addItem(Plik1, "Usu1", QStringLiteral("Usuń"));
+    Zakocz1 = addItem(Plik1, "Zakocz1", QStringLiteral("Zakończ"));
+
+    Analiza1 = addMenu(bar, "Analiza1", QStringLiteral("&Analiza"));
+    Dlaos1 = addItem(Analiza1, "Dlaos1", QStringLiteral("Dla osób zdrowych"));
+    Dlaosbchorych1 = addItem(Analiza1, "Dlaosbchorych1", QStringLiteral("Dla osób chorych"));
+    Posi1 = addItem(Analiza1, "Posi1", QStringLiteral("Posiłek profilaktyczny"));
+    Tylkosk1 = addItem(Analiza1, "Tylkosk1", QStringLiteral("Składniki bez norm"));
+
+    HACCP1 = addMenu(bar, "HACCP1", QStringLiteral("&HACCP"));
+    Receptury1 = addItem(HACCP1, "Receptury1", QStringLiteral("Receptura"));
+
+    Badanie1 = addMenu(bar, "Badanie1", QStringLiteral("&Raport"));
+    Proste1 = addItem(Badanie1, "Proste1", QStringLiteral("Analiza prosta"));
+    Szczegowe1 = addItem(Badanie1, "Szczegowe1", QStringLiteral("Wg udziału %"));
+    Ustawzakres1 = addItem(Badanie1, "Ustawzakres1", QStringLiteral("Ustaw zakres"));
+    Ustawzakres1->setVisible(false);
+    Wedugracjipokarmowych1 = addItem(Badanie1, "Wedugracjipokarmowych1", QStringLiteral("Według racji pokarmowych"));
+    Wedugracjipokarmowych1->setVisible(false);
+
+    Skadniki1 = addMenu(bar, "Skadniki1", QStringLiteral("&Składniki"));
+    Wszystkieskadnikiproduktw1 =
+        addItem(Skadniki1, "Wszystkieskadnikiproduktw1", QStringLiteral("Wszystkie składniki produktów"));
+    Odchyleniastrat1 = addItem(Skadniki1, "Odchyleniastrat1", QStringLiteral("Straty"));
+    Ustawienieskadnikw1 = addItem(Skadniki1, "Ustawienieskadnikw1", QStringLiteral("Ustawienie składników"));
+    Nagwki1 = addItem(Skadniki1, "Nagwki1", QStringLiteral("Nagłówki"));
+
+    Normy1 = addMenu(bar, "Normy1", QStringLiteral("B&aza"));
+    Normy2 = addSubMenu(Normy1, "Normy2", QStringLiteral("Normy własne"));
+    Dlaosbzdrowych1 = addItem(Normy2, "Dlaosbzdrowych1", QStringLiteral("Dla osób zdrowych"));
+    Dlaosbchorych2 = addItem(Normy2, "Dlaosbchorych2", QStringLiteral("Dla osób chorych"));
+    Produkty1 = addSubMenu(Normy1, "Produkty1", QStringLiteral("Produkty własne"));
+    DodajPopraw2 = addItem(Produkty1, "DodajPopraw2", QStringLiteral("Dodaj/Popraw"));
+    Prefix2 = addItem(Produkty1, "Prefix2", QStringLiteral("Prefix"));
+    NormyI1 = addSubMenu(Normy1, "NormyI1", QStringLiteral("Normy IŻŻ"));
+    Dlaosbzdrowych2 = addItem(NormyI1, "Dlaosbzdrowych2", QStringLiteral("Dla osób zdrowych"));
+    Dlaosbchorych3 = addItem(NormyI1, "Dlaosbchorych3", QStringLiteral("Dla osób chorych"));
+    PruduktyI1 = addItem(Normy1, "PruduktyI1", QStringLiteral("Prudukty IŻŻ"));
+    Potrawy1 = addSubMenu(Normy1, "Potrawy1", QStringLiteral("Potrawy"));
+    DodajPopraw1 = addItem(Potrawy1, "DodajPopraw1", QStringLiteral("Dodaj/Popraw"));
+    Prefix1 = addItem(Potrawy1, "Prefix1", QStringLiteral("Prefix"));
+    Aktualizacjabazy1 = addItem(Normy1, "Aktualizacjabazy1", QStringLiteral("Import danych"));
+
+    Archiwizacja1 = addMenu(bar, "Archiwizacja1", QStringLiteral("Archiwizacja"));
+    Kopiujdane1 = addItem(Archiwizacja1, "Kopiujdane1", QStringLiteral("Kopiuj dane"));
+    Wczytajdane1 = addItem(Archiwizacja1, "Wczytajdane1", QStringLiteral("Wczytaj dane"));
+
+    Oprogramie1 = addMenu(bar, "Oprogramie1", QStringLiteral("Pomoc"));
+    Daneuytkownika1 = addItem(Oprogramie1, "Daneuytkownika1", QStringLiteral("Dane użytkownika"));
+    Pomoc1 = addItem(Oprogramie1, "Pomoc1", QStringLiteral("Kontakt"));
+    Zdalnapomoc1 = addItem(Oprogramie1, "Zdalnapomoc1", QStringLiteral("Zdalna pomoc"));
+}
+
+void TMain::buildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setIconSize(QSize(32, 32));
+    ToolBar1->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    auto addButton = [this](const char *name, const QString &caption, Icons::Picture picture, QAction *sameAs) {
+        auto *action = new QAction(Icons::icon(picture), caption, this);
+        action->setObjectName(QLatin1String(name));
+        ToolBar1->addAction(action);
+        if (QWidget *button = ToolBar1->widgetForAction(action)) {
+            button->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+            button->setMinimumSize(76, 58);
+        }
+        if (sameAs) {
+            action->setEnabled(false); // until the command is wired
+            sameAs->setIcon(action->icon());
+            m_toolButtonOf.insert(sameAs, action);
+        }
+        return action;
+    };
+    SpeedButton1 = addButton("SpeedButton1", QStringLiteral("Otwórz"), Icons::Picture::Open, Otwrz1);
+    SpeedButton2 = addButton("SpeedButton2", QStringLiteral("Nowa"), Icons::Picture::New, Nowy1);
+    SpeedButton3 = addButton("SpeedButton3", QStringLiteral("Zapisz"), Icons::Picture::Save, Zapisz1);
+    WgNormButP = addButton("WgNormButP", QStringLiteral("Analiza prosta"), Icons::Picture::Bars, Proste1);
+    WgProcButP = addButton("WgProcButP", QStringLiteral("Wg udziału %"), Icons::Picture::Pie, Szczegowe1);
+    SpeedButton4 = addButton("SpeedButton4", QStringLiteral("Produkty"), Icons::Picture::Products,
+                             Wszystkieskadnikiproduktw1);
+    SpeedButton5 = addButton("SpeedButton5", QStringLiteral("Potrawy"), Icons::Picture::Dishes, DodajPopraw1);
+    // The help button has no command of its own.
+    SpeedButton7 = addButton("SpeedButton7", QStringLiteral("Pomoc"), Icons::Picture::Help, nullptr);
+}
+
+void TMain::buildStatusBar()
+{
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int panel = 0; panel < 2; ++panel) {
+        auto *label = new QLabel(StatusBar1);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
+        label->setMinimumWidth(150);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        StatusBar1->addWidget(label, panel == 1 ? 1 : 0);
+        m_statusPanels[panel] = label;
+    }
+}
+
+void TMain::wireCommand(QAction *menuItem, std::function<void()> handler)
+{
+    Q_ASSERT(menuItem);
+    auto run = [handler = std::move(handler)] { runShowingExceptions(handler); };
+    connect(menuItem, &QAction::triggered, this, run);
+    menuItem->setEnabled(true);
+    if (QAction *button = toolButtonFor(menuItem)) {
+        connect(button, &QAction::triggered, this, run);
+        button->setEnabled(true);
+    }
+}
+
+QAction *TMain::toolButtonFor(QAction *menuItem) const
+{
+    return m_toolButtonOf.value(menuItem, nullptr);
+}
+
+void TMain::showDatabaseName(const QString &name)
+{
+    m_statusPanels[1]->setText(name);
+}
+
+QString TMain::statusPanelText(int panel) const
+{
+    return (panel >= 0 && panel < 2) ? m_statusPanels[panel]->text() : QString();
+}
+
+QString TMain::defaultInstanceLockPath()
+{
+    // One lock per user: another user's running program does not count.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        return QDir(QDir::tempPath()).filePath(QStringLiteral("Zoda-%1.lock").arg(qEnvironmentVariable("USER")));
+    return QDir(dir).filePath(QStringLiteral("Zoda.lock"));
+}
+
+void TMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShowDone)
+        return;
+    m_firstShowDone = true;
+    FormShow();
+}
+
+bool TMain::acquireInstanceLock()
+{
+    auto lock = std::make_unique<QLockFile>(m_instanceLockPath);
+    // Held for the whole run: a running instance must never look stale by age. A lock
+    // left by an instance that has ended is still recognised and taken over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_instanceLock = std::move(lock);
+        return true;
+    }
+    // Only a lock held by a running instance refuses; if the lock cannot be made at all
+    // the program runs on.
+    return lock->error() != QLockFile::LockFailedError;
+}
+
+void TMain::FormShow()
+{
+    const UserFirm firm = UserSettings::read();
+    UserFirmName = firm.name;
+    UserFirmAddress = firm.address;
+
+    if (!acquireInstanceLock()) {
+        m_instanceRefused = true;
+        Msg::warning(QStringLiteral("Ostrzeżenie"), QStringLiteral("Jest już uruchomiony program."), this);
+        return;
+    }
+
+    runShowingExceptions([] {
+        WorkTables::emptyDayMenus(*DB);
+        DB->CommitTransaction();
+    });
+}
+
+void TMain::Daneuytkownika1Click()
+{
+    User->showFirm({UserFirmName, UserFirmAddress}, /*editable=*/true);
+    if (User->exec() == QDialog::Accepted) {
+        const UserFirm firm = User->enteredFirm();
+        UserFirmName = firm.name;
+        UserFirmAddress = firm.address;
+    }
+}
+
+void TMain::Pomoc1Click()
+{
+    About->exec();
+}
+
+QString TMain::remoteHelpProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vermadi.exe"));
+}
+
+void TMain::Zdalnapomoc1Click()
+{
+    const QString program = remoteHelpProgram();
+    if (!QProcess::startDetached(program, {}))
+        Msg::warning(QStringLiteral("Błąd"),
+                     QStringLiteral("Nie można uruchomić programu zdalnej pomocy.\n"
+                                    "Sprawdź, czy plik „%1” istnieje i czy można go uruchomić.")
+                         .arg(QDir::toNativeSeparators(program)),
+                     this);
+}

@@ -1,0 +1,171 @@
+#include "app/PlaceSelect.h"
+
+#include "app/AddPlace.h"
+#include "app/Application.h"
+#include "app/Icons.h"
+#include "app/PlaceStorage.h"
+#include "app/UDB.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QPointer<TPlacesForm> PlacesForm;
+
+namespace {
+QPushButton *button(const char *name, const QString &caption, Icons::Picture picture, QWidget *parent)
+{
+    auto *b = new QPushButton(Icons::icon(picture), caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumSize(113, 42);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+TPlacesForm::TPlacesForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PlacesForm"));
+    setWindowTitle(QStringLiteral("Wybór nazwy placówki"));
+    resize(719, 474);
+
+    m_model = new QStandardItemModel(0, 4, this);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Nazwa placówki"), QStringLiteral("Adres"),
+                                        QStringLiteral("Kod"), QStringLiteral("Miejscowość")});
+
+    SelectPlaceGrid = new QTableView(this);
+    SelectPlaceGrid->setObjectName(QStringLiteral("SelectPlaceGrid"));
+    SelectPlaceGrid->setModel(m_model);
+    SelectPlaceGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SelectPlaceGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SelectPlaceGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SelectPlaceGrid->verticalHeader()->hide();
+    SelectPlaceGrid->setColumnWidth(0, 239);
+    SelectPlaceGrid->setColumnWidth(1, 154);
+    SelectPlaceGrid->setColumnWidth(3, 87);
+    SelectPlaceGrid->setMinimumSize(585, 300);
+
+    DodajBut = button("DodajBut", QStringLiteral("Dopisz"), Icons::Picture::Add, this);
+    DodajBut->setFocusPolicy(Qt::NoFocus);
+    PoprawBut = button("PoprawBut", QStringLiteral("Popraw"), Icons::Picture::Edit, this);
+    PoprawBut->setFocusPolicy(Qt::NoFocus);
+    ZatwierdzBut = button("ZatwierdzBut", QStringLiteral("Zatwierdź"), Icons::Picture::Confirm, this);
+    ZatwierdzBut->setDefault(true);
+    AnulujBut = button("AnulujBut", QStringLiteral("Zamknij"), Icons::Picture::Close, this);
+    AnulujBut->setFocusPolicy(Qt::NoFocus);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addSpacing(38);
+    buttons->addWidget(DodajBut);
+    buttons->addWidget(PoprawBut);
+    buttons->addSpacing(20);
+    buttons->addWidget(ZatwierdzBut);
+    buttons->addStretch();
+    buttons->addWidget(AnulujBut);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(SelectPlaceGrid, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(SelectPlaceGrid, ZatwierdzBut);
+
+    connect(DodajBut, &QPushButton::clicked, this, &TPlacesForm::DodajButClick);
+    connect(PoprawBut, &QPushButton::clicked, this, &TPlacesForm::PoprawButClick);
+    connect(ZatwierdzBut, &QPushButton::clicked, this, &TPlacesForm::ZatwierdzButClick);
+    connect(AnulujBut, &QPushButton::clicked, this, &TPlacesForm::AnulujButClick);
+    connect(SelectPlaceGrid, &QTableView::doubleClicked, this, &TPlacesForm::SelectPlaceGridDblClick);
+    updateButtons();
+}
+
+std::optional<Place> TPlacesForm::choosePlace()
+{
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return currentPlace();
+}
+
+void TPlacesForm::reload()
+{
+    m_places.clear();
+    m_model->removeRows(0, m_model->rowCount());
+    runShowingExceptions([this] { m_places = PlaceStorage(*DB).all(); });
+    for (const Place &place : std::as_const(m_places)) {
+        QList<QStandardItem *> row;
+        for (const QString &text : {place.name, place.address, place.zipCode, place.city}) {
+            auto *item = new QStandardItem(text);
+            item->setEditable(false);
+            row << item;
+        }
+        m_model->appendRow(row);
+    }
+    if (!m_places.isEmpty())
+        SelectPlaceGrid->selectRow(0);
+    updateButtons();
+}
+
+std::optional<Place> TPlacesForm::currentPlace() const
+{
+    const QModelIndex current = SelectPlaceGrid->currentIndex();
+    if (!current.isValid() || current.row() >= m_places.size())
+        return std::nullopt;
+    return m_places.at(current.row());
+}
+
+void TPlacesForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    reload();
+    SelectPlaceGrid->setFocus();
+}
+
+void TPlacesForm::updateButtons()
+{
+    // With no row there is nothing to change or choose.
+    const bool hasRows = !m_places.isEmpty();
+    PoprawBut->setEnabled(hasRows);
+    ZatwierdzBut->setEnabled(hasRows);
+}
+
+void TPlacesForm::openEditor()
+{
+    // Modal over the list, without a nested event loop: the list reads its rows again
+    // once the editor has stored one.
+    connect(AddPlaceForm, &QDialog::accepted, this, &TPlacesForm::reload, Qt::UniqueConnection);
+    AddPlaceForm->setWindowModality(Qt::ApplicationModal);
+    AddPlaceForm->show();
+    AddPlaceForm->raise();
+    AddPlaceForm->activateWindow();
+}
+
+void TPlacesForm::DodajButClick()
+{
+    if (!AddPlaceForm)
+        return;
+    AddPlaceForm->startAdding();
+    openEditor();
+}
+
+void TPlacesForm::PoprawButClick()
+{
+    const std::optional<Place> place = currentPlace();
+    if (!place || !AddPlaceForm)
+        return;
+    AddPlaceForm->startChanging(*place);
+    openEditor();
+}
+
+void TPlacesForm::SelectPlaceGridDblClick()
+{
+    if (currentPlace())
+        accept();
+}
+
+void TPlacesForm::ZatwierdzButClick()
+{
+    if (currentPlace())
+        accept();
+}

@@ -1,0 +1,211 @@
+#include "app/Startup.h"
+
+#include "app/AddPlace.h"
+#include "app/DataModul.h"
+#include "app/DataUser.h"
+#include "app/MainDocumentHost.h"
+#include "app/MainForm.h"
+#include "app/Open.h"
+#include "app/PlaceSelect.h"
+#include "app/Skladniki.h"
+#include "app/SplashScreen.h"
+#include "app/UAbort.h"
+#include "app/UAbout.h"
+#include "app/UDB.h"
+#include "app/UNowyRodzajAnalizy.h"
+#include "app/UZapisane.h"
+#include "norms/UAddNormN.h"
+#include "norms/UNormy.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Startup {
+
+namespace {
+
+std::unique_ptr<TDB> ownDataModule;
+std::unique_ptr<TDatabaseModul> ownOldVersionModule;
+
+struct Step {
+    const char *instance;
+    std::function<void()> create; // empty: the window is not part of the program yet
+};
+
+// The global objects in the order the program creates them, after Main. A subsystem that
+// builds one of them fills in its step here; the splash bar advances for every step.
+std::vector<Step> creationSteps(const Options &options)
+{
+    return {
+        {"NowyRodzajAnalizy", [] { NowyRodzajAnalizy = new TNowyRodzajAnalizy(Main); }},
+
+        {"AddPozMenu", {}},
+
+        {"ImportBarolka", {}},
+
+        {"User", [] { User = new TUser(Main); }},
+
+        {"About", [] { About = new TAbout(Main); }},
+
+        {"Zapisane", [] { Zapisane = new TZapisane(Main); }},
+
+        {"OpenForm", [] { OpenForm = new TOpenForm(Main); }},
+
+        {"AllProdN", {}},
+
+        {"RedukcjeF", {}},
+
+        {"Normy", [] { Normy = new TNormy(Main); }},
+
+        {"AddNormN", [] { AddNormN = new TAddNormN(Main); }},
+
+        {"SkladWyb", {}},
+
+        {"ModProdIZZ", {}},
+
+        {"AllProdIZZR", {}},
+
+        {"Potrawy", {}},
+
+        {"Produkty", {}},
+
+        {"PrefixF", {}},
+
+        {"ModNaglowki", {}},
+
+        {"AddPotrawy", {}},
+
+        {"AddProdN", {}},
+
+        {"AddPref", {}},
+
+        {"WybProd", {}},
+
+        {"Posilki", {}},
+
+        {"PlacesForm", [] { PlacesForm = new TPlacesForm(Main); }},
+
+        {"NormaDane", {}},
+
+        {"AddPlaceForm", [] { AddPlaceForm = new TAddPlaceForm(Main); }},
+
+        {"Kopiowanie", {}},
+
+        {"InputDatesForm", {}},
+
+        {"NormsSelectForm", {}},
+
+        {"ProdKindSelectForm", {}},
+
+        {"DetailForm", {}},
+
+        {"ZakresSimple", {}},
+
+        {"ZakresSimpleProf", {}},
+
+        {"SimpleAnSz", {}},
+
+        {"AnSzczForm", {}},
+
+        {"DetailAnSz", {}},
+
+        {"AbortF", [] { AbortF = new TAbortF(Main); }},
+
+        {"Form3", [] { Form3 = new TForm3(Main); }},
+
+        // The data module names its database and shows the name in the status bar; it
+        // connects only with the first statement.
+        {"DB",
+         [&options] {
+             if (options.dataModule) {
+                 DB = options.dataModule;
+             } else {
+                 ownDataModule = std::make_unique<TDB>();
+                 DB = ownDataModule.get();
+             }
+             QObject::connect(DB, &TDB::databaseNameChanged, Main, &TMain::showDatabaseName);
+             if (options.dataModule)
+                 Main->showDatabaseName(DB->databaseName());
+             else
+                 DB->DataModuleCreate();
+         }},
+
+        {"DatabaseModul",
+         [] {
+             ownOldVersionModule = std::make_unique<TDatabaseModul>();
+             DatabaseModul = ownOldVersionModule.get();
+         }},
+
+        {"SimpleAnForm", {}},
+
+        {"Import", {}},
+
+        {"ZapZbiorcze", {}},
+
+        {"Save", {}},
+    };
+}
+
+// The commands of the main window, once every window exists. A subsystem adds the line
+// that wires its command here (see TMain::wireCommand).
+void wireCommands()
+{
+    Main->wireCommand(Main->Daneuytkownika1, [] { Main->Daneuytkownika1Click(); });
+
+    MainDocuments = new MainDocumentHost(Main, *DB);
+    MainDocuments->wireCommands();
+
+    Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
+
+    // The norm commands choose the norm set, then show the catalogue.
+    const std::pair<QAction *, int> normCommands[] = {
+        {Main->Dlaosbzdrowych1, 1}, {Main->Dlaosbchorych2, 2}, {Main->Dlaosbzdrowych2, 3}, {Main->Dlaosbchorych3, 4}};
+    for (const auto &[item, mode] : normCommands)
+        Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; Normy->ShowForMode(Main->NormTableMode); });
+}
+
+} // namespace
+
+void start(const Options &options)
+{
+    Main = new TMain;
+    if (!options.instanceLockPath.isEmpty())
+        Main->setInstanceLockPath(options.instanceLockPath);
+
+    std::unique_ptr<TSplash> splash;
+    if (options.showSplash) {
+        splash = std::make_unique<TSplash>();
+        Splash = splash.get();
+        splash->show();
+        splash->repaint();
+    }
+    auto advance = [&splash] {
+        if (splash)
+            splash->advance();
+    };
+
+    for (const Step &step : creationSteps(options)) {
+        if (step.create)
+            step.create();
+        advance();
+    }
+    advance();
+    splash.reset();
+
+    wireCommands();
+}
+
+void finish()
+{
+    delete Main; // and with it every window it owns
+    DatabaseModul = nullptr;
+    ownOldVersionModule.reset();
+    if (ownDataModule) {
+        if (DB == ownDataModule.get())
+            DB = nullptr;
+        ownDataModule.reset();
+    }
+}
+
+} // namespace Startup

@@ -1,0 +1,26 @@
+#pragma once
+// The program's start-up: the main window first, then the splash window while every
+// global window and data module is created in the program's fixed order, then the
+// commands of the main window are wired. The main window is not shown here.
+
+#include <QString>
+
+class TDB;
+
+namespace Startup {
+
+struct Options {
+    // A data module already pointed at its database (tests). Null: the program's own,
+    // whose database name comes from the INI file beside the program.
+    TDB *dataModule = nullptr;
+    // Where the single-instance lock lives; empty for the usual place.
+    QString instanceLockPath;
+    bool showSplash = true;
+};
+
+// Creates Main and everything after it. Throws what a creation throws.
+void start(const Options &options = Options());
+// Destroys what start() created: the windows with the main window, then the data modules.
+void finish();
+
+} // namespace Startup

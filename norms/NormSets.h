@@ -1,0 +1,36 @@
+#pragma once
+// The four norm sets (own and institute norms, for healthy and for sick people) and
+// their Z, B and A level tables. The main window's NormTableMode 1..4 picks one.
+
+#include <QString>
+#include <array>
+
+enum class NormLevel { Z = 0, B = 1, A = 2 };
+
+constexpr std::array<NormLevel, 3> kNormLevels{NormLevel::Z, NormLevel::B, NormLevel::A};
+
+inline int levelIndex(NormLevel level)
+{
+    return static_cast<int>(level);
+}
+
+struct NormSet {
+    int mode = 0;                     // TMain::NormTableMode
+    QString catalogueCaption;         // caption of the catalogue window
+    QString addCaption;               // editor caption when adding
+    QString editCaption;              // editor caption when changing
+    std::array<QString, 3> tables;    // level tables, indexed by NormLevel
+    bool showsAdequateLevel = false;  // the "Wystarczające" boxes are shown
+
+    QString table(NormLevel level) const { return tables[levelIndex(level)]; }
+};
+
+namespace NormSets {
+
+// The set of a NormTableMode; nullptr for a mode outside 1..4.
+const NormSet *forMode(int mode);
+
+// Caption of a level's value boxes in the editor.
+QString levelCaption(NormLevel level);
+
+} // namespace NormSets

@@ -1,0 +1,143 @@
+#include "norms/NormStorage.h"
+
+#include "app/SqlQuery.h"
+#include "app/TransactionGuard.h"
+#include "app/UDB.h"
+#include "components/ComponentModel.h"
+#include "norms/NormFieldTable.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Head columns then the component block: the 128 columns a group writes.
+QStringList writtenColumns()
+{
+    QStringList columns;
+    for (const NormFieldTable::HeadField &head : NormFieldTable::headFields())
+        columns << head.column;
+    for (const QString &column : ComponentModel::columns())
+        columns << column.toUpper();
+    return columns;
+}
+
+QString readText(const SqlQuery &query, int index)
+{
+    return query.value(index).toString();
+}
+
+// The driver stores a null QString as NULL; an edit left empty is stored as empty text.
+QString asStored(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+void bindValues(SqlQuery &query, const NormGroup &group, NormLevel level)
+{
+    const auto &heads = NormFieldTable::headFields();
+    const QString headValues[4] = {group.rodzaj, group.wiek, group.waga, group.akt};
+    for (int i = 0; i < 4; ++i)
+        query.bindText(heads[i].column, asStored(headValues[i]));
+    for (int n = 1; n <= ComponentModel::kCount; ++n)
+        query.bindText(ComponentModel::columnOf(n).toUpper(), asStored(group.value(level, n)));
+}
+
+} // namespace
+
+NormStorage::NormStorage(TDB &db)
+    : m_db(db)
+{
+}
+
+QList<NormListRow> NormStorage::list(const NormSet &set) const
+{
+    SqlQuery query = m_db.query();
+    query.exec(QStringLiteral("SELECT IDENT, RODZAJ, WIEK, WAGA, AKT FROM %1 ORDER BY IDENT")
+                   .arg(set.table(NormLevel::Z)));
+    QList<NormListRow> rows;
+    while (query.next())
+        rows << NormListRow{query.value(0).toInt(), readText(query, 1), readText(query, 2), readText(query, 3),
+                            readText(query, 4)};
+    return rows;
+}
+
+NormGroup NormStorage::load(const NormSet &set, int ident) const
+{
+    NormGroup group;
+    group.ident = ident;
+    const QStringList columns = writtenColumns();
+    for (NormLevel level : kNormLevels) {
+        SqlQuery query = m_db.query();
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE IDENT = :IDENT")
+                          .arg(columns.join(QStringLiteral(", ")), set.table(level)));
+        query.bind(QStringLiteral("IDENT"), ident);
+        query.exec();
+        if (!query.next())
+            continue;
+        if (level == NormLevel::Z) {
+            group.rodzaj = readText(query, 0);
+            group.wiek = readText(query, 1);
+            group.waga = readText(query, 2);
+            group.akt = readText(query, 3);
+        }
+        for (int n = 1; n <= ComponentModel::kCount; ++n)
+            group.setValue(level, n, readText(query, 3 + n));
+    }
+    return group;
+}
+
+void NormStorage::insertRow(const QString &table, int ident, const NormGroup &group, NormLevel level)
+{
+    const QStringList columns = writtenColumns();
+    QStringList placeholders;
+    for (const QString &column : columns)
+        placeholders << QLatin1Char(':') + column;
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("INSERT INTO %1 (IDENT, %2) VALUES (:IDENT, %3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
+    query.bind(QStringLiteral("IDENT"), ident);
+    bindValues(query, group, level);
+    query.exec();
+}
+
+bool NormStorage::updateRow(const QString &table, int ident, const NormGroup &group, NormLevel level)
+{
+    QStringList assignments;
+    for (const QString &column : writtenColumns())
+        assignments << QStringLiteral("%1 = :%1").arg(column);
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE IDENT = :IDENT")
+                      .arg(table, assignments.join(QStringLiteral(", "))));
+    query.bind(QStringLiteral("IDENT"), ident);
+    bindValues(query, group, level);
+    query.exec();
+    return query.numRowsAffected() > 0;
+}
+
+bool NormStorage::save(const NormSet &set, NormGroup &group)
+{
+    for (const QStringList &values : group.levels)
+        if (values.size() != ComponentModel::kCount)
+            throw std::invalid_argument("a norm level needs a value for every component");
+
+    TransactionGuard transaction(m_db);
+    int ident = group.ident.value_or(0);
+    if (!group.ident) {
+        // One value for all three rows, above every IDENT of all the level tables
+        // (RI and UL included), so no level of another group is ever matched.
+        SqlQuery query = m_db.query();
+        query.exec(QStringLiteral("SELECT IDENT FROM NEW_NORM_IDENT"));
+        ident = query.scalar().toInt();
+        if (ident <= 0)
+            throw DbError(QStringLiteral("Baza danych nie nadała numeru nowej normie."));
+    }
+    for (NormLevel level : kNormLevels) {
+        if (group.ident && updateRow(set.table(level), ident, group, level))
+            continue;
+        insertRow(set.table(level), ident, group, level);
+    }
+    if (!transaction.commit())
+        return false;
+    group.ident = ident;
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Reads and writes norm groups in the level tables of a norm set. A group is one row in
+// each of the set's Z, B and A tables, all with the same IDENT.
+
+#include "norms/NormGroup.h"
+#include "norms/NormSets.h"
+
+#include <QList>
+
+class TDB;
+
+class NormStorage {
+public:
+    explicit NormStorage(TDB &db);
+
+    // The groups of a set, by the rows of its Z table, oldest first.
+    QList<NormListRow> list(const NormSet &set) const;
+
+    // The group with this IDENT. A level without a row reads as empty values (and a
+    // missing Z row as an empty head). Throws DbError.
+    NormGroup load(const NormSet &set, int ident) const;
+
+    // Writes the three level rows of the group in one transaction and commits it. A new
+    // group (no ident) takes one IDENT for its three rows, stored into group.ident once
+    // committed; a stored group has its rows rewritten, and a level row it lacks is
+    // added under its IDENT. Returns false when the commit failed (already reported to
+    // the user); throws DbError when a statement is refused. Either way nothing of the
+    // save is kept.
+    bool save(const NormSet &set, NormGroup &group);
+
+private:
+    void insertRow(const QString &table, int ident, const NormGroup &group, NormLevel level);
+    bool updateRow(const QString &table, int ident, const NormGroup &group, NormLevel level);
+
+    TDB &m_db;
+};

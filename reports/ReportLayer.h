@@ -1,0 +1,145 @@
+#pragma once
+// The report layer: a printout is a plain description (page, bands of lines) that a
+// builder function fills from plain rows; this unit lays it out into pages and paints
+// it with QPainter into the print preview or a PDF file.
+//
+// Layout rules:
+// - the title band prints once, at the top of the first page;
+// - the page header prints at the top of every page (on the first page below the title);
+// - body lines follow, page after page; a line marked keepWithNext (every heading is)
+//   moves to the next page together with the line after it, so a section heading never
+//   stands alone at the bottom of a page;
+// - a body column with suppressRepeats prints its text only where it differs from the
+//   row above (the previous row line with as many columns); the first row of every page
+//   and the first row after a heading show it again;
+// - the summary follows the last body line, once;
+// - the page footer sits at the bottom of every page; in the page header and the page
+//   footer "{page}" and "{pages}" become the page number and the number of pages.
+// Every cell wraps its text at word boundaries (a word too long for the column is broken),
+// so a line grows to its tallest cell; "\n" starts a new line inside a cell. A single line
+// taller than a whole page is not split.
+
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QPagedPaintDevice;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace Reports {
+
+inline const QString kPageNumber = QStringLiteral("{page}");
+inline const QString kPageCount = QStringLiteral("{pages}");
+
+struct TextStyle {
+    double pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    QString family = QStringLiteral("Arial");
+};
+
+// A column of a line. leftMm is measured from the left edge of the printable area
+// (inside the margins); a width of 0 or less reaches the right edge of that area.
+struct Column {
+    double leftMm = 0;
+    double widthMm = 0;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool suppressRepeats = false;
+};
+
+// Columns side by side, the first starting at leftMm.
+QList<Column> columnsAt(double leftMm, const QList<double> &widthsMm);
+
+struct Cell {
+    QString text;
+    std::optional<TextStyle> style; // overrides the style of its line
+
+    Cell() = default;
+    Cell(const QString &cellText) : text(cellText) {}
+    Cell(const char *cellText) : text(QString::fromUtf8(cellText)) {}
+    Cell(const QString &cellText, const TextStyle &cellStyle) : text(cellText), style(cellStyle) {}
+};
+
+enum class Frame {
+    None,
+    Grid,      // every cell boxed: rules above, below, and at both sides of each column
+    RuleBelow, // one rule under the line, from its first column to its last
+};
+
+enum class LineKind {
+    Row,     // a data row: takes part in suppressed repeats
+    Heading, // a section heading: kept with the next line, starts a new run of repeats
+};
+
+// One horizontal strip of a band: cell i is printed in column i. A line without
+// columns is an empty gap of minHeightMm.
+struct Line {
+    QList<Column> columns;
+    QList<Cell> cells;
+    TextStyle style;
+    Frame frame = Frame::None;
+    double minHeightMm = 0;
+    LineKind kind = LineKind::Row;
+    bool keepWithNext = false;
+};
+
+// Line builders for the usual shapes.
+Line textLine(const QString &text, const TextStyle &style = {}, double leftMm = 0,
+              double widthMm = 0, Qt::Alignment alignment = Qt::AlignLeft);
+Line row(const QList<Column> &columns, const QStringList &texts, const TextStyle &style = {},
+         Frame frame = Frame::None, double minHeightMm = 0);
+Line heading(const QString &text, const TextStyle &style = {}, double leftMm = 0,
+             double widthMm = 0);
+Line spacer(double heightMm);
+// "Strona {page} z {pages}" right-aligned across the printable width.
+Line pageNumberLine(const TextStyle &style = {});
+
+struct PageSetup {
+    QPageSize::PageSizeId size = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF marginsMm{10, 10, 10, 10};
+    // Optional picture file drawn under every page, stretched over the whole sheet
+    // (margins included). A relative path is read from the current working directory.
+    QString backgroundPicture;
+};
+
+struct Report {
+    QString documentName; // the preview's and the PDF's title
+    PageSetup page;
+    QList<Line> titleBand;
+    QList<Line> pageHeader;
+    QList<Line> body;
+    QList<Line> summary;
+    QList<Line> pageFooter;
+};
+
+// The page layout of a report in the form the paint devices take (sheet, orientation,
+// margins; the layer applies the margins itself so a background may cover the sheet).
+QPageLayout pageLayoutOf(const PageSetup &page);
+
+// The Polish message that stops a report before it is shown (an unreadable background
+// picture), or an empty text.
+QString problemOf(const Report &report);
+
+// Paints the report on a device whose page layout is already set and which is ready for
+// the first page; returns the number of pages (0 when the device cannot be painted on
+// or the report has a problem).
+int render(const Report &report, QPagedPaintDevice &device);
+
+// Opens the modal print preview (printing, page set-up, zoom). Returns false, after the
+// message, when the report cannot be shown.
+bool showPreview(const Report &report, QWidget *parent = nullptr);
+
+// The preview dialog itself, not yet shown (the caller owns it); nullptr, after the
+// message, when the report cannot be shown.
+QPrintPreviewDialog *createPreviewDialog(const Report &report, QWidget *parent = nullptr);
+
+// Writes the report as a PDF file. Returns false, after the message, on failure.
+bool writePdf(const Report &report, const QString &path);
+
+} // namespace Reports

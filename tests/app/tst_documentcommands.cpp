@@ -1,0 +1,465 @@
+#include "AnalysisFixtures.h"
+#include "TestSupport.h"
+
+#include "analysis/MenuWorkTables.h"
+#include "analysis/UAnaliza.h"
+#include "app/AnalysisDocuments.h"
+#include "app/AnalysisStorage.h"
+#include "app/DocumentCommands.h"
+#include "app/Open.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace AnalysisFixtures;
+
+namespace {
+
+// The main window as the commands see it: real analysis windows in an MDI area; the recipe
+// window and the window without norms as flags, with every call written to a log.
+class TestHost : public DocumentHost {
+public:
+    explicit TestHost(TDB &db)
+        : documents(db, &area)
+    {
+        documents.saveCommand = [this] { commands->save(); };
+    }
+
+    int &analysisKind() override { return kind; }
+    int &reportKind() override { return report; }
+    bool analysisWindowOpen() override { return documents.window(); }
+    bool recipeWindowOpen() override { return recipeOpen; }
+    bool withoutNormsWindowOpen() override { return withoutNormsOpen; }
+    int analysisWindowKind() override { return documents.window()->kind(); }
+    QString analysisWindowNumber() override { return documents.window()->number(); }
+    QString withoutNormsWindowNumber() override { return withoutNormsNumber; }
+    std::optional<int> chooseNewKind() override { return chosenKind; }
+    OpenChoice chooseDocument(OpenDialogMode mode) override
+    {
+        static const char *names[] = {"open", "duplicate", "delete"};
+        log << QStringLiteral("dialog %1").arg(QLatin1String(names[int(mode)]));
+        return dialog ? dialog(mode) : openChoice;
+    }
+    void createAnalysisWindow(int newKind) override
+    {
+        log << QStringLiteral("create analysis %1").arg(newKind);
+        documents.create(newKind);
+    }
+    void createRecipeWindow() override
+    {
+        log << QStringLiteral("create recipe");
+        recipeOpen = true;
+    }
+    void createWithoutNormsWindow() override
+    {
+        log << QStringLiteral("create without norms");
+        withoutNormsOpen = true;
+    }
+    void closeAnalysisWindow() override
+    {
+        log << QStringLiteral("close analysis");
+        documents.close();
+    }
+    void closeRecipeWindow() override
+    {
+        log << QStringLiteral("close recipe");
+        recipeOpen = false;
+    }
+    void closeWithoutNormsWindow() override
+    {
+        log << QStringLiteral("close without norms");
+        withoutNormsOpen = false;
+    }
+    bool loadAnalysis(const QString &number) override
+    {
+        log << QStringLiteral("load analysis ") + number;
+        TAnaliza *window = documents.load(number, kind);
+        if (window)
+            kind = window->kind();
+        return window;
+    }
+    bool loadRecipe(const QString &number) override
+    {
+        log << QStringLiteral("load recipe ") + number;
+        recipeOpen = true;
+        return true;
+    }
+    bool loadWithoutNorms(const QString &number) override
+    {
+        log << QStringLiteral("load without norms ") + number;
+        withoutNormsOpen = true;
+        return true;
+    }
+    void setNumberEditable(int listKind) override
+    {
+        log << QStringLiteral("number editable %1").arg(listKind);
+        if (listKind == 1)
+            documents.window()->setNumberEditable(true);
+    }
+    void saveAnalysis() override
+    {
+        log << QStringLiteral("save analysis");
+        documents.save();
+    }
+    void saveRecipe() override { log << QStringLiteral("save recipe"); }
+    void saveWithoutNorms() override { log << QStringLiteral("save without norms"); }
+    void showRangeChooser(RangeChooser chooser) override
+    {
+        log << (chooser == RangeChooser::Simple ? QStringLiteral("range simple") : QStringLiteral("range prophylactic"));
+    }
+
+    int kind = 0;
+    int report = 0;
+    bool recipeOpen = false;
+    bool withoutNormsOpen = false;
+    QString withoutNormsNumber;
+    std::optional<int> chosenKind;
+    OpenChoice openChoice;
+    std::function<OpenChoice(OpenDialogMode)> dialog;
+    QStringList log;
+    QMdiArea area;
+    AnalysisDocuments documents;
+    DocumentCommands *commands = nullptr;
+};
+
+// Analyses stored for the commands: complete ones of kinds 1 and 3, one without norm rows,
+// one with a header only, and a complete analysis without norms.
+void storeAnalyses(TestDatabase &t)
+{
+    insertNorms(t.db());
+    const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
+    QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("Z1"), placeId)), AnalysisStorage::SaveResult::Saved);
+    QCOMPARE(AnalysisStorage(t.db()).save(sample(3, QStringLiteral("P3"), placeId)), AnalysisStorage::SaveResult::Saved);
+    AnalysisModel withoutNormRows = sample(1, QStringLiteral("N0"), placeId);
+    withoutNormRows.NormGroups = NormGroupArray{};
+    withoutNormRows.dayPeople[0] = QStringLiteral("5,00");
+    QCOMPARE(AnalysisStorage(t.db()).save(withoutNormRows), AnalysisStorage::SaveResult::Saved);
+    t.exec(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, RODZAJ) VALUES ('H1', 'Dla osób zdrowych')"));
+    t.exec(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, RODZAJ) VALUES ('B1', 'Analiza bez norm')"));
+    t.exec(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO, DAY_NO, PEOPLECOUNT) VALUES ('B1', 1, 10)"));
+    t.exec(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO) VALUES ('B1', 'Mleko', 100, 1)"));
+    QVERIFY(t.db().CommitTransaction());
+}
+
+enum Command { Healthy, Sick, Prophylactic, WithoutNorms, Recipe, New, Open, Duplicate, Delete, Save, Simple, Shares };
+
+} // namespace
+
+class TestDocumentCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void commandsByOpenWindows_data()
+    {
+        QTest::addColumn<QString>("open");    // analysis, recipe, without norms (joined by +)
+        QTest::addColumn<QString>("number");  // the open analysis; the document chosen in the dialog
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("argument");    // the kind chosen for "Nowa" (-1 cancelled); the list chosen
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<int>("kindAfter");
+
+        const QString closeFirst = QStringLiteral("Musisz najpierw zamknąć otwarte okno");
+        QTest::newRow("healthy, nothing open") << "" << "" << int(Healthy) << 0 << "" << QStringList{"create analysis 1"} << 1;
+        QTest::newRow("healthy, recipe open") << "recipe" << "" << int(Healthy) << 0 << closeFirst << QStringList{} << 4;
+        QTest::newRow("sick, window without norms open") << "without norms" << "" << int(Sick) << 0 << closeFirst
+                                                         << QStringList{} << 5;
+        QTest::newRow("prophylactic, analysis open: nothing at all") << "analysis" << "" << int(Prophylactic) << 0 << ""
+                                                                     << QStringList{} << 1;
+        QTest::newRow("prophylactic, nothing open") << "" << "" << int(Prophylactic) << 0 << ""
+                                                    << QStringList{"create analysis 3"} << 3;
+        QTest::newRow("without norms, analysis open") << "analysis" << "" << int(WithoutNorms) << 0 << closeFirst
+                                                      << QStringList{} << 1;
+        QTest::newRow("without norms, nothing open") << "" << "" << int(WithoutNorms) << 0 << ""
+                                                     << QStringList{"create without norms"} << 5;
+        QTest::newRow("recipe, window without norms open") << "without norms" << "" << int(Recipe) << 0 << closeFirst
+                                                           << QStringList{} << 5;
+        QTest::newRow("recipe, nothing open") << "" << "" << int(Recipe) << 0 << "" << QStringList{"create recipe"} << 0;
+
+        QTest::newRow("new healthy, nothing open") << "" << "" << int(New) << 1 << "" << QStringList{"create analysis 1"} << 1;
+        QTest::newRow("new sick replaces the open analysis")
+            << "analysis" << "" << int(New) << 2 << "" << QStringList{"close analysis", "create analysis 2"} << 2;
+        QTest::newRow("new recipe, analysis open") << "analysis" << "" << int(New) << 4
+                                                   << "Musisz najpierw zamknąć okno analiz" << QStringList{} << 1;
+        QTest::newRow("new analysis, recipe open") << "recipe" << "" << int(New) << 3
+                                                   << "Musisz najpierw zamknąć okno receptur" << QStringList{} << 4;
+        QTest::newRow("new recipe replaces the open recipe")
+            << "recipe" << "" << int(New) << 4 << "" << QStringList{"close recipe", "create recipe"} << 4;
+        QTest::newRow("new without norms replaces the open one")
+            << "without norms" << "" << int(New) << 5 << ""
+            << QStringList{"close without norms", "create without norms"} << 5;
+        QTest::newRow("new recipe, window without norms open") << "without norms" << "" << int(New) << 4 << ""
+                                                               << QStringList{} << 5;
+        QTest::newRow("new, chooser cancelled") << "analysis" << "" << int(New) << -1 << "" << QStringList{} << 1;
+        QTest::newRow("new, confirmed before any kind was chosen") << "" << "" << int(New) << 0 << "" << QStringList{} << 0;
+
+        const QString nothingChosen = QStringLiteral("Nie wybrano żadnego pliku");
+        QTest::newRow("open, no list chosen") << "" << "" << int(Open) << 0 << nothingChosen
+                                              << QStringList{"dialog open"} << 0;
+        QTest::newRow("open, dialog closed") << "" << "Z1" << int(Open) << -1 << "" << QStringList{"dialog open"} << 0;
+        QTest::newRow("open, chosen list empty") << "" << "" << int(Open) << 1 << nothingChosen
+                                                 << QStringList{"dialog open"} << 0;
+        QTest::newRow("open analysis, recipe open") << "recipe" << "Z1" << int(Open) << 1
+                                                    << "Musisz najpierw zamknąć okno receptur."
+                                                    << QStringList{"dialog open"} << 4;
+        QTest::newRow("open recipe, analysis open") << "analysis" << "R1" << int(Open) << 2
+                                                    << "Musisz najpierw zamknąć okno analiz."
+                                                    << QStringList{"dialog open"} << 1;
+        QTest::newRow("open analysis without norms, analysis open") << "analysis" << "B1" << int(Open) << 5
+                                                                    << "Musisz najpierw zamknąć okno analiz."
+                                                                    << QStringList{"dialog open"} << 1;
+        QTest::newRow("open analysis, nothing open") << "" << "P3" << int(Open) << 1 << ""
+                                                     << QStringList{"dialog open", "load analysis P3"} << 3;
+        QTest::newRow("open analysis into the open window") << "analysis" << "Z1" << int(Open) << 1 << ""
+                                                            << QStringList{"dialog open", "load analysis Z1"} << 1;
+        QTest::newRow("open recipe") << "" << "R1" << int(Open) << 2 << ""
+                                     << QStringList{"dialog open", "load recipe R1"} << 0;
+        QTest::newRow("duplicate analysis without norms")
+            << "" << "B1" << int(Duplicate) << 5 << ""
+            << QStringList{"dialog duplicate", "load without norms B1", "number editable 5"} << 0;
+        QTest::newRow("duplicate recipe: loaded as by open")
+            << "" << "R1" << int(Duplicate) << 2 << "" << QStringList{"dialog duplicate", "load recipe R1"} << 0;
+        QTest::newRow("delete") << "analysis" << "" << int(Delete) << 0 << "" << QStringList{"dialog delete"} << 1;
+
+        QTest::newRow("save, nothing open") << "" << "" << int(Save) << 0 << "" << QStringList{} << 0;
+        QTest::newRow("save, analysis and window without norms open")
+            << "analysis+without norms" << "" << int(Save) << 0 << "Musisz podać numer analizy."
+            << QStringList{"save analysis", "save without norms"} << 5;
+        QTest::newRow("save, recipe open") << "recipe" << "" << int(Save) << 0 << "" << QStringList{"save recipe"} << 4;
+
+        QTest::newRow("simple analysis, nothing open") << "" << "" << int(Simple) << 0 << "Brak danych do analizy"
+                                                       << QStringList{} << 0;
+        QTest::newRow("simple analysis of a header only")
+            << "analysis" << "H1" << int(Simple) << 0 << "Brak danych do analizy.\nUpewnij się czy analiza została zapisana."
+            << QStringList{} << 1;
+        QTest::newRow("shares of an unsaved analysis")
+            << "analysis" << "NOWA" << int(Shares) << 0 << "Brak danych do analizy.\nUpewnij się czy projekt został zapisany."
+            << QStringList{} << 1;
+        QTest::newRow("simple analysis without norm rows")
+            << "analysis" << "N0" << int(Simple) << 0 << "Brak danych do analizy.\nUpewnij się czy analiza została zapisana."
+            << QStringList{} << 1;
+        QTest::newRow("simple analysis of a stored prophylactic meal")
+            << "analysis" << "P3" << int(Simple) << 0 << "" << QStringList{"range prophylactic"} << 3;
+        QTest::newRow("shares of a stored healthy analysis") << "analysis" << "Z1" << int(Shares) << 0 << ""
+                                                             << QStringList{"range simple"} << 1;
+        QTest::newRow("simple analysis without norms") << "without norms" << "B1" << int(Simple) << 0 << ""
+                                                       << QStringList{"range simple"} << 5;
+    }
+    void commandsByOpenWindows()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, number);
+        QFETCH(int, command);
+        QFETCH(int, argument);
+        QFETCH(QString, message);
+        QFETCH(QStringList, log);
+        QFETCH(int, kindAfter);
+
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        TestHost host(t.db());
+        DocumentCommands commands(host, t.db());
+        host.commands = &commands;
+
+        const QStringList windows = open.split(QLatin1Char('+'), Qt::SkipEmptyParts);
+        if (windows.contains(QStringLiteral("analysis"))) {
+            TAnaliza *window = number == QLatin1String("P3") || number == QLatin1String("Z1") || number == QLatin1String("N0")
+                                   ? host.documents.load(number, 0)
+                                   : host.documents.create(1);
+            if (command == Simple || command == Shares)
+                window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->setText(number);
+            host.kind = window->kind();
+        }
+        if (windows.contains(QStringLiteral("recipe"))) {
+            host.recipeOpen = true;
+            host.kind = 4;
+        }
+        if (windows.contains(QStringLiteral("without norms"))) {
+            host.withoutNormsOpen = true;
+            host.withoutNormsNumber = number;
+            host.kind = 5;
+        }
+        TAnaliza *windowBefore = host.documents.window();
+        host.chosenKind = argument < 0 ? std::nullopt : std::optional<int>(argument);
+        host.openChoice = OpenChoice{argument >= 0, argument, argument > 0 ? number : QString()};
+        messages.clear();
+
+        switch (Command(command)) {
+        case Healthy: commands.newAnalysis(1); break;
+        case Sick: commands.newAnalysis(2); break;
+        case Prophylactic: commands.newAnalysis(3); break;
+        case WithoutNorms: commands.newWithoutNorms(); break;
+        case Recipe: commands.newRecipe(); break;
+        case New: commands.newDocument(); break;
+        case Open: commands.open(); break;
+        case Duplicate: commands.duplicate(); break;
+        case Delete: commands.remove(); break;
+        case Save: commands.save(); break;
+        case Simple: commands.report(1); break;
+        case Shares: commands.report(3); break;
+        }
+
+        QCOMPARE(host.log, log);
+        QCOMPARE(host.kind, kindAfter);
+        if (message.isEmpty()) {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        } else {
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), message);
+            QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        }
+        if (command == Simple || command == Shares)
+            QCOMPARE(host.report, command == Simple ? 1 : 3);
+        // A refusal leaves the open analysis window as it was.
+        if (windowBefore && log.isEmpty())
+            QCOMPARE(host.documents.window(), windowBefore);
+        if (log.contains(QStringLiteral("load analysis ") + number)) {
+            QVERIFY(host.documents.window());
+            QCOMPARE(host.documents.window()->number(), number);
+        }
+    }
+
+    void refusedNewKeepsTheMenuAndAcceptedNewEmptiesIt()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        TestHost host(t.db());
+        DocumentCommands commands(host, t.db());
+        host.commands = &commands;
+        host.kind = 1;
+        host.loadAnalysis(QStringLiteral("Z1"));
+        const int menuLines = MenuWorkTables::read(t.db())[0].size() + MenuWorkTables::read(t.db())[3].size();
+        QCOMPARE(menuLines, 3);
+
+        host.chosenKind = 4;
+        commands.newDocument();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz najpierw zamknąć okno analiz"));
+        QCOMPARE(host.kind, 1);
+        QCOMPARE(MenuWorkTables::read(t.db())[0].size(), 2);
+
+        host.chosenKind = 2;
+        commands.newDocument();
+        QCOMPARE(host.documents.window()->kind(), 2);
+        // The emptying is committed: a rollback does not bring the old menu back.
+        t.db().Rollback();
+        for (const auto &day : MenuWorkTables::read(t.db()))
+            QVERIFY(day.isEmpty());
+    }
+
+    void duplicateLeavesTheNumberEditable()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        TestHost host(t.db());
+        DocumentCommands commands(host, t.db());
+        host.commands = &commands;
+        host.openChoice = OpenChoice{true, 1, QStringLiteral("Z1")};
+
+        commands.open();
+        auto *number = host.documents.window()->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
+        QVERIFY(number->isReadOnly());
+        commands.duplicate();
+        QCOMPARE(host.documents.window()->findChild<QLineEdit *>(QStringLiteral("AnNoEdit")), number);
+        QVERIFY(!number->isReadOnly());
+        QCOMPARE(number->text(), QStringLiteral("Z1"));
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void isAnalysisSaved_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("withNorms");
+        QTest::addColumn<int>("result");
+        QTest::newRow("not stored") << "brak" << true << 1;
+        QTest::newRow("header only") << "H1" << true << 2;
+        QTest::newRow("header only, without norms") << "H1" << false << 3;
+        QTest::newRow("no norm rows") << "N0" << true << 2;
+        QTest::newRow("complete") << "Z1" << true << 0;
+        QTest::newRow("complete prophylactic meal") << "P3" << true << 0;
+        QTest::newRow("analysis without norms") << "B1" << false << 0;
+        QTest::newRow("number with an apostrophe") << "O'Brien" << true << 0;
+    }
+    void isAnalysisSaved()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, withNorms);
+        QFETCH(int, result);
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("O'Brien"),
+                                                     t.scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt())),
+                 AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentCommands::IsAnalysisSaved(t.db(), number, withNorms), result);
+    }
+
+    // From "&Analiza" a new analysis for healthy people, its header with an institution from
+    // the list, saved, closed, found with "Otwórz" with the same header, then removed with "Usuń".
+    void healthyAnalysisFromNewToDeleted()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        const Place place{0, QStringLiteral("Przedszkole „Tęcza”"), QStringLiteral("ul. Kwiatowa 7"),
+                          QStringLiteral("Poznań"), QStringLiteral("60-101")};
+        const int placeId = insertPlace(t.db(), place);
+        TestHost host(t.db());
+        DocumentCommands commands(host, t.db());
+        host.commands = &commands;
+        host.documents.placePicker = [&] { return std::optional<Place>(Place{placeId, place.name, place.address,
+                                                                             place.city, place.zipCode}); };
+
+        commands.newAnalysis(1);
+        TAnaliza *window = host.documents.window();
+        QVERIFY(window);
+        QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit")), QStringLiteral("1/2025"));
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("WybierzBut")), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ZapiszBut")), Qt::LeftButton);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        const AnalysisModel typed = window->toModel();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);
+        QVERIFY(!host.documents.window());
+
+        // "Otwórz" through the real dialog: the analysis is in the middle list.
+        TOpenForm dialog;
+        host.dialog = [&](OpenDialogMode mode) {
+            dialog.setMode(mode == OpenDialogMode::Delete ? TOpenForm::Mode::Delete : TOpenForm::Mode::Open);
+            dialog.show();
+            QTableView *list = dialog.grid(1);
+            const QRect row = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseClick(dialog.findChild<QPushButton *>(mode == OpenDialogMode::Delete ? QStringLiteral("UsunBut")
+                                                                                              : QStringLiteral("ZatwierdzBut")),
+                              Qt::LeftButton);
+            dialog.hide();
+            return OpenChoice{dialog.result() == QDialog::Accepted, dialog.ListKind, dialog.chosenKey()};
+        };
+        commands.open();
+        QVERIFY(host.documents.window());
+        const AnalysisModel opened = host.documents.window()->toModel();
+        QCOMPARE(opened.number, QStringLiteral("1/2025"));
+        QCOMPARE(opened.kind, 1);
+        QCOMPARE(opened.place.id, placeId);
+        QCOMPARE(opened.place.name, place.name);
+        QCOMPARE(opened.place.address, place.address);
+        QCOMPARE(opened.place.zipCode, place.zipCode);
+        QCOMPARE(opened.place.city, place.city);
+        QCOMPARE(opened.fromDate, typed.fromDate);
+        QCOMPARE(opened.toDate, typed.toDate);
+        QCOMPARE(opened.shares, typed.shares);
+        QCOMPARE(opened.normMultiplier, typed.normMultiplier);
+        QCOMPARE(host.kind, 1);
+
+        host.documents.close();
+        commands.remove();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+    }
+};
+
+QTEST_MAIN(TestDocumentCommands)
+#include "tst_documentcommands.moc"

@@ -1,0 +1,276 @@
+#include "TestSupport.h"
+
+#include "app/AddPlace.h"
+#include "app/DataModul.h"
+#include "app/DataUser.h"
+#include "app/MainForm.h"
+#include "app/PlaceSelect.h"
+#include "app/Skladniki.h"
+#include "app/Startup.h"
+#include "app/UAbort.h"
+#include "app/UAbout.h"
+#include "app/UNowyRodzajAnalizy.h"
+#include "app/UZapisane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+// Types text as key presses; QTest::keyClicks takes Latin-1 only.
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_settingsDir;
+
+    QString lockPath() const { return m_settingsDir.filePath(QStringLiteral("Zoda.lock")); }
+
+    void startWith(TDB &db)
+    {
+        Startup::Options options;
+        options.dataModule = &db;
+        options.instanceLockPath = lockPath();
+        Startup::start(options);
+    }
+
+    static int rowsOf(TestDatabase &t, int day)
+    {
+        return t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADL%1").arg(day)).toInt();
+    }
+
+    static void addMenuEntry(TestDatabase &t, int day)
+    {
+        t.exec(QStringLiteral("INSERT INTO JADL%1 (POSILEK, POZYCJA, ILOSC) VALUES (0, 'Zupa', '250')").arg(day));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    }
+
+    void cleanup()
+    {
+        Startup::finish();
+        QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).clear();
+    }
+
+    void startupCreatesMainWindowWithMenusAndDatabaseName()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        startWith(t.db());
+
+        QVERIFY(Main);
+        QCOMPARE(Main->windowTitle(), QStringLiteral("Zoda Pro 6.0.000"));
+        QVERIFY(Main->windowState() & Qt::WindowMaximized);
+        QCOMPARE(Main->statusPanelText(0), QString());
+        QCOMPARE(Main->statusPanelText(1), t.path());
+        QVERIFY(Main->NewAnalysis);
+        QVERIFY(Main->NewRecipe);
+        QCOMPARE(Main->AnalysisKind, 0);
+
+        QStringList menus;
+        for (QAction *menu : Main->menuBar()->actions())
+            menus << menu->text();
+        QCOMPARE(menus, QStringList({"&Plik", "&Analiza", "&HACCP", "&Raport", "&Składniki", "B&aza", "Archiwizacja",
+                                     "Pomoc"}));
+
+        QStringList buttons;
+        for (QAction *button : Main->ToolBar1->actions())
+            buttons << button->objectName() + QLatin1Char('=') + button->text();
+        QCOMPARE(buttons, QStringList({"SpeedButton1=Otwórz", "SpeedButton2=Nowa", "SpeedButton3=Zapisz",
+                                       "WgNormButP=Analiza prosta", "WgProcButP=Wg udziału %", "SpeedButton4=Produkty",
+                                       "SpeedButton5=Potrawy", "SpeedButton7=Pomoc"}));
+        QCOMPARE(Main->ToolBar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+
+        // Items are found by name; those whose windows exist are enabled, the others wait.
+        const QList<std::tuple<const char *, QString, bool>> items = {
+            {"Zakocz1", "Zakończ", true},
+            {"Daneuytkownika1", "Dane użytkownika", true},
+            {"Pomoc1", "Kontakt", true},
+            {"Zdalnapomoc1", "Zdalna pomoc", true},
+            {"Nowy1", "Nowa", true},
+            {"Dlaosbzdrowych1", "Dla osób zdrowych", true},
+            {"DodajPopraw2", "Dodaj/Popraw", false},
+            {"PruduktyI1", "Prudukty IŻŻ", false},
+            {"Kopiujdane1", "Kopiuj dane", false},
+        };
+        for (const auto &[name, caption, enabled] : items) {
+            auto *action = Main->findChild<QAction *>(QLatin1String(name));
+            QVERIFY2(action, name);
+            QCOMPARE(action->text(), caption);
+            QCOMPARE(action->isEnabled(), enabled);
+        }
+        QCOMPARE(Main->Dlaosbzdrowych1->parent(), Main->Normy2);
+        QCOMPARE(Main->Normy2->title(), QStringLiteral("Normy własne"));
+        QVERIFY(!Main->Ustawzakres1->isVisible());
+        QVERIFY(Main->SpeedButton7->isEnabled());
+
+        QVERIFY(NowyRodzajAnalizy && User && About && Zapisane && PlacesForm && AddPlaceForm && AbortF && Form3);
+        QVERIFY(DatabaseModul);
+        QCOMPARE(DB, &t.db());
+        QVERIFY(messages.messages().isEmpty());
+
+        Startup::finish();
+        QVERIFY(!Main);
+        QVERIFY(!PlacesForm);
+    }
+
+    void wiredCommandRunsFromMenuAndToolButtonAndShowsItsErrors()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        startWith(t.db());
+
+        int runs = 0;
+        Main->wireCommand(Main->DodajPopraw1, [&runs] {
+            if (++runs == 2)
+                throw DbError(QStringLiteral("Nie można odczytać potraw."), QString(), QStringLiteral("driver text"));
+        });
+        QVERIFY(Main->DodajPopraw1->isEnabled());
+        QCOMPARE(Main->toolButtonFor(Main->DodajPopraw1), Main->SpeedButton5);
+        QVERIFY(Main->SpeedButton5->isEnabled());
+
+        Main->DodajPopraw1->trigger();
+        Main->SpeedButton5->trigger();
+        QCOMPARE(runs, 2);
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY(messages.lastText().contains(QStringLiteral("Nie można odczytać potraw.")));
+        QVERIFY(messages.lastText().contains(QStringLiteral("driver text")));
+    }
+
+    void firstShowReadsUserDataAndEmptiesWorkTables()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        {
+            QSettings settings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0"));
+            settings.setValue(QStringLiteral("nazwa"), QStringLiteral("Żłobek „Pszczółka”"));
+            settings.setValue(QStringLiteral("adres"), QStringLiteral("ul. Łąkowa 7, Kraków"));
+        }
+        for (int day = 1; day <= 10; ++day)
+            addMenuEntry(t, day);
+        QVERIFY(t.db().commit());
+
+        startWith(t.db());
+        QCOMPARE(rowsOf(t, 1), 1); // nothing happens before the window is shown
+        Main->showMaximized();
+
+        QVERIFY(!Main->instanceRefused());
+        QCOMPARE(Main->UserFirmName, QStringLiteral("Żłobek „Pszczółka”"));
+        QCOMPARE(Main->UserFirmAddress, QStringLiteral("ul. Łąkowa 7, Kraków"));
+        t.db().Rollback(); // the emptying must have been committed
+        for (int day = 1; day <= 10; ++day)
+            QCOMPARE(rowsOf(t, day), 0);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void secondInstanceIsRefusedAndLeavesWorkTables()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        startWith(t.db());
+        Main->show();
+        QVERIFY(!Main->instanceRefused());
+        addMenuEntry(t, 1);
+        QVERIFY(t.db().commit());
+
+        TMain second;
+        second.setInstanceLockPath(lockPath());
+        second.show();
+
+        QVERIFY(second.instanceRefused());
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
+        QCOMPARE(messages.messages().first().text, QStringLiteral("Jest już uruchomiony program."));
+        QCOMPARE(messages.messages().first().icon, Msg::Icon::Warning);
+        t.db().Rollback();
+        QCOMPARE(rowsOf(t, 1), 1);
+
+        // Once the first instance has ended, the next start goes on.
+        Startup::finish();
+        TMain third;
+        third.setInstanceLockPath(lockPath());
+        third.show();
+        QVERIFY(!third.instanceRefused());
+    }
+
+    void unreachableDatabaseAtFirstShowIsReportedAndWindowStillOpens()
+    {
+        QTemporaryDir dir;
+        TDB missing;
+        missing.setDatabaseName(dir.filePath(QStringLiteral("BRAK.GDB")));
+        MessageRecorder messages;
+        startWith(missing);
+        Main->show();
+
+        QVERIFY(Main->isVisible());
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QVERIFY(messages.lastText().contains(QStringLiteral("BRAK.GDB")));
+    }
+
+    void userDataIsEnteredCheckedAndStored()
+    {
+        MessageRecorder messages;
+        TUser dialog;
+        dialog.showFirm({}, /*editable=*/true);
+        dialog.show();
+        QVERIFY(!dialog.Edit1->isReadOnly());
+
+        dialog.ZamknijBut->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać nazwę."));
+        typeInto(dialog.Edit1, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
+        dialog.ZamknijBut->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać adres."));
+        QVERIFY(dialog.isVisible());
+
+        typeInto(dialog.Edit2, QStringLiteral("ul. Śląska 1, Gdańsk"));
+        dialog.ZamknijBut->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const UserFirm stored = UserSettings::read();
+        QCOMPARE(stored.name, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
+        QCOMPARE(stored.address, QStringLiteral("ul. Śląska 1, Gdańsk"));
+
+        // The read-only form shows the texts and confirms without checks.
+        dialog.showFirm({}, /*editable=*/false);
+        QVERIFY(dialog.Edit1->isReadOnly());
+        messages.clear();
+        dialog.show();
+        dialog.ZamknijBut->click();
+        QVERIFY(messages.messages().isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void missingRemoteHelpProgramIsReported()
+    {
+        MessageRecorder messages;
+        TMain window;
+        QVERIFY(!QFileInfo::exists(TMain::remoteHelpProgram()));
+        window.Zdalnapomoc1->trigger();
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("Nie można uruchomić programu zdalnej pomocy.")));
+        QVERIFY(messages.lastText().contains(QStringLiteral("vermadi.exe")));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,170 @@
+#include "TestSupport.h"
+
+#include "app/Open.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QStringList column(QTableView *grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        texts << grid->model()->index(row, column).data().toString();
+    return texts;
+}
+
+void clickRow(QTableView *grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void doubleClickRow(QTableView *grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    // A double click is a press followed by the double-click event on the same cell.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Two institutions, analyses of every list (one whose institution is gone, one without a
+// kind) and two recipe cards.
+void storeDocuments(TestDatabase &t)
+{
+    t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Żłobek nr 1')"));
+    const int place = t.scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt();
+    const QString analysis = QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, PLACE_ID, RODZAJ) VALUES ('%1', %2, %3)");
+    t.exec(analysis.arg(QStringLiteral("N2")).arg(place).arg(QStringLiteral("'Dla osób zdrowych'")));
+    t.exec(analysis.arg(QStringLiteral("N1")).arg(place + 100).arg(QStringLiteral("'Posiłek profilaktyczny'")));
+    t.exec(analysis.arg(QStringLiteral("B1")).arg(place).arg(QStringLiteral("'Analiza bez norm'")));
+    t.exec(analysis.arg(QStringLiteral("X")).arg(place).arg(QStringLiteral("NULL")));
+    for (const char *table : {"ANNORM (AN_ID", "ANPEOPLE (AN_NO", "ANPROD (AN_NO", "JADLOSPISY (AN_NO"})
+        t.exec(QStringLiteral("INSERT INTO %1) VALUES ('N1')").arg(QString::fromLatin1(table)));
+    t.exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL, DATA) VALUES ('R2', 'Bigos', '2024/01/02')"));
+    t.exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL, DATA) VALUES ('R1', 'Andruty', '2024/01/01')"));
+    t.exec(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT) VALUES ('R1', 'Mąka')"));
+    QVERIFY(t.db().CommitTransaction());
+}
+
+} // namespace
+
+class TestOpenForm : public QObject {
+    Q_OBJECT
+private slots:
+    void threeListsWithOrphansListed()
+    {
+        TestDatabase t;
+        storeDocuments(t);
+        TOpenForm dialog;
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Otwórz..."));
+        QCOMPARE(column(dialog.grid(5), 0), QStringList({"B1"}));
+        // Ordered by number; the analysis whose institution is gone is there with no name.
+        QCOMPARE(column(dialog.grid(1), 0), QStringList({"N1", "N2"}));
+        QCOMPARE(column(dialog.grid(1), 1), QStringList({"", "Żłobek nr 1"}));
+        QCOMPARE(column(dialog.grid(1), 2), QStringList({"Posiłek profilaktyczny", "Dla osób zdrowych"}));
+        QCOMPARE(column(dialog.grid(2), 1), QStringList({"Andruty", "Bigos"}));
+        QCOMPARE(dialog.grid(1)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr analizy"));
+        QCOMPARE(dialog.grid(2)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Data receptury"));
+        dialog.FormShow();
+        QCOMPARE(dialog.ListKind, 0);
+        QVERIFY(dialog.chosenKey().isEmpty());
+    }
+
+    void oneActionButtonPerUse_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("visible");
+        QTest::newRow("open") << int(TOpenForm::Mode::Open) << "ZatwierdzBut";
+        QTest::newRow("duplicate") << int(TOpenForm::Mode::Duplicate) << "PowielBut";
+        QTest::newRow("delete") << int(TOpenForm::Mode::Delete) << "UsunBut";
+    }
+    void oneActionButtonPerUse()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, visible);
+        TestDatabase t;
+        TOpenForm dialog;
+        dialog.setMode(TOpenForm::Mode(mode));
+        for (const char *name : {"ZatwierdzBut", "PowielBut", "UsunBut", "AnulujBut"}) {
+            auto *button = dialog.findChild<QPushButton *>(QString::fromLatin1(name));
+            QCOMPARE(button->isVisibleTo(&dialog), visible == QLatin1String(name) || qstrcmp(name, "AnulujBut") == 0);
+        }
+    }
+
+    void choosingAListAndDoubleClicking()
+    {
+        TestDatabase t;
+        storeDocuments(t);
+        t.exec(QStringLiteral("DELETE FROM ANALYSIS WHERE RODZAJ = 'Analiza bez norm'"));
+        QVERIFY(t.db().CommitTransaction());
+        TOpenForm dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        clickRow(dialog.grid(1), 1);
+        QCOMPARE(dialog.ListKind, 1);
+        QCOMPARE(dialog.chosenKey(), QStringLiteral("N2"));
+
+        // A double click on an empty list chooses it but closes nothing.
+        QTest::mouseDClick(dialog.grid(5)->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(dialog.ListKind, 5);
+        QVERIFY(dialog.isVisible());
+
+        doubleClickRow(dialog.grid(2), 0);
+        QCOMPARE(dialog.ListKind, 2);
+        QCOMPARE(dialog.chosenKey(), QStringLiteral("R1"));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void deletingFromTheDialog()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        storeDocuments(t);
+        TOpenForm dialog;
+        dialog.setMode(TOpenForm::Mode::Delete);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *deleteButton = dialog.findChild<QPushButton *>(QStringLiteral("UsunBut"));
+
+        dialog.FormShow();
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(messages.lastText(), QStringLiteral("Nie wybrano żadnego pliku"));
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 4);
+
+        // The analysis whose institution is gone can be deleted, with every row of it.
+        clickRow(dialog.grid(1), 0);
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(messages.messages().size(), 1);
+        for (const char *sql : {"SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = 'N1'",
+                                "SELECT COUNT(*) FROM ANNORM WHERE AN_ID = 'N1'",
+                                "SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = 'N1'",
+                                "SELECT COUNT(*) FROM ANPROD WHERE AN_NO = 'N1'",
+                                "SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = 'N1'"})
+            QCOMPARE(t.scalar(QString::fromLatin1(sql)).toInt(), 0);
+        QCOMPARE(column(dialog.grid(1), 0), QStringList({"N2"}));
+        QCOMPARE(dialog.ListKind, 0);
+        QVERIFY(dialog.isVisible());
+
+        // After a deletion no list counts as chosen.
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(messages.messages().size(), 2);
+
+        clickRow(dialog.grid(2), 0);
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY WHERE NUMER = 'R1'")).toInt(), 0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD WHERE NUMER = 'R1'")).toInt(), 0);
+        QCOMPARE(column(dialog.grid(2), 0), QStringList({"R2"}));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 3);
+    }
+};
+
+QTEST_MAIN(TestOpenForm)
+#include "tst_openform.moc"

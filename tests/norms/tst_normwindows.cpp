@@ -1,0 +1,350 @@
+// The catalogue and the editor driven as a user works them.
+
+#include "TestSupport.h"
+
+#include "components/ComponentModel.h"
+#include "norms/NormFieldTable.h"
+#include "norms/NormStorage.h"
+#include "norms/NormWindows.h"
+#include "norms/UAddNormN.h"
+#include "norms/UNormy.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const char kLevelLetters[] = {'Z', 'B', 'A'};
+
+QString cellText(NormLevel level, int component)
+{
+    // One cell holds a range, as norms are often written.
+    if (level == NormLevel::Z && component == 2)
+        return QStringLiteral("8000-9000");
+    return QStringLiteral("%1%2").arg(QLatin1Char(kLevelLetters[levelIndex(level)])).arg(component);
+}
+
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    // Key by key, Polish letters included (keyClicks takes Latin-1 only).
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickRow(QTableView *view, int row)
+{
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+NormGroup storedGroup(int mode, const QString &tag)
+{
+    NormGroup group;
+    group.rodzaj = QStringLiteral("Grupa ") + tag;
+    group.wiek = QStringLiteral("wiek ") + tag;
+    group.waga = QStringLiteral("waga ") + tag;
+    group.akt = QStringLiteral("akt ") + tag;
+    for (NormLevel level : kNormLevels)
+        for (int n = 1; n <= ComponentModel::kCount; ++n)
+            group.setValue(level, n, tag + cellText(level, n));
+    NormStorage(*DB).save(*NormSets::forMode(mode), group);
+    return group;
+}
+
+QString storedText(TestDatabase &t, const QString &table, const QString &column, int ident)
+{
+    return t.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE IDENT = %3").arg(column, table).arg(ident)).toString();
+}
+
+QList<QGroupBox *> adequateBoxes()
+{
+    QList<QGroupBox *> boxes;
+    for (int number : NormFieldTable::adequateBoxes())
+        boxes << AddNormN->box(number);
+    return boxes;
+}
+
+} // namespace
+
+class TestNormWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_database = std::make_unique<TestDatabase>();
+        m_messages = std::make_unique<MessageRecorder>();
+        NormWindows::createGlobalWindows();
+    }
+    void cleanup()
+    {
+        NormWindows::destroyGlobalWindows();
+        m_messages.reset();
+        m_database.reset();
+    }
+
+    // Every cell typed in the editor lands in its own column of its own level row, and
+    // after a restart each edit shows exactly its own cell again.
+    void everyCellRoundTripsThroughTheEditor()
+    {
+        Normy->ShowForMode(1);
+        click(Normy->DodajBut);
+        QVERIFY(AddNormN->isVisible());
+        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
+
+        type(AddNormN->Edit1, QStringLiteral("Przedszkolaki"));
+        type(AddNormN->Edit2, QStringLiteral("4-6 lat"));
+        type(AddNormN->EdWaga, QStringLiteral("19"));
+        type(AddNormN->EdAkt, QStringLiteral("umiarkowana"));
+        for (const NormFieldTable::Band &band : NormFieldTable::bands()) {
+            AddNormN->PageControl2->setCurrentIndex(band.tab - 1);
+            for (NormLevel level : kNormLevels)
+                for (int n : band.rows)
+                    type(AddNormN->levelEdit(n, level), cellText(level, n));
+        }
+        click(AddNormN->ZapiszBut);
+        QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->lastText()));
+        QVERIFY(AddNormN->isVisible());
+        QCOMPARE(Normy->rowCount(), 1);
+        const int ident = *Normy->currentIdent();
+
+        const NormSet &set = *NormSets::forMode(1);
+        for (NormLevel level : kNormLevels) {
+            const QString table = set.table(level);
+            QCOMPARE(storedText(*m_database, table, QStringLiteral("RODZAJ"), ident), QStringLiteral("Przedszkolaki"));
+            QCOMPARE(storedText(*m_database, table, QStringLiteral("AKT"), ident), QStringLiteral("umiarkowana"));
+            for (int n = 1; n <= ComponentModel::kCount; ++n)
+                QCOMPARE(storedText(*m_database, table, ComponentModel::columnOf(n), ident), cellText(level, n));
+        }
+
+        click(AddNormN->ZamkknijBut);
+        click(Normy->AnulujBut);
+        QVERIFY(!AddNormN->isVisible());
+        QVERIFY(!Normy->isVisible());
+
+        // Start again on a new connection.
+        NormWindows::destroyGlobalWindows();
+        m_database->db().close();
+        NormWindows::createGlobalWindows();
+        Normy->ShowForMode(1);
+        QCOMPARE(Normy->rowCount(), 1);
+        click(Normy->PoprawBut);
+        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Popraw normę własną dla osób zdrowych"));
+        QCOMPARE(AddNormN->Edit1->text(), QStringLiteral("Przedszkolaki"));
+        QCOMPARE(AddNormN->Edit2->text(), QStringLiteral("4-6 lat"));
+        QCOMPARE(AddNormN->EdWaga->text(), QStringLiteral("19"));
+        QCOMPARE(AddNormN->EdAkt->text(), QStringLiteral("umiarkowana"));
+        for (int n = 1; n <= ComponentModel::kCount; ++n)
+            for (NormLevel level : kNormLevels)
+                QCOMPARE(AddNormN->levelEdit(n, level)->text(), cellText(level, n));
+    }
+
+    void headChecks_data()
+    {
+        QTest::addColumn<QStringList>("head"); // Grupa, Wiek, Waga, Aktywność
+        QTest::addColumn<QString>("message");  // empty: the norm is saved
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("all empty") << QStringList{"", "", "", ""} << "Musisz wpisać grupę wiekową." << "Edit1";
+        QTest::newRow("no age") << QStringList{"G", "", "", ""} << "Musisz wpisać wiek." << "Edit2";
+        QTest::newRow("no weight") << QStringList{"G", "5", "", "x"} << "Musisz wpisać wagę ciała." << "EdWaga";
+        QTest::newRow("no activity") << QStringList{"G", "5", "19", ""} << "Musisz wpisać aktywność." << "EdAkt";
+        QTest::newRow("blanks pass, no number needed") << QStringList{" ", " ", "dużo", " "} << "" << "";
+    }
+    void headChecks()
+    {
+        QFETCH(QStringList, head);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Normy->ShowForMode(2);
+        click(Normy->DodajBut);
+        QLineEdit *fields[] = {AddNormN->Edit1, AddNormN->Edit2, AddNormN->EdWaga, AddNormN->EdAkt};
+        for (int i = 0; i < 4; ++i)
+            type(fields[i], head[i]);
+        click(AddNormN->ZapiszBut);
+
+        QVERIFY(AddNormN->isVisible());
+        if (message.isEmpty()) {
+            QVERIFY(m_messages->messages().isEmpty());
+            QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSCHAW")).toInt(), 1);
+            return;
+        }
+        QCOMPARE(m_messages->messages().size(), 1);
+        const Msg::Request &shown = m_messages->messages().first();
+        QCOMPARE(shown.text, message);
+        QCOMPARE(shown.title, QStringLiteral("Błąd"));
+        QCOMPARE(shown.icon, Msg::Icon::Warning);
+        QCOMPARE(AddNormN->focusWidget()->objectName(), focus);
+        for (const char *table : {"NORMSCHZW", "NORMSCHBW", "NORMSCHAW"})
+            QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+    }
+
+    void showOnAnEmptyListOpensNothing()
+    {
+        Normy->ShowForMode(2);
+        QCOMPARE(Normy->rowCount(), 0);
+        QVERIFY(!Normy->currentIdent());
+        click(Normy->PoprawBut);
+        QVERIFY(!AddNormN->isVisible());
+        QCOMPARE(Normy->EditMode, 0);
+        click(Normy->DodajBut);
+        QVERIFY(AddNormN->isVisible());
+    }
+
+    // Each norm command lists its own set; the "Wystarczające" boxes follow the set
+    // whichever button opens the editor, and hidden values are still kept.
+    void eachSetWithItsTablesAndLevelBoxes()
+    {
+        const NormGroup healthy = storedGroup(1, QStringLiteral("h"));
+        const NormGroup sick = storedGroup(4, QStringLiteral("s"));
+
+        Normy->ShowForMode(4);
+        QCOMPARE(Normy->windowTitle(), QStringLiteral("Normy IŻŻ dla osób chorych"));
+        QCOMPARE(Normy->LevelTables, (QStringList{"NormsCHZ", "NormsCHB", "", "NormsCHA"}));
+        QCOMPARE(Normy->rowCount(), 1);
+        QCOMPARE(Normy->currentIdent(), sick.ident);
+        click(Normy->PoprawBut);
+        QCOMPARE(Normy->EditMode, 1);
+        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Popraw normę IŻŻ dla osób chorych"));
+        for (QGroupBox *box : adequateBoxes())
+            QVERIFY2(box->isHidden(), qPrintable(box->objectName()));
+        QCOMPARE(AddNormN->levelEdit(5, NormLevel::B)->text(), sick.value(NormLevel::B, 5));
+        QCOMPARE(AddNormN->levelEdit(5, NormLevel::A)->text(), sick.value(NormLevel::A, 5));
+
+        type(AddNormN->levelEdit(5, NormLevel::B), QStringLiteral("55"));
+        click(AddNormN->ZapiszBut);
+        QVERIFY(m_messages->messages().isEmpty());
+        QCOMPARE(storedText(*m_database, QStringLiteral("NORMSCHB"), QStringLiteral("SK5"), *sick.ident), QStringLiteral("55"));
+        QCOMPARE(storedText(*m_database, QStringLiteral("NORMSCHA"), QStringLiteral("SK5"), *sick.ident),
+                 sick.value(NormLevel::A, 5));
+        click(AddNormN->ZamkknijBut);
+        click(Normy->AnulujBut);
+
+        Normy->ShowForMode(1);
+        QCOMPARE(Normy->windowTitle(), QStringLiteral("Normy własne dla osób zdrowych"));
+        QCOMPARE(Normy->LevelTables, (QStringList{"NormsZZW", "NormsZBW", "", "NormsZAW"}));
+        QCOMPARE(Normy->currentIdent(), healthy.ident);
+        click(Normy->DodajBut);
+        QCOMPARE(Normy->EditMode, 0);
+        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
+        for (QGroupBox *box : adequateBoxes())
+            QVERIFY2(!box->isHidden(), qPrintable(box->objectName()));
+        for (int n = 1; n <= 392; ++n)
+            if (QLineEdit *edit = AddNormN->edit(n))
+                QCOMPARE(edit->text(), QStringLiteral("0"));
+        QCOMPARE(AddNormN->EdWaga->text(), QStringLiteral("0"));
+        QCOMPARE(AddNormN->EdAkt->text(), QString());
+
+        type(AddNormN->EdAkt, QStringLiteral("mała"));
+        click(AddNormN->ZapiszBut);
+        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Dodaj normę dla osób zdrowych"));
+        QCOMPARE(Normy->rowCount(), 2);
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSCHZ")).toInt(), 1);
+    }
+
+    // A save writes the group the editor shows, also after the list has moved its cursor,
+    // and a second "Zapisz" after adding changes the new group instead of copying it.
+    void saveWritesTheShownGroupOnly()
+    {
+        const NormGroup first = storedGroup(3, QStringLiteral("1"));
+        const NormGroup second = storedGroup(3, QStringLiteral("2"));
+        Normy->ShowForMode(3);
+        QCOMPARE(Normy->rowCount(), 2);
+        clickRow(Normy->SelectPlaceGrid, 1);
+        QCOMPARE(Normy->currentIdent(), second.ident);
+        click(Normy->PoprawBut);
+        QCOMPARE(AddNormN->Edit1->text(), second.rodzaj);
+
+        for (const QString &name : {QStringLiteral("Zmieniona"), QStringLiteral("Jeszcze raz")}) {
+            type(AddNormN->Edit1, name);
+            click(AddNormN->ZapiszBut);
+            QCOMPARE(Normy->currentIdent(), first.ident);
+            for (const char *table : {"NORMSZZ", "NORMSZB", "NORMSZA"}) {
+                const QString t = QLatin1String(table);
+                QCOMPARE(storedText(*m_database, t, QStringLiteral("RODZAJ"), *second.ident), name);
+                QCOMPARE(storedText(*m_database, t, QStringLiteral("RODZAJ"), *first.ident), first.rodzaj);
+                QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 2);
+            }
+        }
+        click(AddNormN->ZamkknijBut);
+
+        click(Normy->DodajBut);
+        type(AddNormN->Edit1, QStringLiteral("Nowa"));
+        type(AddNormN->EdAkt, QStringLiteral("duża"));
+        click(AddNormN->ZapiszBut);
+        type(AddNormN->levelEdit(1, NormLevel::Z), QStringLiteral("12"));
+        click(AddNormN->ZapiszBut);
+        QVERIFY(m_messages->messages().isEmpty());
+        QCOMPARE(Normy->rowCount(), 3);
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT SK1 FROM NORMSZZ WHERE RODZAJ = 'Nowa'")).toString(),
+                 QStringLiteral("12"));
+    }
+
+    void refusedSaveKeepsNothingAndTheEntries()
+    {
+        Normy->ShowForMode(1);
+        click(Normy->DodajBut);
+        type(AddNormN->Edit1, QStringLiteral("Seniorzy"));
+        type(AddNormN->EdAkt, QStringLiteral("mała"));
+        AddNormN->PageControl2->setCurrentIndex(7);
+        const QString tooLong(21, QLatin1Char('7'));
+        type(AddNormN->edit(392), tooLong);
+        click(AddNormN->ZapiszBut);
+
+        QCOMPARE(m_messages->messages().size(), 1);
+        QCOMPARE(m_messages->messages().first().title, QStringLiteral("Błąd"));
+        QVERIFY(AddNormN->isVisible());
+        QCOMPARE(AddNormN->edit(392)->text(), tooLong);
+        QCOMPARE(AddNormN->Edit1->text(), QStringLiteral("Seniorzy"));
+        QCOMPARE(Normy->rowCount(), 0);
+        m_database->db().close();
+        for (const char *table : {"NORMSZZW", "NORMSZBW", "NORMSZAW"})
+            QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+
+        type(AddNormN->edit(392), QStringLiteral("7"));
+        click(AddNormN->ZapiszBut);
+        QCOMPARE(m_messages->messages().size(), 1);
+        QCOMPARE(Normy->rowCount(), 1);
+    }
+
+    void userNamedRowsShowTheirCurrentNames()
+    {
+        m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina' WHERE NR = 87"));
+        m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina' WHERE NR = 113"));
+        QVERIFY(m_database->db().commit());
+        Normy->ShowForMode(1);
+        AddNormN->PageControl2->setCurrentIndex(9);
+        click(Normy->DodajBut);
+        QCOMPARE(AddNormN->PageControl2->currentIndex(), 0);
+        auto label = [](const char *name) { return AddNormN->findChild<QLabel *>(QLatin1String(name))->text(); };
+        QCOMPARE(label("L1"), QStringLiteral("Kofeina"));
+        QCOMPARE(label("L2"), QString());
+        QCOMPARE(label("L27"), QStringLiteral("Luteina"));
+        click(AddNormN->ZamkknijBut);
+
+        m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Teobromina' WHERE NR = 87"));
+        QVERIFY(m_database->db().commit());
+        click(Normy->DodajBut);
+        QCOMPARE(label("L1"), QStringLiteral("Teobromina"));
+    }
+
+private:
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+QTEST_MAIN(TestNormWindows)
+#include "tst_normwindows.moc"

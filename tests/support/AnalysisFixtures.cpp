@@ -1,0 +1,165 @@
+#include "AnalysisFixtures.h"
+
+#include "app/UDB.h"
+
+#include <QTest>
+
+namespace AnalysisFixtures {
+
+int insertPlace(TDB &db, const Place &place)
+{
+    db.query()
+        .prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) VALUES (:N, :A, :C, :Z)"))
+        .bind(QStringLiteral("N"), place.name)
+        .bind(QStringLiteral("A"), place.address)
+        .bind(QStringLiteral("C"), place.city)
+        .bind(QStringLiteral("Z"), place.zipCode)
+        .exec();
+    SqlQuery id = db.query();
+    id.exec(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES"));
+    const int placeId = id.scalar().toInt();
+    db.CommitTransaction();
+    return placeId;
+}
+
+void insertNorms(TDB &db)
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO %1 (RODZAJ, WIEK, WAGA, WZROST, AKT, IDENT) VALUES (:R, :W, :M, :H, :A, :I)");
+    struct Row {
+        const char *table;
+        const char *group, *age, *weight, *height, *activity;
+        int ident;
+    };
+    const Row rows[] = {
+        {"NORMSZZ", " Dzieci ", "4-6 lat", "20", "110", "umiarkowana", kHealthyNorm},
+        {"NORMSZZW", "Własna grupa", "7-9 lat", "28", "", "duża", kHealthyNorm},
+        {"NORMSZZW", "Sportowcy", "19-30 lat", "70", "180", "bardzo duża", kHealthyOwnOnlyNorm},
+        {"NORMSCHZ", "Dieta lekka", "dorośli", "60", "165", "mała", kSickNorm},
+        {"NORMSCHZW", "Dieta własna", "dorośli", "80", "175", "umiarkowana", kSickOwnNorm},
+    };
+    for (const Row &row : rows)
+        db.query()
+            .prepare(insert.arg(QString::fromLatin1(row.table)))
+            .bind(QStringLiteral("R"), QString::fromUtf8(row.group))
+            .bind(QStringLiteral("W"), QString::fromUtf8(row.age))
+            .bind(QStringLiteral("M"), QString::fromUtf8(row.weight))
+            .bind(QStringLiteral("H"), QString::fromUtf8(row.height))
+            .bind(QStringLiteral("A"), QString::fromUtf8(row.activity))
+            .bind(QStringLiteral("I"), row.ident)
+            .exec();
+    db.CommitTransaction();
+}
+
+AnalysisModel sample(int kind, const QString &number, int placeId)
+{
+    AnalysisModel model;
+    model.kind = kind;
+    model.number = number;
+    model.place = Place{placeId, QStringLiteral("Przedszkole nr 5 „Słoneczko”"), QStringLiteral("ul. Łąkowa 3"),
+                        QStringLiteral("Łódź"), QStringLiteral("90-001")};
+    model.fromDate = QDate(2024, 3, 4);
+    model.toDate = QDate(2024, 3, 13);
+
+    auto slot = [&](int day, int meal, int group, int normId, int people, const QString &base, const QString &label) {
+        model.NormGroups[day][meal][group] = AnalysisModel::NormGroup{normId, 0, people, label, base};
+    };
+    if (kind == 1) {
+        model.normMultiplier = QStringLiteral("0,75");
+        model.nurseryChildren = true;
+        slot(0, 0, 0, kHealthyNorm, 20, QStringLiteral("I"), QStringLiteral("Dzieci;4-6 lat;20;110;umiarkowana"));
+        slot(0, 2, 1, kHealthyNorm, 10, QStringLiteral("W"), QStringLiteral("Własna grupa;7-9 lat;28;;duża"));
+        slot(1, 4, 9, kHealthyOwnOnlyNorm, 7, QStringLiteral("W"),
+             QStringLiteral("Sportowcy;19-30 lat;70;180;bardzo duża"));
+    } else if (kind == 2) {
+        model.shares = AnalysisModel::kOneCourseDinnerShares;
+        model.oneCourseDinner = true;
+        model.normMultiplier = QStringLiteral("1,2");
+        // Descriptions of the sick people's norms have no height.
+        slot(0, 1, 0, kSickNorm, 12, QStringLiteral("I"), QStringLiteral("Dieta lekka;dorośli;60;;mała"));
+        slot(1, 2, 3, kSickOwnNorm, 5, QStringLiteral("W"), QStringLiteral("Dieta własna;dorośli;80;;umiarkowana"));
+    } else {
+        model.normMultiplierProf = QStringLiteral("1,5");
+        model.dayPeopleProf[0] = QStringLiteral("30");
+        model.dayPeopleProf[1] = QStringLiteral("25");
+        model.NormGroups[0][0][0].PeopleCount = 30;
+        model.NormGroups[1][0][0].PeopleCount = 25;
+    }
+    if (kind != 3)
+        for (int day = 0; day < kAnalysisDays; ++day)
+            model.dayPeople[day] = AnalysisModel::formatPeople(
+                AnalysisModel::dayAveragePeople(model.NormGroups, day, model.shares).value());
+
+    model.products[0] = {{QStringLiteral("Mleko 2%"), QStringLiteral("250"), QStringLiteral("S1"), QStringLiteral("I")},
+                         {QStringLiteral("Zupa pomidorowa"), QStringLiteral("12,5"), QStringLiteral("O"),
+                          QStringLiteral("P")},
+                         {QStringLiteral("Chleb bez ilości"), QString(), QStringLiteral("K"), QStringLiteral("W")},
+                         {QStringLiteral("Masło"), QStringLiteral("0"), QStringLiteral("C"), QStringLiteral("I")}};
+    model.products[2] = {{QStringLiteral("Jabłko"), QStringLiteral("100"), QStringLiteral("P"), QStringLiteral("W")}};
+    model.menu[0] = {{0, QStringLiteral("Kakao"), QStringLiteral("200 ml")},
+                     {2, QStringLiteral("Zupa pomidorowa"), QStringLiteral("1 talerz")}};
+    model.menu[3] = {{4, QStringLiteral("Kanapka z serem"), QStringLiteral("2 szt.")}};
+    return model;
+}
+
+AnalysisModel reopened(const AnalysisModel &saved)
+{
+    AnalysisModel expected = saved;
+    expected.loadedNumber = saved.number;
+    for (auto &rows : expected.products)
+        rows.removeIf([](const DayProductRow &row) { return row.quantity.isEmpty(); });
+    // Days without stored people show "0"; the others in the two-decimal form.
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        const float people = saved.kind == 3 ? float(saved.dayPeopleProf[day].toInt())
+                                             : float(QString(saved.dayPeople[day]).replace(u',', u'.').toDouble());
+        expected.dayPeople[day] = people == 0.0f ? QStringLiteral("0") : AnalysisModel::formatPeople(people);
+    }
+    return expected;
+}
+
+bool sameAnalysis(const AnalysisModel &actual, const AnalysisModel &expected)
+{
+    auto check = [](bool same, const char *what) {
+        if (!same)
+            qWarning("Analyses differ in %s", what);
+        return same;
+    };
+    bool same = check(actual.kind == expected.kind, "kind") & check(actual.number == expected.number, "number")
+                & check(actual.loadedNumber == expected.loadedNumber, "loadedNumber")
+                & check(actual.place.id == expected.place.id && actual.place.name == expected.place.name
+                            && actual.place.address == expected.place.address
+                            && actual.place.city == expected.place.city
+                            && actual.place.zipCode == expected.place.zipCode,
+                        "place")
+                & check(actual.fromDate == expected.fromDate && actual.toDate == expected.toDate, "dates")
+                & check(actual.shares == expected.shares, "shares")
+                & check(actual.multiplierText() == expected.multiplierText(), "multiplier")
+                & check(actual.nurseryChildren == expected.nurseryChildren, "nurseryChildren")
+                & check(actual.oneCourseDinner == expected.oneCourseDinner, "oneCourseDinner")
+                & check(actual.NormGroups == expected.NormGroups, "NormGroups")
+                & check(actual.dayPeople == expected.dayPeople, "dayPeople")
+                & check(actual.products == expected.products, "products")
+                & check(actual.menu == expected.menu, "menu");
+    if (expected.kind == 3)
+        same &= check(actual.dayPeopleProf == expected.dayPeopleProf, "dayPeopleProf");
+    if (!same) {
+        for (int day = 0; day < kAnalysisDays; ++day)
+            for (int meal = 0; meal < kAnalysisMeals; ++meal)
+                for (int group = 0; group < kNormGroupsPerMeal; ++group) {
+                    const AnalysisModel::NormGroup &a = actual.NormGroups[day][meal][group];
+                    const AnalysisModel::NormGroup &e = expected.NormGroups[day][meal][group];
+                    if (!(a == e))
+                        qWarning("slot [%d][%d][%d]: %d/%d/%s/%s vs %d/%d/%s/%s", day, meal, group, a.NormId,
+                                 a.PeopleCount, qPrintable(a.Label), qPrintable(a.Baza), e.NormId, e.PeopleCount,
+                                 qPrintable(e.Label), qPrintable(e.Baza));
+                }
+        qWarning("shares %s vs %s", qPrintable(QStringList(actual.shares.begin(), actual.shares.end()).join('/')),
+                 qPrintable(QStringList(expected.shares.begin(), expected.shares.end()).join('/')));
+        qWarning("people %s vs %s",
+                 qPrintable(QStringList(actual.dayPeople.begin(), actual.dayPeople.end()).join('/')),
+                 qPrintable(QStringList(expected.dayPeople.begin(), expected.dayPeople.end()).join('/')));
+    }
+    return same;
+}
+
+} // namespace AnalysisFixtures

@@ -1,0 +1,33 @@
+#pragma once
+// Analyses with norms for the tests: an institution, norm groups in the norm tables, and one
+// filled analysis of each kind.
+
+#include "analysis/AnalysisModel.h"
+
+class TDB;
+
+namespace AnalysisFixtures {
+
+// Norm groups the sample analyses use; IDENT 7 stands in both healthy tables with different
+// texts, so a description shows which base it was read from.
+constexpr int kHealthyNorm = 7;
+constexpr int kHealthyOwnOnlyNorm = 8;
+constexpr int kSickNorm = 3;
+constexpr int kSickOwnNorm = 4;
+
+// Inserts an institution and commits; returns its ID_PLACES.
+int insertPlace(TDB &db, const Place &place);
+// Inserts the norm groups above and commits.
+void insertNorms(TDB &db);
+
+// A complete analysis of the kind under the number, for the institution placeId. Labels are
+// those the open reads back from insertNorms().
+AnalysisModel sample(int kind, const QString &number, int placeId);
+// What opening that stored analysis gives back: rows without a quantity are gone, the
+// numbers are in the form the window shows, and it knows its number.
+AnalysisModel reopened(const AnalysisModel &saved);
+
+// Field-by-field comparison with readable failures (use QVERIFY on the result).
+bool sameAnalysis(const AnalysisModel &actual, const AnalysisModel &expected);
+
+} // namespace AnalysisFixtures
