@@ -137,7 +137,8 @@ SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &requ
     if (request.kind < 1 || request.kind > 3)
         throw std::invalid_argument("simple analysis of an analysis kind without norms");
     const bool prophylactic = request.kind == 3;
-    const std::optional<AnalysisRangeBounds> range = AnalysisRange::decode(request.rangeCode, prophylactic);
+    const std::optional<AnalysisRange> range = prophylactic ? AnalysisRange::fromProfRangeCode(request.rangeCode)
+                                                            : AnalysisRange::fromRangeCode(request.rangeCode);
     if (!range)
         throw std::invalid_argument("range code that no range chooser gives");
     m_result.rangeDay = range->day;
@@ -155,10 +156,10 @@ SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &requ
             m_result.multiplier = number(header.value(5));
         }
     }
-    m_result.mealFactor = (!prophylactic && range->meal) ? mealShares[size_t(*range->mealIndex())] : 1.0;
+    m_result.mealFactor = (!prophylactic && range->meal) ? mealShares[size_t(*range->meal)] : 1.0;
 
     fillPeoplePerNormGroup(*range, mealShares);
-    if (range->wholeMenu()) {
+    if (!range->day && !range->meal) {
         statement();
         SqlQuery people = DB->query();
         people.prepare(QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
@@ -201,7 +202,7 @@ SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &requ
     return m_result;
 }
 
-void SimpleAnalysisEngine::fillPeoplePerNormGroup(const AnalysisRangeBounds &range,
+void SimpleAnalysisEngine::fillPeoplePerNormGroup(const AnalysisRange &range,
                                                   const std::array<double, 5> &mealShares)
 {
     statement();
@@ -249,7 +250,7 @@ void SimpleAnalysisEngine::fillPeoplePerNormGroup(const AnalysisRangeBounds &ran
     if (range.day)
         insert.bind(QStringLiteral("DZIEN"), *range.dayIndex());
     if (range.meal)
-        insert.bind(QStringLiteral("POSILEK"), *range.mealIndex());
+        insert.bind(QStringLiteral("POSILEK"), *range.meal);
     if (weightByMeal) {
         const std::array<const char *, 5> names{"WS1", "WS2", "WO", "WP", "WK"};
         for (size_t i = 0; i < names.size(); ++i)
@@ -425,7 +426,7 @@ void SimpleAnalysisEngine::applyLosses()
                                                         childrenLoss[r], adultsLoss[r]);
 }
 
-void SimpleAnalysisEngine::fillProductRows(const AnalysisRangeBounds &range)
+void SimpleAnalysisEngine::fillProductRows(const AnalysisRange &range)
 {
     for (const char *table : {"PRODUCTSTEMP", "ANPRODTEMP", "ANPRODTEMP1", "ANPRODTEMP2"}) {
         statement();

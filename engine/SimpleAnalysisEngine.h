@@ -6,7 +6,7 @@
 // TempUL, anprodtemp..anprodtemp2, ProductsTemp) for the printouts, in the shared
 // transaction, and commits nothing.
 
-#include "engine/AnalysisRange.h"
+#include "analysis/AnalysisRange.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,7 @@
 struct SimpleAnalysisRequest {
     QString analysisNumber; // as the analysis window holds it, untrimmed
     int kind = 1;           // 1 healthy people, 2 sick people, 3 prophylactic meal
-    int rangeCode = AnalysisRange::kWholeMenu;
+    int rangeCode = RangeCodes::kWholeMenu;
 };
 
 // Why a run ended before the results; each has its message in the window.
@@ -93,12 +93,12 @@ private:
         std::vector<double> values; // per shown row, while the level's texts are numbers
     };
 
-    void fillPeoplePerNormGroup(const AnalysisRangeBounds &range, const std::array<double, 5> &mealShares);
+    void fillPeoplePerNormGroup(const AnalysisRange &range, const std::array<double, 5> &mealShares);
     void readComponentRows();
     void readNormLevels();
     void readProphylacticNorm();
     void applyLosses();
-    void fillProductRows(const AnalysisRangeBounds &range);
+    void fillProductRows(const AnalysisRange &range);
     void readTotals();
     void computeContents();
     void computeNormsAndRealisation();

@@ -1,10 +1,9 @@
-// The simple analysis computed without its window: the formulas as tables of cases,
-// the range codes, and whole runs over small stored menus worked out by hand.
+// The simple analysis computed without its window: the formulas as tables of cases
+// and whole runs over small stored menus worked out by hand.
 
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
-#include "engine/AnalysisRange.h"
 #include "engine/SimpleAnalysisEngine.h"
 #include "engine/SimpleAnalysisFormulas.h"
 
@@ -171,49 +170,6 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(F::formatNumber(value), text);
-    }
-
-    void rangeCodes_data()
-    {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<bool>("prophylactic");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<int>("day");  // 0: none
-        QTest::addColumn<int>("meal"); // 0: none
-        QTest::addColumn<QString>("mealCode");
-        QTest::newRow("110 whole menu") << 110 << false << true << 0 << 0 << "";
-        QTest::newRow("111 all first breakfasts") << 111 << false << true << 0 << 1 << "S1";
-        QTest::newRow("113 all dinners") << 113 << false << true << 0 << 3 << "O";
-        QTest::newRow("115 all suppers") << 115 << false << true << 0 << 5 << "K";
-        QTest::newRow("30 whole day 3") << 30 << false << true << 3 << 0 << "";
-        QTest::newRow("24 meal 4 of day 2") << 24 << false << true << 2 << 4 << "P";
-        QTest::newRow("100 whole day 10") << 100 << false << true << 10 << 0 << "";
-        QTest::newRow("105 supper of day 10") << 105 << false << true << 10 << 5 << "K";
-        QTest::newRow("0 nothing chosen") << 0 << false << false << 0 << 0 << "";
-        QTest::newRow("116") << 116 << false << false << 0 << 0 << "";
-        QTest::newRow("16") << 16 << false << false << 0 << 0 << "";
-        QTest::newRow("9") << 9 << false << false << 0 << 0 << "";
-        QTest::newRow("120") << 120 << false << false << 0 << 0 << "";
-        QTest::newRow("prophylactic 110") << 110 << true << true << 0 << 0 << "";
-        QTest::newRow("prophylactic day 3") << 30 << true << true << 3 << 0 << "";
-        QTest::newRow("prophylactic meal code") << 31 << true << false << 0 << 0 << "";
-        QTest::newRow("prophylactic all dinners") << 113 << true << false << 0 << 0 << "";
-    }
-    void rangeCodes()
-    {
-        QFETCH(int, code);
-        QFETCH(bool, prophylactic);
-        QFETCH(bool, valid);
-        QFETCH(int, day);
-        QFETCH(int, meal);
-        QFETCH(QString, mealCode);
-        const auto bounds = AnalysisRange::decode(code, prophylactic);
-        QCOMPARE(bounds.has_value(), valid);
-        if (!bounds)
-            return;
-        QCOMPARE(bounds->day.value_or(0), day);
-        QCOMPARE(bounds->meal.value_or(0), meal);
-        QCOMPARE(bounds->mealCode(), mealCode);
     }
 
     // The fixture of SimpleAnalysisFixture.h, worked by hand for three ranges.
