@@ -1,6 +1,10 @@
 #include "app/Startup.h"
 
+#include "analysis/UAddPozMenu.h"
+#include "analysis/UZakresSimple.h"
+#include "analysis/UZakresSimpleProf.h"
 #include "app/AddPlace.h"
+#include "app/AnalysisResults.h"
 #include "app/DataModul.h"
 #include "app/DataUser.h"
 #include "app/MainDocumentHost.h"
@@ -51,7 +55,7 @@ std::vector<Step> creationSteps(const Options &options)
     return {
         {"NowyRodzajAnalizy", [] { NowyRodzajAnalizy = new TNowyRodzajAnalizy(Main); }},
 
-        {"AddPozMenu", {}},
+        {"AddPozMenu", [] { AddPozMenu = new TAddPozMenu(Main); }},
 
         {"ImportBarolka", {}},
 
@@ -111,9 +115,22 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"DetailForm", [] { DetailForm = new TDetailForm(Main); }},
 
-        {"ZakresSimple", {}},
+        // A confirmed range goes to the result window of the "&Raport" command chosen.
+        {"ZakresSimple",
+         [] {
+             ZakresSimple = new TZakresSimple(Main);
+             QObject::connect(ZakresSimple, &TZakresSimple::rangeConfirmed, Main, [](int rangeCode) {
+                 ShowAnalysisResult({Main->ReportKind, rangeCode, false, Main->OpenInputDatesSz != nullptr});
+             });
+         }},
 
-        {"ZakresSimpleProf", {}},
+        {"ZakresSimpleProf",
+         [] {
+             ZakresSimpleProf = new TZakresSimpleProf(Main);
+             QObject::connect(ZakresSimpleProf, &TZakresSimpleProf::rangeConfirmed, Main, [](int rangeCode) {
+                 ShowAnalysisResult({Main->ReportKind, rangeCode, true, false});
+             });
+         }},
 
         {"SimpleAnSz", {}},
 
