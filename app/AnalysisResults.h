@@ -9,6 +9,6 @@ struct AnalysisResultRequest {
     bool withoutNorms = false; // a window of an analysis without norms is open
 };
 
-// Placeholder until the result windows exist: it only says so. The result windows replace
-// its body; a report kind other than 1 or 3 opens nothing.
+// Opens the result window of the report kind over the confirmed range; a report kind other
+// than 1 or 3 opens nothing.
 void ShowAnalysisResult(const AnalysisResultRequest &request);

@@ -19,6 +19,7 @@
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
 #include "catalogues/ModalShow.h"
+#include "engine/SimpleAn.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
 #include "catalogues/UAllProdIZZR.h"
@@ -165,7 +166,7 @@ std::vector<Step> creationSteps(const Options &options)
              DatabaseModul = ownOldVersionModule.get();
          }},
 
-        {"SimpleAnForm", {}},
+        {"SimpleAnForm", [] { SimpleAnForm = new TSimpleAnForm(Main); }},
 
         {"Import", {}},
 

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include "engine/SimpleAn.h"
+
 #include <QTest>
 
 namespace {
@@ -369,7 +371,11 @@ private slots:
         QSignalSpy otherConfirmed(other, SIGNAL(rangeConfirmed(int)));
 
         bool opened = false;
+        bool resultShown = false;
+        SimpleAnalysisRequest shownRequest;
         whenOpened(chooser, &opened, [&] {
+            if (reportKind == 1)
+                whenOpened(SimpleAnForm, &resultShown, [&] { shownRequest = SimpleAnForm->request(); });
             if (tab >= 0)
                 child<QTabWidget>(chooser, QStringLiteral("PageControl1"))->setCurrentIndex(tab);
             if (!item.isEmpty()) {
@@ -388,8 +394,16 @@ private slots:
         QCOMPARE(confirmed.size(), 1);
         QCOMPARE(confirmed.first().first().toInt(), code);
         QCOMPARE(otherConfirmed.size(), 0);
-        QCOMPARE(messages().messages().size(), 1);
-        QCOMPARE(messages().lastText(), kResultPlaceholder);
+        if (reportKind == 1) {
+            // "Analiza prosta" computes the open analysis over the confirmed range.
+            QVERIFY(resultShown);
+            QCOMPARE(shownRequest.analysisNumber, QStringLiteral("R/1"));
+            QCOMPARE(shownRequest.kind, kind);
+            QCOMPARE(shownRequest.rangeCode, code);
+        } else {
+            QCOMPARE(messages().messages().size(), 1);
+            QCOMPARE(messages().lastText(), kResultPlaceholder);
+        }
         QVERIFY(!chooser->isVisible());
     }
 };
