@@ -1,5 +1,6 @@
 #include "analysis/UAnaliza.h"
 
+#include "analysis/AnalysisMenuPage.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "analysis/TypingFilters.h"
@@ -299,6 +300,7 @@ QWidget *TAnaliza::buildMenuPage()
         new QHBoxLayout(dayPage);
         m_menuPages->addTab(dayPage, kDayPageNames[day]);
     }
+    m_menu = new AnalysisMenuPage(page, m_menuPages, m_menuDate, m_fromEdit, m_peopleEdits, this);
     auto *top = new QHBoxLayout;
     top->addWidget(named(boldLabel(QStringLiteral("Dni"), page), QStringLiteral("Label27")));
     top->addWidget(m_menuDate);
@@ -395,7 +397,7 @@ void TAnaliza::showModel(const AnalysisModel &model)
     m_cityEdit->setText(model.place.city);
     m_fromEdit->setDate(model.fromDate);
     m_toEdit->setDate(model.toDate);
-    m_menuDate->setDate(model.fromDate);
+    m_menu->showFirstDay();
 
     // The stored values are shown as they are: the quick settings must not rewrite them.
     const QSignalBlocker blockZlobek(m_checkZlobek);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class AnalysisMenuPage;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -73,6 +74,9 @@ public:
 
     static const std::array<QString, kAnalysisDays> kDayPageNames; // "Pierwszy" .. "Dziesiąty"
 
+    // The "Jadłospis" page: the menu of each day in the work tables JADL1..JADL10.
+    AnalysisMenuPage *menuPage() const { return m_menu; }
+
 signals:
     // The window's own "Zapisz" passed the header check: the main window saves.
     void saveRequested();
@@ -131,4 +135,5 @@ private:
     std::array<QPushButton *, kAnalysisDays> m_chooseProductButtons{};
     QTabWidget *m_menuPages = nullptr; // Jadl
     QDateEdit *m_menuDate = nullptr;   // DataJadl
+    AnalysisMenuPage *m_menu = nullptr;
 };

@@ -1,9 +1,13 @@
 #include "app/Startup.h"
 
 #include "analysis/NormsSelect.h"
+#include "analysis/UAddPozMenu.h"
 #include "analysis/UNormaDane.h"
 #include "analysis/UPosilki.h"
+#include "analysis/UZakresSimple.h"
+#include "analysis/UZakresSimpleProf.h"
 #include "app/AddPlace.h"
+#include "app/AnalysisResults.h"
 #include "app/DataModul.h"
 #include "app/DataUser.h"
 #include "app/MainDocumentHost.h"
@@ -18,6 +22,7 @@
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
 #include "catalogues/ModalShow.h"
+#include "engine/SimpleAn.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
 #include "catalogues/UAllProdIZZR.h"
@@ -54,7 +59,7 @@ std::vector<Step> creationSteps(const Options &options)
     return {
         {"NowyRodzajAnalizy", [] { NowyRodzajAnalizy = new TNowyRodzajAnalizy(Main); }},
 
-        {"AddPozMenu", {}},
+        {"AddPozMenu", [] { AddPozMenu = new TAddPozMenu(Main); }},
 
         {"ImportBarolka", {}},
 
@@ -114,9 +119,22 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"DetailForm", [] { DetailForm = new TDetailForm(Main); }},
 
-        {"ZakresSimple", {}},
+        // A confirmed range goes to the result window of the "&Raport" command chosen.
+        {"ZakresSimple",
+         [] {
+             ZakresSimple = new TZakresSimple(Main);
+             QObject::connect(ZakresSimple, &TZakresSimple::rangeConfirmed, Main, [](int rangeCode) {
+                 ShowAnalysisResult({Main->ReportKind, rangeCode, false, Main->OpenInputDatesSz != nullptr});
+             });
+         }},
 
-        {"ZakresSimpleProf", {}},
+        {"ZakresSimpleProf",
+         [] {
+             ZakresSimpleProf = new TZakresSimpleProf(Main);
+             QObject::connect(ZakresSimpleProf, &TZakresSimpleProf::rangeConfirmed, Main, [](int rangeCode) {
+                 ShowAnalysisResult({Main->ReportKind, rangeCode, true, false});
+             });
+         }},
 
         {"SimpleAnSz", {}},
 
@@ -151,7 +169,7 @@ std::vector<Step> creationSteps(const Options &options)
              DatabaseModul = ownOldVersionModule.get();
          }},
 
-        {"SimpleAnForm", {}},
+        {"SimpleAnForm", [] { SimpleAnForm = new TSimpleAnForm(Main); }},
 
         {"Import", {}},
 
