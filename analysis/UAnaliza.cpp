@@ -1,5 +1,6 @@
 #include "analysis/UAnaliza.h"
 
+#include "analysis/DayProducts.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "app/MessageBox.h"
 
@@ -108,6 +109,7 @@ TAnaliza::TAnaliza(int kind, QWidget *parent)
     layout->addLayout(buttons);
     resize(1001, 653);
 
+    m_dayProducts = new DayProductsPage(this);
     FormShow();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class DayProductsPage;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -68,6 +69,9 @@ public:
 
     static const std::array<QString, kAnalysisDays> kDayPageNames; // "Pierwszy" .. "Dziesiąty"
 
+    // The page "Produkty": picker, popup, quantities typed into the day grids.
+    DayProductsPage *dayProducts() const { return m_dayProducts; }
+
 signals:
     // The window's own "Zapisz" passed the header check: the main window saves.
     void saveRequested();
@@ -124,6 +128,7 @@ private:
     QTabWidget *m_prodPages = nullptr; // Prod
     std::array<QTableWidget *, kAnalysisDays> m_prodGrids{};
     std::array<QPushButton *, kAnalysisDays> m_chooseProductButtons{};
+    DayProductsPage *m_dayProducts = nullptr;
     QTabWidget *m_menuPages = nullptr; // Jadl
     QDateEdit *m_menuDate = nullptr;   // DataJadl
 };

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "analysis/KindSelect.h"
+#include "analysis/UImportBarolka.h"
 #include "app/AddPlace.h"
 #include "app/DataModul.h"
 #include "app/DataUser.h"
@@ -49,7 +51,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"AddPozMenu", {}},
 
-        {"ImportBarolka", {}},
+        {"ImportBarolka", [] { ImportBarolka = new TImportBarolka(Main); }},
 
         {"User", [] { User = new TUser(Main); }},
 
@@ -103,7 +105,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"NormsSelectForm", {}},
 
-        {"ProdKindSelectForm", {}},
+        {"ProdKindSelectForm", [] { ProdKindSelectForm = new TProdKindSelectForm(Main); }},
 
         {"DetailForm", {}},
 
