@@ -17,12 +17,14 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kQuantityColumn = 1;
 
-// Only the grams of a product can be typed, and only as a number: a text that is not one
-// is not taken into the grid.
+// Only the grams of a product can be typed, and only as a number: a text that is not one,
+// an empty one included, leaves the grams as they were.
 class QuantityDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -45,11 +47,10 @@ public:
         const auto *edit = qobject_cast<QLineEdit *>(editor);
         if (!edit)
             return;
+        // A product keeps its grams until a number replaces them; a row goes with "Usuń".
         const QString text = edit->text().trimmed();
-        // An emptied quantity leaves the row out of the stored analysis, as it always has.
-        if (!text.isEmpty() && !Numbers::parseDecimal(text))
-            return;
-        model->setData(index, text, Qt::EditRole);
+        if (Numbers::parseDecimal(text))
+            model->setData(index, text, Qt::EditRole);
     }
 };
 
@@ -72,6 +73,9 @@ DayProductsPage::DayProductsPage(TAnaliza *window)
     for (int day = 1; day <= kAnalysisDays; ++day) {
         QTableWidget *grid = window->dayGrid(day);
         grid->setItemDelegate(new QuantityDelegate(grid));
+        // Typing into a grams cell starts editing it.
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                              | QAbstractItemView::AnyKeyPressed);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, grid](const QPoint &position) { popupRequested(grid, position); });

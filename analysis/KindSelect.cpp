@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QPointer<TProdKindSelectForm> ProdKindSelectForm;
 
 using ProductChoice::MealControls;
