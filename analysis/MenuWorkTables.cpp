@@ -28,6 +28,16 @@ void clear(TDB &db)
     WorkTables::emptyDayMenus(db);
 }
 
+namespace {
+
+void requireMeal(const MenuLine &line)
+{
+    if (line.meal < 0 || line.meal >= kAnalysisMeals)
+        throw DbError(QStringLiteral("Musisz wybrać posiłek."));
+}
+
+} // namespace
+
 void replace(TDB &db, const DayMenus &menus)
 {
     clear(db);
@@ -42,6 +52,55 @@ void replace(TDB &db, const DayMenus &menus)
                 .exec();
         }
     }
+}
+
+QList<MenuPosition> dayList(TDB &db, int day)
+{
+    const QString table = tableName(day);
+    SqlQuery query = db.query();
+    query.exec(QStringLiteral("SELECT j.ID_%1, j.POSILEK, j.POZYCJA, j.ILOSC, p.NAZWA FROM %1 j "
+                              "JOIN POSILKI p ON p.ID_POSILKI = j.POSILEK ORDER BY p.ID_POSILKI, j.ID_%1")
+                   .arg(table));
+    QList<MenuPosition> positions;
+    while (query.next())
+        positions << MenuPosition{query.value(0).toInt(),
+                                  MenuLine{query.value(1).toInt(), query.value(2).toString(), query.value(3).toString()},
+                                  query.value(4).toString()};
+    return positions;
+}
+
+void insertPosition(TDB &db, int day, const MenuLine &line)
+{
+    requireMeal(line);
+    db.query()
+        .prepare(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES (:POSILEK, :POZYCJA, :ILOSC)")
+                     .arg(tableName(day)))
+        .bind(QStringLiteral("POSILEK"), line.meal)
+        .bind(QStringLiteral("POZYCJA"), line.position)
+        .bind(QStringLiteral("ILOSC"), line.amount)
+        .exec();
+}
+
+void updatePosition(TDB &db, int day, int key, const MenuLine &line)
+{
+    requireMeal(line);
+    db.query()
+        .prepare(QStringLiteral("UPDATE %1 SET POSILEK = :POSILEK, POZYCJA = :POZYCJA, ILOSC = :ILOSC "
+                                "WHERE ID_%1 = :BAZA")
+                     .arg(tableName(day)))
+        .bind(QStringLiteral("POSILEK"), line.meal)
+        .bind(QStringLiteral("POZYCJA"), line.position)
+        .bind(QStringLiteral("ILOSC"), line.amount)
+        .bind(QStringLiteral("BAZA"), key)
+        .exec();
+}
+
+void deletePosition(TDB &db, int day, int key)
+{
+    db.query()
+        .prepare(QStringLiteral("DELETE FROM %1 WHERE ID_%1 = :BAZA").arg(tableName(day)))
+        .bind(QStringLiteral("BAZA"), key)
+        .exec();
 }
 
 } // namespace MenuWorkTables

@@ -1,6 +1,7 @@
 #include "analysis/UAnaliza.h"
 
 #include "analysis/DayProducts.h"
+#include "analysis/AnalysisMenuPage.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "app/MessageBox.h"
 
@@ -284,6 +285,7 @@ QWidget *TAnaliza::buildMenuPage()
         new QHBoxLayout(dayPage);
         m_menuPages->addTab(dayPage, kDayPageNames[day]);
     }
+    m_menu = new AnalysisMenuPage(page, m_menuPages, m_menuDate, m_fromEdit, m_peopleEdits, this);
     auto *top = new QHBoxLayout;
     top->addWidget(named(boldLabel(QStringLiteral("Dni"), page), QStringLiteral("Label27")));
     top->addWidget(m_menuDate);
@@ -378,7 +380,7 @@ void TAnaliza::showModel(const AnalysisModel &model)
     m_cityEdit->setText(model.place.city);
     m_fromEdit->setDate(model.fromDate);
     m_toEdit->setDate(model.toDate);
-    m_menuDate->setDate(model.fromDate);
+    m_menu->showFirstDay();
 
     // The stored values are shown as they are: the quick settings must not rewrite them.
     const QSignalBlocker blockZlobek(m_checkZlobek);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DayProductsPage;
+class AnalysisMenuPage;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -71,6 +72,8 @@ public:
 
     // The page "Produkty": picker, popup, quantities typed into the day grids.
     DayProductsPage *dayProducts() const { return m_dayProducts; }
+    // The "Jadłospis" page: the menu of each day in the work tables JADL1..JADL10.
+    AnalysisMenuPage *menuPage() const { return m_menu; }
 
 signals:
     // The window's own "Zapisz" passed the header check: the main window saves.
@@ -131,4 +134,5 @@ private:
     DayProductsPage *m_dayProducts = nullptr;
     QTabWidget *m_menuPages = nullptr; // Jadl
     QDateEdit *m_menuDate = nullptr;   // DataJadl
+    AnalysisMenuPage *m_menu = nullptr;
 };

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TZakresSimple *ZakresSimple = nullptr;
+QPointer<TZakresSimple> ZakresSimple;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // open, so the user can look at several ranges in turn; "Zamknij" ends it.
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 
 class QButtonGroup;
@@ -39,4 +40,4 @@ private:
 };
 
 // The one chooser of the program, created at start-up.
-extern TZakresSimple *ZakresSimple;
+extern QPointer<TZakresSimple> ZakresSimple;

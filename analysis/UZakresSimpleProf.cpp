@@ -11,7 +11,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TZakresSimpleProf *ZakresSimpleProf = nullptr;
+QPointer<TZakresSimpleProf> ZakresSimpleProf;
 
 TZakresSimpleProf::TZakresSimpleProf(QWidget *parent) : QDialog(parent)
 {

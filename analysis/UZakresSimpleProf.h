@@ -4,6 +4,7 @@
 // through rangeConfirmed and the chooser stays open; "Zamknij" ends it.
 
 #include <QDialog>
+#include <QPointer>
 
 class QButtonGroup;
 
@@ -31,4 +32,4 @@ private:
 };
 
 // The one prophylactic chooser of the program, created at start-up.
-extern TZakresSimpleProf *ZakresSimpleProf;
+extern QPointer<TZakresSimpleProf> ZakresSimpleProf;

@@ -1,5 +1,6 @@
 #include "app/AnalysisDocuments.h"
 
+#include "analysis/AnalysisMenuPage.h"
 #include "analysis/MenuWorkTables.h"
 #include "analysis/UAnaliza.h"
 #include "app/MessageBox.h"
@@ -100,6 +101,8 @@ AnalysisStorage::SaveResult AnalysisDocuments::save()
         } catch (const DbError &e) {
             Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
         }
+        // The positions were written again under new keys.
+        m_window->menuPage()->reloadAll();
     }
     return result;
 }

@@ -191,9 +191,11 @@ QList<Table> workTables()
                      QStringLiteral("WZROST ") + text(40), QStringLiteral("AKT ") + text(60),
                      QStringLiteral("NORMID INTEGER"), QStringLiteral("SPECIAL INTEGER"),
                      QStringLiteral("BAZA ") + kSourceCode}};
+    // BAZA keeps an institute group and an own group with the same NORMID apart.
     tables << Table{QStringLiteral("ANNORMTEMP"),
                     {QStringLiteral("AN_ID ") + kDocumentKey, QStringLiteral("NORMID INTEGER"),
-                     QStringLiteral("SPECIAL INTEGER"), QStringLiteral("PEOPLECOUNT ") + kDecimal}};
+                     QStringLiteral("SPECIAL INTEGER"), QStringLiteral("PEOPLECOUNT ") + kDecimal,
+                     QStringLiteral("BAZA ") + kSourceCode}};
     for (const char *name : {"TEMPZ", "TEMPB", "TEMPRI", "TEMPUL"})
         tables << Table{QString::fromLatin1(name),
                         {QStringLiteral("AN_ID ") + kDocumentKey, QStringLiteral("NORMID INTEGER"),

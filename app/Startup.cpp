@@ -1,8 +1,12 @@
 #include "app/Startup.h"
 
 #include "analysis/KindSelect.h"
+#include "analysis/UAddPozMenu.h"
 #include "analysis/UImportBarolka.h"
+#include "analysis/UZakresSimple.h"
+#include "analysis/UZakresSimpleProf.h"
 #include "app/AddPlace.h"
+#include "app/AnalysisResults.h"
 #include "app/DataModul.h"
 #include "app/DataUser.h"
 #include "app/MainDocumentHost.h"
@@ -17,12 +21,17 @@
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
 #include "catalogues/ModalShow.h"
+#include "engine/SimpleAn.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
 #include "catalogues/UAllProdIZZR.h"
 #include "catalogues/UModProdIZZ.h"
 #include "catalogues/UPrefixF.h"
 #include "catalogues/UProdukty.h"
+#include "catalogues/UAddPotrawy.h"
+#include "catalogues/UPotrawy.h"
+#include "catalogues/UWybProd.h"
+#include "components/NormDetail.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
 
@@ -49,7 +58,7 @@ std::vector<Step> creationSteps(const Options &options)
     return {
         {"NowyRodzajAnalizy", [] { NowyRodzajAnalizy = new TNowyRodzajAnalizy(Main); }},
 
-        {"AddPozMenu", {}},
+        {"AddPozMenu", [] { AddPozMenu = new TAddPozMenu(Main); }},
 
         {"ImportBarolka", [] { ImportBarolka = new TImportBarolka(Main); }},
 
@@ -75,7 +84,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"AllProdIZZR", [] { AllProdIZZR = new TAllProdIZZR(Main); }},
 
-        {"Potrawy", {}},
+        {"Potrawy", [] { Potrawy = new TPotrawy(Main); }},
 
         {"Produkty", [] { Produkty = new TProdukty(Main); }},
 
@@ -83,13 +92,13 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"ModNaglowki", {}},
 
-        {"AddPotrawy", {}},
+        {"AddPotrawy", [] { AddPotrawy = new TAddPotrawy(Main); }},
 
         {"AddProdN", [] { AddProdN = new TAddProdN(Main); }},
 
         {"AddPref", [] { AddPref = new TAddPref(Main); }},
 
-        {"WybProd", {}},
+        {"WybProd", [] { WybProd = new TWybProd(Main); }},
 
         {"Posilki", {}},
 
@@ -107,11 +116,24 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"ProdKindSelectForm", [] { ProdKindSelectForm = new TProdKindSelectForm(Main); }},
 
-        {"DetailForm", {}},
+        {"DetailForm", [] { DetailForm = new TDetailForm(Main); }},
 
-        {"ZakresSimple", {}},
+        // A confirmed range goes to the result window of the "&Raport" command chosen.
+        {"ZakresSimple",
+         [] {
+             ZakresSimple = new TZakresSimple(Main);
+             QObject::connect(ZakresSimple, &TZakresSimple::rangeConfirmed, Main, [](int rangeCode) {
+                 ShowAnalysisResult({Main->ReportKind, rangeCode, false, Main->OpenInputDatesSz != nullptr});
+             });
+         }},
 
-        {"ZakresSimpleProf", {}},
+        {"ZakresSimpleProf",
+         [] {
+             ZakresSimpleProf = new TZakresSimpleProf(Main);
+             QObject::connect(ZakresSimpleProf, &TZakresSimpleProf::rangeConfirmed, Main, [](int rangeCode) {
+                 ShowAnalysisResult({Main->ReportKind, rangeCode, true, false});
+             });
+         }},
 
         {"SimpleAnSz", {}},
 
@@ -146,7 +168,7 @@ std::vector<Step> creationSteps(const Options &options)
              DatabaseModul = ownOldVersionModule.get();
          }},
 
-        {"SimpleAnForm", {}},
+        {"SimpleAnForm", [] { SimpleAnForm = new TSimpleAnForm(Main); }},
 
         {"Import", {}},
 
@@ -166,6 +188,9 @@ void wireCommands()
     MainDocuments->wireCommands();
 
     Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
+
+    // "Potrawy" / "Dodaj/Popraw", and the tool button "Potrawy".
+    Main->wireCommand(Main->DodajPopraw1, [] { Potrawy->showList(); });
 
     // The norm commands choose the norm set, then show the catalogue.
     const std::pair<QAction *, int> normCommands[] = {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 TDB *DB = nullptr;
@@ -133,8 +134,21 @@ bool TDB::commit(QString *driverError)
     if (driverError)
         *driverError = error;
     // The driver forgets a transaction whose commit failed while the server keeps it
-    // (with its locks) open; only closing the attachment reliably discards it.
+    // (with its locks) open, and the attachment cannot be detached with it; end that
+    // attachment from a fresh one so the transaction is rolled back and its locks go.
+    const QVariant stale = currentAttachment();
     discardConnection();
+    if (stale.isValid()) {
+        try {
+            QSqlQuery end(connection());
+            if (end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"))) {
+                end.bindValue(QStringLiteral(":ID"), stale);
+                end.exec();
+            }
+        } catch (const DbError &) {
+            // Nothing more can be done; the next statement reports the database's state.
+        }
+    }
     return false;
 }
 
@@ -156,6 +170,19 @@ void TDB::Rollback()
             db.rollback();
     }
     m_inTransaction = false;
+}
+
+QVariant TDB::currentAttachment()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return QVariant();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen())
+        return QVariant();
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && query.next())
+        return query.value(0);
+    return QVariant();
 }
 
 void TDB::discardConnection()

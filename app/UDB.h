@@ -60,6 +60,8 @@ signals:
 
 private:
     void discardConnection();
+    // The server's number of the open attachment; invalid when there is none.
+    QVariant currentAttachment();
 
     QString m_connectionName;
     QString m_databaseName;

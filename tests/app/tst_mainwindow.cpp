@@ -11,8 +11,10 @@
 #include "app/UAbout.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "components/ModalRunner.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -140,6 +142,8 @@ private slots:
         MessageRecorder messages;
         startWith(t.db());
 
+        // The dish list wired to this command as well closes at once.
+        ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
         int runs = 0;
         Main->wireCommand(Main->DodajPopraw1, [&runs] {
             if (++runs == 2)
@@ -155,6 +159,7 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY(messages.lastText().contains(QStringLiteral("Nie można odczytać potraw.")));
         QVERIFY(messages.lastText().contains(QStringLiteral("driver text")));
+        ModalRunner::setHandler({});
     }
 
     void firstShowReadsUserDataAndEmptiesWorkTables()

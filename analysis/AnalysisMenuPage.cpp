@@ -1,0 +1,222 @@
+#include "analysis/AnalysisMenuPage.h"
+
+#include "analysis/UAddPozMenu.h"
+#include "app/MessageBox.h"
+#include "app/UDB.h"
+#include "reports/DayMenuPrintout.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+AnalysisMenuPage::AnalysisMenuPage(QWidget *page, QTabWidget *dayPages, QDateEdit *menuDate, QDateEdit *fromEdit,
+                                   const std::array<QLineEdit *, kAnalysisDays> &peopleEdits, QWidget *window)
+    : QObject(window),
+      m_page(page),
+      m_dayPages(dayPages),
+      m_menuDate(menuDate),
+      m_fromEdit(fromEdit),
+      m_peopleEdits(peopleEdits),
+      m_window(window)
+{
+    for (int day = 1; day <= kAnalysisDays; ++day) {
+        QWidget *dayPage = m_dayPages->widget(day - 1);
+        buildDayPage(dayPage, day);
+        dayPage->installEventFilter(this);
+    }
+    m_page->installEventFilter(this);
+    connect(m_dayPages, &QTabWidget::currentChanged, this, &AnalysisMenuPage::JadlChange);
+    connect(m_fromEdit, &QDateEdit::dateChanged, this, &AnalysisMenuPage::FromEditChange);
+    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, m_window); };
+}
+
+QWidget *AnalysisMenuPage::buildDayPage(QWidget *dayPage, int day)
+{
+    auto *grid = new QTableWidget(0, 3, dayPage);
+    grid->setObjectName(QStringLiteral("DBGrid%1").arg(day));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Posiłek"), QStringLiteral("Pozycja"), QStringLiteral("Ilość")});
+    grid->setColumnWidth(0, 100);
+    grid->setColumnWidth(1, 616);
+    grid->setColumnWidth(2, 63);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    m_grids[day - 1] = grid;
+
+    auto button = [dayPage](const QString &caption, const QString &name) {
+        auto *b = new QPushButton(caption, dayPage);
+        b->setObjectName(name);
+        return b;
+    };
+    QPushButton *add = button(QStringLiteral("Dodaj"), QStringLiteral("Jadl%1But").arg(day));
+    QPushButton *change = button(QStringLiteral("Popraw"), QStringLiteral("PJadl%1").arg(day));
+    QPushButton *remove = button(QStringLiteral("Usuń"), QStringLiteral("UJadl%1").arg(day));
+    QPushButton *print = button(QStringLiteral("Drukuj"), QStringLiteral("Druk%1").arg(day));
+    connect(add, &QPushButton::clicked, this, [this, day] { DodajClick(day); });
+    connect(change, &QPushButton::clicked, this, [this, day] { PoprawClick(day); });
+    connect(remove, &QPushButton::clicked, this, [this, day] { UsunClick(day); });
+    connect(print, &QPushButton::clicked, this, [this, day] { DrukujClick(day); });
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {add, change, remove, print})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto *layout = qobject_cast<QBoxLayout *>(dayPage->layout());
+    if (!layout)
+        layout = new QHBoxLayout(dayPage);
+    layout->addWidget(grid, 1);
+    layout->addLayout(buttons);
+    return dayPage;
+}
+
+bool AnalysisMenuPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        if (watched == m_page) {
+            TabSheet11Show();
+        } else {
+            // Each list is read again whenever its day is shown.
+            for (int day = 1; day <= kAnalysisDays; ++day)
+                if (watched == m_dayPages->widget(day - 1))
+                    reloadDay(day);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QDate AnalysisMenuPage::dateOfDayPage(int index) const
+{
+    return m_fromEdit->date().addDays(std::max(index, 0));
+}
+
+void AnalysisMenuPage::TabSheet11Show()
+{
+    // A day whose people field is empty cannot be planned.
+    for (int day = 0; day < kAnalysisDays; ++day)
+        m_dayPages->setTabEnabled(day, !m_peopleEdits[day]->text().isEmpty());
+    m_menuDate->setDate(dateOfDayPage(m_dayPages->currentIndex()));
+}
+
+void AnalysisMenuPage::JadlChange(int index)
+{
+    m_menuDate->setDate(dateOfDayPage(index));
+}
+
+// The day shown keeps its place in the period when the period moves.
+void AnalysisMenuPage::FromEditChange()
+{
+    m_menuDate->setDate(dateOfDayPage(m_dayPages->currentIndex()));
+}
+
+void AnalysisMenuPage::showFirstDay()
+{
+    m_dayPages->setCurrentIndex(0);
+    m_menuDate->setDate(dateOfDayPage(0));
+    reloadAll();
+}
+
+void AnalysisMenuPage::reloadAll()
+{
+    for (int day = 1; day <= kAnalysisDays; ++day)
+        reloadDay(day);
+}
+
+void AnalysisMenuPage::reloadDay(int day)
+{
+    QList<MenuWorkTables::MenuPosition> positions;
+    if (DB) {
+        try {
+            positions = MenuWorkTables::dayList(*DB, day);
+        } catch (const DbError &e) {
+            Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
+        }
+    }
+    m_positions[day - 1] = positions;
+
+    QTableWidget *grid = m_grids[day - 1];
+    grid->clearContents();
+    grid->setRowCount(int(positions.size()));
+    for (int row = 0; row < positions.size(); ++row) {
+        const MenuWorkTables::MenuPosition &position = positions[row];
+        grid->setItem(row, 0, new QTableWidgetItem(position.mealName));
+        grid->setItem(row, 1, new QTableWidgetItem(position.line.position));
+        grid->setItem(row, 2, new QTableWidgetItem(position.line.amount));
+    }
+    if (!positions.isEmpty())
+        grid->selectRow(0);
+}
+
+std::optional<int> AnalysisMenuPage::currentKey(int day) const
+{
+    const int row = m_grids[day - 1]->currentRow();
+    const QList<MenuWorkTables::MenuPosition> &positions = m_positions[day - 1];
+    if (row < 0 || row >= positions.size())
+        return std::nullopt;
+    return positions[row].key;
+}
+
+bool AnalysisMenuPage::write(const std::function<void()> &statement)
+{
+    if (!DB)
+        return false;
+    try {
+        statement();
+        return true;
+    } catch (const DbError &e) {
+        // A refused statement leaves the transaction and the other pending menu writes as they were.
+        Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
+        return false;
+    }
+}
+
+void AnalysisMenuPage::DodajClick(int day)
+{
+    if (!AddPozMenu)
+        return;
+    const std::optional<MenuLine> line = AddPozMenu->editLine(MenuLine{-1, QString(), QString()});
+    if (!line)
+        return;
+    write([&] { MenuWorkTables::insertPosition(*DB, day, *line); });
+    reloadDay(day);
+}
+
+void AnalysisMenuPage::PoprawClick(int day)
+{
+    const std::optional<int> key = currentKey(day);
+    if (!key || !AddPozMenu)
+        return;
+    const MenuLine stored = m_positions[day - 1][m_grids[day - 1]->currentRow()].line;
+    const std::optional<MenuLine> line =
+        AddPozMenu->editLine(MenuLine{stored.meal, stored.position.trimmed(), stored.amount.trimmed()});
+    if (!line)
+        return;
+    write([&] { MenuWorkTables::updatePosition(*DB, day, *key, *line); });
+    reloadDay(day);
+}
+
+void AnalysisMenuPage::UsunClick(int day)
+{
+    const std::optional<int> key = currentKey(day);
+    if (!key)
+        return;
+    write([&] { MenuWorkTables::deletePosition(*DB, day, *key); });
+    reloadDay(day);
+}
+
+void AnalysisMenuPage::DrukujClick(int day)
+{
+    QList<Reports::DayMenuRow> rows;
+    for (const MenuWorkTables::MenuPosition &position : m_positions[day - 1])
+        rows << Reports::DayMenuRow{position.mealName, position.line.position, position.line.amount};
+    // The date shown when "Drukuj" is pressed, also one set by hand.
+    if (showPrintout)
+        showPrintout(Reports::dayMenuPrintout(m_menuDate->date(), rows));
+}

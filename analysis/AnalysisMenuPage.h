@@ -1,0 +1,74 @@
+#pragma once
+// The "Jadłospis" page of the analysis window: for each of the ten days the list of its menu
+// positions (kept in the work table of the day, JADL1..JADL10), the buttons "Dodaj",
+// "Popraw", "Usuń" and "Drukuj", and the menu date DataJadl, which is always the start date
+// plus the days before the day shown. The writes stay in the shared transaction; saving the
+// analysis commits them.
+
+#include "analysis/AnalysisModel.h"
+#include "analysis/MenuWorkTables.h"
+
+#include <QObject>
+#include <array>
+#include <functional>
+
+class QDateEdit;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+
+namespace Reports {
+struct Report;
+}
+
+class AnalysisMenuPage : public QObject {
+    Q_OBJECT
+public:
+    // Fills the day pages of dayPages (Jadl) with their lists and buttons. page is the
+    // "Jadłospis" page itself; fromEdit the start date; peopleEdits decide which days are
+    // enabled. Everything belongs to window.
+    AnalysisMenuPage(QWidget *page, QTabWidget *dayPages, QDateEdit *menuDate, QDateEdit *fromEdit,
+                     const std::array<QLineEdit *, kAnalysisDays> &peopleEdits, QWidget *window);
+
+    // Day 1 shown with the start date, every list read again: after an analysis is opened.
+    void showFirstDay();
+    // Every day's list read again (the work tables changed underneath).
+    void reloadAll();
+    void reloadDay(int day);
+
+    // The list of day 1..10 as the grid shows it.
+    const QList<MenuWorkTables::MenuPosition> &positions(int day) const { return m_positions[day - 1]; }
+    QTableWidget *grid(int day) const { return m_grids[day - 1]; }
+    // The date on which the day with page index 0..9 falls.
+    QDate dateOfDayPage(int index) const;
+
+    // Where "Drukuj" sends the printout: the print preview unless replaced.
+    std::function<void(const Reports::Report &report)> showPrintout;
+
+    void TabSheet11Show();
+    void JadlChange(int index);
+    void FromEditChange();
+    void DodajClick(int day);
+    void PoprawClick(int day);
+    void UsunClick(int day);
+    void DrukujClick(int day);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildDayPage(QWidget *dayPage, int day);
+    // The key of the grid's current position; nothing on a day without positions.
+    std::optional<int> currentKey(int day) const;
+    // Runs a write on the work tables; a refused write shows its message and changes nothing.
+    bool write(const std::function<void()> &statement);
+
+    QWidget *m_page;
+    QTabWidget *m_dayPages;
+    QDateEdit *m_menuDate;
+    QDateEdit *m_fromEdit;
+    std::array<QLineEdit *, kAnalysisDays> m_peopleEdits;
+    QWidget *m_window;
+    std::array<QTableWidget *, kAnalysisDays> m_grids{};
+    std::array<QList<MenuWorkTables::MenuPosition>, kAnalysisDays> m_positions;
+};

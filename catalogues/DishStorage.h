@@ -1,0 +1,59 @@
+#pragma once
+// Dishes: a row of POTRAWY with its ingredients in POTRAWYS, linked by the dish's name.
+// The editor works on a scratch copy of the ingredients (POTRAWYTEMP) that the picker
+// fills; a save writes the dish and its ingredients from that copy.
+//
+// Nothing here commits: the editor's save checks, writes and commits once.
+
+#include <QList>
+#include <QString>
+
+struct Dish {
+    int id = 0;                // ID_POTRAWY; 0 for one not stored yet
+    QString code;              // KOD
+    QString name;              // NAZ_PROD, the key the ingredients and menus refer to
+    double portionWeight = 0;  // WAGAO, grams
+};
+
+struct DishIngredient {
+    QString product;       // NAZ_PROD of WOPRYN01 ("I") or RYNKW ("W")
+    double perPortion = 0; // ILOSCO, grams (or ml) per portion as entered
+    double per100g = 0;    // ILOSC, grams per 100 g of dish
+    QString base;          // "I" or "W"
+};
+
+enum class DishEditMode { Add = 0, Change = 1, Duplicate = 2 };
+
+namespace DishStorage {
+
+// Grams of an ingredient per 100 g of dish, rounded half up to 0.01. The portion factor
+// is kept in single precision and the quotient taken to four decimals before rounding,
+// as the stored quantities have always been computed. portionWeight must not be 0.
+double per100g(double perPortion, double portionWeight);
+
+// Every dish, in code order.
+QList<Dish> dishesByCode();
+// The stored ingredients of a dish, by its name.
+QList<DishIngredient> ingredientsOf(const QString &dishName);
+
+// The work copy.
+void clearWorkCopy();
+void copyIngredientsToWorkCopy(const QString &dishName);
+QList<DishIngredient> workCopy();
+void addToWorkCopy(const QString &product, double perPortion, const QString &base);
+// Removes every row of that product, whatever its base.
+void removeFromWorkCopy(const QString &product);
+// Puts rows back after a failed commit discarded the copy.
+void replaceWorkCopy(const QList<DishIngredient> &rows);
+
+// Another dish (not exceptId) already has this code / name, compared as typed.
+bool codeTaken(const QString &code, int exceptId);
+bool nameTaken(const QString &name, int exceptId);
+
+// Writes the dish and its ingredients, each with its per-100 g quantity worked out from
+// the portion weight. Change rewrites dish.id and replaces the ingredients stored under
+// previousName; Add and Duplicate insert a new dish. Throws DbError.
+void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
+               const QList<DishIngredient> &ingredients);
+
+} // namespace DishStorage

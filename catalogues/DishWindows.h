@@ -1,0 +1,15 @@
+#pragma once
+// The global windows of the dish catalogue. The program creates each at its own step of
+// the start-up order (Potrawy 15th, AddPotrawy 19th, WybProd 22nd, app/Startup.cpp);
+// these create and delete them together, for the dish windows' own tests.
+
+class QWidget;
+
+namespace DishWindows {
+
+// Potrawy, AddPotrawy and WybProd, in start-up order.
+void createAll(QWidget *parent);
+// Deletes them; their guarded pointers become null.
+void destroyAll();
+
+} // namespace DishWindows

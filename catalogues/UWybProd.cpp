@@ -1,0 +1,336 @@
+#include "catalogues/UWybProd.h"
+
+#include "app/MessageBox.h"
+#include "app/Numbers.h"
+#include "app/UDB.h"
+#include "catalogues/DishStorage.h"
+#include "components/ModalRunner.h"
+#include "components/NormDetail.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QPointer<TWybProd> WybProd;
+
+namespace IngredientCatalogue {
+
+namespace {
+
+// Only these two tables are ever named in the statements below.
+QString productTable(bool institute)
+{
+    return institute ? QStringLiteral("WOPRYN01") : QStringLiteral("RYNKW");
+}
+
+QStringList names(SqlQuery &query)
+{
+    QStringList list;
+    while (query.next())
+        list << query.value(0).toString();
+    return list;
+}
+
+} // namespace
+
+QList<ProductGroup> groups(bool institute)
+{
+    SqlQuery query = DB->query();
+    query.exec(QStringLiteral("SELECT PREFIX, KIND FROM %1 ORDER BY PREFIX")
+                   .arg(institute ? QStringLiteral("KINDS") : QStringLiteral("KINDSW")));
+    QList<ProductGroup> list;
+    while (query.next())
+        list << ProductGroup{query.value(0).toString(), query.value(1).toString()};
+    return list;
+}
+
+QString codePrefixOfGroup(const QString &prefix)
+{
+    QString code = prefix.trimmed();
+    if (code.indexOf(QLatin1Char('.')) == 1 || code.size() == 1)
+        code.prepend(QLatin1Char(' '));
+    if (!code.contains(QLatin1Char('.')))
+        code.append(QLatin1Char('.'));
+    return code;
+}
+
+QStringList productsOfGroup(bool institute, const QString &groupPrefix)
+{
+    SqlQuery query = DB->query();
+    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM %1 WHERE KOD STARTING WITH :PREFIX ORDER BY NAZ_PROD")
+                      .arg(productTable(institute)))
+        .bind(QStringLiteral("PREFIX"), codePrefixOfGroup(groupPrefix))
+        .exec();
+    return names(query);
+}
+
+QStringList productsByName(bool institute, const QString &typed)
+{
+    SqlQuery query = DB->query();
+    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM %1 WHERE UPPER(NAZ_PROD) STARTING WITH :NAME "
+                                 "ORDER BY NAZ_PROD")
+                      .arg(productTable(institute)))
+        .bind(QStringLiteral("NAME"), typed.toUpper())
+        .exec();
+    return names(query);
+}
+
+} // namespace IngredientCatalogue
+
+namespace {
+
+QTableWidget *makeGrid(const QString &objectName, const QStringList &captions, QWidget *parent)
+{
+    auto *grid = new QTableWidget(0, int(captions.size()), parent);
+    grid->setObjectName(objectName);
+    grid->setHorizontalHeaderLabels(captions);
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+} // namespace
+
+TWybProd::TWybProd(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("WybProd"));
+    setWindowTitle(QStringLiteral("Wybór produktów"));
+    resize(760, 520);
+
+    KindsGrid = makeGrid(QStringLiteral("KindsGrid"), {QStringLiteral("Prefiks"), QStringLiteral("Grupa produktów")},
+                         this);
+    KindsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    KindsGrid->setColumnWidth(0, 60);
+    ProdGrid = makeGrid(QStringLiteral("ProdGrid"), {QStringLiteral("Nazwa produktu")}, this);
+    ProdGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    EdSzukaj = new QLineEdit(this);
+    EdSzukaj->setObjectName(QStringLiteral("EdSzukaj"));
+    auto *searchLabel = new QLabel(QStringLiteral("Szukaj"), this);
+    searchLabel->setBuddy(EdSzukaj);
+
+    Ilosc = new QLineEdit(this);
+    Ilosc->setObjectName(QStringLiteral("Ilosc"));
+    Ilosc->installEventFilter(this);
+    auto *quantityLabel = new QLabel(QStringLiteral("Ilość [g lub ml]:"), this);
+    quantityLabel->setBuddy(Ilosc);
+
+    auto *baseBox = new QGroupBox(QStringLiteral("Baza produktów"), this);
+    CheckIZZ = new QCheckBox(QStringLiteral("IŻŻ"), baseBox);
+    CheckIZZ->setObjectName(QStringLiteral("CheckIZZ"));
+    CheckWlasna = new QCheckBox(QStringLiteral("Własna"), baseBox);
+    CheckWlasna->setObjectName(QStringLiteral("CheckWlasna"));
+    // One base is always ticked, so there is always a table to list.
+    auto *bases = new QButtonGroup(this);
+    bases->setExclusive(true);
+    bases->addButton(CheckIZZ);
+    bases->addButton(CheckWlasna);
+    CheckIZZ->setChecked(true);
+    auto *baseLayout = new QHBoxLayout(baseBox);
+    baseLayout->addWidget(CheckIZZ);
+    baseLayout->addWidget(CheckWlasna);
+
+    ZatwierdzBut = new QPushButton(QStringLiteral("Zatwierdź"), this);
+    ZatwierdzBut->setObjectName(QStringLiteral("ZatwierdzBut"));
+    PodgladBut = new QPushButton(QStringLiteral("Podgląd"), this);
+    PodgladBut->setObjectName(QStringLiteral("PodgladBut"));
+    ZamknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
+    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
+    for (QPushButton *button : {ZatwierdzBut, PodgladBut, ZamknijBut})
+        button->setAutoDefault(false);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(EdSzukaj, 1);
+    auto *productColumn = new QVBoxLayout;
+    productColumn->addLayout(searchRow);
+    productColumn->addWidget(ProdGrid, 1);
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(KindsGrid, 1);
+    lists->addLayout(productColumn, 1);
+
+    auto *quantityRow = new QHBoxLayout;
+    quantityRow->addWidget(quantityLabel);
+    quantityRow->addWidget(Ilosc);
+    quantityRow->addStretch();
+    auto *bottom = new QHBoxLayout;
+    bottom->addLayout(quantityRow);
+    bottom->addWidget(baseBox);
+    bottom->addStretch();
+    bottom->addWidget(ZatwierdzBut);
+    bottom->addWidget(PodgladBut);
+    bottom->addWidget(ZamknijBut);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(lists, 1);
+    layout->addLayout(bottom);
+
+    connect(KindsGrid, &QTableWidget::cellClicked, this, [this](int row, int) { KindsGridCellClick(row); });
+    connect(EdSzukaj, &QLineEdit::textChanged, this, [this] { EdSzukajChange(); });
+    connect(CheckIZZ, &QCheckBox::toggled, this, [this](bool on) { if (on) baseTicked(); });
+    connect(CheckWlasna, &QCheckBox::toggled, this, [this](bool on) { if (on) baseTicked(); });
+    connect(ProdGrid, &QTableWidget::currentCellChanged, this, [this] { updatePreviewButton(); });
+    connect(ZatwierdzBut, &QPushButton::clicked, this, [this] { ZatwierdzButClick(); });
+    connect(PodgladBut, &QPushButton::clicked, this, [this] { PodgladButClick(); });
+    connect(ZamknijBut, &QPushButton::clicked, this, &QDialog::accept);
+    updatePreviewButton();
+}
+
+template <typename Step> void TWybProd::guarded(Step step)
+{
+    try {
+        step();
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
+    }
+}
+
+void TWybProd::showPicker()
+{
+    FormShow();
+    ModalRunner::run(*this);
+}
+
+void TWybProd::FormShow()
+{
+    // Every showing starts from the institute groups and an empty product list.
+    {
+        const QSignalBlocker blockSearch(EdSzukaj);
+        const QSignalBlocker blockInstitute(CheckIZZ);
+        const QSignalBlocker blockOwn(CheckWlasna);
+        Ilosc->clear();
+        EdSzukaj->clear();
+        CheckIZZ->setChecked(true);
+    }
+    showProducts({});
+    guarded([this] { listGroups(); });
+    KindsGrid->setFocus();
+}
+
+bool TWybProd::institute() const
+{
+    return !CheckWlasna->isChecked();
+}
+
+void TWybProd::listGroups()
+{
+    m_groups.clear();
+    KindsGrid->setRowCount(0);
+    m_groups = IngredientCatalogue::groups(institute());
+    KindsGrid->setRowCount(int(m_groups.size()));
+    for (int row = 0; row < m_groups.size(); ++row) {
+        KindsGrid->setItem(row, 0, new QTableWidgetItem(m_groups.at(row).prefix));
+        KindsGrid->setItem(row, 1, new QTableWidgetItem(m_groups.at(row).kind));
+    }
+}
+
+void TWybProd::showProducts(const QStringList &names)
+{
+    ProdGrid->clearSelection();
+    ProdGrid->setRowCount(0);
+    ProdGrid->setRowCount(int(names.size()));
+    for (int row = 0; row < names.size(); ++row)
+        ProdGrid->setItem(row, 0, new QTableWidgetItem(names.at(row)));
+    if (!names.isEmpty())
+        ProdGrid->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    updatePreviewButton();
+}
+
+void TWybProd::updatePreviewButton()
+{
+    PodgladBut->setEnabled(ProdGrid->currentRow() >= 0 && ProdGrid->rowCount() > 0);
+}
+
+void TWybProd::KindsGridCellClick(int row)
+{
+    if (row < 0 || row >= m_groups.size())
+        return;
+    showProducts({});
+    guarded([&] { showProducts(IngredientCatalogue::productsOfGroup(institute(), m_groups.at(row).prefix)); });
+}
+
+void TWybProd::EdSzukajChange()
+{
+    guarded([this] { showProducts(IngredientCatalogue::productsByName(institute(), EdSzukaj->text())); });
+}
+
+void TWybProd::baseTicked()
+{
+    showProducts({});
+    guarded([this] { listGroups(); });
+}
+
+bool TWybProd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Ilosc && event->type() == QEvent::KeyPress) {
+        // Quantity: digits, a point and one decimal comma; other characters are refused.
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (text.size() == 1) {
+            const QChar c = text.at(0);
+            if (c == QLatin1Char(','))
+                return Ilosc->text().contains(QLatin1Char(','));
+            if (!c.isDigit() && c != QLatin1Char('.') && c.unicode() >= 0x20 && c.unicode() != 0x7f) {
+                QApplication::beep();
+                return true;
+            }
+        }
+    } else if (watched == Ilosc && event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(Ilosc, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TWybProd::ZatwierdzButClick()
+{
+    const QString typed = Ilosc->text();
+    if (typed.isEmpty()) {
+        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać ilość produktu."), this);
+        return;
+    }
+    const std::optional<double> quantity = Numbers::parseDecimal(typed);
+    if (!quantity) {
+        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("„%1” nie jest liczbą.").arg(typed), this);
+        return;
+    }
+    if (*quantity == 0) {
+        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać ilość większą od 0."), this);
+        return;
+    }
+    BaseCode = institute() ? QStringLiteral("I") : QStringLiteral("W");
+
+    QList<int> rows;
+    for (const QModelIndex &index : ProdGrid->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    bool added = false;
+    guarded([&] {
+        for (int row : rows)
+            DishStorage::addToWorkCopy(ProdGrid->item(row, 0)->text(), *quantity, BaseCode);
+        added = true;
+    });
+    if (added)
+        Ilosc->clear();
+}
+
+void TWybProd::PodgladButClick()
+{
+    const int row = ProdGrid->currentRow();
+    if (row < 0 || row >= ProdGrid->rowCount() || !DetailForm)
+        return;
+    DetailForm->showFor(ComponentDetailSubject::product(institute() ? QStringLiteral("WOPRYN01") : QStringLiteral("RYNKW"),
+                                                        ProdGrid->item(row, 0)->text()));
+}

@@ -1,0 +1,27 @@
+#include "components/ModalRunner.h"
+
+#include <QDialog>
+
+namespace ModalRunner {
+
+namespace {
+Handler &installedHandler()
+{
+    static Handler handler;
+    return handler;
+}
+} // namespace
+
+void setHandler(Handler handler)
+{
+    installedHandler() = std::move(handler);
+}
+
+int run(QDialog &dialog)
+{
+    if (installedHandler())
+        return installedHandler()(dialog);
+    return dialog.exec();
+}
+
+} // namespace ModalRunner

@@ -1,0 +1,93 @@
+#pragma once
+// "Analiza prosta": the simple analysis of a saved analysis with norms for one range of
+// days and meals. Showing the window runs the analysis (SimpleAnalysisEngine) and fills
+// the grid: per component the content per person, the norms of up to five levels and
+// their realisation; below it the allergen products of the range. "Wydruki" opens the
+// menu of printouts, which read the result, the grid and the scratch tables of the run.
+
+#include "engine/SimpleAnalysisEngine.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTableWidget;
+class QToolButton;
+
+class TSimpleAnForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSimpleAnForm(QWidget *parent = nullptr);
+
+    // What the next showing computes: the analysis number (as the analysis window holds
+    // it), the analysis kind 1..3 and the range code of the chooser of that kind.
+    void setRequest(const SimpleAnalysisRequest &request) { m_request = request; }
+    const SimpleAnalysisRequest &request() const { return m_request; }
+    // Sets the request and shows the window modally; the analysis runs as it is shown.
+    int ShowFor(const SimpleAnalysisRequest &request);
+
+    // The run of a showing: reset, layout of the kind, analysis, messages, grid.
+    void FormShow();
+
+    // What the printouts read after a run.
+    const SimpleAnalysisResult &result() const { return m_result; }
+    int backgroundPattern() const; // RGrafika: 0 "brak", 1..4 "wzór nr 1".."wzór nr 4"
+    QString peopleForDemand() const; // EdLOs
+    QString rangeDayText() const;    // EdDzien: "0", or the day of a range within one day
+    QString allergenText() const;    // EdAlergeny
+    QTableWidget *grid() const { return SimpAnGrid; }
+    // The printouts' menu; its actions are connected by the printouts.
+    QMenu *printoutMenu() const { return PopupMenu1; }
+
+    // The layouts of the kinds.
+    static constexpr int kColumnsWithNorms = 13;
+    static constexpr int kProphylacticColumns = 5;
+    static constexpr int kWidth = 1337;
+    static constexpr int kProphylacticWidth = 692;
+    static constexpr int kHeight = 719;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ZamknijButClick();
+    void RaportButClick();
+    void FormClose();
+    // Digits, the full stop and backspace only, in EdDzien and EdLOs; anything else
+    // printable beeps and types nothing.
+    bool EdDzienKeyPress(QObject *edit, QKeyEvent *event);
+
+    void setLayoutOfKind(int kind);
+    void showRows();
+    void clearCells();
+
+    SimpleAnalysisRequest m_request;
+    SimpleAnalysisResult m_result;
+
+    QList<QFrame *> m_panels; // Panel1..Panel13 in grid column order
+    QLabel *Label2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QTableWidget *SimpAnGrid = nullptr;
+    QPlainTextEdit *EdAlergeny = nullptr;
+    QPlainTextEdit *LMDMemo1 = nullptr;
+    QGroupBox *RGrafika = nullptr;
+    QButtonGroup *m_backgrounds = nullptr;
+    QLineEdit *EdLOs = nullptr;
+    QLineEdit *EdDzien = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label18 = nullptr;
+    QToolButton *RaportBut = nullptr;
+    QToolButton *ZamknijBut = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+};
+
+// The one simple-analysis window, created at start-up.
+extern QPointer<TSimpleAnForm> SimpleAnForm;

@@ -1,0 +1,620 @@
+#include "engine/SimpleAnalysisEngine.h"
+
+#include "app/UDB.h"
+#include "components/ComponentModel.h"
+#include "engine/SimpleAnalysisComponents.h"
+#include "engine/SimpleAnalysisFormulas.h"
+
+#include <QHash>
+#include <stdexcept>
+
+namespace F = SimpleAnalysisFormulas;
+namespace C = SimpleAnalysisComponents;
+
+namespace {
+
+const QString kAn = QStringLiteral("AN");
+
+// The product tables of the analyses with norms: market weights, institute and own.
+// The only table names, besides the fixed ones below, that reach SQL text.
+const QString kInstituteProducts = QStringLiteral("WOPRYN01");
+const QString kOwnProducts = QStringLiteral("RYNKW");
+
+struct LevelSource {
+    QString scratchTable;
+    QString instituteTable; // rows of the groups of base "I"
+    QString ownTable;       // rows of the groups of base "W"
+    bool emptyFirst;        // the window empties TempZ and TempB once before the first level
+};
+
+const std::array<QString, 5> kLevelNames{QStringLiteral("RDA"), QStringLiteral("EAR"), QStringLiteral("AI"),
+                                         QStringLiteral("RI"), QStringLiteral("UL")};
+
+// The norm tables of each level by kind. A group's rows always come from the tables of
+// its own base. Sick people have no RI and UL levels; their AI column shows level Z.
+std::array<std::optional<LevelSource>, 5> levelSources(int kind)
+{
+    if (kind == 1)
+        return {LevelSource{QStringLiteral("TEMPZ"), QStringLiteral("NORMSZZ"), QStringLiteral("NORMSZZW"), false},
+                LevelSource{QStringLiteral("TEMPB"), QStringLiteral("NORMSZB"), QStringLiteral("NORMSZBW"), false},
+                LevelSource{QStringLiteral("TEMPB"), QStringLiteral("NORMSZA"), QStringLiteral("NORMSZAW"), true},
+                LevelSource{QStringLiteral("TEMPRI"), QStringLiteral("NORMSZRI"), QStringLiteral("NORMSZRIW"), true},
+                LevelSource{QStringLiteral("TEMPUL"), QStringLiteral("NORMSZUL"), QStringLiteral("NORMSZULW"), true}};
+    return {LevelSource{QStringLiteral("TEMPB"), QStringLiteral("NORMSCHB"), QStringLiteral("NORMSCHBW"), false},
+            LevelSource{QStringLiteral("TEMPZ"), QStringLiteral("NORMSCHZ"), QStringLiteral("NORMSCHZW"), false},
+            LevelSource{QStringLiteral("TEMPB"), QStringLiteral("NORMSCHZ"), QStringLiteral("NORMSCHZW"), true},
+            std::nullopt, std::nullopt};
+}
+
+QString upperColumn(int component)
+{
+    return ComponentModel::columnOf(component).toUpper();
+}
+
+QString prefixed(const QStringList &columns, const QString &alias)
+{
+    QStringList out;
+    for (const QString &column : columns)
+        out << alias + QLatin1Char('.') + column;
+    return out.join(QStringLiteral(", "));
+}
+
+// "a, b, c" followed by ", " when not empty, so a fixed column can follow.
+QString leading(const QString &list)
+{
+    return list.isEmpty() ? QString() : list + QStringLiteral(", ");
+}
+
+double number(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+} // namespace
+
+QString NormValueProblem::message() const
+{
+    return QStringLiteral("Norma „%1” nie jest liczbą.\nPoziom: %2, grupa norm: %3, składnik: %4.\n"
+                          "Kolumny tego poziomu pozostaną puste.")
+        .arg(text, levelName, groupName, componentName);
+}
+
+QString SimpleAnalysisResult::allergenText() const
+{
+    QString text;
+    for (const QString &name : allergens)
+        text += name + QStringLiteral(", ");
+    return text;
+}
+
+int SimpleAnalysisResult::rowOf(int component) const
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].component == component)
+            return int(r);
+    return -1;
+}
+
+QStringList SimpleAnalysisResult::cellTexts(int row) const
+{
+    const SimpleAnalysisRow &r = rows.at(size_t(row));
+    const bool prophylactic = request.kind == 3;
+    QStringList cells(prophylactic ? 5 : 13);
+    cells[0] = r.caption;
+    cells[1] = r.unit;
+    if (!computed())
+        return cells;
+    const auto text = [prophylactic](const std::optional<double> &value) {
+        if (!value || (!prophylactic && *value == 0.0))
+            return QString();
+        return F::formatNumber(*value);
+    };
+    cells[2] = text(r.content);
+    for (int level = 0; level < levelCount; ++level) {
+        cells[3 + 2 * level] = text(r.norm[size_t(level)]);
+        if (prophylactic && r.norm[size_t(level)] && *r.norm[size_t(level)] == 0.0)
+            cells[4 + 2 * level] = QStringLiteral("0");
+        else if (r.realisation[size_t(level)])
+            cells[4 + 2 * level] = F::formatNumber(*r.realisation[size_t(level)]);
+    }
+    return cells;
+}
+
+QStringList SimpleAnalysisEngine::shownColumns() const
+{
+    QStringList columns;
+    for (const SimpleAnalysisRow &row : m_result.rows)
+        columns << row.column;
+    return columns;
+}
+
+SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &request)
+{
+    m_result = SimpleAnalysisResult{};
+    m_result.request = request;
+    m_levelRows.assign(5, {});
+    m_levelFailed = {};
+    if (request.kind < 1 || request.kind > 3)
+        throw std::invalid_argument("simple analysis of an analysis kind without norms");
+    const bool prophylactic = request.kind == 3;
+    const std::optional<AnalysisRange> range = prophylactic ? AnalysisRange::fromProfRangeCode(request.rangeCode)
+                                                            : AnalysisRange::fromRangeCode(request.rangeCode);
+    if (!range)
+        throw std::invalid_argument("range code that no range chooser gives");
+    m_result.rangeDay = range->day;
+    m_result.levelCount = prophylactic ? 1 : 5;
+
+    std::array<double, 5> mealShares{};
+    {
+        statement();
+        SqlQuery header = DB->query();
+        header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK, MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = :AN"));
+        header.bind(kAn, request.analysisNumber).exec();
+        if (header.next()) {
+            for (int i = 0; i < 5; ++i)
+                mealShares[size_t(i)] = number(header.value(i));
+            m_result.multiplier = number(header.value(5));
+        }
+    }
+    m_result.mealFactor = (!prophylactic && range->meal) ? mealShares[size_t(*range->meal)] : 1.0;
+
+    fillPeoplePerNormGroup(*range, mealShares);
+    if (!range->day && !range->meal) {
+        statement();
+        SqlQuery people = DB->query();
+        people.prepare(QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
+        m_result.people = number(people.bind(kAn, request.analysisNumber).exec().scalar());
+    } else {
+        statement();
+        SqlQuery people = DB->query();
+        people.exec(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANNORMTEMP"));
+        people.next();
+        if (people.value(0).toInt() == 0) {
+            m_result.stop = SimpleAnalysisStop::NoNormGroupsInRange;
+            return m_result;
+        }
+        m_result.people = number(people.value(1));
+    }
+
+    readComponentRows();
+    if (prophylactic) {
+        readProphylacticNorm();
+    } else {
+        for (const char *table : {"TEMPZ", "TEMPB"}) {
+            statement();
+            DB->query().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        }
+        readNormLevels();
+        applyLosses();
+    }
+
+    fillProductRows(*range);
+    readTotals();
+    if (m_result.stop != SimpleAnalysisStop::None)
+        return m_result;
+    if (m_result.people == 0.0) {
+        m_result.stop = SimpleAnalysisStop::NoPeople;
+        return m_result;
+    }
+    computeContents();
+    computeNormsAndRealisation();
+    readAllergens();
+    return m_result;
+}
+
+void SimpleAnalysisEngine::fillPeoplePerNormGroup(const AnalysisRange &range,
+                                                  const std::array<double, 5> &mealShares)
+{
+    statement();
+    DB->query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
+
+    const int kind = m_result.request.kind;
+    const bool prophylactic = kind == 3;
+    const QString instituteTable = prophylactic ? QStringLiteral("PROFIL")
+                                   : kind == 1  ? QStringLiteral("NORMSZZ")
+                                                : QStringLiteral("NORMSCHZ");
+    const QString ownTable = prophylactic ? QStringLiteral("PROFIL")
+                             : kind == 1  ? QStringLiteral("NORMSZZW")
+                                          : QStringLiteral("NORMSCHZW");
+    // The prophylactic norm's row is the one after the slot's norm id.
+    const QString identOfSlot = prophylactic ? QStringLiteral("a.NORMID + 1") : QStringLiteral("a.NORMID");
+    // A whole day counts each slot's people by the share of the day its meal carries,
+    // so a group present at every meal counts once.
+    const bool weightByMeal = !prophylactic && range.day && !range.meal;
+    const QString people = weightByMeal
+                               ? QStringLiteral("a.PEOPLECOUNT * CASE a.POSILEK "
+                                                "WHEN 0 THEN CAST(:WS1 AS DOUBLE PRECISION) "
+                                                "WHEN 1 THEN CAST(:WS2 AS DOUBLE PRECISION) "
+                                                "WHEN 2 THEN CAST(:WO AS DOUBLE PRECISION) "
+                                                "WHEN 3 THEN CAST(:WP AS DOUBLE PRECISION) "
+                                                "WHEN 4 THEN CAST(:WK AS DOUBLE PRECISION) ELSE 1 END")
+                               : QStringLiteral("a.PEOPLECOUNT");
+    QString sql = QStringLiteral(
+                      "INSERT INTO ANNORMTEMP (AN_ID, NORMID, SPECIAL, BAZA, PEOPLECOUNT)\n"
+                      "SELECT a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA, SUM(%1)\n"
+                      "  FROM ANNORM a\n"
+                      " WHERE a.AN_ID = :AN\n"
+                      "   AND ((a.BAZA = 'I' AND EXISTS (SELECT 1 FROM %2 n WHERE n.IDENT = %4))\n"
+                      "     OR (a.BAZA = 'W' AND EXISTS (SELECT 1 FROM %3 n WHERE n.IDENT = %4)))\n")
+                      .arg(people, instituteTable, ownTable, identOfSlot);
+    if (range.day)
+        sql += QStringLiteral("   AND a.DZIEN = :DZIEN\n");
+    if (range.meal)
+        sql += QStringLiteral("   AND a.POSILEK = :POSILEK\n");
+    sql += QStringLiteral(" GROUP BY a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA");
+
+    statement();
+    SqlQuery insert = DB->query();
+    insert.prepare(sql);
+    insert.bind(kAn, m_result.request.analysisNumber);
+    if (range.day)
+        insert.bind(QStringLiteral("DZIEN"), *range.dayIndex());
+    if (range.meal)
+        insert.bind(QStringLiteral("POSILEK"), *range.meal);
+    if (weightByMeal) {
+        const std::array<const char *, 5> names{"WS1", "WS2", "WO", "WP", "WK"};
+        for (size_t i = 0; i < names.size(); ++i)
+            insert.bind(QLatin1String(names[i]), mealShares[i]);
+    }
+    insert.exec();
+}
+
+void SimpleAnalysisEngine::readComponentRows()
+{
+    m_result.rows.clear();
+    if (m_result.request.kind == 3) {
+        const QList<int> &fixed = C::prophylacticComponents();
+        for (int r = 0; r < fixed.size(); ++r) {
+            SimpleAnalysisRow row;
+            row.component = fixed[r];
+            row.column = upperColumn(fixed[r]);
+            row.caption = C::prophylacticCaption(r);
+            row.unit = C::prophylacticUnit(r);
+            m_result.rows.push_back(row);
+        }
+        return;
+    }
+
+    QList<bool> selected(ComponentModel::kCount + 1, false);
+    {
+        statement();
+        SqlQuery flags = DB->query();
+        flags.exec(QStringLiteral("SELECT FIRST 1 %1 FROM SKLADN").arg(ComponentModel::columnList()));
+        if (flags.next())
+            for (int n = 1; n <= ComponentModel::kCount; ++n)
+                selected[n] = !flags.value(n - 1).isNull() && flags.value(n - 1).toInt() == 1;
+    }
+    QHash<int, std::pair<QString, QString>> userNamed;
+    {
+        statement();
+        SqlQuery names = DB->query();
+        names.prepare(QStringLiteral("SELECT NR, NAZWA_SKL, JEDNOSTKA FROM SKLADN01 WHERE NR BETWEEN :FIRST AND :LAST"));
+        names.bind(QStringLiteral("FIRST"), ComponentModel::kFirstUserNamed)
+            .bind(QStringLiteral("LAST"), ComponentModel::kLastUserNamed)
+            .exec();
+        while (names.next())
+            userNamed.insert(names.value(0).toInt(), {names.value(1).toString(), names.value(2).toString()});
+    }
+    for (int n : C::displayOrder()) {
+        if (!selected[n])
+            continue;
+        SimpleAnalysisRow row;
+        row.component = n;
+        row.column = upperColumn(n);
+        if (ComponentModel::isUserNamed(n)) {
+            const auto named = userNamed.value(n);
+            row.caption = named.first;
+            row.unit = QLatin1Char('[') + named.second + QLatin1Char(']');
+        } else {
+            row.caption = C::fixedCaption(n);
+            row.unit = C::fixedUnit(n);
+        }
+        m_result.rows.push_back(row);
+    }
+}
+
+void SimpleAnalysisEngine::readNormLevels()
+{
+    const QStringList columns = shownColumns();
+    const auto sources = levelSources(m_result.request.kind);
+    for (size_t level = 0; level < sources.size(); ++level) {
+        if (!sources[level])
+            continue;
+        const LevelSource &source = *sources[level];
+        if (source.emptyFirst) {
+            statement();
+            DB->query().exec(QStringLiteral("DELETE FROM ") + source.scratchTable);
+        }
+        const QString select = QStringLiteral(
+            "SELECT t.AN_ID, t.NORMID, t.SPECIAL, n.WIEK, n.IDENT, %1t.PEOPLECOUNT, n.DZIECI\n"
+            "  FROM ANNORMTEMP t JOIN %2 n ON n.IDENT = t.NORMID\n"
+            " WHERE t.AN_ID = :AN AND t.BAZA = '%3'\n");
+        statement();
+        SqlQuery fill = DB->query();
+        fill.prepare(QStringLiteral("INSERT INTO %1 (AN_ID, NORMID, SPECIAL, WIEK, IDENT, %2PEOPLECOUNT, DZIECI)\n")
+                         .arg(source.scratchTable, leading(columns.join(QStringLiteral(", "))))
+                     + select.arg(leading(prefixed(columns, QStringLiteral("n"))), source.instituteTable,
+                                  QStringLiteral("I"))
+                     + QStringLiteral("UNION ALL\n")
+                     + select.arg(leading(prefixed(columns, QStringLiteral("n"))), source.ownTable,
+                                  QStringLiteral("W")));
+        fill.bind(kAn, m_result.request.analysisNumber).exec();
+
+        statement();
+        SqlQuery read = DB->query();
+        read.exec(QStringLiteral("SELECT NORMID, IDENT, WIEK, PEOPLECOUNT, DZIECI%1 FROM %2 ORDER BY NORMID, SPECIAL")
+                      .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columns.join(QStringLiteral(", ")),
+                           source.scratchTable));
+        while (read.next()) {
+            NormRow row;
+            row.people = number(read.value(3));
+            row.children = read.value(4).toInt() == 1;
+            (row.children ? m_result.childrenPeople : m_result.adultPeople) += row.people;
+            if (!m_levelFailed[level]) {
+                for (int r = 0; r < columns.size(); ++r) {
+                    const QString text = read.value(5 + r).toString();
+                    const std::optional<double> value = F::normValue(text);
+                    if (!value) {
+                        m_levelFailed[level] = true;
+                        m_result.normProblems << NormValueProblem{
+                            int(level), kLevelNames[level],
+                            QStringLiteral("%1 (nr %2)").arg(read.value(2).toString().trimmed(),
+                                                             read.value(1).toString()),
+                            m_result.rows[size_t(r)].caption, text};
+                        break;
+                    }
+                    row.values.push_back(*value);
+                }
+            }
+            m_levelRows[level].push_back(row);
+        }
+    }
+}
+
+void SimpleAnalysisEngine::readProphylacticNorm()
+{
+    statement();
+    SqlQuery read = DB->query();
+    read.prepare(QStringLiteral("SELECT t.PEOPLECOUNT, p.WIEK, p.ENERGIA, p.WEGLOW, p.TLUSZCZ, p.BIALKO, "
+                                "p.PEB, p.PET, p.PEW\n"
+                                "  FROM PROFIL p JOIN ANNORMTEMP t ON p.IDENT = t.NORMID + 1\n"
+                                " WHERE p.IDENT = 1 AND t.AN_ID = :AN\n"
+                                " ORDER BY t.NORMID, t.SPECIAL, t.BAZA"));
+    read.bind(kAn, m_result.request.analysisNumber).exec();
+    while (read.next()) {
+        NormRow row;
+        row.people = number(read.value(0));
+        if (!m_levelFailed[0]) {
+            for (int r = 0; r < 7; ++r) {
+                const QString text = read.value(2 + r).toString();
+                const std::optional<double> value = F::normValue(text);
+                if (!value) {
+                    m_levelFailed[0] = true;
+                    m_result.normProblems << NormValueProblem{0, QStringLiteral("posiłek profilaktyczny"),
+                                                              read.value(1).toString().trimmed(),
+                                                              m_result.rows[size_t(r)].caption, text};
+                    break;
+                }
+                row.values.push_back(*value);
+            }
+        }
+        m_levelRows[0].push_back(row);
+    }
+}
+
+void SimpleAnalysisEngine::applyLosses()
+{
+    const QStringList columns = shownColumns();
+    statement();
+    SqlQuery read = DB->query();
+    read.exec(QStringLiteral("SELECT IDENT, ODLICZANIE%1 FROM REDUKCJE ORDER BY IDENT")
+                  .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columns.join(QStringLiteral(", "))));
+    std::vector<double> childrenLoss(size_t(columns.size()), 0.0);
+    std::vector<double> adultsLoss(size_t(columns.size()), 0.0);
+    bool first = true;
+    bool apply = false;
+    while (read.next()) {
+        if (first)
+            apply = read.value(1).toInt() == 1;
+        first = false;
+        std::vector<double> &losses = read.value(0).toInt() == 1 ? childrenLoss : adultsLoss;
+        for (int r = 0; r < columns.size(); ++r)
+            losses[size_t(r)] += number(read.value(2 + r));
+    }
+    for (size_t r = 0; r < m_result.rows.size(); ++r)
+        m_result.rows[r].lossFraction = F::lossFraction(apply, m_result.childrenPeople, m_result.adultPeople,
+                                                        childrenLoss[r], adultsLoss[r]);
+}
+
+void SimpleAnalysisEngine::fillProductRows(const AnalysisRange &range)
+{
+    for (const char *table : {"PRODUCTSTEMP", "ANPRODTEMP", "ANPRODTEMP1", "ANPRODTEMP2"}) {
+        statement();
+        DB->query().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
+
+    // The range's own rows, as stored; every later step works from this copy.
+    {
+        QString sql = QStringLiteral("INSERT INTO ANPRODTEMP1 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
+                                     "SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPROD\n"
+                                     " WHERE AN_NO = :AN");
+        if (range.day)
+            sql += QStringLiteral(" AND DAY_NO = :DAY_NO");
+        if (range.meal)
+            sql += QStringLiteral(" AND POS = :POS");
+        statement();
+        SqlQuery copy = DB->query();
+        copy.prepare(sql);
+        copy.bind(kAn, m_result.request.analysisNumber);
+        if (range.day)
+            copy.bind(QStringLiteral("DAY_NO"), *range.day);
+        if (range.meal)
+            copy.bind(QStringLiteral("POS"), range.mealCode());
+        copy.exec();
+    }
+    statement();
+    DB->query().exec(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
+                                    "SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP1 WHERE ZRODLO = 'P'"));
+
+    // Energy of each dish row: its ingredients' grams times their kcal after waste.
+    {
+        const QString energyAfterWaste = QStringLiteral(
+            "CASE WHEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 > 0 THEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 "
+            "ELSE 0 END");
+        statement();
+        DB->query().exec(QStringLiteral(
+                             "UPDATE ANPRODTEMP1 d SET SK3 = d.QUANTITY * 0.0001 * COALESCE(\n"
+                             "  (SELECT SUM(s.ILOSC * CASE s.BAZA WHEN 'I' THEN %3 WHEN 'W' THEN %4 END)\n"
+                             "     FROM POTRAWY p JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
+                             "     LEFT JOIN %1 i ON s.BAZA = 'I' AND i.NAZ_PROD = s.PRODUKT\n"
+                             "     LEFT JOIN %2 o ON s.BAZA = 'W' AND o.NAZ_PROD = s.PRODUKT\n"
+                             "    WHERE p.NAZ_PROD = d.PRODUCT), 0)\n"
+                             " WHERE d.ZRODLO = 'P'")
+                             .arg(kInstituteProducts, kOwnProducts, energyAfterWaste.arg(QStringLiteral("i")),
+                                  energyAfterWaste.arg(QStringLiteral("o"))));
+    }
+
+    // Every dish row expanded into its ingredients, in grams of that row.
+    statement();
+    DB->query().exec(QStringLiteral(
+        "INSERT INTO ANPRODTEMP (PRODUCT, QUANTITY, ZRODLO, ILE, DAY_NO, POS)\n"
+        "SELECT s.PRODUKT, s.ILOSC * d.QUANTITY * 0.01, s.BAZA, d.QUANTITY, d.DAY_NO, d.POS\n"
+        "  FROM ANPRODTEMP1 d JOIN POTRAWY p ON p.NAZ_PROD = d.PRODUCT\n"
+        "  JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
+        " WHERE d.ZRODLO = 'P'"));
+
+    // Composition rows: the shown columns, and the waste-corrected ones, which a
+    // corrected row carries even when they are not shown.
+    QStringList targetColumns{QStringLiteral("SK1")};
+    QStringList expressions{QStringLiteral("w.SK1")};
+    QList<int> components;
+    for (const SimpleAnalysisRow &row : m_result.rows)
+        components << row.component;
+    for (int n : C::wasteCorrected())
+        if (!components.contains(n))
+            components << n;
+    for (int n : components) {
+        if (n == C::kWaste)
+            continue;
+        const QString column = upperColumn(n);
+        const bool shown = m_result.rowOf(n) >= 0;
+        const bool corrected = C::wasteCorrected().contains(n);
+        targetColumns << column;
+        if (!corrected)
+            expressions << QStringLiteral("w.") + column;
+        else if (shown)
+            expressions << QStringLiteral("CASE WHEN w.SK1 > 0.5 THEN CASE WHEN (100 - w.SK1) * 0.01 * w.%1 > 0 "
+                                          "THEN (100 - w.SK1) * 0.01 * w.%1 ELSE 0 END ELSE w.%1 END")
+                               .arg(column);
+        else
+            expressions << QStringLiteral("CASE WHEN w.SK1 > 0.5 THEN 0 END");
+    }
+    const QString insert = QStringLiteral(
+                               "INSERT INTO PRODUCTSTEMP (NAZ_PROD, %1, QUANTITY, DAY_NO, POS)\n"
+                               "SELECT w.NAZ_PROD, %2, r.QUANTITY, r.DAY_NO, r.POS\n"
+                               "  FROM (SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP\n"
+                               "        UNION ALL\n"
+                               "        SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP1 WHERE ZRODLO <> 'P') r\n"
+                               "  JOIN %3 w ON w.NAZ_PROD = r.PRODUCT\n"
+                               " WHERE r.ZRODLO = '%4'")
+                               .arg(targetColumns.join(QStringLiteral(", ")), expressions.join(QStringLiteral(",\n       ")));
+    statement();
+    DB->query().exec(insert.arg(kInstituteProducts, QStringLiteral("I")));
+    statement();
+    DB->query().exec(insert.arg(kOwnProducts, QStringLiteral("W")));
+}
+
+void SimpleAnalysisEngine::readTotals()
+{
+    QStringList sums;
+    for (const QString &column : shownColumns())
+        sums << QStringLiteral("SUM(%1 * QUANTITY)").arg(column); // per 100 g: divided below
+    statement();
+    SqlQuery totals = DB->query();
+    totals.exec(QStringLiteral("SELECT COUNT(*), SUM(QUANTITY)%1 FROM PRODUCTSTEMP")
+                    .arg(sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(QStringLiteral(", "))));
+    totals.next();
+    if (totals.value(0).toInt() == 0) {
+        m_result.stop = SimpleAnalysisStop::NoProducts;
+        return;
+    }
+    m_result.totalGrams = number(totals.value(1));
+    for (size_t r = 0; r < m_result.rows.size(); ++r)
+        m_result.rows[r].total = number(totals.value(2 + int(r))) / 100.0;
+}
+
+void SimpleAnalysisEngine::computeContents()
+{
+    std::vector<SimpleAnalysisRow> &rows = m_result.rows;
+    for (SimpleAnalysisRow &row : rows)
+        if (!C::isPercentOfEnergy(row.component))
+            row.content = F::contentPerPerson(row.total, m_result.people, row.lossFraction);
+    const auto contentOf = [this](int component) -> std::optional<double> {
+        const int r = m_result.rowOf(component);
+        return r < 0 ? std::nullopt : m_result.rows[size_t(r)].content;
+    };
+    const int protein = m_result.rowOf(C::kProteinEnergy);
+    const int fat = m_result.rowOf(C::kFatEnergy);
+    const int carbohydrates = m_result.rowOf(C::kCarbohydrateEnergy);
+    if (protein >= 0)
+        rows[size_t(protein)].content =
+            F::percentOfEnergy(contentOf(C::kProtein), F::kKcalPerGramProtein, contentOf(C::kKcal));
+    if (fat >= 0)
+        rows[size_t(fat)].content = F::percentOfEnergy(contentOf(C::kFat), F::kKcalPerGramFat, contentOf(C::kKcal));
+    if (carbohydrates >= 0)
+        rows[size_t(carbohydrates)].content =
+            F::percentOfEnergyFromCarbohydrates(contentOf(C::kProteinEnergy), contentOf(C::kFatEnergy));
+}
+
+void SimpleAnalysisEngine::computeNormsAndRealisation()
+{
+    const bool prophylactic = m_result.request.kind == 3;
+    for (int level = 0; level < m_result.levelCount; ++level) {
+        const std::vector<NormRow> &groups = m_levelRows[size_t(level)];
+        double people = 0;
+        for (const NormRow &group : groups)
+            people += group.people;
+        m_result.levelPeople[size_t(level)] = people;
+        const bool hasSource = prophylactic || levelSources(m_result.request.kind)[size_t(level)].has_value();
+        if (!hasSource || m_levelFailed[size_t(level)])
+            continue;
+        for (size_t r = 0; r < m_result.rows.size(); ++r) {
+            SimpleAnalysisRow &row = m_result.rows[r];
+            const bool percent = C::isPercentOfEnergy(row.component);
+            double norm = 0;
+            if (prophylactic && percent) {
+                // The prophylactic meal's own percentages, as its norm row gives them.
+                norm = groups.empty() ? 0.0 : groups.front().values[r];
+            } else {
+                double sum = 0;
+                for (const NormRow &group : groups)
+                    sum += group.people * group.values[r];
+                norm = F::weightedNorm(sum, people, m_result.multiplier, prophylactic ? 1.0 : m_result.mealFactor,
+                                       percent);
+            }
+            row.norm[size_t(level)] = norm;
+            if (row.content)
+                row.realisation[size_t(level)] = F::realisation(*row.content, norm);
+        }
+    }
+}
+
+void SimpleAnalysisEngine::readAllergens()
+{
+    statement();
+    SqlQuery read = DB->query();
+    read.exec(QStringLiteral(
+        "SELECT r.PRODUCT\n"
+        "  FROM (SELECT x.PRODUCT, x.ZRODLO\n"
+        "          FROM (SELECT PRODUCT, ZRODLO FROM ANPRODTEMP\n"
+        "                UNION ALL\n"
+        "                SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1) x\n"
+        "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
+        " WHERE (r.ZRODLO = 'I' AND EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT AND w.%3 = 1))\n"
+        "    OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 o WHERE o.NAZ_PROD = r.PRODUCT AND o.%3 = 1))\n"
+        " GROUP BY r.PRODUCT\n"
+        " ORDER BY r.PRODUCT")
+                  .arg(kInstituteProducts, kOwnProducts, ComponentModel::kAllergenColumn));
+    while (read.next())
+        m_result.allergens << read.value(0).toString().trimmed();
+}

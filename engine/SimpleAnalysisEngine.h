@@ -1,0 +1,115 @@
+#pragma once
+// The simple analysis of a saved analysis with norms, apart from any window: people per
+// norm group over the range, the range's products with their dishes expanded, totals
+// with waste and losses, content per person against the people-weighted norms of up to
+// five levels. It leaves the scratch tables of the run (AnNormTemp, TempZ/TempB/TempRI/
+// TempUL, anprodtemp..anprodtemp2, ProductsTemp) for the printouts, in the shared
+// transaction, and commits nothing.
+
+#include "analysis/AnalysisRange.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+struct SimpleAnalysisRequest {
+    QString analysisNumber; // as the analysis window holds it, untrimmed
+    int kind = 1;           // 1 healthy people, 2 sick people, 3 prophylactic meal
+    int rangeCode = RangeCodes::kWholeMenu;
+};
+
+// Why a run ended before the results; each has its message in the window.
+enum class SimpleAnalysisStop {
+    None,
+    NoNormGroupsInRange, // no people-and-norm slot of either base in the range
+    NoProducts,          // the range holds no product that the catalogues know
+    NoPeople,            // the people of the range add up to 0
+};
+
+// A norm text that is not a number: the level it belongs to stays empty.
+struct NormValueProblem {
+    int level = 0;         // 0..4
+    QString levelName;     // "RDA", "EAR", ...
+    QString groupName;     // the group's age description and number
+    QString componentName; // caption of the grid row
+    QString text;          // the text as stored
+    QString message() const;
+};
+
+struct SimpleAnalysisRow {
+    int component = 0;  // ComponentNumber
+    QString column;     // its column in the component block
+    QString caption;
+    QString unit;       // with brackets
+    double total = 0;   // over the range's products, before dividing by the people
+    std::optional<double> content; // per person after losses; none for a percent row without its base rows
+    double lossFraction = 0;
+    std::array<std::optional<double>, 5> norm{};        // per person; none for a level without values
+    std::array<std::optional<double>, 5> realisation{}; // whole percent; none where the norm is 0 or missing
+};
+
+struct SimpleAnalysisResult {
+    SimpleAnalysisRequest request;
+    SimpleAnalysisStop stop = SimpleAnalysisStop::None;
+    bool computed() const { return stop == SimpleAnalysisStop::None; }
+
+    std::vector<SimpleAnalysisRow> rows; // one per component shown, in grid order
+    int levelCount = 5;                  // norm levels of the kind (kind 3: 1)
+
+    double people = 0;                   // divisor of the contents
+    std::array<double, 5> levelPeople{}; // people of the norm rows that weight each level
+    double multiplier = 0;
+    double mealFactor = 1;
+    double childrenPeople = 0;           // weights of the losses
+    double adultPeople = 0;
+    double totalGrams = 0;               // over the range's products
+    std::optional<int> rangeDay;         // the day of a range within one day
+    QStringList allergens;               // trimmed product names, in name order
+    QList<NormValueProblem> normProblems;
+    int statementCount = 0;              // SQL statements of the run
+
+    // "name, name, " as the allergen memo shows it.
+    QString allergenText() const;
+    // The cell texts of a grid row: 13 columns (kinds 1, 2) or 5 (kind 3).
+    QStringList cellTexts(int row) const;
+    // Row index of a component, or -1 when it is not shown.
+    int rowOf(int component) const;
+};
+
+class SimpleAnalysisEngine {
+public:
+    // Runs the analysis. Throws DbError when a statement fails and std::invalid_argument
+    // for a kind or range code that no chooser gives.
+    SimpleAnalysisResult run(const SimpleAnalysisRequest &request);
+
+private:
+    // One norm group's row at one level.
+    struct NormRow {
+        double people = 0;
+        bool children = false;
+        std::vector<double> values; // per shown row, while the level's texts are numbers
+    };
+
+    void fillPeoplePerNormGroup(const AnalysisRange &range, const std::array<double, 5> &mealShares);
+    void readComponentRows();
+    void readNormLevels();
+    void readProphylacticNorm();
+    void applyLosses();
+    void fillProductRows(const AnalysisRange &range);
+    void readTotals();
+    void computeContents();
+    void computeNormsAndRealisation();
+    void readAllergens();
+
+    // Column lists of the components shown, in grid order; only names of the component
+    // block are ever spliced.
+    QStringList shownColumns() const;
+    int statement() { return ++m_result.statementCount; }
+
+    SimpleAnalysisResult m_result;
+    std::vector<std::vector<NormRow>> m_levelRows;
+    std::array<bool, 5> m_levelFailed{};
+};

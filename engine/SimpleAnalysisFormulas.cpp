@@ -1,0 +1,92 @@
+#include "engine/SimpleAnalysisFormulas.h"
+
+#include "app/Numbers.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace SimpleAnalysisFormulas {
+
+std::optional<double> normValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    const qsizetype hyphen = trimmed.indexOf(QLatin1Char('-'));
+    if (hyphen < 0)
+        return Numbers::parseDecimal(trimmed);
+    const auto low = Numbers::parseDecimal(trimmed.left(hyphen));
+    const auto high = Numbers::parseDecimal(trimmed.mid(hyphen + 1));
+    if (!low || !high)
+        return std::nullopt;
+    return (*low + *high) * 0.5;
+}
+
+double weightedNorm(double peopleTimesNormSum, double levelPeople, double multiplier, double mealFactor,
+                    bool percentOfEnergy)
+{
+    if (levelPeople == 0.0)
+        return 0.0;
+    const double perPerson = peopleTimesNormSum / levelPeople;
+    return percentOfEnergy ? perPerson : perPerson * multiplier * mealFactor;
+}
+
+double lossFraction(bool applyLosses, double children, double adults, double childrenLossPercent,
+                    double adultsLossPercent)
+{
+    const double people = children + adults;
+    if (!applyLosses || people == 0.0)
+        return 0.0;
+    return (children * childrenLossPercent + adults * adultsLossPercent) / people * 0.01;
+}
+
+double contentPerPerson(double total, double people, double lossFraction)
+{
+    return total / people * (1.0 - lossFraction);
+}
+
+std::optional<double> percentOfEnergy(std::optional<double> grams, double kcalPerGram, std::optional<double> energyKcal)
+{
+    if (!grams || !energyKcal || *energyKcal == 0.0)
+        return std::nullopt;
+    return *grams * kcalPerGram * 100.0 / *energyKcal;
+}
+
+std::optional<double> percentOfEnergyFromCarbohydrates(std::optional<double> proteinPercent,
+                                                       std::optional<double> fatPercent)
+{
+    if (!proteinPercent || !fatPercent)
+        return std::nullopt;
+    return 100.0 - (*proteinPercent + *fatPercent);
+}
+
+std::optional<double> realisation(double content, double norm)
+{
+    if (norm == 0.0)
+        return std::nullopt;
+    const double percent = std::fabs(content * 100.0 / norm);
+    if (!std::isfinite(percent))
+        return std::nullopt;
+    // The figures come from sums of decimal values; a quotient a hair below a whole
+    // number (56.99999999999999 for 57) must not lose a percent to the truncation.
+    return std::floor(percent + 1e-9 * std::max(1.0, percent));
+}
+
+QString formatNumber(double value)
+{
+    QLocale polish(QLocale::Polish, QLocale::Poland);
+    polish.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (value == 0.0 || !std::isfinite(value))
+        return polish.toString(0.0, 'f', 2);
+    const int wholeDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;
+    if (wholeDigits > 8)
+        return polish.toString(value, 'E', 7);
+    if (wholeDigits >= 7) {
+        const double scale = std::pow(10.0, 8 - wholeDigits);
+        value = std::round(value * scale) / scale;
+    }
+    return polish.toString(value, 'f', 2);
+}
+
+} // namespace SimpleAnalysisFormulas

@@ -1,0 +1,412 @@
+// The menu of the analysis window ("Jadłospis") and the range choosers of the "&Raport"
+// commands, worked in the program's own main window.
+
+#include "AnalysisFixtures.h"
+#include "TestSupport.h"
+
+#include "analysis/AnalysisMenuPage.h"
+#include "analysis/UAddPozMenu.h"
+#include "analysis/UAnaliza.h"
+#include "analysis/UZakresSimple.h"
+#include "analysis/UZakresSimpleProf.h"
+#include "app/AnalysisStorage.h"
+#include "app/MainDocumentHost.h"
+#include "app/MainForm.h"
+#include "app/Startup.h"
+#include "reports/ReportLayer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include "engine/SimpleAn.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kResultPlaceholder = QStringLiteral("Okno wyników analizy nie jest jeszcze dostępne.");
+
+template <typename W>
+W *child(QObject *parent, const QString &name)
+{
+    W *widget = parent->findChild<W *>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+// Runs answer inside the modal loop of the dialog that the next command opens; the dialog is
+// closed afterwards whatever answer left open, so a failed check cannot hang the test.
+void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer)
+{
+    *opened = false;
+    QMetaObject::invokeMethod(
+        dialog,
+        [dialog, opened, answer] {
+            *opened = dialog->isVisible();
+            if (*opened)
+                answer();
+            if (dialog->isVisible())
+                dialog->reject();
+        },
+        Qt::QueuedConnection);
+}
+
+// Typed as keys; letters outside ASCII, which the key simulation does not know, as typed text.
+void type(QLineEdit *field, const QString &text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii)
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text);
+}
+
+void click(QWidget *parent, const QString &name)
+{
+    child<QPushButton>(parent, name)->click();
+}
+
+QStringList rowsOf(QTableWidget *grid)
+{
+    QStringList rows;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            cells << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestMenuTab : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<MessageRecorder> m_messages;
+
+    TestDatabase &t() { return *m_database; }
+    MessageRecorder &messages() { return *m_messages; }
+
+    static void showMenuPage(TAnaliza *window, int day)
+    {
+        auto *pages = child<QTabWidget>(window, QStringLiteral("PageControl1"));
+        pages->setCurrentWidget(child<QWidget>(window, QStringLiteral("TabSheet11")));
+        child<QTabWidget>(window, QStringLiteral("Jadl"))->setCurrentIndex(day - 1);
+    }
+
+    static QTableWidget *dayGrid(TAnaliza *window, int day)
+    {
+        return child<QTableWidget>(window, QStringLiteral("DBGrid%1").arg(day));
+    }
+
+    // "Dodaj" on the day with the dialog filled as the user fills it; a meal of -1 is left unchosen.
+    void addPosition(TAnaliza *window, int day, int meal, const QString &position, const QString &amount)
+    {
+        bool opened = false;
+        whenOpened(AddPozMenu, &opened, [=] {
+            if (meal >= 0)
+                child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->setCurrentIndex(meal);
+            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), position);
+            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdIlosc")), amount);
+            click(AddPozMenu, QStringLiteral("ZapiszBut"));
+        });
+        click(window, QStringLiteral("Jadl%1But").arg(day));
+        QVERIFY(opened);
+    }
+
+    AnalysisModel storeSample(int kind, const QString &number)
+    {
+        AnalysisFixtures::insertNorms(t().db());
+        const int placeId = AnalysisFixtures::insertPlace(
+            t().db(), Place{0, QStringLiteral("Przedszkole nr 5 „Słoneczko”"), QStringLiteral("ul. Łąkowa 3"),
+                            QStringLiteral("Łódź"), QStringLiteral("90-001")});
+        const AnalysisModel model = AnalysisFixtures::sample(kind, number, placeId);
+        if (AnalysisStorage(t().db()).save(model) != AnalysisStorage::SaveResult::Saved)
+            qFatal("the sample analysis was not stored");
+        return model;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void init()
+    {
+        m_database = std::make_unique<TestDatabase>();
+        m_messages = std::make_unique<MessageRecorder>();
+        Startup::Options options;
+        options.dataModule = &t().db();
+        options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
+        options.showSplash = false;
+        Startup::start(options);
+        Main->show();
+        QVERIFY(AddPozMenu && ZakresSimple && ZakresSimpleProf);
+    }
+
+    void cleanup()
+    {
+        Startup::finish();
+        m_messages.reset();
+        m_database.reset();
+    }
+
+    void positionsListedByMealAndStoredOnlyWithAMeal()
+    {
+        Main->Dlaos1->trigger();
+        TAnaliza *window = Main->OpenAnaliza;
+        QVERIFY(window);
+        showMenuPage(window, 1);
+
+        addPosition(window, 1, 4, QStringLiteral("Kanapki z serem"), QStringLiteral("150 g"));
+        // The meal may also be typed; the texts are stored as typed.
+        bool opened = false;
+        whenOpened(AddPozMenu, &opened, [] {
+            QTest::keyClicks(child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->lineEdit(),
+                             QStringLiteral("obiad"));
+            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), QStringLiteral(" Zupa "));
+            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdIlosc")), QStringLiteral("250 ml"));
+            click(AddPozMenu, QStringLiteral("ZapiszBut"));
+        });
+        click(window, QStringLiteral("Jadl1But"));
+        QVERIFY(opened);
+        // Ordered by meal: the dinner added later stands before the supper.
+        QCOMPARE(rowsOf(dayGrid(window, 1)),
+                 (QStringList{QStringLiteral("obiad| Zupa |250 ml"), QStringLiteral("kolacja|Kanapki z serem|150 g")}));
+
+        // Without a meal the dialog refuses and stays open with what was typed.
+        bool stayedOpen = false;
+        whenOpened(AddPozMenu, &opened, [&stayedOpen] {
+            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), QStringLiteral("Bez posiłku"));
+            click(AddPozMenu, QStringLiteral("ZapiszBut"));
+            stayedOpen = AddPozMenu->isVisible()
+                         && child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja"))->text() == QStringLiteral("Bez posiłku");
+            click(AddPozMenu, QStringLiteral("ZamknijBut"));
+        });
+        click(window, QStringLiteral("Jadl1But"));
+        QVERIFY(opened);
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages().lastText(), QStringLiteral("Musisz wybrać posiłek."));
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 2);
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1 WHERE POSILEK NOT BETWEEN 0 AND 4")).toInt(), 0);
+
+        // "Popraw" shows the stored texts trimmed; the position keeps its key and moves to its new meal.
+        const int key = t().scalar(QStringLiteral("SELECT ID_JADL1 FROM JADL1 WHERE POSILEK = 2")).toInt();
+        dayGrid(window, 1)->selectRow(0);
+        QString shownMeal, shownPosition;
+        whenOpened(AddPozMenu, &opened, [&] {
+            shownMeal = child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->currentText();
+            shownPosition = child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja"))->text();
+            child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->setCurrentIndex(1);
+            click(AddPozMenu, QStringLiteral("ZapiszBut"));
+        });
+        click(window, QStringLiteral("PJadl1"));
+        QVERIFY(opened);
+        QCOMPARE(shownMeal, QStringLiteral("obiad"));
+        QCOMPARE(shownPosition, QStringLiteral("Zupa"));
+        QCOMPARE(t().scalar(QStringLiteral("SELECT POSILEK FROM JADL1 WHERE ID_JADL1 = %1").arg(key)).toInt(), 1);
+        QCOMPARE(rowsOf(dayGrid(window, 1)),
+                 (QStringList{QStringLiteral("II śniadanie|Zupa|250 ml"), QStringLiteral("kolacja|Kanapki z serem|150 g")}));
+
+        // "Usuń" deletes the current position at once.
+        messages().clear();
+        dayGrid(window, 1)->selectRow(1);
+        click(window, QStringLiteral("UJadl1"));
+        QVERIFY(messages().messages().isEmpty());
+        QCOMPARE(rowsOf(dayGrid(window, 1)), QStringList{QStringLiteral("II śniadanie|Zupa|250 ml")});
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 1);
+    }
+
+    void menuDateIsTheStartDatePlusTheDaysBefore()
+    {
+        Main->Dlaos1->trigger();
+        TAnaliza *window = Main->OpenAnaliza;
+        auto *from = child<QDateEdit>(window, QStringLiteral("FromEdit"));
+        auto *menuDate = child<QDateEdit>(window, QStringLiteral("DataJadl"));
+        auto *days = child<QTabWidget>(window, QStringLiteral("Jadl"));
+        from->setDate(QDate(2024, 3, 1));
+        showMenuPage(window, 1);
+        QCOMPARE(menuDate->date(), QDate(2024, 3, 1));
+        days->setCurrentIndex(3);
+        QCOMPARE(menuDate->date(), QDate(2024, 3, 4));
+
+        // The start date moves while day 4 is shown: day 4 moves with it.
+        from->setDate(QDate(2024, 5, 10));
+        QCOMPARE(menuDate->date(), QDate(2024, 5, 13));
+        auto *pages = child<QTabWidget>(window, QStringLiteral("PageControl1"));
+        pages->setCurrentIndex(0);
+        from->setDate(QDate(2024, 5, 20));
+        pages->setCurrentWidget(child<QWidget>(window, QStringLiteral("TabSheet11")));
+        QCOMPARE(menuDate->date(), QDate(2024, 5, 23));
+        days->setCurrentIndex(9);
+        QCOMPARE(menuDate->date(), QDate(2024, 5, 29));
+        days->setCurrentIndex(0);
+        QCOMPARE(menuDate->date(), QDate(2024, 5, 20));
+    }
+
+    void dayPagesFollowThePeopleFields()
+    {
+        Main->Posi1->trigger();
+        TAnaliza *window = Main->OpenAnaliza;
+        QVERIFY(window);
+        child<QLineEdit>(window, QStringLiteral("PeopleEdit3"))->clear();
+        child<QLineEdit>(window, QStringLiteral("PeopleEdit5"))->setText(QStringLiteral("12"));
+        showMenuPage(window, 1);
+        auto *days = child<QTabWidget>(window, QStringLiteral("Jadl"));
+        for (int day = 1; day <= 10; ++day)
+            QCOMPARE(days->isTabEnabled(day - 1), day != 3);
+    }
+
+    void drukujPrintsTheDayShownWithTheDateShown()
+    {
+        Main->Dlaos1->trigger();
+        TAnaliza *window = Main->OpenAnaliza;
+        // A position of an older program without a meal is neither listed nor printed.
+        for (const char *values : {"(3, 'Budyń', '1 kubek')", "(2, 'Pierogi', '10 szt.')", "(-1, 'Sierota', '')",
+                                   "(2, 'Kompot', '200 ml')"})
+            t().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES %1").arg(QString::fromUtf8(values)));
+        QList<Reports::Report> printed;
+        window->menuPage()->showPrintout = [&printed](const Reports::Report &report) { printed << report; };
+
+        showMenuPage(window, 2);
+        // The user may set the date by hand; the printout takes the date shown.
+        child<QDateEdit>(window, QStringLiteral("DataJadl"))->setDate(QDate(2024, 7, 1));
+        click(window, QStringLiteral("Druk2"));
+        QCOMPARE(printed.size(), 1);
+        const Reports::Report &report = printed.first();
+        QStringList title;
+        for (const Reports::Line &line : report.titleBand)
+            for (const Reports::Cell &cell : line.cells)
+                title << cell.text;
+        QCOMPARE(title.join(QLatin1Char(' ')), QStringLiteral("Jadłospis na dzień: 2024/07/01"));
+        QStringList body;
+        for (const Reports::Line &line : report.body) {
+            QStringList cells;
+            for (const Reports::Cell &cell : line.cells)
+                cells << cell.text;
+            body << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(body, (QStringList{QStringLiteral("obiad|Pierogi|10 szt."), QStringLiteral("obiad|Kompot|200 ml"),
+                                    QStringLiteral("podwieczorek|Budyń|1 kubek")}));
+    }
+
+    void menuSurvivesSaveAndReopenAndANewAnalysisStartsEmpty()
+    {
+        storeSample(1, QStringLiteral("M/1"));
+        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("M/1")));
+        TAnaliza *window = Main->OpenAnaliza;
+        showMenuPage(window, 4);
+        QCOMPARE(rowsOf(dayGrid(window, 4)), QStringList{QStringLiteral("kolacja|Kanapka z serem|2 szt.")});
+        // Opening shows day 1 with the start date.
+        QCOMPARE(rowsOf(dayGrid(window, 1)),
+                 (QStringList{QStringLiteral("I śniadanie|Kakao|200 ml"), QStringLiteral("obiad|Zupa pomidorowa|1 talerz")}));
+
+        addPosition(window, 4, 1, QStringLiteral("Jogurt"), QStringLiteral("1 kubek"));
+        messages().clear();
+        Main->Zapisz1->trigger();
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = 'M/1'")).toInt(), 4);
+        click(window, QStringLiteral("ZamknijBut"));
+        QVERIFY(!Main->OpenAnaliza);
+
+        // A new analysis does not inherit the menu left in the work tables.
+        Main->Dlaos1->trigger();
+        window = Main->OpenAnaliza;
+        for (int day : {1, 4}) {
+            showMenuPage(window, day);
+            QCOMPARE(dayGrid(window, day)->rowCount(), 0);
+        }
+        click(window, QStringLiteral("ZamknijBut"));
+
+        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("M/1")));
+        window = Main->OpenAnaliza;
+        showMenuPage(window, 4);
+        QCOMPARE(rowsOf(dayGrid(window, 4)), (QStringList{QStringLiteral("II śniadanie|Jogurt|1 kubek"),
+                                                          QStringLiteral("kolacja|Kanapka z serem|2 szt.")}));
+        QCOMPARE(child<QDateEdit>(window, QStringLiteral("DataJadl"))->date(), QDate(2024, 3, 7));
+    }
+
+    void reportOpensTheRangeChooserAndHandsOnTheCode_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("reportKind");
+        QTest::addColumn<int>("tab");      // tab of the simple chooser; -1 for the prophylactic one
+        QTest::addColumn<QString>("item"); // radio button clicked; empty: the chooser's own choice
+        QTest::addColumn<int>("code");
+        QTest::newRow("healthy, dinner of day 3") << 1 << 1 << 3 << "Radio3_3" << 33;
+        QTest::newRow("healthy, shares, whole menu") << 1 << 3 << 0 << "RadioCale_0" << 110;
+        QTest::newRow("sick, all suppers") << 2 << 1 << 0 << "RadioCale_5" << 115;
+        QTest::newRow("sick, day 10") << 2 << 1 << 10 << "Radio10_0" << 100;
+        QTest::newRow("prophylactic, opens on everything") << 3 << 1 << -1 << "" << 110;
+        QTest::newRow("prophylactic, day 4") << 3 << 1 << -1 << "RadioCale_4" << 40;
+    }
+    void reportOpensTheRangeChooserAndHandsOnTheCode()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, reportKind);
+        QFETCH(int, tab);
+        QFETCH(QString, item);
+        QFETCH(int, code);
+
+        storeSample(kind, QStringLiteral("R/1"));
+        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("R/1")));
+        QDialog *chooser = tab < 0 ? static_cast<QDialog *>(ZakresSimpleProf) : static_cast<QDialog *>(ZakresSimple);
+        QDialog *other = tab < 0 ? static_cast<QDialog *>(ZakresSimple) : static_cast<QDialog *>(ZakresSimpleProf);
+        QSignalSpy confirmed(chooser, SIGNAL(rangeConfirmed(int)));
+        QSignalSpy otherConfirmed(other, SIGNAL(rangeConfirmed(int)));
+
+        bool opened = false;
+        bool resultShown = false;
+        SimpleAnalysisRequest shownRequest;
+        whenOpened(chooser, &opened, [&] {
+            if (reportKind == 1)
+                whenOpened(SimpleAnForm, &resultShown, [&] { shownRequest = SimpleAnForm->request(); });
+            if (tab >= 0)
+                child<QTabWidget>(chooser, QStringLiteral("PageControl1"))->setCurrentIndex(tab);
+            if (!item.isEmpty()) {
+                auto *radio = child<QRadioButton>(chooser, item);
+                QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+            }
+            click(chooser, QStringLiteral("ZatwierdzBut"));
+            // The chooser stays open after a confirmation; "Zamknij" ends it.
+            if (chooser->isVisible())
+                click(chooser, QStringLiteral("AnulujBut"));
+        });
+        messages().clear();
+        (reportKind == 1 ? Main->Proste1 : Main->Szczegowe1)->trigger();
+        QVERIFY(opened);
+        QCOMPARE(Main->ReportKind, reportKind);
+        QCOMPARE(confirmed.size(), 1);
+        QCOMPARE(confirmed.first().first().toInt(), code);
+        QCOMPARE(otherConfirmed.size(), 0);
+        if (reportKind == 1) {
+            // "Analiza prosta" computes the open analysis over the confirmed range.
+            QVERIFY(resultShown);
+            QCOMPARE(shownRequest.analysisNumber, QStringLiteral("R/1"));
+            QCOMPARE(shownRequest.kind, kind);
+            QCOMPARE(shownRequest.rangeCode, code);
+        } else {
+            QCOMPARE(messages().messages().size(), 1);
+            QCOMPARE(messages().lastText(), kResultPlaceholder);
+        }
+        QVERIFY(!chooser->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMenuTab)
+#include "tst_menutab.moc"

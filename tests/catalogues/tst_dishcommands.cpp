@@ -1,0 +1,141 @@
+// The dish command of the "B&aza" menu and the tool button "Potrawy", from start-up to a
+// dish that outlives the program.
+
+#include "ModalScript.h"
+#include "TestSupport.h"
+
+#include "app/MainForm.h"
+#include "app/Startup.h"
+#include "catalogues/UAddPotrawy.h"
+#include "catalogues/UPotrawy.h"
+#include "catalogues/UWybProd.h"
+#include "components/NormDetail.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->clear();
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickRow(QTableWidget *grid, int row)
+{
+    QTableWidgetItem *item = grid->item(row, 0);
+    QVERIFY(item);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TestDishCommands : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_lockDir;
+
+    void startWith(TDB &db)
+    {
+        Startup::Options options;
+        options.dataModule = &db;
+        options.instanceLockPath = m_lockDir.filePath(QStringLiteral("Zoda.lock"));
+        options.showSplash = false;
+        Startup::start(options);
+    }
+
+private slots:
+    void cleanup()
+    {
+        Startup::finish();
+    }
+
+    void dishBuiltFromTheMenuIsFoundAgainAfterARestart()
+    {
+        TestDatabase t;
+        t.exec(QStringLiteral("INSERT INTO KINDS (PREFIX, KIND) VALUES ('1', 'Mleko')"));
+        t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK2) VALUES (1, ' 1.1', 'Mleko 2%', 213)"));
+        t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD, SK2) VALUES (1, '7.1', 'Kasza własna', 1400)"));
+        QVERIFY(t.db().commit());
+        MessageRecorder messages;
+        startWith(t.db());
+        QVERIFY(Potrawy && AddPotrawy && WybProd && DetailForm);
+        QCOMPARE(Potrawy->parent(), Main.data());
+        QVERIFY(Main->DodajPopraw1->isEnabled());
+        QVERIFY(Main->SpeedButton5->isEnabled());
+
+        ModalScript script;
+        script.then<TPotrawy>([](TPotrawy &list) {
+            QCOMPARE(list.windowTitle(), QStringLiteral("Potrawy"));
+            click(list.DodajBut);
+            click(list.AnulujBut);
+        });
+        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+            type(editor.Edit1, QStringLiteral("P1"));
+            type(editor.Edit2, QStringLiteral("Kasza na mleku"));
+            type(editor.Edit3, QStringLiteral("200"));
+            click(editor.DodajBut);
+            click(editor.ZapiszBut);
+        });
+        script.then<TWybProd>([](TWybProd &picker) {
+            clickRow(picker.KindsGrid, 0);
+            clickRow(picker.ProdGrid, 0);
+            click(picker.PodgladBut);
+            type(picker.Ilosc, QStringLiteral("150"));
+            click(picker.ZatwierdzBut);
+            click(picker.CheckWlasna);
+            type(picker.EdSzukaj, QStringLiteral("kasza"));
+            clickRow(picker.ProdGrid, 0);
+            type(picker.Ilosc, QStringLiteral("50"));
+            click(picker.ZatwierdzBut);
+            click(picker.ZamknijBut);
+        });
+        script.then<TDetailForm>([](TDetailForm &viewer) {
+            QCOMPARE(viewer.GroupBox1->title(), QStringLiteral("Mleko 2%"));
+            QCOMPARE(viewer.NormDetGrid->item(1, 2)->text(), QStringLiteral("213"));
+        });
+        Main->DodajPopraw1->trigger();
+        QVERIFY(script.finished());
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+
+        Startup::finish();
+        t.db().close();
+        startWith(t.db());
+        ModalScript again;
+        again.then<TPotrawy>([](TPotrawy &list) {
+            QCOMPARE(list.DBGrid1->rowCount(), 1);
+            QCOMPARE(list.DBGrid1->item(0, 1)->text(), QStringLiteral("Kasza na mleku"));
+            click(list.PoprawBut);
+        });
+        again.then<TAddPotrawy>([](TAddPotrawy &editor) {
+            QCOMPARE(editor.Edit3->text(), QStringLiteral("200"));
+            QCOMPARE(editor.DBGrid1->rowCount(), 2);
+            QCOMPARE(editor.DBGrid1->item(0, 0)->text(), QStringLiteral("Kasza własna"));
+            QCOMPARE(editor.DBGrid1->item(0, 1)->text(), QStringLiteral("50"));
+            QCOMPARE(editor.DBGrid1->item(0, 2)->text(), QStringLiteral("W"));
+            QCOMPARE(editor.DBGrid1->item(1, 0)->text(), QStringLiteral("Mleko 2%"));
+            SqlQuery per100g = DB->query();
+            per100g.exec(QStringLiteral("SELECT LIST(PRODUKT || '=' || ILOSC, ';') FROM "
+                                        "(SELECT PRODUKT, ILOSC FROM POTRAWYS ORDER BY PRODUKT)"));
+            QCOMPARE(per100g.scalar().toString(), QStringLiteral("Kasza własna=25.00000000000000;Mleko 2%=75.00000000000000"));
+        });
+        Main->SpeedButton5->trigger();
+        QVERIFY(again.finished());
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+    }
+};
+
+QTEST_MAIN(TestDishCommands)
+#include "tst_dishcommands.moc"

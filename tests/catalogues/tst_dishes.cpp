@@ -1,0 +1,631 @@
+#include "ModalScript.h"
+#include "TestSupport.h"
+
+#include "catalogues/DishStorage.h"
+#include "catalogues/DishWindows.h"
+#include "catalogues/UAddPotrawy.h"
+#include "catalogues/UPotrawy.h"
+#include "catalogues/UWybProd.h"
+#include "components/NormDetail.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+Q_DECLARE_METATYPE(DishEditMode)
+
+namespace {
+
+void addProduct(TestDatabase &t, const QString &table, const QString &code, const QString &name, int energyKj = 0)
+{
+    SqlQuery insert = t.db().query();
+    insert.prepare(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK2) VALUES (1, :KOD, :NAZ, :SK2)").arg(table))
+        .bind(QStringLiteral("KOD"), code)
+        .bind(QStringLiteral("NAZ"), name)
+        .bind(QStringLiteral("SK2"), energyKj)
+        .exec();
+}
+
+void addGroup(TestDatabase &t, const QString &table, const QString &prefix, const QString &kind)
+{
+    t.db().query()
+        .prepare(QStringLiteral("INSERT INTO %1 (PREFIX, KIND) VALUES (:PREFIX, :KIND)").arg(table))
+        .bind(QStringLiteral("PREFIX"), prefix)
+        .bind(QStringLiteral("KIND"), kind)
+        .exec();
+}
+
+// Institute groups 1 and 12 and own group 5, with products whose codes start near them.
+void seedCatalogue(TestDatabase &t)
+{
+    addGroup(t, QStringLiteral("KINDS"), QStringLiteral("12"), QStringLiteral("Sery"));
+    addGroup(t, QStringLiteral("KINDS"), QStringLiteral("1"), QStringLiteral("Mleko i przetwory"));
+    addGroup(t, QStringLiteral("KINDSW"), QStringLiteral("5"), QStringLiteral("Moje zupy"));
+    addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral(" 1.02"), QStringLiteral("Mleko 2%"), 213);
+    addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral(" 1.01"), QStringLiteral("Jogurt naturalny"), 250);
+    addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("12.1"), QStringLiteral("Ser żółty"), 1500);
+    addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("10.1"), QStringLiteral("Chleb"), 1000);
+    addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("10.2"), QStringLiteral("Łosoś wędzony"), 700);
+    addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("10.3"), QStringLiteral("O'Hara twarożek"), 400);
+    addProduct(t, QStringLiteral("RYNKW"), QStringLiteral(" 5.1"), QStringLiteral("Masło klarowane"), 3000);
+    addProduct(t, QStringLiteral("RYNKW"), QStringLiteral(" 5.2"), QStringLiteral("Mleko 2%"), 999);
+    t.db().commit();
+}
+
+Dish storeDish(TestDatabase &t, const QString &code, const QString &name, double weight,
+               const QList<DishIngredient> &ingredients)
+{
+    DishStorage::writeDish(DishEditMode::Add, Dish{0, code, name, weight}, QString(), ingredients);
+    t.db().commit();
+    for (const Dish &dish : DishStorage::dishesByCode())
+        if (dish.name == name)
+            return dish;
+    qFatal("dish not stored");
+}
+
+QPushButton *button(QWidget *window, const char *name)
+{
+    auto *found = window->findChild<QPushButton *>(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return found;
+}
+
+void click(QWidget *window, const char *name)
+{
+    QTest::mouseClick(button(window, name), Qt::LeftButton);
+}
+
+// Types as the user does; Polish letters go as key events carrying their text.
+void typeKeys(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->clear();
+    typeKeys(edit, text);
+}
+
+int rowOf(const QTableWidget *grid, const QString &text, int column = 0)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (grid->item(row, column) && grid->item(row, column)->text() == text)
+            return row;
+    return -1;
+}
+
+void clickRow(QTableWidget *grid, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    QTableWidgetItem *item = grid->item(row, 0);
+    Q_ASSERT(item);
+    grid->scrollToItem(item);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualItemRect(item).center());
+}
+
+QStringList columnTexts(const QTableWidget *grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        texts << grid->item(row, column)->text();
+    return texts;
+}
+
+// Rows stored for a dish, as "product|base|per portion|per 100 g", in product order.
+QStringList storedIngredients(const QString &dishName)
+{
+    QStringList rows;
+    for (const DishIngredient &row : DishStorage::ingredientsOf(dishName))
+        rows << QStringLiteral("%1|%2|%3|%4").arg(row.product, row.base).arg(row.perPortion).arg(row.per100g, 0, 'f', 2);
+    return rows;
+}
+
+} // namespace
+
+class TestDishes : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        DishWindows::createAll(nullptr);
+        DetailForm = new TDetailForm;
+    }
+    void cleanup()
+    {
+        delete DetailForm.data();
+        DishWindows::destroyAll();
+    }
+
+    void per100gRule_data()
+    {
+        QTest::addColumn<double>("portion");
+        QTest::addColumn<double>("perPortion");
+        QTest::addColumn<qint64>("hundredths");
+        QTest::newRow("250 g, 100 g") << 250.0 << 100.0 << qint64(4000);
+        QTest::newRow("250 g, 150 g") << 250.0 << 150.0 << qint64(6000);
+        QTest::newRow("300 g, 100 g") << 300.0 << 100.0 << qint64(3333);
+        QTest::newRow("250 g, 33 g") << 250.0 << 33.0 << qint64(1320);
+        QTest::newRow("half rounds up: 12.345") << 100.0 << 12.345 << qint64(1235);
+        QTest::newRow("half rounds up: 0.005") << 200.0 << 0.01 << qint64(1);
+        QTest::newRow("below half rounds down") << 300.0 << 0.01 << qint64(0);
+        QTest::newRow("3 g, 0.05 g") << 3.0 << 0.05 << qint64(167);
+        QTest::newRow("200 g, 200.5 g: 100.25 up") << 200.0 << 200.5 << qint64(10025);
+        QTest::newRow("400 g, 1.01 g: 0.2525 up") << 400.0 << 1.01 << qint64(25);
+    }
+    void per100gRule()
+    {
+        QFETCH(double, portion);
+        QFETCH(double, perPortion);
+        QFETCH(qint64, hundredths);
+        QCOMPARE(qRound64(DishStorage::per100g(perPortion, portion) * 100), hundredths);
+    }
+
+    void userBuildsADishFromBothCataloguesAndFindsItAfterARestart()
+    {
+        TestDatabase t;
+        seedCatalogue(t);
+        MessageRecorder messages;
+        ModalScript script;
+        script.then<TPotrawy>([](TPotrawy &list) {
+            QVERIFY(!list.PoprawBut->isEnabled());
+            QVERIFY(!list.PowielBut->isEnabled());
+            click(&list, "DodajBut");
+            QCOMPARE(list.DBGrid1->rowCount(), 1);
+            QCOMPARE(list.DBGrid1->item(0, 0)->text(), QStringLiteral("Z1"));
+            QCOMPARE(list.DBGrid1->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
+            QVERIFY(list.PoprawBut->isEnabled());
+            click(&list, "AnulujBut");
+        });
+        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+            QCOMPARE(editor.windowTitle(), QStringLiteral("Dopisywanie potrawy"));
+            typeInto(editor.Edit1, QStringLiteral("Z1"));
+            typeInto(editor.Edit2, QStringLiteral("Zupa mleczna"));
+            typeInto(editor.Edit3, QStringLiteral("250"));
+            click(&editor, "DodajBut");
+            QCOMPARE(columnTexts(editor.DBGrid1, 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
+            QCOMPARE(columnTexts(editor.DBGrid1, 1), (QStringList{"150", "100"}));
+            QCOMPARE(columnTexts(editor.DBGrid1, 2), (QStringList{"W", "I"}));
+            click(&editor, "ZapiszBut");
+        });
+        script.then<TWybProd>([](TWybProd &picker) {
+            QVERIFY(picker.CheckIZZ->isChecked());
+            clickRow(picker.KindsGrid, rowOf(picker.KindsGrid, QStringLiteral("1")));
+            clickRow(picker.ProdGrid, rowOf(picker.ProdGrid, QStringLiteral("Mleko 2%")));
+            typeInto(picker.Ilosc, QStringLiteral("100"));
+            click(&picker, "ZatwierdzBut");
+            QCOMPARE(picker.BaseCode, QStringLiteral("I"));
+            QTest::mouseClick(picker.CheckWlasna, Qt::LeftButton);
+            typeInto(picker.EdSzukaj, QStringLiteral("masło"));
+            clickRow(picker.ProdGrid, 0);
+            typeInto(picker.Ilosc, QStringLiteral("150"));
+            click(&picker, "ZatwierdzBut");
+            QCOMPARE(picker.BaseCode, QStringLiteral("W"));
+            click(&picker, "ZamknijBut");
+        });
+        Potrawy->showList();
+        QVERIFY(script.finished());
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+
+        // A new connection sees only what was committed.
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT WAGAO FROM POTRAWY WHERE KOD = 'Z1'")).toDouble(), 250.0);
+        QCOMPARE(storedIngredients(QStringLiteral("Zupa mleczna")),
+                 (QStringList{"Masło klarowane|W|150|60.00", "Mleko 2%|I|100|40.00"}));
+        Potrawy->FormShow();
+        QCOMPARE(Potrawy->DBGrid1->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
+    }
+
+    void changedDuplicatedAndRenamedDishesKeepTheirIngredients()
+    {
+        TestDatabase t;
+        seedCatalogue(t);
+        storeDish(t, QStringLiteral("Z1"), QStringLiteral("Zupa"), 250,
+                  {{QStringLiteral("Mleko 2%"), 100, 0, QStringLiteral("I")},
+                   {QStringLiteral("Masło klarowane"), 150, 0, QStringLiteral("W")}});
+        storeDish(t, QStringLiteral("A0"), QStringLiteral("Inna"), 100, {{QStringLiteral("Chleb"), 50, 0, QStringLiteral("I")}});
+        MessageRecorder messages;
+        ModalScript script;
+        script.then<TPotrawy>([](TPotrawy &list) {
+            QCOMPARE(columnTexts(list.DBGrid1, 0), (QStringList{"A0", "Z1"}));
+            QCOMPARE(list.DBGrid1->currentRow(), 0);
+            clickRow(list.DBGrid1, 1);
+            click(&list, "PoprawBut"); // rename and new weight
+            QCOMPARE(list.DBGrid1->currentRow(), 0);
+            clickRow(list.DBGrid1, rowOf(list.DBGrid1, QStringLiteral("Z1")));
+            click(&list, "PowielBut"); // copy under a new code and name
+            QCOMPARE(columnTexts(list.DBGrid1, 0), (QStringList{"A0", "Z1", "Z2"}));
+        });
+        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+            QCOMPARE(editor.Edit1->text(), QStringLiteral("Z1"));
+            QCOMPARE(editor.Edit2->text(), QStringLiteral("Zupa"));
+            QCOMPARE(editor.Edit3->text(), QStringLiteral("250"));
+            QCOMPARE(editor.ingredients().size(), 2);
+            typeInto(editor.Edit2, QStringLiteral("Zupa mleczna"));
+            typeInto(editor.Edit3, QStringLiteral("300"));
+            click(&editor, "ZapiszBut");
+        });
+        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+            QCOMPARE(editor.Mode, DishEditMode::Duplicate);
+            QCOMPARE(editor.Edit2->text(), QStringLiteral("Zupa mleczna"));
+            typeInto(editor.Edit1, QStringLiteral("Z2"));
+            typeInto(editor.Edit2, QStringLiteral("Zupa mleczna duża"));
+            typeInto(editor.Edit3, QStringLiteral("500"));
+            click(&editor, "ZapiszBut");
+        });
+        Potrawy->showList();
+        QVERIFY(script.finished());
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+
+        t.db().close();
+        QVERIFY(storedIngredients(QStringLiteral("Zupa")).isEmpty());
+        QCOMPARE(storedIngredients(QStringLiteral("Zupa mleczna")),
+                 (QStringList{"Masło klarowane|W|150|50.00", "Mleko 2%|I|100|33.33"}));
+        QCOMPARE(storedIngredients(QStringLiteral("Zupa mleczna duża")),
+                 (QStringList{"Masło klarowane|W|150|30.00", "Mleko 2%|I|100|20.00"}));
+        QCOMPARE(storedIngredients(QStringLiteral("Inna")), QStringList{"Chleb|I|50|50.00"});
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWY")).toInt(), 3);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT WAGAO FROM POTRAWY WHERE KOD = 'Z1'")).toDouble(), 300.0);
+    }
+
+    void duplicateCodeOrNameIsRefused_data()
+    {
+        QTest::addColumn<DishEditMode>("mode");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal"); // empty: stored
+        const QString codeTaken = QStringLiteral("Taki kod produktu już istnieje, musisz zmienić.");
+        const QString nameTaken = QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić.");
+        QTest::newRow("new with a stored code") << DishEditMode::Add << "B1" << "Nowa" << codeTaken;
+        QTest::newRow("new with a stored name") << DishEditMode::Add << "N1" << "Beta" << nameTaken;
+        QTest::newRow("new, empty code and name unused") << DishEditMode::Add << "" << "" << "";
+        QTest::newRow("change keeping its own code and name") << DishEditMode::Change << "A1" << "Alfa" << "";
+        QTest::newRow("change to another's code") << DishEditMode::Change << "B1" << "Alfa" << codeTaken;
+        QTest::newRow("change to another's name") << DishEditMode::Change << "A1" << "Beta" << nameTaken;
+        QTest::newRow("copy keeping the code") << DishEditMode::Duplicate << "A1" << "Alfa" << codeTaken;
+        QTest::newRow("copy with a new code keeping the name") << DishEditMode::Duplicate << "C1" << "Alfa" << nameTaken;
+    }
+    void duplicateCodeOrNameIsRefused()
+    {
+        QFETCH(DishEditMode, mode);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        TestDatabase t;
+        const Dish alfa = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 100,
+                                    {{QStringLiteral("Chleb"), 20, 0, QStringLiteral("I")}});
+        storeDish(t, QStringLiteral("B1"), QStringLiteral("Beta"), 100, {});
+        MessageRecorder messages;
+        TAddPotrawy &editor = *AddPotrawy;
+        QVERIFY(editor.FormShow(mode, alfa));
+        editor.show();
+        typeInto(editor.Edit1, code);
+        typeInto(editor.Edit2, name);
+        typeInto(editor.Edit3, QStringLiteral("100"));
+        click(&editor, "ZapiszBut");
+
+        if (refusal.isEmpty()) {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+            QVERIFY(!editor.isVisible());
+        } else {
+            QCOMPARE(messages.lastText(), refusal);
+            QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+            QVERIFY(editor.isVisible());
+            QCOMPARE(editor.Edit1->text(), code);
+            QCOMPARE(editor.Edit2->text(), name);
+            QCOMPARE(editor.ingredients().size(), mode == DishEditMode::Add ? 0 : 1);
+        }
+        t.db().close();
+        const int expectedDishes = refusal.isEmpty() && mode != DishEditMode::Change ? 3 : 2;
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWY")).toInt(), expectedDishes);
+        QCOMPARE(storedIngredients(QStringLiteral("Alfa")), QStringList{"Chleb|I|20|20.00"});
+    }
+
+    void portionWeight_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("stored");
+        const QString missing = QStringLiteral("Musisz wpisać wagę porcji potrawy.");
+        QTest::newRow("empty") << "" << missing << 0.0;
+        QTest::newRow("blanks") << "  " << missing << 0.0;
+        QTest::newRow("zero") << "0" << missing << 0.0;
+        QTest::newRow("zero with decimals") << "0,00" << missing << 0.0;
+        QTest::newRow("not a number") << "dużo" << QStringLiteral("„dużo” nie jest liczbą.") << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << QStringLiteral("„1,2,3” nie jest liczbą.") << 0.0;
+        QTest::newRow("decimal comma stored as a number") << "12,5" << "" << 12.5;
+        QTest::newRow("decimal point") << "12.5" << "" << 12.5;
+    }
+    void portionWeight()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(double, stored);
+        TestDatabase t;
+        MessageRecorder messages;
+        TAddPotrawy &editor = *AddPotrawy;
+        QVERIFY(editor.FormShow(DishEditMode::Add, Dish{}));
+        editor.show();
+        typeInto(editor.Edit1, QStringLiteral("K1"));
+        typeInto(editor.Edit2, QStringLiteral("Kompot"));
+        typeInto(editor.Edit3, typed);
+        click(&editor, "ZapiszBut");
+        if (refusal.isEmpty()) {
+            QVERIFY(messages.messages().isEmpty());
+            t.db().close();
+            QCOMPARE(t.scalar(QStringLiteral("SELECT WAGAO FROM POTRAWY WHERE KOD = 'K1'")).toDouble(), stored);
+        } else {
+            QCOMPARE(messages.lastText(), refusal);
+            QVERIFY(editor.isVisible());
+            QCOMPARE(editor.Edit3->text(), typed);
+            QCOMPARE(editor.Edit2->text(), QStringLiteral("Kompot"));
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWY")).toInt(), 0);
+        }
+    }
+
+    void failedCommitKeepsTheEditorOpenWithTheEntries()
+    {
+        TestDatabase t;
+        seedCatalogue(t);
+        const Dish alfa = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 200,
+                                    {{QStringLiteral("Chleb"), 50, 0, QStringLiteral("I")},
+                                     {QStringLiteral("Mleko 2%"), 150, 0, QStringLiteral("W")}});
+        // The database refuses to commit while a dish is called "Awaria".
+        t.exec(QStringLiteral("CREATE EXCEPTION E_AWARIA 'awaria'"));
+        t.db().commit();
+        t.exec(QStringLiteral("CREATE TRIGGER T_AWARIA ON TRANSACTION COMMIT AS BEGIN "
+                              "IF (EXISTS(SELECT 1 FROM POTRAWY WHERE NAZ_PROD = 'Awaria')) THEN EXCEPTION E_AWARIA; "
+                              "END"));
+        QVERIFY(t.db().commit());
+
+        MessageRecorder messages;
+        TAddPotrawy &editor = *AddPotrawy;
+        QVERIFY(editor.FormShow(DishEditMode::Change, alfa));
+        editor.show();
+        typeInto(editor.Edit2, QStringLiteral("Awaria"));
+        typeInto(editor.Edit3, QStringLiteral("400"));
+        click(&editor, "ZapiszBut");
+        QVERIFY(messages.contains(QStringLiteral("Błąd zapisu danych do bazy.")));
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.Edit2->text(), QStringLiteral("Awaria"));
+        QCOMPARE(editor.Edit3->text(), QStringLiteral("400"));
+        QCOMPARE(columnTexts(editor.DBGrid1, 0), (QStringList{"Chleb", "Mleko 2%"}));
+        QCOMPARE(DishStorage::workCopy().size(), 2);
+        QCOMPARE(storedIngredients(QStringLiteral("Alfa")).size(), 2);
+
+        // The user corrects the name and saves again; nothing was lost.
+        messages.clear();
+        typeInto(editor.Edit2, QStringLiteral("Gamma"));
+        click(&editor, "ZapiszBut");
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QVERIFY(!editor.isVisible());
+        t.db().close();
+        QCOMPARE(storedIngredients(QStringLiteral("Gamma")),
+                 (QStringList{"Chleb|I|50|12.50", "Mleko 2%|W|150|37.50"}));
+        QVERIFY(storedIngredients(QStringLiteral("Alfa")).isEmpty());
+    }
+
+    void removingAnIngredientTakesEveryRowOfThatProduct()
+    {
+        TestDatabase t;
+        const Dish dish = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 100,
+                                    {{QStringLiteral("Chleb"), 10, 0, QStringLiteral("I")},
+                                     {QStringLiteral("Chleb"), 20, 0, QStringLiteral("W")},
+                                     {QStringLiteral("Masło"), 5, 0, QStringLiteral("W")}});
+        MessageRecorder messages;
+        TAddPotrawy &editor = *AddPotrawy;
+        QVERIFY(editor.FormShow(DishEditMode::Change, dish));
+        editor.show();
+        QCOMPARE(editor.DBGrid1->rowCount(), 3);
+        clickRow(editor.DBGrid1, 1);
+        click(&editor, "UsunBut");
+        QCOMPARE(columnTexts(editor.DBGrid1, 0), QStringList{"Masło"});
+        click(&editor, "ZapiszBut");
+        t.db().close();
+        QCOMPARE(storedIngredients(QStringLiteral("Alfa")), QStringList{"Masło|W|5|5.00"});
+    }
+
+    void groupPrefixBecomesTheCodeStart_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("codeStart");
+        QTest::newRow("one digit") << "1" << " 1.";
+        QTest::newRow("one digit with point") << "1." << " 1.";
+        QTest::newRow("one digit subgroup") << "1.5" << " 1.5";
+        QTest::newRow("two digits") << "12" << "12.";
+        QTest::newRow("two digits subgroup") << "12.3" << "12.3";
+        QTest::newRow("stored with blanks") << " 7 " << " 7.";
+    }
+    void groupPrefixBecomesTheCodeStart()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, codeStart);
+        QCOMPARE(IngredientCatalogue::codePrefixOfGroup(prefix), codeStart);
+    }
+
+    void pickerListsGroupsAndFindsProducts()
+    {
+        TestDatabase t;
+        seedCatalogue(t);
+        MessageRecorder messages;
+        TWybProd &picker = *WybProd;
+        picker.FormShow();
+        picker.show();
+        QCOMPARE(columnTexts(picker.KindsGrid, 0), (QStringList{"1", "12"}));
+        QCOMPARE(picker.ProdGrid->rowCount(), 0);
+        QVERIFY(!picker.PodgladBut->isEnabled());
+
+        clickRow(picker.KindsGrid, 0);
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
+        clickRow(picker.KindsGrid, 1);
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Ser żółty"});
+
+        typeInto(picker.EdSzukaj, QStringLiteral("mLE"));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Mleko 2%"});
+        typeInto(picker.EdSzukaj, QStringLiteral("łos"));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Łosoś wędzony"});
+        typeInto(picker.EdSzukaj, QStringLiteral("o'h"));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"O'Hara twarożek"});
+        typeInto(picker.EdSzukaj, QStringLiteral("%"));
+        QCOMPARE(picker.ProdGrid->rowCount(), 0);
+        picker.EdSzukaj->clear();
+        QCOMPARE(picker.ProdGrid->rowCount(), 6);
+
+        // The own base lists its own groups and products and empties the list first.
+        QTest::mouseClick(picker.CheckWlasna, Qt::LeftButton);
+        QVERIFY(!picker.CheckIZZ->isChecked());
+        QCOMPARE(picker.ProdGrid->rowCount(), 0);
+        QCOMPARE(columnTexts(picker.KindsGrid, 1), QStringList{"Moje zupy"});
+        clickRow(picker.KindsGrid, 0);
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
+        // Clicking the ticked box leaves it ticked: there is always a table to read.
+        QTest::mouseClick(picker.CheckWlasna, Qt::LeftButton);
+        QVERIFY(picker.CheckWlasna->isChecked());
+
+        // Every showing starts again from the institute groups.
+        typeInto(picker.Ilosc, QStringLiteral("5"));
+        picker.FormShow();
+        QVERIFY(picker.CheckIZZ->isChecked());
+        QVERIFY(picker.Ilosc->text().isEmpty());
+        QVERIFY(picker.EdSzukaj->text().isEmpty());
+        QCOMPARE(picker.KindsGrid->rowCount(), 2);
+        QCOMPARE(picker.ProdGrid->rowCount(), 0);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void pickerApprovals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("rowsAdded");
+        QTest::newRow("three products, one quantity") << "50" << true << "" << 3;
+        QTest::newRow("decimal comma") << "12,5" << true << "" << 3;
+        QTest::newRow("nothing selected keeps the quantity") << "50" << false << "" << 0;
+        QTest::newRow("empty quantity") << "" << true << "Musisz wpisać ilość produktu." << 0;
+        QTest::newRow("zero") << "0" << true << "Musisz wpisać ilość większą od 0." << 0;
+        QTest::newRow("a point alone") << "." << true << "„.” nie jest liczbą." << 0;
+    }
+    void pickerApprovals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, select);
+        QFETCH(QString, refusal);
+        QFETCH(int, rowsAdded);
+        TestDatabase t;
+        seedCatalogue(t);
+        MessageRecorder messages;
+        TWybProd &picker = *WybProd;
+        picker.FormShow();
+        picker.show();
+        picker.EdSzukaj->setText(QStringLiteral("m"));
+        picker.EdSzukaj->clear(); // every institute product
+        if (select) {
+            clickRow(picker.ProdGrid, 0);
+            clickRow(picker.ProdGrid, 2, Qt::ControlModifier);
+            clickRow(picker.ProdGrid, 3, Qt::ControlModifier);
+        } else {
+            picker.ProdGrid->clearSelection();
+        }
+        typeInto(picker.Ilosc, typed);
+        click(&picker, "ZatwierdzBut");
+
+        const QList<DishIngredient> rows = DishStorage::workCopy();
+        QCOMPARE(rows.size(), rowsAdded);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(messages.lastText(), refusal);
+            QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+        } else {
+            QVERIFY(messages.messages().isEmpty());
+        }
+        const double quantity = typed == QLatin1String("12,5") ? 12.5 : 50.0;
+        for (const DishIngredient &row : rows) {
+            QCOMPARE(row.perPortion, quantity);
+            QCOMPARE(row.per100g, quantity);
+            QCOMPARE(row.base, QStringLiteral("I"));
+        }
+        // The quantity is emptied only by an approval that added rows.
+        if (rowsAdded > 0)
+            QVERIFY(picker.Ilosc->text().isEmpty());
+        else
+            QCOMPARE(picker.Ilosc->text(), typed);
+    }
+
+    void sameProductApprovedTwiceIsAddedTwice()
+    {
+        TestDatabase t;
+        seedCatalogue(t);
+        TWybProd &picker = *WybProd;
+        picker.FormShow();
+        picker.show();
+        clickRow(picker.KindsGrid, 1);
+        for (const char *quantity : {"10", "20"}) {
+            clickRow(picker.ProdGrid, 0);
+            typeInto(picker.Ilosc, QString::fromLatin1(quantity));
+            click(&picker, "ZatwierdzBut");
+        }
+        const QList<DishIngredient> rows = DishStorage::workCopy();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).product, QStringLiteral("Ser żółty"));
+        QCOMPARE(rows.at(1).product, QStringLiteral("Ser żółty"));
+    }
+
+    void quantityTakesDigitsPointAndOneComma()
+    {
+        TestDatabase t;
+        TWybProd &picker = *WybProd;
+        picker.FormShow();
+        picker.show();
+        typeKeys(picker.Ilosc, QStringLiteral("1a2,5-,3 .x"));
+        QCOMPARE(picker.Ilosc->text(), QStringLiteral("12,53."));
+    }
+
+    void previewShowsTheProductUnderTheCursorAndLeavesTheListAsItWas()
+    {
+        TestDatabase t;
+        seedCatalogue(t);
+        MessageRecorder messages;
+        ModalScript script;
+        const auto checkViewer = [](const QString &product, const QString &energy) {
+            return [product, energy](TDetailForm &viewer) {
+                QCOMPARE(viewer.windowTitle(), TDetailForm::kProductCaption);
+                QCOMPARE(viewer.GroupBox1->title(), product);
+                QCOMPARE(viewer.NormDetGrid->item(1, 0)->text(), QStringLiteral("Energia"));
+                QCOMPARE(viewer.NormDetGrid->item(1, 1)->text(), QStringLiteral("[kJ]"));
+                QCOMPARE(viewer.NormDetGrid->item(1, 2)->text(), energy);
+                click(&viewer, "ZamknijBut");
+            };
+        };
+        script.then<TDetailForm>(checkViewer(QStringLiteral("Mleko 2%"), QStringLiteral("213")));
+        script.then<TDetailForm>(checkViewer(QStringLiteral("Mleko 2%"), QStringLiteral("999")));
+
+        TWybProd &picker = *WybProd;
+        picker.FormShow();
+        picker.show();
+        clickRow(picker.KindsGrid, 0);
+        clickRow(picker.ProdGrid, 1);
+        QVERIFY(picker.PodgladBut->isEnabled());
+        click(&picker, "PodgladBut");
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
+        QCOMPARE(picker.ProdGrid->currentRow(), 1);
+
+        QTest::mouseClick(picker.CheckWlasna, Qt::LeftButton);
+        typeInto(picker.EdSzukaj, QStringLiteral("mleko"));
+        clickRow(picker.ProdGrid, 0);
+        click(&picker, "PodgladBut");
+        QVERIFY(script.finished());
+        QCOMPARE(script.shown(), (QStringList{"DetailForm", "DetailForm"}));
+        QVERIFY(messages.messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDishes)
+#include "tst_dishes.moc"

@@ -1,0 +1,601 @@
+// The simple analysis computed without its window: the formulas as tables of cases
+// and whole runs over small stored menus worked out by hand.
+
+#include "SimpleAnalysisFixture.h"
+#include "TestSupport.h"
+
+#include "engine/SimpleAnalysisEngine.h"
+#include "engine/SimpleAnalysisFormulas.h"
+
+#include <QTest>
+#include <cmath>
+
+namespace F = SimpleAnalysisFormulas;
+using namespace Fixture;
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+SimpleAnalysisResult runAnalysis(const QString &number, int kind, int rangeCode)
+{
+    SimpleAnalysisEngine engine;
+    return engine.run({number, kind, rangeCode});
+}
+
+// Cells 2.. of the row of a component.
+QStringList valueCells(const SimpleAnalysisResult &result, int component)
+{
+    const int row = result.rowOf(component);
+    if (row < 0)
+        return {QStringLiteral("<not shown>")};
+    return result.cellTexts(row).mid(2);
+}
+
+QStringList cells(std::initializer_list<const char *> texts, int count = 11)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    while (list.size() < count)
+        list << QString();
+    return list;
+}
+
+double scalarOf(TestDatabase &t, const QString &sql)
+{
+    return t.scalar(sql).toDouble();
+}
+
+} // namespace
+
+class TestSimpleAnalysis : public QObject {
+    Q_OBJECT
+private slots:
+    void normValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("expected");
+        QTest::newRow("range 10-20") << "10-20" << std::optional<double>(15);
+        QTest::newRow("decimal comma") << "1,5" << std::optional<double>(1.5);
+        QTest::newRow("decimal point") << "1.5" << std::optional<double>(1.5);
+        QTest::newRow("range of decimals") << "2,5-3,5" << std::optional<double>(3);
+        QTest::newRow("empty is no norm") << "" << std::optional<double>(0);
+        QTest::newRow("blanks only") << "  " << std::optional<double>(0);
+        QTest::newRow("letters") << "abc" << std::optional<double>();
+        QTest::newRow("leading hyphen") << "-5" << std::optional<double>();
+        QTest::newRow("open range") << "10-" << std::optional<double>();
+        QTest::newRow("three parts") << "1-2-3" << std::optional<double>();
+    }
+    void normValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, expected);
+        QCOMPARE(F::normValue(text), expected);
+    }
+
+    void weightedNorm_data()
+    {
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<double>("mealFactor");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<double>("expected");
+        // Two groups: 20 people with norm 100 (percent 12), 10 with 70 (percent 15).
+        QTest::newRow("whole day") << 1.0 << 1.0 << false << 90.0;
+        QTest::newRow("multiplier 0.75") << 0.75 << 1.0 << false << 67.5;
+        QTest::newRow("one meal of share 0.25") << 1.0 << 0.25 << false << 22.5;
+        QTest::newRow("percent of energy unscaled") << 0.75 << 0.25 << true << 13.0;
+    }
+    void weightedNorm()
+    {
+        QFETCH(double, multiplier);
+        QFETCH(double, mealFactor);
+        QFETCH(bool, percent);
+        QFETCH(double, expected);
+        const double sum = percent ? 20 * 12 + 10 * 15 : 20 * 100 + 10 * 70;
+        QCOMPARE(F::weightedNorm(sum, 30, multiplier, mealFactor, percent), expected);
+        QCOMPARE(F::weightedNorm(sum, 0, multiplier, mealFactor, percent), 0.0);
+    }
+
+    void losses_data()
+    {
+        QTest::addColumn<bool>("apply");
+        QTest::addColumn<double>("children");
+        QTest::addColumn<double>("adults");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("contentPerPerson"); // of a total of 1000 for 20 people
+        QTest::newRow("applied, 10 children and 30 adults") << true << 10.0 << 30.0 << 0.125 << 43.75;
+        QTest::newRow("not applied") << false << 10.0 << 30.0 << 0.0 << 50.0;
+        QTest::newRow("no norm rows counted") << true << 0.0 << 0.0 << 0.0 << 50.0;
+    }
+    void losses()
+    {
+        QFETCH(bool, apply);
+        QFETCH(double, children);
+        QFETCH(double, adults);
+        QFETCH(double, fraction);
+        QFETCH(double, contentPerPerson);
+        const double computed = F::lossFraction(apply, children, adults, 20, 10);
+        QCOMPARE(computed, fraction);
+        QCOMPARE(F::contentPerPerson(1000, 20, computed), contentPerPerson);
+    }
+
+    void percentOfEnergy()
+    {
+        const auto protein = F::percentOfEnergy(60.0, F::kKcalPerGramProtein, 2000.0);
+        const auto fat = F::percentOfEnergy(70.0, F::kKcalPerGramFat, 2000.0);
+        QCOMPARE(protein, std::optional<double>(12));
+        QCOMPARE(fat, std::optional<double>(31.5));
+        QCOMPARE(F::percentOfEnergyFromCarbohydrates(protein, fat), std::optional<double>(56.5));
+        QCOMPARE(F::percentOfEnergy(60.0, 4, 0.0), std::nullopt);
+        QCOMPARE(F::percentOfEnergy(60.0, 4, std::nullopt), std::nullopt);
+        QCOMPARE(F::percentOfEnergy(std::nullopt, 4, 2000.0), std::nullopt);
+        QCOMPARE(F::percentOfEnergyFromCarbohydrates(protein, std::nullopt), std::nullopt);
+    }
+
+    void realisation_data()
+    {
+        QTest::addColumn<double>("content");
+        QTest::addColumn<double>("norm");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("45 of 50") << 45.0 << 50.0 << "90,00";
+        QTest::newRow("50.9 of 50 truncated") << 50.9 << 50.0 << "101,00";
+        QTest::newRow("0 of 50") << 0.0 << 50.0 << "0,00";
+        QTest::newRow("57 of 100 not lost to rounding") << 0.57 << 1.0 << "57,00";
+        QTest::newRow("negative content as its size") << -10.0 << 50.0 << "20,00";
+        QTest::newRow("beyond 32 bits") << 3e9 << 1.0 << "3,0000000E+11";
+        QTest::newRow("no norm") << 45.0 << 0.0 << "";
+    }
+    void realisation()
+    {
+        QFETCH(double, content);
+        QFETCH(double, norm);
+        QFETCH(QString, cell);
+        const std::optional<double> value = F::realisation(content, norm);
+        QCOMPARE(value ? F::formatNumber(*value) : QString(), cell);
+    }
+
+    void formatNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two decimals") << 12.5 << "12,50";
+        QTest::newRow("rounded") << 5.11575 << "5,12";
+        QTest::newRow("negative") << -2.8122 << "-2,81";
+        QTest::newRow("eight significant digits") << 1234567.891 << "1234567,90";
+        QTest::newRow("nine whole digits") << 123456789.0 << "1,2345679E+08";
+    }
+    void formatNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(F::formatNumber(value), text);
+    }
+
+    // The fixture of SimpleAnalysisFixture.h, worked by hand for three ranges.
+    void handWorkedMenu_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("people");
+        QTest::addColumn<double>("mealFactor");
+        QTest::addColumn<QList<QStringList>>("expected"); // kcal, water, protein, fat, 84, 85, 86
+
+        // Whole menu: 4 people-days (ANPEOPLE), totals 798 kcal, 625 g water, 21.54 g
+        // protein, 64.2 g fat; losses 10 % of energy and 5 % of protein for adults.
+        QTest::newRow("whole menu") << 110 << 4.0 << 1.0
+                                    << QList<QStringList>{
+                                           cells({"179,55", "2000,00", "8,00", "1800,00", "9,00"}),
+                                           cells({"156,25", "1500,00", "10,00"}),
+                                           cells({"5,12", "60,00", "8,00", "40,00", "12,00"}),
+                                           cells({"16,05", "70,00", "22,00"}),
+                                           cells({"11,40", "15,00", "75,00", "12,00", "94,00"}),
+                                           cells({"80,45", "30,00", "268,00"}),
+                                           cells({"8,15", "55,00", "14,00"})};
+        // Day 2: milk 300 g and butter 10 g; the group's 2 people weighted by the
+        // shares of their five meals count 2.
+        QTest::newRow("day 2") << 20 << 2.0 << 1.0
+                               << QList<QStringList>{
+                                      cells({"109,35", "2000,00", "5,00", "1800,00", "6,00"}),
+                                      cells({"132,75", "1500,00", "8,00"}),
+                                      cells({"4,32", "60,00", "7,00", "40,00", "10,00"}),
+                                      cells({"8,10", "70,00", "11,00"}),
+                                      cells({"15,79", "15,00", "105,00", "12,00", "131,00"}),
+                                      cells({"66,67", "30,00", "222,00"}),
+                                      cells({"17,54", "55,00", "31,00"})};
+        // Dinner of day 1: the dish alone, 200 g milk and 50 g butter (45 g after
+        // waste); norms scaled by the dinner's share 0.3, the percentages not.
+        QTest::newRow("dinner of day 1") << 13 << 2.0 << 0.3
+                                         << QList<QStringList>{
+                                                cells({"195,75", "600,00", "32,00", "540,00", "36,00"}),
+                                                cells({"91,75", "450,00", "20,00"}),
+                                                cells({"3,06", "18,00", "17,00", "12,00", "25,00"}),
+                                                cells({"21,00", "21,00", "100,00"}),
+                                                cells({"6,26", "15,00", "41,00", "12,00", "52,00"}),
+                                                cells({"96,55", "30,00", "321,00"}),
+                                                cells({"-2,81", "55,00", "5,00"})};
+    }
+    void handWorkedMenu()
+    {
+        QFETCH(int, code);
+        QFETCH(double, people);
+        QFETCH(double, mealFactor);
+        QFETCH(QList<QStringList>, expected);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, code);
+        QVERIFY(result.computed());
+        QVERIFY(qAbs(result.people - people) < 1e-9);
+        QVERIFY(qAbs(result.mealFactor - mealFactor) < 1e-9);
+        QCOMPARE(int(result.rows.size()), kFixtureComponents.size());
+        const QStringList captions{QStringLiteral("Energia (EER)"), QStringLiteral("Woda"),
+                                   QStringLiteral("Białko ogółem"), QStringLiteral("Tłuszcz"),
+                                   QStringLiteral("Procent energii z białka"),
+                                   QStringLiteral("Procent energii z tłuszczu"),
+                                   QStringLiteral("Procent energii z węglowodanów")};
+        for (int r = 0; r < captions.size(); ++r) {
+            QCOMPARE(result.cellTexts(r).at(0), captions[r]);
+            QCOMPARE(result.cellTexts(r).mid(2), expected[r]);
+        }
+        QCOMPARE(result.cellTexts(0).at(1), QStringLiteral("[kcal]"));
+        QCOMPARE(result.rows[0].lossFraction, 0.1);
+        QCOMPARE(result.rows[2].lossFraction, 0.05);
+        QCOMPARE(result.allergenText(), QStringLiteral("Masło, Mleko, "));
+    }
+
+    void scratchTablesOfWholeMenu()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        // Leftovers of another analysis go.
+        t.exec(QStringLiteral("INSERT INTO ANNORMTEMP (AN_ID, NORMID, SPECIAL, PEOPLECOUNT) VALUES ('X', 1, 0, 5)"));
+        t.exec(QStringLiteral("INSERT INTO PRODUCTSTEMP (NAZ_PROD, QUANTITY) VALUES ('X', 5)"));
+
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+        QVERIFY(result.computed());
+        // People per norm group: the plain sum of the 10 slots of 2 people.
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANNORMTEMP")).toInt(), 1);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT PEOPLECOUNT FROM ANNORMTEMP WHERE NORMID = 7 AND BAZA = 'I'")), 20.0);
+        // Menu rows, the dish rows, its ingredients in grams of the row.
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP1")).toInt(), 4);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SK3 FROM ANPRODTEMP1 WHERE ZRODLO = 'P'")), 435.0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP2")).toInt(), 1);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT QUANTITY FROM ANPRODTEMP WHERE PRODUCT = 'Mleko'")), 200.0);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT ILE FROM ANPRODTEMP WHERE PRODUCT = 'Masło'")), 250.0);
+        // Composition rows: 3 direct products and 2 ingredients, butter corrected by its waste.
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUCTSTEMP")).toInt(), 5);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SUM(QUANTITY) FROM PRODUCTSTEMP")), 760.0);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT MAX(SK3) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło'")), 630.0);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT MAX(SK4) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło'")), 15.0);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT MAX(SK1) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło'")), 10.0);
+        // A direct product keeps its menu row's name, grams, day and meal.
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło' AND QUANTITY = 10 "
+                                         "AND DAY_NO = 2 AND POS = 'C'")).toInt(), 1);
+        // Norm rows by level: TempB ends with level AI, which this group lacks.
+        QCOMPARE(t.scalar(QStringLiteral("SELECT SK3 FROM TEMPZ")).toString(), QStringLiteral("2000"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMPB")).toInt(), 0);
+    }
+
+    void peoplePerNormGroup_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<double>("people");     // sum over AnNormTemp
+        QTest::addColumn<double>("mealFactor");
+        // One group of 12 people at every meal of days 1..7 (shares 0.25, 0.10, 0.30, 0.10, 0.25).
+        QTest::newRow("whole menu: plain sum") << 110 << "I" << 420.0 << 1.0;
+        QTest::newRow("whole day 3: people once") << 30 << "I" << 12.0 << 1.0;
+        QTest::newRow("whole day 3, own norm") << 30 << "W" << 12.0 << 1.0;
+        QTest::newRow("all dinners: stored people of every day") << 113 << "I" << 84.0 << 0.3;
+        QTest::newRow("meal 4 of day 2") << 24 << "I" << 12.0 << 0.1;
+    }
+    void peoplePerNormGroup()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, base);
+        QFETCH(double, people);
+        QFETCH(double, mealFactor);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertNorm(QStringLiteral("NORMSZZW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("2000")}});
+        insertAnalysis(QStringLiteral("P"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        for (int day = 1; day <= 7; ++day) {
+            insertPeople(QStringLiteral("P"), day, 12);
+            insertMenuRow(QStringLiteral("P"), QStringLiteral("Mleko"), 100, day, QStringLiteral("I"),
+                          QStringLiteral("S1"));
+        }
+        insertSlotsAllMeals(QStringLiteral("P"), {1, 2, 3, 4, 5, 6, 7}, 7, base, 12);
+
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("P"), 1, code);
+        QVERIFY(qAbs(scalarOf(t, QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANNORMTEMP")) - people) < 1e-9);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANNORMTEMP")).toInt(), 1);
+        QVERIFY(qAbs(result.mealFactor - mealFactor) < 1e-9);
+    }
+
+    void groupsKeepTheirBase()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertAnalysis(QStringLiteral("B"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
+        insertPeople(QStringLiteral("B"), 1, 4);
+        insertMenuRow(QStringLiteral("B"), QStringLiteral("Mleko"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        // Institute group 7 and an own group that happens to have IDENT 7 too.
+        insertSlot(QStringLiteral("B"), 1, 1, 0, 7, QStringLiteral("I"), 3);
+        insertSlot(QStringLiteral("B"), 1, 1, 1, 7, QStringLiteral("W"), 1);
+        insertNorm(QStringLiteral("NORMSZZW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("1000")}});
+        insertNorm(QStringLiteral("NORMSZBW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("900")}});
+        insertNorm(QStringLiteral("NORMSZA"), 7, QStringLiteral("19-30 lat"), false, {{3, QStringLiteral("2200")}});
+        insertNorm(QStringLiteral("NORMSZAW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("1000")}});
+
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("B"), 1, 110);
+        QVERIFY(result.computed());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANNORMTEMP")).toInt(), 2);
+        const SimpleAnalysisRow &kcal = result.rows[size_t(result.rowOf(3))];
+        QCOMPARE(kcal.norm[0], std::optional<double>(1750)); // (3·2000 + 1·1000) / 4
+        QCOMPARE(kcal.norm[1], std::optional<double>(1575)); // (3·1800 + 1·900) / 4
+        QCOMPARE(kcal.norm[2], std::optional<double>(1900)); // (3·2200 + 1·1000) / 4: AI from each group's base
+        QCOMPARE(kcal.norm[3], std::optional<double>(0));    // no RI rows
+    }
+
+    void everyGroupWeightedByItsLevelsPeople()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertAnalysis(QStringLiteral("G"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
+        insertPeople(QStringLiteral("G"), 1, 13);
+        insertMenuRow(QStringLiteral("G"), QStringLiteral("Mleko"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        // Eleven groups of one person; the eleventh has a norm of its own.
+        for (int g = 0; g < 11; ++g) {
+            const int ident = 100 + g;
+            insertSlot(QStringLiteral("G"), 1, 1, g % 10, ident, QStringLiteral("I"), 1);
+            insertNorm(QStringLiteral("NORMSZZ"), ident, QStringLiteral("grupa"), false,
+                       {{3, g == 10 ? QStringLiteral("1200") : QStringLiteral("100")}});
+        }
+        // A group of 2 people with an RDA row only: EAR is weighted by the group that has one.
+        insertSlot(QStringLiteral("G"), 1, 2, 0, 200, QStringLiteral("I"), 2);
+        insertNorm(QStringLiteral("NORMSZZ"), 200, QStringLiteral("bez EAR"), false, {{3, QStringLiteral("200")}});
+        insertNorm(QStringLiteral("NORMSZB"), 100, QStringLiteral("grupa"), false, {{3, QStringLiteral("90")}});
+
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("G"), 1, 110);
+        QVERIFY(result.computed());
+        const SimpleAnalysisRow &kcal = result.rows[size_t(result.rowOf(3))];
+        QCOMPARE(kcal.norm[0], std::optional<double>(200)); // (10·100 + 1200 + 2·200) / 13
+        QCOMPARE(kcal.norm[1], std::optional<double>(90));  // the one group with an EAR row
+        QCOMPARE(result.levelPeople[0], 13.0);
+        QCOMPARE(result.levelPeople[1], 1.0);
+    }
+
+    void normTextNotANumber()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        t.exec(QStringLiteral("UPDATE NORMSZB SET SK5 = 'brak' WHERE IDENT = 7"));
+
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+        QVERIFY(result.computed());
+        QCOMPARE(result.normProblems.size(), 1);
+        const NormValueProblem &problem = result.normProblems.first();
+        QCOMPARE(problem.levelName, QStringLiteral("EAR"));
+        QCOMPARE(problem.componentName, QStringLiteral("Białko ogółem"));
+        QCOMPARE(problem.text, QStringLiteral("brak"));
+        QVERIFY(problem.message().contains(QStringLiteral("19-30 lat")));
+        // EAR cells are empty in every row; RDA is untouched.
+        for (int r = 0; r < int(result.rows.size()); ++r) {
+            QCOMPARE(result.cellTexts(r).at(5), QString());
+            QCOMPARE(result.cellTexts(r).at(6), QString());
+        }
+        QCOMPARE(valueCells(result, 3).mid(0, 3), cells({"179,55", "2000,00", "8,00"}, 3));
+    }
+
+    void percentRowsWithoutTheirBase_data()
+    {
+        QTest::addColumn<QList<int>>("components");
+        QTest::addColumn<bool>("zeroEnergy");
+        QTest::addColumn<QStringList>("protein84");
+        QTest::addColumn<QStringList>("carbohydrates86");
+        QTest::newRow("percent rows without energy")
+            << QList<int>{5, 8, 84, 85, 86} << false << cells({"", "15,00", "", "12,00", ""}) << cells({"", "55,00"});
+        QTest::newRow("energy 0") << QList<int>{3, 5, 8, 84, 85, 86} << true << cells({"", "15,00", "", "12,00", ""})
+                                  << cells({"", "55,00"});
+        QTest::newRow("carbohydrates without fat's row")
+            << QList<int>{3, 5, 84, 86} << false << cells({"11,40", "15,00", "75,00", "12,00", "94,00"})
+            << cells({"", "55,00"});
+    }
+    void percentRowsWithoutTheirBase()
+    {
+        QFETCH(QList<int>, components);
+        QFETCH(bool, zeroEnergy);
+        QFETCH(QStringList, protein84);
+        QFETCH(QStringList, carbohydrates86);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        selectComponents(components);
+        if (zeroEnergy)
+            t.exec(QStringLiteral("UPDATE WOPRYN01 SET SK3 = 0"));
+        if (zeroEnergy)
+            t.exec(QStringLiteral("UPDATE RYNKW SET SK3 = 0"));
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+        QVERIFY(result.computed());
+        QCOMPARE(valueCells(result, 84), protein84);
+        QCOMPARE(valueCells(result, 86), carbohydrates86);
+    }
+
+    void wasteCorrection_data()
+    {
+        QTest::addColumn<double>("waste");
+        QTest::addColumn<double>("energy");  // kcal per 100 g as stored
+        QTest::addColumn<double>("sodium");  // a corrected column, stored negative
+        QTest::addColumn<double>("expectedEnergy");
+        QTest::addColumn<double>("expectedSodium");
+        QTest::newRow("0.4 % leaves the row") << 0.4 << 100.0 << -5.0 << 100.0 << -5.0;
+        QTest::newRow("0.6 % corrects it") << 0.6 << 100.0 << -5.0 << 99.4 << 0.0;
+        QTest::newRow("100 % leaves nothing") << 100.0 << 100.0 << 5.0 << 0.0 << 0.0;
+    }
+    void wasteCorrection()
+    {
+        QFETCH(double, waste);
+        QFETCH(double, energy);
+        QFETCH(double, sodium);
+        QFETCH(double, expectedEnergy);
+        QFETCH(double, expectedSodium);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Ser"), {{1, waste}, {3, energy}, {11, sodium}});
+        insertAnalysis(QStringLiteral("W"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
+        insertPeople(QStringLiteral("W"), 1, 1);
+        insertSlot(QStringLiteral("W"), 1, 1, 0, 7, QStringLiteral("I"), 1);
+        insertMenuRow(QStringLiteral("W"), QStringLiteral("Ser"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        selectComponents({1, 3, 11});
+        QVERIFY(runAnalysis(QStringLiteral("W"), 1, 110).computed());
+        QVERIFY(qAbs(scalarOf(t, QStringLiteral("SELECT SK3 FROM PRODUCTSTEMP")) - expectedEnergy) < 1e-9);
+        QVERIFY(qAbs(scalarOf(t, QStringLiteral("SELECT SK11 FROM PRODUCTSTEMP")) - expectedSodium) < 1e-9);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SK1 FROM PRODUCTSTEMP")), waste);
+    }
+
+    void allergensOfBothCatalogues()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Jajko"), {{3, 140}}, true);
+        insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Jajko"), {{3, 150}}, false);
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Orzechy"), {{3, 600}}, false);
+        insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Orzechy"), {{3, 600}}, true);
+        insertAnalysis(QStringLiteral("A"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
+        insertPeople(QStringLiteral("A"), 1, 1);
+        insertSlot(QStringLiteral("A"), 1, 1, 0, 7, QStringLiteral("I"), 1);
+        // An own egg (not flagged) and own nuts (flagged); milk only inside the dish.
+        insertMenuRow(QStringLiteral("A"), QStringLiteral("Jajko"), 50, 1, QStringLiteral("W"), QStringLiteral("S1"));
+        insertMenuRow(QStringLiteral("A"), QStringLiteral("Orzechy"), 20, 1, QStringLiteral("W"), QStringLiteral("S2"));
+        insertMenuRow(QStringLiteral("A"), QStringLiteral("Kaszka"), 100, 1, QStringLiteral("P"), QStringLiteral("O"));
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("A"), 1, 110);
+        QVERIFY(result.computed());
+        QCOMPARE(result.allergens, (QStringList{QStringLiteral("Masło"), QStringLiteral("Mleko"),
+                                                QStringLiteral("Orzechy")}));
+    }
+
+    void sickPeople()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertAnalysis(QStringLiteral("CH"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0, QStringLiteral("Dla osób chorych"));
+        insertPeople(QStringLiteral("CH"), 1, 2);
+        insertMenuRow(QStringLiteral("CH"), QStringLiteral("Mleko"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertSlot(QStringLiteral("CH"), 1, 1, 0, 3, QStringLiteral("W"), 2);
+        insertNorm(QStringLiteral("NORMSCHBW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1000")}});
+        insertNorm(QStringLiteral("NORMSCHZW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1200")}});
+        // An institute group with the same IDENT, which nobody in this analysis uses.
+        insertNorm(QStringLiteral("NORMSCHZ"), 3, QStringLiteral("inna"), false, {{3, QStringLiteral("5000")}});
+        selectComponents({3});
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("CH"), 2, 110);
+        QVERIFY(result.computed());
+        // 1000 g milk, 2 people, 10 % losses: 270 kcal.
+        QCOMPARE(valueCells(result, 3),
+                 cells({"270,00", "1000,00", "27,00", "1200,00", "22,00", "1200,00", "22,00", "", "", "", ""}));
+    }
+
+    void prophylacticMeal()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        setProphylacticNorm(QStringLiteral("800"), QStringLiteral("100"), QStringLiteral("30"), QStringLiteral("20-40"),
+                            QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("55"));
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}, {5, 8}, {8, 2}, {9, 50}});
+        insertAnalysis(QStringLiteral("PR"), {1, 0, 0, 0, 0}, 0.75, QStringLiteral("Posiłek profilaktyczny"));
+        insertPeople(QStringLiteral("PR"), 1, 25);
+        insertPeople(QStringLiteral("PR"), 2, 25);
+        for (int day : {1, 2})
+            insertSlot(QStringLiteral("PR"), day, 1, 0, 0, QStringLiteral("I"), 25);
+        insertMenuRow(QStringLiteral("PR"), QStringLiteral("Chleb"), 5000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertMenuRow(QStringLiteral("PR"), QStringLiteral("Chleb"), 2500, 2, QStringLiteral("I"), QStringLiteral("S1"));
+        selectComponents({});
+
+        // Day 1: 25 people, 200 g of bread each, no losses for this kind.
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("PR"), 3, 10);
+        QVERIFY(result.computed());
+        QCOMPARE(int(result.rows.size()), 7);
+        QCOMPARE(result.cellTexts(0), (QStringList{QStringLiteral("Energia"), QStringLiteral("[kcal]"),
+                                                   QStringLiteral("500,00"), QStringLiteral("600,00"),
+                                                   QStringLiteral("83,00")}));
+        QCOMPARE(result.cellTexts(1).mid(2), cells({"100,00", "75,00", "133,00"}, 3)); // carbohydrates, component 9
+        QCOMPARE(result.cellTexts(2).mid(2), cells({"4,00", "22,50", "17,00"}, 3));
+        QCOMPARE(result.cellTexts(3).mid(2), cells({"16,00", "22,50", "71,00"}, 3));   // protein, component 5
+        QCOMPARE(result.cellTexts(4).mid(2), cells({"12,80", "15,00", "85,00"}, 3));   // percentages unscaled
+        QCOMPARE(result.cellTexts(5).mid(2), cells({"7,20", "30,00", "24,00"}, 3));
+        QCOMPARE(result.cellTexts(6).mid(2), cells({"80,00", "55,00", "145,00"}, 3));
+
+        // A norm of 0 shows "0" as its realisation.
+        setProphylacticNorm(QStringLiteral("800"), QStringLiteral(""), QStringLiteral("30"), QStringLiteral("20-40"),
+                            QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("55"));
+        const SimpleAnalysisResult zero = runAnalysis(QStringLiteral("PR"), 3, 110);
+        QVERIFY(zero.computed());
+        QCOMPARE(zero.people, 50.0);
+        QCOMPARE(zero.cellTexts(1).mid(2), cells({"75,00", "0,00", "0"}, 3));
+    }
+
+    void stops_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("withoutPeople");
+        QTest::addColumn<int>("stop");
+        QTest::newRow("day without norm groups") << 30 << false << int(SimpleAnalysisStop::NoNormGroupsInRange);
+        QTest::newRow("whole menu never lacks norm groups") << 110 << true << int(SimpleAnalysisStop::NoPeople);
+        QTest::newRow("meal with people but no products") << 25 << false << int(SimpleAnalysisStop::NoProducts);
+        QTest::newRow("whole menu") << 110 << false << int(SimpleAnalysisStop::None);
+    }
+    void stops()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, withoutPeople);
+        QFETCH(int, stop);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        if (withoutPeople)
+            t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, code);
+        QCOMPARE(int(result.stop), stop);
+        // Component rows exist exactly when the run got past the people per norm group.
+        QCOMPARE(result.rows.empty(), result.stop == SimpleAnalysisStop::NoNormGroupsInRange);
+    }
+
+    void analysisNumberWithApostrophe()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu(QStringLiteral("O'Neil 1"));
+        insertHandWorkedMenu(QStringLiteral("O"));
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("O'Neil 1"), 1, 13);
+        QVERIFY(result.computed());
+        QCOMPARE(valueCells(result, 3).mid(0, 3), cells({"195,75", "600,00", "32,00"}, 3));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT MAX(AN_ID) FROM ANNORMTEMP")).toString(), QStringLiteral("O'Neil 1"));
+    }
+
+    void statementsDoNotGrowWithTheMenu()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        const int small = runAnalysis(kFixtureNumber, 1, 110).statementCount;
+        for (int day = 3; day <= 10; ++day) {
+            insertPeople(kFixtureNumber, day, 2);
+            insertSlotsAllMeals(kFixtureNumber, {day}, 7, QStringLiteral("I"), 2);
+            insertSlotsAllMeals(kFixtureNumber, {day}, 7, QStringLiteral("W"), 3, 1);
+            for (const QString &meal : {QStringLiteral("S1"), QStringLiteral("O"), QStringLiteral("K")}) {
+                insertMenuRow(kFixtureNumber, QStringLiteral("Kaszka"), 200, day, QStringLiteral("P"), meal);
+                insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 150, day, QStringLiteral("I"), meal);
+            }
+        }
+        insertNorm(QStringLiteral("NORMSZZW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("1900")}});
+        const SimpleAnalysisResult large = runAnalysis(kFixtureNumber, 1, 110);
+        QVERIFY(large.computed());
+        QCOMPARE(large.statementCount, small);
+        QCOMPARE(runAnalysis(kFixtureNumber, 1, 30).statementCount, runAnalysis(kFixtureNumber, 1, 20).statementCount);
+    }
+};
+
+QTEST_MAIN(TestSimpleAnalysis)
+#include "tst_simpleanalysis.moc"
