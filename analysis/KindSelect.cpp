@@ -3,6 +3,8 @@
 #include "app/Icons.h"
 #include "app/MessageBox.h"
 #include "app/UDB.h"
+#include "catalogues/ProductStorage.h"
+#include "components/NormDetail.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -421,7 +423,8 @@ QString TProdKindSelectForm::currentProductName() const
 void TProdKindSelectForm::PodgladButClick()
 {
     const QString name = currentProductName();
-    if (name.isEmpty() || m_base == ProductBase::Dishes)
+    if (name.isEmpty() || m_base == ProductBase::Dishes || !DetailForm)
         return;
-    emit previewRequested(m_base, name);
+    const ProductCatalogue catalogue = m_base == ProductBase::Own ? ProductCatalogue::Own : ProductCatalogue::Institute;
+    DetailForm->showFor(ComponentDetailSubject::product(productTable(catalogue, WeightKind::Market), name));
 }

@@ -82,11 +82,8 @@ public:
     void KindsGridCellClick(int row);
     void EdSzukajChange();
     void ZatwierdzButClick();
+    // "Podgląd": the component viewer on the current product (the row last clicked).
     void PodgladButClick();
-
-signals:
-    // "Podgląd": the component values of the current product of that base.
-    void previewRequested(ProductBase base, const QString &name);
 
 private:
     void baseTicked(ProductBase base);

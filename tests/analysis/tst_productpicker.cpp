@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "analysis/KindSelect.h"
+#include "components/ModalRunner.h"
+#include "components/NormDetail.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -195,6 +197,29 @@ private slots:
         QVERIFY(picker.PodgladBut->isEnabled());
         picker.EdSzukaj->clear();
         QCOMPARE(listed(picker.ProdGrid), QStringList{"Kisiel domowy"});
+    }
+
+    void previewShowsTheClickedProduct()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        TDetailForm viewer;
+        DetailForm = &viewer;
+        QStringList shown;
+        ModalRunner::setHandler([&shown](QDialog &dialog) {
+            shown << dialog.windowTitle() << DetailForm->GroupBox1->title();
+            return int(QDialog::Rejected);
+        });
+        TProdKindSelectForm picker;
+        picker.choose(analysisRequest(), {});
+        picker.CheckWlasna->click();
+        picker.EdSzukaj->setText(QStringLiteral("kis"));
+        clickRow(picker.ProdGrid, 0);
+        picker.PodgladBut->click();
+        ModalRunner::setHandler({});
+        QCOMPARE(shown, (QStringList{"Szczególy produktu", "Kisiel domowy"}));
+        QVERIFY(messages.messages().isEmpty());
     }
 
     void edibleWeightsListGroupsFromTheEdibleTable()
