@@ -1,5 +1,6 @@
 #include "analysis/UAnaliza.h"
 
+#include "analysis/DayProducts.h"
 #include "analysis/AnalysisMenuPage.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
@@ -114,6 +115,7 @@ TAnaliza::TAnaliza(int kind, QWidget *parent)
     layout->addLayout(buttons);
     resize(1001, 653);
 
+    m_dayProducts = new DayProductsPage(this);
     FormShow();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class DayProductsPage;
 class AnalysisMenuPage;
 class QCheckBox;
 class QDateEdit;
@@ -74,6 +75,8 @@ public:
 
     static const std::array<QString, kAnalysisDays> kDayPageNames; // "Pierwszy" .. "Dziesiąty"
 
+    // The page "Produkty": picker, popup, quantities typed into the day grids.
+    DayProductsPage *dayProducts() const { return m_dayProducts; }
     // The "Jadłospis" page: the menu of each day in the work tables JADL1..JADL10.
     AnalysisMenuPage *menuPage() const { return m_menu; }
 
@@ -133,6 +136,7 @@ private:
     QTabWidget *m_prodPages = nullptr; // Prod
     std::array<QTableWidget *, kAnalysisDays> m_prodGrids{};
     std::array<QPushButton *, kAnalysisDays> m_chooseProductButtons{};
+    DayProductsPage *m_dayProducts = nullptr;
     QTabWidget *m_menuPages = nullptr; // Jadl
     QDateEdit *m_menuDate = nullptr;   // DataJadl
     AnalysisMenuPage *m_menu = nullptr;

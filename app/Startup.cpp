@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
+#include "analysis/KindSelect.h"
 #include "analysis/NormsSelect.h"
 #include "analysis/UAddPozMenu.h"
+#include "analysis/UImportBarolka.h"
 #include "analysis/UNormaDane.h"
 #include "analysis/UPosilki.h"
 #include "analysis/UZakresSimple.h"
@@ -61,7 +63,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"AddPozMenu", [] { AddPozMenu = new TAddPozMenu(Main); }},
 
-        {"ImportBarolka", {}},
+        {"ImportBarolka", [] { ImportBarolka = new TImportBarolka(Main); }},
 
         {"User", [] { User = new TUser(Main); }},
 
@@ -115,7 +117,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"NormsSelectForm", [] { NormsSelectForm = new TNormsSelectForm(Main); }},
 
-        {"ProdKindSelectForm", {}},
+        {"ProdKindSelectForm", [] { ProdKindSelectForm = new TProdKindSelectForm(Main); }},
 
         {"DetailForm", [] { DetailForm = new TDetailForm(Main); }},
 

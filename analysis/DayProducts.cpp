@@ -1,0 +1,214 @@
+#include "analysis/DayProducts.h"
+
+#include "analysis/KindSelect.h"
+#include "analysis/SiblingImport.h"
+#include "analysis/UAnaliza.h"
+#include "analysis/UImportBarolka.h"
+#include "app/MessageBox.h"
+#include "app/Numbers.h"
+#include "app/UDB.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kQuantityColumn = 1;
+
+// Only the grams of a product can be typed, and only as a number: a text that is not one,
+// an empty one included, leaves the grams as they were.
+class QuantityDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const bool closingRow = index.row() == index.model()->rowCount() - 1;
+        if (index.column() != kQuantityColumn || closingRow)
+            return nullptr;
+        auto *editor = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
+        if (editor)
+            editor->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("^[0-9]*[.,]?[0-9]*$")), editor));
+        return editor;
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (!edit)
+            return;
+        // A product keeps its grams until a number replaces them; a row goes with "Usuń".
+        const QString text = edit->text().trimmed();
+        if (Numbers::parseDecimal(text))
+            model->setData(index, text, Qt::EditRole);
+    }
+};
+
+} // namespace
+
+DayProductsPage::DayProductsPage(TAnaliza *window)
+    : QObject(window),
+      m_window(window)
+{
+    PopupMenu1 = new QMenu(window);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Usu1 = PopupMenu1->addAction(QStringLiteral("Usuń"));
+    Usu1->setObjectName(QStringLiteral("Usu1"));
+    PopupMenu1->addSeparator();
+    ImportzBarolka1 = PopupMenu1->addAction(QStringLiteral("Import z Barolka"));
+    ImportzBarolka1->setObjectName(QStringLiteral("ImportzBarolka1"));
+    connect(Usu1, &QAction::triggered, this, &DayProductsPage::Usu1Click);
+    connect(ImportzBarolka1, &QAction::triggered, this, &DayProductsPage::ImportzBarolka1Click);
+
+    for (int day = 1; day <= kAnalysisDays; ++day) {
+        QTableWidget *grid = window->dayGrid(day);
+        grid->setItemDelegate(new QuantityDelegate(grid));
+        // Typing into a grams cell starts editing it.
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                              | QAbstractItemView::AnyKeyPressed);
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, grid](const QPoint &position) { popupRequested(grid, position); });
+        if (auto *button = window->findChild<QPushButton *>(QStringLiteral("WybProd%1").arg(day)))
+            connect(button, &QPushButton::clicked, this, [this, day] { WybProdClick(day); });
+    }
+
+    if (auto *pages = window->findChild<QTabWidget *>(QStringLiteral("PageControl1")))
+        connect(pages, &QTabWidget::currentChanged, this, [this, pages](int index) {
+            const QWidget *page = pages->widget(index);
+            if (page && page->objectName() == QLatin1String("Produkty"))
+                ProduktyShow();
+        });
+}
+
+float DayProductsPage::personsOfDay(const AnalysisModel &model, int day)
+{
+    if (day < 1 || day > kAnalysisDays)
+        return 0.0f;
+    // The prophylactic meal keeps its people in the slots; its day captions are not filled.
+    if (model.kind == 3)
+        return float(model.NormGroups[day - 1][0][0].PeopleCount);
+    return float(Numbers::parseDecimal(model.dayPeople[day - 1]).value_or(0.0));
+}
+
+ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model, int day)
+{
+    ProductChoice::Request request;
+    request.caller = ProductChoice::Request::Caller::AnalysisWindow;
+    request.personsFactor = personsOfDay(model, day);
+    request.wholeDayAllowed = true;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        request.wholeDayAllowed = request.wholeDayAllowed && model.NormGroups[0][meal][0].PeopleCount != 0;
+    for (const QList<DayProductRow> &rows : model.products)
+        request.firstMealCodes << (rows.isEmpty() ? QString() : rows.first().meal);
+    return request;
+}
+
+bool DayProductsPage::removeProductRow(QTableWidget *grid, int row)
+{
+    if (!grid || row < 0 || row >= grid->rowCount() - 1)
+        return false;
+    grid->removeRow(row);
+    return true;
+}
+
+void DayProductsPage::ProduktyShow()
+{
+    const AnalysisModel model = m_window->toModel();
+    const std::optional<double> sum = AnalysisModel::sharesSum(model.shares);
+    if (!sum || *sum != 100.0) {
+        Msg::warning(QStringLiteral("Błąd"),
+                     QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100."),
+                     m_window);
+        return;
+    }
+    for (int day = 1; day <= kAnalysisDays; ++day)
+        if (auto *button = m_window->findChild<QPushButton *>(QStringLiteral("WybProd%1").arg(day)))
+            button->setEnabled(personsOfDay(model, day) != 0.0f);
+}
+
+void DayProductsPage::WybProdClick(int day)
+{
+    if (!ProdKindSelectForm)
+        return;
+    QPointer<QTableWidget> grid = m_window->dayGrid(day);
+    ProdKindSelectForm->choose(pickerRequest(m_window->toModel(), day), [grid](const QList<DayProductRow> &rows) {
+        if (!grid)
+            return;
+        for (const DayProductRow &row : rows)
+            TAnaliza::AppendDayRow(grid, row);
+    });
+}
+
+void DayProductsPage::popupRequested(QTableWidget *grid, const QPoint &position)
+{
+    m_popupGrid = grid;
+    PopupMenu1->popup(grid->viewport()->mapToGlobal(position));
+}
+
+void DayProductsPage::Usu1Click()
+{
+    QTableWidget *grid = m_popupGrid;
+    if (!grid)
+        return;
+    // The top row of the selection, or the current row when nothing is selected.
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    int row = ranges.isEmpty() ? grid->currentRow() : ranges.first().topRow();
+    for (const QTableWidgetSelectionRange &range : ranges)
+        row = std::min(row, range.topRow());
+    removeProductRow(grid, row);
+}
+
+void DayProductsPage::ImportzBarolka1Click()
+{
+    QPointer<QTableWidget> grid = m_popupGrid;
+    if (!grid)
+        return;
+    m_window->ImportedAnNo.clear();
+    try {
+        if (!SiblingImport::tableExists(*DB)) {
+            Msg::warning(QStringLiteral("Błąd"), SiblingImport::missingTableMessage(), m_window);
+            return;
+        }
+    } catch (const DbError &error) {
+        Msg::warning(QStringLiteral("Błąd"), error.fullText(), m_window);
+        return;
+    }
+    if (!ImportBarolka)
+        return;
+    QPointer<TAnaliza> window = m_window;
+    ImportBarolka->chooseNumber([window, grid](const QString &number) {
+        if (!window || !grid)
+            return;
+        window->ImportedAnNo = number;
+        if (number.isEmpty())
+            return;
+        SiblingImport::Result result;
+        try {
+            result = SiblingImport::rowsOf(*DB, number);
+        } catch (const DbError &error) {
+            Msg::warning(QStringLiteral("Błąd"), error.fullText(), window);
+            return;
+        }
+        for (const DayProductRow &row : result.rows)
+            TAnaliza::AppendDayRow(grid, row);
+        if (!result.skipped.isEmpty())
+            Msg::warning(QStringLiteral("Ostrzeżenie"),
+                         QStringLiteral("Z analizy „%1” programu Barolka pominięto %2 z %3 wierszy:\n%4")
+                             .arg(number)
+                             .arg(result.skipped.size())
+                             .arg(result.skipped.size() + result.rows.size())
+                             .arg(result.skipped.join(QLatin1Char('\n'))),
+                         window);
+    });
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The page "Produkty" of the analysis window: the day grids, their buttons "Wybór
+// produktów" (enabled for the days that have people), the quantity typed into a grid,
+// the popup with "Usuń" and "Import z Barolka".
+//
+// A day grid holds its products followed by one empty row that receives the next one;
+// "Usuń" never takes that row, so an addition can never overwrite a product.
+
+#include "analysis/ProductChoice.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QTableWidget;
+class TAnaliza;
+
+class DayProductsPage : public QObject {
+    Q_OBJECT
+public:
+    explicit DayProductsPage(TAnaliza *window);
+
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Usu1 = nullptr;
+    QAction *ImportzBarolka1 = nullptr;
+
+    // On every show of the page: with shares adding up to 100, each day's button is enabled
+    // when the day has people.
+    void ProduktyShow();
+    // "Wybór produktów" of day 1..10: the picker for that day; its entries are appended.
+    void WybProdClick(int day);
+    // The popup's items act on the grid on which it was opened.
+    void Usu1Click();
+    void ImportzBarolka1Click();
+    QTableWidget *popupGrid() const { return m_popupGrid; }
+
+    // People of day 1..10 for "na osobę": the day's average persons for kinds 1 and 2, the
+    // persons typed for the day for the prophylactic meal.
+    static float personsOfDay(const AnalysisModel &model, int day);
+    // What the picker needs of the analysis to pick for day 1..10.
+    static ProductChoice::Request pickerRequest(const AnalysisModel &model, int day);
+    // Removes a product row; false for the closing empty row or a row outside the grid.
+    static bool removeProductRow(QTableWidget *grid, int row);
+
+private:
+    void popupRequested(QTableWidget *grid, const QPoint &position);
+
+    TAnaliza *m_window;
+    QPointer<QTableWidget> m_popupGrid;
+};

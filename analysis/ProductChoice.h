@@ -1,0 +1,82 @@
+#pragma once
+// What the product picker works with, apart from its window: which catalogue a pick comes
+// from, what a caller hands in before a show, the start state of the meal controls, the
+// checks of a typed quantity, and the lists of groups and products it reads.
+
+#include "analysis/AnalysisModel.h"
+#include "catalogues/PrefixStorage.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TDB;
+
+// The catalogue of a pick: institute products ("I"), own products ("W"), dishes ("P").
+enum class ProductBase { Institute, Own, Dishes };
+
+namespace ProductChoice {
+
+// SourceCode of a base, as day grids and ANPROD hold it.
+QString sourceCode(ProductBase base);
+
+// MealCode of the five meals (MealIndex 0..4) and of the whole day.
+extern const std::array<QString, kAnalysisMeals> kMealCodes; // S1, S2, O, P, K
+extern const QString kWholeDayCode;                          // C
+
+// What the caller tells the picker before it shows it.
+struct Request {
+    enum class Caller {
+        AnalysisWindow,     // analysis with norms
+        WithoutNormsWindow, // analysis without norms
+        RecipeCard,         // no meal is asked for
+        EntryWindow,        // the dormant entry window: the meal controls stay as they were
+    };
+    Caller caller = Caller::AnalysisWindow;
+    // People of the day the products are for. Without a positive count "na osobę" is off,
+    // so a quantity can never be multiplied by a count nobody gave.
+    std::optional<float> personsFactor;
+    // Analysis window: the first norm group of every meal of day 1 has people.
+    bool wholeDayAllowed = true;
+    // The meal code in the first product row of each day grid; empty for a day without products.
+    QStringList firstMealCodes;
+    // Window without norms with "Jadalne": groups list the edible rows.
+    bool edibleWeights = false;
+
+    int recipeMode() const { return caller == Caller::RecipeCard ? 1 : 0; }
+};
+
+// The two meal groups: "Całodzienny" and the five meals.
+struct MealControls {
+    bool wholeDayEnabled = true;
+    bool wholeDayChosen = false;
+    bool mealsEnabled = true;
+    int meal = -1; // chosen MealIndex, -1 for none
+
+    friend bool operator==(const MealControls &, const MealControls &) = default;
+};
+
+// The meal controls at the start of a show. An analysis holds either whole-day entries or
+// per-meal entries, judged by the first product row of each day: "C" anywhere locks the
+// picker on "Całodzienny", other products lock it on the meals. The entry window keeps
+// the previous state.
+MealControls startMealControls(const Request &request, const MealControls &previous);
+
+// Why a typed quantity cannot be approved ("Musisz wpisać ilość produktu." ...); empty when it can.
+QString quantityProblem(const QString &typed);
+// The quantity of a "na osobę" entry: the typed grams times the people, in single
+// precision, with three decimals and a decimal comma ("300,000").
+QString perPersonQuantity(const QString &typed, float persons);
+// A number as the user types it: digits with at most one decimal comma or point.
+bool isTypableQuantity(const QString &text);
+
+// The groups of a base (KINDS, KINDSW, KINDSPOT), by prefix.
+QList<PrefixGroup> groups(TDB &db, ProductBase base);
+// Names of the products or dishes whose code starts with the prefix, by name. Edible
+// weights list WOPJAD01 or JADW; dishes have one table.
+QStringList namesOfGroup(TDB &db, ProductBase base, const QString &prefix, bool edibleWeights = false);
+// Names that start with the typed text in any letter case, by name, from the market rows.
+// "%", "_" and quotes match only themselves.
+QStringList namesStartingWith(TDB &db, ProductBase base, const QString &typed);
+
+} // namespace ProductChoice

@@ -1,0 +1,331 @@
+#include "TestSupport.h"
+
+#include "analysis/DayProducts.h"
+#include "analysis/KindSelect.h"
+#include "analysis/UAnaliza.h"
+#include "app/AnalysisDocuments.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+void fillCatalogues(TestDatabase &t)
+{
+    t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (1, '10001', 'Mleko 2% tłuszczu')"));
+    t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (2, '10002', 'Masło')"));
+    t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (3, '20001', 'Chleb żytni')"));
+    t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (1, 'W01', 'Kisiel domowy')"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES ('P01', 'Zupa pomidorowa', 250)"));
+}
+
+template <typename W>
+W *child(QWidget *window, const QString &name)
+{
+    W *widget = window->findChild<W *>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+QPushButton *chooseButton(QWidget *window, int day)
+{
+    return child<QPushButton>(window, QStringLiteral("WybProd%1").arg(day));
+}
+
+void showPage(TAnaliza &window, const QString &name)
+{
+    auto *pages = child<QTabWidget>(&window, QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(0);
+    pages->setCurrentWidget(child<QWidget>(&window, name));
+}
+
+// One approval in the open picker: the base, the products found by the start of their
+// name, the meal (-1 whole day), the grams.
+void approve(const QString &base, const QString &search, int meal, const QString &grams, bool perPerson = false)
+{
+    TProdKindSelectForm &picker = *ProdKindSelectForm;
+    QVERIFY(picker.isVisible());
+    child<QCheckBox>(&picker, base)->click();
+    // Typed and, for an empty search, rubbed out again: an emptied search lists the whole base.
+    picker.EdSzukaj->setText(search + QStringLiteral("x"));
+    picker.EdSzukaj->setText(search);
+    picker.ProdGrid->selectAll();
+    if (meal < 0)
+        picker.RadioCal->findChild<QRadioButton *>()->click();
+    else
+        child<QRadioButton>(&picker, QStringLiteral("RadioPos%1").arg(meal))->click();
+    if (picker.CheckBox1->isChecked() != perPerson)
+        picker.CheckBox1->click();
+    picker.Ilosc->setText(grams);
+    picker.ZatwierdzBut->click();
+}
+
+// A right click on a row: it becomes current unless rows are already selected.
+void openPopup(QTableWidget *grid, int row, bool keepSelection = false)
+{
+    if (!keepSelection)
+        grid->setCurrentCell(row, 0);
+    emit grid->customContextMenuRequested(grid->visualRect(grid->model()->index(row, 0)).center());
+}
+
+// Typing into a cell: the first key starts the editor, Enter ends it.
+void typeIntoCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    grid->setCurrentCell(row, column);
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    if (auto *editor = grid->viewport()->findChild<QLineEdit *>()) {
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the editor's text in a queued call, and drops the editor later.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QStringList names(const QTableWidget *grid)
+{
+    QStringList result;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        result << (grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
+    return result;
+}
+
+DayProductRow product(const QString &name)
+{
+    return DayProductRow{name, QStringLiteral("100"), QStringLiteral("O"), QStringLiteral("I")};
+}
+
+} // namespace
+
+class TestDayGrids : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ProdKindSelectForm = new TProdKindSelectForm;
+    }
+    void cleanup()
+    {
+        delete ProdKindSelectForm;
+    }
+
+    void pickedProductsGoBeforeTheClosingRow()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        TAnaliza window(1);
+        window.show();
+        QTableWidget *grid = window.dayGrid(2);
+
+        QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
+        approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("100"));
+        ProdKindSelectForm->ZapiszBut->click();
+        QCOMPARE(names(grid), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", ""}));
+        QCOMPARE(TAnaliza::DayRows(grid).first(),
+                 (DayProductRow{"Chleb żytni", "100", "O", "I"}));
+
+        // Further products follow the ones already there; "Anuluj" adds nothing.
+        QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
+        approve(QStringLiteral("CheckWlasna"), QString(), 2, QStringLiteral("20"));
+        ProdKindSelectForm->ZapiszBut->click();
+        QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
+        approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("20"));
+        ProdKindSelectForm->AnulujBut->click();
+        QCOMPARE(names(grid), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", "Kisiel domowy", ""}));
+        QCOMPARE(window.dayGrid(1)->rowCount(), 1);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void removeNeverTakesTheClosingRow()
+    {
+        TAnaliza window(1);
+        window.show();
+        QTableWidget *grid = window.dayGrid(5);
+        auto *remove = child<QMenu>(&window, QStringLiteral("PopupMenu1"))->findChild<QAction *>(QStringLiteral("Usu1"));
+        QVERIFY(remove);
+
+        openPopup(grid, 0);
+        remove->trigger();
+        QCOMPARE(grid->rowCount(), 1);
+
+        for (const char *name : {"A", "B", "C", "D"})
+            TAnaliza::AppendDayRow(grid, product(QLatin1String(name)));
+        openPopup(grid, 0);
+        remove->trigger();
+        QCOMPARE(names(grid), (QStringList{"B", "C", "D", ""}));
+
+        // The closing row stays, so the next product cannot overwrite "D".
+        openPopup(grid, 3);
+        remove->trigger();
+        QCOMPARE(names(grid), (QStringList{"B", "C", "D", ""}));
+        TAnaliza::AppendDayRow(grid, product(QStringLiteral("E")));
+        QCOMPARE(names(grid), (QStringList{"B", "C", "D", "E", ""}));
+
+        // With several rows selected only the top one goes.
+        grid->clearSelection();
+        grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 3, 3), true);
+        openPopup(grid, 3, true);
+        remove->trigger();
+        QCOMPARE(names(grid), (QStringList{"B", "D", "E", ""}));
+        QCOMPARE(window.dayProducts()->popupGrid(), grid);
+    }
+
+    void onlyGramsCanBeTyped()
+    {
+        TAnaliza window(1);
+        window.show();
+        QTableWidget *grid = window.dayGrid(1);
+        TAnaliza::AppendDayRow(grid, product(QStringLiteral("Masło")));
+        const std::pair<int, int> lockedCells[] = {{0, 0}, {0, 2}, {0, 3}, {1, 0}, {1, 1}};
+        for (const auto &[row, column] : lockedCells)
+            typeIntoCell(grid, row, column, QStringLiteral("7"));
+        QCOMPARE(TAnaliza::DayRows(grid), QList<DayProductRow>{product(QStringLiteral("Masło"))});
+        QCOMPARE(grid->rowCount(), 2);
+
+        const std::pair<QString, QString> typings[] = {
+            {QStringLiteral("12,5"), QStringLiteral("12,5")}, // a number replaces the grams
+            {QStringLiteral("abc"), QStringLiteral("12,5")},  // letters never reach the cell
+            {QStringLiteral(","), QStringLiteral("12,5")},    // not a number: the grams stay
+            {QStringLiteral("3.5,1"), QStringLiteral("3.51")},
+        };
+        for (const auto &[typed, shown] : typings) {
+            typeIntoCell(grid, 0, 1, typed);
+            QCOMPARE(grid->item(0, 1)->text(), shown);
+        }
+    }
+
+    void buttonsFollowThePeopleOfEachDay()
+    {
+        MessageRecorder messages;
+        TAnaliza healthy(1);
+        healthy.show();
+        healthy.NormGroups[1][2][0].PeopleCount = 40;
+        healthy.UpdateDayAverages();
+        showPage(healthy, QStringLiteral("Produkty"));
+        for (int day = 1; day <= 10; ++day)
+            QCOMPARE(chooseButton(&healthy, day)->isEnabled(), day == 2);
+
+        // Shares that do not add up to 100: the message, and the buttons stay as they were.
+        healthy.NormGroups[0][0][0].PeopleCount = 5;
+        healthy.UpdateDayAverages();
+        child<QLineEdit>(&healthy, QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
+        showPage(healthy, QStringLiteral("Produkty"));
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100."));
+        QVERIFY(!chooseButton(&healthy, 1)->isEnabled());
+        QVERIFY(chooseButton(&healthy, 2)->isEnabled());
+
+        TAnaliza prophylactic(3);
+        prophylactic.show();
+        showPage(prophylactic, QStringLiteral("OsobyProf"));
+        QTest::keyClicks(child<QLineEdit>(&prophylactic, QStringLiteral("PeopleEdit4")), QStringLiteral("2"));
+        showPage(prophylactic, QStringLiteral("Produkty"));
+        for (int day = 1; day <= 10; ++day)
+            QCOMPARE(chooseButton(&prophylactic, day)->isEnabled(), day == 4);
+        QCOMPARE(messages.messages().size(), 1);
+    }
+
+    // "na osobę" multiplies by the people of the day whose button was pressed, whatever the kind.
+    void perPersonUsesThePeopleOfTheDay_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("healthy people") << 1;
+        QTest::newRow("prophylactic meal") << 3;
+    }
+    void perPersonUsesThePeopleOfTheDay()
+    {
+        QFETCH(int, kind);
+        TestDatabase t;
+        fillCatalogues(t);
+        TAnaliza window(kind);
+        window.show();
+        if (kind == 3) {
+            showPage(window, QStringLiteral("OsobyProf"));
+            child<QLineEdit>(&window, QStringLiteral("PeopleEdit3"))->clear();
+            QTest::keyClicks(child<QLineEdit>(&window, QStringLiteral("PeopleEdit3")), QStringLiteral("25"));
+        } else {
+            for (int meal = 0; meal < kAnalysisMeals; ++meal)
+                window.NormGroups[2][meal][0].PeopleCount = 25;
+            window.UpdateDayAverages();
+            QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("25,00"));
+        }
+        showPage(window, QStringLiteral("Produkty"));
+        QVERIFY(chooseButton(&window, 3)->isEnabled());
+        QTest::mouseClick(chooseButton(&window, 3), Qt::LeftButton);
+        QCOMPARE(ProdKindSelectForm->PersonsFactor.value_or(-1.0f), 25.0f);
+        approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("12"), true);
+        ProdKindSelectForm->ZapiszBut->click();
+        QCOMPARE(TAnaliza::DayRows(window.dayGrid(3)),
+                 QList<DayProductRow>{(DayProductRow{"Masło", "300,000", "K", "I"})});
+    }
+
+    void threeBasesOnTwoDaysSavedAndReopened()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        AnalysisDocuments documents(t.db(), nullptr);
+        TAnaliza *window = documents.create(1);
+        const std::pair<QString, QString> header[] = {
+            {"AnNoEdit", "7/2024"}, {"PlaceNameEdit", "Przedszkole nr 3"}, {"AddressEdit", "ul. Leśna 4"},
+            {"ZipCodeEdit", "30-001"}, {"CityEdit", "Kraków"}};
+        for (const auto &[name, text] : header)
+            child<QLineEdit>(window, name)->setText(text);
+
+        QTest::mouseClick(chooseButton(window, 1), Qt::LeftButton);
+        approve(QStringLiteral("CheckIZZ"), QStringLiteral("chleb"), 0, QStringLiteral("80"));
+        approve(QStringLiteral("CheckIZZ"), QStringLiteral("mleko"), 0, QStringLiteral("200,5"));
+        approve(QStringLiteral("CheckWlasna"), QStringLiteral("kisiel"), 3, QStringLiteral("150"));
+        approve(QStringLiteral("CheckPotrawy"), QStringLiteral("zupa"), 2, QStringLiteral("250"));
+        ProdKindSelectForm->ZapiszBut->click();
+        QTest::mouseClick(chooseButton(window, 2), Qt::LeftButton);
+        approve(QStringLiteral("CheckPotrawy"), QStringLiteral("zupa"), 2, QStringLiteral("300"));
+        approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("10"));
+        ProdKindSelectForm->ZapiszBut->click();
+
+        const QList<DayProductRow> day1{{"Chleb żytni", "80", "S1", "I"},
+                                        {"Mleko 2% tłuszczu", "200,5", "S1", "I"},
+                                        {"Kisiel domowy", "150", "P", "W"},
+                                        {"Zupa pomidorowa", "250", "O", "P"}};
+        const QList<DayProductRow> day2{{"Zupa pomidorowa", "300", "O", "P"}, {"Masło", "10", "K", "I"}};
+        QCOMPARE(TAnaliza::DayRows(window->dayGrid(1)), day1);
+        QCOMPARE(TAnaliza::DayRows(window->dayGrid(2)), day2);
+
+        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPROD WHERE AN_NO = '7/2024' AND ZRODLO = 'P'")).toInt(), 2);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT QUANTITY FROM ANPROD WHERE POS = 'S1' AND PRODUCT STARTING WITH 'Mleko'"))
+                     .toDouble(),
+                 200.5);
+
+        documents.close();
+        QTRY_VERIFY(!documents.window());
+        TAnaliza *reopened = documents.load(QStringLiteral("7/2024"), 1);
+        QVERIFY(reopened && reopened != window);
+        QCOMPARE(TAnaliza::DayRows(reopened->dayGrid(1)), day1);
+        QCOMPARE(TAnaliza::DayRows(reopened->dayGrid(2)), day2);
+        QCOMPARE(reopened->dayGrid(1)->rowCount(), 5);
+        for (int day = 3; day <= 10; ++day)
+            QCOMPARE(reopened->dayGrid(day)->rowCount(), 1);
+
+        // The reopened analysis locks the picker on meals.
+        QTest::mouseClick(chooseButton(reopened, 3), Qt::LeftButton);
+        QVERIFY(!ProdKindSelectForm->RadioCal->isEnabled());
+        ProdKindSelectForm->AnulujBut->click();
+        documents.close();
+    }
+};
+
+QTEST_MAIN(TestDayGrids)
+#include "tst_daygrids.moc"

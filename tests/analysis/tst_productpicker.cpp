@@ -1,0 +1,389 @@
+#include "TestSupport.h"
+
+#include "analysis/KindSelect.h"
+#include "components/ModalRunner.h"
+#include "components/NormDetail.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using ProductChoice::MealControls;
+using Caller = ProductChoice::Request::Caller;
+
+Q_DECLARE_METATYPE(MealControls)
+Q_DECLARE_METATYPE(Caller)
+
+namespace {
+
+void fillCatalogues(TestDatabase &t)
+{
+    const QStringList institute{"1,'10001','Mleko 2% tłuszczu'", "2,'10002','Mleko 2,5% tłuszczu'",
+                                "3,'20001','Abc chleb'",         "4,'20002','aBrykos'",
+                                "5,'21001','Pierogi ''ruskie'''", "6,'30001','Żurek w proszku'",
+                                "7,'30002','Babka'"};
+    for (const QString &values : institute)
+        t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (%1)").arg(values));
+    t.exec(QStringLiteral("INSERT INTO WOPJAD01 (LP, KOD, NAZ_PROD) VALUES (1, '10001', 'Mleko jadalne')"));
+    t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (1, 'W01', 'Kisiel domowy')"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES ('P01', 'Zupa pomidorowa', 250)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES ('P02', 'Żurek', 250)"));
+    t.exec(QStringLiteral("INSERT INTO KINDS (PREFIX, KIND) VALUES ('10', 'Mleko')"));
+    t.exec(QStringLiteral("INSERT INTO KINDS (PREFIX, KIND) VALUES ('2', 'Pieczywo i owoce')"));
+    t.exec(QStringLiteral("INSERT INTO KINDSW (PREFIX, KIND) VALUES ('W', 'Własne')"));
+    t.exec(QStringLiteral("INSERT INTO KINDSPOT (PREFIX, KIND) VALUES ('P', 'Zupy')"));
+}
+
+QStringList listed(const QTableWidget *grid)
+{
+    QStringList names;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        names << grid->item(row, 0)->text();
+    return names;
+}
+
+void clickRow(QTableWidget *grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualRect(grid->model()->index(row, 0)).center());
+}
+
+// Selects the named products, as a click and control-clicks.
+void selectProducts(TProdKindSelectForm &picker, const QStringList &names)
+{
+    bool first = true;
+    for (const QString &name : names) {
+        const int row = int(listed(picker.ProdGrid).indexOf(name));
+        QVERIFY2(row >= 0, qPrintable(name));
+        clickRow(picker.ProdGrid, row, first ? Qt::NoModifier : Qt::ControlModifier);
+        first = false;
+    }
+}
+
+void typeQuantity(TProdKindSelectForm &picker, const QString &text)
+{
+    picker.Ilosc->clear();
+    QTest::keyClicks(picker.Ilosc, text);
+}
+
+QRadioButton *meal(TProdKindSelectForm &picker, int index)
+{
+    return picker.findChild<QRadioButton *>(QStringLiteral("RadioPos%1").arg(index));
+}
+
+ProductChoice::Request analysisRequest(const QStringList &firstMeals = {}, float persons = 10.0f)
+{
+    ProductChoice::Request request;
+    request.personsFactor = persons;
+    request.firstMealCodes = firstMeals;
+    return request;
+}
+
+} // namespace
+
+class TestProductPicker : public QObject {
+    Q_OBJECT
+private slots:
+    // The start state of the meal controls for every kind of caller, each after a show
+    // that left the picker locked on "Całodzienny".
+    void mealLockStartStates_data()
+    {
+        QTest::addColumn<Caller>("caller");
+        QTest::addColumn<bool>("wholeDayAllowed");
+        QTest::addColumn<QStringList>("firstMeals");
+        QTest::addColumn<MealControls>("expected"); // whole day enabled, chosen, meals enabled, meal
+
+        const QStringList none(10);
+        QStringList dinnerOnDay1 = none;
+        dinnerOnDay1[0] = QStringLiteral("O");
+        QStringList wholeDayOnDay3 = dinnerOnDay1;
+        wholeDayOnDay3[2] = QStringLiteral("C");
+
+        QTest::newRow("analysis without products") << Caller::AnalysisWindow << true << none
+                                                   << MealControls{true, false, true, -1};
+        QTest::newRow("analysis, day 1 has a meal without people")
+            << Caller::AnalysisWindow << false << none << MealControls{false, false, true, -1};
+        QTest::newRow("analysis with per-meal products")
+            << Caller::AnalysisWindow << true << dinnerOnDay1 << MealControls{false, false, true, -1};
+        QTest::newRow("analysis with a whole-day product on day 3")
+            << Caller::AnalysisWindow << false << wholeDayOnDay3 << MealControls{true, true, false, -1};
+        QTest::newRow("without norms, no products")
+            << Caller::WithoutNormsWindow << false << none << MealControls{true, false, true, -1};
+        QTest::newRow("without norms with per-meal products")
+            << Caller::WithoutNormsWindow << true << dinnerOnDay1 << MealControls{false, false, true, -1};
+        QTest::newRow("without norms with a whole-day product")
+            << Caller::WithoutNormsWindow << true << wholeDayOnDay3 << MealControls{true, true, false, -1};
+        QTest::newRow("recipe card asks for no meal")
+            << Caller::RecipeCard << true << dinnerOnDay1 << MealControls{false, false, false, -1};
+        QTest::newRow("entry window keeps the previous state")
+            << Caller::EntryWindow << true << none << MealControls{true, true, false, -1};
+    }
+    void mealLockStartStates()
+    {
+        QFETCH(Caller, caller);
+        QFETCH(bool, wholeDayAllowed);
+        QFETCH(QStringList, firstMeals);
+        QFETCH(MealControls, expected);
+        TestDatabase t;
+        TProdKindSelectForm picker;
+
+        QStringList locking(10);
+        locking[5] = QStringLiteral("C");
+        picker.choose(analysisRequest(locking), {});
+        QCOMPARE(picker.mealControls(), (MealControls{true, true, false, -1}));
+        picker.reject();
+
+        ProductChoice::Request request;
+        request.caller = caller;
+        request.wholeDayAllowed = wholeDayAllowed;
+        request.firstMealCodes = firstMeals;
+        QCOMPARE(ProductChoice::startMealControls(request, MealControls{true, true, false, -1}), expected);
+        picker.choose(request, {});
+        QCOMPARE(picker.mealControls(), expected);
+        QCOMPARE(picker.RadioCal->isEnabled(), expected.wholeDayEnabled);
+        QCOMPARE(picker.RadioPos->isEnabled(), expected.mealsEnabled);
+        QCOMPARE(picker.RecipeMode, caller == Caller::RecipeCard ? 1 : 0);
+    }
+
+    void groupsAndSearchAreBound()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        TProdKindSelectForm picker;
+        picker.choose(analysisRequest(), {});
+        QCOMPARE(picker.KindsGrid->rowCount(), 2);
+        QCOMPARE(picker.ProdGrid->rowCount(), 0);
+
+        // A group lists every product whose code starts with its prefix, by name.
+        clickRow(picker.KindsGrid, 1);
+        QCOMPARE(listed(picker.ProdGrid), (QStringList{"Abc chleb", "aBrykos", "Pierogi 'ruskie'"}));
+        clickRow(picker.KindsGrid, 0);
+        QCOMPARE(listed(picker.ProdGrid), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
+
+        // The search matches the start of a name in any case; "%", "_" and quotes are plain text.
+        const std::pair<QString, QStringList> searches[] = {
+            {QStringLiteral("ab"), {"Abc chleb", "aBrykos"}},
+            {QStringLiteral("mleko 2%"), {"Mleko 2% tłuszczu"}},
+            {QStringLiteral("pierogi 'r"), {"Pierogi 'ruskie'"}},
+            {QStringLiteral("%"), {}},
+            {QStringLiteral("_"), {}},
+            {QStringLiteral("żu"), {"Żurek w proszku"}},
+        };
+        for (const auto &[text, names] : searches) {
+            picker.EdSzukaj->setText(text);
+            QCOMPARE(listed(picker.ProdGrid), names);
+        }
+        picker.EdSzukaj->clear();
+        QCOMPARE(picker.ProdGrid->rowCount(), 7);
+        QVERIFY(messages.messages().isEmpty());
+
+        // Dishes: their own groups and search, and no component preview.
+        picker.CheckPotrawy->click();
+        QCOMPARE(picker.ProdGrid->rowCount(), 0);
+        QVERIFY(!picker.PodgladBut->isEnabled());
+        QVERIFY(!picker.CheckIZZ->isChecked());
+        clickRow(picker.KindsGrid, 0);
+        QCOMPARE(listed(picker.ProdGrid), (QStringList{"Zupa pomidorowa", "Żurek"}));
+        picker.EdSzukaj->setText(QStringLiteral("żU"));
+        QCOMPARE(listed(picker.ProdGrid), QStringList{"Żurek"});
+        // The ticked base cannot be unticked: there is always a table to list.
+        picker.CheckPotrawy->click();
+        QVERIFY(picker.CheckPotrawy->isChecked());
+        picker.CheckWlasna->click();
+        QVERIFY(picker.PodgladBut->isEnabled());
+        picker.EdSzukaj->clear();
+        QCOMPARE(listed(picker.ProdGrid), QStringList{"Kisiel domowy"});
+    }
+
+    void previewShowsTheClickedProduct()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        TDetailForm viewer;
+        DetailForm = &viewer;
+        QStringList shown;
+        ModalRunner::setHandler([&shown](QDialog &dialog) {
+            shown << dialog.windowTitle() << DetailForm->GroupBox1->title();
+            return int(QDialog::Rejected);
+        });
+        TProdKindSelectForm picker;
+        picker.choose(analysisRequest(), {});
+        picker.CheckWlasna->click();
+        picker.EdSzukaj->setText(QStringLiteral("kis"));
+        clickRow(picker.ProdGrid, 0);
+        picker.PodgladBut->click();
+        ModalRunner::setHandler({});
+        QCOMPARE(shown, (QStringList{"Szczególy produktu", "Kisiel domowy"}));
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void edibleWeightsListGroupsFromTheEdibleTable()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        TProdKindSelectForm picker;
+        ProductChoice::Request request;
+        request.caller = Caller::WithoutNormsWindow;
+        request.edibleWeights = true;
+        picker.choose(request, {});
+        clickRow(picker.KindsGrid, 0);
+        QCOMPARE(listed(picker.ProdGrid), QStringList{"Mleko jadalne"});
+        picker.EdSzukaj->setText(QStringLiteral("mleko"));
+        QCOMPARE(listed(picker.ProdGrid), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
+    }
+
+    void approvalRefusals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("meal"); // -1: none chosen
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty quantity") << "" << 2 << "Musisz wpisać ilość produktu.";
+        QTest::newRow("zero") << "0" << 2 << "Musisz wpisać ilość większą od 0.";
+        QTest::newRow("zero with decimals") << "0,00" << 2 << "Musisz wpisać ilość większą od 0.";
+        QTest::newRow("separator alone") << "," << 2 << "„,” nie jest poprawną liczbą.";
+        QTest::newRow("no meal") << "100" << -1 << "Musisz wybrać posiłek dla produktu.";
+    }
+    void approvalRefusals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, meal);
+        QFETCH(QString, message);
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        TProdKindSelectForm picker;
+        picker.choose(analysisRequest(), {});
+        picker.EdSzukaj->setText(QStringLiteral("ab"));
+        selectProducts(picker, {"Abc chleb"});
+        if (meal >= 0)
+            ::meal(picker, meal)->click();
+        typeQuantity(picker, typed);
+        picker.ZatwierdzBut->click();
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(messages.messages().first().icon, Msg::Icon::None);
+        QCOMPARE(picker.ChosenCount, 0);
+        QCOMPARE(picker.ZatwProd->rowCount(), 1);
+        QCOMPARE(picker.Ilosc->text(), typed);
+        QVERIFY(picker.RadioCal->isEnabled());
+        QVERIFY(picker.isVisible());
+    }
+
+    void quantityKeysAreFiltered()
+    {
+        TestDatabase t;
+        TProdKindSelectForm picker;
+        picker.choose(analysisRequest(), {});
+        typeQuantity(picker, QStringLiteral("1,5,2x-"));
+        QCOMPARE(picker.Ilosc->text(), QStringLiteral("1,52"));
+        typeQuantity(picker, QStringLiteral("2.5."));
+        QCOMPARE(picker.Ilosc->text(), QStringLiteral("2.5"));
+    }
+
+    void approvalsAndTheResult()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        TProdKindSelectForm picker;
+        QList<QList<DayProductRow>> results;
+        picker.choose(analysisRequest({}, 25.0f), [&results](const QList<DayProductRow> &rows) { results << rows; });
+
+        // Three rows, 100 g each, at dinner; the first approval locks the picker on meals.
+        clickRow(picker.KindsGrid, 1);
+        selectProducts(picker, {"Pierogi 'ruskie'", "Abc chleb", "aBrykos"});
+        meal(picker, 2)->click();
+        typeQuantity(picker, QStringLiteral("100"));
+        picker.ZatwierdzBut->click();
+        QCOMPARE(picker.ChosenCount, 3);
+        QVERIFY(!picker.RadioCal->isEnabled());
+        QVERIFY(picker.Ilosc->text().isEmpty());
+
+        // "na osobę": the typed grams times the day's 25 people, for every selected row.
+        picker.CheckBox1->click();
+        selectProducts(picker, {"aBrykos", "Abc chleb"});
+        meal(picker, 4)->click();
+        typeQuantity(picker, QStringLiteral("12"));
+        picker.ZatwierdzBut->click();
+        picker.CheckBox1->click();
+
+        // Own products and dishes carry their own base code.
+        picker.CheckWlasna->click();
+        clickRow(picker.KindsGrid, 0);
+        selectProducts(picker, {"Kisiel domowy"});
+        typeQuantity(picker, QStringLiteral("12,5"));
+        picker.ZatwierdzBut->click();
+        picker.CheckPotrawy->click();
+        // With no product selected nothing is added and nothing said; the quantity stays.
+        typeQuantity(picker, QStringLiteral("250"));
+        picker.ZatwierdzBut->click();
+        QCOMPARE(picker.Ilosc->text(), QStringLiteral("250"));
+        picker.EdSzukaj->setText(QStringLiteral("zupa"));
+        selectProducts(picker, {"Zupa pomidorowa"});
+        picker.ZatwierdzBut->click();
+        QVERIFY(messages.messages().isEmpty());
+
+        const QList<DayProductRow> expected{
+            {"Abc chleb", "100", "O", "I"},         {"aBrykos", "100", "O", "I"},
+            {"Pierogi 'ruskie'", "100", "O", "I"},  {"Abc chleb", "300,000", "K", "I"},
+            {"aBrykos", "300,000", "K", "I"},       {"Kisiel domowy", "12,5", "K", "W"},
+            {"Zupa pomidorowa", "250", "K", "P"},
+        };
+        QCOMPARE(picker.chosenRows(), expected);
+        QCOMPARE(picker.ZatwProd->rowCount(), 8);
+        QCOMPARE(picker.ZatwProd->item(3, 1)->text(), QStringLiteral("300,000"));
+        QVERIFY(!picker.ZatwProd->item(7, 0));
+        QVERIFY(results.isEmpty());
+        picker.ZapiszBut->click();
+        QCOMPARE(results, QList<QList<DayProductRow>>{expected});
+        QVERIFY(!picker.isVisible());
+
+        // The next show starts again: empty list, "IŻŻ", whole day free, and "Anuluj" hands nothing over.
+        picker.choose(analysisRequest(), [&results](const QList<DayProductRow> &rows) { results << rows; });
+        QCOMPARE(picker.ChosenCount, 0);
+        QVERIFY(picker.ChosenNames.isEmpty());
+        QCOMPARE(picker.ZatwProd->rowCount(), 1);
+        QVERIFY(picker.CheckIZZ->isChecked());
+        QCOMPARE(picker.mealControls(), (MealControls{true, false, true, -1}));
+        picker.RadioCal->findChild<QRadioButton *>()->click();
+        QCOMPARE(picker.mealControls(), (MealControls{true, true, true, -1}));
+        meal(picker, 1)->click();
+        QCOMPARE(picker.mealControls(), (MealControls{true, false, true, 1}));
+        picker.AnulujBut->click();
+        QCOMPARE(results.size(), 1);
+
+        // "Zapisz" without any approval hands over an empty list.
+        picker.choose(analysisRequest(), [&results](const QList<DayProductRow> &rows) { results << rows; });
+        picker.ZapiszBut->click();
+        QCOMPARE(results.size(), 2);
+        QVERIFY(results.last().isEmpty());
+    }
+
+    void perPersonNeedsPeople()
+    {
+        TestDatabase t;
+        TProdKindSelectForm picker;
+        picker.choose(analysisRequest({}, 4.0f), {});
+        picker.CheckBox1->click();
+        QVERIFY(picker.CheckBox1->isChecked());
+        ProductChoice::Request noPeople = analysisRequest({}, 0.0f);
+        picker.choose(noPeople, {});
+        QVERIFY(!picker.CheckBox1->isEnabled());
+        QVERIFY(!picker.CheckBox1->isChecked());
+        noPeople.caller = Caller::RecipeCard;
+        noPeople.personsFactor.reset();
+        picker.choose(noPeople, {});
+        QVERIFY(!picker.CheckBox1->isEnabled());
+        QCOMPARE(ProductChoice::perPersonQuantity(QStringLiteral("12"), 25.0f), QStringLiteral("300,000"));
+        QCOMPARE(ProductChoice::perPersonQuantity(QStringLiteral("0,1"), 3.0f), QStringLiteral("0,300"));
+    }
+};
+
+QTEST_MAIN(TestProductPicker)
+#include "tst_productpicker.moc"
