@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Icons.h"
 #include "app/MessageBox.h"
+#include "reports/SimpleAnalysisPrintouts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -213,16 +214,27 @@ TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const std::array<std::pair<const char *, const char *>, 6> printouts{{
-        {"Raportpeny1", "Raport pełny"},
-        {"Raportskrcony1", "Raport skrócony"},
-        {"Zapotrzebowanie1", "Zapotrzebowanie"},
-        {"Jadospiswer11", "Jadłospis wer. 1"},
-        {"Jadospiswer21", "Jadłospis wer. 2"},
-        {"Jadospiswer31", "Jadłospis wer. 3"},
+    using Printout = Reports::SimpleAnalysisPrintout;
+    struct PrintoutItem {
+        const char *name;
+        const char *caption;
+        Printout printout;
+    };
+    const std::array<PrintoutItem, 6> printouts{{
+        {"Raportpeny1", "Raport pełny", Printout::FullReport},
+        {"Raportskrcony1", "Raport skrócony", Printout::ShortReport},
+        {"Zapotrzebowanie1", "Zapotrzebowanie", Printout::Demand},
+        {"Jadospiswer11", "Jadłospis wer. 1", Printout::MenuVersion1},
+        {"Jadospiswer21", "Jadłospis wer. 2", Printout::MenuVersion2},
+        {"Jadospiswer31", "Jadłospis wer. 3", Printout::MenuVersion3},
     }};
-    for (const auto &[name, caption] : printouts)
-        PopupMenu1->addAction(QString::fromUtf8(caption))->setObjectName(QString::fromLatin1(name));
+    for (const PrintoutItem &item : printouts) {
+        QAction *action = PopupMenu1->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        const Printout printout = item.printout;
+        connect(action, &QAction::triggered, this, [this, printout] { PrintoutClick(printout); });
+    }
+    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 
     connect(ZamknijBut, &QToolButton::clicked, this, &TSimpleAnForm::ZamknijButClick);
     connect(RaportBut, &QToolButton::clicked, this, &TSimpleAnForm::RaportButClick);
@@ -340,6 +352,24 @@ void TSimpleAnForm::FormClose()
 void TSimpleAnForm::RaportButClick()
 {
     PopupMenu1->popup(RaportBut->mapToGlobal(QPoint(0, RaportBut->height())));
+}
+
+void TSimpleAnForm::PrintoutClick(Reports::SimpleAnalysisPrintout printout)
+{
+    std::optional<Reports::Report> report;
+    runShowingExceptions([this, printout, &report] { report = Reports::buildSimpleAnalysisPrintout(printout, *this); });
+    if (report && showPrintout)
+        showPrintout(*report);
+}
+
+QString TSimpleAnForm::noDataInRangeMessage()
+{
+    return kNoDataInRange;
+}
+
+QString TSimpleAnForm::noPeopleMessage()
+{
+    return kNoPeople;
 }
 
 bool TSimpleAnForm::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class QButtonGroup;
 class QFrame;
@@ -20,6 +21,11 @@ class QMenu;
 class QPlainTextEdit;
 class QTableWidget;
 class QToolButton;
+
+namespace Reports {
+struct Report;
+enum class SimpleAnalysisPrintout : int;
+}
 
 class TSimpleAnForm : public QDialog {
     Q_OBJECT
@@ -43,8 +49,14 @@ public:
     QString rangeDayText() const;    // EdDzien: "0", or the day of a range within one day
     QString allergenText() const;    // EdAlergeny
     QTableWidget *grid() const { return SimpAnGrid; }
-    // The printouts' menu; its actions are connected by the printouts.
+    // The printouts' menu.
     QMenu *printoutMenu() const { return PopupMenu1; }
+    // Where a printout goes: the print preview unless replaced.
+    std::function<void(const Reports::Report &report)> showPrintout;
+
+    // The window's messages, also given by the printouts that read what they report.
+    static QString noDataInRangeMessage();
+    static QString noPeopleMessage();
 
     // The layouts of the kinds.
     static constexpr int kColumnsWithNorms = 13;
@@ -60,6 +72,8 @@ protected:
 private:
     void ZamknijButClick();
     void RaportButClick();
+    // Builds the printout of a "Wydruki" item and shows it.
+    void PrintoutClick(Reports::SimpleAnalysisPrintout printout);
     void FormClose();
     // Digits, the full stop and backspace only, in EdDzien and EdLOs; anything else
     // printable beeps and types nothing.

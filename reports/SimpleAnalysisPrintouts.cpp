@@ -1,0 +1,657 @@
+#include "reports/SimpleAnalysisPrintouts.h"
+
+#include "analysis/AnalysisModel.h"
+#include "analysis/MenuWorkTables.h"
+#include "analysis/UAnaliza.h"
+#include "app/MainForm.h"
+#include "app/MessageBox.h"
+#include "app/Numbers.h"
+#include "app/UDB.h"
+#include "components/ComponentModel.h"
+#include "engine/SimpleAn.h"
+#include "engine/SimpleAnalysisComponents.h"
+#include "reports/MenuBackgrounds.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Reports {
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Błąd");
+
+TextStyle style(double pointSize, bool bold = false, bool italic = false)
+{
+    TextStyle s;
+    s.pointSize = pointSize;
+    s.bold = bold;
+    s.italic = italic;
+    return s;
+}
+
+Column column(double leftMm, double widthMm, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    Column c;
+    c.leftMm = leftMm;
+    c.widthMm = widthMm;
+    c.alignment = alignment;
+    return c;
+}
+
+// Cells of texts, some of them in a style of their own.
+Line cellsLine(const QList<Column> &columns, const QList<Cell> &cells, const TextStyle &lineStyle,
+               Frame frame = Frame::None, double minHeightMm = 0)
+{
+    Line line;
+    line.columns = columns;
+    line.cells = cells;
+    line.style = lineStyle;
+    line.frame = frame;
+    line.minHeightMm = minHeightMm;
+    return line;
+}
+
+QString generalNumber(const QVariant &value)
+{
+    return value.isNull() ? QString() : AnalysisModel::formatGeneral(value.toDouble());
+}
+
+// Two decimals, thousands grouped by a no-break space (also in four-digit numbers, which
+// the Polish locale leaves ungrouped), decimal comma: 1234.5 -> "1 234,50".
+QString grouped2(double value)
+{
+    QString digits = QString::number(std::abs(value), 'f', 2);
+    qsizetype point = digits.indexOf(QLatin1Char('.'));
+    digits[point] = QLatin1Char(',');
+    for (qsizetype at = point - 3; at > 0; at -= 3)
+        digits.insert(at, QChar(0x00A0));
+    const bool zero = std::all_of(digits.begin(), digits.end(), [](QChar c) { return !c.isDigit() || c == u'0'; });
+    return value < 0 && !zero ? QLatin1Char('-') + digits : digits;
+}
+
+QString quantityCell(const std::optional<double> &value)
+{
+    if (!value || *value == 0.0)
+        return QString();
+    return grouped2(*value);
+}
+
+// ---- analysis reports --------------------------------------------------------------
+
+struct ReportColumn {
+    QString caption;
+    double widthMm;
+};
+
+QList<ReportColumn> reportColumns(AnalysisReportLayout layout)
+{
+    const QString realisation = QStringLiteral("Realizacja normy\n%1 w %");
+    const QList<ReportColumn> full{
+        {QStringLiteral("Składnik"), 39},
+        {QStringLiteral("Jedn."), 13},
+        {QStringLiteral("Zawartość w\nproduktach"), 21},
+        {QStringLiteral("Zalecane\nspożycie\n(RDA)"), 19},
+        {realisation.arg(QStringLiteral("RDA")), 20},
+        {QStringLiteral("Średnie\nzapotrzebo-\nwanie\n(EAR)"), 21},
+        {realisation.arg(QStringLiteral("EAR")), 20},
+        {QStringLiteral("Wystarcza-\njące spożycie (AI)"), 21},
+        {realisation.arg(QStringLiteral("AI")), 20},
+        {QStringLiteral("Referencyjne spożycie     (RI)"), 23},
+        {realisation.arg(QStringLiteral("RI")), 20},
+        {QStringLiteral("Górny tolerowany poziom (UL)"), 20},
+        {realisation.arg(QStringLiteral("UL")), 20},
+    };
+    switch (layout) {
+    case AnalysisReportLayout::Full:
+        return full;
+    case AnalysisReportLayout::Short:
+        return {{QStringLiteral("Składnik"), 77},
+                {QStringLiteral("Jednostka"), 25},
+                {QStringLiteral("Zawartość w\nproduktach"), 35},
+                {QStringLiteral("Zalecane\nspożycie\n(RDA)"), 35},
+                {realisation.arg(QStringLiteral("RDA")), 35},
+                {QStringLiteral("Średnie\nzapotrzebowanie\n(EAR)"), 35},
+                {realisation.arg(QStringLiteral("EAR")), 35}};
+    case AnalysisReportLayout::Prophylactic:
+        break;
+    }
+    return {{QStringLiteral("Składnik"), 58},
+            {QStringLiteral("Jednostka"), 24},
+            {QStringLiteral("Zawartość w\nproduktach"), 36},
+            {QStringLiteral("Zawartość w normie"), 36},
+            {QStringLiteral("Realizacja normy\nw %"), 36}};
+}
+
+void addLandscapeTitle(Report &report, const AnalysisHeaderTexts &header, const std::optional<StoredAnalysisTexts> &stored)
+{
+    const TextStyle plain = style(10);
+    const TextStyle bold = style(10, true);
+    const QList<Column> top{column(0, 130), column(160, 10), column(171, 17), column(189, 88)};
+    report.titleBand << cellsLine(top, {Cell(header.firmName, bold), QStringLiteral("Dla:"), QStringLiteral("Nazwa:"),
+                                        header.placeName},
+                                  plain);
+    report.titleBand << cellsLine(top, {Cell(header.firmAddress, bold), QString(), QStringLiteral("Adres:"),
+                                        header.addressLine()},
+                                  plain);
+    report.titleBand << spacer(3);
+    report.titleBand << row({column(0, 30), column(30, 100)},
+                            {QStringLiteral("Symbol analizy:"), stored ? stored->number : QString()}, plain);
+    report.titleBand << row({column(0, 30), column(30, 25), column(56, 8), column(64, 30)},
+                            {QStringLiteral("Jadłospis od:"), stored ? stored->fromDate : QString(), QStringLiteral("do:"),
+                             stored ? stored->toDate : QString()},
+                            plain);
+    report.titleBand << spacer(3);
+    report.titleBand << textLine(QStringLiteral("Zestawienie składników odżywczych"), bold, 0, 0, Qt::AlignHCenter);
+    report.titleBand << spacer(3);
+}
+
+void addPortraitTitle(Report &report, const AnalysisHeaderTexts &header, const std::optional<StoredAnalysisTexts> &stored)
+{
+    const TextStyle plain = style(10);
+    const TextStyle bold = style(10, true);
+    const QList<Column> labelled{column(0, 30), column(30, 160)};
+    report.titleBand << textLine(header.firmName, bold) << textLine(header.firmAddress, bold) << spacer(2);
+    report.titleBand << textLine(QStringLiteral("Dla:"), plain);
+    report.titleBand << row(labelled, {QStringLiteral("Nazwa:"), header.placeName}, plain);
+    report.titleBand << row(labelled, {QStringLiteral("Adres:"), header.addressLine()}, plain);
+    report.titleBand << spacer(2);
+    report.titleBand << row(labelled, {QStringLiteral("Symbol analizy:"), stored ? stored->number : QString()}, plain);
+    report.titleBand << row({column(0, 30), column(30, 25), column(56, 8), column(64, 30)},
+                            {QStringLiteral("Jadłospis od:"), stored ? stored->fromDate : QString(), QStringLiteral("do:"),
+                             stored ? stored->toDate : QString()},
+                            plain);
+    report.titleBand << spacer(3);
+    report.titleBand << textLine(QStringLiteral("Zestawienie składników odżywczych"), bold, 0, 0, Qt::AlignHCenter);
+    report.titleBand << spacer(3);
+}
+
+QList<Line> signatureBlock(double leftMm)
+{
+    const TextStyle plain = style(10);
+    return {spacer(10), textLine(QString(52, QLatin1Char('.')), plain, leftMm, 80, Qt::AlignHCenter),
+            textLine(QStringLiteral("(wykonał)"), plain, leftMm, 80, Qt::AlignHCenter)};
+}
+
+const std::array<QString, 5> &mealNamesOfShares()
+{
+    static const std::array<QString, 5> names{QStringLiteral("I śniadanie"), QStringLiteral("II śniadanie"),
+                                              QStringLiteral("Obiad"), QStringLiteral("Podwieczorek"),
+                                              QStringLiteral("Kolacja")};
+    return names;
+}
+
+void addLandscapeFooter(Report &report, const std::optional<StoredAnalysisTexts> &stored, const QString &allergens)
+{
+    const TextStyle small = style(8);
+    report.summary << spacer(3);
+    report.summary << row({column(0, 30), column(30, 40)},
+                          {QStringLiteral("Mnożnik normy:"), stored ? stored->multiplier : QString()}, style(10));
+    QList<Column> sharesColumns{column(0, 52)};
+    QStringList sharesTexts{QStringLiteral("Procent całodziennego wyżywienia:")};
+    double left = 52;
+    for (size_t meal = 0; meal < 5; ++meal) {
+        sharesColumns << column(left, 23) << column(left + 23, 14);
+        sharesTexts << mealNamesOfShares()[meal] << (stored ? stored->shares[meal] : QString());
+        left += 39;
+    }
+    report.summary << row(sharesColumns, sharesTexts, small);
+    report.summary << spacer(2) << textLine(QStringLiteral("Alergeny"), small) << textLine(allergens, small);
+    if (stored)
+        report.summary << signatureBlock(190);
+}
+
+void addPortraitFooter(Report &report, const std::optional<StoredAnalysisTexts> &stored, const QString &allergens)
+{
+    const TextStyle small = style(8);
+    report.summary << spacer(3);
+    report.summary << row({column(0, 30), column(30, 40)},
+                          {QStringLiteral("Mnożnik normy:"), stored ? stored->multiplier : QString()}, style(10));
+    report.summary << textLine(QStringLiteral("Procent całodziennego wyżywienia"), small);
+    for (size_t meal = 0; meal < 5; ++meal)
+        report.summary << row({column(0, 25), column(25, 20)},
+                              {mealNamesOfShares()[meal], stored ? stored->shares[meal] : QString()}, small);
+    if (!stored)
+        return;
+    report.summary << spacer(3) << textLine(QStringLiteral("Alergeny"), small) << textLine(allergens, small);
+    report.summary << signatureBlock(105);
+}
+
+// ---- menu printouts ----------------------------------------------------------------
+
+struct MealSection {
+    const char *code;
+    const char *heading;
+};
+
+constexpr std::array<MealSection, 6> kMealSections{{{"S1", "I śniadanie"},
+                                                    {"S2", "II śniadanie"},
+                                                    {"O", "Obiad"},
+                                                    {"P", "Podwieczorek"},
+                                                    {"K", "Kolacja"},
+                                                    {"C", "Całodzienny"}}};
+
+struct Nutrient {
+    const char *label;
+    const char *column;
+};
+
+// The nine lines of the nutrient table and the component column each value belongs to.
+constexpr std::array<Nutrient, 9> kNutrients{{{"Energia (kcal)", "sk3"},
+                                              {"Energia (kJ)", "sk2"},
+                                              {"Białko ogółem (g)", "sk5"},
+                                              {"Tłuszcz (g)", "sk8"},
+                                              {"Węglowodany ogółem (g)", "sk9"},
+                                              {"Kwasy tłuszczowe nasycone (g)", "sk43"},
+                                              {"Sacharoza (g)", "sk80"},
+                                              {"Błonnik pokarmowy (g)", "sk83"},
+                                              {"Sól (g)", "sk124"}}};
+
+QList<Line> nutrientTable(const QList<NutrientLine> &nutrients, double leftMm)
+{
+    QList<Line> lines;
+    const QList<Column> columns{column(leftMm, 54), column(leftMm + 54, 28, Qt::AlignRight | Qt::AlignTop)};
+    for (const NutrientLine &line : nutrients)
+        lines << row(columns, {line.label, line.value}, style(10), Frame::Grid, 5);
+    return lines;
+}
+
+// ---- reading the windows -------------------------------------------------------------
+
+AnalysisHeaderTexts currentHeaderTexts()
+{
+    AnalysisHeaderTexts texts;
+    if (!Main)
+        return texts;
+    texts.firmName = Main->UserFirmName;
+    texts.firmAddress = Main->UserFirmAddress;
+    if (TAnaliza *window = Main->OpenAnaliza) {
+        const AnalysisModel model = window->toModel();
+        texts.analysisNumber = model.number;
+        texts.placeName = model.place.name;
+        texts.address = model.place.address;
+        texts.zipCode = model.place.zipCode;
+        texts.city = model.place.city;
+        if (auto *menuDate = window->findChild<QDateEdit *>(QStringLiteral("DataJadl")))
+            texts.menuDate = menuDate->date();
+    }
+    return texts;
+}
+
+// The cells of every grid row, top to bottom, 13 texts each.
+QList<QStringList> gridTexts(const QTableWidget *grid)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < TSimpleAnForm::kColumnsWithNorms; ++c) {
+            const QTableWidgetItem *item = c < grid->columnCount() ? grid->item(r, c) : nullptr;
+            cells << (item ? item->text() : QString());
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+// The day of a one-day range from the window's day text: "1".."10" exactly.
+std::optional<int> dayOfRange(const QString &dayText)
+{
+    for (int day = 1; day <= 10; ++day)
+        if (dayText == QString::number(day))
+            return day;
+    return std::nullopt;
+}
+
+// What the rows of a run need before a printout reads its scratch tables: a run that
+// stopped before filling them, or without people to divide by, prints nothing.
+bool runFilledTheProducts(TSimpleAnForm &form)
+{
+    if (form.result().stop == SimpleAnalysisStop::NoNormGroupsInRange) {
+        Msg::plain(kErrorCaption, TSimpleAnForm::noDataInRangeMessage(), &form);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString AnalysisHeaderTexts::addressLine() const
+{
+    return address + QLatin1Char(' ') + zipCode + QLatin1Char(' ') + city;
+}
+
+std::optional<StoredAnalysisTexts> readStoredAnalysis(const QString &analysisNumber)
+{
+    SqlQuery read = DB->query();
+    read.prepare(QStringLiteral("SELECT AN_NUMBER, FROMD, TOD, MULTIPLY, WS1, WS2, WO, WP, WK\n"
+                                "  FROM ANALYSIS WHERE AN_NUMBER = :AN"));
+    read.bind(QStringLiteral("AN"), analysisNumber).exec();
+    if (!read.next())
+        return std::nullopt;
+    StoredAnalysisTexts texts;
+    texts.number = read.value(0).toString();
+    texts.fromDate = read.value(1).toString();
+    texts.toDate = read.value(2).toString();
+    texts.multiplier = generalNumber(read.value(3));
+    for (int meal = 0; meal < 5; ++meal)
+        texts.shares[size_t(meal)] = generalNumber(read.value(4 + meal));
+    return texts;
+}
+
+AnalysisReportLayout analysisReportLayout(bool shortReport, int kind)
+{
+    if (kind == 3)
+        return AnalysisReportLayout::Prophylactic;
+    return shortReport ? AnalysisReportLayout::Short : AnalysisReportLayout::Full;
+}
+
+Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &header,
+                      const std::optional<StoredAnalysisTexts> &stored, const QList<QStringList> &gridRows,
+                      const QString &allergens)
+{
+    const bool portrait = layout == AnalysisReportLayout::Prophylactic;
+    Report report;
+    report.documentName = QStringLiteral("Zestawienie składników odżywczych");
+    report.page.orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    report.page.marginsMm = QMarginsF(10, 10, 10, 10);
+    if (portrait)
+        addPortraitTitle(report, header, stored);
+    else
+        addLandscapeTitle(report, header, stored);
+
+    const QList<ReportColumn> captions = reportColumns(layout);
+    QList<Column> captionColumns;
+    QList<Column> dataColumns;
+    QStringList captionTexts;
+    double left = 0;
+    for (int c = 0; c < captions.size(); ++c) {
+        captionColumns << column(left, captions[c].widthMm, Qt::AlignHCenter | Qt::AlignVCenter);
+        dataColumns << column(left, captions[c].widthMm, c < 2 ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignTop);
+        captionTexts << captions[c].caption;
+        left += captions[c].widthMm;
+    }
+    // The captions print once, above the first row, and move with it to a new page.
+    Line captionLine = row(captionColumns, captionTexts, style(10), Frame::Grid);
+    captionLine.keepWithNext = true;
+    report.body << captionLine;
+    for (const QStringList &cells : gridRows)
+        report.body << row(dataColumns, cells.mid(0, captions.size()), style(8), Frame::Grid, 4.5);
+
+    if (portrait)
+        addPortraitFooter(report, stored, allergens);
+    else
+        addLandscapeFooter(report, stored, allergens);
+    return report;
+}
+
+std::optional<double> demandMultiplier(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return 1.0;
+    return Numbers::parseDecimal(typed);
+}
+
+QList<DemandRow> readDemand(double multiplier)
+{
+    SqlQuery read = DB->query();
+    read.prepare(QStringLiteral("SELECT NAZ_PROD, SUM(QUANTITY) * CAST(:MULTIPLIER AS DOUBLE PRECISION)\n"
+                                "  FROM PRODUCTSTEMP\n"
+                                " GROUP BY NAZ_PROD\n"
+                                " ORDER BY NAZ_PROD"));
+    read.bind(QStringLiteral("MULTIPLIER"), multiplier).exec();
+    QList<DemandRow> rows;
+    while (read.next())
+        rows << DemandRow{read.value(0).toString(), read.value(1).toDouble()};
+    return rows;
+}
+
+Report demandReport(const QList<DemandRow> &rows, const QString &allergens)
+{
+    Report report;
+    report.documentName = QStringLiteral("Zapotrzebowanie");
+    report.page.orientation = QPageLayout::Portrait;
+    report.page.marginsMm = QMarginsF(10, 10, 10, 10);
+    report.titleBand << textLine(QStringLiteral("Zapotrzebowanie"), style(10)) << spacer(3);
+
+    // A ruled table 149 mm wide, 1 mm inside the margin; the quantity is the last 27 mm.
+    const QList<Column> columns{column(1, 122), column(123, 27, Qt::AlignRight | Qt::AlignTop)};
+    if (!rows.isEmpty()) {
+        Line header = cellsLine(columns, {Cell(QStringLiteral("Produkt"), style(8, true)), QStringLiteral("Ilość (g/ml)")},
+                                style(10), Frame::Grid, 5);
+        header.keepWithNext = true;
+        report.body << header;
+    }
+    for (const DemandRow &demand : rows)
+        report.body << row(columns, {demand.product, grouped2(demand.quantity)}, style(8), Frame::Grid, 5);
+
+    report.summary << spacer(4) << textLine(QStringLiteral("Alergeny"), style(10)) << textLine(allergens, style(10));
+    return report;
+}
+
+QList<MenuEntry> prepareMenuEntries(double people, double kcalLossFraction)
+{
+    // The energy per 100 g of each product row, from the composition rows of the run.
+    DB->query().exec(QStringLiteral(
+        "UPDATE ANPRODTEMP1 a SET SK3 = (SELECT FIRST 1 p.SK3 FROM PRODUCTSTEMP p\n"
+        "                                 WHERE p.NAZ_PROD = a.PRODUCT AND p.QUANTITY = a.QUANTITY\n"
+        "                                   AND p.DAY_NO = a.DAY_NO AND p.POS = a.POS)\n"
+        " WHERE a.ZRODLO <> 'P'"));
+    DB->query().exec(QStringLiteral("DELETE FROM ANPRODTEMP2"));
+    // Every row converted in the one statement that copies it, so no row can be taken for
+    // another that looks alike. A dish's SK3 is already the energy of its quantity.
+    SqlQuery copy = DB->query();
+    copy.prepare(QStringLiteral(
+        "INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, ILE, DAY_NO, POS, SK3, SKLPROD)\n"
+        "SELECT a.PRODUCT, a.QUANTITY / CAST(:PEOPLE AS DOUBLE PRECISION), a.ZRODLO, a.ILE, a.DAY_NO, a.POS,\n"
+        "       CASE WHEN a.ZRODLO = 'P' THEN a.SK3 ELSE a.SK3 * a.QUANTITY * 0.01 END\n"
+        "         / CAST(:PEOPLE_KCAL AS DOUBLE PRECISION) * CAST(:KEPT AS DOUBLE PRECISION),\n"
+        "       CASE WHEN a.ZRODLO = 'P' THEN\n"
+        "         (SELECT CAST(SUBSTRING(LIST(TRIM(s.PRODUKT) || ', ', '') FROM 1 FOR 4000) AS VARCHAR(4000))\n"
+        "            FROM POTRAWYS s WHERE s.POTRAWA = TRIM(a.PRODUCT))\n"
+        "       END\n"
+        "  FROM ANPRODTEMP1 a"));
+    copy.bind(QStringLiteral("PEOPLE"), people)
+        .bind(QStringLiteral("PEOPLE_KCAL"), people)
+        .bind(QStringLiteral("KEPT"), 1.0 - kcalLossFraction)
+        .exec();
+
+    SqlQuery read = DB->query();
+    read.exec(QStringLiteral("SELECT PRODUCT, POS, DAY_NO, ZRODLO, QUANTITY, SK3, SKLPROD\n"
+                             "  FROM ANPRODTEMP2\n"
+                             " ORDER BY DAY_NO, PRODUCT"));
+    QList<MenuEntry> entries;
+    while (read.next()) {
+        MenuEntry entry;
+        entry.product = read.value(0).toString();
+        entry.mealCode = read.value(1).toString().trimmed();
+        entry.day = read.value(2).toInt();
+        entry.dish = read.value(3).toString().trimmed() == QLatin1String("P");
+        if (!read.value(4).isNull())
+            entry.quantity = read.value(4).toDouble();
+        if (!read.value(5).isNull())
+            entry.kcal = read.value(5).toDouble();
+        entry.ingredients = read.value(6).toString();
+        entries << entry;
+    }
+    return entries;
+}
+
+QString nutrientText(double value)
+{
+    const Currency rounded = TDB::RoundHalfUp2(Currency::fromDouble(value));
+    return AnalysisModel::formatGeneral(rounded.toDouble());
+}
+
+QList<NutrientLine> nutrientSummary(const SimpleAnalysisResult &result)
+{
+    QList<NutrientLine> lines;
+    for (const Nutrient &nutrient : kNutrients) {
+        NutrientLine line{QString::fromUtf8(nutrient.label), QString()};
+        const int r = result.rowOf(ComponentModel::numberOfColumn(QString::fromLatin1(nutrient.column)));
+        if (r >= 0 && result.rows[size_t(r)].content)
+            line.value = nutrientText(*result.rows[size_t(r)].content);
+        lines << line;
+    }
+    return lines;
+}
+
+Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, const QList<NutrientLine> &nutrients,
+                  const QString &backgroundPicture)
+{
+    Report report;
+    report.documentName = QStringLiteral("Jadłospis");
+    report.page.orientation = QPageLayout::Portrait;
+    // The picture covers the whole sheet; the bands keep their own distance from its edges.
+    report.page.marginsMm = QMarginsF(0, 0, 0, 0);
+    report.page.backgroundPicture = backgroundPicture;
+
+    report.titleBand << spacer(10)
+                     << textLine(QStringLiteral("Jadłospis na dzień ...................................................."),
+                                 style(12, true, true), 57)
+                     << spacer(4);
+    // Ruled from 3 to 205 mm with the column lines at 133 and 170 mm.
+    const QList<Column> columns{column(3, 130), column(133, 37, Qt::AlignRight | Qt::AlignTop),
+                                column(170, 35, Qt::AlignRight | Qt::AlignTop)};
+    report.pageHeader << spacer(2)
+                      << row({column(3, 130), column(133, 37), column(170, 35)},
+                             {QStringLiteral("Potrawa"), QStringLiteral("Ilość g/ml"), QStringLiteral("kcal")},
+                             style(10), Frame::Grid, 6);
+    report.pageFooter << spacer(10);
+
+    for (const MealSection &section : kMealSections) {
+        const QString code = QString::fromLatin1(section.code);
+        bool headed = false;
+        for (const MenuEntry &entry : entries) {
+            if (entry.mealCode != code)
+                continue;
+            if (!headed) {
+                report.body << spacer(1) << heading(QString::fromUtf8(section.heading), style(12, true), 3, 200);
+                headed = true;
+            }
+            Line line = cellsLine(columns,
+                                  {Cell(entry.product, style(10, true)), quantityCell(entry.quantity), quantityCell(entry.kcal)},
+                                  style(10), Frame::Grid, 5);
+            line.keepWithNext = true; // the ingredients stay under their dish
+            report.body << line << textLine(entry.ingredients, style(10), 3, 200);
+        }
+    }
+
+    report.summary << spacer(4) << textLine(QStringLiteral("Alergeny"), style(10, true), 3, 200)
+                   << textLine(allergens, style(10), 3, 200);
+    if (!nutrients.isEmpty())
+        report.summary << spacer(4) << nutrientTable(nutrients, 3);
+    return report;
+}
+
+Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow> &rows, const QString &allergens,
+                      const QList<NutrientLine> &nutrients, const QString &backgroundPicture)
+{
+    Report report;
+    report.documentName = QStringLiteral("Jadłospis");
+    report.page.orientation = QPageLayout::Portrait;
+    report.page.marginsMm = QMarginsF(5, 5, 5, 5);
+    report.page.backgroundPicture = backgroundPicture;
+
+    const TextStyle title = style(11, true);
+    report.titleBand << spacer(3) << textLine(header.placeName, title, 2) << textLine(header.addressLine(), title, 2)
+                     << spacer(3) << textLine(QStringLiteral("Symbol analizy: ") + header.analysisNumber, title, 2)
+                     << row({column(2, 45), column(47, 40)},
+                            {QStringLiteral("Jadłospis na dzień:"),
+                             header.menuDate.isValid() ? header.menuDate.toString(QStringLiteral("yyyy/MM/dd")) : QString()},
+                            title)
+                     << spacer(3);
+
+    // Rules at 2, 29, 164 and 190 mm: meal, position, amount.
+    const QList<Column> menuColumns = columnsAt(2, {27, 135, 26});
+    report.pageHeader << row(menuColumns, {QStringLiteral("Posiłek"), QStringLiteral("Pozycja"), QStringLiteral("Ilość")},
+                             style(10), Frame::Grid, 5);
+    QList<Column> rowColumns = menuColumns;
+    rowColumns[0].suppressRepeats = true;
+    for (const DayMenuRow &menuRow : rows)
+        report.body << row(rowColumns, {menuRow.meal, menuRow.position, menuRow.amount}, style(10), Frame::Grid, 6);
+
+    report.summary << spacer(3) << textLine(QStringLiteral("Alergeny"), style(10, true), 2);
+    Line allergenLine = textLine(allergens, style(10), 2, 186);
+    allergenLine.minHeightMm = 13;
+    report.summary << allergenLine << spacer(2) << nutrientTable(nutrients, 2);
+    return report;
+}
+
+QString menuBackgroundPicture(int pattern)
+{
+    if (pattern < 1 || pattern > kMenuBackgroundCount)
+        return QString();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(menuBackgroundFileName(pattern));
+}
+
+QString badPeopleCountMessage(const QString &typed)
+{
+    return QStringLiteral("Liczba osób „%1” nie jest liczbą.").arg(typed);
+}
+
+QString oneDayOnlyMessage()
+{
+    return QStringLiteral("Jadłospis wer. 3 drukuje jadłospis jednego dnia.\n"
+                          "Wybierz zakres analizy: jeden dzień lub posiłek jednego dnia.");
+}
+
+std::optional<Report> buildSimpleAnalysisPrintout(SimpleAnalysisPrintout printout, TSimpleAnForm &form)
+{
+    QWidget *parent = &form;
+    const SimpleAnalysisResult &result = form.result();
+    const int kind = result.request.kind;
+    switch (printout) {
+    case SimpleAnalysisPrintout::FullReport:
+    case SimpleAnalysisPrintout::ShortReport: {
+        const AnalysisHeaderTexts header = currentHeaderTexts();
+        return analysisReport(analysisReportLayout(printout == SimpleAnalysisPrintout::ShortReport, kind), header,
+                              readStoredAnalysis(result.request.analysisNumber), gridTexts(form.grid()),
+                              form.allergenText());
+    }
+    case SimpleAnalysisPrintout::Demand: {
+        const std::optional<double> multiplier = demandMultiplier(form.peopleForDemand());
+        if (!multiplier) {
+            Msg::plain(kErrorCaption, badPeopleCountMessage(form.peopleForDemand()), parent);
+            return std::nullopt;
+        }
+        if (!runFilledTheProducts(form))
+            return std::nullopt;
+        return demandReport(readDemand(*multiplier), form.allergenText());
+    }
+    case SimpleAnalysisPrintout::MenuVersion1:
+    case SimpleAnalysisPrintout::MenuVersion2: {
+        if (!runFilledTheProducts(form))
+            return std::nullopt;
+        if (result.people == 0.0) {
+            Msg::plain(kErrorCaption, TSimpleAnForm::noPeopleMessage(), parent);
+            return std::nullopt;
+        }
+        const int kcalRow = result.rowOf(SimpleAnalysisComponents::kKcal);
+        const double kcalLoss = kcalRow >= 0 ? result.rows[size_t(kcalRow)].lossFraction : 0.0;
+        const QList<MenuEntry> entries = prepareMenuEntries(result.people, kcalLoss);
+        const QList<NutrientLine> nutrients =
+            printout == SimpleAnalysisPrintout::MenuVersion2 ? nutrientSummary(result) : QList<NutrientLine>();
+        return menuReport(entries, form.allergenText(), nutrients, menuBackgroundPicture(form.backgroundPattern()));
+    }
+    case SimpleAnalysisPrintout::MenuVersion3: {
+        const std::optional<int> day = dayOfRange(form.rangeDayText());
+        if (!day) {
+            Msg::plain(kErrorCaption, oneDayOnlyMessage(), parent);
+            return std::nullopt;
+        }
+        QList<DayMenuRow> rows;
+        for (const MenuWorkTables::MenuPosition &position : MenuWorkTables::dayList(*DB, *day))
+            rows << DayMenuRow{position.mealName, position.line.position, position.line.amount};
+        return daySheetReport(currentHeaderTexts(), rows, form.allergenText(), nutrientSummary(result),
+                              menuBackgroundPicture(form.backgroundPattern()));
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace Reports

@@ -1,0 +1,562 @@
+// The printouts of "Wydruki" in the simple analysis window, built from the hand-worked
+// menu of the engine's tests, written to PDF and read back with pdftotext.
+
+#include "../engine/SimpleAnalysisFixture.h"
+#include "TestSupport.h"
+
+#include "engine/SimpleAn.h"
+#include "reports/MenuBackgrounds.h"
+#include "reports/SimpleAnalysisPrintouts.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Fixture;
+using namespace Reports;
+
+namespace {
+
+// The text of each page, as pdftotext lays it out.
+QStringList pagesOf(const Report &report)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wydruk.pdf"));
+    if (!writePdf(report, path))
+        return {};
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The printed lines of every page, blanks collapsed (a grouping no-break space as a blank).
+QStringList linesOf(const Report &report)
+{
+    QStringList lines;
+    for (QString page : pagesOf(report)) {
+        page.replace(QChar(0x00A0), QLatin1Char(' '));
+        for (const QString &line : page.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
+    }
+    return lines;
+}
+
+// Index of the first line from `from` on that equals text, or -1.
+qsizetype lineIndex(const QStringList &lines, const QString &text, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < lines.size(); ++i)
+        if (lines[i] == text)
+            return i;
+    return -1;
+}
+
+QStringList gridRow(QTableWidget *grid, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        cells << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+    return cells;
+}
+
+// A grid row as pdftotext prints it: the non-empty cells separated by blanks.
+QString printedRow(const QStringList &cells)
+{
+    QStringList texts;
+    for (const QString &cell : cells)
+        if (!cell.isEmpty())
+            texts << cell;
+    return texts.join(QLatin1Char(' ')).simplified();
+}
+
+// A form shown over a range; the printouts it is asked for are kept instead of previewed.
+struct PrintoutWindow {
+    TSimpleAnForm form;
+    QList<Report> printed;
+
+    PrintoutWindow(const QString &number, int kind, int rangeCode)
+    {
+        form.showPrintout = [this](const Report &report) { printed << report; };
+        form.setRequest({number, kind, rangeCode});
+        form.show();
+    }
+
+    // The report of a "Wydruki" item, or nothing when the item printed nothing.
+    std::optional<Report> print(const QString &item)
+    {
+        const qsizetype before = printed.size();
+        form.findChild<QAction *>(item)->trigger();
+        if (printed.size() == before)
+            return std::nullopt;
+        return printed.last();
+    }
+
+    QTableWidget *grid() { return form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid")); }
+    QLineEdit *people() { return form.findChild<QLineEdit *>(QStringLiteral("EdLOs")); }
+};
+
+} // namespace
+
+class TestSimpleAnalysisPrintouts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: the printouts cannot be read back");
+    }
+
+    void analysisReportsRepeatTheGrid_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lastCaption"); // the caption that ends the column captions
+        QTest::addColumn<int>("columns");
+        QTest::newRow("full report") << "Raportpeny1" << 1 << "UL w %" << 13;
+        QTest::newRow("short report") << "Raportskrcony1" << 1 << "EAR w %" << 7;
+        QTest::newRow("prophylactic, full") << "Raportpeny1" << 3 << "Zawartość w normie" << 5;
+        QTest::newRow("prophylactic, short") << "Raportskrcony1" << 3 << "Zawartość w normie" << 5;
+    }
+    void analysisReportsRepeatTheGrid()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, kind);
+        QFETCH(QString, lastCaption);
+        QFETCH(int, columns);
+
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        setProphylacticNorm(QStringLiteral("700"), QStringLiteral("90"), QStringLiteral("25"), QStringLiteral("20"),
+                            QStringLiteral("12"), QStringLiteral("30"), QStringLiteral("58"));
+        if (kind == 3) {
+            t.exec(QStringLiteral("UPDATE ANALYSIS SET RODZAJ = 'Posiłek profilaktyczny'"));
+            insertSlot(kFixtureNumber, 1, 1, 0, 0, QStringLiteral("I"), 2);
+        }
+        t.exec(QStringLiteral("UPDATE ANALYSIS SET FROMD = '2024/03/04', TOD = '2024/03/05', MULTIPLY = 0.75"));
+        MessageRecorder messages;
+        PrintoutWindow window(kFixtureNumber, kind, 110);
+        // The user's own words in the allergen box are printed as edited.
+        window.form.findChild<QPlainTextEdit *>(QStringLiteral("EdAlergeny"))->setPlainText(QStringLiteral("Mleko, orzechy"));
+
+        const std::optional<Report> report = window.print(item);
+        QVERIFY(report);
+        QCOMPARE(report->page.orientation, kind == 3 ? QPageLayout::Portrait : QPageLayout::Landscape);
+        const QStringList lines = linesOf(*report);
+        QVERIFY2(!lines.isEmpty(), "no PDF text");
+        const QString text = lines.join(QLatin1Char('\n'));
+        QVERIFY(text.contains(QStringLiteral("Zestawienie składników odżywczych")));
+        QVERIFY(text.contains(QStringLiteral("Symbol analizy: AN/1")));
+        QVERIFY(text.contains(QStringLiteral("Jadłospis od: 2024/03/04 do: 2024/03/05")));
+        QVERIFY(text.contains(lastCaption));
+        QVERIFY(text.contains(QStringLiteral("Mnożnik normy: 0,75")));
+
+        // Every grid row, in the grid's order, with the cells of the report's columns (a long
+        // name wraps: its first words stand on the line of the numbers).
+        qsizetype at = 0;
+        for (int row = 0; row < window.grid()->rowCount(); ++row) {
+            const QStringList cells = gridRow(window.grid(), row).mid(0, columns);
+            const QString firstWords = cells[0].section(QLatin1Char(' '), 0, 1);
+            const QString values = printedRow(cells.mid(1));
+            qsizetype found = at;
+            while (found < lines.size() && !(lines[found].startsWith(firstWords) && lines[found].endsWith(values)))
+                ++found;
+            QVERIFY2(found < lines.size(), qPrintable(QStringLiteral("row %1 \"%2 ... %3\" not found in order in:\n%4")
+                                                       .arg(row).arg(firstWords, values, text)));
+            at = found + 1;
+        }
+        QVERIFY(lineIndex(lines, QStringLiteral("Mleko, orzechy"), at) > 0);
+        QVERIFY(text.contains(QStringLiteral("(wykonał)")));
+        if (kind == 3) {
+            QCOMPARE(lineIndex(lines, QStringLiteral("I śniadanie 0,25")) >= 0, true);
+        } else {
+            QVERIFY(text.contains(QStringLiteral("Procent całodziennego wyżywienia: I śniadanie 0,25 II śniadanie 0,1 "
+                                                 "Obiad 0,3 Podwieczorek 0,1 Kolacja 0,25")));
+            // The columns beyond the report's are not printed: the short report stops at EAR.
+            if (columns == 7)
+                QVERIFY(!text.contains(QStringLiteral("(AI)")));
+        }
+        QCOMPARE(messages.messages().size(), 0);
+    }
+
+    void analysisReportWithoutItsStoredRow()
+    {
+        AnalysisHeaderTexts header;
+        header.firmName = QStringLiteral("Firma");
+        const QList<QStringList> rows{QStringList(13)};
+        const Report report = analysisReport(AnalysisReportLayout::Full, header, std::nullopt, rows, QString());
+        // An empty grid row still makes one ruled line under the captions.
+        QCOMPARE(report.body.size(), 2);
+        const QStringList lines = linesOf(report);
+        const QString text = lines.join(QLatin1Char('\n'));
+        QVERIFY(text.contains(QStringLiteral("Symbol analizy:\nJadłospis od: do:")));
+        QCOMPARE(lines.value(lineIndex(lines, QStringLiteral("Mnożnik normy:")) - 1), QStringLiteral("(EAR) (AI) (UL)"));
+        QVERIFY(!text.contains(QStringLiteral("(wykonał)")));
+    }
+
+    void captionsOnTheFirstPageOnly()
+    {
+        QList<QStringList> rows;
+        for (int i = 1; i <= 90; ++i)
+            rows << QStringList{QStringLiteral("Składnik %1").arg(i), QStringLiteral("[mg]"), QStringLiteral("%1,00").arg(i)};
+        const QStringList pages =
+            pagesOf(analysisReport(AnalysisReportLayout::Short, {}, std::nullopt, rows, QString()));
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        QVERIFY(pages[0].contains(QStringLiteral("produktach")));
+        for (int p = 1; p < pages.size(); ++p)
+            QVERIFY(!pages[p].contains(QStringLiteral("produktach")));
+        QVERIFY(pages.last().contains(QStringLiteral("Składnik 90")));
+    }
+
+    void emptyDemandListPrintsTitleAndAllergensOnly()
+    {
+        QCOMPARE(linesOf(demandReport({}, QStringLiteral("Jaja,"))),
+                 (QStringList{QStringLiteral("Zapotrzebowanie"), QStringLiteral("Alergeny"), QStringLiteral("Jaja,")}));
+        QCOMPARE(linesOf(demandReport({{QStringLiteral("Sól"), 0}, {QStringLiteral("Cukier"), 1234.5}}, QString())).mid(1, 3),
+                 (QStringList{QStringLiteral("Produkt Ilość (g/ml)"), QStringLiteral("Sól 0,00"),
+                              QStringLiteral("Cukier 1 234,50")}));
+    }
+
+    void demandList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byKeys"); // typed through the key filter, or pasted
+        QTest::addColumn<QString>("butter");
+        QTest::addColumn<QString>("milk");
+        // Whole menu: milk 200 + 300 g and 200 g in the porridge; butter 10 g and 50 g in it.
+        QTest::newRow("empty") << "" << true << "60,00" << "700,00";
+        QTest::newRow("3") << "3" << true << "180,00" << "2 100,00";
+        QTest::newRow("2.5") << "2.5" << true << "150,00" << "1 750,00";
+        QTest::newRow("2,5 pasted") << "2,5" << false << "150,00" << "1 750,00";
+        QTest::newRow("two points") << "1.2.5" << true << "" << "";
+        QTest::newRow("letters pasted") << "dużo" << false << "" << "";
+    }
+    void demandList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, byKeys);
+        QFETCH(QString, butter);
+        QFETCH(QString, milk);
+
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        PrintoutWindow window(kFixtureNumber, 1, 110);
+        if (byKeys)
+            QTest::keyClicks(window.people(), typed);
+        else
+            window.people()->setText(typed);
+        QCOMPARE(window.people()->text(), typed);
+
+        const std::optional<Report> report = window.print(QStringLiteral("Zapotrzebowanie1"));
+        if (butter.isEmpty()) {
+            QVERIFY(!report);
+            QCOMPARE(messages.lastText(), badPeopleCountMessage(typed));
+            return;
+        }
+        QVERIFY(report);
+        QCOMPARE(messages.messages().size(), 0);
+        const QStringList lines = linesOf(*report);
+        QCOMPARE(lines.mid(0, 4), (QStringList{QStringLiteral("Zapotrzebowanie"), QStringLiteral("Produkt Ilość (g/ml)"),
+                                               QStringLiteral("Masło ") + butter, QStringLiteral("Mleko ") + milk}));
+        QCOMPARE(lines.mid(4), (QStringList{QStringLiteral("Alergeny"), QStringLiteral("Masło, Mleko,")}));
+    }
+
+    void menuVersions1And2()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        PrintoutWindow window(kFixtureNumber, 1, 110);
+
+        // 4 people; energy loses 10 % (adults). Milk 60 kcal/100 g; the porridge's
+        // 250 g hold 200 g of milk (120 kcal) and 50 g of butter less 10 % waste (315 kcal).
+        const QStringList menu{
+            QStringLiteral("I śniadanie"), QStringLiteral("Mleko 50,00 27,00"), QStringLiteral("Mleko 75,00 40,50"),
+            QStringLiteral("Obiad"),       QStringLiteral("Kaszka 62,50 97,88"), QStringLiteral("Mleko, Masło,"),
+            QStringLiteral("Całodzienny"), QStringLiteral("Masło 2,50 14,18"),
+        };
+        for (const QString &item : {QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21")}) {
+            const std::optional<Report> report = window.print(item);
+            QVERIFY(report);
+            const QStringList lines = linesOf(*report);
+            QCOMPARE(lines.value(0), QStringLiteral("Jadłospis na dzień ...................................................."));
+            QCOMPARE(lines.value(1), QStringLiteral("Potrawa Ilość g/ml kcal"));
+            QCOMPARE(lines.mid(2, menu.size()), menu);
+            QCOMPARE(lines.value(2 + menu.size()), QStringLiteral("Alergeny"));
+            QCOMPARE(lines.value(3 + menu.size()), QStringLiteral("Masło, Mleko,"));
+            const QStringList nutrients = lines.mid(4 + menu.size());
+            if (item == QLatin1String("Jadospiswer11")) {
+                QVERIFY(nutrients.isEmpty());
+                continue;
+            }
+            // Found by component: the analysis has energy in kcal, protein and fat only.
+            QCOMPARE(nutrients, (QStringList{QStringLiteral("Energia (kcal) 179,55"), QStringLiteral("Energia (kJ)"),
+                                             QStringLiteral("Białko ogółem (g) 5,12"), QStringLiteral("Tłuszcz (g) 16,05"),
+                                             QStringLiteral("Węglowodany ogółem (g)"),
+                                             QStringLiteral("Kwasy tłuszczowe nasycone (g)"),
+                                             QStringLiteral("Sacharoza (g)"), QStringLiteral("Błonnik pokarmowy (g)"),
+                                             QStringLiteral("Sól (g)")}));
+        }
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP2")).toInt(), 4);
+        QCOMPARE(messages.messages().size(), 0);
+    }
+
+    // The two cases worked in the description of the menu printouts.
+    void menuWorkedFigures_data()
+    {
+        QTest::addColumn<double>("people");
+        QTest::addColumn<double>("energyLossPercent");
+        QTest::addColumn<bool>("dish");
+        QTest::addColumn<double>("grams");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("product: 300 g of 50 kcal/100 g, 2 people, 10 % lost")
+            << 2.0 << 10.0 << false << 300.0 << QStringList{QStringLiteral("Ser 150,00 67,50")};
+        QTest::newRow("dish: 1000 g of 1200 kcal, 4 people, no loss")
+            << 4.0 << 0.0 << true << 1000.0
+            << QStringList{QStringLiteral("Zupa 250,00 300,00"), QStringLiteral("Warzywa,")};
+    }
+    void menuWorkedFigures()
+    {
+        QFETCH(double, people);
+        QFETCH(double, energyLossPercent);
+        QFETCH(bool, dish);
+        QFETCH(double, grams);
+        QFETCH(QStringList, printed);
+
+        TestDatabase t;
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Ser"), {{3, 50}});
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Warzywa"), {{3, 120}});
+        // 1000 g of soup made of vegetables only: 1200 kcal.
+        insertDish(QStringLiteral("Zupa"), {{QStringLiteral("Warzywa"), 100, QStringLiteral("I")}});
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false, {{3, QStringLiteral("2000")}});
+        selectComponents({3});
+        setLosses(energyLossPercent > 0, {{3, {energyLossPercent, energyLossPercent}}});
+        insertAnalysis(QStringLiteral("W/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertPeople(QStringLiteral("W/1"), 1, people);
+        insertSlotsAllMeals(QStringLiteral("W/1"), {1}, 7, QStringLiteral("I"), int(people));
+        insertMenuRow(QStringLiteral("W/1"), dish ? QStringLiteral("Zupa") : QStringLiteral("Ser"), grams, 1,
+                      dish ? QStringLiteral("P") : QStringLiteral("I"), QStringLiteral("O"));
+        MessageRecorder messages;
+        PrintoutWindow window(QStringLiteral("W/1"), 1, 110);
+        QCOMPARE(messages.messages().size(), 0);
+
+        const std::optional<Report> report = window.print(QStringLiteral("Jadospiswer11"));
+        QVERIFY(report);
+        const QStringList lines = linesOf(*report);
+        const qsizetype dinner = lineIndex(lines, QStringLiteral("Obiad"));
+        QVERIFY2(dinner > 0, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.mid(dinner + 1, printed.size()), printed);
+    }
+
+    void equalLookingMenuRowsAreEachConvertedOnce()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        // A second row equal to the first in every value, and one whose grams equal the
+        // first row's per-person grams (200 g / 4 people = 50 g).
+        insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 200, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 50, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        MessageRecorder messages;
+        PrintoutWindow window(kFixtureNumber, 1, 110);
+
+        for (int run = 0; run < 2; ++run) {
+            const std::optional<Report> report = window.print(QStringLiteral("Jadospiswer11"));
+            QVERIFY(report);
+            const QStringList lines = linesOf(*report);
+            const qsizetype breakfast = lineIndex(lines, QStringLiteral("I śniadanie"));
+            QVERIFY(breakfast > 0);
+            QStringList milk = lines.mid(breakfast + 1, 4);
+            milk.sort();
+            QCOMPARE(milk, (QStringList{QStringLiteral("Mleko 12,50 6,75"), QStringLiteral("Mleko 50,00 27,00"),
+                                        QStringLiteral("Mleko 50,00 27,00"), QStringLiteral("Mleko 75,00 40,50")}));
+            QCOMPARE(t.scalar(QStringLiteral("SELECT SUM(QUANTITY) FROM ANPRODTEMP2 WHERE POS = 'S1'")).toDouble(),
+                     (200 + 200 + 50 + 300) / 4.0);
+        }
+        QCOMPARE(messages.messages().size(), 0);
+    }
+
+    void menuNeedsPeopleAndFilledProducts_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("demand") << "Zapotrzebowanie1";
+        QTest::newRow("version 1") << "Jadospiswer11";
+        QTest::newRow("version 2") << "Jadospiswer21";
+    }
+    void menuNeedsPeopleAndFilledProducts()
+    {
+        QFETCH(QString, item);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        {
+            // Nobody fed on the stored days: the analysis says so, the menus divide by nobody.
+            t.exec(QStringLiteral("UPDATE ANPEOPLE SET PEOPLECOUNT = 0"));
+            PrintoutWindow window(kFixtureNumber, 1, 110);
+            QCOMPARE(messages.lastText(), TSimpleAnForm::noPeopleMessage());
+            messages.clear();
+            const std::optional<Report> report = window.print(item);
+            if (item == QLatin1String("Zapotrzebowanie1")) {
+                QVERIFY(report);
+                QCOMPARE(messages.messages().size(), 0);
+            } else {
+                QVERIFY(!report);
+                QCOMPARE(messages.lastText(), TSimpleAnForm::noPeopleMessage());
+            }
+        }
+        {
+            // A range without people and norms stops before the products: what the tables
+            // hold belongs to an earlier run and is not printed.
+            PrintoutWindow window(kFixtureNumber, 1, 30);
+            QCOMPARE(messages.lastText(), TSimpleAnForm::noDataInRangeMessage());
+            messages.clear();
+            QVERIFY(!window.print(item));
+            QCOMPARE(messages.lastText(), TSimpleAnForm::noDataInRangeMessage());
+        }
+    }
+
+    void nutrientTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rounded half up") << 12.345 << "12,35";
+        QTest::newRow("1890.456") << 1890.456 << "1890,46";
+        QTest::newRow("trailing zero dropped") << 12.5 << "12,5";
+        QTest::newRow("no thousands separator") << 1234.5 << "1234,5";
+        QTest::newRow("whole") << 7.0 << "7";
+        QTest::newRow("rounded to whole") << 2.004 << "2";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void nutrientTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(Reports::nutrientText(value), text);
+    }
+
+    void nutrientsFoundByComponent()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        // Salt (sk124) analysed, energy in kcal not; protein stands in a later row than in the
+        // usual selection.
+        t.exec(QStringLiteral("UPDATE WOPRYN01 SET SK124 = 0.5, SK2 = 250 WHERE NAZ_PROD = 'Mleko'"));
+        selectComponents({2, 4, 5, ComponentModel::numberOfColumn(QStringLiteral("sk124"))});
+        MessageRecorder messages;
+        PrintoutWindow window(kFixtureNumber, 1, 110);
+        const SimpleAnalysisResult &result = window.form.result();
+        const QList<NutrientLine> nutrients = nutrientSummary(result);
+        QCOMPARE(nutrients.size(), 9);
+        QCOMPARE(nutrients[0].value, QString()); // kcal not analysed
+        QCOMPARE(nutrients[1].value, nutrientText(*result.rows[size_t(result.rowOf(2))].content));
+        QCOMPARE(nutrients[2].value, nutrientText(*result.rows[size_t(result.rowOf(5))].content));
+        QCOMPARE(nutrients[3].value, QString()); // fat not analysed
+        QCOMPARE(nutrients[8].label, QStringLiteral("Sól (g)"));
+        // 700 g of milk with 0.5 g of salt per 100 g, for 4 people.
+        QCOMPARE(nutrients[8].value, QStringLiteral("0,88"));
+    }
+
+    void version3PrintsOneDay_data()
+    {
+        QTest::addColumn<int>("rangeCode");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("day 1") << 10 << "JADL1";
+        QTest::newRow("dinner of day 1") << 13 << "JADL1";
+        QTest::newRow("day 10 is not day 1") << 100 << "JADL10";
+    }
+    void version3PrintsOneDay()
+    {
+        QFETCH(int, rangeCode);
+        QFETCH(QString, table);
+
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        for (const QString &values : {QStringLiteral("(2, 'Zupa', '250 ml')"), QStringLiteral("(0, 'Kakao', '200 ml')"),
+                                      QStringLiteral("(0, 'Bułka', '1 szt.')")})
+            t.exec(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES %2").arg(table, values));
+        t.exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (4, 'Inny dzień', '1')"));
+        MessageRecorder messages;
+        PrintoutWindow window(kFixtureNumber, 1, rangeCode);
+        messages.clear();
+
+        const std::optional<Report> report = window.print(QStringLiteral("Jadospiswer31"));
+        QVERIFY(report);
+        QCOMPARE(messages.messages().size(), 0);
+        const QStringList lines = linesOf(*report);
+        QCOMPARE(lines.value(0), QStringLiteral("Symbol analizy:"));
+        QCOMPARE(lines.value(1), QStringLiteral("Jadłospis na dzień:"));
+        const QStringList menu{QStringLiteral("Posiłek Pozycja Ilość"), QStringLiteral("I śniadanie Kakao 200 ml"),
+                               QStringLiteral("Bułka 1 szt."), QStringLiteral("obiad Zupa 250 ml"),
+                               QStringLiteral("Alergeny")};
+        QCOMPARE(lines.mid(2, menu.size()), menu);
+        const QString kcal = window.form.result().computed()
+                                 ? nutrientText(*window.form.result().rows[0].content)
+                                 : QString();
+        QCOMPARE(lines.contains((QStringLiteral("Energia (kcal) ") + kcal).trimmed()), true);
+    }
+
+    void version3AsksForOneDay()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        PrintoutWindow window(kFixtureNumber, 1, 112);
+        QVERIFY(!window.print(QStringLiteral("Jadospiswer31")));
+        QCOMPARE(messages.lastText(), oneDayOnlyMessage());
+    }
+
+    void backgroundsBesideTheProgram()
+    {
+        for (int pattern = 1; pattern <= kMenuBackgroundCount; ++pattern) {
+            const QString path = menuBackgroundPicture(pattern);
+            QCOMPARE(QFileInfo(path).fileName(), menuBackgroundFileName(pattern));
+            QVERIFY2(!QImageReader(path).read().isNull(), qPrintable(path));
+        }
+        QCOMPARE(menuBackgroundPicture(0), QString());
+
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        PrintoutWindow window(kFixtureNumber, 1, 10);
+        window.form.findChild<QRadioButton *>(QStringLiteral("RGrafika3"))->click();
+        for (const QString &item : {QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21"), QStringLiteral("Jadospiswer31")}) {
+            const std::optional<Report> report = window.print(item);
+            QVERIFY(report);
+            QCOMPARE(report->page.backgroundPicture, menuBackgroundPicture(3));
+            QVERIFY(!pagesOf(*report).isEmpty());
+        }
+        window.form.findChild<QRadioButton *>(QStringLiteral("RGrafika0"))->click();
+        QCOMPARE(window.print(QStringLiteral("Jadospiswer11"))->page.backgroundPicture, QString());
+        QCOMPARE(messages.messages().size(), 0);
+
+        // A picture that cannot be read stops the preview with a message.
+        Report missing = menuReport({}, QString(), {}, QStringLiteral("/nonexistent/jadlospis-tlo-9.png"));
+        QVERIFY(!showPreview(missing));
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("Nie można wczytać obrazu tła wydruku")));
+    }
+};
+
+QTEST_MAIN(TestSimpleAnalysisPrintouts)
+#include "tst_simpleanalysisprintouts.moc"
