@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/UDB.h"
 #include "catalogues/ProductStorage.h"
+#include "components/ModalRunner.h"
 #include "components/NormDetail.h"
 
 #include <QButtonGroup>
@@ -231,10 +232,7 @@ void TProdKindSelectForm::choose(const Request &request, OnChosen onChosen)
     m_request = request;
     m_onChosen = std::move(onChosen);
     FormShow();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
 }
 
 QList<DayProductRow> TProdKindSelectForm::chosenRows() const

@@ -1,6 +1,7 @@
 #include "analysis/NormsSelect.h"
 
 #include "app/Application.h"
+#include "components/ModalRunner.h"
 #include "components/NormDetail.h"
 #include "app/UDB.h"
 
@@ -105,10 +106,7 @@ void TNormsSelectForm::chooseNorm(int kind, ChosenHandler chosen)
     m_kind = kind;
     m_chosen = std::move(chosen);
     FormShow();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
 }
 
 void TNormsSelectForm::FormShow()

@@ -4,6 +4,7 @@
 #include "analysis/PeopleShares.h"
 #include "analysis/TypingFilters.h"
 #include "app/MessageBox.h"
+#include "components/ModalRunner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,10 +93,7 @@ void TNormaDane::editRow(const DayNormRow &row, int kind, ConfirmedHandler confi
     Kind = kind;
     m_confirmed = std::move(confirmed);
     FormShow(row);
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
     PeopleK->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/UNormaDane.h"
 #include "app/MessageBox.h"
+#include "components/ModalRunner.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -179,10 +180,7 @@ void TPosilki::showDay(const NormGroupArray &groups, int dayIndex, int kind, Clo
     m_closed = std::move(closed);
     m_confirmed = false;
     FormShow();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
 }
 
 void TPosilki::FormShow()

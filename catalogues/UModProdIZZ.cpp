@@ -2,7 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/UDB.h"
-#include "catalogues/ModalShow.h"
+#include "components/ModalRunner.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/UAllProdIZZR.h"
@@ -90,7 +90,7 @@ void TModProdIZZ::EdytujButClick()
     dialog->setWindowTitle(QStringLiteral("Modyfikuj dane produktu"));
     dialog->setEntry(entry);
     dialog->setSaveHandler([this](const ProductEntry &typed) { return save(typed); });
-    showModal(dialog);
+    ModalRunner::open(*dialog);
 }
 
 void TModProdIZZ::ZamknijButClick()

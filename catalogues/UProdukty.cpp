@@ -2,7 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/UDB.h"
-#include "catalogues/ModalShow.h"
+#include "components/ModalRunner.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/UAddProdN.h"
@@ -92,7 +92,7 @@ void TProdukty::openDialog(const QString &caption, const ProductEntry &entry)
     dialog->setWindowTitle(caption);
     dialog->setEntry(entry);
     connect(dialog, &QDialog::finished, this, &TProdukty::reloadList, Qt::UniqueConnection);
-    showModal(dialog);
+    ModalRunner::open(*dialog);
 }
 
 void TProdukty::DodajButClick()
