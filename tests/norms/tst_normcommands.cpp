@@ -1,6 +1,7 @@
 // The norm commands of the "B&aza" menu, from start-up to a norm that outlives the program.
 
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "app/MainForm.h"
 #include "app/Startup.h"
@@ -17,13 +18,7 @@ namespace {
 void type(QLineEdit *edit, const QString &text)
 {
     edit->selectAll();
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
+    typeText(edit, text);
 }
 } // namespace
 
