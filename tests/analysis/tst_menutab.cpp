@@ -2,6 +2,7 @@
 // commands, worked in the program's own main window.
 
 #include "AnalysisFixtures.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -125,11 +126,7 @@ private slots:
     {
         m_database = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<MessageRecorder>();
-        Startup::Options options;
-        options.dataModule = &t().db();
-        options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
+        startProgram(t().db(), m_dir.path());
         Main->show();
         QVERIFY(AddPozMenu && ZakresSimple && ZakresSimpleProf);
     }

@@ -2,6 +2,7 @@
 // dish that outlives the program.
 
 #include "ModalScript.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -25,14 +26,7 @@ class TestDishCommands : public QObject {
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db)
-    {
-        Startup::Options options;
-        options.dataModule = &db;
-        options.instanceLockPath = m_lockDir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
-    }
+    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
 
 private slots:
     void cleanup()

@@ -2,6 +2,7 @@
 // outlive the program.
 
 #include "ProductFixtures.h"
+#include "ProgramStart.h"
 #include "WidgetDriving.h"
 
 #include "app/MainForm.h"
@@ -26,14 +27,7 @@ class TestProductCommands : public QObject {
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db)
-    {
-        Startup::Options options;
-        options.dataModule = &db;
-        options.instanceLockPath = m_lockDir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
-    }
+    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
 
     void restart(TestDatabase &t)
     {

@@ -1,5 +1,6 @@
 // The norm commands of the "B&aza" menu, from start-up to a norm that outlives the program.
 
+#include "ProgramStart.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -27,14 +28,7 @@ class TestNormCommands : public QObject {
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db)
-    {
-        Startup::Options options;
-        options.dataModule = &db;
-        options.instanceLockPath = m_lockDir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
-    }
+    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
 
 private slots:
     void cleanup()
