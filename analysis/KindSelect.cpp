@@ -1,5 +1,6 @@
 #include "analysis/KindSelect.h"
 
+#include "app/FormParts.h"
 #include "app/Icons.h"
 #include "app/MessageBox.h"
 #include "app/UDB.h"
@@ -29,13 +30,6 @@ QPointer<TProdKindSelectForm> ProdKindSelectForm;
 using ProductChoice::MealControls;
 
 namespace {
-
-template <typename W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 {

@@ -3,6 +3,7 @@
 #include "analysis/NormsSelect.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/TypingFilters.h"
+#include "app/FormParts.h"
 #include "app/MessageBox.h"
 #include "components/ModalRunner.h"
 
@@ -15,19 +16,6 @@
 #include <QVBoxLayout>
 
 QPointer<TNormaDane> NormaDane;
-
-namespace {
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
 
 TNormaDane::TNormaDane(QWidget *parent)
     : QDialog(parent)

@@ -1,6 +1,7 @@
 #include "analysis/UPosilki.h"
 
 #include "analysis/UNormaDane.h"
+#include "app/FormParts.h"
 #include "app/MessageBox.h"
 #include "components/ModalRunner.h"
 
@@ -33,15 +34,6 @@ const MealControls kMeals[kAnalysisMeals] = {
     {"TSD1_Podwieczorek", "Podwieczorek", "BP", "EPAllPeopleEdit"},
     {"TSD1_Kolacja", "Kolacja", "BK", "EKAllPeopleEdit"},
 };
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QPushButton *rowButton(const QString &caption, const QString &name, QWidget *parent)
 {

@@ -1,5 +1,6 @@
 #include "catalogues/ProductDataForm.h"
 
+#include "app/FormParts.h"
 #include "app/MessageBox.h"
 #include "app/UDB.h"
 
@@ -138,11 +139,7 @@ TProductDataForm::TProductDataForm(Kind kind, const QString &caption, int nameLe
     Edit1->setReadOnly(institute);
     Edit2->setReadOnly(institute);
 
-    auto *components = new QLabel(QStringLiteral("Składniki"), this);
-    QFont bold = components->font();
-    bold.setBold(true);
-    components->setFont(bold);
-    layout->addWidget(components);
+    layout->addWidget(boldLabel(QStringLiteral("Składniki"), this));
 
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
