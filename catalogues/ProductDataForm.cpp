@@ -289,6 +289,25 @@ void TProductDataForm::showValue(WeightKind weight, int component)
     }
 }
 
+std::optional<TProductDataForm::Values> TProductDataForm::parseValues(const ProductEntry &entry, int first,
+                                                                      const QString &edibleMessage)
+{
+    int failed = 0;
+    const auto market = ProductText::parseValues(entry.market, first, ComponentModel::kCount, &failed);
+    if (!market) {
+        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach rynkowych"), this);
+        showValue(WeightKind::Market, failed);
+        return std::nullopt;
+    }
+    const auto edible = ProductText::parseValues(entry.edible, first, ComponentModel::kCount, &failed);
+    if (!edible) {
+        Msg::plain(QStringLiteral("Błąd"), edibleMessage, this);
+        showValue(WeightKind::Edible, failed);
+        return std::nullopt;
+    }
+    return Values{*market, *edible};
+}
+
 void TProductDataForm::setEntry(const ProductEntry &entry)
 {
     // A stored code may be one longer than typed codes (the blank put in front).

@@ -58,4 +58,12 @@ ProductEntry entryOf(const Product &product)
     return entry;
 }
 
+ComponentTexts zeroWhereEmpty(ComponentTexts texts, int first)
+{
+    for (int n = first; n <= ComponentModel::kCount; ++n)
+        if (texts[n - 1].isEmpty())
+            texts[n - 1] = QStringLiteral("0");
+    return texts;
+}
+
 } // namespace ProductText
