@@ -3,7 +3,6 @@
 #include "analysis/StrToIntNoSpaces.h"
 #include "app/Numbers.h"
 
-#include <QLocale>
 
 const MealShares AnalysisModel::kDefaultShares{QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("30"),
                                                QStringLiteral("10"), QStringLiteral("25")};
@@ -152,7 +151,5 @@ QString AnalysisModel::formatPeople(float people)
 
 QString AnalysisModel::formatGeneral(double value)
 {
-    QLocale polish(QLocale::Polish, QLocale::Poland);
-    polish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return polish.toString(value, 'g', 15);
+    return Numbers::formatDecimal(value, 'g', 15);
 }

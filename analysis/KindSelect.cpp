@@ -1,9 +1,11 @@
 #include "analysis/KindSelect.h"
 
+#include "app/FormParts.h"
 #include "app/Icons.h"
 #include "app/MessageBox.h"
 #include "app/UDB.h"
 #include "catalogues/ProductStorage.h"
+#include "components/ModalRunner.h"
 #include "components/NormDetail.h"
 
 #include <QButtonGroup>
@@ -28,13 +30,6 @@ QPointer<TProdKindSelectForm> ProdKindSelectForm;
 using ProductChoice::MealControls;
 
 namespace {
-
-template <typename W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 {
@@ -231,10 +226,7 @@ void TProdKindSelectForm::choose(const Request &request, OnChosen onChosen)
     m_request = request;
     m_onChosen = std::move(onChosen);
     FormShow();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
 }
 
 QList<DayProductRow> TProdKindSelectForm::chosenRows() const

@@ -36,22 +36,25 @@ void requireMeal(const MenuLine &line)
         throw DbError(QStringLiteral("Musisz wybrać posiłek."));
 }
 
+void insertLine(TDB &db, int day, const MenuLine &line)
+{
+    db.query()
+        .prepare(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES (:POSILEK, :POZYCJA, :ILOSC)")
+                     .arg(tableName(day)))
+        .bind(QStringLiteral("POSILEK"), line.meal)
+        .bind(QStringLiteral("POZYCJA"), line.position)
+        .bind(QStringLiteral("ILOSC"), line.amount)
+        .exec();
+}
+
 } // namespace
 
 void replace(TDB &db, const DayMenus &menus)
 {
     clear(db);
-    for (int day = 1; day <= kAnalysisDays; ++day) {
-        for (const MenuLine &line : menus[day - 1]) {
-            db.query()
-                .prepare(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES (:POSILEK, :POZYCJA, :ILOSC)")
-                             .arg(tableName(day)))
-                .bind(QStringLiteral("POSILEK"), line.meal)
-                .bind(QStringLiteral("POZYCJA"), line.position)
-                .bind(QStringLiteral("ILOSC"), line.amount)
-                .exec();
-        }
-    }
+    for (int day = 1; day <= kAnalysisDays; ++day)
+        for (const MenuLine &line : menus[day - 1])
+            insertLine(db, day, line);
 }
 
 QList<MenuPosition> dayList(TDB &db, int day)
@@ -72,13 +75,7 @@ QList<MenuPosition> dayList(TDB &db, int day)
 void insertPosition(TDB &db, int day, const MenuLine &line)
 {
     requireMeal(line);
-    db.query()
-        .prepare(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES (:POSILEK, :POZYCJA, :ILOSC)")
-                     .arg(tableName(day)))
-        .bind(QStringLiteral("POSILEK"), line.meal)
-        .bind(QStringLiteral("POZYCJA"), line.position)
-        .bind(QStringLiteral("ILOSC"), line.amount)
-        .exec();
+    insertLine(db, day, line);
 }
 
 void updatePosition(TDB &db, int day, int key, const MenuLine &line)

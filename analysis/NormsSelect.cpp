@@ -1,6 +1,8 @@
 #include "analysis/NormsSelect.h"
 
 #include "app/Application.h"
+#include "app/FormParts.h"
+#include "components/ModalRunner.h"
 #include "components/NormDetail.h"
 #include "app/UDB.h"
 
@@ -56,11 +58,7 @@ TNormsSelectForm::TNormsSelectForm(QWidget *parent)
     basesLayout->addWidget(CheckIZZ);
     basesLayout->addWidget(CheckWlasna);
 
-    Label1 = new QLabel(QStringLiteral("Normy pełne i skrócone"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
+    Label1 = named(boldLabel(QStringLiteral("Normy pełne i skrócone"), this), QStringLiteral("Label1"));
     Label1->setStyleSheet(QStringLiteral("color: red"));
 
     PodgladBut = new QPushButton(QStringLiteral("Podgląd"), this);
@@ -105,10 +103,7 @@ void TNormsSelectForm::chooseNorm(int kind, ChosenHandler chosen)
     m_kind = kind;
     m_chosen = std::move(chosen);
     FormShow();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
 }
 
 void TNormsSelectForm::FormShow()

@@ -4,7 +4,6 @@
 #include "app/UDB.h"
 #include "catalogues/ProductStorage.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace ProductChoice {
@@ -67,9 +66,7 @@ QString quantityProblem(const QString &typed)
 QString perPersonQuantity(const QString &typed, float persons)
 {
     const float grams = float(Numbers::parseDecimal(typed).value_or(0.0)) * persons;
-    QLocale polish(QLocale::Polish, QLocale::Poland);
-    polish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return polish.toString(double(grams), 'f', 3);
+    return Numbers::formatDecimal(double(grams), 'f', 3);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "analysis/UAddPozMenu.h"
 
 #include "app/MessageBox.h"
+#include "components/ModalRunner.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,7 +70,7 @@ TAddPozMenu::TAddPozMenu(QWidget *parent)
 std::optional<MenuLine> TAddPozMenu::editLine(const MenuLine &initial)
 {
     setLine(initial);
-    if (exec() != QDialog::Accepted)
+    if (ModalRunner::run(*this) != QDialog::Accepted)
         return std::nullopt;
     return line();
 }

@@ -6,6 +6,7 @@
 #include "analysis/StrToIntNoSpaces.h"
 #include "analysis/TypingFilters.h"
 #include "analysis/UPosilki.h"
+#include "app/FormParts.h"
 #include "app/MessageBox.h"
 
 #include <QCheckBox>
@@ -32,23 +33,6 @@ const std::array<QString, kAnalysisDays> TAnaliza::kDayPageNames{
     QStringLiteral("Dziewiąty"), QStringLiteral("Dziesiąty")};
 
 namespace {
-
-
-template <typename W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QDateEdit *datePicker(const QString &name, QWidget *parent)
 {

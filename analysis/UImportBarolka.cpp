@@ -4,6 +4,7 @@
 #include "app/Icons.h"
 #include "app/MessageBox.h"
 #include "app/UDB.h"
+#include "components/ModalRunner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,10 +60,7 @@ void TImportBarolka::chooseNumber(std::function<void(const QString &)> onChosen)
 {
     m_onChosen = std::move(onChosen);
     FormShow();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
 }
 
 void TImportBarolka::FormShow()

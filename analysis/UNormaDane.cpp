@@ -3,7 +3,9 @@
 #include "analysis/NormsSelect.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/TypingFilters.h"
+#include "app/FormParts.h"
 #include "app/MessageBox.h"
+#include "components/ModalRunner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,19 +16,6 @@
 #include <QVBoxLayout>
 
 QPointer<TNormaDane> NormaDane;
-
-namespace {
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
 
 TNormaDane::TNormaDane(QWidget *parent)
     : QDialog(parent)
@@ -92,10 +81,7 @@ void TNormaDane::editRow(const DayNormRow &row, int kind, ConfirmedHandler confi
     Kind = kind;
     m_confirmed = std::move(confirmed);
     FormShow(row);
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
     PeopleK->setFocus();
 }
 

@@ -1,7 +1,9 @@
 #include "analysis/UPosilki.h"
 
 #include "analysis/UNormaDane.h"
+#include "app/FormParts.h"
 #include "app/MessageBox.h"
+#include "components/ModalRunner.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,15 +34,6 @@ const MealControls kMeals[kAnalysisMeals] = {
     {"TSD1_Podwieczorek", "Podwieczorek", "BP", "EPAllPeopleEdit"},
     {"TSD1_Kolacja", "Kolacja", "BK", "EKAllPeopleEdit"},
 };
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QPushButton *rowButton(const QString &caption, const QString &name, QWidget *parent)
 {
@@ -179,10 +172,7 @@ void TPosilki::showDay(const NormGroupArray &groups, int dayIndex, int kind, Clo
     m_closed = std::move(closed);
     m_confirmed = false;
     FormShow();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
 }
 
 void TPosilki::FormShow()

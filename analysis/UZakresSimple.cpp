@@ -1,12 +1,10 @@
 #include "analysis/UZakresSimple.h"
 
 #include "analysis/AnalysisRange.h"
-#include "app/MessageBox.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -36,7 +34,7 @@ const QStringList kDayItems{
 
 } // namespace
 
-TZakresSimple::TZakresSimple(QWidget *parent) : QDialog(parent)
+TZakresSimple::TZakresSimple(QWidget *parent) : RangeChooserDialog(parent)
 {
     setObjectName(QStringLiteral("ZakresSimple"));
     setWindowTitle(QStringLiteral("Wybór zakresu analizy"));
@@ -69,19 +67,8 @@ TZakresSimple::TZakresSimple(QWidget *parent) : QDialog(parent)
         PageControl1->addTab(page, group == 0 ? QStringLiteral("Całość") : QStringLiteral("Dzień %1").arg(group));
     }
 
-    auto *zatwierdz = new QPushButton(QStringLiteral("Zatwierdź"), this);
-    zatwierdz->setObjectName(QStringLiteral("ZatwierdzBut"));
-    zatwierdz->setAutoDefault(false);
-    auto *anuluj = new QPushButton(QStringLiteral("Zamknij"), this);
-    anuluj->setObjectName(QStringLiteral("AnulujBut"));
-    anuluj->setAutoDefault(false);
-    connect(zatwierdz, &QPushButton::clicked, this, &TZakresSimple::ZatwierdzButClick);
-    connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(zatwierdz);
-    buttonRow->addWidget(anuluj);
+    QHBoxLayout *buttonRow = createButtonRow();
+    buttonRow->insertStretch(0);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     layout->addLayout(buttonRow);
@@ -123,13 +110,4 @@ void TZakresSimple::clearGroupsExcept(int keptGroup)
             buttons->setExclusive(true);
         }
     }
-}
-
-void TZakresSimple::ZatwierdzButClick()
-{
-    if (m_rangeCode == RangeCodes::kNothingChosen) {
-        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Musisz zaznaczyć zakres analizy."), this);
-        return;
-    }
-    emit rangeConfirmed(m_rangeCode);
 }

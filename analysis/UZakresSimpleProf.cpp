@@ -1,19 +1,16 @@
 #include "analysis/UZakresSimpleProf.h"
 
 #include "analysis/AnalysisRange.h"
-#include "app/MessageBox.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 QPointer<TZakresSimpleProf> ZakresSimpleProf;
 
-TZakresSimpleProf::TZakresSimpleProf(QWidget *parent) : QDialog(parent)
+TZakresSimpleProf::TZakresSimpleProf(QWidget *parent) : RangeChooserDialog(parent)
 {
     setObjectName(QStringLiteral("ZakresSimpleProf"));
     setWindowTitle(QStringLiteral("Wybór zakresu analizy"));
@@ -31,21 +28,9 @@ TZakresSimpleProf::TZakresSimpleProf(QWidget *parent) : QDialog(parent)
     }
     connect(m_items, &QButtonGroup::idClicked, this, &TZakresSimpleProf::RadioCaleClick);
 
-    auto *zatwierdz = new QPushButton(QStringLiteral("Zatwierdź"), this);
-    zatwierdz->setObjectName(QStringLiteral("ZatwierdzBut"));
-    zatwierdz->setAutoDefault(false);
-    auto *anuluj = new QPushButton(QStringLiteral("Zamknij"), this);
-    anuluj->setObjectName(QStringLiteral("AnulujBut"));
-    anuluj->setAutoDefault(false);
-    connect(zatwierdz, &QPushButton::clicked, this, &TZakresSimpleProf::ZatwierdzButClick);
-    connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(zatwierdz);
-    buttonRow->addWidget(anuluj);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box);
-    layout->addLayout(buttonRow);
+    layout->addLayout(createButtonRow());
 }
 
 void TZakresSimpleProf::showEvent(QShowEvent *event)
@@ -66,15 +51,4 @@ void TZakresSimpleProf::RadioCaleClick(int item)
     if (item < 0)
         return;
     m_rangeCode = RangeCodes::profRangeCode(item);
-}
-
-// The code is never 0 once the chooser has been shown; the check guards a confirmation
-// before the first show all the same.
-void TZakresSimpleProf::ZatwierdzButClick()
-{
-    if (m_rangeCode == RangeCodes::kNothingChosen) {
-        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Musisz zaznaczyć zakres analizy."), this);
-        return;
-    }
-    emit rangeConfirmed(m_rangeCode);
 }

@@ -1,23 +1,18 @@
 #pragma once
 // "Wybór zakresu analizy" for the prophylactic meal, which is analysed by whole days only:
-// the whole menu or one day. Opens on "Wszystko". "Zatwierdź" hands the range code over
-// through rangeConfirmed and the chooser stays open; "Zamknij" ends it.
+// the whole menu or one day. Opens on "Wszystko", so its range code is 110 (the whole menu)
+// or 10·d (day d) once shown; 0 before the first opening.
 
-#include <QDialog>
+#include "analysis/RangeChooserDialog.h"
+
 #include <QPointer>
 
 class QButtonGroup;
 
-class TZakresSimpleProf : public QDialog {
+class TZakresSimpleProf : public RangeChooserDialog {
     Q_OBJECT
 public:
     explicit TZakresSimpleProf(QWidget *parent = nullptr);
-
-    // 110 (the whole menu) or 10·d (day d); 0 before the first opening.
-    int rangeCode() const { return m_rangeCode; }
-
-signals:
-    void rangeConfirmed(int rangeCode);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -25,10 +20,8 @@ protected:
 private:
     void FormShow();
     void RadioCaleClick(int item);
-    void ZatwierdzButClick();
 
     QButtonGroup *m_items = nullptr;
-    int m_rangeCode = 0;
 };
 
 // The one prophylactic chooser of the program, created at start-up.

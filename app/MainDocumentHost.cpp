@@ -7,6 +7,7 @@
 #include "app/Open.h"
 #include "app/PlaceSelect.h"
 #include "app/UNowyRodzajAnalizy.h"
+#include "components/ModalRunner.h"
 
 QPointer<MainDocumentHost> MainDocuments;
 
@@ -82,7 +83,7 @@ std::optional<int> MainDocumentHost::chooseNewKind()
         return std::nullopt;
     // The chooser sets the main window's kind; the command decides whether it stays.
     const int previous = m_main->AnalysisKind;
-    const bool confirmed = NowyRodzajAnalizy->exec() == QDialog::Accepted;
+    const bool confirmed = ModalRunner::run(*NowyRodzajAnalizy) == QDialog::Accepted;
     const int chosen = m_main->AnalysisKind;
     m_main->AnalysisKind = previous;
     if (!confirmed)
@@ -97,7 +98,7 @@ OpenChoice MainDocumentHost::chooseDocument(OpenDialogMode mode)
     OpenForm->setMode(mode == OpenDialogMode::Open        ? TOpenForm::Mode::Open
                       : mode == OpenDialogMode::Duplicate ? TOpenForm::Mode::Duplicate
                                                           : TOpenForm::Mode::Delete);
-    const bool accepted = OpenForm->exec() == QDialog::Accepted;
+    const bool accepted = ModalRunner::run(*OpenForm) == QDialog::Accepted;
     return OpenChoice{accepted, OpenForm->ListKind, OpenForm->chosenKey()};
 }
 
@@ -185,9 +186,9 @@ void MainDocumentHost::showRangeChooser(RangeChooser chooser)
     // The chooser hands its range to the analysis windows that are built later.
     if (chooser == RangeChooser::Simple) {
         if (ZakresSimple)
-            ZakresSimple->exec();
+            ModalRunner::run(*ZakresSimple);
     } else if (ZakresSimpleProf) {
-        ZakresSimpleProf->exec();
+        ModalRunner::run(*ZakresSimpleProf);
     }
 }
 

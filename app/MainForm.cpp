@@ -7,6 +7,7 @@
 #include "app/UAbout.h"
 #include "app/UDB.h"
 #include "app/WorkTables.h"
+#include "components/ModalRunner.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -272,7 +273,7 @@ void TMain::FormShow()
 void TMain::Daneuytkownika1Click()
 {
     User->showFirm({UserFirmName, UserFirmAddress}, /*editable=*/true);
-    if (User->exec() == QDialog::Accepted) {
+    if (ModalRunner::run(*User) == QDialog::Accepted) {
         const UserFirm firm = User->enteredFirm();
         UserFirmName = firm.name;
         UserFirmAddress = firm.address;
@@ -281,7 +282,7 @@ void TMain::Daneuytkownika1Click()
 
 void TMain::Pomoc1Click()
 {
-    About->exec();
+    ModalRunner::run(*About);
 }
 
 QString TMain::remoteHelpProgram()

@@ -6,7 +6,7 @@
 // whose window is not part of the program yet stays disabled. A subsystem enables its
 // command with one line in Startup::wireCommands (app/Startup.cpp):
 //
-//     Main->wireCommand(Main->Dlaosbzdrowych1, [] { Main->NormTableMode = 1; Normy->exec(); });
+//     Main->wireCommand(Main->DodajPopraw2, [] { ModalRunner::open(*Produkty); });
 //
 // wireCommand connects and enables the item, and the tool button that runs the same
 // command ("Nowa" and SpeedButton2, "Potrawy"/"Dodaj/Popraw" and SpeedButton5, ...);

@@ -31,11 +31,21 @@ std::optional<int> parseDigits(const QString &text)
     return cleaned.toInt();
 }
 
-QString formatDecimal2(double value)
+QString formatDecimal(double value, char format, int precision)
 {
     QLocale polish(QLocale::Polish, QLocale::Poland);
     polish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return polish.toString(value, 'f', 2);
+    return polish.toString(value, format, precision);
+}
+
+QString formatDecimal2(double value)
+{
+    return formatDecimal(value, 'f', 2);
+}
+
+QString formatShortest(double value)
+{
+    return formatDecimal(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace Numbers

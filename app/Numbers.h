@@ -14,6 +14,11 @@ std::optional<double> parseDecimal(const QString &text);
 std::optional<int> parseDigits(const QString &text);
 // Two decimals with a decimal comma: 12.5 -> "12,50".
 QString formatDecimal2(double value);
+// Decimal comma, no grouping, every digit kept: the shortest text that reads back as the same
+// number (12.5 -> "12,5", 2.0 -> "2"), so showing and saving a stored value never rounds it.
+QString formatShortest(double value);
+// Decimal comma and no grouping, in QLocale::toString's format ('f', 'g', ...) and precision.
+QString formatDecimal(double value, char format, int precision);
 
 } // namespace Numbers
 

@@ -5,6 +5,7 @@
 #include "app/Icons.h"
 #include "app/PlaceStorage.h"
 #include "app/UDB.h"
+#include "components/ModalRunner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -135,10 +136,7 @@ void TPlacesForm::openEditor()
     // Modal over the list, without a nested event loop: the list reads its rows again
     // once the editor has stored one.
     connect(AddPlaceForm, &QDialog::accepted, this, &TPlacesForm::reload, Qt::UniqueConnection);
-    AddPlaceForm->setWindowModality(Qt::ApplicationModal);
-    AddPlaceForm->show();
-    AddPlaceForm->raise();
-    AddPlaceForm->activateWindow();
+    ModalRunner::open(*AddPlaceForm);
 }
 
 void TPlacesForm::DodajButClick()

@@ -23,7 +23,7 @@
 #include "app/UDB.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
-#include "catalogues/ModalShow.h"
+#include "components/ModalRunner.h"
 #include "engine/SimpleAn.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
@@ -202,10 +202,10 @@ void wireCommands()
         Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; Normy->ShowForMode(Main->NormTableMode); });
 
     // Own and institute products, and the prefix groups of own products (1) and dishes (2).
-    Main->wireCommand(Main->DodajPopraw2, [] { showModal(Produkty); });
-    Main->wireCommand(Main->PruduktyI1, [] { showModal(ModProdIZZ); });
-    Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; showModal(PrefixF); });
-    Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; showModal(PrefixF); });
+    Main->wireCommand(Main->DodajPopraw2, [] { ModalRunner::open(*Produkty); });
+    Main->wireCommand(Main->PruduktyI1, [] { ModalRunner::open(*ModProdIZZ); });
+    Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; ModalRunner::open(*PrefixF); });
+    Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; ModalRunner::open(*PrefixF); });
 }
 
 } // namespace

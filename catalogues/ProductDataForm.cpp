@@ -1,5 +1,6 @@
 #include "catalogues/ProductDataForm.h"
 
+#include "app/FormParts.h"
 #include "app/MessageBox.h"
 #include "app/UDB.h"
 
@@ -138,11 +139,7 @@ TProductDataForm::TProductDataForm(Kind kind, const QString &caption, int nameLe
     Edit1->setReadOnly(institute);
     Edit2->setReadOnly(institute);
 
-    auto *components = new QLabel(QStringLiteral("Składniki"), this);
-    QFont bold = components->font();
-    bold.setBold(true);
-    components->setFont(bold);
-    layout->addWidget(components);
+    layout->addWidget(boldLabel(QStringLiteral("Składniki"), this));
 
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
@@ -290,6 +287,25 @@ void TProductDataForm::showValue(WeightKind weight, int component)
         edit->setFocus();
         edit->selectAll();
     }
+}
+
+std::optional<TProductDataForm::Values> TProductDataForm::parseValues(const ProductEntry &entry, int first,
+                                                                      const QString &edibleMessage)
+{
+    int failed = 0;
+    const auto market = ProductText::parseValues(entry.market, first, ComponentModel::kCount, &failed);
+    if (!market) {
+        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach rynkowych"), this);
+        showValue(WeightKind::Market, failed);
+        return std::nullopt;
+    }
+    const auto edible = ProductText::parseValues(entry.edible, first, ComponentModel::kCount, &failed);
+    if (!edible) {
+        Msg::plain(QStringLiteral("Błąd"), edibleMessage, this);
+        showValue(WeightKind::Edible, failed);
+        return std::nullopt;
+    }
+    return Values{*market, *edible};
 }
 
 void TProductDataForm::setEntry(const ProductEntry &entry)

@@ -43,6 +43,15 @@ public:
     // Brings the page of a value's edit to the front and puts the cursor there.
     void showValue(WeightKind weight, int component);
 
+    // The numbers of an entry's components first..124 in both rows, for storing. A text that
+    // is no number is reported (edibleMessage for the edible row), its edit brought forward,
+    // and nothing is returned.
+    struct Values {
+        ComponentValues market;
+        ComponentValues edible;
+    };
+    std::optional<Values> parseValues(const ProductEntry &entry, int first, const QString &edibleMessage);
+
     QLineEdit *Edit1 = nullptr;         // "Kod"
     QLineEdit *Edit2 = nullptr;         // "Nazwa"
     QCheckBox *CheckAlergeny = nullptr; // "Alergeny", one box for both rows

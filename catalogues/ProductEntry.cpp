@@ -2,7 +2,6 @@
 
 #include "app/Numbers.h"
 
-#include <QLocale>
 
 namespace ProductText {
 
@@ -17,11 +16,8 @@ QString formatValue(const std::optional<double> &value)
 {
     if (!value)
         return QString();
-    QLocale polish(QLocale::Polish, QLocale::Poland);
-    polish.setNumberOptions(QLocale::OmitGroupSeparator);
-    // Shortest text that reads back as the same number, so opening and saving a
-    // product never rounds what is stored.
-    return polish.toString(*value, 'f', QLocale::FloatingPointShortest);
+    // Opening and saving a product never rounds what is stored.
+    return Numbers::formatShortest(*value);
 }
 
 ComponentTexts formatValues(const ComponentValues &values)
@@ -56,6 +52,14 @@ ProductEntry entryOf(const Product &product)
     entry.edible = formatValues(product.edible);
     entry.allergen = product.allergen;
     return entry;
+}
+
+ComponentTexts zeroWhereEmpty(ComponentTexts texts, int first)
+{
+    for (int n = first; n <= ComponentModel::kCount; ++n)
+        if (texts[n - 1].isEmpty())
+            texts[n - 1] = QStringLiteral("0");
+    return texts;
 }
 
 } // namespace ProductText

@@ -39,4 +39,8 @@ std::optional<ComponentValues> parseValues(const ComponentTexts &texts, int firs
 // The entry of a stored product.
 ProductEntry entryOf(const Product &product);
 
+// The texts with "0" in every empty one from component first on: values the user may fill
+// start at 0 where nothing is stored.
+ComponentTexts zeroWhereEmpty(ComponentTexts texts, int first = 1);
+
 } // namespace ProductText

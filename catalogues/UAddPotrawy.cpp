@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,14 +21,6 @@ QPointer<TAddPotrawy> AddPotrawy;
 namespace {
 
 enum Column { ProductColumn, PerPortionColumn, BaseColumn };
-
-// A stored number as the user would type it: decimal comma, no needless zeros.
-QString numberText(double value)
-{
-    QLocale polish(QLocale::Polish, QLocale::Poland);
-    polish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return polish.toString(value, 'f', QLocale::FloatingPointShortest);
-}
 
 // The portion weight when it can serve as the divisor of the per-100 g rule.
 std::optional<double> usablePortionWeight(const QString &typed)
@@ -135,7 +126,7 @@ bool TAddPotrawy::FormShow(DishEditMode mode, const Dish &dish)
     } else {
         Edit1->setText(dish.code.trimmed());
         Edit2->setText(dish.name.trimmed());
-        Edit3->setText(numberText(dish.portionWeight));
+        Edit3->setText(Numbers::formatShortest(dish.portionWeight));
     }
     showIngredients();
     Edit1->setFocus();
@@ -166,7 +157,7 @@ void TAddPotrawy::showIngredients()
     for (int row = 0; row < m_ingredients.size(); ++row) {
         const DishIngredient &ingredient = m_ingredients.at(row);
         DBGrid1->setItem(row, ProductColumn, new QTableWidgetItem(ingredient.product));
-        DBGrid1->setItem(row, PerPortionColumn, new QTableWidgetItem(numberText(ingredient.perPortion)));
+        DBGrid1->setItem(row, PerPortionColumn, new QTableWidgetItem(Numbers::formatShortest(ingredient.perPortion)));
         DBGrid1->setItem(row, BaseColumn, new QTableWidgetItem(ingredient.base));
     }
     if (!m_ingredients.isEmpty())

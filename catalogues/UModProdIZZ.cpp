@@ -2,7 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/UDB.h"
-#include "catalogues/ModalShow.h"
+#include "components/ModalRunner.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/UAllProdIZZR.h"
@@ -81,16 +81,13 @@ void TModProdIZZ::EdytujButClick()
     m_editing = product;
     ProductEntry entry = ProductText::entryOf(*product);
     // The user's columns start at 0 where nothing is stored; the institute's stay as they are.
-    for (int n = InstituteProductStorage::kFirstEditable; n <= ComponentModel::kCount; ++n) {
-        for (QString *text : {&entry.market[n - 1], &entry.edible[n - 1]})
-            if (text->isEmpty())
-                *text = QStringLiteral("0");
-    }
+    entry.market = ProductText::zeroWhereEmpty(entry.market, InstituteProductStorage::kFirstEditable);
+    entry.edible = ProductText::zeroWhereEmpty(entry.edible, InstituteProductStorage::kFirstEditable);
     TAllProdIZZR *dialog = productDialog();
     dialog->setWindowTitle(QStringLiteral("Modyfikuj dane produktu"));
     dialog->setEntry(entry);
     dialog->setSaveHandler([this](const ProductEntry &typed) { return save(typed); });
-    showModal(dialog);
+    ModalRunner::open(*dialog);
 }
 
 void TModProdIZZ::ZamknijButClick()
@@ -104,23 +101,14 @@ bool TModProdIZZ::save(const ProductEntry &entry)
     if (!m_editing)
         return false;
     const int first = InstituteProductStorage::kFirstEditable;
-    int failed = 0;
-    const auto market = ProductText::parseValues(entry.market, first, ComponentModel::kCount, &failed);
-    if (!market) {
-        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach rynkowych"), dialog);
-        dialog->showValue(WeightKind::Market, failed);
+    const auto values =
+        dialog->parseValues(entry, first, QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych"));
+    if (!values)
         return false;
-    }
-    const auto edible = ProductText::parseValues(entry.edible, first, ComponentModel::kCount, &failed);
-    if (!edible) {
-        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych"), dialog);
-        dialog->showValue(WeightKind::Edible, failed);
-        return false;
-    }
     Product product = *m_editing;
     for (int n = first; n <= ComponentModel::kCount; ++n) {
-        product.market[n - 1] = (*market)[n - 1];
-        product.edible[n - 1] = (*edible)[n - 1];
+        product.market[n - 1] = values->market[n - 1];
+        product.edible[n - 1] = values->edible[n - 1];
     }
     product.allergen = entry.allergen;
     try {

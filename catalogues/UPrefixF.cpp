@@ -2,7 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/UDB.h"
-#include "catalogues/ModalShow.h"
+#include "components/ModalRunner.h"
 #include "catalogues/UAddPref.h"
 
 #include <QHBoxLayout>
@@ -125,7 +125,7 @@ void TPrefixF::openDialog(int editMode, const PrefixGroup &group)
     dialog->EdP->setText(group.prefix);
     dialog->EdN->setText(group.kind);
     connect(dialog, &QDialog::accepted, this, &TPrefixF::reloadList, Qt::UniqueConnection);
-    showModal(dialog);
+    ModalRunner::open(*dialog);
     dialog->EdP->setFocus();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/UDB.h"
-#include "catalogues/ModalShow.h"
+#include "components/ModalRunner.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/UAddProdN.h"
@@ -14,20 +14,6 @@
 #include <QVBoxLayout>
 
 TProdukty *Produkty = nullptr;
-
-namespace {
-
-// Values the dialog cannot leave empty: the edible edits are not shown, so an empty
-// stored value there could never be corrected. Empty shows as 0.
-ComponentTexts zeroWhereEmpty(ComponentTexts texts)
-{
-    for (QString &text : texts)
-        if (text.isEmpty())
-            text = QStringLiteral("0");
-    return texts;
-}
-
-} // namespace
 
 TProdukty::TProdukty(QWidget *parent)
     : QDialog(parent)
@@ -92,15 +78,15 @@ void TProdukty::openDialog(const QString &caption, const ProductEntry &entry)
     dialog->setWindowTitle(caption);
     dialog->setEntry(entry);
     connect(dialog, &QDialog::finished, this, &TProdukty::reloadList, Qt::UniqueConnection);
-    showModal(dialog);
+    ModalRunner::open(*dialog);
 }
 
 void TProdukty::DodajButClick()
 {
     m_editing.reset();
     ProductEntry entry;
-    entry.market = zeroWhereEmpty({});
-    entry.edible = zeroWhereEmpty({});
+    entry.market = ProductText::zeroWhereEmpty({});
+    entry.edible = ProductText::zeroWhereEmpty({});
     productDialog()->setSaveHandler([this](const ProductEntry &typed) { return saveNew(typed); });
     openDialog(QStringLiteral("Dodaj produkt"), entry);
 }
@@ -123,9 +109,11 @@ void TProdukty::PoprawButClick()
         return;
     }
     m_editing = product;
+    // Values the dialog cannot leave empty: the edible edits are not shown, so an empty
+    // stored value there could never be corrected. Empty shows as 0.
     ProductEntry entry = ProductText::entryOf(*product);
-    entry.market = zeroWhereEmpty(entry.market);
-    entry.edible = zeroWhereEmpty(entry.edible);
+    entry.market = ProductText::zeroWhereEmpty(entry.market);
+    entry.edible = ProductText::zeroWhereEmpty(entry.edible);
     productDialog()->setSaveHandler([this](const ProductEntry &typed) { return saveChanged(typed); });
     openDialog(QStringLiteral("Modyfikuj dane produktu"), entry);
 }
@@ -152,21 +140,12 @@ bool TProdukty::saveNew(const ProductEntry &entry)
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
         return false;
     }
-    int failed = 0;
-    const auto market = ProductText::parseValues(entry.market, 1, ComponentModel::kCount, &failed);
-    if (!market) {
-        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach rynkowych"), dialog);
-        dialog->showValue(WeightKind::Market, failed);
+    const auto values =
+        dialog->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych"));
+    if (!values)
         return false;
-    }
-    const auto edible = ProductText::parseValues(entry.edible, 1, ComponentModel::kCount, &failed);
-    if (!edible) {
-        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych"), dialog);
-        dialog->showValue(WeightKind::Edible, failed);
-        return false;
-    }
-    product.market = *market;
-    product.edible = *edible;
+    product.market = values->market;
+    product.edible = values->edible;
     try {
         if (!OwnProductStorage(*DB).add(product))
             return false;
@@ -183,24 +162,15 @@ bool TProdukty::saveChanged(const ProductEntry &entry)
     TAddProdN *dialog = productDialog();
     if (!m_editing)
         return false;
-    int failed = 0;
-    const auto market = ProductText::parseValues(entry.market, 1, ComponentModel::kCount, &failed);
-    if (!market) {
-        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny w wartościach rynkowych"), dialog);
-        dialog->showValue(WeightKind::Market, failed);
+    // This command's edible message names no row.
+    const auto values = dialog->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny"));
+    if (!values)
         return false;
-    }
-    const auto edible = ProductText::parseValues(entry.edible, 1, ComponentModel::kCount, &failed);
-    if (!edible) {
-        Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Niepoprawny format numeryczny"), dialog);
-        dialog->showValue(WeightKind::Edible, failed);
-        return false;
-    }
     Product product = *m_editing;
     product.code = entry.code;
     product.name = entry.name;
-    product.market = *market;
-    product.edible = *edible;
+    product.market = values->market;
+    product.edible = values->edible;
     product.allergen = entry.allergen;
     try {
         if (!OwnProductStorage(*DB).change(product))

@@ -24,4 +24,12 @@ int run(QDialog &dialog)
     return dialog.exec();
 }
 
+void open(QDialog &dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
 } // namespace ModalRunner

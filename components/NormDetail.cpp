@@ -1,6 +1,7 @@
 #include "components/NormDetail.h"
 
 #include "app/MessageBox.h"
+#include "app/Numbers.h"
 #include "app/Schema.h"
 #include "app/UDB.h"
 #include "components/ComponentModel.h"
@@ -9,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -117,9 +117,7 @@ QString productValueText(const QVariant &value)
 {
     if (value.isNull())
         return QString();
-    QLocale polish(QLocale::Polish, QLocale::Poland);
-    polish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return polish.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return Numbers::formatShortest(value.toDouble());
 }
 
 QString normTableOf(const QString &table)

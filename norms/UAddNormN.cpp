@@ -4,6 +4,7 @@
 #include "app/SqlQuery.h"
 #include "app/UDB.h"
 #include "components/ComponentModel.h"
+#include "components/ModalRunner.h"
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
 
@@ -32,7 +33,6 @@ TAddNormN::TAddNormN(QWidget *parent)
 {
     setObjectName(QStringLiteral("AddNormN"));
     setWindowTitle(QStringLiteral("Dodawanie normy"));
-    setWindowModality(Qt::ApplicationModal);
     resize(1098, 670);
 
     PageControl1 = new QTabWidget(this);
@@ -227,12 +227,10 @@ void TAddNormN::setAdequateBoxesVisible(bool visible)
 
 void TAddNormN::showModal()
 {
+    // Shown again while open, it reads its group afresh; a first show does so in showEvent().
     if (isVisible())
         FormShow();
-    else
-        show();
-    raise();
-    activateWindow();
+    ModalRunner::open(*this);
 }
 
 void TAddNormN::showEvent(QShowEvent *event)

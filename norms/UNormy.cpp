@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/SqlQuery.h"
 #include "app/UDB.h"
+#include "components/ModalRunner.h"
 #include "norms/NormSets.h"
 #include "norms/NormStorage.h"
 #include "norms/UAddNormN.h"
@@ -29,7 +30,6 @@ TNormy::TNormy(QWidget *parent)
 {
     setObjectName(QStringLiteral("Normy"));
     setWindowTitle(QStringLiteral("Normy"));
-    setWindowModality(Qt::ApplicationModal);
     resize(571, 478);
 
     m_model = new QStandardItemModel(0, 4, this);
@@ -84,8 +84,7 @@ void TNormy::ShowForMode(int mode)
     setNormTableMode(mode);
     if (isVisible())
         FormShow();
-    else
-        show();
+    ModalRunner::open(*this);
 }
 
 void TNormy::showEvent(QShowEvent *event)

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/StrToIntNoSpaces.h"
 #include "analysis/UAnaliza.h"
@@ -15,15 +16,6 @@
 
 namespace {
 
-template <typename W>
-W *child(QWidget *window, const QString &name)
-{
-    W *widget = window->findChild<W *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
-
 QLineEdit *edit(QWidget *window, const QString &name)
 {
     return child<QLineEdit>(window, name);
@@ -33,14 +25,7 @@ void type(QWidget *window, const QString &name, const QString &text)
 {
     QLineEdit *field = edit(window, name);
     field->clear();
-    // The test's key simulation knows only ASCII keys; other letters are inserted as typed text.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii)
-        QTest::keyClicks(field, text);
-    else
-        field->insert(text);
+    typeOrInsert(field, text);
 }
 
 QStringList visibleTabs(QTabWidget *tabs)

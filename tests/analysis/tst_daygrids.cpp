@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/DayProducts.h"
 #include "analysis/KindSelect.h"
@@ -26,15 +27,6 @@ void fillCatalogues(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (3, '20001', 'Chleb żytni')"));
     t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (1, 'W01', 'Kisiel domowy')"));
     t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES ('P01', 'Zupa pomidorowa', 250)"));
-}
-
-template <typename W>
-W *child(QWidget *window, const QString &name)
-{
-    W *widget = window->findChild<W *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
 }
 
 QPushButton *chooseButton(QWidget *window, int day)
@@ -92,14 +84,6 @@ void typeIntoCell(QTableWidget *grid, int row, int column, const QString &text)
     }
 }
 
-QStringList names(const QTableWidget *grid)
-{
-    QStringList result;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        result << (grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
-    return result;
-}
-
 DayProductRow product(const QString &name)
 {
     return DayProductRow{name, QStringLiteral("100"), QStringLiteral("O"), QStringLiteral("I")};
@@ -131,7 +115,7 @@ private slots:
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("100"));
         ProdKindSelectForm->ZapiszBut->click();
-        QCOMPARE(names(grid), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", ""}));
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", ""}));
         QCOMPARE(TAnaliza::DayRows(grid).first(),
                  (DayProductRow{"Chleb żytni", "100", "O", "I"}));
 
@@ -142,7 +126,7 @@ private slots:
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("20"));
         ProdKindSelectForm->AnulujBut->click();
-        QCOMPARE(names(grid), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", "Kisiel domowy", ""}));
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", "Kisiel domowy", ""}));
         QCOMPARE(window.dayGrid(1)->rowCount(), 1);
         QVERIFY(messages.messages().isEmpty());
     }
@@ -163,21 +147,21 @@ private slots:
             TAnaliza::AppendDayRow(grid, product(QLatin1String(name)));
         openPopup(grid, 0);
         remove->trigger();
-        QCOMPARE(names(grid), (QStringList{"B", "C", "D", ""}));
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"B", "C", "D", ""}));
 
         // The closing row stays, so the next product cannot overwrite "D".
         openPopup(grid, 3);
         remove->trigger();
-        QCOMPARE(names(grid), (QStringList{"B", "C", "D", ""}));
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"B", "C", "D", ""}));
         TAnaliza::AppendDayRow(grid, product(QStringLiteral("E")));
-        QCOMPARE(names(grid), (QStringList{"B", "C", "D", "E", ""}));
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"B", "C", "D", "E", ""}));
 
         // With several rows selected only the top one goes.
         grid->clearSelection();
         grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 3, 3), true);
         openPopup(grid, 3, true);
         remove->trigger();
-        QCOMPARE(names(grid), (QStringList{"B", "D", "E", ""}));
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"B", "D", "E", ""}));
         QCOMPARE(window.dayProducts()->popupGrid(), grid);
     }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/DayProducts.h"
 #include "analysis/SiblingImport.h"
@@ -57,10 +58,7 @@ void openPopup(QTableWidget *grid)
 
 QStringList numbersListed()
 {
-    QStringList numbers;
-    for (int row = 0; row < ImportBarolka->DBGrid1->rowCount(); ++row)
-        numbers << ImportBarolka->DBGrid1->item(row, 0)->text();
-    return numbers;
+    return columnTexts(ImportBarolka->DBGrid1, 0);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // commands, worked in the program's own main window.
 
 #include "AnalysisFixtures.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/AnalysisMenuPage.h"
 #include "analysis/UAddPozMenu.h"
@@ -34,15 +36,6 @@ namespace {
 
 const QString kResultPlaceholder = QStringLiteral("Okno wyników analizy nie jest jeszcze dostępne.");
 
-template <typename W>
-W *child(QObject *parent, const QString &name)
-{
-    W *widget = parent->findChild<W *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
-
 // Runs answer inside the modal loop of the dialog that the next command opens; the dialog is
 // closed afterwards whatever answer left open, so a failed check cannot hang the test.
 void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer)
@@ -58,23 +51,6 @@ void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer)
                 dialog->reject();
         },
         Qt::QueuedConnection);
-}
-
-// Typed as keys; letters outside ASCII, which the key simulation does not know, as typed text.
-void type(QLineEdit *field, const QString &text)
-{
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii)
-        QTest::keyClicks(field, text);
-    else
-        field->insert(text);
-}
-
-void click(QWidget *parent, const QString &name)
-{
-    child<QPushButton>(parent, name)->click();
 }
 
 QStringList rowsOf(QTableWidget *grid)
@@ -120,8 +96,8 @@ private:
         whenOpened(AddPozMenu, &opened, [=] {
             if (meal >= 0)
                 child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->setCurrentIndex(meal);
-            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), position);
-            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdIlosc")), amount);
+            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), position);
+            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdIlosc")), amount);
             click(AddPozMenu, QStringLiteral("ZapiszBut"));
         });
         click(window, QStringLiteral("Jadl%1But").arg(day));
@@ -150,11 +126,7 @@ private slots:
     {
         m_database = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<MessageRecorder>();
-        Startup::Options options;
-        options.dataModule = &t().db();
-        options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
+        startProgram(t().db(), m_dir.path());
         Main->show();
         QVERIFY(AddPozMenu && ZakresSimple && ZakresSimpleProf);
     }
@@ -179,8 +151,8 @@ private slots:
         whenOpened(AddPozMenu, &opened, [] {
             QTest::keyClicks(child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->lineEdit(),
                              QStringLiteral("obiad"));
-            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), QStringLiteral(" Zupa "));
-            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdIlosc")), QStringLiteral("250 ml"));
+            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), QStringLiteral(" Zupa "));
+            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdIlosc")), QStringLiteral("250 ml"));
             click(AddPozMenu, QStringLiteral("ZapiszBut"));
         });
         click(window, QStringLiteral("Jadl1But"));
@@ -192,7 +164,7 @@ private slots:
         // Without a meal the dialog refuses and stays open with what was typed.
         bool stayedOpen = false;
         whenOpened(AddPozMenu, &opened, [&stayedOpen] {
-            type(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), QStringLiteral("Bez posiłku"));
+            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), QStringLiteral("Bez posiłku"));
             click(AddPozMenu, QStringLiteral("ZapiszBut"));
             stayedOpen = AddPozMenu->isVisible()
                          && child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja"))->text() == QStringLiteral("Bez posiłku");

@@ -1,4 +1,5 @@
 #include "AnalysisFixtures.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
 
 #include "analysis/NormChoice.h"
@@ -66,11 +67,7 @@ private slots:
     {
         m_database = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<MessageRecorder>();
-        Startup::Options options;
-        options.dataModule = &t().db();
-        options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
+        startProgram(t().db(), m_dir.path());
     }
 
     void cleanup()

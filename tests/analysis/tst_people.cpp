@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/PeopleShares.h"
 #include "analysis/UAnaliza.h"
@@ -17,15 +18,6 @@
 // The norm picker is left to tst_normpicker: here the rows come with their norms already.
 
 namespace {
-
-template <typename W>
-W *child(QWidget *window, const QString &name)
-{
-    W *widget = window->findChild<W *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
 
 QString caption(QWidget *window, const QString &name)
 {

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/KindSelect.h"
 #include "components/ModalRunner.h"
@@ -38,25 +39,12 @@ void fillCatalogues(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO KINDSPOT (PREFIX, KIND) VALUES ('P', 'Zupy')"));
 }
 
-QStringList listed(const QTableWidget *grid)
-{
-    QStringList names;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        names << grid->item(row, 0)->text();
-    return names;
-}
-
-void clickRow(QTableWidget *grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualRect(grid->model()->index(row, 0)).center());
-}
-
 // Selects the named products, as a click and control-clicks.
 void selectProducts(TProdKindSelectForm &picker, const QStringList &names)
 {
     bool first = true;
     for (const QString &name : names) {
-        const int row = int(listed(picker.ProdGrid).indexOf(name));
+        const int row = int(columnTexts(picker.ProdGrid, 0).indexOf(name));
         QVERIFY2(row >= 0, qPrintable(name));
         clickRow(picker.ProdGrid, row, first ? Qt::NoModifier : Qt::ControlModifier);
         first = false;
@@ -160,9 +148,9 @@ private slots:
 
         // A group lists every product whose code starts with its prefix, by name.
         clickRow(picker.KindsGrid, 1);
-        QCOMPARE(listed(picker.ProdGrid), (QStringList{"Abc chleb", "aBrykos", "Pierogi 'ruskie'"}));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Abc chleb", "aBrykos", "Pierogi 'ruskie'"}));
         clickRow(picker.KindsGrid, 0);
-        QCOMPARE(listed(picker.ProdGrid), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
 
         // The search matches the start of a name in any case; "%", "_" and quotes are plain text.
         const std::pair<QString, QStringList> searches[] = {
@@ -175,7 +163,7 @@ private slots:
         };
         for (const auto &[text, names] : searches) {
             picker.EdSzukaj->setText(text);
-            QCOMPARE(listed(picker.ProdGrid), names);
+            QCOMPARE(columnTexts(picker.ProdGrid, 0), names);
         }
         picker.EdSzukaj->clear();
         QCOMPARE(picker.ProdGrid->rowCount(), 7);
@@ -187,16 +175,16 @@ private slots:
         QVERIFY(!picker.PodgladBut->isEnabled());
         QVERIFY(!picker.CheckIZZ->isChecked());
         clickRow(picker.KindsGrid, 0);
-        QCOMPARE(listed(picker.ProdGrid), (QStringList{"Zupa pomidorowa", "Żurek"}));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Zupa pomidorowa", "Żurek"}));
         picker.EdSzukaj->setText(QStringLiteral("żU"));
-        QCOMPARE(listed(picker.ProdGrid), QStringList{"Żurek"});
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Żurek"});
         // The ticked base cannot be unticked: there is always a table to list.
         picker.CheckPotrawy->click();
         QVERIFY(picker.CheckPotrawy->isChecked());
         picker.CheckWlasna->click();
         QVERIFY(picker.PodgladBut->isEnabled());
         picker.EdSzukaj->clear();
-        QCOMPARE(listed(picker.ProdGrid), QStringList{"Kisiel domowy"});
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Kisiel domowy"});
     }
 
     void previewShowsTheClickedProduct()
@@ -232,9 +220,9 @@ private slots:
         request.edibleWeights = true;
         picker.choose(request, {});
         clickRow(picker.KindsGrid, 0);
-        QCOMPARE(listed(picker.ProdGrid), QStringList{"Mleko jadalne"});
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Mleko jadalne"});
         picker.EdSzukaj->setText(QStringLiteral("mleko"));
-        QCOMPARE(listed(picker.ProdGrid), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
     }
 
     void approvalRefusals_data()

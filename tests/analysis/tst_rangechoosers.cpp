@@ -1,6 +1,7 @@
 // Range codes and the two range choosers.
 
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 #include "analysis/AnalysisRange.h"
 #include "analysis/UZakresSimple.h"
 #include "analysis/UZakresSimpleProf.h"
@@ -18,10 +19,7 @@ namespace {
 
 QRadioButton *radio(QWidget &dialog, const QString &name)
 {
-    auto *button = dialog.findChild<QRadioButton *>(name);
-    if (!button)
-        qFatal("No radio button %s", qPrintable(name));
-    return button;
+    return child<QRadioButton>(&dialog, name);
 }
 
 // A click on the item's circle (its label may be narrower than the stretched button).
@@ -43,11 +41,6 @@ int checkedCount(QWidget &dialog)
     for (QRadioButton *button : dialog.findChildren<QRadioButton *>())
         count += button->isChecked() ? 1 : 0;
     return count;
-}
-
-void clickButton(QWidget &dialog, const QString &name)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
 } // namespace
@@ -137,17 +130,17 @@ private slots:
         QCOMPARE(checkedCount(dialog), 1);
 
         // Confirming hands the code over and the chooser stays open for another range.
-        clickButton(dialog, QStringLiteral("ZatwierdzBut"));
+        click(&dialog, QStringLiteral("ZatwierdzBut"));
         QCOMPARE(confirmed.size(), 1);
         QCOMPARE(confirmed.first().first().toInt(), 105);
         QVERIFY(dialog.isVisible());
         choose(dialog, 2, QStringLiteral("Radio2_1"));
-        clickButton(dialog, QStringLiteral("ZatwierdzBut"));
+        click(&dialog, QStringLiteral("ZatwierdzBut"));
         QCOMPARE(confirmed.size(), 2);
         QCOMPARE(confirmed.last().first().toInt(), 21);
         QVERIFY(messages.messages().isEmpty());
 
-        clickButton(dialog, QStringLiteral("AnulujBut"));
+        click(&dialog, QStringLiteral("AnulujBut"));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.rangeCode(), 21);
     }
@@ -159,13 +152,13 @@ private slots:
         QSignalSpy confirmed(&dialog, &TZakresSimple::rangeConfirmed);
         dialog.show();
         choose(dialog, 5, QStringLiteral("Radio5_2"));
-        clickButton(dialog, QStringLiteral("AnulujBut"));
+        click(&dialog, QStringLiteral("AnulujBut"));
 
         dialog.show();
         QCOMPARE(dialog.rangeCode(), 0);
         QCOMPARE(checkedCount(dialog), 0);
         QCOMPARE(dialog.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->currentIndex(), 0);
-        clickButton(dialog, QStringLiteral("ZatwierdzBut"));
+        click(&dialog, QStringLiteral("ZatwierdzBut"));
         QCOMPARE(confirmed.size(), 0);
         QCOMPARE(messages.messages().size(), 1);
         const Msg::Request &message = messages.messages().first();
@@ -187,14 +180,14 @@ private slots:
 
         clickRadio(radio(dialog, QStringLiteral("RadioCale_4")));
         QCOMPARE(dialog.rangeCode(), 40);
-        clickButton(dialog, QStringLiteral("ZatwierdzBut"));
+        click(&dialog, QStringLiteral("ZatwierdzBut"));
         QCOMPARE(confirmed.size(), 1);
         QCOMPARE(confirmed.first().first().toInt(), 40);
         QVERIFY(dialog.isVisible());
         clickRadio(radio(dialog, QStringLiteral("RadioCale_10")));
         QCOMPARE(dialog.rangeCode(), 100);
 
-        clickButton(dialog, QStringLiteral("AnulujBut"));
+        click(&dialog, QStringLiteral("AnulujBut"));
         dialog.show();
         QCOMPARE(dialog.rangeCode(), 110);
         QVERIFY(radio(dialog, QStringLiteral("RadioCale_0"))->isChecked());

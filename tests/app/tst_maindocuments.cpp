@@ -1,3 +1,4 @@
+#include "ProgramStart.h"
 #include "TestSupport.h"
 
 #include "analysis/UAnaliza.h"
@@ -37,11 +38,7 @@ private slots:
     {
         m_database = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<MessageRecorder>();
-        Startup::Options options;
-        options.dataModule = &t().db();
-        options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
+        startProgram(t().db(), m_dir.path());
     }
 
     void cleanup()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "app/AddPlace.h"
 #include "app/DataModul.h"
@@ -15,8 +16,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,16 +24,6 @@
 #include <QTest>
 #include <QToolBar>
 
-namespace {
-// Types text as key presses; QTest::keyClicks takes Latin-1 only.
-void typeInto(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-    }
-}
-} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -243,12 +232,12 @@ private slots:
 
         dialog.ZamknijBut->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać nazwę."));
-        typeInto(dialog.Edit1, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
+        typeText(dialog.Edit1, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
         dialog.ZamknijBut->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać adres."));
         QVERIFY(dialog.isVisible());
 
-        typeInto(dialog.Edit2, QStringLiteral("ul. Śląska 1, Gdańsk"));
+        typeText(dialog.Edit2, QStringLiteral("ul. Śląska 1, Gdańsk"));
         dialog.ZamknijBut->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const UserFirm stored = UserSettings::read();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "app/Open.h"
 
@@ -7,20 +8,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList column(QTableView *grid, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->model()->index(row, column).data().toString();
-    return texts;
-}
-
-void clickRow(QTableView *grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
 
 void doubleClickRow(QTableView *grid, int row)
 {
@@ -62,12 +49,12 @@ private slots:
         TOpenForm dialog;
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Otwórz..."));
-        QCOMPARE(column(dialog.grid(5), 0), QStringList({"B1"}));
+        QCOMPARE(columnTexts(dialog.grid(5), 0), QStringList({"B1"}));
         // Ordered by number; the analysis whose institution is gone is there with no name.
-        QCOMPARE(column(dialog.grid(1), 0), QStringList({"N1", "N2"}));
-        QCOMPARE(column(dialog.grid(1), 1), QStringList({"", "Żłobek nr 1"}));
-        QCOMPARE(column(dialog.grid(1), 2), QStringList({"Posiłek profilaktyczny", "Dla osób zdrowych"}));
-        QCOMPARE(column(dialog.grid(2), 1), QStringList({"Andruty", "Bigos"}));
+        QCOMPARE(columnTexts(dialog.grid(1), 0), QStringList({"N1", "N2"}));
+        QCOMPARE(columnTexts(dialog.grid(1), 1), QStringList({"", "Żłobek nr 1"}));
+        QCOMPARE(columnTexts(dialog.grid(1), 2), QStringList({"Posiłek profilaktyczny", "Dla osób zdrowych"}));
+        QCOMPARE(columnTexts(dialog.grid(2), 1), QStringList({"Andruty", "Bigos"}));
         QCOMPARE(dialog.grid(1)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr analizy"));
         QCOMPARE(dialog.grid(2)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Data receptury"));
         dialog.FormShow();
@@ -149,7 +136,7 @@ private slots:
                                 "SELECT COUNT(*) FROM ANPROD WHERE AN_NO = 'N1'",
                                 "SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = 'N1'"})
             QCOMPARE(t.scalar(QString::fromLatin1(sql)).toInt(), 0);
-        QCOMPARE(column(dialog.grid(1), 0), QStringList({"N2"}));
+        QCOMPARE(columnTexts(dialog.grid(1), 0), QStringList({"N2"}));
         QCOMPARE(dialog.ListKind, 0);
         QVERIFY(dialog.isVisible());
 
@@ -161,7 +148,7 @@ private slots:
         QTest::mouseClick(deleteButton, Qt::LeftButton);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY WHERE NUMER = 'R1'")).toInt(), 0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD WHERE NUMER = 'R1'")).toInt(), 0);
-        QCOMPARE(column(dialog.grid(2), 0), QStringList({"R2"}));
+        QCOMPARE(columnTexts(dialog.grid(2), 0), QStringList({"R2"}));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 3);
     }
 };

@@ -1,12 +1,12 @@
+#include "ProgramStart.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "app/AddPlace.h"
 #include "app/MainForm.h"
 #include "app/PlaceSelect.h"
 #include "app/Startup.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -14,15 +14,6 @@
 #include <QTest>
 
 namespace {
-// Types text as key presses; QTest::keyClicks takes Latin-1 only.
-void typeInto(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-    }
-}
-
 struct Entry {
     QString name;
     QString address;
@@ -49,11 +40,11 @@ private:
             edit->del();
         }
         AddPlaceForm->ZipCodeEdit->clear();
-        typeInto(AddPlaceForm->PlaceNameEdit, entry.name);
-        typeInto(AddPlaceForm->AddressEdit, entry.address);
+        typeText(AddPlaceForm->PlaceNameEdit, entry.name);
+        typeText(AddPlaceForm->AddressEdit, entry.address);
         AddPlaceForm->ZipCodeEdit->setCursorPosition(0);
-        typeInto(AddPlaceForm->ZipCodeEdit, entry.zipDigits);
-        typeInto(AddPlaceForm->CityEdit, entry.city);
+        typeText(AddPlaceForm->ZipCodeEdit, entry.zipDigits);
+        typeText(AddPlaceForm->CityEdit, entry.city);
         AddPlaceForm->ZapiszBut->click();
     }
 
@@ -77,11 +68,7 @@ private slots:
     {
         m_database = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<MessageRecorder>();
-        Startup::Options options;
-        options.dataModule = &t().db();
-        options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
+        startProgram(t().db(), m_dir.path());
         PlacesForm->show();
     }
 
@@ -148,7 +135,7 @@ private slots:
         QCOMPARE(AddPlaceForm->ZipCodeEdit->displayText(), QStringLiteral("90-123"));
         AddPlaceForm->CityEdit->selectAll();
         AddPlaceForm->CityEdit->del();
-        typeInto(AddPlaceForm->CityEdit, QStringLiteral("Łódź"));
+        typeText(AddPlaceForm->CityEdit, QStringLiteral("Łódź"));
         AddPlaceForm->ZapiszBut->click();
         QVERIFY(!AddPlaceForm->isVisible());
         t().db().Rollback();

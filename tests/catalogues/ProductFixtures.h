@@ -47,13 +47,3 @@ inline int rowCount(TestDatabase &t, const QString &table)
 {
     return t.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
-
-#include <QTest>
-#include <QWidget>
-
-// Types text key by key; QTest::keyClicks takes only ASCII, names here are Polish.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}

@@ -2,7 +2,9 @@
 // dish that outlives the program.
 
 #include "ModalScript.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "app/MainForm.h"
 #include "app/Startup.h"
@@ -19,42 +21,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-namespace {
-
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->clear();
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void clickRow(QTableWidget *grid, int row)
-{
-    QTableWidgetItem *item = grid->item(row, 0);
-    QVERIFY(item);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
-}
-
-} // namespace
-
 class TestDishCommands : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db)
-    {
-        Startup::Options options;
-        options.dataModule = &db;
-        options.instanceLockPath = m_lockDir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
-    }
+    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
 
 private slots:
     void cleanup()
@@ -83,9 +55,9 @@ private slots:
             click(list.AnulujBut);
         });
         script.then<TAddPotrawy>([](TAddPotrawy &editor) {
-            type(editor.Edit1, QStringLiteral("P1"));
-            type(editor.Edit2, QStringLiteral("Kasza na mleku"));
-            type(editor.Edit3, QStringLiteral("200"));
+            retypeText(editor.Edit1, QStringLiteral("P1"));
+            retypeText(editor.Edit2, QStringLiteral("Kasza na mleku"));
+            retypeText(editor.Edit3, QStringLiteral("200"));
             click(editor.DodajBut);
             click(editor.ZapiszBut);
         });
@@ -93,12 +65,12 @@ private slots:
             clickRow(picker.KindsGrid, 0);
             clickRow(picker.ProdGrid, 0);
             click(picker.PodgladBut);
-            type(picker.Ilosc, QStringLiteral("150"));
+            retypeText(picker.Ilosc, QStringLiteral("150"));
             click(picker.ZatwierdzBut);
             click(picker.CheckWlasna);
-            type(picker.EdSzukaj, QStringLiteral("kasza"));
+            retypeText(picker.EdSzukaj, QStringLiteral("kasza"));
             clickRow(picker.ProdGrid, 0);
-            type(picker.Ilosc, QStringLiteral("50"));
+            retypeText(picker.Ilosc, QStringLiteral("50"));
             click(picker.ZatwierdzBut);
             click(picker.ZamknijBut);
         });

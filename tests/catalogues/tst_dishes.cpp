@@ -1,5 +1,6 @@
 #include "ModalScript.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "catalogues/DishStorage.h"
 #include "catalogues/DishWindows.h"
@@ -66,18 +67,6 @@ Dish storeDish(TestDatabase &t, const QString &code, const QString &name, double
     qFatal("dish not stored");
 }
 
-QPushButton *button(QWidget *window, const char *name)
-{
-    auto *found = window->findChild<QPushButton *>(QString::fromLatin1(name));
-    Q_ASSERT(found);
-    return found;
-}
-
-void click(QWidget *window, const char *name)
-{
-    QTest::mouseClick(button(window, name), Qt::LeftButton);
-}
-
 // Types as the user does; Polish letters go as key events carrying their text.
 void typeKeys(QWidget *widget, const QString &text)
 {
@@ -101,22 +90,6 @@ int rowOf(const QTableWidget *grid, const QString &text, int column = 0)
         if (grid->item(row, column) && grid->item(row, column)->text() == text)
             return row;
     return -1;
-}
-
-void clickRow(QTableWidget *grid, int row, Qt::KeyboardModifiers modifiers = {})
-{
-    QTableWidgetItem *item = grid->item(row, 0);
-    Q_ASSERT(item);
-    grid->scrollToItem(item);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualItemRect(item).center());
-}
-
-QStringList columnTexts(const QTableWidget *grid, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        texts << grid->item(row, column)->text();
-    return texts;
 }
 
 // Rows stored for a dish, as "product|base|per portion|per 100 g", in product order.

@@ -1,4 +1,5 @@
 #include "ProductFixtures.h"
+#include "WidgetDriving.h"
 
 #include "catalogues/UAddPref.h"
 #include "catalogues/UPrefixF.h"

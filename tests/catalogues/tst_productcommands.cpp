@@ -2,6 +2,8 @@
 // outlive the program.
 
 #include "ProductFixtures.h"
+#include "ProgramStart.h"
+#include "WidgetDriving.h"
 
 #include "app/MainForm.h"
 #include "app/Startup.h"
@@ -20,32 +22,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-namespace {
-void retype(QLineEdit *edit, const QString &text)
-{
-    edit->clear();
-    typeText(edit, text);
-}
-
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-} // namespace
-
 class TestProductCommands : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db)
-    {
-        Startup::Options options;
-        options.dataModule = &db;
-        options.instanceLockPath = m_lockDir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
-    }
+    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
 
     void restart(TestDatabase &t)
     {
@@ -103,22 +85,22 @@ private slots:
         click(Produkty->DodajBut);
         typeText(AddProdN->Edit1, QStringLiteral("4.2"));
         typeText(AddProdN->Edit2, QStringLiteral("Ziemniaki młode"));
-        retype(AddProdN->valueEdit(WeightKind::Market, 3), QStringLiteral("74,5"));
-        retype(AddProdN->valueEdit(WeightKind::Market, 87), QStringLiteral("1"));
+        retypeText(AddProdN->valueEdit(WeightKind::Market, 3), QStringLiteral("74,5"));
+        retypeText(AddProdN->valueEdit(WeightKind::Market, 87), QStringLiteral("1"));
         click(AddProdN->ZapiszBut);
         QCOMPARE(Produkty->SelectPlaceGrid->rowCount(), 1);
         // Found in the list and changed.
         QCOMPARE(Produkty->SelectPlaceGrid->item(0, 1)->text(), QStringLiteral("Ziemniaki młode"));
         click(Produkty->PoprawBut);
         QCOMPARE(AddProdN->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("74,5"));
-        retype(AddProdN->valueEdit(WeightKind::Market, 3), QStringLiteral("76"));
+        retypeText(AddProdN->valueEdit(WeightKind::Market, 3), QStringLiteral("76"));
         click(AddProdN->ZapiszBut);
         click(Produkty->AnulujBut);
 
         // An institute product gets a user value and the allergen flag.
         Main->PruduktyI1->trigger();
         click(ModProdIZZ->EdytujBut);
-        retype(AllProdIZZR->valueEdit(WeightKind::Market, 118), QStringLiteral("0,2"));
+        retypeText(AllProdIZZR->valueEdit(WeightKind::Market, 118), QStringLiteral("0,2"));
         AllProdIZZR->CheckAlergeny->setChecked(true);
         click(AllProdIZZR->ZapiszBut);
         click(ModProdIZZ->ZamknijBut);

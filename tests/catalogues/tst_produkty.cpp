@@ -1,4 +1,5 @@
 #include "ProductFixtures.h"
+#include "WidgetDriving.h"
 
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/UAddProdN.h"

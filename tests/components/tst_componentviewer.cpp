@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "components/ComponentModel.h"
 #include "components/NormDetail.h"
@@ -23,14 +24,6 @@ void addProduct(TestDatabase &t, const QString &table, const QString &name, cons
     t.exec(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD) VALUES (1, '1.01', '%2')").arg(table, name));
     if (!assignments.isEmpty())
         t.exec(QStringLiteral("UPDATE %1 SET %2 WHERE NAZ_PROD = '%3'").arg(table, assignments, name));
-}
-
-QStringList column(const QTableWidget *grid, int col)
-{
-    QStringList texts;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        texts << (grid->item(row, col) ? grid->item(row, col)->text() : QString());
-    return texts;
 }
 
 } // namespace
@@ -213,16 +206,16 @@ private slots:
         form.FormShow(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
         QCOMPARE(form.windowTitle(), TDetailForm::kProductCaption);
         QCOMPARE(form.GroupBox1->title(), QStringLiteral("Jabłko"));
-        QCOMPARE(column(form.NormDetGrid, 0), (QStringList{"Energia", "Energia", "Woda"}));
-        QCOMPARE(column(form.NormDetGrid, 1), (QStringList{"[kJ]", "[kcal]", "[g]"}));
-        QCOMPARE(column(form.NormDetGrid, 2), (QStringList{"200", "48", ""}));
+        QCOMPARE(columnTexts(form.NormDetGrid, 0), (QStringList{"Energia", "Energia", "Woda"}));
+        QCOMPARE(columnTexts(form.NormDetGrid, 1), (QStringList{"[kJ]", "[kcal]", "[g]"}));
+        QCOMPARE(columnTexts(form.NormDetGrid, 2), (QStringList{"200", "48", ""}));
 
         flagOnly(t, {2});
         form.FormShow(ComponentDetailSubject::norm(QStringLiteral("NORMSCHB"), 3));
         QCOMPARE(form.windowTitle(), TDetailForm::kNormCaption);
         QCOMPARE(form.GroupBox1->title(), QStringLiteral("Dieta;a;b;c;d"));
         QCOMPARE(form.NormDetGrid->rowCount(), 1);
-        QCOMPARE(column(form.NormDetGrid, 2), QStringList{"8000-9000"});
+        QCOMPARE(columnTexts(form.NormDetGrid, 2), QStringList{"8000-9000"});
         QCOMPARE(form.NormDetGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Składniki"));
         QCOMPARE(form.NormDetGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Jednostki"));
         QCOMPARE(form.NormDetGrid->horizontalHeaderItem(2)->text(), QStringLiteral("Masa"));

@@ -1,6 +1,8 @@
 // The norm commands of the "B&aza" menu, from start-up to a norm that outlives the program.
 
+#include "ProgramStart.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "app/MainForm.h"
 #include "app/Startup.h"
@@ -17,13 +19,7 @@ namespace {
 void type(QLineEdit *edit, const QString &text)
 {
     edit->selectAll();
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
+    typeText(edit, text);
 }
 } // namespace
 
@@ -32,14 +28,7 @@ class TestNormCommands : public QObject {
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db)
-    {
-        Startup::Options options;
-        options.dataModule = &db;
-        options.instanceLockPath = m_lockDir.filePath(QStringLiteral("Zoda.lock"));
-        options.showSplash = false;
-        Startup::start(options);
-    }
+    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
 
 private slots:
     void cleanup()

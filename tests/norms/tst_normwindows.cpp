@@ -1,6 +1,7 @@
 // The catalogue and the editor driven as a user works them.
 
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "components/ComponentModel.h"
 #include "norms/NormFieldTable.h"
@@ -36,20 +37,7 @@ void type(QLineEdit *edit, const QString &text)
     edit->selectAll();
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Backspace);
-    // Key by key, Polish letters included (keyClicks takes Latin-1 only).
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void clickRow(QTableView *view, int row)
-{
-    const QRect cell = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    typeText(edit, text);
 }
 
 NormGroup storedGroup(int mode, const QString &tag)

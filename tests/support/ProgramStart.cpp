@@ -1,0 +1,14 @@
+#include "ProgramStart.h"
+
+#include "app/Startup.h"
+
+#include <QDir>
+
+void startProgram(TDB &db, const QString &lockFolder)
+{
+    Startup::Options options;
+    options.dataModule = &db;
+    options.instanceLockPath = QDir(lockFolder).filePath(QStringLiteral("Zoda.lock"));
+    options.showSplash = false;
+    Startup::start(options);
+}

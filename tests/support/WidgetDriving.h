@@ -1,0 +1,38 @@
+#pragma once
+// Driving windows as a user does, for the window tests: controls found by object name,
+// text typed key by key, buttons and grid rows clicked with the mouse.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class QAbstractButton;
+class QLineEdit;
+class QTableView;
+class QWidget;
+
+// The named control below parent; a missing one ends the run, as no check can go on without it.
+template <typename W> W *child(QObject *parent, const QString &name)
+{
+    W *widget = parent->findChild<W *>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+// Key by key, each key carrying its letter: QTest::keyClicks knows only Latin-1, names here are Polish.
+void typeText(QWidget *widget, const QString &text);
+// Empties the edit, then types text as typeText() does.
+void retypeText(QLineEdit *edit, const QString &text);
+// ASCII text as real key clicks; other text, which the key simulation does not know, inserted as typed.
+void typeOrInsert(QLineEdit *edit, const QString &text);
+
+void click(QAbstractButton *button);
+// The push button named name below parent.
+void click(QObject *parent, const QString &name);
+
+// A click on the row's first cell, scrolled into view first.
+void clickRow(QTableView *grid, int row, Qt::KeyboardModifiers modifiers = {});
+// The texts of one column, top to bottom.
+QStringList columnTexts(const QTableView *grid, int column);
