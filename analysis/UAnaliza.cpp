@@ -38,7 +38,8 @@ QDateEdit *datePicker(const QString &name, QWidget *parent)
 {
     auto *picker = named(new QDateEdit(parent), name);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The analysis window shows and stores dates as year/month/day.
+    picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     return picker;
 }
 

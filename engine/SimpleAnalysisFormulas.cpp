@@ -2,7 +2,6 @@
 
 #include "app/Numbers.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -75,18 +74,16 @@ std::optional<double> realisation(double content, double norm)
 
 QString formatNumber(double value)
 {
-    QLocale polish(QLocale::Polish, QLocale::Poland);
-    polish.setNumberOptions(QLocale::OmitGroupSeparator);
     if (value == 0.0 || !std::isfinite(value))
-        return polish.toString(0.0, 'f', 2);
+        return Numbers::formatDecimal2(0.0);
     const int wholeDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;
     if (wholeDigits > 8)
-        return polish.toString(value, 'E', 7);
+        return Numbers::formatDecimal(value, 'E', 7);
     if (wholeDigits >= 7) {
         const double scale = std::pow(10.0, 8 - wholeDigits);
         value = std::round(value * scale) / scale;
     }
-    return polish.toString(value, 'f', 2);
+    return Numbers::formatDecimal2(value);
 }
 
 } // namespace SimpleAnalysisFormulas
