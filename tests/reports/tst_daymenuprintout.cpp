@@ -1,5 +1,6 @@
 // The printout of one day's menu, written to PDF and read back with pdftotext.
 
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "reports/DayMenuPrintout.h"
 
@@ -12,21 +13,9 @@ using namespace Reports;
 
 namespace {
 
-// The text of each page, as pdftotext lays it out.
 QStringList pagesOf(const Report &report)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("jadlospis.pdf"));
-    if (!writePdf(report, path))
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
+    return reportPages(report);
 }
 
 QStringList nonEmptyLines(const QString &page)

@@ -1,5 +1,6 @@
 // The report layer rendered to PDF and read back as text.
 
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "reports/ReportLayer.h"
 
@@ -25,15 +26,9 @@ QString runTool(const QString &tool, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The text of each page, as pdftotext lays it out.
 QStringList pagesOf(const QString &pdfPath)
 {
-    QStringList pages = runTool(QStringLiteral("pdftotext"),
-                                {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
+    return pdfPages(pdfPath);
 }
 
 int pageWith(const QStringList &pages, const QString &text)

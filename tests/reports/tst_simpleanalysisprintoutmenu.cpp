@@ -4,6 +4,7 @@
 
 #include "../engine/SimpleAnalysisFixture.h"
 #include "AnalysisFixtures.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 
 #include "analysis/UAnaliza.h"
@@ -59,14 +60,8 @@ void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer)
 // The printed text of a report saved as PDF, blanks collapsed line by line.
 QStringList savedPdfLines(const Reports::Report &report, const QString &path)
 {
-    if (!Reports::writePdf(report, path))
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
     QStringList lines;
-    for (QString line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (QString line : reportPages(report, path).join(QLatin1Char('\n')).split(QLatin1Char('\n'))) {
         line.replace(QChar(0x00A0), QLatin1Char(' '));
         if (!line.trimmed().isEmpty())
             lines << line.simplified();

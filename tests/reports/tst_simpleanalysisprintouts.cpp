@@ -2,6 +2,7 @@
 // menu of the engine's tests, written to PDF and read back with pdftotext.
 
 #include "../engine/SimpleAnalysisFixture.h"
+#include "PdfText.h"
 #include "TestSupport.h"
 
 #include "engine/SimpleAn.h"
@@ -25,21 +26,9 @@ using namespace Reports;
 
 namespace {
 
-// The text of each page, as pdftotext lays it out.
 QStringList pagesOf(const Report &report)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("wydruk.pdf"));
-    if (!writePdf(report, path))
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
+    return reportPages(report);
 }
 
 // The printed lines of every page, blanks collapsed (a grouping no-break space as a blank).
