@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "reports/DayMenuPrintout.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>

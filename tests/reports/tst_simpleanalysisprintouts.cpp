@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
