@@ -36,23 +36,6 @@ namespace {
 
 const QString kResultPlaceholder = QStringLiteral("Okno wyników analizy nie jest jeszcze dostępne.");
 
-// Runs answer inside the modal loop of the dialog that the next command opens; the dialog is
-// closed afterwards whatever answer left open, so a failed check cannot hang the test.
-void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer)
-{
-    *opened = false;
-    QMetaObject::invokeMethod(
-        dialog,
-        [dialog, opened, answer] {
-            *opened = dialog->isVisible();
-            if (*opened)
-                answer();
-            if (dialog->isVisible())
-                dialog->reject();
-        },
-        Qt::QueuedConnection);
-}
-
 QStringList rowsOf(QTableWidget *grid)
 {
     QStringList rows;

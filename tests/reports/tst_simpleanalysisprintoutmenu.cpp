@@ -6,6 +6,7 @@
 #include "AnalysisFixtures.h"
 #include "PdfText.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/UAnaliza.h"
 #include "analysis/UZakresSimple.h"
@@ -29,32 +30,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename W>
-W *child(QObject *parent, const QString &name)
-{
-    W *widget = parent->findChild<W *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
-
-// Runs answer inside the modal loop of the dialog that the next command opens, and closes
-// the dialog afterwards whatever answer left open.
-void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer)
-{
-    *opened = false;
-    QMetaObject::invokeMethod(
-        dialog,
-        [dialog, opened, answer] {
-            *opened = dialog->isVisible();
-            if (*opened)
-                answer();
-            if (dialog->isVisible())
-                dialog->reject();
-        },
-        Qt::QueuedConnection);
-}
 
 // The printed text of a report saved as PDF, blanks collapsed line by line.
 QStringList savedPdfLines(const Reports::Report &report, const QString &path)

@@ -1,6 +1,7 @@
 #include "WidgetDriving.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -53,4 +54,19 @@ QStringList columnTexts(const QTableView *grid, int column)
     for (int row = 0; row < grid->model()->rowCount(); ++row)
         texts << grid->model()->index(row, column).data().toString();
     return texts;
+}
+
+void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer)
+{
+    *opened = false;
+    QMetaObject::invokeMethod(
+        dialog,
+        [dialog, opened, answer] {
+            *opened = dialog->isVisible();
+            if (*opened)
+                answer();
+            if (dialog->isVisible())
+                dialog->reject();
+        },
+        Qt::QueuedConnection);
 }

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 class QAbstractButton;
+class QDialog;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -36,3 +38,8 @@ void click(QObject *parent, const QString &name);
 void clickRow(QTableView *grid, int row, Qt::KeyboardModifiers modifiers = {});
 // The texts of one column, top to bottom.
 QStringList columnTexts(const QTableView *grid, int column);
+
+// Runs answer inside the modal loop of the dialog that the next command opens; the dialog is
+// closed afterwards whatever answer left open, so a failed check cannot hang the test.
+// *opened tells whether the dialog was shown at all.
+void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer);
