@@ -7,6 +7,12 @@ ZODA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ZODA_BUILD="${ZODA_BUILD:-$ZODA_ROOT/build}"
 ZODA_BIN="$ZODA_BUILD/bin"
 
+# The embedded engine keeps its lock files in /tmp/firebird; when another user owns that
+# folder, use one of our own.
+if [ -z "${FIREBIRD_LOCK:-}" ] && [ -e /tmp/firebird ] && [ ! -w /tmp/firebird ]; then
+  export FIREBIRD_LOCK="/tmp/firebird-$(id -un)"
+fi
+
 zoda_packages=(
   cmake g++ make
   qt6-base-dev libqt6sql6-ibase
