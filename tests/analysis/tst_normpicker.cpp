@@ -51,11 +51,10 @@ class TestNormPicker : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TestDatabase> m_database;
-    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<RunningProgram> m_program;
 
-    TestDatabase &t() { return *m_database; }
-    MessageRecorder &messages() { return *m_messages; }
+    TestDatabase &t() { return m_program->database(); }
+    MessageRecorder &messages() { return m_program->messages(); }
 
 private slots:
     void initTestCase()
@@ -65,17 +64,12 @@ private slots:
 
     void init()
     {
-        m_database = std::make_unique<TestDatabase>();
-        m_messages = std::make_unique<MessageRecorder>();
-        startProgram(t().db(), m_dir.path());
+        m_program = std::make_unique<RunningProgram>(m_dir.path());
     }
 
     void cleanup()
     {
-        ModalRunner::setHandler({});
-        Startup::finish();
-        m_messages.reset();
-        m_database.reset();
+        m_program.reset();
     }
 
     void description_data()

@@ -26,11 +26,10 @@ class TestPlaces : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TestDatabase> m_database;
-    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<RunningProgram> m_program;
 
-    TestDatabase &t() { return *m_database; }
-    MessageRecorder &messages() { return *m_messages; }
+    TestDatabase &t() { return m_program->database(); }
+    MessageRecorder &messages() { return m_program->messages(); }
 
     // Fills the open editor as the user types and presses "Zapisz".
     static void typeAndSave(const Entry &entry)
@@ -66,17 +65,13 @@ private slots:
 
     void init()
     {
-        m_database = std::make_unique<TestDatabase>();
-        m_messages = std::make_unique<MessageRecorder>();
-        startProgram(t().db(), m_dir.path());
+        m_program = std::make_unique<RunningProgram>(m_dir.path());
         PlacesForm->show();
     }
 
     void cleanup()
     {
-        Startup::finish();
-        m_messages.reset();
-        m_database.reset();
+        m_program.reset();
     }
 
     void emptyListOffersOnlyAdding()

@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "app/Startup.h"
+#include "components/ModalRunner.h"
 
 #include <QDir>
 
@@ -11,4 +12,15 @@ void startProgram(TDB &db, const QString &lockFolder)
     options.instanceLockPath = QDir(lockFolder).filePath(QStringLiteral("Zoda.lock"));
     options.showSplash = false;
     Startup::start(options);
+}
+
+RunningProgram::RunningProgram(const QString &lockFolder)
+{
+    startProgram(m_database.db(), lockFolder);
+}
+
+RunningProgram::~RunningProgram()
+{
+    ModalRunner::setHandler({});
+    Startup::finish();
 }

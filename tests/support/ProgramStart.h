@@ -2,8 +2,28 @@
 // The whole program started for a window test as its start-up does, on the test's
 // database, without the splash window.
 
+#include "TestSupport.h"
+
 class QString;
 class TDB;
 
 // Starts the program on db; its single-instance lock lives in lockFolder. End it with Startup::finish().
 void startProgram(TDB &db, const QString &lockFolder);
+
+
+// A program started on a pristine database, with its message boxes recorded; ended, and
+// its database dropped, when the fixture goes.
+class RunningProgram {
+public:
+    explicit RunningProgram(const QString &lockFolder);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+    TestDatabase &database() { return m_database; }
+    MessageRecorder &messages() { return m_messages; }
+
+private:
+    TestDatabase m_database;
+    MessageRecorder m_messages;
+};
