@@ -10,7 +10,6 @@ class TDB;
 // Starts the program on db; its single-instance lock lives in lockFolder. End it with Startup::finish().
 void startProgram(TDB &db, const QString &lockFolder);
 
-
 // A program started on a pristine database, with its message boxes recorded; ended, and
 // its database dropped, when the fixture goes.
 class RunningProgram {
