@@ -1,8 +1,8 @@
 #include "analysis/AnalysisMenuPage.h"
 
 #include "analysis/UAddPozMenu.h"
-#include "app/MessageBox.h"
-#include "app/UDB.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
 #include "reports/DayMenuPrintout.h"
 
 #include <QDateEdit>

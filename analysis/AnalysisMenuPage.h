@@ -6,7 +6,7 @@
 // analysis commits them.
 
 #include "analysis/AnalysisModel.h"
-#include "analysis/MenuWorkTables.h"
+#include "db/MenuWorkTables.h"
 
 #include <QObject>
 #include <array>

@@ -1,7 +1,7 @@
 #include "analysis/AnalysisModel.h"
 
 #include "analysis/StrToIntNoSpaces.h"
-#include "app/Numbers.h"
+#include "db/Numbers.h"
 
 
 const MealShares AnalysisModel::kDefaultShares{QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("30"),

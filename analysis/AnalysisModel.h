@@ -3,7 +3,8 @@
 // what storage writes and reads, and what the engine takes. The texts are kept as the user
 // typed them (decimal comma); entryProblem() says whether they can be stored.
 
-#include "app/Place.h"
+#include "analysis/Place.h"
+#include "db/MenuWorkTables.h"
 
 #include <QDate>
 #include <QList>
@@ -11,8 +12,6 @@
 #include <array>
 #include <optional>
 
-constexpr int kAnalysisDays = 10;
-constexpr int kAnalysisMeals = 5; // MealIndex 0..4
 constexpr int kNormGroupsPerMeal = 10;
 
 // One row of a day grid. A row whose quantity is empty belongs to no product.
@@ -23,15 +22,6 @@ struct DayProductRow {
     QString source;   // SourceCode I, W or P
 
     friend bool operator==(const DayProductRow &, const DayProductRow &) = default;
-};
-
-// One line of the free-text menu of a day.
-struct MenuLine {
-    int meal = 0; // MealIndex
-    QString position;
-    QString amount;
-
-    friend bool operator==(const MenuLine &, const MenuLine &) = default;
 };
 
 using MealShares = std::array<QString, kAnalysisMeals>;

@@ -4,9 +4,9 @@
 #include "analysis/SiblingImport.h"
 #include "analysis/UAnaliza.h"
 #include "analysis/UImportBarolka.h"
-#include "app/MessageBox.h"
-#include "app/Numbers.h"
-#include "app/UDB.h"
+#include "widgets/MessageBox.h"
+#include "db/Numbers.h"
+#include "db/UDB.h"
 
 #include <QAction>
 #include <QLineEdit>

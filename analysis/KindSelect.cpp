@@ -1,11 +1,11 @@
 #include "analysis/KindSelect.h"
 
-#include "app/FormParts.h"
-#include "app/Icons.h"
-#include "app/MessageBox.h"
-#include "app/UDB.h"
+#include "widgets/FormParts.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
 #include "catalogues/ProductStorage.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 #include "components/NormDetail.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "analysis/NormChoice.h"
 
-#include "app/SqlQuery.h"
-#include "app/UDB.h"
+#include "db/SqlQuery.h"
+#include "db/UDB.h"
 
 #include <QStringList>
 

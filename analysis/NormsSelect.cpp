@@ -1,10 +1,10 @@
 #include "analysis/NormsSelect.h"
 
-#include "app/Application.h"
-#include "app/FormParts.h"
-#include "components/ModalRunner.h"
+#include "widgets/Application.h"
+#include "widgets/FormParts.h"
+#include "widgets/ModalRunner.h"
 #include "components/NormDetail.h"
-#include "app/UDB.h"
+#include "db/UDB.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "analysis/PeopleShares.h"
 
-#include "app/Numbers.h"
+#include "db/Numbers.h"
 
 #include <QtMath>
 

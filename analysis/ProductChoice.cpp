@@ -1,7 +1,7 @@
 #include "analysis/ProductChoice.h"
 
-#include "app/Numbers.h"
-#include "app/UDB.h"
+#include "db/Numbers.h"
+#include "db/UDB.h"
 #include "catalogues/ProductStorage.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "analysis/RangeChooserDialog.h"
 
 #include "analysis/AnalysisRange.h"
-#include "app/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

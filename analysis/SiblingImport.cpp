@@ -1,8 +1,8 @@
 #include "analysis/SiblingImport.h"
 
 #include "analysis/ProductChoice.h"
-#include "app/Numbers.h"
-#include "app/UDB.h"
+#include "db/Numbers.h"
+#include "db/UDB.h"
 
 #include <QHash>
 

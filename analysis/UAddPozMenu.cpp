@@ -1,7 +1,7 @@
 #include "analysis/UAddPozMenu.h"
 
-#include "app/MessageBox.h"
-#include "components/ModalRunner.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalRunner.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -4,10 +4,10 @@
 #include "analysis/AnalysisMenuPage.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
-#include "analysis/TypingFilters.h"
+#include "widgets/TypingFilters.h"
 #include "analysis/UPosilki.h"
-#include "app/FormParts.h"
-#include "app/MessageBox.h"
+#include "widgets/FormParts.h"
+#include "widgets/MessageBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

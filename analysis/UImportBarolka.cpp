@@ -1,10 +1,10 @@
 #include "analysis/UImportBarolka.h"
 
 #include "analysis/SiblingImport.h"
-#include "app/Icons.h"
-#include "app/MessageBox.h"
-#include "app/UDB.h"
-#include "components/ModalRunner.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
+#include "widgets/ModalRunner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -2,10 +2,10 @@
 
 #include "analysis/NormsSelect.h"
 #include "analysis/PeopleShares.h"
-#include "analysis/TypingFilters.h"
-#include "app/FormParts.h"
-#include "app/MessageBox.h"
-#include "components/ModalRunner.h"
+#include "widgets/TypingFilters.h"
+#include "widgets/FormParts.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalRunner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "analysis/UPosilki.h"
 
 #include "analysis/UNormaDane.h"
-#include "app/FormParts.h"
-#include "app/MessageBox.h"
-#include "components/ModalRunner.h"
+#include "widgets/FormParts.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ModalRunner.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "app/AddPlace.h"
 
-#include "app/Icons.h"
-#include "app/MessageBox.h"
-#include "app/PlaceStorage.h"
-#include "app/TransactionGuard.h"
-#include "app/UDB.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+#include "analysis/PlaceStorage.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

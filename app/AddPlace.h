@@ -2,7 +2,7 @@
 // Adding or changing one institution. The caption tells the mode: "Dodaj placówkę" adds,
 // "Modyfikuj placówkę" changes the institution EditedPlaceId.
 
-#include "app/Place.h"
+#include "analysis/Place.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "app/AnalysisDocuments.h"
 
 #include "analysis/AnalysisMenuPage.h"
-#include "analysis/MenuWorkTables.h"
+#include "db/MenuWorkTables.h"
 #include "analysis/UAnaliza.h"
-#include "app/MessageBox.h"
-#include "app/UDB.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -2,7 +2,7 @@
 // The one analysis window of the main window: creating it in the MDI area, opening a stored
 // analysis into it, saving it, closing it.
 
-#include "app/AnalysisStorage.h"
+#include "analysis/AnalysisStorage.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "analysis/UAnaliza.h"
 #include "app/MainForm.h"
-#include "app/MessageBox.h"
-#include "engine/SimpleAn.h"
+#include "widgets/MessageBox.h"
+#include "results/SimpleAn.h"
 
 void ShowAnalysisResult(const AnalysisResultRequest &request)
 {

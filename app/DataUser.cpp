@@ -1,6 +1,6 @@
 #include "app/DataUser.h"
 
-#include "app/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "app/DocumentCommands.h"
 
-#include "analysis/MenuWorkTables.h"
-#include "app/MessageBox.h"
-#include "app/UDB.h"
+#include "db/MenuWorkTables.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/Open.h"
 #include "app/PlaceSelect.h"
 #include "app/UNowyRodzajAnalizy.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 QPointer<MainDocumentHost> MainDocuments;
 

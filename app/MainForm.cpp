@@ -1,13 +1,13 @@
 #include "app/MainForm.h"
 
-#include "app/Application.h"
+#include "widgets/Application.h"
 #include "app/DataUser.h"
-#include "app/Icons.h"
-#include "app/MessageBox.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
 #include "app/UAbout.h"
-#include "app/UDB.h"
-#include "app/WorkTables.h"
-#include "components/ModalRunner.h"
+#include "db/UDB.h"
+#include "db/MenuWorkTables.h"
+#include "widgets/ModalRunner.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -265,7 +265,7 @@ void TMain::FormShow()
     }
 
     runShowingExceptions([] {
-        WorkTables::emptyDayMenus(*DB);
+        MenuWorkTables::clear(*DB);
         DB->CommitTransaction();
     });
 }

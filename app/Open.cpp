@@ -1,9 +1,9 @@
 #include "app/Open.h"
 
-#include "app/AnalysisStorage.h"
-#include "app/MessageBox.h"
-#include "app/TransactionGuard.h"
-#include "app/UDB.h"
+#include "analysis/AnalysisStorage.h"
+#include "widgets/MessageBox.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

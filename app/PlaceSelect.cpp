@@ -1,11 +1,11 @@
 #include "app/PlaceSelect.h"
 
 #include "app/AddPlace.h"
-#include "app/Application.h"
-#include "app/Icons.h"
-#include "app/PlaceStorage.h"
-#include "app/UDB.h"
-#include "components/ModalRunner.h"
+#include "widgets/Application.h"
+#include "widgets/Icons.h"
+#include "analysis/PlaceStorage.h"
+#include "db/UDB.h"
+#include "widgets/ModalRunner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

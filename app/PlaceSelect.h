@@ -2,7 +2,7 @@
 // "Wybór nazwy placówki": the list of institutions, from which one is chosen and new ones
 // are added or existing ones changed. A window that needs an institution calls choosePlace().
 
-#include "app/Place.h"
+#include "analysis/Place.h"
 
 #include <QDialog>
 #include <QList>

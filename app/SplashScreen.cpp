@@ -1,6 +1,6 @@
 #include "app/SplashScreen.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 
 #include <QGuiApplication>
 #include <QLabel>

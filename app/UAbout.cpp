@@ -1,6 +1,6 @@
 #include "app/UAbout.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 
 #include <QFrame>
 #include <QGroupBox>

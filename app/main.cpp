@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "widgets/Application.h"
 #include "app/MainForm.h"
 #include "app/Startup.h"
 

@@ -1,6 +1,6 @@
 #include "catalogues/DishStorage.h"
 
-#include "app/UDB.h"
+#include "db/UDB.h"
 
 namespace DishStorage {
 

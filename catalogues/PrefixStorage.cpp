@@ -1,7 +1,7 @@
 #include "catalogues/PrefixStorage.h"
 
-#include "app/TransactionGuard.h"
-#include "app/UDB.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
 
 QString prefixTableName(PrefixTable table)
 {

@@ -1,8 +1,8 @@
 #include "catalogues/ProductDataForm.h"
 
-#include "app/FormParts.h"
-#include "app/MessageBox.h"
-#include "app/UDB.h"
+#include "widgets/FormParts.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

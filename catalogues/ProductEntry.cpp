@@ -1,6 +1,6 @@
 #include "catalogues/ProductEntry.h"
 
-#include "app/Numbers.h"
+#include "db/Numbers.h"
 
 
 namespace ProductText {

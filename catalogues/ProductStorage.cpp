@@ -1,7 +1,7 @@
 #include "catalogues/ProductStorage.h"
 
-#include "app/TransactionGuard.h"
-#include "app/UDB.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
 
 #include <QStringList>
 #include <cmath>

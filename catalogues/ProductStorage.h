@@ -5,7 +5,7 @@
 // one product by its key (LP and name together), so two products of the same name are
 // never mixed up.
 
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 
 #include <QList>
 #include <QString>

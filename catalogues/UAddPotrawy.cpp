@@ -1,11 +1,11 @@
 #include "catalogues/UAddPotrawy.h"
 
-#include "app/MessageBox.h"
-#include "app/Numbers.h"
-#include "app/TransactionGuard.h"
-#include "app/UDB.h"
+#include "widgets/MessageBox.h"
+#include "db/Numbers.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
 #include "catalogues/UWybProd.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

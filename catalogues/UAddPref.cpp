@@ -1,7 +1,7 @@
 #include "catalogues/UAddPref.h"
 
-#include "app/MessageBox.h"
-#include "app/UDB.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "catalogues/UPotrawy.h"
 
-#include "app/MessageBox.h"
-#include "app/UDB.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
 #include "catalogues/UAddPotrawy.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "catalogues/UProdukty.h"
 
-#include "app/MessageBox.h"
-#include "app/UDB.h"
-#include "components/ModalRunner.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
+#include "widgets/ModalRunner.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/UAddProdN.h"

@@ -1,10 +1,10 @@
 #include "catalogues/UWybProd.h"
 
-#include "app/MessageBox.h"
-#include "app/Numbers.h"
-#include "app/UDB.h"
+#include "widgets/MessageBox.h"
+#include "db/Numbers.h"
+#include "db/UDB.h"
 #include "catalogues/DishStorage.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 #include "components/NormDetail.h"
 
 #include <QApplication>

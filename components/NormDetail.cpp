@@ -1,11 +1,11 @@
 #include "components/NormDetail.h"
 
-#include "app/MessageBox.h"
-#include "app/Numbers.h"
-#include "app/Schema.h"
-#include "app/UDB.h"
-#include "components/ComponentModel.h"
-#include "components/ModalRunner.h"
+#include "widgets/MessageBox.h"
+#include "db/Numbers.h"
+#include "db/Schema.h"
+#include "db/UDB.h"
+#include "db/ComponentModel.h"
+#include "widgets/ModalRunner.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "engine/SimpleAnalysisComponents.h"
 
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "engine/SimpleAnalysisEngine.h"
 
-#include "app/UDB.h"
-#include "components/ComponentModel.h"
+#include "db/UDB.h"
+#include "db/ComponentModel.h"
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
 

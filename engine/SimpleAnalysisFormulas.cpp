@@ -1,6 +1,6 @@
 #include "engine/SimpleAnalysisFormulas.h"
 
-#include "app/Numbers.h"
+#include "db/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

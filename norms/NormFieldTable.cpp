@@ -1,6 +1,6 @@
 #include "norms/NormFieldTable.h"
 
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // One norm group: the head shared by its three level rows and, per level, one value for
 // each of the 124 components. Values are kept as the text typed ("50-70" is a value too).
 
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 #include "norms/NormSets.h"
 
 #include <QString>

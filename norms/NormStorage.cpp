@@ -1,9 +1,9 @@
 #include "norms/NormStorage.h"
 
-#include "app/SqlQuery.h"
-#include "app/TransactionGuard.h"
-#include "app/UDB.h"
-#include "components/ComponentModel.h"
+#include "db/SqlQuery.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
+#include "db/ComponentModel.h"
 #include "norms/NormFieldTable.h"
 
 #include <stdexcept>

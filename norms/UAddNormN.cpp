@@ -1,10 +1,10 @@
 #include "norms/UAddNormN.h"
 
-#include "app/MessageBox.h"
-#include "app/SqlQuery.h"
-#include "app/UDB.h"
-#include "components/ComponentModel.h"
-#include "components/ModalRunner.h"
+#include "widgets/MessageBox.h"
+#include "db/SqlQuery.h"
+#include "db/UDB.h"
+#include "db/ComponentModel.h"
+#include "widgets/ModalRunner.h"
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
 

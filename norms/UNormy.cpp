@@ -1,9 +1,9 @@
 #include "norms/UNormy.h"
 
-#include "app/MessageBox.h"
-#include "app/SqlQuery.h"
-#include "app/UDB.h"
-#include "components/ModalRunner.h"
+#include "widgets/MessageBox.h"
+#include "db/SqlQuery.h"
+#include "db/UDB.h"
+#include "widgets/ModalRunner.h"
 #include "norms/NormSets.h"
 #include "norms/NormStorage.h"
 #include "norms/UAddNormN.h"

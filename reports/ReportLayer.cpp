@@ -1,6 +1,6 @@
 #include "reports/ReportLayer.h"
 
-#include "app/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QDir>
 #include <QImage>

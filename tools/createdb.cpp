@@ -1,6 +1,6 @@
 // Creates a new ZODA database with every table and set-up row:
 //   zoda-createdb /path/to/ZODA.GDB
-#include "app/DatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

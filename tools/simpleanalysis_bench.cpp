@@ -5,9 +5,9 @@
 // one meal of a day are analysed --runs times each, and the median time and the
 // number of SQL statements of one run are printed.
 
-#include "app/DatabaseCreator.h"
-#include "app/UDB.h"
-#include "components/ComponentModel.h"
+#include "db/DatabaseCreator.h"
+#include "db/UDB.h"
+#include "db/ComponentModel.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QCoreApplication>

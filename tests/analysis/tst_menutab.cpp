@@ -11,7 +11,7 @@
 #include "analysis/UAnaliza.h"
 #include "analysis/UZakresSimple.h"
 #include "analysis/UZakresSimpleProf.h"
-#include "app/AnalysisStorage.h"
+#include "analysis/AnalysisStorage.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
 #include "app/Startup.h"
@@ -28,7 +28,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include "engine/SimpleAn.h"
+#include "results/SimpleAn.h"
 
 #include <QTest>
 

@@ -10,7 +10,7 @@
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
 #include "app/Startup.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 #include "components/NormDetail.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "WidgetDriving.h"
 
 #include "analysis/KindSelect.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 #include "components/NormDetail.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "AnalysisFixtures.h"
 #include "TestSupport.h"
 
-#include "analysis/MenuWorkTables.h"
+#include "db/MenuWorkTables.h"
 #include "analysis/UAnaliza.h"
 #include "app/AnalysisDocuments.h"
-#include "app/AnalysisStorage.h"
+#include "analysis/AnalysisStorage.h"
 #include "app/DocumentCommands.h"
 #include "app/Open.h"
 

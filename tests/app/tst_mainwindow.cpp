@@ -2,7 +2,7 @@
 #include "WidgetDriving.h"
 
 #include "app/AddPlace.h"
-#include "app/DataModul.h"
+#include "db/DataModul.h"
 #include "app/DataUser.h"
 #include "app/MainForm.h"
 #include "app/PlaceSelect.h"
@@ -12,7 +12,7 @@
 #include "app/UAbout.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QAction>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // shows modally is shown plainly and handed to the next step of the script, which acts
 // as the user; a dialog the step leaves open is closed as by its title-bar box.
 
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QDialog>
 #include <QList>

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 
 #include <QMap>
 #include <QStringList>

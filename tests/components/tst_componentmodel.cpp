@@ -1,4 +1,4 @@
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 
 #include <QTest>
 

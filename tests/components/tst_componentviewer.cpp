@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 #include "components/NormDetail.h"
 
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 #include "norms/NormFieldTable.h"
 #include "norms/UAddNormN.h"
 

@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "app/Schema.h"
-#include "components/ComponentModel.h"
+#include "db/Schema.h"
+#include "db/ComponentModel.h"
 #include "norms/NormStorage.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "components/ComponentModel.h"
+#include "db/ComponentModel.h"
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
 #include "norms/NormWindows.h"

@@ -2,7 +2,7 @@
 // analysis is opened, "Analiza prosta" runs over day 1, and each of the six items builds its
 // printout for the preview; the PDF of each shows the figures of the grid.
 
-#include "../engine/SimpleAnalysisFixture.h"
+#include "SimpleAnalysisFixture.h"
 #include "AnalysisFixtures.h"
 #include "PdfText.h"
 #include "TestSupport.h"
@@ -10,11 +10,11 @@
 
 #include "analysis/UAnaliza.h"
 #include "analysis/UZakresSimple.h"
-#include "app/AnalysisStorage.h"
+#include "analysis/AnalysisStorage.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
 #include "app/Startup.h"
-#include "engine/SimpleAn.h"
+#include "results/SimpleAn.h"
 #include "reports/ReportLayer.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // The printouts of "Wydruki" in the simple analysis window, built from the hand-worked
 // menu of the engine's tests, written to PDF and read back with pdftotext.
 
-#include "../engine/SimpleAnalysisFixture.h"
+#include "SimpleAnalysisFixture.h"
 #include "PdfText.h"
 #include "TestSupport.h"
 
-#include "engine/SimpleAn.h"
+#include "results/SimpleAn.h"
 #include "reports/MenuBackgrounds.h"
 #include "reports/SimpleAnalysisPrintouts.h"
 

@@ -1,6 +1,6 @@
 #include "AnalysisFixtures.h"
 
-#include "app/UDB.h"
+#include "db/UDB.h"
 
 #include <QTest>
 

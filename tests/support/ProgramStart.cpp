@@ -1,7 +1,7 @@
 #include "ProgramStart.h"
 
 #include "app/Startup.h"
-#include "components/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/DatabaseCreator.h"
+#include "db/DatabaseCreator.h"
 
 #include <QFile>
 #include <QTest>

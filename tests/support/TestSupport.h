@@ -2,8 +2,8 @@
 // Fixtures shared by the tests: a pristine database per test, and a recorder that
 // answers the program's message boxes.
 
-#include "app/MessageBox.h"
-#include "app/UDB.h"
+#include "widgets/MessageBox.h"
+#include "db/UDB.h"
 
 #include <QList>
 #include <QTemporaryDir>

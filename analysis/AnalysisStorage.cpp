@@ -1,0 +1,333 @@
+#include "analysis/AnalysisStorage.h"
+
+#include "analysis/NormChoice.h"
+#include "analysis/StrToIntNoSpaces.h"
+#include "widgets/MessageBox.h"
+#include "db/Numbers.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kMenuKindWithNorms = QStringLiteral("Całodzienny");
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+QString AnalysisStorage::formatStoredDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QDate AnalysisStorage::parseStoredDate(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{4})[/.-](\\d{1,2})[/.-](\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return QDate();
+    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+int AnalysisStorage::headerCount(const QString &number)
+{
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :NR"))
+        .bind(QStringLiteral("NR"), number)
+        .exec();
+    return query.scalar().toInt();
+}
+
+void AnalysisStorage::deleteRows(TDB &db, const QString &number)
+{
+    static const QStringList statements{
+        QStringLiteral("DELETE FROM ANALYSIS WHERE AN_NUMBER = :KEY"),
+        QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = :KEY"),
+        QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = :KEY"),
+        QStringLiteral("DELETE FROM ANPROD WHERE AN_NO = :KEY"),
+        QStringLiteral("DELETE FROM JADLOSPISY WHERE AN_NO = :KEY"),
+    };
+    for (const QString &sql : statements)
+        db.query().prepare(sql).bind(QStringLiteral("KEY"), number).exec();
+}
+
+AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QWidget *parent)
+{
+    QString problem = model.headerProblem();
+    if (problem.isEmpty())
+        problem = model.entryProblem();
+    if (!problem.isEmpty()) {
+        Msg::warning(QStringLiteral("Błąd"), problem, parent);
+        return SaveResult::Refused;
+    }
+
+    try {
+        // Replacing the analysis this one was opened from needs no question; any other
+        // stored analysis of the number does, whatever was opened earlier in the run.
+        if (model.number != model.loadedNumber && headerCount(model.number) > 0
+            && !Msg::askYesNo(QStringLiteral("Uwaga"),
+                              QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"), parent))
+            return SaveResult::Declined;
+
+        TransactionGuard guard(m_db);
+        deleteRows(m_db, model.number);
+        writeRows(model);
+        return guard.commit() ? SaveResult::Saved : SaveResult::Failed;
+    } catch (const DbError &e) {
+        Msg::warning(QStringLiteral("Błąd"), e.fullText(), parent);
+        return SaveResult::Failed;
+    }
+}
+
+void AnalysisStorage::writeRows(const AnalysisModel &model)
+{
+    const QString &number = model.number;
+
+    double weight = 0.0;
+    std::array<double, kAnalysisMeals> fractions{};
+    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+        const double percent = Numbers::parseDecimal(model.shares[meal]).value();
+        fractions[meal] = percent * 0.01;
+        weight += percent;
+    }
+    weight *= 0.01;
+
+    m_db.query()
+        .prepare(QStringLiteral(
+            "INSERT INTO ANALYSIS (AN_NUMBER,PLACE_ID,FROMD,TOD,KIND_MENU,WEIGHT,MULTIPLY,WS1,WS2,WO,WP,WK,RODZAJ) "
+            "VALUES (:AN_NUMBER,:PLACE_ID,:FROMD,:TOD,:KIND_MENU,:WEIGHT,:MULTIPLY,:WS1,:WS2,:WO,:WP,:WK,:RODZAJ)"))
+        .bind(QStringLiteral("AN_NUMBER"), number)
+        .bind(QStringLiteral("PLACE_ID"), model.place.id)
+        .bind(QStringLiteral("FROMD"), formatStoredDate(model.fromDate))
+        .bind(QStringLiteral("TOD"), formatStoredDate(model.toDate))
+        .bind(QStringLiteral("KIND_MENU"), kMenuKindWithNorms)
+        .bind(QStringLiteral("WEIGHT"), weight)
+        .bind(QStringLiteral("MULTIPLY"), Numbers::parseDecimal(model.multiplierText()).value())
+        .bind(QStringLiteral("WS1"), fractions[0])
+        .bind(QStringLiteral("WS2"), fractions[1])
+        .bind(QStringLiteral("WO"), fractions[2])
+        .bind(QStringLiteral("WP"), fractions[3])
+        .bind(QStringLiteral("WK"), fractions[4])
+        .bind(QStringLiteral("RODZAJ"), AnalysisModel::kindText(model.kind))
+        .exec();
+
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            for (int slot = 0; slot < kNormGroupsPerMeal; ++slot) {
+                const AnalysisModel::NormGroup &group = model.NormGroups[day][meal][slot];
+                if (!group.isFilled())
+                    continue;
+                m_db.query()
+                    .prepare(QStringLiteral(
+                        "INSERT INTO ANNORM (AN_ID,PEOPLECOUNT,NORMID,SPECIAL,DZIEN,POSILEK,BAZA,INDEKS) "
+                        "VALUES (:AN_ID,:PEOPLECOUNT,:NORMID,:SPECIAL,:DZIEN,:POSILEK,:BAZA,:INDEKS)"))
+                    .bind(QStringLiteral("AN_ID"), number)
+                    .bind(QStringLiteral("PEOPLECOUNT"), group.PeopleCount)
+                    .bind(QStringLiteral("NORMID"), group.NormId)
+                    .bind(QStringLiteral("SPECIAL"), group.Special)
+                    .bind(QStringLiteral("DZIEN"), day)
+                    .bind(QStringLiteral("POSILEK"), meal)
+                    .bind(QStringLiteral("BAZA"), model.kind == 3 ? QStringLiteral("I") : group.Baza)
+                    .bind(QStringLiteral("INDEKS"), slot)
+                    .exec();
+            }
+
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (const DayProductRow &row : model.products[day]) {
+            if (row.quantity.isEmpty())
+                continue;
+            m_db.query()
+                .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO,PRODUCT,QUANTITY,DAY_NO,ZRODLO,POS) "
+                                        "VALUES (:AN_NO,:PRODUCT,:QUANTITY,:DAY_NO,:ZRODLO,:POS)"))
+                .bind(QStringLiteral("AN_NO"), number)
+                .bind(QStringLiteral("PRODUCT"), row.name)
+                .bindDecimalText(QStringLiteral("QUANTITY"), row.quantity)
+                .bind(QStringLiteral("DAY_NO"), day + 1)
+                .bind(QStringLiteral("ZRODLO"), row.source)
+                .bind(QStringLiteral("POS"), row.meal)
+                .exec();
+        }
+
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        const double people = model.kind == 3 ? double(StrToIntNoSpaces(model.dayPeopleProf[day]))
+                                              : Numbers::parseDecimal(model.dayPeople[day]).value();
+        if (people == 0.0)
+            continue;
+        m_db.query()
+            .prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO,DAY_NO,PEOPLECOUNT) VALUES (:AN_NO,:DAY_NO,:PEOPLECOUNT)"))
+            .bind(QStringLiteral("AN_NO"), number)
+            .bind(QStringLiteral("DAY_NO"), day + 1)
+            .bind(QStringLiteral("PEOPLECOUNT"), people)
+            .exec();
+    }
+
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (const MenuLine &line : model.menu[day])
+            m_db.query()
+                .prepare(QStringLiteral("INSERT INTO JADLOSPISY (AN_NO,POSILEK,POZYCJA,ILOSC,DAY_NO) "
+                                        "VALUES (:AN_NO,:POSILEK,:POZYCJA,:ILOSC,:DAY_NO)"))
+                .bind(QStringLiteral("AN_NO"), number)
+                .bind(QStringLiteral("POSILEK"), line.meal)
+                .bind(QStringLiteral("POZYCJA"), line.position)
+                .bind(QStringLiteral("ILOSC"), line.amount)
+                .bind(QStringLiteral("DAY_NO"), day + 1)
+                .exec();
+}
+
+std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fallbackKind)
+{
+    AnalysisModel model;
+    model.number = number;
+    model.loadedNumber = number;
+    {
+        SqlQuery header = m_db.query();
+        header.prepare(QStringLiteral("SELECT PLACE_ID, FROMD, TOD, MULTIPLY, WS1, WS2, WO, WP, WK, RODZAJ "
+                                      "FROM ANALYSIS WHERE AN_NUMBER = :NR"))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        if (!header.next())
+            return std::nullopt;
+        model.place.id = header.value(0).toInt();
+        for (int column : {1, 2}) {
+            const QString text = textOf(header.value(column));
+            const QDate date = parseStoredDate(text);
+            if (!date.isValid())
+                throw DbError(QStringLiteral("Niepoprawna data „%1” w zapisanej analizie „%2”.").arg(text, number));
+            (column == 1 ? model.fromDate : model.toDate) = date;
+        }
+        const int kind = AnalysisModel::kindFromText(header.value(9).toString().trimmed());
+        model.kind = kind != 0 ? kind : fallbackKind;
+
+        const QVariant multiply = header.value(3);
+        const QString multiplyText = multiply.isNull() ? QString() : AnalysisModel::formatGeneral(multiply.toDouble());
+        if (model.kind == 3) {
+            model.normMultiplierProf = multiplyText;
+        } else {
+            model.normMultiplier = multiplyText;
+            model.nurseryChildren = !multiply.isNull() && multiply.toDouble() == 0.75;
+        }
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            model.shares[meal] = AnalysisModel::formatGeneral(header.value(4 + meal).toDouble() * 100.0);
+        model.oneCourseDinner = AnalysisModel::isOneCourseDinner(model.shares);
+    }
+
+    {
+        SqlQuery place = m_db.query();
+        place.prepare(QStringLiteral("SELECT PLACE_NAME, ADDRESS, CITY, ZIP_CODE FROM PLACES WHERE ID_PLACES = :ID"))
+            .bind(QStringLiteral("ID"), model.place.id)
+            .exec();
+        if (place.next()) {
+            model.place.name = textOf(place.value(0));
+            model.place.address = textOf(place.value(1));
+            model.place.city = textOf(place.value(2));
+            model.place.zipCode = textOf(place.value(3));
+        }
+    }
+
+    {
+        SqlQuery people = m_db.query();
+        people.prepare(QStringLiteral("SELECT DAY_NO, PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = :NR ORDER BY DAY_NO"))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        while (people.next()) {
+            const int day = people.value(0).toInt();
+            if (day >= 1 && day <= kAnalysisDays)
+                model.dayPeople[day - 1] = AnalysisModel::formatPeople(float(people.value(1).toDouble()));
+        }
+    }
+
+    auto inRange = [](int day, int meal, int slot) {
+        return day >= 0 && day < kAnalysisDays && meal >= 0 && meal < kAnalysisMeals && slot >= 0
+               && slot < kNormGroupsPerMeal;
+    };
+    if (model.kind == 3) {
+        SqlQuery norms = m_db.query();
+        norms.prepare(QStringLiteral("SELECT PEOPLECOUNT, DZIEN FROM ANNORM WHERE AN_ID = :NR"))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        while (norms.next()) {
+            const int day = norms.value(1).toInt();
+            if (!inRange(day, 0, 0))
+                continue;
+            model.NormGroups[day][0][0].PeopleCount = norms.value(0).toInt();
+        }
+        // The people page is a view of these slots; filling it here keeps a save right
+        // after the open from dropping the people rows.
+        for (int day = 0; day < kAnalysisDays; ++day)
+            model.dayPeopleProf[day] = QString::number(model.NormGroups[day][0][0].PeopleCount);
+    } else {
+        // Each slot is labelled as the norm picker labels it, from the table the norm was
+        // picked from: the level-B table of its kind and base.
+        const int normKind = model.kind == 2 ? 2 : 1;
+        const QString institute = NormChoice::table(normKind, NormChoice::kInstituteBase);
+        const QString own = NormChoice::table(normKind, NormChoice::kOwnBase);
+        SqlQuery norms = m_db.query();
+        norms.prepare(QStringLiteral("SELECT a.DZIEN, a.POSILEK, a.INDEKS, a.PEOPLECOUNT, a.NORMID, a.SPECIAL, a.BAZA, "
+                                     "i.IDENT, i.RODZAJ, i.WIEK, i.WAGA, i.WZROST, i.AKT, i.SK3, "
+                                     "w.IDENT, w.RODZAJ, w.WIEK, w.WAGA, w.WZROST, w.AKT, w.SK3 "
+                                     "FROM ANNORM a "
+                                     "LEFT JOIN %1 i ON i.IDENT = a.NORMID "
+                                     "LEFT JOIN %2 w ON w.IDENT = a.NORMID "
+                                     "WHERE a.AN_ID = :NR")
+                          .arg(institute, own))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        while (norms.next()) {
+            const int day = norms.value(0).toInt();
+            const int meal = norms.value(1).toInt();
+            const int slot = norms.value(2).toInt();
+            if (!inRange(day, meal, slot))
+                continue;
+            AnalysisModel::NormGroup &group = model.NormGroups[day][meal][slot];
+            group.PeopleCount = norms.value(3).toInt();
+            group.NormId = norms.value(4).toInt();
+            group.Special = norms.value(5).toInt();
+            group.Baza = textOf(norms.value(6));
+            const int first = group.Baza.trimmed() == NormChoice::kOwnBase ? 14 : 7;
+            group.Label.clear();
+            if (!norms.value(first).isNull()) {
+                auto text = [&](int offset) { return textOf(norms.value(first + offset)); };
+                group.Label = NormChoice::description(
+                    PickedNorm{norms.value(first).toInt(), text(1), text(2), text(3), text(4), text(5), text(6), group.Baza});
+            }
+        }
+    }
+
+    {
+        SqlQuery products = m_db.query();
+        products.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :NR "
+                                        "ORDER BY DAY_NO, RDB$DB_KEY"))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        while (products.next()) {
+            const int day = products.value(2).toInt();
+            if (day < 1 || day > kAnalysisDays)
+                continue;
+            const QVariant quantity = products.value(1);
+            model.products[day - 1] << DayProductRow{
+                textOf(products.value(0)),
+                quantity.isNull() ? QString() : AnalysisModel::formatGeneral(quantity.toDouble()),
+                textOf(products.value(4)), textOf(products.value(3))};
+        }
+    }
+
+    {
+        SqlQuery menu = m_db.query();
+        menu.prepare(QStringLiteral("SELECT DAY_NO, POSILEK, POZYCJA, ILOSC FROM JADLOSPISY WHERE AN_NO = :NR "
+                                    "ORDER BY DAY_NO, POSILEK, RDB$DB_KEY"))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        while (menu.next()) {
+            const int day = menu.value(0).toInt();
+            if (day < 1 || day > kAnalysisDays)
+                continue;
+            model.menu[day - 1] << MenuLine{menu.value(1).toInt(), textOf(menu.value(2)), textOf(menu.value(3))};
+        }
+    }
+    return model;
+}

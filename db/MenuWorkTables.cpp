@@ -1,0 +1,103 @@
+#include "db/MenuWorkTables.h"
+
+#include "db/UDB.h"
+
+namespace MenuWorkTables {
+
+QString tableName(int day)
+{
+    return QStringLiteral("JADL%1").arg(day);
+}
+
+DayMenus read(TDB &db)
+{
+    DayMenus menus;
+    for (int day = 1; day <= kAnalysisDays; ++day) {
+        const QString table = tableName(day);
+        SqlQuery query = db.query();
+        query.exec(QStringLiteral("SELECT POSILEK, POZYCJA, ILOSC FROM %1 ORDER BY POSILEK, ID_%1").arg(table));
+        while (query.next())
+            menus[day - 1] << MenuLine{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString()};
+    }
+    return menus;
+}
+
+void clear(TDB &db)
+{
+    for (int day = 1; day <= kAnalysisDays; ++day)
+        db.query().exec(QStringLiteral("DELETE FROM %1").arg(tableName(day)));
+}
+
+namespace {
+
+void requireMeal(const MenuLine &line)
+{
+    if (line.meal < 0 || line.meal >= kAnalysisMeals)
+        throw DbError(QStringLiteral("Musisz wybrać posiłek."));
+}
+
+void insertLine(TDB &db, int day, const MenuLine &line)
+{
+    db.query()
+        .prepare(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES (:POSILEK, :POZYCJA, :ILOSC)")
+                     .arg(tableName(day)))
+        .bind(QStringLiteral("POSILEK"), line.meal)
+        .bind(QStringLiteral("POZYCJA"), line.position)
+        .bind(QStringLiteral("ILOSC"), line.amount)
+        .exec();
+}
+
+} // namespace
+
+void replace(TDB &db, const DayMenus &menus)
+{
+    clear(db);
+    for (int day = 1; day <= kAnalysisDays; ++day)
+        for (const MenuLine &line : menus[day - 1])
+            insertLine(db, day, line);
+}
+
+QList<MenuPosition> dayList(TDB &db, int day)
+{
+    const QString table = tableName(day);
+    SqlQuery query = db.query();
+    query.exec(QStringLiteral("SELECT j.ID_%1, j.POSILEK, j.POZYCJA, j.ILOSC, p.NAZWA FROM %1 j "
+                              "JOIN POSILKI p ON p.ID_POSILKI = j.POSILEK ORDER BY p.ID_POSILKI, j.ID_%1")
+                   .arg(table));
+    QList<MenuPosition> positions;
+    while (query.next())
+        positions << MenuPosition{query.value(0).toInt(),
+                                  MenuLine{query.value(1).toInt(), query.value(2).toString(), query.value(3).toString()},
+                                  query.value(4).toString()};
+    return positions;
+}
+
+void insertPosition(TDB &db, int day, const MenuLine &line)
+{
+    requireMeal(line);
+    insertLine(db, day, line);
+}
+
+void updatePosition(TDB &db, int day, int key, const MenuLine &line)
+{
+    requireMeal(line);
+    db.query()
+        .prepare(QStringLiteral("UPDATE %1 SET POSILEK = :POSILEK, POZYCJA = :POZYCJA, ILOSC = :ILOSC "
+                                "WHERE ID_%1 = :BAZA")
+                     .arg(tableName(day)))
+        .bind(QStringLiteral("POSILEK"), line.meal)
+        .bind(QStringLiteral("POZYCJA"), line.position)
+        .bind(QStringLiteral("ILOSC"), line.amount)
+        .bind(QStringLiteral("BAZA"), key)
+        .exec();
+}
+
+void deletePosition(TDB &db, int day, int key)
+{
+    db.query()
+        .prepare(QStringLiteral("DELETE FROM %1 WHERE ID_%1 = :BAZA").arg(tableName(day)))
+        .bind(QStringLiteral("BAZA"), key)
+        .exec();
+}
+
+} // namespace MenuWorkTables

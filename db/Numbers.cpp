@@ -1,0 +1,56 @@
+#include "db/Numbers.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace Numbers {
+
+std::optional<double> parseDecimal(const QString &text)
+{
+    QString cleaned = text.trimmed();
+    cleaned.remove(QLatin1Char(' '));
+    cleaned.remove(QChar(0x00A0));
+    if (cleaned.isEmpty())
+        return std::nullopt;
+    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(cleaned, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> parseDigits(const QString &text)
+{
+    const QString cleaned = text.trimmed();
+    if (cleaned.isEmpty() || cleaned.size() > 9)
+        return std::nullopt;
+    for (const QChar c : cleaned)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return cleaned.toInt();
+}
+
+QString formatDecimal(double value, char format, int precision)
+{
+    QLocale polish(QLocale::Polish, QLocale::Poland);
+    polish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return polish.toString(value, format, precision);
+}
+
+QString formatDecimal2(double value)
+{
+    return formatDecimal(value, 'f', 2);
+}
+
+QString formatShortest(double value)
+{
+    return formatDecimal(value, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace Numbers
+
+Currency Currency::fromDouble(double value)
+{
+    return Currency{std::llround(value * 10000.0)};
+}

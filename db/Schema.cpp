@@ -1,0 +1,414 @@
+#include "db/Schema.h"
+
+#include "db/UDB.h"
+#include "db/ComponentModel.h"
+
+namespace Schema {
+
+namespace {
+
+// Column types of the program's kinds of values.
+const QString kDecimal = QStringLiteral("DOUBLE PRECISION");
+const QString kNumberText = QStringLiteral("VARCHAR(20)");
+const QString kFlag = QStringLiteral("SMALLINT");
+const QString kDocumentKey = QStringLiteral("VARCHAR(40)");   // analysis numbers as typed
+const QString kProductName = QStringLiteral("VARCHAR(67)");
+const QString kSourceCode = QStringLiteral("VARCHAR(2)");
+
+QString text(int length)
+{
+    return QStringLiteral("VARCHAR(%1)").arg(length);
+}
+
+// The 124 component columns, each of the given type.
+QString componentBlock(const QString &type)
+{
+    QStringList columns;
+    for (const QString &column : ComponentModel::columns())
+        columns << QStringLiteral("  %1 %2").arg(column.toUpper(), type);
+    return columns.join(QStringLiteral(",\n"));
+}
+
+struct Table {
+    QString name;
+    QStringList columns; // "NAME TYPE", in table order; "@block TYPE" stands for the components
+};
+
+QString createTable(const Table &table)
+{
+    QStringList lines;
+    for (const QString &column : table.columns) {
+        if (column.startsWith(QLatin1String("@block ")))
+            lines << componentBlock(column.mid(7));
+        else
+            lines << QStringLiteral("  ") + column;
+    }
+    return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table.name, lines.join(QStringLiteral(",\n")));
+}
+
+const QStringList kNormPopulationLevels{
+    QStringLiteral("ZZ"), QStringLiteral("ZB"), QStringLiteral("ZA"), QStringLiteral("ZRI"), QStringLiteral("ZUL"),
+    QStringLiteral("CHZ"), QStringLiteral("CHB"), QStringLiteral("CHA")};
+
+QList<Table> storedTables()
+{
+    const QString block = [](const QString &type) { return QStringLiteral("@block ") + type; }(kDecimal);
+    QList<Table> tables;
+
+    // Analysis documents. ANALYSIS and ANPEOPLE are also read by position.
+    tables << Table{QStringLiteral("ANALYSIS"),
+                    {QStringLiteral("AN_NUMBER ") + kDocumentKey + QStringLiteral(" NOT NULL"),
+                     QStringLiteral("PLACE_ID INTEGER"), QStringLiteral("FROMD ") + text(10),
+                     QStringLiteral("TOD ") + text(10), QStringLiteral("KIND_MENU ") + text(30),
+                     QStringLiteral("WEIGHT ") + kDecimal, QStringLiteral("MULTIPLY ") + kDecimal,
+                     QStringLiteral("KIND_PROD INTEGER"), QStringLiteral("WS1 ") + kDecimal,
+                     QStringLiteral("WS2 ") + kDecimal, QStringLiteral("WO ") + kDecimal,
+                     QStringLiteral("WP ") + kDecimal, QStringLiteral("WK ") + kDecimal,
+                     QStringLiteral("RODZAJ ") + text(30)}};
+    tables << Table{QStringLiteral("ANNORM"),
+                    {QStringLiteral("AN_ID ") + kDocumentKey, QStringLiteral("PEOPLECOUNT INTEGER"),
+                     QStringLiteral("NORMID INTEGER"), QStringLiteral("SPECIAL INTEGER"),
+                     QStringLiteral("DZIEN INTEGER"), QStringLiteral("POSILEK INTEGER"),
+                     QStringLiteral("BAZA ") + kSourceCode, QStringLiteral("INDEKS INTEGER")}};
+    tables << Table{QStringLiteral("ANPEOPLE"),
+                    {QStringLiteral("AN_NO ") + kDocumentKey, QStringLiteral("DAY_NO INTEGER"),
+                     QStringLiteral("PEOPLECOUNT ") + kDecimal}};
+    tables << Table{QStringLiteral("ANPROD"),
+                    {QStringLiteral("AN_NO ") + kDocumentKey, QStringLiteral("PRODUCT ") + kProductName,
+                     QStringLiteral("QUANTITY ") + kDecimal, QStringLiteral("DAY_NO INTEGER"),
+                     QStringLiteral("ZRODLO ") + kSourceCode, QStringLiteral("POS ") + text(2)}};
+    tables << Table{QStringLiteral("JADLOSPISY"),
+                    {QStringLiteral("AN_NO ") + kDocumentKey, QStringLiteral("POSILEK INTEGER"),
+                     QStringLiteral("POZYCJA ") + text(100), QStringLiteral("ILOSC ") + text(12),
+                     QStringLiteral("DAY_NO INTEGER")}};
+
+    // Recipe cards.
+    tables << Table{QStringLiteral("RECEPTURY"),
+                    {QStringLiteral("NUMER ") + text(28) + QStringLiteral(" NOT NULL"),
+                     QStringLiteral("KSIEGAHACCP ") + text(28), QStringLiteral("TYTUL ") + text(60),
+                     QStringLiteral("NAZWAPOTR ") + text(60), QStringLiteral("AUTOR ") + text(60),
+                     QStringLiteral("KIEROWNIK ") + text(60), QStringLiteral("DATA ") + text(20),
+                     QStringLiteral("ODPOWIEDZIALNA ") + text(60), QStringLiteral("RODZAJDIETY ") + text(28),
+                     QStringLiteral("IDKONSUMENTA INTEGER"), QStringLiteral("GRUPAPOTRAW ") + text(15),
+                     QStringLiteral("WAGA ") + kDecimal, QStringLiteral("LICZBAPORCJI ") + kDecimal,
+                     QStringLiteral("ALERGIE ") + text(100), QStringLiteral("SPPRZYGOTOWANIA BLOB SUB_TYPE TEXT"),
+                     QStringLiteral("CZAS ") + kDecimal, QStringLiteral("SPWYDAWANIA ") + text(255),
+                     QStringLiteral("RODZPROD INTEGER")}};
+    tables << Table{QStringLiteral("RECPROD"),
+                    {QStringLiteral("NUMER ") + text(28), QStringLiteral("PRODUKT ") + kProductName,
+                     QStringLiteral("WAGA ") + kDecimal, QStringLiteral("ZRODLO ") + kSourceCode}};
+
+    // Institutions, read by position.
+    tables << Table{QStringLiteral("PLACES"),
+                    {QStringLiteral("ID_PLACES INTEGER NOT NULL PRIMARY KEY"),
+                     QStringLiteral("PLACE_NAME ") + text(100), QStringLiteral("ADDRESS ") + text(100),
+                     QStringLiteral("CITY ") + text(60), QStringLiteral("ZIP_CODE ") + text(6)}};
+
+    // The 16 norm tables share one layout.
+    for (const QString &table : normTableNames())
+        tables << Table{table,
+                        {QStringLiteral("RODZAJ ") + text(100), QStringLiteral("WIEK ") + text(40),
+                         QStringLiteral("WAGA ") + text(40), QStringLiteral("WZROST ") + text(40),
+                         QStringLiteral("AKT ") + text(60), QStringLiteral("IDENT INTEGER"),
+                         QStringLiteral("@block ") + kNumberText, QStringLiteral("DZIECI INTEGER")}};
+
+    // The prophylactic-meal norm names its few components in words.
+    {
+        QStringList columns;
+        for (const char *name : {"RODZAJ", "WIEK", "WAGA", "AKT", "ENERGIA", "WEGLOW", "TLUSZCZ", "U_TLU", "NNKT",
+                                 "U_NNK", "BIALKO", "BIALZW", "WIT_A", "WIT_E", "WIT_C", "WIT_B1", "WIT_B2",
+                                 "WIT_B6", "WIT_B12", "FOLIANY", "WIT_PP", "WAPN", "FOSFOR", "MAGNEZ", "ZELAZO",
+                                 "CYNK", "JOD", "SELEN", "MIEDZ", "FLUOR", "SOD", "POTAS", "CHLOR", "PEB", "PET",
+                                 "PEW"}) {
+            const QString column = QString::fromLatin1(name);
+            columns << column + QLatin1Char(' ') + (column == QLatin1String("RODZAJ") ? text(100) : text(40));
+        }
+        columns << QStringLiteral("IDENT INTEGER");
+        tables << Table{QStringLiteral("PROFIL"), columns};
+    }
+
+    // Product catalogues: institute (market, edible) and own (market, edible).
+    for (const char *name : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"}) {
+        const QString table = QString::fromLatin1(name);
+        // KOD holds 10 typed characters and the blank that a short code gets in front.
+        QStringList columns{QStringLiteral("LP ") + kDecimal, QStringLiteral("KOD ") + text(11),
+                            QStringLiteral("NAZ_PROD ") + kProductName};
+        if (table == QLatin1String("WOPRYN01"))
+            columns << QStringLiteral("NAZ_PRODEN ") + text(100);
+        columns << block << ComponentModel::kAllergenColumn + QStringLiteral(" INTEGER DEFAULT 0");
+        tables << Table{table, columns};
+    }
+
+    tables << Table{QStringLiteral("POTRAWY"),
+                    {QStringLiteral("ID_POTRAWY INTEGER NOT NULL PRIMARY KEY"), QStringLiteral("KOD ") + text(10),
+                     QStringLiteral("NAZ_PROD ") + kProductName, QStringLiteral("WAGAO ") + kDecimal}};
+    tables << Table{QStringLiteral("POTRAWYS"),
+                    {QStringLiteral("POTRAWA ") + kProductName, QStringLiteral("PRODUKT ") + kProductName,
+                     QStringLiteral("ILOSC ") + kDecimal, QStringLiteral("BAZA ") + kSourceCode,
+                     QStringLiteral("ILOSCO ") + kDecimal}};
+
+    // Groups of products and dishes by code prefix; key first.
+    for (const char *name : {"KINDS", "KINDSW", "KINDSPOT"}) {
+        const QString table = QString::fromLatin1(name);
+        tables << Table{table,
+                        {QStringLiteral("ID_%1 INTEGER NOT NULL PRIMARY KEY").arg(table),
+                         QStringLiteral("PREFIX ") + text(10), QStringLiteral("KIND ") + text(40)}};
+    }
+
+    // Set-up tables.
+    tables << Table{QStringLiteral("SKLADN"),
+                    {QStringLiteral("WARTOSC ") + text(20), QStringLiteral("@block ") + kFlag}};
+    tables << Table{QStringLiteral("SKLADN01"),
+                    {QStringLiteral("NR INTEGER NOT NULL PRIMARY KEY"), QStringLiteral("SKL ") + text(20),
+                     QStringLiteral("NAZWA_SKL ") + text(60), QStringLiteral("JEDNOSTKA ") + text(10)}};
+    tables << Table{QStringLiteral("REDUKCJE"),
+                    {QStringLiteral("WIEK ") + text(20), QStringLiteral("IDENT INTEGER"),
+                     QStringLiteral("ODLICZANIE ") + kFlag, block}};
+    tables << Table{QStringLiteral("POSILKI"),
+                    {QStringLiteral("ID_POSILKI INTEGER NOT NULL PRIMARY KEY"), QStringLiteral("NAZWA ") + text(40)}};
+    tables << Table{QStringLiteral("RODZAJ"),
+                    {QStringLiteral("NAZWA ") + text(60), QStringLiteral("WARTOSC ") + kFlag}};
+    return tables;
+}
+
+QList<Table> workTables()
+{
+    QList<Table> tables;
+    for (int day = 1; day <= 10; ++day)
+        tables << Table{QStringLiteral("JADL%1").arg(day),
+                        {QStringLiteral("ID_JADL%1 INTEGER NOT NULL PRIMARY KEY").arg(day),
+                         QStringLiteral("POSILEK INTEGER"), QStringLiteral("POZYCJA ") + text(100),
+                         QStringLiteral("ILOSC ") + text(12)}};
+
+    tables << Table{QStringLiteral("POTRAWYTEMP"),
+                    {QStringLiteral("PRODUKT ") + kProductName, QStringLiteral("ILOSC ") + kDecimal,
+                     QStringLiteral("BAZA ") + kSourceCode, QStringLiteral("ILOSCO ") + kDecimal,
+                     QStringLiteral("POTRAWA ") + kProductName}};
+    tables << Table{QStringLiteral("ANNORMTEMP1"),
+                    {QStringLiteral("PEOPLECOUNT INTEGER"), QStringLiteral("RODZAJ ") + text(100),
+                     QStringLiteral("DZIEN INTEGER"), QStringLiteral("POSILEK INTEGER"), QStringLiteral("INDEKS INTEGER"),
+                     QStringLiteral("WIEK ") + text(40), QStringLiteral("WAGA ") + text(40),
+                     QStringLiteral("WZROST ") + text(40), QStringLiteral("AKT ") + text(60),
+                     QStringLiteral("NORMID INTEGER"), QStringLiteral("SPECIAL INTEGER"),
+                     QStringLiteral("BAZA ") + kSourceCode}};
+    // BAZA keeps an institute group and an own group with the same NORMID apart.
+    tables << Table{QStringLiteral("ANNORMTEMP"),
+                    {QStringLiteral("AN_ID ") + kDocumentKey, QStringLiteral("NORMID INTEGER"),
+                     QStringLiteral("SPECIAL INTEGER"), QStringLiteral("PEOPLECOUNT ") + kDecimal,
+                     QStringLiteral("BAZA ") + kSourceCode}};
+    for (const char *name : {"TEMPZ", "TEMPB", "TEMPRI", "TEMPUL"})
+        tables << Table{QString::fromLatin1(name),
+                        {QStringLiteral("AN_ID ") + kDocumentKey, QStringLiteral("NORMID INTEGER"),
+                         QStringLiteral("SPECIAL INTEGER"), QStringLiteral("WIEK ") + text(40),
+                         QStringLiteral("IDENT INTEGER"), QStringLiteral("@block ") + kNumberText,
+                         QStringLiteral("PEOPLECOUNT ") + kDecimal, QStringLiteral("DZIECI INTEGER")}};
+    tables << Table{QStringLiteral("PRODUCTSTEMP"),
+                    {QStringLiteral("NAZ_PROD ") + kProductName, QStringLiteral("@block ") + kDecimal,
+                     QStringLiteral("QUANTITY ") + kDecimal, QStringLiteral("DAY_NO INTEGER"),
+                     QStringLiteral("POS ") + text(2)}};
+    tables << Table{QStringLiteral("PRODUCTSTEMP2"),
+                    {QStringLiteral("NAZ_PROD ") + kProductName, QStringLiteral("SK1 ") + kDecimal,
+                     QStringLiteral("SK3 ") + kDecimal, QStringLiteral("QUANTITY ") + kDecimal,
+                     QStringLiteral("DAY_NO INTEGER"), QStringLiteral("POS ") + text(2)}};
+
+    const QStringList dishIngredientColumns{
+        QStringLiteral("PRODUCT ") + kProductName, QStringLiteral("QUANTITY ") + kDecimal,
+        QStringLiteral("ZRODLO ") + kSourceCode, QStringLiteral("ILE ") + kDecimal,
+        QStringLiteral("DAY_NO INTEGER"), QStringLiteral("POS ") + text(2)};
+    QStringList menuPrintoutColumns = dishIngredientColumns;
+    for (const char *name : {"SK3", "SK2", "SK5", "SK8", "SK9", "SK43", "SK80", "SK83", "SK124"})
+        menuPrintoutColumns << QString::fromLatin1(name) + QLatin1Char(' ') + kDecimal;
+    tables << Table{QStringLiteral("ANPRODTEMP"), dishIngredientColumns};
+    tables << Table{QStringLiteral("ANPRODTEMP1"), menuPrintoutColumns};
+    tables << Table{QStringLiteral("ANPRODTEMP2"), menuPrintoutColumns + QStringList{QStringLiteral("SKLPROD ") + text(4000)}};
+    tables << Table{QStringLiteral("ANPRODTEMP3"), dishIngredientColumns};
+    tables << Table{QStringLiteral("PEOPLETEMP"),
+                    {QStringLiteral("DAY_NO INTEGER"), QStringLiteral("PEOPLECOUNT ") + kDecimal}};
+    {
+        QStringList columns{QStringLiteral("SKLADNIK ") + text(60), QStringLiteral("JEDNOSTKA ") + text(10)};
+        for (const char *name : {"ZAWARTOSC", "NORMAZ", "REALZ", "NORMAB", "REALB", "NORMAA", "REALA", "NORMARI",
+                                 "REALRI", "NORMAUL", "REALUL"})
+            columns << QString::fromLatin1(name) + QLatin1Char(' ') + text(30);
+        tables << Table{QStringLiteral("TEMPWT"), columns};
+        tables << Table{QStringLiteral("TEMPW"), columns.mid(0, 4)};
+    }
+    const QStringList productRowColumns{
+        QStringLiteral("AN_NO ") + kDocumentKey, QStringLiteral("PRODUCT ") + kProductName,
+        QStringLiteral("QUANTITY ") + kDecimal, QStringLiteral("DAY_NO INTEGER"),
+        QStringLiteral("ZRODLO ") + kSourceCode, QStringLiteral("POS ") + text(2)};
+    tables << Table{QStringLiteral("ANPRODT"), productRowColumns};
+    // Written by the sibling stock-keeping program; this program only reads it.
+    tables << Table{QStringLiteral("ANPRODIMP"), productRowColumns};
+    return tables;
+}
+
+// Assigns a key from a generator when the inserting statement gives none.
+QString keyTrigger(const QString &table, const QString &column, const QString &generator)
+{
+    return QStringLiteral("CREATE TRIGGER TRG_%1_KEY FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                          "BEGIN\n"
+                          "  IF (NEW.%2 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);\n"
+                          "END")
+        .arg(table, column, generator);
+}
+
+QStringList indexes()
+{
+    return {
+        QStringLiteral("CREATE INDEX IX_ANALYSIS_NUMBER ON ANALYSIS (AN_NUMBER)"),
+        QStringLiteral("CREATE INDEX IX_ANNORM_AN ON ANNORM (AN_ID)"),
+        QStringLiteral("CREATE INDEX IX_ANPEOPLE_AN ON ANPEOPLE (AN_NO)"),
+        QStringLiteral("CREATE INDEX IX_ANPROD_AN ON ANPROD (AN_NO)"),
+        QStringLiteral("CREATE INDEX IX_JADLOSPISY_AN ON JADLOSPISY (AN_NO)"),
+        QStringLiteral("CREATE INDEX IX_RECEPTURY_NUMER ON RECEPTURY (NUMER)"),
+        QStringLiteral("CREATE INDEX IX_RECPROD_NUMER ON RECPROD (NUMER)"),
+        QStringLiteral("CREATE INDEX IX_WOPRYN01_NAZ ON WOPRYN01 (NAZ_PROD)"),
+        QStringLiteral("CREATE INDEX IX_WOPRYN01_KOD ON WOPRYN01 (KOD)"),
+        QStringLiteral("CREATE INDEX IX_WOPJAD01_NAZ ON WOPJAD01 (NAZ_PROD)"),
+        QStringLiteral("CREATE INDEX IX_WOPJAD01_KOD ON WOPJAD01 (KOD)"),
+        QStringLiteral("CREATE INDEX IX_RYNKW_NAZ ON RYNKW (NAZ_PROD)"),
+        QStringLiteral("CREATE INDEX IX_RYNKW_KOD ON RYNKW (KOD)"),
+        QStringLiteral("CREATE INDEX IX_RYNKW_LP ON RYNKW (LP)"),
+        QStringLiteral("CREATE INDEX IX_JADW_NAZ ON JADW (NAZ_PROD)"),
+        QStringLiteral("CREATE INDEX IX_JADW_KOD ON JADW (KOD)"),
+        QStringLiteral("CREATE INDEX IX_JADW_LP ON JADW (LP)"),
+        QStringLiteral("CREATE INDEX IX_POTRAWY_NAZ ON POTRAWY (NAZ_PROD)"),
+        QStringLiteral("CREATE INDEX IX_POTRAWY_KOD ON POTRAWY (KOD)"),
+        QStringLiteral("CREATE INDEX IX_POTRAWYS_POTRAWA ON POTRAWYS (POTRAWA)"),
+        QStringLiteral("CREATE INDEX IX_ANPRODIMP_AN ON ANPRODIMP (AN_NO)"),
+    };
+}
+
+} // namespace
+
+QStringList normTableNames()
+{
+    QStringList names;
+    for (const QString &own : {QString(), QStringLiteral("W")})
+        for (const QString &populationLevel : kNormPopulationLevels)
+            names << QStringLiteral("NORMS") + populationLevel + own;
+    return names;
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const Table &table : storedTables() + workTables())
+        names << table.name;
+    return names;
+}
+
+QStringList definitionStatements()
+{
+    QStringList statements;
+    for (const Table &table : storedTables() + workTables())
+        statements << createTable(table);
+    statements << indexes();
+    for (const QString &table : normTableNames())
+        statements << QStringLiteral("CREATE INDEX IX_%1_IDENT ON %1 (IDENT)").arg(table);
+
+    // Keys the database assigns.
+    for (const char *generator : {"GEN_PLACES", "GEN_POTRAWY", "GEN_KINDS", "GEN_KINDSW", "GEN_KINDSPOT", "GEN_JADL",
+                                  "GEN_NORM_IDENT"})
+        statements << QStringLiteral("CREATE SEQUENCE %1").arg(QString::fromLatin1(generator));
+    statements << keyTrigger(QStringLiteral("PLACES"), QStringLiteral("ID_PLACES"), QStringLiteral("GEN_PLACES"));
+    statements << keyTrigger(QStringLiteral("POTRAWY"), QStringLiteral("ID_POTRAWY"), QStringLiteral("GEN_POTRAWY"));
+    for (const char *name : {"KINDS", "KINDSW", "KINDSPOT"}) {
+        const QString table = QString::fromLatin1(name);
+        statements << keyTrigger(table, QStringLiteral("ID_") + table, QStringLiteral("GEN_") + table);
+    }
+    for (int day = 1; day <= 10; ++day)
+        statements << keyTrigger(QStringLiteral("JADL%1").arg(day), QStringLiteral("ID_JADL%1").arg(day),
+                                 QStringLiteral("GEN_JADL"));
+
+    // A norm group takes one IDENT for its rows at every level of its set, so the new
+    // value must be above every IDENT in all 16 tables, whatever the import wrote.
+    {
+        QStringList maxima;
+        for (const QString &table : normTableNames())
+            maxima << QStringLiteral("SELECT MAX(IDENT) AS M FROM %1").arg(table);
+        statements << QStringLiteral(
+                          "CREATE PROCEDURE NEW_NORM_IDENT RETURNS (IDENT INTEGER) AS\n"
+                          "DECLARE HIGHEST BIGINT;\n"
+                          "DECLARE CURRENT_VALUE BIGINT;\n"
+                          "BEGIN\n"
+                          "  SELECT COALESCE(MAX(M), 0) FROM (%1) INTO HIGHEST;\n"
+                          "  CURRENT_VALUE = GEN_ID(GEN_NORM_IDENT, 0);\n"
+                          "  IF (HIGHEST > CURRENT_VALUE) THEN\n"
+                          "    CURRENT_VALUE = GEN_ID(GEN_NORM_IDENT, HIGHEST - CURRENT_VALUE);\n"
+                          "  IDENT = GEN_ID(GEN_NORM_IDENT, 1);\n"
+                          "  SUSPEND;\n"
+                          "END")
+                          .arg(maxima.join(QStringLiteral(" UNION ALL ")));
+    }
+    for (const QString &table : normTableNames())
+        statements << QStringLiteral("CREATE TRIGGER TRG_%1_IDENT FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                                     "BEGIN\n"
+                                     "  IF (NEW.IDENT IS NULL) THEN\n"
+                                     "    SELECT IDENT FROM NEW_NORM_IDENT INTO NEW.IDENT;\n"
+                                     "END")
+                          .arg(table);
+
+    // Meals are 0..4 and the prophylactic norm's row is 1 also after the import empties
+    // and refills the table, so these count from what the table holds, not a generator.
+    statements << QStringLiteral("CREATE TRIGGER TRG_POSILKI_KEY FOR POSILKI ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                                 "BEGIN\n"
+                                 "  IF (NEW.ID_POSILKI IS NULL) THEN\n"
+                                 "    SELECT COALESCE(MAX(ID_POSILKI) + 1, 0) FROM POSILKI INTO NEW.ID_POSILKI;\n"
+                                 "END");
+    statements << QStringLiteral("CREATE TRIGGER TRG_PROFIL_KEY FOR PROFIL ACTIVE BEFORE INSERT POSITION 0 AS\n"
+                                 "BEGIN\n"
+                                 "  IF (NEW.IDENT IS NULL) THEN\n"
+                                 "    SELECT COALESCE(MAX(IDENT), 0) + 1 FROM PROFIL INTO NEW.IDENT;\n"
+                                 "END");
+    return statements;
+}
+
+void insertSetupRows(TDB &db)
+{
+    // Which components the analyses show: all with a fixed caption; the user-named ones
+    // wait until the user names them.
+    {
+        QStringList placeholders;
+        for (int n = 1; n <= ComponentModel::kCount; ++n)
+            placeholders << QStringLiteral(":F%1").arg(n);
+        SqlQuery insert = db.query();
+        insert.prepare(QStringLiteral("INSERT INTO SKLADN (WARTOSC, %1) VALUES (:WARTOSC, %2)")
+                           .arg(ComponentModel::columnList(), placeholders.join(QStringLiteral(", "))));
+        insert.bind(QStringLiteral("WARTOSC"), QStringLiteral("Liczyc"));
+        for (int n = 1; n <= ComponentModel::kCount; ++n)
+            insert.bind(QStringLiteral("F%1").arg(n), ComponentModel::isUserNamed(n) ? 0 : 1);
+        insert.exec();
+    }
+    for (int n = 1; n <= ComponentModel::kCount; ++n) {
+        const ComponentModel::Component &component = ComponentModel::component(n);
+        db.query()
+            .prepare(QStringLiteral("INSERT INTO SKLADN01 (NR, SKL, NAZWA_SKL, JEDNOSTKA) "
+                                    "VALUES (:NR, :SKL, :NAZWA, :JEDNOSTKA)"))
+            .bind(QStringLiteral("NR"), n)
+            .bind(QStringLiteral("SKL"), component.column.toUpper())
+            .bind(QStringLiteral("NAZWA"), component.caption)
+            .bind(QStringLiteral("JEDNOSTKA"), component.unit)
+            .exec();
+    }
+    {
+        QStringList zeros;
+        for (int n = 1; n <= ComponentModel::kCount; ++n)
+            zeros << QStringLiteral("0");
+        const QString insertLosses =
+            QStringLiteral("INSERT INTO REDUKCJE (WIEK, IDENT, ODLICZANIE, %1) VALUES (:WIEK, :IDENT, 0, %2)")
+                .arg(ComponentModel::columnList(), zeros.join(QStringLiteral(", ")));
+        db.query().prepare(insertLosses).bind(QStringLiteral("WIEK"), QStringLiteral("dzieci 1-6"))
+            .bind(QStringLiteral("IDENT"), 1).exec();
+        db.query().prepare(insertLosses).bind(QStringLiteral("WIEK"), QStringLiteral("pozostali"))
+            .bind(QStringLiteral("IDENT"), 2).exec();
+    }
+    for (const QString &meal : {QStringLiteral("I śniadanie"), QStringLiteral("II śniadanie"), QStringLiteral("obiad"),
+                                QStringLiteral("podwieczorek"), QStringLiteral("kolacja")})
+        db.query().prepare(QStringLiteral("INSERT INTO POSILKI (NAZWA) VALUES (:NAZWA)"))
+            .bind(QStringLiteral("NAZWA"), meal).exec();
+    db.query().prepare(QStringLiteral("INSERT INTO PROFIL (RODZAJ) VALUES (:RODZAJ)"))
+        .bind(QStringLiteral("RODZAJ"), QStringLiteral("Posiłek profilaktyczny")).exec();
+}
+
+} // namespace Schema

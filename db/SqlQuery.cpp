@@ -1,0 +1,123 @@
+#include "db/SqlQuery.h"
+
+#include "db/Numbers.h"
+#include "db/TextEncoding.h"
+#include "db/UDB.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+DbError::DbError(const QString &userMessage, const QString &sql, const QString &driverText)
+    : DetailedError(userMessage.toStdString()),
+      m_userMessage(userMessage),
+      m_sql(sql),
+      m_driverText(driverText)
+{
+}
+
+QString DbError::fullText() const
+{
+    if (m_driverText.trimmed().isEmpty())
+        return m_userMessage;
+    return m_userMessage + QStringLiteral("\n\n") + m_driverText.trimmed();
+}
+
+SqlQuery::SqlQuery(TDB &db)
+    : m_db(db)
+{
+}
+
+QStringList SqlQuery::placeholders(const QString &sql)
+{
+    QStringList names;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            i = close < 0 ? n : close;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const qsizetype eol = sql.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype close = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = close < 0 ? n : close + 1;
+        } else if (c == QLatin1Char(':') && i + 1 < n
+                   && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+            qsizetype end = i + 1;
+            while (end < n && (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
+                ++end;
+            const QString name = sql.mid(i + 1, end - i - 1);
+            if (!names.contains(name))
+                names << name;
+            i = end - 1;
+        }
+    }
+    return names;
+}
+
+SqlQuery &SqlQuery::prepare(const QString &sql)
+{
+    // The shared transaction must exist before the statement is prepared: the driver
+    // ties a statement to the transaction active at that moment.
+    m_db.ensureTransaction();
+    m_query = QSqlQuery(m_db.connection());
+    m_query.setForwardOnly(true);
+    m_sql = sql;
+    m_placeholders = placeholders(sql);
+    m_bound.clear();
+    if (!m_query.prepare(sql))
+        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), sql, m_query.lastError().text());
+    return *this;
+}
+
+SqlQuery &SqlQuery::bind(const QString &name, const QVariant &value)
+{
+    if (!m_placeholders.contains(name))
+        throw DbError(QStringLiteral("Błąd programu: polecenie nie ma parametru „%1”.").arg(name), m_sql);
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString bad = TextEncoding::firstCharOutsideWin1250(value.toString());
+        if (!bad.isEmpty())
+            throw DbError(QStringLiteral("Tekst „%1” zawiera znak „%2”, którego baza danych nie może "
+                                         "zapisać. Usuń go lub zastąp innym.")
+                              .arg(value.toString(), bad),
+                          m_sql);
+    }
+    m_query.bindValue(QLatin1Char(':') + name, value);
+    m_bound.insert(name);
+    return *this;
+}
+
+SqlQuery &SqlQuery::bindNull(const QString &name, QMetaType type)
+{
+    return bind(name, QVariant(type));
+}
+
+SqlQuery &SqlQuery::bindDecimalText(const QString &name, const QString &typed)
+{
+    const auto value = Numbers::parseDecimal(typed);
+    if (!value)
+        throw DbError(QStringLiteral("„%1” nie jest liczbą.").arg(typed), m_sql);
+    return bind(name, *value);
+}
+
+SqlQuery &SqlQuery::exec()
+{
+    for (const QString &name : std::as_const(m_placeholders))
+        if (!m_bound.contains(name))
+            throw DbError(QStringLiteral("Błąd programu: parametr „%1” nie ma wartości.").arg(name), m_sql);
+    if (!m_query.exec())
+        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), m_sql, m_query.lastError().text());
+    return *this;
+}
+
+SqlQuery &SqlQuery::exec(const QString &sql)
+{
+    prepare(sql);
+    return exec();
+}
+
+QVariant SqlQuery::scalar()
+{
+    return m_query.next() ? m_query.value(0) : QVariant();
+}

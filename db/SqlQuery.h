@@ -1,0 +1,75 @@
+#pragma once
+// The one way the program runs SQL: prepare, bind every placeholder by name, execute.
+// Values never go into the SQL text. A statement whose placeholders are not all bound,
+// or a binding to a name the statement does not have, is refused before it reaches the
+// driver (Qt's Firebird driver would silently bind NULL). Failures throw DbError.
+
+#include "widgets/DetailedError.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QSet>
+#include <stdexcept>
+
+class TDB;
+
+// A failed statement or connection: a Polish text for the user, and the SQL and the
+// driver's text for whoever reads the details.
+class DbError : public DetailedError {
+public:
+    DbError(const QString &userMessage, const QString &sql = QString(),
+            const QString &driverText = QString());
+    QString userMessage() const { return m_userMessage; }
+    QString sql() const { return m_sql; }
+    QString driverText() const { return m_driverText; }
+    // The user message followed by the driver's text, for a message box.
+    QString fullText() const override;
+
+private:
+    QString m_userMessage;
+    QString m_sql;
+    QString m_driverText;
+};
+
+class SqlQuery {
+public:
+    // Runs on the data module's connection in its shared transaction.
+    explicit SqlQuery(TDB &db);
+
+    // Prepares the statement; placeholders are written ":NAME" (case-sensitive).
+    SqlQuery &prepare(const QString &sql);
+    SqlQuery &bind(const QString &name, const QVariant &value);
+    SqlQuery &bindText(const QString &name, const QString &text) { return bind(name, QVariant(text)); }
+    SqlQuery &bindNull(const QString &name, QMetaType type);
+    // A number typed by the user ("12,5" or "12.5"); throws DbError for anything else.
+    SqlQuery &bindDecimalText(const QString &name, const QString &typed);
+
+    // Executes; throws DbError on a refused or failed statement.
+    SqlQuery &exec();
+    // prepare + exec in one step for statements without placeholders.
+    SqlQuery &exec(const QString &sql);
+
+    bool next() { return m_query.next(); }
+    QVariant value(int index) const { return m_query.value(index); }
+    QVariant value(const QString &column) const { return m_query.value(column); }
+    int numRowsAffected() const { return m_query.numRowsAffected(); }
+    QSqlRecord record() const { return m_query.record(); }
+    QSqlQuery &raw() { return m_query; }
+
+    // The first column of the first row (e.g. a COUNT or MAX); invalid when no row.
+    QVariant scalar();
+
+    // Names of the ":NAME" placeholders of a statement, outside quotes and comments.
+    static QStringList placeholders(const QString &sql);
+
+private:
+    TDB &m_db;
+    QSqlQuery m_query;
+    QString m_sql;
+    QStringList m_placeholders;
+    QSet<QString> m_bound;
+};

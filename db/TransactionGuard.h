@@ -1,0 +1,34 @@
+#pragma once
+// A save reads as: check everything, open the guard, write, commit. Leaving the scope
+// without a successful commit (an exception, an early return) rolls back, so a failed
+// save leaves nothing half-written.
+
+#include "db/UDB.h"
+
+class TransactionGuard {
+public:
+    explicit TransactionGuard(TDB &db)
+        : m_db(db)
+    {
+        m_db.ensureTransaction();
+    }
+    ~TransactionGuard()
+    {
+        if (!m_finished)
+            m_db.Rollback();
+    }
+    TransactionGuard(const TransactionGuard &) = delete;
+    TransactionGuard &operator=(const TransactionGuard &) = delete;
+
+    // Commits through the data module's commit routine (which reports a failure to the
+    // user); true when the writes are stored. A failed commit has already discarded them.
+    bool commit()
+    {
+        m_finished = true;
+        return m_db.CommitTransaction();
+    }
+
+private:
+    TDB &m_db;
+    bool m_finished = false;
+};

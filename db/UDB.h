@@ -1,0 +1,72 @@
+#pragma once
+// The data module: the program's only way to the database. It owns one connection and
+// one transaction that every statement of the program shares; the first statement
+// connects and starts the transaction, a commit or rollback ends it, and closing
+// without a commit rolls back.
+
+#include "db/Numbers.h"
+#include "db/SqlQuery.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+class TDB : public QObject {
+    Q_OBJECT
+public:
+    explicit TDB(QObject *parent = nullptr);
+    ~TDB() override;
+
+    // Composes the database name from the INI file beside the program and announces
+    // it (the main window shows it in its status bar). Does not connect.
+    void DataModuleCreate();
+
+    QString databaseName() const { return m_databaseName; }
+    // Points the module at another database (tests, restore); closes the connection.
+    void setDatabaseName(const QString &name);
+
+    // A statement on the shared connection and transaction.
+    SqlQuery query() { return SqlQuery(*this); }
+
+    // The open connection; connects on first use. Throws DbError naming the database.
+    QSqlDatabase connection();
+    // Starts the shared transaction when none is active.
+    void ensureTransaction();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Commits the shared transaction without showing anything. On failure everything
+    // written since the last commit is discarded and the driver's text is returned
+    // through driverError.
+    bool commit(QString *driverError = nullptr);
+    // Commits the shared transaction. On failure rolls back, shows
+    // "Błąd zapisu danych do bazy." and returns false; the caller must stop.
+    bool CommitTransaction();
+    // Discards everything written since the last commit.
+    void Rollback();
+    // Rolls back and closes the connection (program end, restore).
+    void close();
+
+    // Rounds half up (toward plus infinity) to two decimals, exactly.
+    static Currency RoundHalfUp2(Currency x);
+
+    // Where the database name comes from: <program path without extension>Stale.INI,
+    // section SERWER, key S; a missing file or key gives the empty prefix.
+    static QString iniFilePath(const QString &programFilePath);
+    static QString readServerPrefix(const QString &iniFilePath);
+    static QString composeDatabaseName(const QString &prefix, const QString &programDir);
+
+signals:
+    void databaseNameChanged(const QString &name);
+
+private:
+    void discardConnection();
+    // The server's number of the open attachment; invalid when there is none.
+    QVariant currentAttachment();
+
+    QString m_connectionName;
+    QString m_databaseName;
+    bool m_inTransaction = false;
+};
+
+// The one data module of the program, created at start-up.
+extern TDB *DB;

@@ -1,0 +1,415 @@
+#include "results/SimpleAn.h"
+
+#include "widgets/Application.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+#include "reports/SimpleAnalysisPrintouts.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+
+QPointer<TSimpleAnForm> SimpleAnForm;
+
+namespace {
+
+const QString kNoDataInRange = QStringLiteral("Brak danych w tym zakresie do analizy, zmień zakres.");
+const QString kNoPeople = QStringLiteral("Brak danych dot. ilości osób \n w poszczególnych dniach");
+const QString kErrorCaption = QStringLiteral("Błąd");
+
+// The grid's column widths, which put the columns under the header panels.
+constexpr std::array<int, TSimpleAnForm::kColumnsWithNorms> kColumnWidths{252, 68, 78, 82, 87, 127, 87,
+                                                                          79,  87, 71, 87, 95, 87};
+
+struct PanelCaption {
+    const char *panel;
+    const char *label;
+    const char *caption;
+};
+
+// Header panels in the order of the grid columns under them.
+const std::array<PanelCaption, TSimpleAnForm::kColumnsWithNorms> kPanels{{
+    {"Panel1", "Label3", "Składnik"},
+    {"Panel2", "Label7", "Jednostka"},
+    {"Panel3", "Label1", "Zawartość w produktach"},
+    {"Panel4", "Label2", "Zalecane spożycie (RDA)"},
+    {"Panel6", "Label4", "Realizacja normy\n      RDA w %"},
+    {"Panel5", "Label5", "           Średnie\n zapotrzebowanie (EAR)"},
+    {"Panel7", "Label6", "Realizacja normy\n      EAR w %"},
+    {"Panel8", "Label9", "Wystarczające   spożycie (AI)"},
+    {"Panel9", "Label10", "Realizacja normy\n        AI w %"},
+    {"Panel10", "Label12", "Referencyjne spożycie (RI)"},
+    {"Panel11", "Label13", "Realizacja normy\n         RI w %"},
+    {"Panel12", "Label14", "Górny tolerowany poziom (UL)"},
+    {"Panel13", "Label15", "Realizacja normy\n        UL w %"},
+}};
+
+const QStringList kNotes{
+    QStringLiteral("Kwas linolowy (C 18:2 n-6, LA)  4% energii (AI)"),
+    QStringLiteral("Kwas alfa-linolenowy ( C 18:3,n-3, ALA) 0,5% energii (AI)"),
+    QStringLiteral("Kwas eikozapentaenowy(C20:5 n-3, EPA) + Kwas dokozaheksaenowy (C22 n-3, DHA) 250 mg/dobę (AI)"),
+    QStringLiteral("Kwas tłuszczowe omega-3 (LC-PUFA n-3) tj. Kwas alfalinolenowy = ALA 0,5% energii (AI)"),
+    QStringLiteral("Kwas tłuszczowe omega-3 (LC-PUFA n-3) DHA + EPA 150 mg/dobę (AI)"),
+    QStringLiteral("Kwas tłuszczowe omega-6 (LC-PUFA n-6) LA-kwas linolowy 4% energii (AI)"),
+    QStringLiteral("Zalecane maksymalne ilości nasyconych kw. Tłuszczowych (5-6% energii) (RDA)"),
+};
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, Icons::Picture picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setIcon(Icons::icon(picture));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFixedSize(113, 42);
+    return button;
+}
+
+} // namespace
+
+TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SimpleAnForm"));
+    setWindowTitle(QStringLiteral("Analiza prosta"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(11);
+    setFont(arial);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 0, 8, 8);
+    layout->setSpacing(6);
+
+    // Column captions stand on panels above the grid, one per grid column.
+    auto *header = new QWidget(this);
+    header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(1, 0, 0, 0);
+    headerLayout->setSpacing(0);
+    for (size_t column = 0; column < kPanels.size(); ++column) {
+        auto *panel = new QFrame(header);
+        panel->setObjectName(QString::fromLatin1(kPanels[column].panel));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        panel->setFixedSize(kColumnWidths[column], 48);
+        auto *panelLayout = new QVBoxLayout(panel);
+        panelLayout->setContentsMargins(1, 0, 1, 0);
+        QLabel *caption = label(panel, kPanels[column].label, QString::fromUtf8(kPanels[column].caption));
+        caption->setWordWrap(true);
+        caption->setAlignment(Qt::AlignCenter);
+        panelLayout->addWidget(caption);
+        headerLayout->addWidget(panel);
+        m_panels << panel;
+    }
+    headerLayout->addStretch(1);
+    Label2 = header->findChild<QLabel *>(QStringLiteral("Label2"));
+    Label4 = header->findChild<QLabel *>(QStringLiteral("Label4"));
+    layout->addWidget(header);
+
+    SimpAnGrid = new QTableWidget(1, kColumnsWithNorms, this);
+    SimpAnGrid->setObjectName(QStringLiteral("SimpAnGrid"));
+    SimpAnGrid->horizontalHeader()->hide();
+    SimpAnGrid->verticalHeader()->hide();
+    SimpAnGrid->verticalHeader()->setDefaultSectionSize(20);
+    SimpAnGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SimpAnGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SimpAnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SimpAnGrid->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    SimpAnGrid->setMinimumHeight(450);
+    layout->addWidget(SimpAnGrid, 1);
+
+    // Below the grid: the background of the menu printouts and "Wydruki"; the allergens
+    // with the number of people and the hidden day; the fixed notes; "Zamknij".
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(12);
+
+    auto *left = new QVBoxLayout;
+    RGrafika = new QGroupBox(QStringLiteral("Tło graficzne"), this);
+    RGrafika->setObjectName(QStringLiteral("RGrafika"));
+    RGrafika->setFixedWidth(122);
+    auto *radios = new QVBoxLayout(RGrafika);
+    m_backgrounds = new QButtonGroup(this);
+    const QStringList patterns{QStringLiteral("brak"), QStringLiteral("wzór nr 1"), QStringLiteral("wzór nr 2"),
+                               QStringLiteral("wzór nr 3"), QStringLiteral("wzór nr 4")};
+    for (int i = 0; i < patterns.size(); ++i) {
+        auto *radio = new QRadioButton(patterns[i], RGrafika);
+        radio->setObjectName(QStringLiteral("RGrafika%1").arg(i));
+        m_backgrounds->addButton(radio, i);
+        radios->addWidget(radio);
+    }
+    m_backgrounds->button(0)->setChecked(true);
+    left->addWidget(RGrafika);
+    left->addStretch(1);
+    RaportBut = speedButton(this, "RaportBut", QStringLiteral("Wydruki"), Icons::Picture::Bars);
+    left->addWidget(RaportBut);
+    bottom->addLayout(left);
+
+    auto *middle = new QVBoxLayout;
+    auto *allergens = new QHBoxLayout;
+    allergens->addWidget(label(this, "Label11", QStringLiteral("Alergeny")), 0, Qt::AlignTop);
+    EdAlergeny = new QPlainTextEdit(this);
+    EdAlergeny->setObjectName(QStringLiteral("EdAlergeny"));
+    EdAlergeny->setMinimumWidth(300);
+    EdAlergeny->setFixedHeight(146);
+    allergens->addWidget(EdAlergeny, 1);
+    middle->addLayout(allergens);
+    auto *people = new QHBoxLayout;
+    auto *peopleColumn = new QVBoxLayout;
+    peopleColumn->addWidget(label(this, "Label17", QStringLiteral("Liczba osób")));
+    EdLOs = new QLineEdit(this);
+    EdLOs->setObjectName(QStringLiteral("EdLOs"));
+    EdLOs->setFixedWidth(57);
+    peopleColumn->addWidget(EdLOs);
+    people->addLayout(peopleColumn);
+    auto *dayColumn = new QVBoxLayout;
+    Label8 = label(this, "Label8", QStringLiteral("Dzień"));
+    Label18 = label(this, "Label18", QStringLiteral("Dzień"));
+    EdDzien = new QLineEdit(QStringLiteral("0"), this);
+    EdDzien->setObjectName(QStringLiteral("EdDzien"));
+    EdDzien->setFixedWidth(57);
+    for (QWidget *hidden : {static_cast<QWidget *>(Label8), static_cast<QWidget *>(Label18),
+                            static_cast<QWidget *>(EdDzien)}) {
+        hidden->setVisible(false);
+        dayColumn->addWidget(hidden);
+    }
+    people->addLayout(dayColumn);
+    people->addStretch(1);
+    middle->addLayout(people);
+    bottom->addLayout(middle, 1);
+
+    auto *right = new QVBoxLayout;
+    auto *notes = new QHBoxLayout;
+    notes->addWidget(label(this, "Label16", QStringLiteral("Uwagi")), 0, Qt::AlignTop);
+    LMDMemo1 = new QPlainTextEdit(kNotes.join(QLatin1Char('\n')), this);
+    LMDMemo1->setObjectName(QStringLiteral("LMDMemo1"));
+    LMDMemo1->setFixedHeight(146);
+    LMDMemo1->setMinimumWidth(300);
+    notes->addWidget(LMDMemo1, 1);
+    right->addLayout(notes);
+    right->addStretch(1);
+    ZamknijBut = speedButton(this, "ZamknijBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
+    right->addWidget(ZamknijBut, 0, Qt::AlignRight);
+    bottom->addLayout(right, 1);
+    layout->addLayout(bottom);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    using Printout = Reports::SimpleAnalysisPrintout;
+    struct PrintoutItem {
+        const char *name;
+        const char *caption;
+        Printout printout;
+    };
+    const std::array<PrintoutItem, 6> printouts{{
+        {"Raportpeny1", "Raport pełny", Printout::FullReport},
+        {"Raportskrcony1", "Raport skrócony", Printout::ShortReport},
+        {"Zapotrzebowanie1", "Zapotrzebowanie", Printout::Demand},
+        {"Jadospiswer11", "Jadłospis wer. 1", Printout::MenuVersion1},
+        {"Jadospiswer21", "Jadłospis wer. 2", Printout::MenuVersion2},
+        {"Jadospiswer31", "Jadłospis wer. 3", Printout::MenuVersion3},
+    }};
+    for (const PrintoutItem &item : printouts) {
+        QAction *action = PopupMenu1->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        const Printout printout = item.printout;
+        connect(action, &QAction::triggered, this, [this, printout] { PrintoutClick(printout); });
+    }
+    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
+
+    connect(ZamknijBut, &QToolButton::clicked, this, &TSimpleAnForm::ZamknijButClick);
+    connect(RaportBut, &QToolButton::clicked, this, &TSimpleAnForm::RaportButClick);
+    connect(this, &QDialog::finished, this, &TSimpleAnForm::FormClose);
+    EdDzien->installEventFilter(this);
+    EdLOs->installEventFilter(this);
+
+    setLayoutOfKind(1);
+}
+
+int TSimpleAnForm::ShowFor(const SimpleAnalysisRequest &request)
+{
+    setRequest(request);
+    return exec();
+}
+
+void TSimpleAnForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TSimpleAnForm::FormShow()
+{
+    // Reset: nothing of an earlier run is shown or reused.
+    m_backgrounds->button(0)->setChecked(true);
+    EdLOs->clear();
+    EdDzien->setText(QStringLiteral("0"));
+    EdAlergeny->clear();
+    m_result = SimpleAnalysisResult{};
+    m_result.request = m_request;
+    clearCells();
+    setLayoutOfKind(m_request.kind);
+
+    // A failing statement is shown like any other error; the window keeps what it shows.
+    bool ran = false;
+    runShowingExceptions([this, &ran] {
+        SimpleAnalysisEngine engine;
+        m_result = engine.run(m_request);
+        ran = true;
+    });
+    if (!ran)
+        return;
+    if (m_result.rangeDay)
+        EdDzien->setText(QString::number(*m_result.rangeDay));
+    if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
+        Msg::plain(kErrorCaption, kNoDataInRange, this);
+        return;
+    }
+    showRows();
+    for (const NormValueProblem &problem : std::as_const(m_result.normProblems))
+        Msg::plain(kErrorCaption, problem.message(), this);
+    if (m_result.stop == SimpleAnalysisStop::NoProducts) {
+        Msg::plain(kErrorCaption, kNoDataInRange, this);
+        return;
+    }
+    if (m_result.stop == SimpleAnalysisStop::NoPeople) {
+        Msg::plain(kErrorCaption, kNoPeople, this);
+        return;
+    }
+    EdAlergeny->setPlainText(m_result.allergenText());
+}
+
+void TSimpleAnForm::setLayoutOfKind(int kind)
+{
+    const bool prophylactic = kind == 3;
+    const int columns = prophylactic ? kProphylacticColumns : kColumnsWithNorms;
+    SimpAnGrid->setColumnCount(columns);
+    for (int column = 0; column < columns; ++column)
+        SimpAnGrid->setColumnWidth(column, kColumnWidths[size_t(column)]);
+    // The narrow window of the prophylactic meal has room for its five columns only.
+    for (int column = 0; column < m_panels.size(); ++column)
+        m_panels[column]->setVisible(column < columns);
+    Label2->setText(prophylactic ? QStringLiteral("Zawartość w normie") : QStringLiteral("Zalecane spożycie (RDA)"));
+    Label4->setText(prophylactic ? QStringLiteral("Realizacja normy w %") : QStringLiteral("Realizacja normy\n      RDA w %"));
+    setFixedSize(prophylactic ? kProphylacticWidth : kWidth, kHeight);
+}
+
+void TSimpleAnForm::clearCells()
+{
+    SimpAnGrid->clearContents();
+}
+
+void TSimpleAnForm::showRows()
+{
+    const int rows = int(m_result.rows.size());
+    // With no component chosen the grid keeps one empty row.
+    SimpAnGrid->setRowCount(std::max(rows, 1));
+    SimpAnGrid->clearContents();
+    const QBrush fixedColumns = palette().button();
+    for (int row = 0; row < rows; ++row) {
+        const QStringList cells = m_result.cellTexts(row);
+        for (int column = 0; column < cells.size() && column < SimpAnGrid->columnCount(); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            if (column < 2)
+                item->setBackground(fixedColumns);
+            else
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            SimpAnGrid->setItem(row, column, item);
+        }
+    }
+}
+
+void TSimpleAnForm::ZamknijButClick()
+{
+    close();
+}
+
+void TSimpleAnForm::FormClose()
+{
+    // Closing only hides the window; its results stay for the printouts.
+}
+
+void TSimpleAnForm::RaportButClick()
+{
+    PopupMenu1->popup(RaportBut->mapToGlobal(QPoint(0, RaportBut->height())));
+}
+
+void TSimpleAnForm::PrintoutClick(Reports::SimpleAnalysisPrintout printout)
+{
+    std::optional<Reports::Report> report;
+    runShowingExceptions([this, printout, &report] { report = Reports::buildSimpleAnalysisPrintout(printout, *this); });
+    if (report && showPrintout)
+        showPrintout(*report);
+}
+
+QString TSimpleAnForm::noDataInRangeMessage()
+{
+    return kNoDataInRange;
+}
+
+QString TSimpleAnForm::noPeopleMessage()
+{
+    return kNoPeople;
+}
+
+bool TSimpleAnForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == EdDzien || watched == EdLOs) && event->type() == QEvent::KeyPress)
+        return EdDzienKeyPress(watched, static_cast<QKeyEvent *>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TSimpleAnForm::EdDzienKeyPress(QObject *, QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() != 1)
+        return false;
+    const QChar c = text.at(0);
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('\b'))
+        return false;
+    // Control keys (Tab, Enter, Esc, shortcuts) keep their usual work.
+    if (!c.isPrint())
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+int TSimpleAnForm::backgroundPattern() const
+{
+    return m_backgrounds->checkedId();
+}
+
+QString TSimpleAnForm::peopleForDemand() const
+{
+    return EdLOs->text();
+}
+
+QString TSimpleAnForm::rangeDayText() const
+{
+    return EdDzien->text();
+}
+
+QString TSimpleAnForm::allergenText() const
+{
+    return EdAlergeny->toPlainText();
+}

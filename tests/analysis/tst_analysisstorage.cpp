@@ -1,0 +1,396 @@
+#include "AnalysisFixtures.h"
+#include "TestSupport.h"
+
+#include "db/MenuWorkTables.h"
+#include "analysis/UAnaliza.h"
+#include "app/AnalysisDocuments.h"
+#include "analysis/AnalysisStorage.h"
+#include "app/Open.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace AnalysisFixtures;
+
+namespace {
+
+const QString kOverwriteQuestion = QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?");
+
+// Counts of every table of the document under a number.
+QList<int> documentRowCounts(TestDatabase &t, const QString &number)
+{
+    QList<int> counts;
+    for (const char *sql : {"SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :N",
+                            "SELECT COUNT(*) FROM ANNORM WHERE AN_ID = :N", "SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = :N",
+                            "SELECT COUNT(*) FROM ANPROD WHERE AN_NO = :N", "SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = :N"}) {
+        SqlQuery query = t.db().query();
+        query.prepare(QString::fromLatin1(sql)).bind(QStringLiteral("N"), number).exec();
+        counts << query.scalar().toInt();
+    }
+    return counts;
+}
+
+QVariant storedValue(TestDatabase &t, const QString &sql, const QString &number)
+{
+    SqlQuery query = t.db().query();
+    query.prepare(sql).bind(QStringLiteral("N"), number).exec();
+    return query.scalar();
+}
+
+// An open window holding the analysis, with its menu in the work tables, as after the user typed it.
+TAnaliza *showInNewWindow(AnalysisDocuments &documents, TestDatabase &t, const AnalysisModel &model)
+{
+    TAnaliza *window = documents.create(model.kind);
+    window->showModel(model);
+    window->setNumberEditable(true);
+    MenuWorkTables::replace(t.db(), model.menu);
+    return window;
+}
+
+} // namespace
+
+class TestAnalysisStorage : public QObject {
+    Q_OBJECT
+private slots:
+    void saveAndOpenRoundTrip_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<double>("multiply");
+        QTest::addColumn<QList<double>>("fractions"); // WS1, WS2, WO, WP, WK
+        QTest::addColumn<QList<double>>("people");    // ANPEOPLE by day
+        QTest::addColumn<int>("normRows");
+        QTest::newRow("healthy, nursery multiplier, both norm bases")
+            << 1 << "A/1 'próba'" << "Dla osób zdrowych" << 0.75 << QList<double>{0.25, 0.1, 0.3, 0.1, 0.25}
+            << QList<double>{8.0, 1.75} << 3;
+        QTest::newRow("sick, one-course dinner, no height in descriptions")
+            << 2 << "B-2" << "Dla osób chorych" << 1.2 << QList<double>{0.31, 0.1, 0.18, 0.1, 0.31}
+            << QList<double>{1.2, 0.9} << 2;
+        QTest::newRow("prophylactic meal, people per day")
+            << 3 << "C3" << "Posiłek profilaktyczny" << 1.5 << QList<double>{0.25, 0.1, 0.3, 0.1, 0.25}
+            << QList<double>{30.0, 25.0} << 2;
+    }
+    void saveAndOpenRoundTrip()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, number);
+        QFETCH(QString, rodzaj);
+        QFETCH(double, multiply);
+        QFETCH(QList<double>, fractions);
+        QFETCH(QList<double>, people);
+        QFETCH(int, normRows);
+
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const AnalysisModel saved = sample(kind, number, insertPlace(t.db(), sample(kind, number, 0).place));
+
+        AnalysisDocuments documents(t.db(), nullptr);
+        showInNewWindow(documents, t, saved);
+        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+
+        // Stored as numbers and fractions, whatever the user typed.
+        const QString header = QStringLiteral("SELECT %1 FROM ANALYSIS WHERE AN_NUMBER = :N");
+        QCOMPARE(storedValue(t, header.arg(QStringLiteral("RODZAJ")), number).toString(), rodzaj);
+        QCOMPARE(storedValue(t, header.arg(QStringLiteral("KIND_MENU")), number).toString(), QStringLiteral("Całodzienny"));
+        QCOMPARE(storedValue(t, header.arg(QStringLiteral("FROMD")), number).toString(), QStringLiteral("2024/03/04"));
+        QCOMPARE(storedValue(t, header.arg(QStringLiteral("TOD")), number).toString(), QStringLiteral("2024/03/13"));
+        QCOMPARE(storedValue(t, header.arg(QStringLiteral("MULTIPLY")), number).toDouble(), multiply);
+        QCOMPARE(storedValue(t, header.arg(QStringLiteral("WEIGHT")), number).toDouble(), 1.0);
+        const QStringList shareColumns{QStringLiteral("WS1"), QStringLiteral("WS2"), QStringLiteral("WO"),
+                                       QStringLiteral("WP"), QStringLiteral("WK")};
+        for (int meal = 0; meal < 5; ++meal)
+            QCOMPARE(storedValue(t, header.arg(shareColumns[meal]), number).toDouble(), fractions[meal]);
+        for (int day = 1; day <= 2; ++day)
+            QCOMPARE(storedValue(t, QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = :N AND DAY_NO = %1")
+                                        .arg(day),
+                                 number)
+                         .toDouble(),
+                     people[day - 1]);
+        QCOMPARE(storedValue(t, QStringLiteral("SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = :N"), number).toInt(), 2);
+        QCOMPARE(storedValue(t, QStringLiteral("SELECT COUNT(*) FROM ANNORM WHERE AN_ID = :N"), number).toInt(), normRows);
+        QCOMPARE(storedValue(t, QStringLiteral("SELECT QUANTITY FROM ANPROD WHERE AN_NO = :N AND PRODUCT = 'Zupa pomidorowa'"),
+                             number)
+                     .toDouble(),
+                 12.5);
+        // The row without a quantity belongs to no product.
+        QCOMPARE(storedValue(t, QStringLiteral("SELECT COUNT(*) FROM ANPROD WHERE AN_NO = :N"), number).toInt(), 4);
+        if (kind == 3)
+            QCOMPARE(storedValue(t, QStringLiteral("SELECT COUNT(*) FROM ANNORM WHERE AN_ID = :N AND BAZA = 'I' "
+                                                   "AND NORMID = 0 AND POSILEK = 0 AND INDEKS = 0"),
+                                 number)
+                         .toInt(),
+                     2);
+
+        // Closed, the work tables used by something else, then opened again.
+        documents.close();
+        QVERIFY(!documents.window());
+        MenuWorkTables::clear(t.db());
+        QVERIFY(t.db().CommitTransaction());
+        TAnaliza *window = documents.load(number, 0);
+        QVERIFY(window);
+        AnalysisModel opened = window->toModel();
+        opened.menu = MenuWorkTables::read(t.db());
+        QVERIFY(sameAnalysis(opened, reopened(saved)));
+        QVERIFY(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void failureDuringSaveKeepsTheStoredVersion_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("commit refused by a trigger") << "commit";
+        QTest::newRow("row refused by a check") << "check";
+    }
+    void failureDuringSaveKeepsTheStoredVersion()
+    {
+        QFETCH(QString, refusal);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const AnalysisModel first = sample(1, QStringLiteral("7/2024"), insertPlace(t.db(), sample(1, {}, 0).place));
+        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+
+        QSqlQuery ddl(t.db().connection());
+        if (refusal == QLatin1String("commit")) {
+            QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'")));
+            QVERIFY(ddl.exec(QStringLiteral(
+                "CREATE TRIGGER REFUSE_COMMIT ACTIVE ON TRANSACTION COMMIT AS BEGIN "
+                "IF (EXISTS(SELECT 1 FROM ANPROD WHERE PRODUCT = 'Odmowa')) THEN EXCEPTION E_REFUSED; END")));
+        } else {
+            QVERIFY(ddl.exec(QStringLiteral("ALTER TABLE ANPROD ADD CONSTRAINT CHK_NOT_REFUSED CHECK (PRODUCT <> 'Odmowa')")));
+        }
+        QVERIFY(t.db().CommitTransaction());
+
+        // The analysis is opened, changed everywhere, and its save fails at the last product.
+        AnalysisDocuments documents(t.db(), nullptr);
+        TAnaliza *window = documents.load(first.number, 0);
+        QVERIFY(window);
+        window->dayGrid(1)->item(0, 1)->setText(QStringLiteral("999"));
+        window->findChild<QLineEdit *>(QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
+        window->NormGroups[5][0][0] = TAnaliza::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
+        TAnaliza::AppendDayRow(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
+                                                     QStringLiteral("I")});
+        t.db().query().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (1, 'Nowa pozycja', '1')"));
+        const AnalysisModel edited = window->toModel();
+        messages.clear();
+
+        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
+        QCOMPARE(messages.messages().size(), 1);
+        if (refusal == QLatin1String("commit"))
+            QCOMPARE(messages.lastText(), QStringLiteral("Błąd zapisu danych do bazy."));
+        QCOMPARE(messages.messages().first().title, refusal == QLatin1String("commit") ? QStringLiteral("Ostrzeżenie")
+                                                                                        : QStringLiteral("Błąd"));
+
+        // The stored analysis is the first version, row for row.
+        const std::optional<AnalysisModel> stored = AnalysisStorage(t.db()).load(first.number);
+        QVERIFY(stored);
+        QVERIFY(sameAnalysis(*stored, reopened(first)));
+        // The window keeps the user's entries, its menu included.
+        QCOMPARE(documents.window(), window);
+        QVERIFY(sameAnalysis(window->toModel(), edited));
+        MenuWorkTables::DayMenus menu = first.menu;
+        menu[1] << MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")};
+        QCOMPARE(MenuWorkTables::read(t.db()), menu);
+    }
+
+    void entryThatIsNotANumberChangesNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("share") << "ME2SProc" << "1o" << "Niepoprawny procent całodziennego wyżywienia (II śniadanie): „1o”.";
+        QTest::newRow("multiplier") << "NormMultEdit" << "0,7,5" << "Niepoprawny mnożnik normy: „0,7,5”.";
+        QTest::newRow("zero multiplier with decimals") << "NormMultEdit" << "0,00"
+                                                       << "Musisz podać większy od zera mnożnik norm.";
+        QTest::newRow("quantity") << "Prod3" << "10 dag" << "Niepoprawna ilość produktu „Jabłko” w dniu 3: „10 dag”.";
+        QTest::newRow("people of a day") << "LOsob2" << "?" << "Niepoprawna liczba osób w dniu 2: „?”.";
+    }
+    void entryThatIsNotANumberChangesNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const AnalysisModel first = sample(1, QStringLiteral("N1"), insertPlace(t.db(), sample(1, {}, 0).place));
+        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+        const QList<int> before = documentRowCounts(t, first.number);
+
+        AnalysisModel edited = first;
+        edited.products[4] << DayProductRow{QStringLiteral("Ser"), QStringLiteral("30"), QStringLiteral("S2"),
+                                            QStringLiteral("I")};
+        if (field == QLatin1String("ME2SProc"))
+            edited.shares[1] = value;
+        else if (field == QLatin1String("NormMultEdit"))
+            edited.normMultiplier = value;
+        else if (field == QLatin1String("Prod3"))
+            edited.products[2][0].quantity = value;
+        else
+            edited.dayPeople[1] = value;
+
+        QCOMPARE(AnalysisStorage(t.db()).save(edited), AnalysisStorage::SaveResult::Refused);
+        QCOMPARE(messages.messages().size(), 1); // no overwrite question before the entries pass
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(documentRowCounts(t, first.number), before);
+        QVERIFY(sameAnalysis(*AnalysisStorage(t.db()).load(first.number), reopened(first)));
+    }
+
+    void overwriteQuestion_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("numberToSave");
+        QTest::addColumn<int>("answer"); // QMessageBox::Yes / No, when asked
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("new analysis under a stored number, No") << "new" << "S1" << int(QMessageBox::No) << true << false;
+        QTest::newRow("new analysis under a stored number, Yes") << "new" << "S1" << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("new analysis under a free number") << "new" << "FREE" << int(QMessageBox::No) << false << true;
+        QTest::newRow("the analysis just opened") << "opened" << "S1" << int(QMessageBox::No) << false << true;
+        QTest::newRow("new analysis after another was opened") << "new after open" << "S2" << int(QMessageBox::No)
+                                                               << true << false;
+        QTest::newRow("duplicate renumbered to a stored number") << "duplicate" << "S2" << int(QMessageBox::No)
+                                                                 << true << false;
+        QTest::newRow("duplicate under its own number") << "duplicate" << "S1" << int(QMessageBox::No) << false
+                                                        << true;
+    }
+    void overwriteQuestion()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, numberToSave);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, replaced);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
+        for (const QString &number : {QStringLiteral("S1"), QStringLiteral("S2")})
+            QCOMPARE(AnalysisStorage(t.db()).save(sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
+
+        AnalysisDocuments documents(t.db(), nullptr);
+        TAnaliza *window = nullptr;
+        if (scenario == QLatin1String("new")) {
+            window = documents.create(2);
+        } else {
+            window = documents.load(QStringLiteral("S1"), 0);
+            if (scenario == QLatin1String("new after open")) {
+                documents.close();
+                window = documents.create(2);
+            } else if (scenario == QLatin1String("duplicate")) {
+                window->setNumberEditable(true);
+            }
+        }
+        QVERIFY(window);
+        // What is saved: a sick people's analysis typed into the window under the number.
+        AnalysisModel typed = sample(2, numberToSave, placeId);
+        typed.loadedNumber = window->loadedNumber();
+        window->showModel(typed);
+        messages.answerNext(QMessageBox::StandardButton(answer));
+        documents.save();
+
+        QCOMPARE(messages.contains(kOverwriteQuestion), asked);
+        if (asked)
+            QCOMPARE(messages.messages().first().title, QStringLiteral("Uwaga"));
+        const QString storedKind =
+            storedValue(t, QStringLiteral("SELECT RODZAJ FROM ANALYSIS WHERE AN_NUMBER = :N"), numberToSave).toString();
+        QCOMPARE(storedKind == QStringLiteral("Dla osób chorych"), replaced);
+        QCOMPARE(storedValue(t, QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :N"), numberToSave).toInt(),
+                 1);
+    }
+
+    void deleteRemovesEveryRowOfTheDocumentInOneTransaction()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
+        for (const QString &number : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")})
+            QCOMPARE(AnalysisStorage(t.db()).save(sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
+        const QList<int> full = documentRowCounts(t, QStringLiteral("D2"));
+        QVERIFY(!full.contains(0));
+
+        TOpenForm dialog;
+        QVERIFY(dialog.DeleteDocument(QStringLiteral("D1"), 1));
+        QCOMPARE(documentRowCounts(t, QStringLiteral("D1")), QList<int>({0, 0, 0, 0, 0}));
+        QCOMPARE(documentRowCounts(t, QStringLiteral("D2")), full);
+        QCOMPARE(dialog.ListKind, 0);
+
+        // A statement refused in the middle of a deletion leaves the document whole.
+        QSqlQuery ddl(t.db().connection());
+        QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_KEEP 'keep'")));
+        QVERIFY(ddl.exec(QStringLiteral("CREATE TRIGGER KEEP_MENU FOR JADLOSPISY BEFORE DELETE AS BEGIN "
+                                        "EXCEPTION E_KEEP; END")));
+        QVERIFY(t.db().CommitTransaction());
+        dialog.ListKind = 1;
+        QVERIFY(!dialog.DeleteDocument(QStringLiteral("D2"), 1));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(documentRowCounts(t, QStringLiteral("D2")), full);
+        QCOMPARE(dialog.ListKind, 1);
+    }
+
+    void openingIntoTheOpenWindowReplacesItsContents()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
+        const AnalysisModel sick = sample(2, QStringLiteral("CH"), placeId);
+        AnalysisModel healthy = sample(1, QStringLiteral("ZD"), placeId);
+        healthy.products[0].clear();
+        healthy.menu[0].clear();
+        QCOMPARE(AnalysisStorage(t.db()).save(sick), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(AnalysisStorage(t.db()).save(healthy), AnalysisStorage::SaveResult::Saved);
+
+        AnalysisDocuments documents(t.db(), nullptr);
+        TAnaliza *window = documents.load(sick.number, 0);
+        QVERIFY(window && window->toModel().oneCourseDinner);
+        QCOMPARE(documents.load(healthy.number, 2), window);
+        AnalysisModel opened = window->toModel();
+        opened.menu = MenuWorkTables::read(t.db());
+        QVERIFY(sameAnalysis(opened, reopened(healthy)));
+        QCOMPARE(window->dayGrid(1)->rowCount(), 1); // only the empty row
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void analysisWithoutItsInstitutionStillOpens()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        AnalysisModel orphan = sample(3, QStringLiteral("Sierota"), 424242);
+        QCOMPARE(AnalysisStorage(t.db()).save(orphan), AnalysisStorage::SaveResult::Saved);
+        const std::optional<AnalysisModel> opened = AnalysisStorage(t.db()).load(orphan.number);
+        QVERIFY(opened);
+        QCOMPARE(opened->place.id, 424242);
+        QVERIFY(opened->place.name.isEmpty() && opened->place.city.isEmpty());
+        QVERIFY(!AnalysisStorage(t.db()).load(QStringLiteral("brak")));
+    }
+
+    void storedDatesAreReadWithAnySeparator_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("slash") << "2014/05/12" << QDate(2014, 5, 12);
+        QTest::newRow("hyphen") << "2014-05-12" << QDate(2014, 5, 12);
+        QTest::newRow("dot") << "2014.05.12" << QDate(2014, 5, 12);
+        QTest::newRow("day first is not a stored date") << "12.05.2014" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void storedDatesAreReadWithAnySeparator()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(AnalysisStorage::parseStoredDate(text), date);
+        if (date.isValid())
+            QCOMPARE(AnalysisStorage::formatStoredDate(date), QStringLiteral("2014/05/12"));
+    }
+};
+
+QTEST_MAIN(TestAnalysisStorage)
+#include "tst_analysisstorage.moc"

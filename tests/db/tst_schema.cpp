@@ -1,0 +1,158 @@
+#include "TestSupport.h"
+
+#include "db/Schema.h"
+#include "db/ComponentModel.h"
+
+#include <QSqlRecord>
+#include <QTest>
+
+class TestSchema : public QObject {
+    Q_OBJECT
+
+    static QStringList leadingColumns(TestDatabase &t, const QString &table, int count)
+    {
+        SqlQuery query = t.db().query();
+        query.exec(QStringLiteral("SELECT * FROM ") + table);
+        const QSqlRecord record = query.record();
+        QStringList names;
+        for (int i = 0; i < count && i < record.count(); ++i)
+            names << record.fieldName(i).toUpper();
+        return names;
+    }
+
+private slots:
+    void everyTableExists()
+    {
+        TestDatabase t;
+        const QStringList expected{
+            "ANALYSIS", "ANNORM", "ANPEOPLE", "ANPROD", "JADLOSPISY", "RECEPTURY", "RECPROD", "PLACES",
+            "NORMSZZ", "NORMSZB", "NORMSZA", "NORMSZRI", "NORMSZUL", "NORMSCHZ", "NORMSCHB", "NORMSCHA",
+            "NORMSZZW", "NORMSZBW", "NORMSZAW", "NORMSZRIW", "NORMSZULW", "NORMSCHZW", "NORMSCHBW", "NORMSCHAW",
+            "PROFIL", "WOPRYN01", "WOPJAD01", "RYNKW", "JADW", "POTRAWY", "POTRAWYS", "KINDS", "KINDSW", "KINDSPOT",
+            "SKLADN", "SKLADN01", "REDUKCJE", "POSILKI", "RODZAJ",
+            "JADL1", "JADL2", "JADL3", "JADL4", "JADL5", "JADL6", "JADL7", "JADL8", "JADL9", "JADL10",
+            "POTRAWYTEMP", "ANNORMTEMP1", "ANNORMTEMP", "TEMPZ", "TEMPB", "TEMPRI", "TEMPUL", "PRODUCTSTEMP",
+            "PRODUCTSTEMP2", "ANPRODTEMP", "ANPRODTEMP1", "ANPRODTEMP2", "ANPRODTEMP3", "PEOPLETEMP", "TEMPWT",
+            "TEMPW", "ANPRODT", "ANPRODIMP"};
+        SqlQuery query = t.db().query();
+        query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        QStringList actual;
+        while (query.next())
+            actual << query.value(0).toString();
+        for (const QString &table : expected)
+            QVERIFY2(actual.contains(table), qPrintable(table));
+        QCOMPARE(actual.size(), expected.size());
+    }
+
+    void leadingColumnsInOrder_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("ANALYSIS") << "ANALYSIS" << QStringList{"AN_NUMBER", "PLACE_ID", "FROMD", "TOD"};
+        QTest::newRow("ANPEOPLE") << "ANPEOPLE" << QStringList{"AN_NO", "DAY_NO", "PEOPLECOUNT"};
+        QTest::newRow("PLACES") << "PLACES" << QStringList{"ID_PLACES", "PLACE_NAME", "ADDRESS", "CITY", "ZIP_CODE"};
+        for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
+            QTest::newRow(table) << table << QStringList{"LP", "KOD", "NAZ_PROD"};
+        QTest::newRow("POTRAWY") << "POTRAWY" << QStringList{"ID_POTRAWY", "KOD", "NAZ_PROD"};
+        QTest::newRow("KINDS") << "KINDS" << QStringList{"ID_KINDS", "PREFIX", "KIND"};
+        QTest::newRow("KINDSW") << "KINDSW" << QStringList{"ID_KINDSW", "PREFIX", "KIND"};
+        QTest::newRow("KINDSPOT") << "KINDSPOT" << QStringList{"ID_KINDSPOT", "PREFIX", "KIND"};
+        QTest::newRow("SKLADN01") << "SKLADN01" << QStringList{"NR", "SKL", "NAZWA_SKL", "JEDNOSTKA"};
+        QStringList skladn{"WARTOSC"};
+        for (const QString &column : ComponentModel::columns())
+            skladn << column.toUpper();
+        QTest::newRow("SKLADN: field n is component n") << "SKLADN" << skladn;
+    }
+    void leadingColumnsInOrder()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        TestDatabase t;
+        QCOMPARE(leadingColumns(t, table, columns.size()), columns);
+    }
+
+    void productTablesCarryTheBlockAndAllergenFlag()
+    {
+        TestDatabase t;
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("WOPJAD01")}) {
+            SqlQuery query = t.db().query();
+            query.exec(QStringLiteral("SELECT * FROM ") + table);
+            const QSqlRecord record = query.record();
+            for (const QString &column : ComponentModel::columns())
+                QVERIFY2(record.indexOf(column.toUpper()) >= 0, qPrintable(table + QLatin1Char('.') + column));
+            QVERIFY(record.indexOf(QStringLiteral("SK131")) >= 0);
+            QCOMPARE(record.indexOf(QStringLiteral("SK84")), -1);
+        }
+    }
+
+    void setupRows()
+    {
+        TestDatabase t;
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN WHERE WARTOSC = 'Liczyc'")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN01")).toInt(), 124);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN01 WHERE NR > '86'")).toInt(), 38);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT NAZWA_SKL FROM SKLADN01 WHERE NR = 13")).toString(),
+                 QStringLiteral("Wapń"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT JEDNOSTKA FROM SKLADN01 WHERE NR = 20")).toString(),
+                 QStringLiteral("µg"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COALESCE(NAZWA_SKL, '') FROM SKLADN01 WHERE NR = 100")).toString(),
+                 QString());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(WIEK || ':' || IDENT, ',') FROM "
+                                         "(SELECT WIEK, IDENT FROM REDUKCJE ORDER BY IDENT)")).toString(),
+                 QStringLiteral("dzieci 1-6:1,pozostali:2"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(ID_POSILKI || '=' || NAZWA, ',') FROM "
+                                         "(SELECT ID_POSILKI, NAZWA FROM POSILKI ORDER BY ID_POSILKI)")).toString(),
+                 QStringLiteral("0=I śniadanie,1=II śniadanie,2=obiad,3=podwieczorek,4=kolacja"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT IDENT FROM PROFIL")).toInt(), 1);
+    }
+
+    void mealsAndProphylacticNormNumberedAgainAfterRefill()
+    {
+        TestDatabase t;
+        t.exec(QStringLiteral("DELETE FROM POSILKI"));
+        t.exec(QStringLiteral("DELETE FROM PROFIL"));
+        for (const char *meal : {"a", "b", "c", "d", "e"})
+            t.db().query().prepare(QStringLiteral("INSERT INTO POSILKI (NAZWA) VALUES (:N)"))
+                .bind(QStringLiteral("N"), QString::fromLatin1(meal)).exec();
+        t.exec(QStringLiteral("INSERT INTO PROFIL (RODZAJ) VALUES ('x')"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(ID_POSILKI, ',') FROM "
+                                         "(SELECT ID_POSILKI FROM POSILKI ORDER BY ID_POSILKI)")).toString(),
+                 QStringLiteral("0,1,2,3,4"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT IDENT FROM PROFIL")).toInt(), 1);
+    }
+
+    void databaseAssignsKeys()
+    {
+        TestDatabase t;
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('a')"));
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('b')"));
+        t.exec(QStringLiteral("INSERT INTO JADL3 (POSILEK, POZYCJA) VALUES (0, 'Zupa')"));
+        t.exec(QStringLiteral("INSERT INTO KINDSW (PREFIX, KIND) VALUES ('1', 'Mleko')"));
+        t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD) VALUES ('P1', 'Zupa')"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(DISTINCT ID_PLACES) FROM PLACES")).toInt(), 2);
+        QVERIFY(!t.scalar(QStringLiteral("SELECT ID_JADL3 FROM JADL3")).isNull());
+        QVERIFY(!t.scalar(QStringLiteral("SELECT ID_KINDSW FROM KINDSW")).isNull());
+        QVERIFY(!t.scalar(QStringLiteral("SELECT ID_POTRAWY FROM POTRAWY")).isNull());
+    }
+
+    void newNormIdentIsAboveEveryTableOfTheSet()
+    {
+        TestDatabase t;
+        // The import writes its own IDENTs, in any table of the set, RI and UL included.
+        t.exec(QStringLiteral("INSERT INTO NORMSZULW (RODZAJ, IDENT) VALUES ('import', 57)"));
+        const int ident = t.scalar(QStringLiteral("SELECT IDENT FROM NEW_NORM_IDENT")).toInt();
+        QVERIFY(ident > 57);
+        for (const char *table : {"NORMSZZW", "NORMSZBW", "NORMSZAW"})
+            t.db().query().prepare(QStringLiteral("INSERT INTO %1 (RODZAJ, IDENT) VALUES ('grupa', :IDENT)")
+                                       .arg(QString::fromLatin1(table)))
+                .bind(QStringLiteral("IDENT"), ident).exec();
+        // A row inserted without IDENT gets a fresh one, distinct from the group's.
+        t.exec(QStringLiteral("INSERT INTO NORMSCHZ (RODZAJ) VALUES ('inna')"));
+        QVERIFY(t.scalar(QStringLiteral("SELECT IDENT FROM NORMSCHZ")).toInt() > ident);
+        QCOMPARE(Schema::normTableNames().size(), 16);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"

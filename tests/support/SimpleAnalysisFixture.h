@@ -1,0 +1,228 @@
+#pragma once
+// Stored rows of analyses with norms, written straight into a test database with bound
+// statements: the header, people, norm slots, menu rows, products, dishes, norms,
+// losses and the component choice.
+
+#include "db/UDB.h"
+#include "db/ComponentModel.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace Fixture {
+
+inline void insertAnalysis(const QString &number, std::array<double, 5> shares, double multiplier,
+                           const QString &kindText = QStringLiteral("Dla osób zdrowych"))
+{
+    DB->query()
+        .prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, WS1, WS2, WO, WP, WK, MULTIPLY, RODZAJ) "
+                                "VALUES (:N, :WS1, :WS2, :WO, :WP, :WK, :M, :R)"))
+        .bind(QStringLiteral("N"), number)
+        .bind(QStringLiteral("WS1"), shares[0])
+        .bind(QStringLiteral("WS2"), shares[1])
+        .bind(QStringLiteral("WO"), shares[2])
+        .bind(QStringLiteral("WP"), shares[3])
+        .bind(QStringLiteral("WK"), shares[4])
+        .bind(QStringLiteral("M"), multiplier)
+        .bind(QStringLiteral("R"), kindText)
+        .exec();
+}
+
+inline void insertPeople(const QString &number, int day, double people)
+{
+    DB->query()
+        .prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO, DAY_NO, PEOPLECOUNT) VALUES (:N, :D, :P)"))
+        .bind(QStringLiteral("N"), number)
+        .bind(QStringLiteral("D"), day)
+        .bind(QStringLiteral("P"), people)
+        .exec();
+}
+
+// One people-and-norm slot; day 1..10 and meal 1..5 as the user sees them.
+inline void insertSlot(const QString &number, int day, int meal, int slot, int normId, const QString &base,
+                       int people)
+{
+    DB->query()
+        .prepare(QStringLiteral("INSERT INTO ANNORM (AN_ID, PEOPLECOUNT, NORMID, SPECIAL, DZIEN, POSILEK, BAZA, INDEKS) "
+                                "VALUES (:N, :P, :ID, 0, :D, :M, :B, :I)"))
+        .bind(QStringLiteral("N"), number)
+        .bind(QStringLiteral("P"), people)
+        .bind(QStringLiteral("ID"), normId)
+        .bind(QStringLiteral("D"), day - 1)
+        .bind(QStringLiteral("M"), meal - 1)
+        .bind(QStringLiteral("B"), base)
+        .bind(QStringLiteral("I"), slot)
+        .exec();
+}
+
+// The same group at all five meals of each day.
+inline void insertSlotsAllMeals(const QString &number, const QList<int> &days, int normId, const QString &base,
+                                int people, int slot = 0)
+{
+    for (int day : days)
+        for (int meal = 1; meal <= 5; ++meal)
+            insertSlot(number, day, meal, slot, normId, base, people);
+}
+
+inline void insertMenuRow(const QString &number, const QString &product, double grams, int day,
+                          const QString &source, const QString &meal)
+{
+    DB->query()
+        .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS) "
+                                "VALUES (:N, :PR, :Q, :D, :Z, :POS)"))
+        .bind(QStringLiteral("N"), number)
+        .bind(QStringLiteral("PR"), product)
+        .bind(QStringLiteral("Q"), grams)
+        .bind(QStringLiteral("D"), day)
+        .bind(QStringLiteral("Z"), source)
+        .bind(QStringLiteral("POS"), meal)
+        .exec();
+}
+
+// A row of a table with the component block; values by component number.
+template <typename Value>
+void insertWithComponents(const QString &table, const QMap<QString, QVariant> &fixed, const QMap<int, Value> &values)
+{
+    QStringList columns;
+    QStringList placeholders;
+    for (auto it = fixed.begin(); it != fixed.end(); ++it) {
+        columns << it.key();
+        placeholders << QLatin1Char(':') + it.key();
+    }
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        columns << ComponentModel::columnOf(it.key()).toUpper();
+        placeholders << QStringLiteral(":C%1").arg(it.key());
+    }
+    SqlQuery insert = DB->query();
+    insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
+    for (auto it = fixed.begin(); it != fixed.end(); ++it)
+        insert.bind(it.key(), it.value());
+    for (auto it = values.begin(); it != values.end(); ++it)
+        insert.bind(QStringLiteral("C%1").arg(it.key()), QVariant::fromValue(it.value()));
+    insert.exec();
+}
+
+// A product of WOPRYN01 (institute) or RYNKW (own), values per 100 g.
+inline void insertProduct(const QString &table, const QString &name, const QMap<int, double> &values,
+                          bool allergen = false)
+{
+    insertWithComponents(table, {{QStringLiteral("NAZ_PROD"), name}, {QStringLiteral("SK131"), allergen ? 1 : 0}},
+                         values);
+}
+
+// A norm group's row at one level; norms as the tables hold them, in text.
+inline void insertNorm(const QString &table, int ident, const QString &age, bool children,
+                       const QMap<int, QString> &values)
+{
+    insertWithComponents(table,
+                         {{QStringLiteral("IDENT"), ident}, {QStringLiteral("WIEK"), age},
+                          {QStringLiteral("DZIECI"), children ? 1 : 0}},
+                         values);
+}
+
+struct Ingredient {
+    QString product;
+    double gramsPer100g;
+    QString base;
+};
+
+inline void insertDish(const QString &name, const QList<Ingredient> &ingredients)
+{
+    DB->query().prepare(QStringLiteral("INSERT INTO POTRAWY (NAZ_PROD, WAGAO) VALUES (:N, 0)")).bind(QStringLiteral("N"), name).exec();
+    for (const Ingredient &ingredient : ingredients)
+        DB->query()
+            .prepare(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA) VALUES (:D, :P, :I, :B)"))
+            .bind(QStringLiteral("D"), name)
+            .bind(QStringLiteral("P"), ingredient.product)
+            .bind(QStringLiteral("I"), ingredient.gramsPer100g)
+            .bind(QStringLiteral("B"), ingredient.base)
+            .exec();
+}
+
+// Exactly these components are analysed.
+inline void selectComponents(const QList<int> &components)
+{
+    QStringList assignments;
+    for (int n = 1; n <= ComponentModel::kCount; ++n)
+        assignments << QStringLiteral("%1 = %2").arg(ComponentModel::columnOf(n).toUpper(),
+                                                       components.contains(n) ? QStringLiteral("1") : QStringLiteral("0"));
+    DB->query().exec(QStringLiteral("UPDATE SKLADN SET ") + assignments.join(QStringLiteral(", ")));
+}
+
+// Loss percentages per component: children 1-6 (REDUKCJE row IDENT 1) and the others (2).
+inline void setLosses(bool apply, const QMap<int, std::pair<double, double>> &losses)
+{
+    DB->query().prepare(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = :A")).bind(QStringLiteral("A"), apply ? 1 : 0).exec();
+    for (auto it = losses.begin(); it != losses.end(); ++it) {
+        const QString column = ComponentModel::columnOf(it.key()).toUpper();
+        for (int ident : {1, 2})
+            DB->query()
+                .prepare(QStringLiteral("UPDATE REDUKCJE SET %1 = :V WHERE IDENT = :I").arg(column))
+                .bind(QStringLiteral("V"), ident == 1 ? it.value().first : it.value().second)
+                .bind(QStringLiteral("I"), ident)
+                .exec();
+    }
+}
+
+// The prophylactic meal's norm (PROFIL row 1).
+inline void setProphylacticNorm(const QString &energy, const QString &carbohydrates, const QString &fat,
+                                const QString &protein, const QString &peb, const QString &pet, const QString &pew)
+{
+    DB->query()
+        .prepare(QStringLiteral("UPDATE PROFIL SET WIEK = 'dorośli', ENERGIA = :E, WEGLOW = :W, TLUSZCZ = :T, "
+                                "BIALKO = :B, PEB = :PB, PET = :PT, PEW = :PW WHERE IDENT = 1"))
+        .bind(QStringLiteral("E"), energy)
+        .bind(QStringLiteral("W"), carbohydrates)
+        .bind(QStringLiteral("T"), fat)
+        .bind(QStringLiteral("B"), protein)
+        .bind(QStringLiteral("PB"), peb)
+        .bind(QStringLiteral("PT"), pet)
+        .bind(QStringLiteral("PW"), pew)
+        .exec();
+}
+
+// The hand-worked menu: two products (institute milk, own butter with 10 % waste), one
+// dish of both, one institute norm group of 2 people at every meal of two days with
+// levels RDA and EAR, and losses of energy and protein applied.
+//
+//   day 1  S1  Mleko   200 g (I)      day 2  S1  Mleko  300 g (I)
+//   day 1  O   Kaszka  250 g (P)      day 2  C   Masło   10 g (W)
+//   Kaszka per 100 g: Mleko 80 g (I), Masło 20 g (W)
+inline const QString kFixtureNumber = QStringLiteral("AN/1");
+inline const QList<int> kFixtureComponents{3, 4, 5, 8, 84, 85, 86};
+
+inline void insertHandWorkedMenu(const QString &number = kFixtureNumber)
+{
+    insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+    insertPeople(number, 1, 2);
+    insertPeople(number, 2, 2);
+    insertSlotsAllMeals(number, {1, 2}, 7, QStringLiteral("I"), 2);
+    insertMenuRow(number, QStringLiteral("Mleko"), 200, 1, QStringLiteral("I"), QStringLiteral("S1"));
+    insertMenuRow(number, QStringLiteral("Kaszka"), 250, 1, QStringLiteral("P"), QStringLiteral("O"));
+    insertMenuRow(number, QStringLiteral("Mleko"), 300, 2, QStringLiteral("I"), QStringLiteral("S1"));
+    insertMenuRow(number, QStringLiteral("Masło"), 10, 2, QStringLiteral("W"), QStringLiteral("C"));
+}
+
+inline void insertHandWorkedCatalogues()
+{
+    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"), {{1, 0}, {3, 60}, {4, 88}, {5, 3}, {8, 3}},
+                  true);
+    insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Masło"), {{1, 10}, {3, 700}, {4, 15}, {5, 1}, {8, 80}},
+                  true);
+    insertDish(QStringLiteral("Kaszka"), {{QStringLiteral("Mleko"), 80, QStringLiteral("I")},
+                                          {QStringLiteral("Masło"), 20, QStringLiteral("W")}});
+    insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false,
+               {{3, QStringLiteral("2000")}, {4, QStringLiteral("1500")}, {5, QStringLiteral("50-70")},
+                {8, QStringLiteral("70")}, {84, QStringLiteral("10-20")}, {85, QStringLiteral("30")},
+                {86, QStringLiteral("55")}});
+    insertNorm(QStringLiteral("NORMSZB"), 7, QStringLiteral("19-30 lat"), false,
+               {{3, QStringLiteral("1800")}, {5, QStringLiteral("40")}, {84, QStringLiteral("12")}});
+    selectComponents(kFixtureComponents);
+    setLosses(true, {{3, {20, 10}}, {5, {10, 5}}});
+}
+
+} // namespace Fixture

@@ -1,0 +1,43 @@
+#include "widgets/Application.h"
+
+#include "widgets/MessageBox.h"
+#include "widgets/DetailedError.h"
+
+ZodaApplication::ZodaApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool ZodaApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showException(std::current_exception());
+    }
+    return false;
+}
+
+void showException(std::exception_ptr error)
+{
+    QString text;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const DetailedError &e) {
+        text = e.fullText();
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    Msg::error(QStringLiteral("Błąd"), text);
+}
+
+void runShowingExceptions(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (...) {
+        showException(std::current_exception());
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+// An error whose text for a message box says more than what() (a database error adds the
+// driver's own text). The exception display shows fullText() for these.
+
+#include <QString>
+#include <stdexcept>
+
+class DetailedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    virtual QString fullText() const = 0;
+};
