@@ -3,7 +3,6 @@
 #include "analysis/UAddPozMenu.h"
 #include "widgets/MessageBox.h"
 #include "db/UDB.h"
-#include "reports/DayMenuPrintout.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -33,7 +32,6 @@ AnalysisMenuPage::AnalysisMenuPage(QWidget *page, QTabWidget *dayPages, QDateEdi
     m_page->installEventFilter(this);
     connect(m_dayPages, &QTabWidget::currentChanged, this, &AnalysisMenuPage::JadlChange);
     connect(m_fromEdit, &QDateEdit::dateChanged, this, &AnalysisMenuPage::FromEditChange);
-    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, m_window); };
 }
 
 QWidget *AnalysisMenuPage::buildDayPage(QWidget *dayPage, int day)
@@ -213,10 +211,7 @@ void AnalysisMenuPage::UsunClick(int day)
 
 void AnalysisMenuPage::DrukujClick(int day)
 {
-    QList<Reports::DayMenuRow> rows;
-    for (const MenuWorkTables::MenuPosition &position : m_positions[day - 1])
-        rows << Reports::DayMenuRow{position.mealName, position.line.position, position.line.amount};
     // The date shown when "Drukuj" is pressed, also one set by hand.
-    if (showPrintout)
-        showPrintout(Reports::dayMenuPrintout(m_menuDate->date(), rows));
+    if (printDay)
+        printDay(m_menuDate->date(), m_positions[day - 1]);
 }

@@ -17,10 +17,6 @@ class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 
-namespace Reports {
-struct Report;
-}
-
 class AnalysisMenuPage : public QObject {
     Q_OBJECT
 public:
@@ -42,8 +38,9 @@ public:
     // The date on which the day with page index 0..9 falls.
     QDate dateOfDayPage(int index) const;
 
-    // Where "Drukuj" sends the printout: the print preview unless replaced.
-    std::function<void(const Reports::Report &report)> showPrintout;
+    // What "Drukuj" does with the day's positions and the date shown; the program sets it to
+    // preview the day's printout.
+    std::function<void(const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions)> printDay;
 
     void TabSheet11Show();
     void JadlChange(int index);

@@ -5,6 +5,7 @@
 #include "analysis/UAnaliza.h"
 #include "widgets/MessageBox.h"
 #include "db/UDB.h"
+#include "reports/DayMenuPrintout.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +26,9 @@ TAnaliza *AnalysisDocuments::create(int kind)
 {
     auto *window = new TAnaliza(kind);
     window->setPlacePicker([this] { return placePicker ? placePicker() : std::optional<Place>(); });
+    window->menuPage()->printDay = [window](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
+        Reports::showPreview(Reports::dayMenuPrintout(date, Reports::dayMenuRows(positions)), window);
+    };
     connect(window, &TAnaliza::saveRequested, this, [this] {
         if (saveCommand)
             saveCommand();

@@ -171,7 +171,15 @@ std::vector<Step> creationSteps(const Options &options)
              DatabaseModul = ownOldVersionModule.get();
          }},
 
-        {"SimpleAnForm", [] { SimpleAnForm = new TSimpleAnForm(Main); }},
+        {"SimpleAnForm",
+         [] {
+             SimpleAnForm = new TSimpleAnForm(Main);
+             SimpleAnForm->headerTexts = [] {
+                 if (!Main)
+                     return Reports::AnalysisHeaderTexts{};
+                 return TSimpleAnForm::headerTextsOf(Main->UserFirmName, Main->UserFirmAddress, Main->OpenAnaliza);
+             };
+         }},
 
         {"Import", {}},
 

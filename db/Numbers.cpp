@@ -48,6 +48,19 @@ QString formatShortest(double value)
     return formatDecimal(value, 'f', QLocale::FloatingPointShortest);
 }
 
+Currency roundHalfUp2(Currency x)
+{
+    // In ten-thousandths: whole hundredths below x (rounded toward minus infinity), and the
+    // remainder 0..99.
+    qint64 hundredths = x.tenThousandths / 100;
+    if (x.tenThousandths % 100 != 0 && x.tenThousandths < 0)
+        --hundredths;
+    const qint64 remainder = x.tenThousandths - hundredths * 100;
+    if (remainder >= 50)
+        ++hundredths;
+    return Currency::fromTenThousandths(hundredths * 100);
+}
+
 } // namespace Numbers
 
 Currency Currency::fromDouble(double value)

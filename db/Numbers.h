@@ -31,3 +31,10 @@ struct Currency {
     double toDouble() const { return double(tenThousandths) / 10000.0; }
     friend bool operator==(Currency a, Currency b) { return a.tenThousandths == b.tenThousandths; }
 };
+
+namespace Numbers {
+
+// Rounds half up (toward plus infinity) to two decimals, exactly.
+Currency roundHalfUp2(Currency x);
+
+} // namespace Numbers

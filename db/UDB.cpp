@@ -14,15 +14,6 @@ TDB *DB = nullptr;
 
 namespace {
 const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
-
-// Integer division rounding toward minus infinity.
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
 } // namespace
 
 TDB::TDB(QObject *parent)
@@ -208,10 +199,5 @@ void TDB::close()
 
 Currency TDB::RoundHalfUp2(Currency x)
 {
-    // In ten-thousandths: whole hundredths below x, and the remainder 0..99.
-    qint64 hundredths = floorDiv(x.tenThousandths, 100);
-    const qint64 remainder = x.tenThousandths - hundredths * 100;
-    if (remainder >= 50)
-        ++hundredths;
-    return Currency::fromTenThousandths(hundredths * 100);
+    return Numbers::roundHalfUp2(x);
 }

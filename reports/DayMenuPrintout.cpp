@@ -12,6 +12,14 @@ QList<Column> menuColumns()
 
 } // namespace
 
+QList<DayMenuRow> dayMenuRows(const QList<MenuWorkTables::MenuPosition> &positions)
+{
+    QList<DayMenuRow> rows;
+    for (const MenuWorkTables::MenuPosition &position : positions)
+        rows << DayMenuRow{position.mealName, position.line.position, position.line.amount};
+    return rows;
+}
+
 Report dayMenuPrintout(const QDate &date, const QList<DayMenuRow> &rows)
 {
     Report report;

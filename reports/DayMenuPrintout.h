@@ -3,6 +3,7 @@
 // positions boxed in three columns (meal, position, amount), the meal printed only where
 // it differs from the row above.
 
+#include "db/MenuWorkTables.h"
 #include "reports/ReportLayer.h"
 
 #include <QDate>
@@ -16,6 +17,9 @@ struct DayMenuRow {
     QString position;
     QString amount;
 };
+
+// The rows of a day's menu positions, in their order.
+QList<DayMenuRow> dayMenuRows(const QList<MenuWorkTables::MenuPosition> &positions);
 
 // The date is printed "yyyy/MM/dd"; rows print in the order given.
 Report dayMenuPrintout(const QDate &date, const QList<DayMenuRow> &rows);

@@ -1,21 +1,13 @@
 #include "reports/SimpleAnalysisPrintouts.h"
 
 #include "analysis/AnalysisModel.h"
-#include "db/MenuWorkTables.h"
-#include "analysis/UAnaliza.h"
-#include "app/MainForm.h"
-#include "widgets/MessageBox.h"
-#include "db/Numbers.h"
-#include "db/UDB.h"
 #include "db/ComponentModel.h"
-#include "results/SimpleAn.h"
-#include "engine/SimpleAnalysisComponents.h"
+#include "db/Numbers.h"
+#include "engine/SimpleAnalysisEngine.h"
 #include "reports/MenuBackgrounds.h"
 
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
-#include <QTableWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +15,6 @@
 namespace Reports {
 
 namespace {
-
-const QString kErrorCaption = QStringLiteral("Błąd");
 
 TextStyle style(double pointSize, bool bold = false, bool italic = false)
 {
@@ -57,9 +47,9 @@ Line cellsLine(const QList<Column> &columns, const QList<Cell> &cells, const Tex
     return line;
 }
 
-QString generalNumber(const QVariant &value)
+QString generalNumber(const std::optional<double> &value)
 {
-    return value.isNull() ? QString() : AnalysisModel::formatGeneral(value.toDouble());
+    return value ? AnalysisModel::formatGeneral(*value) : QString();
 }
 
 // Two decimals, thousands grouped by a no-break space (also in four-digit numbers, which
@@ -261,63 +251,6 @@ QList<Line> nutrientTable(const QList<NutrientLine> &nutrients, double leftMm)
     return lines;
 }
 
-// ---- reading the windows -------------------------------------------------------------
-
-AnalysisHeaderTexts currentHeaderTexts()
-{
-    AnalysisHeaderTexts texts;
-    if (!Main)
-        return texts;
-    texts.firmName = Main->UserFirmName;
-    texts.firmAddress = Main->UserFirmAddress;
-    if (TAnaliza *window = Main->OpenAnaliza) {
-        const AnalysisModel model = window->toModel();
-        texts.analysisNumber = model.number;
-        texts.placeName = model.place.name;
-        texts.address = model.place.address;
-        texts.zipCode = model.place.zipCode;
-        texts.city = model.place.city;
-        if (auto *menuDate = window->findChild<QDateEdit *>(QStringLiteral("DataJadl")))
-            texts.menuDate = menuDate->date();
-    }
-    return texts;
-}
-
-// The cells of every grid row, top to bottom, 13 texts each.
-QList<QStringList> gridTexts(const QTableWidget *grid)
-{
-    QList<QStringList> rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < TSimpleAnForm::kColumnsWithNorms; ++c) {
-            const QTableWidgetItem *item = c < grid->columnCount() ? grid->item(r, c) : nullptr;
-            cells << (item ? item->text() : QString());
-        }
-        rows << cells;
-    }
-    return rows;
-}
-
-// The day of a one-day range from the window's day text: "1".."10" exactly.
-std::optional<int> dayOfRange(const QString &dayText)
-{
-    for (int day = 1; day <= 10; ++day)
-        if (dayText == QString::number(day))
-            return day;
-    return std::nullopt;
-}
-
-// What the rows of a run need before a printout reads its scratch tables: a run that
-// stopped before filling them, or without people to divide by, prints nothing.
-bool runFilledTheProducts(TSimpleAnForm &form)
-{
-    if (form.result().stop == SimpleAnalysisStop::NoNormGroupsInRange) {
-        Msg::plain(kErrorCaption, TSimpleAnForm::noDataInRangeMessage(), &form);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString AnalysisHeaderTexts::addressLine() const
@@ -325,21 +258,16 @@ QString AnalysisHeaderTexts::addressLine() const
     return address + QLatin1Char(' ') + zipCode + QLatin1Char(' ') + city;
 }
 
-std::optional<StoredAnalysisTexts> readStoredAnalysis(const QString &analysisNumber)
+
+StoredAnalysisTexts storedAnalysisTexts(const SimpleAnalysisPrintoutRows::StoredAnalysis &stored)
 {
-    SqlQuery read = DB->query();
-    read.prepare(QStringLiteral("SELECT AN_NUMBER, FROMD, TOD, MULTIPLY, WS1, WS2, WO, WP, WK\n"
-                                "  FROM ANALYSIS WHERE AN_NUMBER = :AN"));
-    read.bind(QStringLiteral("AN"), analysisNumber).exec();
-    if (!read.next())
-        return std::nullopt;
     StoredAnalysisTexts texts;
-    texts.number = read.value(0).toString();
-    texts.fromDate = read.value(1).toString();
-    texts.toDate = read.value(2).toString();
-    texts.multiplier = generalNumber(read.value(3));
-    for (int meal = 0; meal < 5; ++meal)
-        texts.shares[size_t(meal)] = generalNumber(read.value(4 + meal));
+    texts.number = stored.number;
+    texts.fromDate = stored.fromDate;
+    texts.toDate = stored.toDate;
+    texts.multiplier = generalNumber(stored.multiplier);
+    for (size_t meal = 0; meal < 5; ++meal)
+        texts.shares[meal] = generalNumber(stored.shares[meal]);
     return texts;
 }
 
@@ -389,27 +317,6 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
     return report;
 }
 
-std::optional<double> demandMultiplier(const QString &typed)
-{
-    if (typed.trimmed().isEmpty())
-        return 1.0;
-    return Numbers::parseDecimal(typed);
-}
-
-QList<DemandRow> readDemand(double multiplier)
-{
-    SqlQuery read = DB->query();
-    read.prepare(QStringLiteral("SELECT NAZ_PROD, SUM(QUANTITY) * CAST(:MULTIPLIER AS DOUBLE PRECISION)\n"
-                                "  FROM PRODUCTSTEMP\n"
-                                " GROUP BY NAZ_PROD\n"
-                                " ORDER BY NAZ_PROD"));
-    read.bind(QStringLiteral("MULTIPLIER"), multiplier).exec();
-    QList<DemandRow> rows;
-    while (read.next())
-        rows << DemandRow{read.value(0).toString(), read.value(1).toDouble()};
-    return rows;
-}
-
 Report demandReport(const QList<DemandRow> &rows, const QString &allergens)
 {
     Report report;
@@ -433,57 +340,9 @@ Report demandReport(const QList<DemandRow> &rows, const QString &allergens)
     return report;
 }
 
-QList<MenuEntry> prepareMenuEntries(double people, double kcalLossFraction)
-{
-    // The energy per 100 g of each product row, from the composition rows of the run.
-    DB->query().exec(QStringLiteral(
-        "UPDATE ANPRODTEMP1 a SET SK3 = (SELECT FIRST 1 p.SK3 FROM PRODUCTSTEMP p\n"
-        "                                 WHERE p.NAZ_PROD = a.PRODUCT AND p.QUANTITY = a.QUANTITY\n"
-        "                                   AND p.DAY_NO = a.DAY_NO AND p.POS = a.POS)\n"
-        " WHERE a.ZRODLO <> 'P'"));
-    DB->query().exec(QStringLiteral("DELETE FROM ANPRODTEMP2"));
-    // Every row converted in the one statement that copies it, so no row can be taken for
-    // another that looks alike. A dish's SK3 is already the energy of its quantity.
-    SqlQuery copy = DB->query();
-    copy.prepare(QStringLiteral(
-        "INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, ILE, DAY_NO, POS, SK3, SKLPROD)\n"
-        "SELECT a.PRODUCT, a.QUANTITY / CAST(:PEOPLE AS DOUBLE PRECISION), a.ZRODLO, a.ILE, a.DAY_NO, a.POS,\n"
-        "       CASE WHEN a.ZRODLO = 'P' THEN a.SK3 ELSE a.SK3 * a.QUANTITY * 0.01 END\n"
-        "         / CAST(:PEOPLE_KCAL AS DOUBLE PRECISION) * CAST(:KEPT AS DOUBLE PRECISION),\n"
-        "       CASE WHEN a.ZRODLO = 'P' THEN\n"
-        "         (SELECT CAST(SUBSTRING(LIST(TRIM(s.PRODUKT) || ', ', '') FROM 1 FOR 4000) AS VARCHAR(4000))\n"
-        "            FROM POTRAWYS s WHERE s.POTRAWA = TRIM(a.PRODUCT))\n"
-        "       END\n"
-        "  FROM ANPRODTEMP1 a"));
-    copy.bind(QStringLiteral("PEOPLE"), people)
-        .bind(QStringLiteral("PEOPLE_KCAL"), people)
-        .bind(QStringLiteral("KEPT"), 1.0 - kcalLossFraction)
-        .exec();
-
-    SqlQuery read = DB->query();
-    read.exec(QStringLiteral("SELECT PRODUCT, POS, DAY_NO, ZRODLO, QUANTITY, SK3, SKLPROD\n"
-                             "  FROM ANPRODTEMP2\n"
-                             " ORDER BY DAY_NO, PRODUCT"));
-    QList<MenuEntry> entries;
-    while (read.next()) {
-        MenuEntry entry;
-        entry.product = read.value(0).toString();
-        entry.mealCode = read.value(1).toString().trimmed();
-        entry.day = read.value(2).toInt();
-        entry.dish = read.value(3).toString().trimmed() == QLatin1String("P");
-        if (!read.value(4).isNull())
-            entry.quantity = read.value(4).toDouble();
-        if (!read.value(5).isNull())
-            entry.kcal = read.value(5).toDouble();
-        entry.ingredients = read.value(6).toString();
-        entries << entry;
-    }
-    return entries;
-}
-
 QString nutrientText(double value)
 {
-    const Currency rounded = TDB::RoundHalfUp2(Currency::fromDouble(value));
+    const Currency rounded = Numbers::roundHalfUp2(Currency::fromDouble(value));
     return AnalysisModel::formatGeneral(rounded.toDouble());
 }
 
@@ -598,60 +457,6 @@ QString oneDayOnlyMessage()
 {
     return QStringLiteral("Jadłospis wer. 3 drukuje jadłospis jednego dnia.\n"
                           "Wybierz zakres analizy: jeden dzień lub posiłek jednego dnia.");
-}
-
-std::optional<Report> buildSimpleAnalysisPrintout(SimpleAnalysisPrintout printout, TSimpleAnForm &form)
-{
-    QWidget *parent = &form;
-    const SimpleAnalysisResult &result = form.result();
-    const int kind = result.request.kind;
-    switch (printout) {
-    case SimpleAnalysisPrintout::FullReport:
-    case SimpleAnalysisPrintout::ShortReport: {
-        const AnalysisHeaderTexts header = currentHeaderTexts();
-        return analysisReport(analysisReportLayout(printout == SimpleAnalysisPrintout::ShortReport, kind), header,
-                              readStoredAnalysis(result.request.analysisNumber), gridTexts(form.grid()),
-                              form.allergenText());
-    }
-    case SimpleAnalysisPrintout::Demand: {
-        const std::optional<double> multiplier = demandMultiplier(form.peopleForDemand());
-        if (!multiplier) {
-            Msg::plain(kErrorCaption, badPeopleCountMessage(form.peopleForDemand()), parent);
-            return std::nullopt;
-        }
-        if (!runFilledTheProducts(form))
-            return std::nullopt;
-        return demandReport(readDemand(*multiplier), form.allergenText());
-    }
-    case SimpleAnalysisPrintout::MenuVersion1:
-    case SimpleAnalysisPrintout::MenuVersion2: {
-        if (!runFilledTheProducts(form))
-            return std::nullopt;
-        if (result.people == 0.0) {
-            Msg::plain(kErrorCaption, TSimpleAnForm::noPeopleMessage(), parent);
-            return std::nullopt;
-        }
-        const int kcalRow = result.rowOf(SimpleAnalysisComponents::kKcal);
-        const double kcalLoss = kcalRow >= 0 ? result.rows[size_t(kcalRow)].lossFraction : 0.0;
-        const QList<MenuEntry> entries = prepareMenuEntries(result.people, kcalLoss);
-        const QList<NutrientLine> nutrients =
-            printout == SimpleAnalysisPrintout::MenuVersion2 ? nutrientSummary(result) : QList<NutrientLine>();
-        return menuReport(entries, form.allergenText(), nutrients, menuBackgroundPicture(form.backgroundPattern()));
-    }
-    case SimpleAnalysisPrintout::MenuVersion3: {
-        const std::optional<int> day = dayOfRange(form.rangeDayText());
-        if (!day) {
-            Msg::plain(kErrorCaption, oneDayOnlyMessage(), parent);
-            return std::nullopt;
-        }
-        QList<DayMenuRow> rows;
-        for (const MenuWorkTables::MenuPosition &position : MenuWorkTables::dayList(*DB, *day))
-            rows << DayMenuRow{position.mealName, position.line.position, position.line.amount};
-        return daySheetReport(currentHeaderTexts(), rows, form.allergenText(), nutrientSummary(result),
-                              menuBackgroundPicture(form.backgroundPattern()));
-    }
-    }
-    return std::nullopt;
 }
 
 } // namespace Reports

@@ -1,9 +1,10 @@
 #pragma once
 // The printouts of the simple analysis ("Wydruki"): the full and the short report of the
 // result grid (the prophylactic meal has one report for both), the demand list, and the
-// menu per person in three versions. Each printout is a builder over plain rows; beside it
-// stands the little SQL that fetches its rows.
+// menu per person in three versions. Each printout is a builder over plain rows that the
+// result window gathers and hands in.
 
+#include "engine/SimpleAnalysisPrintoutRows.h"
 #include "reports/DayMenuPrintout.h"
 #include "reports/ReportLayer.h"
 
@@ -14,7 +15,6 @@
 #include <array>
 #include <optional>
 
-class TSimpleAnForm;
 struct SimpleAnalysisResult;
 
 namespace Reports {
@@ -46,8 +46,8 @@ struct StoredAnalysisTexts {
     std::array<QString, 5> shares; // I śniadanie .. kolacja
 };
 
-// The row of the analysis number; nothing when there is none.
-std::optional<StoredAnalysisTexts> readStoredAnalysis(const QString &analysisNumber);
+// The stored row as the reports print it.
+StoredAnalysisTexts storedAnalysisTexts(const SimpleAnalysisPrintoutRows::StoredAnalysis &stored);
 
 // ---- "Raport pełny", "Raport skrócony" -------------------------------------------------
 
@@ -69,35 +69,13 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
 
 // ---- "Zapotrzebowanie" ----------------------------------------------------------------
 
-struct DemandRow {
-    QString product;
-    double quantity = 0; // grams or millilitres over the range, times the multiplier
-};
+using DemandRow = SimpleAnalysisPrintoutRows::DemandRow;
 
-// The multiplier typed in "Liczba osób": 1 when empty; nothing when it is not a number
-// (a decimal comma or point is accepted).
-std::optional<double> demandMultiplier(const QString &typed);
-// Each product of the analysed range once, its quantities summed and multiplied, by name.
-QList<DemandRow> readDemand(double multiplier);
 Report demandReport(const QList<DemandRow> &rows, const QString &allergens);
 
 // ---- "Jadłospis wer. 1", "Jadłospis wer. 2" -------------------------------------------
 
-// A product or dish row of the analysed range, per person.
-struct MenuEntry {
-    QString product;
-    QString mealCode; // S1, S2, O, P, K or C
-    int day = 0;
-    bool dish = false;
-    std::optional<double> quantity; // grams or millilitres per person
-    std::optional<double> kcal;     // per person after the energy's losses; none when unknown
-    QString ingredients;            // of a dish: "name, name, "
-};
-
-// Rebuilds the per-person rows (ANPRODTEMP2) from the rows of the last run (ANPRODTEMP1,
-// PRODUCTSTEMP), each row converted once, and returns them by day and name. people must
-// not be 0; kcalLossFraction is the energy row's loss (0..1).
-QList<MenuEntry> prepareMenuEntries(double people, double kcalLossFraction);
+using MenuEntry = SimpleAnalysisPrintoutRows::MenuEntry;
 
 // One line of the nutrient table of versions 2 and 3.
 struct NutrientLine {
@@ -125,24 +103,8 @@ Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow>
 // empty for 0 ("brak").
 QString menuBackgroundPicture(int pattern);
 
-// ---- The commands of "Wydruki" ----------------------------------------------------------
-
-enum class SimpleAnalysisPrintout : int {
-    FullReport,
-    ShortReport,
-    Demand,
-    MenuVersion1,
-    MenuVersion2,
-    MenuVersion3,
-};
-
 // Messages of the printouts themselves.
 QString badPeopleCountMessage(const QString &typed);
 QString oneDayOnlyMessage();
-
-// The printout of a command from what the window holds after its run and from the open
-// analysis window; nothing, after its message, when it cannot be printed. Database errors
-// are thrown (DbError).
-std::optional<Report> buildSimpleAnalysisPrintout(SimpleAnalysisPrintout printout, TSimpleAnForm &form);
 
 } // namespace Reports

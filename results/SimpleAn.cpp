@@ -1,12 +1,18 @@
 #include "results/SimpleAn.h"
 
+#include "analysis/UAnaliza.h"
+#include "db/MenuWorkTables.h"
+#include "db/Numbers.h"
+#include "db/UDB.h"
+#include "engine/SimpleAnalysisComponents.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 #include "widgets/Application.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
-#include "reports/SimpleAnalysisPrintouts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -214,7 +220,7 @@ TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    using Printout = Reports::SimpleAnalysisPrintout;
+    using Printout = SimpleAnalysisPrintout;
     struct PrintoutItem {
         const char *name;
         const char *caption;
@@ -354,12 +360,116 @@ void TSimpleAnForm::RaportButClick()
     PopupMenu1->popup(RaportBut->mapToGlobal(QPoint(0, RaportBut->height())));
 }
 
-void TSimpleAnForm::PrintoutClick(Reports::SimpleAnalysisPrintout printout)
+void TSimpleAnForm::PrintoutClick(SimpleAnalysisPrintout printout)
 {
     std::optional<Reports::Report> report;
-    runShowingExceptions([this, printout, &report] { report = Reports::buildSimpleAnalysisPrintout(printout, *this); });
+    runShowingExceptions([this, printout, &report] { report = buildPrintout(printout); });
     if (report && showPrintout)
         showPrintout(*report);
+}
+
+Reports::AnalysisHeaderTexts TSimpleAnForm::headerTextsOf(const QString &firmName, const QString &firmAddress,
+                                                          const TAnaliza *window)
+{
+    Reports::AnalysisHeaderTexts texts;
+    texts.firmName = firmName;
+    texts.firmAddress = firmAddress;
+    if (window) {
+        const AnalysisModel model = window->toModel();
+        texts.analysisNumber = model.number;
+        texts.placeName = model.place.name;
+        texts.address = model.place.address;
+        texts.zipCode = model.place.zipCode;
+        texts.city = model.place.city;
+        if (auto *menuDate = window->findChild<QDateEdit *>(QStringLiteral("DataJadl")))
+            texts.menuDate = menuDate->date();
+    }
+    return texts;
+}
+
+QList<QStringList> TSimpleAnForm::gridTexts() const
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < SimpAnGrid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < kColumnsWithNorms; ++c) {
+            const QTableWidgetItem *item = c < SimpAnGrid->columnCount() ? SimpAnGrid->item(r, c) : nullptr;
+            cells << (item ? item->text() : QString());
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+bool TSimpleAnForm::runFilledTheProducts()
+{
+    if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
+        Msg::plain(kErrorCaption, kNoDataInRange, this);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Reports::Report> TSimpleAnForm::buildPrintout(SimpleAnalysisPrintout printout)
+{
+    namespace Rows = SimpleAnalysisPrintoutRows;
+    const SimpleAnalysisResult &result = m_result;
+    const Reports::AnalysisHeaderTexts header = headerTexts ? headerTexts() : Reports::AnalysisHeaderTexts{};
+    switch (printout) {
+    case SimpleAnalysisPrintout::FullReport:
+    case SimpleAnalysisPrintout::ShortReport: {
+        std::optional<Reports::StoredAnalysisTexts> stored;
+        if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(*DB, result.request.analysisNumber))
+            stored = Reports::storedAnalysisTexts(*row);
+        const auto layout =
+            Reports::analysisReportLayout(printout == SimpleAnalysisPrintout::ShortReport, result.request.kind);
+        return Reports::analysisReport(layout, header, stored, gridTexts(), allergenText());
+    }
+    case SimpleAnalysisPrintout::Demand: {
+        // An empty "Liczba osób" counts as one person.
+        const std::optional<double> multiplier =
+            peopleForDemand().trimmed().isEmpty() ? 1.0 : Numbers::parseDecimal(peopleForDemand());
+        if (!multiplier) {
+            Msg::plain(kErrorCaption, Reports::badPeopleCountMessage(peopleForDemand()), this);
+            return std::nullopt;
+        }
+        if (!runFilledTheProducts())
+            return std::nullopt;
+        return Reports::demandReport(Rows::readDemand(*DB, *multiplier), allergenText());
+    }
+    case SimpleAnalysisPrintout::MenuVersion1:
+    case SimpleAnalysisPrintout::MenuVersion2: {
+        if (!runFilledTheProducts())
+            return std::nullopt;
+        if (result.people == 0.0) {
+            Msg::plain(kErrorCaption, kNoPeople, this);
+            return std::nullopt;
+        }
+        const int kcalRow = result.rowOf(SimpleAnalysisComponents::kKcal);
+        const double kcalLoss = kcalRow >= 0 ? result.rows[size_t(kcalRow)].lossFraction : 0.0;
+        const QList<Rows::MenuEntry> entries = Rows::prepareMenuEntries(*DB, result.people, kcalLoss);
+        const QList<Reports::NutrientLine> nutrients = printout == SimpleAnalysisPrintout::MenuVersion2
+                                                           ? Reports::nutrientSummary(result)
+                                                           : QList<Reports::NutrientLine>();
+        return Reports::menuReport(entries, allergenText(), nutrients,
+                                   Reports::menuBackgroundPicture(backgroundPattern()));
+    }
+    case SimpleAnalysisPrintout::MenuVersion3: {
+        // The day of a one-day range: the day text is "1".."10" exactly.
+        std::optional<int> day;
+        for (int d = 1; d <= kAnalysisDays; ++d)
+            if (rangeDayText() == QString::number(d))
+                day = d;
+        if (!day) {
+            Msg::plain(kErrorCaption, Reports::oneDayOnlyMessage(), this);
+            return std::nullopt;
+        }
+        return Reports::daySheetReport(header, Reports::dayMenuRows(MenuWorkTables::dayList(*DB, *day)), allergenText(),
+                                       Reports::nutrientSummary(result),
+                                       Reports::menuBackgroundPicture(backgroundPattern()));
+    }
+    }
+    return std::nullopt;
 }
 
 QString TSimpleAnForm::noDataInRangeMessage()

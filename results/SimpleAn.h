@@ -3,9 +3,11 @@
 // days and meals. Showing the window runs the analysis (SimpleAnalysisEngine) and fills
 // the grid: per component the content per person, the norms of up to five levels and
 // their realisation; below it the allergen products of the range. "Wydruki" opens the
-// menu of printouts, which read the result, the grid and the scratch tables of the run.
+// menu of printouts: the window gathers the result, the grid, its own fields and the rows
+// the run left behind, and hands them to the printouts as plain values.
 
 #include "engine/SimpleAnalysisEngine.h"
+#include "reports/SimpleAnalysisPrintouts.h"
 
 #include <QDialog>
 #include <QList>
@@ -21,11 +23,17 @@ class QMenu;
 class QPlainTextEdit;
 class QTableWidget;
 class QToolButton;
+class TAnaliza;
 
-namespace Reports {
-struct Report;
-enum class SimpleAnalysisPrintout : int;
-}
+// The commands of "Wydruki".
+enum class SimpleAnalysisPrintout : int {
+    FullReport,
+    ShortReport,
+    Demand,
+    MenuVersion1,
+    MenuVersion2,
+    MenuVersion3,
+};
 
 class TSimpleAnForm : public QDialog {
     Q_OBJECT
@@ -53,6 +61,12 @@ public:
     QMenu *printoutMenu() const { return PopupMenu1; }
     // Where a printout goes: the print preview unless replaced.
     std::function<void(const Reports::Report &report)> showPrintout;
+    // The texts of the printouts' headers (the user's firm, the open analysis window); set by
+    // the program, empty texts without it.
+    std::function<Reports::AnalysisHeaderTexts()> headerTexts;
+    // The header texts of the firm and of an analysis window (none: the firm only).
+    static Reports::AnalysisHeaderTexts headerTextsOf(const QString &firmName, const QString &firmAddress,
+                                                      const TAnaliza *window);
 
     // The window's messages, also given by the printouts that read what they report.
     static QString noDataInRangeMessage();
@@ -73,7 +87,14 @@ private:
     void ZamknijButClick();
     void RaportButClick();
     // Builds the printout of a "Wydruki" item and shows it.
-    void PrintoutClick(Reports::SimpleAnalysisPrintout printout);
+    void PrintoutClick(SimpleAnalysisPrintout printout);
+    // The printout of a command from what the window holds after its run; nothing, after
+    // its message, when it cannot be printed. Database errors are thrown (DbError).
+    std::optional<Reports::Report> buildPrintout(SimpleAnalysisPrintout printout);
+    // A run that stopped before filling the scratch tables prints nothing from them.
+    bool runFilledTheProducts();
+    // The cells of every grid row, top to bottom, 13 texts each.
+    QList<QStringList> gridTexts() const;
     void FormClose();
     // Digits, the full stop and backspace only, in EdDzien and EdLOs; anything else
     // printable beeps and types nothing.

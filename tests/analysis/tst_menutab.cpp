@@ -15,7 +15,6 @@
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
 #include "app/Startup.h"
-#include "reports/ReportLayer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -230,29 +229,21 @@ private slots:
         for (const char *values : {"(3, 'Budyń', '1 kubek')", "(2, 'Pierogi', '10 szt.')", "(-1, 'Sierota', '')",
                                    "(2, 'Kompot', '200 ml')"})
             t().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES %1").arg(QString::fromUtf8(values)));
-        QList<Reports::Report> printed;
-        window->menuPage()->showPrintout = [&printed](const Reports::Report &report) { printed << report; };
+        QList<QDate> dates;
+        QStringList printed;
+        window->menuPage()->printDay = [&](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
+            dates << date;
+            for (const MenuWorkTables::MenuPosition &position : positions)
+                printed << QStringList{position.mealName, position.line.position, position.line.amount}.join(QLatin1Char('|'));
+        };
 
         showMenuPage(window, 2);
         // The user may set the date by hand; the printout takes the date shown.
         child<QDateEdit>(window, QStringLiteral("DataJadl"))->setDate(QDate(2024, 7, 1));
         click(window, QStringLiteral("Druk2"));
-        QCOMPARE(printed.size(), 1);
-        const Reports::Report &report = printed.first();
-        QStringList title;
-        for (const Reports::Line &line : report.titleBand)
-            for (const Reports::Cell &cell : line.cells)
-                title << cell.text;
-        QCOMPARE(title.join(QLatin1Char(' ')), QStringLiteral("Jadłospis na dzień: 2024/07/01"));
-        QStringList body;
-        for (const Reports::Line &line : report.body) {
-            QStringList cells;
-            for (const Reports::Cell &cell : line.cells)
-                cells << cell.text;
-            body << cells.join(QLatin1Char('|'));
-        }
-        QCOMPARE(body, (QStringList{QStringLiteral("obiad|Pierogi|10 szt."), QStringLiteral("obiad|Kompot|200 ml"),
-                                    QStringLiteral("podwieczorek|Budyń|1 kubek")}));
+        QCOMPARE(dates, QList<QDate>{QDate(2024, 7, 1)});
+        QCOMPARE(printed, (QStringList{QStringLiteral("obiad|Pierogi|10 szt."), QStringLiteral("obiad|Kompot|200 ml"),
+                                       QStringLiteral("podwieczorek|Budyń|1 kubek")}));
     }
 
     void menuSurvivesSaveAndReopenAndANewAnalysisStartsEmpty()
