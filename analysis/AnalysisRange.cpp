@@ -5,7 +5,6 @@
 namespace {
 constexpr int kDays = 10;
 constexpr int kMeals = 5;
-const std::array<const char *, kMeals> kMealCodes{"S1", "S2", "O", "P", "K"};
 } // namespace
 
 namespace RangeCodes {
@@ -79,7 +78,7 @@ QString AnalysisRange::mealCode() const
 {
     if (!meal || *meal < 0 || *meal >= kMeals)
         return {};
-    return QString::fromLatin1(kMealCodes[std::size_t(*meal)]);
+    return MealCodes::kMeals[std::size_t(*meal)];
 }
 
 QString AnalysisRange::dayText() const

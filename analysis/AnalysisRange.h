@@ -7,7 +7,17 @@
 // codes never collide with 110..115.
 
 #include <QString>
+#include <array>
 #include <optional>
+
+namespace MealCodes {
+
+// MealCode of the five meals (MealIndex 0..4) in the product rows, and of a whole-day row.
+inline const std::array<QString, 5> kMeals{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("O"),
+                                           QStringLiteral("P"), QStringLiteral("K")};
+inline const QString kWholeDay = QStringLiteral("C");
+
+} // namespace MealCodes
 
 namespace RangeCodes {
 

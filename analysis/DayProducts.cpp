@@ -1,10 +1,12 @@
 #include "analysis/DayProducts.h"
 
 #include "analysis/KindSelect.h"
+#include "analysis/PeopleShares.h"
 #include "analysis/SiblingImport.h"
 #include "analysis/UAnaliza.h"
 #include "analysis/UImportBarolka.h"
 #include "widgets/MessageBox.h"
+#include "widgets/TypingFilters.h"
 #include "db/Numbers.h"
 #include "db/UDB.h"
 
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -37,8 +38,7 @@ public:
             return nullptr;
         auto *editor = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
         if (editor)
-            editor->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("^[0-9]*[.,]?[0-9]*$")), editor));
+            TypingFilters::decimalKeys(editor);
         return editor;
     }
 
@@ -125,11 +125,8 @@ bool DayProductsPage::removeProductRow(QTableWidget *grid, int row)
 void DayProductsPage::ProduktyShow()
 {
     const AnalysisModel model = m_window->toModel();
-    const std::optional<double> sum = AnalysisModel::sharesSum(model.shares);
-    if (!sum || *sum != 100.0) {
-        Msg::warning(QStringLiteral("Błąd"),
-                     QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100."),
-                     m_window);
+    if (!PeopleShares::sharesAddUpTo100(model.shares)) {
+        Msg::warning(QStringLiteral("Błąd"), PeopleShares::sharesSumMessage(), m_window);
         return;
     }
     for (int day = 1; day <= kAnalysisDays; ++day)

@@ -6,6 +6,7 @@
 #include "db/UDB.h"
 #include "catalogues/ProductStorage.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/TypingFilters.h"
 #include "components/NormDetail.h"
 
 #include <QButtonGroup>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -129,8 +129,7 @@ TProdKindSelectForm::TProdKindSelectForm(QWidget *parent)
         mealLayout->addWidget(item);
     }
     Ilosc = named(new QLineEdit(this), QStringLiteral("Ilosc"));
-    Ilosc->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*[.,]?[0-9]*$")), Ilosc));
+    TypingFilters::decimalKeys(Ilosc);
     Ilosc->installEventFilter(new SelectAllOnEntry(Ilosc));
     auto *quantityLabel = named(new QLabel(QStringLiteral("Ilość [g]:"), this), QStringLiteral("Label1"));
     CheckBox1 = named(new QCheckBox(QStringLiteral("na osobę"), this), QStringLiteral("CheckBox1"));
@@ -362,10 +361,10 @@ void TProdKindSelectForm::ZatwierdzButClick()
     if (RecipeMode == 0) {
         // From the first approval on, the show stays whole-day or per-meal.
         if (controls.wholeDayChosen) {
-            CurrentMealCode = ProductChoice::kWholeDayCode;
+            CurrentMealCode = MealCodes::kWholeDay;
             RadioPos->setEnabled(false);
         } else {
-            CurrentMealCode = ProductChoice::kMealCodes[controls.meal];
+            CurrentMealCode = MealCodes::kMeals[size_t(controls.meal)];
             RadioCal->setEnabled(false);
         }
         meal = CurrentMealCode;

@@ -20,9 +20,17 @@ QString sharesSumProblem(const MealShares &shares)
     const QString notANumber = shareNotANumber(shares);
     if (!notANumber.isEmpty())
         return notANumber;
+    return sharesAddUpTo100(shares) ? QString() : sharesSumMessage();
+}
+
+bool sharesAddUpTo100(const MealShares &shares)
+{
     const std::optional<double> sum = AnalysisModel::sharesSum(shares);
-    if (qRound64(*sum * 100.0) == 10000)
-        return QString();
+    return sum && qRound64(*sum * 100.0) == 10000;
+}
+
+QString sharesSumMessage()
+{
     return QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100.");
 }
 

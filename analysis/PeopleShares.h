@@ -16,6 +16,11 @@ constexpr int kMaxPeopleCount = 99999;
 // The first share that is not a number, as the message the user sees; empty when all five are numbers.
 QString shareNotANumber(const MealShares &shares);
 
+// Whether the five shares are numbers that add up to 100, compared in hundredths of a percent.
+bool sharesAddUpTo100(const MealShares &shares);
+// The message of shares that do not add up to 100.
+QString sharesSumMessage();
+
 // Empty when the five shares add up to 100; otherwise the message the user sees. The sum is
 // compared in hundredths of a percent, so 33,3 + 33,3 + 33,4 passes although its binary sum
 // is not exactly 100.

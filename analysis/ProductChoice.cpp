@@ -1,16 +1,13 @@
 #include "analysis/ProductChoice.h"
 
 #include "db/Numbers.h"
+#include "widgets/TypingFilters.h"
 #include "db/UDB.h"
+#include "catalogues/DishStorage.h"
 #include "catalogues/ProductStorage.h"
 
-#include <QRegularExpression>
 
 namespace ProductChoice {
-
-const std::array<QString, kAnalysisMeals> kMealCodes{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("O"),
-                                                     QStringLiteral("P"), QStringLiteral("K")};
-const QString kWholeDayCode = QStringLiteral("C");
 
 QString sourceCode(ProductBase base)
 {
@@ -36,7 +33,7 @@ MealControls startMealControls(const Request &request, const MealControls &previ
     bool anyWholeDay = false;
     for (const QString &code : request.firstMealCodes) {
         anyProduct = anyProduct || !code.isEmpty();
-        anyWholeDay = anyWholeDay || code == kWholeDayCode;
+        anyWholeDay = anyWholeDay || code == MealCodes::kWholeDay;
     }
     if (anyWholeDay)
         return MealControls{true, true, false, -1};
@@ -45,17 +42,11 @@ MealControls startMealControls(const Request &request, const MealControls &previ
     return controls;
 }
 
-bool isTypableQuantity(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]*[.,]?[0-9]*$"));
-    return pattern.match(text).hasMatch();
-}
-
 QString quantityProblem(const QString &typed)
 {
     if (typed.isEmpty())
         return QStringLiteral("Musisz wpisać ilość produktu.");
-    const std::optional<double> value = isTypableQuantity(typed) ? Numbers::parseDecimal(typed) : std::nullopt;
+    const std::optional<double> value = TypingFilters::isDecimalText(typed) ? Numbers::parseDecimal(typed) : std::nullopt;
     if (!value)
         return QStringLiteral("„%1” nie jest poprawną liczbą.").arg(typed);
     if (*value == 0.0)
@@ -86,27 +77,6 @@ ProductCatalogue catalogueOf(ProductBase base)
     return base == ProductBase::Own ? ProductCatalogue::Own : ProductCatalogue::Institute;
 }
 
-QStringList namesOf(const QList<ProductListRow> &rows)
-{
-    QStringList names;
-    for (const ProductListRow &row : rows)
-        names << row.name();
-    return names;
-}
-
-// Dishes have no catalogue class of their own here: one table, listed by name.
-QStringList dishNames(TDB &db, const QString &condition, const QString &parameter)
-{
-    SqlQuery query = db.query();
-    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE %1 ORDER BY NAZ_PROD, ID_POTRAWY").arg(condition));
-    query.bind(QStringLiteral("P"), parameter);
-    query.exec();
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
-}
-
 } // namespace
 
 QList<PrefixGroup> groups(TDB &db, ProductBase base)
@@ -118,7 +88,7 @@ QStringList namesOfGroup(TDB &db, ProductBase base, const QString &prefix, bool 
 {
     const QString trimmed = prefix.trimmed();
     if (base == ProductBase::Dishes)
-        return dishNames(db, QStringLiteral("KOD STARTING WITH :P"), trimmed);
+        return DishStorage(db).namesOfGroup(trimmed);
     const WeightKind weight = edibleWeights ? WeightKind::Edible : WeightKind::Market;
     return namesOf(ProductStorage(db, catalogueOf(base)).productsOfGroup(trimmed, weight));
 }
@@ -126,7 +96,7 @@ QStringList namesOfGroup(TDB &db, ProductBase base, const QString &prefix, bool 
 QStringList namesStartingWith(TDB &db, ProductBase base, const QString &typed)
 {
     if (base == ProductBase::Dishes)
-        return dishNames(db, QStringLiteral("UPPER(NAZ_PROD) STARTING WITH :P"), typed.toUpper());
+        return DishStorage(db).namesStartingWith(typed);
     return namesOf(ProductStorage(db, catalogueOf(base)).productsNamedLike(typed, WeightKind::Market));
 }
 

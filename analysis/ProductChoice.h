@@ -4,6 +4,7 @@
 // checks of a typed quantity, and the lists of groups and products it reads.
 
 #include "analysis/AnalysisModel.h"
+#include "analysis/AnalysisRange.h"
 #include "catalogues/PrefixStorage.h"
 
 #include <QString>
@@ -19,10 +20,6 @@ namespace ProductChoice {
 
 // SourceCode of a base, as day grids and ANPROD hold it.
 QString sourceCode(ProductBase base);
-
-// MealCode of the five meals (MealIndex 0..4) and of the whole day.
-extern const std::array<QString, kAnalysisMeals> kMealCodes; // S1, S2, O, P, K
-extern const QString kWholeDayCode;                          // C
 
 // What the caller tells the picker before it shows it.
 struct Request {
@@ -67,8 +64,6 @@ QString quantityProblem(const QString &typed);
 // The quantity of a "na osobę" entry: the typed grams times the people, in single
 // precision, with three decimals and a decimal comma ("300,000").
 QString perPersonQuantity(const QString &typed, float persons);
-// A number as the user types it: digits with at most one decimal comma or point.
-bool isTypableQuantity(const QString &text);
 
 // The groups of a base (KINDS, KINDSW, KINDSPOT), by prefix.
 QList<PrefixGroup> groups(TDB &db, ProductBase base);

@@ -49,9 +49,8 @@ QString catalogueTable(const QString &source)
 
 bool isMealCode(const QString &code)
 {
-    return code == ProductChoice::kWholeDayCode
-           || std::find(ProductChoice::kMealCodes.begin(), ProductChoice::kMealCodes.end(), code)
-                  != ProductChoice::kMealCodes.end();
+    return code == MealCodes::kWholeDay
+           || std::find(MealCodes::kMeals.begin(), MealCodes::kMeals.end(), code) != MealCodes::kMeals.end();
 }
 
 } // namespace

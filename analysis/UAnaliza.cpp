@@ -22,7 +22,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -151,7 +150,7 @@ QWidget *TAnaliza::buildPeopleNormsPage()
     m_peopleNormsPage = named(new QWidget, QStringLiteral("OsobyNormy"));
 
     m_normMultEdit = named(new QLineEdit(QStringLiteral("1"), m_peopleNormsPage), QStringLiteral("NormMultEdit"));
-    TypingFilters::multiplierKeys(m_normMultEdit);
+    TypingFilters::decimalKeys(m_normMultEdit);
     m_checkZlobek = named(new QCheckBox(QStringLiteral("Dzieci w żłobku i przedszkolu"), m_peopleNormsPage),
                           QStringLiteral("CheckZlobek"));
     connect(m_checkZlobek, &QCheckBox::toggled, this, &TAnaliza::CheckZlobekClick);
@@ -226,9 +225,7 @@ QWidget *TAnaliza::buildPeopleProfPage()
         grid->addWidget(m_peopleEdits[day], day + 1, 1);
         connect(m_peopleEdits[day], &QLineEdit::textChanged, this, [this, day] { peopleEditChanged(day); });
         // Whole people only, up to the highest count a day may have.
-        m_peopleEdits[day]->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral(" *[0-9]{0,%1} *").arg(QString::number(PeopleShares::kMaxPeopleCount).size())),
-            m_peopleEdits[day]));
+        TypingFilters::peopleCountKeys(m_peopleEdits[day], PeopleShares::kMaxPeopleCount);
         TypingFilters::selectAllOnClick(m_peopleEdits[day]);
     }
     m_allPeople = named(new QLineEdit(QStringLiteral("0"), m_peopleProfPage), QStringLiteral("AllPeople"));

@@ -2,8 +2,6 @@
 
 #include "db/UDB.h"
 
-namespace DishStorage {
-
 namespace {
 
 DishIngredient ingredientFrom(const SqlQuery &query)
@@ -16,9 +14,11 @@ DishIngredient ingredientFrom(const SqlQuery &query)
     return row;
 }
 
-void insertIntoWorkCopy(const DishIngredient &row)
+} // namespace
+
+void DishStorage::insertIntoWorkCopy(const DishIngredient &row)
 {
-    DB->query()
+    m_db.query()
         .prepare(QStringLiteral("INSERT INTO POTRAWYTEMP (PRODUKT, ILOSC, BAZA, ILOSCO) "
                                 "VALUES (:PRODUKT, :ILOSC, :BAZA, :ILOSCO)"))
         .bind(QStringLiteral("PRODUKT"), row.product)
@@ -28,18 +28,16 @@ void insertIntoWorkCopy(const DishIngredient &row)
         .exec();
 }
 
-} // namespace
-
-double per100g(double perPortion, double portionWeight)
+double DishStorage::per100g(double perPortion, double portionWeight)
 {
     const float factor = float(portionWeight * 0.01);
     const double quotient = perPortion / double(factor);
     return TDB::RoundHalfUp2(Currency::fromDouble(quotient)).toDouble();
 }
 
-QList<Dish> dishesByCode()
+QList<Dish> DishStorage::dishesByCode() const
 {
-    SqlQuery query = DB->query();
+    SqlQuery query = m_db.query();
     query.exec(QStringLiteral("SELECT ID_POTRAWY, KOD, NAZ_PROD, WAGAO FROM POTRAWY ORDER BY KOD, NAZ_PROD"));
     QList<Dish> dishes;
     while (query.next())
@@ -48,9 +46,31 @@ QList<Dish> dishesByCode()
     return dishes;
 }
 
-QList<DishIngredient> ingredientsOf(const QString &dishName)
+QStringList DishStorage::namesWhere(const QString &condition, const QString &parameter) const
 {
-    SqlQuery query = DB->query();
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE %1 ORDER BY NAZ_PROD, ID_POTRAWY").arg(condition));
+    query.bind(QStringLiteral("P"), parameter);
+    query.exec();
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QStringList DishStorage::namesOfGroup(const QString &codePrefix) const
+{
+    return namesWhere(QStringLiteral("KOD STARTING WITH :P"), codePrefix);
+}
+
+QStringList DishStorage::namesStartingWith(const QString &typed) const
+{
+    return namesWhere(QStringLiteral("UPPER(NAZ_PROD) STARTING WITH :P"), typed.toUpper());
+}
+
+QList<DishIngredient> DishStorage::ingredientsOf(const QString &dishName) const
+{
+    SqlQuery query = m_db.query();
     query.prepare(QStringLiteral("SELECT PRODUKT, ILOSC, BAZA, ILOSCO FROM POTRAWYS WHERE POTRAWA = :POTRAWA "
                                  "ORDER BY PRODUKT, BAZA"))
         .bind(QStringLiteral("POTRAWA"), dishName)
@@ -61,23 +81,23 @@ QList<DishIngredient> ingredientsOf(const QString &dishName)
     return rows;
 }
 
-void clearWorkCopy()
+void DishStorage::clearWorkCopy()
 {
-    DB->query().exec(QStringLiteral("DELETE FROM POTRAWYTEMP"));
+    m_db.query().exec(QStringLiteral("DELETE FROM POTRAWYTEMP"));
 }
 
-void copyIngredientsToWorkCopy(const QString &dishName)
+void DishStorage::copyIngredientsToWorkCopy(const QString &dishName)
 {
-    DB->query()
+    m_db.query()
         .prepare(QStringLiteral("INSERT INTO POTRAWYTEMP (PRODUKT, ILOSC, BAZA, ILOSCO) "
                                 "SELECT PRODUKT, ILOSC, BAZA, ILOSCO FROM POTRAWYS WHERE POTRAWA = :POTRAWA"))
         .bind(QStringLiteral("POTRAWA"), dishName)
         .exec();
 }
 
-QList<DishIngredient> workCopy()
+QList<DishIngredient> DishStorage::workCopy() const
 {
-    SqlQuery query = DB->query();
+    SqlQuery query = m_db.query();
     query.exec(QStringLiteral("SELECT PRODUKT, ILOSC, BAZA, ILOSCO FROM POTRAWYTEMP ORDER BY PRODUKT, BAZA"));
     QList<DishIngredient> rows;
     while (query.next())
@@ -85,30 +105,30 @@ QList<DishIngredient> workCopy()
     return rows;
 }
 
-void addToWorkCopy(const QString &product, double perPortion, const QString &base)
+void DishStorage::addToWorkCopy(const QString &product, double perPortion, const QString &base)
 {
     // Until the dish is saved the per-100 g column holds the portion quantity too.
     insertIntoWorkCopy(DishIngredient{product, perPortion, perPortion, base});
 }
 
-void removeFromWorkCopy(const QString &product)
+void DishStorage::removeFromWorkCopy(const QString &product)
 {
-    DB->query()
+    m_db.query()
         .prepare(QStringLiteral("DELETE FROM POTRAWYTEMP WHERE PRODUKT = :PRODUKT"))
         .bind(QStringLiteral("PRODUKT"), product)
         .exec();
 }
 
-void replaceWorkCopy(const QList<DishIngredient> &rows)
+void DishStorage::replaceWorkCopy(const QList<DishIngredient> &rows)
 {
     clearWorkCopy();
     for (const DishIngredient &row : rows)
         insertIntoWorkCopy(row);
 }
 
-bool codeTaken(const QString &code, int exceptId)
+bool DishStorage::codeTaken(const QString &code, int exceptId) const
 {
-    SqlQuery query = DB->query();
+    SqlQuery query = m_db.query();
     query.prepare(QStringLiteral("SELECT KOD FROM POTRAWY WHERE KOD = :KOD AND ID_POTRAWY <> :ID"))
         .bind(QStringLiteral("KOD"), code)
         .bind(QStringLiteral("ID"), exceptId)
@@ -116,9 +136,9 @@ bool codeTaken(const QString &code, int exceptId)
     return query.next();
 }
 
-bool nameTaken(const QString &name, int exceptId)
+bool DishStorage::nameTaken(const QString &name, int exceptId) const
 {
-    SqlQuery query = DB->query();
+    SqlQuery query = m_db.query();
     query.prepare(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE NAZ_PROD = :NAZ_PROD AND ID_POTRAWY <> :ID"))
         .bind(QStringLiteral("NAZ_PROD"), name)
         .bind(QStringLiteral("ID"), exceptId)
@@ -126,11 +146,11 @@ bool nameTaken(const QString &name, int exceptId)
     return query.next();
 }
 
-void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
+void DishStorage::writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
                const QList<DishIngredient> &ingredients)
 {
     if (mode == DishEditMode::Change) {
-        DB->query()
+        m_db.query()
             .prepare(QStringLiteral("UPDATE POTRAWY SET KOD = :KOD, NAZ_PROD = :NAZ_PROD, WAGAO = :WAGAO "
                                     "WHERE ID_POTRAWY = :ID"))
             .bind(QStringLiteral("KOD"), dish.code)
@@ -138,12 +158,12 @@ void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
             .bind(QStringLiteral("WAGAO"), dish.portionWeight)
             .bind(QStringLiteral("ID"), dish.id)
             .exec();
-        DB->query()
+        m_db.query()
             .prepare(QStringLiteral("DELETE FROM POTRAWYS WHERE POTRAWA = :POTRAWA"))
             .bind(QStringLiteral("POTRAWA"), previousName)
             .exec();
     } else {
-        DB->query()
+        m_db.query()
             .prepare(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES (:KOD, :NAZ_PROD, :WAGAO)"))
             .bind(QStringLiteral("KOD"), dish.code)
             .bind(QStringLiteral("NAZ_PROD"), dish.name)
@@ -151,7 +171,7 @@ void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
             .exec();
     }
     for (const DishIngredient &row : ingredients)
-        DB->query()
+        m_db.query()
             .prepare(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) "
                                     "VALUES (:POTRAWA, :PRODUKT, :ILOSC, :BAZA, :ILOSCO)"))
             .bind(QStringLiteral("POTRAWA"), dish.name)
@@ -161,5 +181,3 @@ void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
             .bind(QStringLiteral("ILOSCO"), row.perPortion)
             .exec();
 }
-
-} // namespace DishStorage

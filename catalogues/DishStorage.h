@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct Dish {
     int id = 0;                // ID_POTRAWY; 0 for one not stored yet
@@ -24,36 +25,49 @@ struct DishIngredient {
 
 enum class DishEditMode { Add = 0, Change = 1, Duplicate = 2 };
 
-namespace DishStorage {
+class TDB;
 
-// Grams of an ingredient per 100 g of dish, rounded half up to 0.01. The portion factor
-// is kept in single precision and the quotient taken to four decimals before rounding,
-// as the stored quantities have always been computed. portionWeight must not be 0.
-double per100g(double perPortion, double portionWeight);
+class DishStorage {
+public:
+    explicit DishStorage(TDB &db) : m_db(db) {}
 
-// Every dish, in code order.
-QList<Dish> dishesByCode();
-// The stored ingredients of a dish, by its name.
-QList<DishIngredient> ingredientsOf(const QString &dishName);
+    // Grams of an ingredient per 100 g of dish, rounded half up to 0.01. The portion factor
+    // is kept in single precision and the quotient taken to four decimals before rounding,
+    // as the stored quantities have always been computed. portionWeight must not be 0.
+    static double per100g(double perPortion, double portionWeight);
 
-// The work copy.
-void clearWorkCopy();
-void copyIngredientsToWorkCopy(const QString &dishName);
-QList<DishIngredient> workCopy();
-void addToWorkCopy(const QString &product, double perPortion, const QString &base);
-// Removes every row of that product, whatever its base.
-void removeFromWorkCopy(const QString &product);
-// Puts rows back after a failed commit discarded the copy.
-void replaceWorkCopy(const QList<DishIngredient> &rows);
+    // Every dish, in code order.
+    QList<Dish> dishesByCode() const;
+    // Names of the dishes whose code starts with the prefix, by name.
+    QStringList namesOfGroup(const QString &codePrefix) const;
+    // Names that start with the typed text in any letter case, by name.
+    QStringList namesStartingWith(const QString &typed) const;
+    // The stored ingredients of a dish, by its name.
+    QList<DishIngredient> ingredientsOf(const QString &dishName) const;
 
-// Another dish (not exceptId) already has this code / name, compared as typed.
-bool codeTaken(const QString &code, int exceptId);
-bool nameTaken(const QString &name, int exceptId);
+    // The work copy.
+    void clearWorkCopy();
+    void copyIngredientsToWorkCopy(const QString &dishName);
+    QList<DishIngredient> workCopy() const;
+    void addToWorkCopy(const QString &product, double perPortion, const QString &base);
+    // Removes every row of that product, whatever its base.
+    void removeFromWorkCopy(const QString &product);
+    // Puts rows back after a failed commit discarded the copy.
+    void replaceWorkCopy(const QList<DishIngredient> &rows);
 
-// Writes the dish and its ingredients, each with its per-100 g quantity worked out from
-// the portion weight. Change rewrites dish.id and replaces the ingredients stored under
-// previousName; Add and Duplicate insert a new dish. Throws DbError.
-void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
-               const QList<DishIngredient> &ingredients);
+    // Another dish (not exceptId) already has this code / name, compared as typed.
+    bool codeTaken(const QString &code, int exceptId) const;
+    bool nameTaken(const QString &name, int exceptId) const;
 
-} // namespace DishStorage
+    // Writes the dish and its ingredients, each with its per-100 g quantity worked out from
+    // the portion weight. Change rewrites dish.id and replaces the ingredients stored under
+    // previousName; Add and Duplicate insert a new dish. Throws DbError.
+    void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
+                   const QList<DishIngredient> &ingredients);
+
+private:
+    void insertIntoWorkCopy(const DishIngredient &row);
+    QStringList namesWhere(const QString &condition, const QString &parameter) const;
+
+    TDB &m_db;
+};

@@ -1,6 +1,8 @@
 #include "catalogues/ProductListGrid.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 
 ProductListGrid::ProductListGrid(QWidget *parent)
     : QTableWidget(0, 2, parent)
@@ -13,6 +15,22 @@ ProductListGrid::ProductListGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+ProductListGrid *layOutProductList(QWidget *window, const QList<QPushButton *> &buttons)
+{
+    auto *layout = new QVBoxLayout(window);
+    auto *grid = new ProductListGrid(window);
+    grid->setObjectName(QStringLiteral("SelectPlaceGrid"));
+    layout->addWidget(grid, 1);
+    auto *row = new QHBoxLayout;
+    for (QPushButton *button : buttons) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    layout->addLayout(row);
+    return grid;
 }
 
 static bool sameKey(const ProductKey &a, const ProductKey &b)

@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <optional>
 
+class QPushButton;
+
 class ProductListGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -20,3 +22,7 @@ public:
 private:
     QList<ProductListRow> m_rows;
 };
+
+// The layout of a catalogue list window: the grid ("SelectPlaceGrid") above a row of the
+// buttons, which Enter never presses. Returns the grid.
+ProductListGrid *layOutProductList(QWidget *window, const QList<QPushButton *> &buttons);

@@ -126,6 +126,14 @@ QList<ProductListRow> ProductStorage::listWhere(WeightKind weight, const QString
     return rows;
 }
 
+QStringList namesOf(const QList<ProductListRow> &rows)
+{
+    QStringList names;
+    for (const ProductListRow &row : rows)
+        names << row.name();
+    return names;
+}
+
 QList<ProductListRow> ProductStorage::list() const
 {
     return listWhere(WeightKind::Market, QString(), QStringLiteral("KOD, NAZ_PROD, LP"), QString());

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <optional>
@@ -37,6 +38,9 @@ struct ProductListRow {
     QString code;
     QString name() const { return key.name; }
 };
+
+// The names of listed rows, in their order.
+QStringList namesOf(const QList<ProductListRow> &rows);
 
 // Both rows of one product.
 struct Product {

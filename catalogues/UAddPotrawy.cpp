@@ -111,10 +111,10 @@ bool TAddPotrawy::FormShow(DishEditMode mode, const Dish &dish)
     m_ingredients.clear();
     showIngredients();
     try {
-        DishStorage::clearWorkCopy();
+        DishStorage(*DB).clearWorkCopy();
         if (mode != DishEditMode::Add)
-            DishStorage::copyIngredientsToWorkCopy(dish.name.trimmed());
-        m_ingredients = DishStorage::workCopy();
+            DishStorage(*DB).copyIngredientsToWorkCopy(dish.name.trimmed());
+        m_ingredients = DishStorage(*DB).workCopy();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return false;
@@ -143,7 +143,7 @@ bool TAddPotrawy::editDish(DishEditMode mode, const Dish &dish)
 void TAddPotrawy::reloadWorkCopy()
 {
     try {
-        m_ingredients = DishStorage::workCopy();
+        m_ingredients = DishStorage(*DB).workCopy();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -178,7 +178,7 @@ void TAddPotrawy::UsunButClick()
     if (row < 0 || row >= m_ingredients.size())
         return;
     try {
-        DishStorage::removeFromWorkCopy(m_ingredients.at(row).product);
+        DishStorage(*DB).removeFromWorkCopy(m_ingredients.at(row).product);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -206,17 +206,17 @@ void TAddPotrawy::ZapiszButClick()
     const int otherThan = Mode == DishEditMode::Change ? DishId : 0;
     bool stored = false;
     try {
-        if (DishStorage::codeTaken(dish.code, otherThan)) {
+        if (DishStorage(*DB).codeTaken(dish.code, otherThan)) {
             refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
             return;
         }
-        if (DishStorage::nameTaken(dish.name, otherThan)) {
+        if (DishStorage(*DB).nameTaken(dish.name, otherThan)) {
             refuse(QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić."), this);
             return;
         }
-        const QList<DishIngredient> rows = DishStorage::workCopy();
+        const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
         TransactionGuard guard(*DB);
-        DishStorage::writeDish(Mode, dish, PreviousName, rows);
+        DishStorage(*DB).writeDish(Mode, dish, PreviousName, rows);
         stored = guard.commit();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
@@ -225,7 +225,7 @@ void TAddPotrawy::ZapiszButClick()
     if (!stored) {
         // The rollback took the work copy with it; put back what the user sees.
         try {
-            DishStorage::replaceWorkCopy(m_ingredients);
+            DishStorage(*DB).replaceWorkCopy(m_ingredients);
         } catch (const DbError &e) {
             Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         }

@@ -7,10 +7,8 @@
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/UAllProdIZZR.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 TModProdIZZ *ModProdIZZ = nullptr;
 
@@ -20,22 +18,11 @@ TModProdIZZ::TModProdIZZ(QWidget *parent)
     setObjectName(QStringLiteral("ModProdIZZ"));
     setWindowTitle(QStringLiteral("Modyfikacja produktów IŻŻ"));
     resize(560, 420);
-    auto *layout = new QVBoxLayout(this);
-    SelectPlaceGrid = new ProductListGrid(this);
-    SelectPlaceGrid->setObjectName(QStringLiteral("SelectPlaceGrid"));
-    layout->addWidget(SelectPlaceGrid, 1);
-
-    auto *buttons = new QHBoxLayout;
     EdytujBut = new QPushButton(QStringLiteral("Popraw"), this);
     EdytujBut->setObjectName(QStringLiteral("EdytujBut"));
     ZamknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
     ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    for (QPushButton *button : {EdytujBut, ZamknijBut}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    SelectPlaceGrid = layOutProductList(this, {EdytujBut, ZamknijBut});
 
     connect(EdytujBut, &QPushButton::clicked, this, &TModProdIZZ::EdytujButClick);
     connect(ZamknijBut, &QPushButton::clicked, this, &TModProdIZZ::ZamknijButClick);

@@ -65,7 +65,7 @@ void TPotrawy::FormShow()
 {
     m_dishes.clear();
     try {
-        m_dishes = DishStorage::dishesByCode();
+        m_dishes = DishStorage(*DB).dishesByCode();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

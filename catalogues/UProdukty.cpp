@@ -7,11 +7,9 @@
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/UAddProdN.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 TProdukty *Produkty = nullptr;
 
@@ -21,24 +19,13 @@ TProdukty::TProdukty(QWidget *parent)
     setObjectName(QStringLiteral("Produkty"));
     setWindowTitle(QStringLiteral("Produkty"));
     resize(560, 420);
-    auto *layout = new QVBoxLayout(this);
-    SelectPlaceGrid = new ProductListGrid(this);
-    SelectPlaceGrid->setObjectName(QStringLiteral("SelectPlaceGrid"));
-    layout->addWidget(SelectPlaceGrid, 1);
-
-    auto *buttons = new QHBoxLayout;
     DodajBut = new QPushButton(QStringLiteral("Dopisz"), this);
     DodajBut->setObjectName(QStringLiteral("DodajBut"));
     PoprawBut = new QPushButton(QStringLiteral("Popraw"), this);
     PoprawBut->setObjectName(QStringLiteral("PoprawBut"));
     AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
     AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
-    for (QPushButton *button : {DodajBut, PoprawBut, AnulujBut}) {
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    SelectPlaceGrid = layOutProductList(this, {DodajBut, PoprawBut, AnulujBut});
 
     connect(DodajBut, &QPushButton::clicked, this, &TProdukty::DodajButClick);
     connect(PoprawBut, &QPushButton::clicked, this, &TProdukty::PoprawButClick);

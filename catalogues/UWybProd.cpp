@@ -4,16 +4,17 @@
 #include "db/Numbers.h"
 #include "db/UDB.h"
 #include "catalogues/DishStorage.h"
+#include "catalogues/ProductStorage.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/TypingFilters.h"
 #include "components/NormDetail.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,31 +27,16 @@ namespace IngredientCatalogue {
 
 namespace {
 
-// Only these two tables are ever named in the statements below.
-QString productTable(bool institute)
+ProductStorage storage(bool institute)
 {
-    return institute ? QStringLiteral("WOPRYN01") : QStringLiteral("RYNKW");
-}
-
-QStringList names(SqlQuery &query)
-{
-    QStringList list;
-    while (query.next())
-        list << query.value(0).toString();
-    return list;
+    return ProductStorage(*DB, institute ? ProductCatalogue::Institute : ProductCatalogue::Own);
 }
 
 } // namespace
 
-QList<ProductGroup> groups(bool institute)
+QList<PrefixGroup> groups(bool institute)
 {
-    SqlQuery query = DB->query();
-    query.exec(QStringLiteral("SELECT PREFIX, KIND FROM %1 ORDER BY PREFIX")
-                   .arg(institute ? QStringLiteral("KINDS") : QStringLiteral("KINDSW")));
-    QList<ProductGroup> list;
-    while (query.next())
-        list << ProductGroup{query.value(0).toString(), query.value(1).toString()};
-    return list;
+    return PrefixStorage(*DB, institute ? PrefixTable::InstituteProducts : PrefixTable::OwnProducts).groups();
 }
 
 QString codePrefixOfGroup(const QString &prefix)
@@ -65,23 +51,12 @@ QString codePrefixOfGroup(const QString &prefix)
 
 QStringList productsOfGroup(bool institute, const QString &groupPrefix)
 {
-    SqlQuery query = DB->query();
-    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM %1 WHERE KOD STARTING WITH :PREFIX ORDER BY NAZ_PROD")
-                      .arg(productTable(institute)))
-        .bind(QStringLiteral("PREFIX"), codePrefixOfGroup(groupPrefix))
-        .exec();
-    return names(query);
+    return namesOf(storage(institute).productsOfGroup(codePrefixOfGroup(groupPrefix)));
 }
 
 QStringList productsByName(bool institute, const QString &typed)
 {
-    SqlQuery query = DB->query();
-    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM %1 WHERE UPPER(NAZ_PROD) STARTING WITH :NAME "
-                                 "ORDER BY NAZ_PROD")
-                      .arg(productTable(institute)))
-        .bind(QStringLiteral("NAME"), typed.toUpper())
-        .exec();
-    return names(query);
+    return namesOf(storage(institute).productsNamedLike(typed));
 }
 
 } // namespace IngredientCatalogue
@@ -124,6 +99,7 @@ TWybProd::TWybProd(QWidget *parent)
     Ilosc = new QLineEdit(this);
     Ilosc->setObjectName(QStringLiteral("Ilosc"));
     Ilosc->installEventFilter(this);
+    TypingFilters::decimalKeys(Ilosc);
     auto *quantityLabel = new QLabel(QStringLiteral("Ilość [g lub ml]:"), this);
     quantityLabel->setBuddy(Ilosc);
 
@@ -274,21 +250,8 @@ void TWybProd::baseTicked()
 
 bool TWybProd::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Ilosc && event->type() == QEvent::KeyPress) {
-        // Quantity: digits, a point and one decimal comma; other characters are refused.
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (text.size() == 1) {
-            const QChar c = text.at(0);
-            if (c == QLatin1Char(','))
-                return Ilosc->text().contains(QLatin1Char(','));
-            if (!c.isDigit() && c != QLatin1Char('.') && c.unicode() >= 0x20 && c.unicode() != 0x7f) {
-                QApplication::beep();
-                return true;
-            }
-        }
-    } else if (watched == Ilosc && event->type() == QEvent::FocusIn) {
+    if (watched == Ilosc && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(Ilosc, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -319,7 +282,7 @@ void TWybProd::ZatwierdzButClick()
     bool added = false;
     guarded([&] {
         for (int row : rows)
-            DishStorage::addToWorkCopy(ProdGrid->item(row, 0)->text(), *quantity, BaseCode);
+            DishStorage(*DB).addToWorkCopy(ProdGrid->item(row, 0)->text(), *quantity, BaseCode);
         added = true;
     });
     if (added)

@@ -10,20 +10,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "catalogues/PrefixStorage.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-struct ProductGroup {
-    QString prefix; // PREFIX
-    QString kind;   // KIND, the group's name
-};
 
 namespace IngredientCatalogue {
 
 // The groups of the institute (KINDS) or own (KINDSW) products, by prefix.
-QList<ProductGroup> groups(bool institute);
+QList<PrefixGroup> groups(bool institute);
 // The code start that the products of a group carry: a one-digit group is stored with a
 // blank in front ("1" and "1." -> " 1.", "1.5" -> " 1.5"), and a prefix without a point
 // gets one ("12" -> "12.").
@@ -74,7 +72,7 @@ private:
     // Runs a database step; a failure is shown and the window goes on.
     template <typename Step> void guarded(Step step);
 
-    QList<ProductGroup> m_groups;
+    QList<PrefixGroup> m_groups;
 };
 
 // Created at start-up, shown by the dish editor.

@@ -1,5 +1,6 @@
 #include "components/NormDetail.h"
 
+#include "components/AnalysedComponents.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
@@ -126,20 +127,6 @@ QString normTableOf(const QString &table)
     return Schema::normTableNames().contains(upper) ? upper : QString();
 }
 
-// The component flags of the analyses: component n -> flag is 1.
-QList<bool> analysedFlags()
-{
-    QList<bool> flags(ComponentModel::kCount + 1, false);
-    SqlQuery query = DB->query();
-    query.prepare(QStringLiteral("SELECT %1 FROM SKLADN WHERE WARTOSC = :WARTOSC").arg(ComponentModel::columnList()))
-        .bind(QStringLiteral("WARTOSC"), QStringLiteral("Liczyc"))
-        .exec();
-    if (query.next())
-        for (int n = 1; n <= ComponentModel::kCount; ++n)
-            flags[n] = !query.value(n - 1).isNull() && query.value(n - 1).toInt() == 1;
-    return flags;
-}
-
 } // namespace
 
 const QList<int> &viewerComponents()
@@ -225,7 +212,7 @@ ComponentDetails read(const ComponentDetailSubject &subject)
         }
     }
 
-    const QList<bool> flags = analysedFlags();
+    const QList<bool> flags = AnalysedComponents::readFlags(*DB);
     for (int n : viewerComponents()) {
         if (!flags[n])
             continue;

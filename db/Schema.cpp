@@ -46,10 +46,6 @@ QString createTable(const Table &table)
     return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table.name, lines.join(QStringLiteral(",\n")));
 }
 
-const QStringList kNormPopulationLevels{
-    QStringLiteral("ZZ"), QStringLiteral("ZB"), QStringLiteral("ZA"), QStringLiteral("ZRI"), QStringLiteral("ZUL"),
-    QStringLiteral("CHZ"), QStringLiteral("CHB"), QStringLiteral("CHA")};
-
 QList<Table> storedTables()
 {
     const QString block = [](const QString &type) { return QStringLiteral("@block ") + type; }(kDecimal);
@@ -281,12 +277,23 @@ QStringList indexes()
 
 } // namespace
 
+QString normTable(NormPeople people, NormTableLevel level, bool own)
+{
+    static const char *const levels[] = {"Z", "B", "A", "RI", "UL"};
+    return QStringLiteral("Norms") + (people == NormPeople::Healthy ? QStringLiteral("Z") : QStringLiteral("CH"))
+           + QLatin1String(levels[int(level)]) + (own ? QStringLiteral("W") : QString());
+}
+
 QStringList normTableNames()
 {
+    using L = NormTableLevel;
     QStringList names;
-    for (const QString &own : {QString(), QStringLiteral("W")})
-        for (const QString &populationLevel : kNormPopulationLevels)
-            names << QStringLiteral("NORMS") + populationLevel + own;
+    for (const bool own : {false, true}) {
+        for (const L level : {L::Z, L::B, L::A, L::RI, L::UL})
+            names << normTable(NormPeople::Healthy, level, own).toUpper();
+        for (const L level : {L::Z, L::B, L::A})
+            names << normTable(NormPeople::Sick, level, own).toUpper();
+    }
     return names;
 }
 

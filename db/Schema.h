@@ -15,7 +15,12 @@ namespace Schema {
 QStringList definitionStatements();
 // Names of every table, as created.
 QStringList tableNames();
-// The 16 norm tables: "Norms" + population + level + optional "W".
+// A norm table as the program names it: "Norms" + people ("Z" healthy, "CH" sick) + level
+// + "W" for own norms ("NormsZZ", "NormsCHBW"). Sick people have the levels Z, B and A only.
+enum class NormPeople { Healthy, Sick };
+enum class NormTableLevel { Z, B, A, RI, UL };
+QString normTable(NormPeople people, NormTableLevel level, bool own);
+// The 16 norm tables, upper-case as the database keeps them.
 QStringList normTableNames();
 // Writes the set-up rows (SKLADN, SKLADN01, REDUKCJE, POSILKI, PROFIL) and commits.
 void insertSetupRows(TDB &db);

@@ -1,7 +1,9 @@
 #include "engine/SimpleAnalysisEngine.h"
 
+#include "components/AnalysedComponents.h"
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
+#include "db/Schema.h"
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
 
@@ -34,16 +36,17 @@ const std::array<QString, 5> kLevelNames{QStringLiteral("RDA"), QStringLiteral("
 // its own base. Sick people have no RI and UL levels; their AI column shows level Z.
 std::array<std::optional<LevelSource>, 5> levelSources(int kind)
 {
+    using L = Schema::NormTableLevel;
+    const Schema::NormPeople people = kind == 1 ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
+    auto source = [people](const char *scratch, L level, bool emptyFirst) {
+        return LevelSource{QString::fromLatin1(scratch), Schema::normTable(people, level, false),
+                           Schema::normTable(people, level, true), emptyFirst};
+    };
     if (kind == 1)
-        return {LevelSource{QStringLiteral("TEMPZ"), QStringLiteral("NORMSZZ"), QStringLiteral("NORMSZZW"), false},
-                LevelSource{QStringLiteral("TEMPB"), QStringLiteral("NORMSZB"), QStringLiteral("NORMSZBW"), false},
-                LevelSource{QStringLiteral("TEMPB"), QStringLiteral("NORMSZA"), QStringLiteral("NORMSZAW"), true},
-                LevelSource{QStringLiteral("TEMPRI"), QStringLiteral("NORMSZRI"), QStringLiteral("NORMSZRIW"), true},
-                LevelSource{QStringLiteral("TEMPUL"), QStringLiteral("NORMSZUL"), QStringLiteral("NORMSZULW"), true}};
-    return {LevelSource{QStringLiteral("TEMPB"), QStringLiteral("NORMSCHB"), QStringLiteral("NORMSCHBW"), false},
-            LevelSource{QStringLiteral("TEMPZ"), QStringLiteral("NORMSCHZ"), QStringLiteral("NORMSCHZW"), false},
-            LevelSource{QStringLiteral("TEMPB"), QStringLiteral("NORMSCHZ"), QStringLiteral("NORMSCHZW"), true},
-            std::nullopt, std::nullopt};
+        return {source("TEMPZ", L::Z, false), source("TEMPB", L::B, false), source("TEMPB", L::A, true),
+                source("TEMPRI", L::RI, true), source("TEMPUL", L::UL, true)};
+    return {source("TEMPB", L::B, false), source("TEMPZ", L::Z, false), source("TEMPB", L::Z, true), std::nullopt,
+            std::nullopt};
 }
 
 QString upperColumn(int component)
@@ -210,12 +213,11 @@ void SimpleAnalysisEngine::fillPeoplePerNormGroup(const AnalysisRange &range,
 
     const int kind = m_result.request.kind;
     const bool prophylactic = kind == 3;
+    const Schema::NormPeople normPeople = kind == 1 ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
     const QString instituteTable = prophylactic ? QStringLiteral("PROFIL")
-                                   : kind == 1  ? QStringLiteral("NORMSZZ")
-                                                : QStringLiteral("NORMSCHZ");
+                                                : Schema::normTable(normPeople, Schema::NormTableLevel::Z, false);
     const QString ownTable = prophylactic ? QStringLiteral("PROFIL")
-                             : kind == 1  ? QStringLiteral("NORMSZZW")
-                                          : QStringLiteral("NORMSCHZW");
+                                          : Schema::normTable(normPeople, Schema::NormTableLevel::Z, true);
     // The prophylactic norm's row is the one after the slot's norm id.
     const QString identOfSlot = prophylactic ? QStringLiteral("a.NORMID + 1") : QStringLiteral("a.NORMID");
     // A whole day counts each slot's people by the share of the day its meal carries,
@@ -275,15 +277,8 @@ void SimpleAnalysisEngine::readComponentRows()
         return;
     }
 
-    QList<bool> selected(ComponentModel::kCount + 1, false);
-    {
-        statement();
-        SqlQuery flags = DB->query();
-        flags.exec(QStringLiteral("SELECT FIRST 1 %1 FROM SKLADN").arg(ComponentModel::columnList()));
-        if (flags.next())
-            for (int n = 1; n <= ComponentModel::kCount; ++n)
-                selected[n] = !flags.value(n - 1).isNull() && flags.value(n - 1).toInt() == 1;
-    }
+    statement();
+    const QList<bool> selected = AnalysedComponents::readFlags(*DB);
     QHash<int, std::pair<QString, QString>> userNamed;
     {
         statement();

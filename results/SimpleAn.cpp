@@ -9,15 +9,15 @@
 #include "widgets/Application.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
+#include "widgets/TypingFilters.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -245,8 +245,8 @@ TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
     connect(ZamknijBut, &QToolButton::clicked, this, &TSimpleAnForm::ZamknijButClick);
     connect(RaportBut, &QToolButton::clicked, this, &TSimpleAnForm::RaportButClick);
     connect(this, &QDialog::finished, this, &TSimpleAnForm::FormClose);
-    EdDzien->installEventFilter(this);
-    EdLOs->installEventFilter(this);
+    TypingFilters::digitAndPointKeys(EdDzien);
+    TypingFilters::digitAndPointKeys(EdLOs);
 
     setLayoutOfKind(1);
 }
@@ -480,28 +480,6 @@ QString TSimpleAnForm::noDataInRangeMessage()
 QString TSimpleAnForm::noPeopleMessage()
 {
     return kNoPeople;
-}
-
-bool TSimpleAnForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == EdDzien || watched == EdLOs) && event->type() == QEvent::KeyPress)
-        return EdDzienKeyPress(watched, static_cast<QKeyEvent *>(event));
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TSimpleAnForm::EdDzienKeyPress(QObject *, QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (text.size() != 1)
-        return false;
-    const QChar c = text.at(0);
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('\b'))
-        return false;
-    // Control keys (Tab, Enter, Esc, shortcuts) keep their usual work.
-    if (!c.isPrint())
-        return false;
-    QApplication::beep();
-    return true;
 }
 
 int TSimpleAnForm::backgroundPattern() const

@@ -81,7 +81,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ZamknijButClick();
@@ -96,9 +95,6 @@ private:
     // The cells of every grid row, top to bottom, 13 texts each.
     QList<QStringList> gridTexts() const;
     void FormClose();
-    // Digits, the full stop and backspace only, in EdDzien and EdLOs; anything else
-    // printable beeps and types nothing.
-    bool EdDzienKeyPress(QObject *edit, QKeyEvent *event);
 
     void setLayoutOfKind(int kind);
     void showRows();

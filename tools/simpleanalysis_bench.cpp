@@ -5,6 +5,7 @@
 // one meal of a day are analysed --runs times each, and the median time and the
 // number of SQL statements of one run are printed.
 
+#include "analysis/AnalysisRange.h"
 #include "db/DatabaseCreator.h"
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
@@ -25,9 +26,6 @@ constexpr int kDishes = 300;
 constexpr int kNormGroups = 20; // 15 institute, 5 own
 constexpr int kDays = 10;
 constexpr int kRowsPerMeal = 50;
-
-const QStringList kMealCodes{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("O"), QStringLiteral("P"),
-                             QStringLiteral("K")};
 
 QString instituteName(int i) { return QStringLiteral("Produkt IŻŻ %1").arg(i, 4, 10, QLatin1Char('0')); }
 QString ownName(int i) { return QStringLiteral("Produkt własny %1").arg(i, 4, 10, QLatin1Char('0')); }
@@ -151,7 +149,7 @@ void insertAnalysis(const QString &number, int scale, std::mt19937 &random)
                     .bind(QStringLiteral("Q"), grams(random))
                     .bind(QStringLiteral("D"), day)
                     .bind(QStringLiteral("Z"), source)
-                    .bind(QStringLiteral("POS"), kMealCodes[meal])
+                    .bind(QStringLiteral("POS"), MealCodes::kMeals[size_t(meal)])
                     .exec();
             }
         }

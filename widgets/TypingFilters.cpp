@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <functional>
 
@@ -94,7 +96,7 @@ void shareKeys(QLineEdit *edit)
     });
 }
 
-void multiplierKeys(QLineEdit *edit)
+void decimalKeys(QLineEdit *edit)
 {
     new KeyFilter(edit, [](QChar c, const QString &text) {
         if (isAsciiDigit(c) || c == QLatin1Char('.'))
@@ -105,9 +107,29 @@ void multiplierKeys(QLineEdit *edit)
     });
 }
 
+void digitAndPointKeys(QLineEdit *edit)
+{
+    new KeyFilter(edit, [](QChar c, const QString &) {
+        return isAsciiDigit(c) || c == QLatin1Char('.') ? Verdict::Pass : Verdict::Refuse;
+    });
+}
+
 void digitKeys(QLineEdit *edit)
 {
     new KeyFilter(edit, [](QChar c, const QString &) { return isAsciiDigit(c) ? Verdict::Pass : Verdict::Refuse; });
+}
+
+void peopleCountKeys(QLineEdit *edit, int maxCount)
+{
+    const QString digits = QString::number(QString::number(maxCount).size());
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(" *[0-9]{0,%1} *").arg(digits)), edit));
+}
+
+bool isDecimalText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]*[.,]?[0-9]*$"));
+    return pattern.match(text).hasMatch();
 }
 
 void zeroWhenLeftEmpty(QLineEdit *edit)

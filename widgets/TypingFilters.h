@@ -1,8 +1,10 @@
 #pragma once
-// What the number edits of the analysis dialogs let through as the user types, and the
-// selecting of an edit's whole text when it is clicked. A refused character beeps.
+// What the number edits let through as the user types (shares, multipliers, quantities,
+// people counts), the text a typed decimal number may have, and the selecting of an edit's
+// whole text when it is clicked. A refused character beeps.
 
 class QLineEdit;
+class QString;
 
 namespace TypingFilters {
 
@@ -11,11 +13,19 @@ void selectAllOnClick(QLineEdit *edit);
 
 // Digits and one decimal comma; a point or a second comma is refused (the meal shares).
 void shareKeys(QLineEdit *edit);
-// Digits, a point, and one decimal comma; a second comma is dropped without a beep (the
-// norm multiplier).
-void multiplierKeys(QLineEdit *edit);
+// Digits, points, and one decimal comma; a second comma is dropped without a beep (the
+// norm multiplier, product quantities).
+void decimalKeys(QLineEdit *edit);
+// Digits and points (the people of the demand list, the day of a range).
+void digitAndPointKeys(QLineEdit *edit);
 // Digits only (people counts).
 void digitKeys(QLineEdit *edit);
+// Whole people with blanks around, at most as many digits as maxCount has; what cannot
+// become such a text is not typed.
+void peopleCountKeys(QLineEdit *edit, int maxCount);
+
+// A decimal number as it may be typed: digits with at most one decimal comma or point.
+bool isDecimalText(const QString &text);
 
 // An edit left empty becomes "0" when the focus leaves it.
 void zeroWhenLeftEmpty(QLineEdit *edit);

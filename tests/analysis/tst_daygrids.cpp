@@ -181,7 +181,7 @@ private slots:
             {QStringLiteral("12,5"), QStringLiteral("12,5")}, // a number replaces the grams
             {QStringLiteral("abc"), QStringLiteral("12,5")},  // letters never reach the cell
             {QStringLiteral(","), QStringLiteral("12,5")},    // not a number: the grams stay
-            {QStringLiteral("3.5,1"), QStringLiteral("3.51")},
+            {QStringLiteral("3,5,1"), QStringLiteral("3,51")}, // a second comma is dropped
         };
         for (const auto &[typed, shown] : typings) {
             typeIntoCell(grid, 0, 1, typed);
@@ -209,6 +209,15 @@ private slots:
                  QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100."));
         QVERIFY(!chooseButton(&healthy, 1)->isEnabled());
         QVERIFY(chooseButton(&healthy, 2)->isEnabled());
+        // Shares that add up to 100 in hundredths although their binary sum does not are
+        // accepted here as on "Osoby".
+        const char *shareNames[] = {"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
+        const char *shares[] = {"54,01", "10", "25,99", "10", "0"};
+        for (int meal = 0; meal < 5; ++meal)
+            child<QLineEdit>(&healthy, QString::fromLatin1(shareNames[meal]))->setText(QString::fromLatin1(shares[meal]));
+        showPage(healthy, QStringLiteral("Produkty"));
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY(chooseButton(&healthy, 1)->isEnabled());
 
         TAnaliza prophylactic(3);
         prophylactic.show();

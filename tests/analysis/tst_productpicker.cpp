@@ -234,6 +234,7 @@ private slots:
         QTest::newRow("zero") << "0" << 2 << "Musisz wpisać ilość większą od 0.";
         QTest::newRow("zero with decimals") << "0,00" << 2 << "Musisz wpisać ilość większą od 0.";
         QTest::newRow("separator alone") << "," << 2 << "„,” nie jest poprawną liczbą.";
+        QTest::newRow("two points") << "2.5." << 2 << "„2.5.” nie jest poprawną liczbą.";
         QTest::newRow("no meal") << "100" << -1 << "Musisz wybrać posiłek dla produktu.";
     }
     void approvalRefusals()
@@ -270,8 +271,9 @@ private slots:
         picker.choose(analysisRequest(), {});
         typeQuantity(picker, QStringLiteral("1,5,2x-"));
         QCOMPARE(picker.Ilosc->text(), QStringLiteral("1,52"));
+        // A point always passes; what is not a number is refused when it is approved.
         typeQuantity(picker, QStringLiteral("2.5."));
-        QCOMPARE(picker.Ilosc->text(), QStringLiteral("2.5"));
+        QCOMPARE(picker.Ilosc->text(), QStringLiteral("2.5."));
     }
 
     void approvalsAndTheResult()

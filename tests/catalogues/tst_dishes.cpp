@@ -59,9 +59,9 @@ void seedCatalogue(TestDatabase &t)
 Dish storeDish(TestDatabase &t, const QString &code, const QString &name, double weight,
                const QList<DishIngredient> &ingredients)
 {
-    DishStorage::writeDish(DishEditMode::Add, Dish{0, code, name, weight}, QString(), ingredients);
+    DishStorage(*DB).writeDish(DishEditMode::Add, Dish{0, code, name, weight}, QString(), ingredients);
     t.db().commit();
-    for (const Dish &dish : DishStorage::dishesByCode())
+    for (const Dish &dish : DishStorage(*DB).dishesByCode())
         if (dish.name == name)
             return dish;
     qFatal("dish not stored");
@@ -96,7 +96,7 @@ int rowOf(const QTableWidget *grid, const QString &text, int column = 0)
 QStringList storedIngredients(const QString &dishName)
 {
     QStringList rows;
-    for (const DishIngredient &row : DishStorage::ingredientsOf(dishName))
+    for (const DishIngredient &row : DishStorage(*DB).ingredientsOf(dishName))
         rows << QStringLiteral("%1|%2|%3|%4").arg(row.product, row.base).arg(row.perPortion).arg(row.per100g, 0, 'f', 2);
     return rows;
 }
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(editor.Edit2->text(), QStringLiteral("Awaria"));
         QCOMPARE(editor.Edit3->text(), QStringLiteral("400"));
         QCOMPARE(columnTexts(editor.DBGrid1, 0), (QStringList{"Chleb", "Mleko 2%"}));
-        QCOMPARE(DishStorage::workCopy().size(), 2);
+        QCOMPARE(DishStorage(*DB).workCopy().size(), 2);
         QCOMPARE(storedIngredients(QStringLiteral("Alfa")).size(), 2);
 
         // The user corrects the name and saves again; nothing was lost.
@@ -511,7 +511,7 @@ private slots:
         typeInto(picker.Ilosc, typed);
         click(&picker, "ZatwierdzBut");
 
-        const QList<DishIngredient> rows = DishStorage::workCopy();
+        const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
         QCOMPARE(rows.size(), rowsAdded);
         if (!refusal.isEmpty()) {
             QCOMPARE(messages.lastText(), refusal);
@@ -545,7 +545,7 @@ private slots:
             typeInto(picker.Ilosc, QString::fromLatin1(quantity));
             click(&picker, "ZatwierdzBut");
         }
-        const QList<DishIngredient> rows = DishStorage::workCopy();
+        const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).product, QStringLiteral("Ser żółty"));
         QCOMPARE(rows.at(1).product, QStringLiteral("Ser żółty"));
