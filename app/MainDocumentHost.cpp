@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "app/Open.h"
 #include "app/PlaceSelect.h"
+#include "app/RecipeDocuments.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "widgets/ModalRunner.h"
 
@@ -21,6 +22,7 @@ MainDocumentHost::MainDocumentHost(TMain *main, TDB &db)
     m_analyses.saveCommand = [this] { m_main->Zapisz1Click(); };
     connect(&m_analyses, &AnalysisDocuments::windowChanged, this,
             [this](TAnaliza *window) { m_main->OpenAnaliza = window; });
+    (new RecipeDocuments(main, db, this))->attach(*this);
 }
 
 void MainDocumentHost::wireCommands()
@@ -33,6 +35,7 @@ void MainDocumentHost::wireCommands()
     m_main->wireCommand(m_main->Dlaos1, [this] { m_commands.newAnalysis(1); });
     m_main->wireCommand(m_main->Dlaosbchorych1, [this] { m_commands.newAnalysis(2); });
     m_main->wireCommand(m_main->Posi1, [this] { m_commands.newAnalysis(3); });
+    m_main->wireCommand(m_main->Receptury1, [this] { m_commands.newRecipe(); });
     m_main->wireCommand(m_main->Proste1, [this] { m_commands.report(1); });
     m_main->wireCommand(m_main->Szczegowe1, [this] { m_commands.report(3); });
 }

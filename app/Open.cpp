@@ -1,6 +1,7 @@
 #include "app/Open.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "analysis/RecipeStorage.h"
 #include "widgets/MessageBox.h"
 #include "db/TransactionGuard.h"
 #include "db/UDB.h"
@@ -227,8 +228,7 @@ void TOpenForm::deleteDocumentRows(TDB &db, const QString &key, int kind)
     if (kind == 1 || kind == 5) {
         AnalysisStorage::deleteRows(db, key);
     } else if (kind == 2) {
-        for (const char *sql : {"DELETE FROM RECEPTURY WHERE NUMER = :KEY", "DELETE FROM RECPROD WHERE NUMER = :KEY"})
-            db.query().prepare(QString::fromLatin1(sql)).bind(QStringLiteral("KEY"), key).exec();
+        RecipeStorage::deleteRows(db, key);
     }
 }
 

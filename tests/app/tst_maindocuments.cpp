@@ -47,12 +47,11 @@ private slots:
     {
         QVERIFY(OpenForm && MainDocuments);
         for (QAction *item : {Main->Nowy1, Main->Otwrz1, Main->Powiel1, Main->Zapisz1, Main->Usu1, Main->Dlaos1,
-                              Main->Dlaosbchorych1, Main->Posi1, Main->Proste1, Main->Szczegowe1, Main->SpeedButton1,
-                              Main->SpeedButton2, Main->SpeedButton3, Main->WgNormButP, Main->WgProcButP})
+                              Main->Dlaosbchorych1, Main->Posi1, Main->Receptury1, Main->Proste1, Main->Szczegowe1,
+                              Main->SpeedButton1, Main->SpeedButton2, Main->SpeedButton3, Main->WgNormButP, Main->WgProcButP})
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
         // Their windows come with their own units.
         QVERIFY(!Main->Tylkosk1->isEnabled());
-        QVERIFY(!Main->Receptury1->isEnabled());
     }
 
     void analysisThroughTheMainWindow()

@@ -1,0 +1,153 @@
+#include "analysis/RecipeNutrition.h"
+
+#include "catalogues/DishStorage.h"
+#include "catalogues/ProductStorage.h"
+#include "components/LossStorage.h"
+#include "db/Numbers.h"
+#include "db/UDB.h"
+
+#include <QHash>
+#include <optional>
+
+namespace RecipeNutrition {
+
+namespace {
+
+// What a product adds per 100 g: its values with the waste taken off, none below 0.
+using PerHundred = std::array<float, kComponents>;
+
+class ProductReader {
+public:
+    ProductReader(TDB &db, WeightKind weight)
+        : m_db(db),
+          m_weight(weight)
+    {
+    }
+
+    // The product of a catalogue; nothing when it has no row of that name.
+    std::optional<PerHundred> read(ProductCatalogue catalogue, const QString &name)
+    {
+        const QString table = productTable(catalogue, m_weight);
+        const QString key = table + QLatin1Char('\n') + name;
+        if (m_cache.contains(key))
+            return m_cache.value(key);
+        QStringList columns;
+        for (const Component &component : components())
+            columns << QString::fromLatin1(component.column);
+        SqlQuery query = m_db.query();
+        query.prepare(QStringLiteral("SELECT SK1, %1 FROM %2 WHERE NAZ_PROD = :NAZ")
+                          .arg(columns.join(QStringLiteral(", ")), table))
+            .bind(QStringLiteral("NAZ"), name)
+            .exec();
+        std::optional<PerHundred> values;
+        if (query.next()) {
+            const float kept = float((100.0 - query.value(0).toDouble()) * 0.01);
+            PerHundred row{};
+            for (int j = 0; j < kComponents; ++j) {
+                const float value = float(query.value(1 + j).toDouble()) * kept;
+                row[j] = value > 0.0f ? value : 0.0f;
+            }
+            values = row;
+        }
+        m_cache.insert(key, values);
+        return values;
+    }
+
+    // A product row by its SourceCode; a row of no known catalogue is looked for among the
+    // institute's products first, then among the own ones.
+    std::optional<PerHundred> readBySource(const QString &source, const QString &name)
+    {
+        const QString code = source.trimmed();
+        if (code == QLatin1String("I"))
+            return read(ProductCatalogue::Institute, name);
+        if (code == QLatin1String("W"))
+            return read(ProductCatalogue::Own, name);
+        if (std::optional<PerHundred> institute = read(ProductCatalogue::Institute, name))
+            return institute;
+        return read(ProductCatalogue::Own, name);
+    }
+
+private:
+    TDB &m_db;
+    WeightKind m_weight;
+    QHash<QString, std::optional<PerHundred>> m_cache;
+};
+
+void add(Values &sums, const std::optional<PerHundred> &product, float grams)
+{
+    if (!product)
+        return;
+    for (int j = 0; j < kComponents; ++j)
+        sums[j] = float(0.01f * grams * (*product)[j] + sums[j]);
+}
+
+} // namespace
+
+const std::array<Component, kComponents> &components()
+{
+    static const std::array<Component, kComponents> list{{
+        {"SK3", "Wartość energetyczna", "[kcal]"},
+        {"SK121", "Wartość energetyczna wg rozp. 1169/2011", "[kcal]"},
+        {"SK120", "Wartość energetyczna wg rozp. 1169/2011", "[kJ]"},
+        {"SK5", "Białko", "[g]"},
+        {"SK122", "Białko ogółem wg rozp. 1169/2011", "[g]"},
+        {"SK8", "Tłuszcz", "[g]"},
+        {"SK123", "Węglowodany przyswajalne", "[g]"},
+        {"SK83", "Błonnik", "[g]"},
+        {"SK20", "Witamina A", "[µg]"},
+        {"SK24", "Witamina E", "[mg]"},
+        {"SK25", "Tiamina", "[mg]"},
+        {"SK26", "Ryboflawina", "[mg]"},
+        {"SK27", "Niacyna", "[mg]"},
+        {"SK31", "Witamina C", "[mg]"},
+        {"SK124", "Sól", "[g]"},
+        {"SK128", "Glukoza", "[g]"},
+        {"SK129", "Frukoza", "[g]"},
+        {"SK80", "Sacharoza", "[g]"},
+        {"SK43", "Ogółem nasycone", "[g]"},
+        {"SK51", "Ogółem jednonienasycone", "[g]"},
+        {"SK60", "Ogółem wielonienasycone", "[g]"},
+    }};
+    return list;
+}
+
+Result compute(TDB &db, const QList<RecipeProductRow> &rows, bool marketWeights, RecipeConsumer consumer)
+{
+    Result result;
+    result.problem = RecipeStorage::weightProblem(rows);
+    if (!result.problem.isEmpty())
+        return result;
+
+    ProductReader reader(db, marketWeights ? WeightKind::Market : WeightKind::Edible);
+    for (const RecipeProductRow &row : rows) {
+        if (row.name.trimmed().isEmpty())
+            continue;
+        const float grams = float(Numbers::parseDecimal(row.weight).value_or(0.0));
+        if (grams == 0.0f)
+            continue;
+        if (row.source.trimmed() == QLatin1String("P")) {
+            for (const DishIngredient &ingredient : DishStorage::ingredientsOf(row.name))
+                add(result.values, reader.readBySource(ingredient.base, ingredient.product),
+                    float(ingredient.per100g * grams * 0.01));
+        } else {
+            add(result.values, reader.readBySource(row.source, row.name), grams);
+        }
+    }
+
+    const std::optional<LossRow> losses = LossStorage(db).read(
+        consumer == RecipeConsumer::Children ? LossGroup::Children : LossGroup::Others);
+    if (losses) {
+        for (int j = 0; j < kComponents; ++j) {
+            const int number = ComponentModel::numberOfColumn(QString::fromLatin1(components()[j].column));
+            result.values[j] = float(LossStorage::afterLoss(result.values[j], losses->percent[size_t(number - 1)]));
+        }
+    }
+    return result;
+}
+
+QString format(float value)
+{
+    return Numbers::formatDecimal2(value);
+}
+
+} // namespace RecipeNutrition

@@ -1,0 +1,159 @@
+#include "app/RecipeDocuments.h"
+
+#include "analysis/UReceptury.h"
+#include "app/MainDocumentHost.h"
+#include "app/MainForm.h"
+#include "db/Numbers.h"
+#include "db/UDB.h"
+#include "widgets/MessageBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+RecipeDocuments::RecipeDocuments(TMain *main, TDB &db, QObject *parent)
+    : QObject(parent),
+      m_main(main),
+      m_db(db)
+{
+    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, m_window); };
+}
+
+TReceptury *RecipeDocuments::window() const
+{
+    return m_window;
+}
+
+void RecipeDocuments::attach(MainDocumentHost &host)
+{
+    host.recipe.create = [this] { create(); };
+    host.recipe.close = [this] { close(); };
+    host.recipe.load = [this](const QString &number) { return load(number); };
+    host.recipe.save = [this] { save(); };
+    host.recipe.number = [this] {
+        return m_window ? m_window->findChild<QLineEdit *>(QStringLiteral("MNumer"))->text() : QString();
+    };
+}
+
+void RecipeDocuments::setAnalysisReportsEnabled(bool enabled)
+{
+    m_main->Badanie1->setEnabled(enabled);
+    m_main->WgNormButP->setEnabled(enabled);
+    m_main->WgProcButP->setEnabled(enabled);
+}
+
+TReceptury *RecipeDocuments::create()
+{
+    auto *window = new TReceptury(m_db);
+    window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
+    connect(window, &TReceptury::saveRequested, this, [this] { m_main->Zapisz1Click(); });
+    connect(window, &TReceptury::closing, this, [this, window] {
+        if (m_window != window)
+            return;
+        m_window = nullptr;
+        m_main->OpenReceptury = nullptr;
+        setAnalysisReportsEnabled(true);
+    });
+    window->printCard = [this, window](const RecipeCard &, const RecipeNutrition::Values &) {
+        if (showPrintout)
+            showPrintout(Reports::recipePrintout(printoutValues(*window)));
+    };
+    if (QMdiArea *area = m_main->mdiArea()) {
+        // No border icons: the window is closed with its own "Zamknij".
+        QMdiSubWindow *frame =
+            area->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->showMaximized();
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    }
+    m_window = window;
+    m_main->OpenReceptury = window;
+    setAnalysisReportsEnabled(false);
+    return window;
+}
+
+void RecipeDocuments::close()
+{
+    if (m_window)
+        m_window->ZamknijButClick();
+}
+
+bool RecipeDocuments::load(const QString &number)
+{
+    m_main->NewRecipe = false;
+    m_main->AnalysisKind = 4;
+    std::optional<RecipeCard> card;
+    QString unreadableDate;
+    try {
+        card = RecipeStorage(m_db).load(number, &unreadableDate);
+    } catch (const DbError &e) {
+        Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
+        return false;
+    }
+    if (!card) {
+        Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak receptury o numerze „%1”.").arg(number), m_window);
+        return false;
+    }
+    TReceptury *window = m_window;
+    if (window) {
+        window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
+        window->ResetForOpen();
+    } else {
+        window = create();
+    }
+    window->showCard(*card);
+    if (!card->date.isValid())
+        Msg::warning(QStringLiteral("Błąd"),
+                     QStringLiteral("Data zapisana w recepturze („%1”) jest nieczytelna; ustawiono dzisiejszą.")
+                         .arg(unreadableDate),
+                     window);
+    return true;
+}
+
+RecipeStorage::SaveResult RecipeDocuments::save()
+{
+    if (!m_window)
+        return RecipeStorage::SaveResult::Refused;
+    return RecipeStorage(m_db).save(m_window->toCard(), m_window);
+}
+
+Reports::RecipePrintoutValues RecipeDocuments::printoutValues(const TReceptury &window)
+{
+    const RecipeCard card = window.toCard();
+    Reports::RecipePrintoutValues values;
+    values.firmName = window.findChild<QLineEdit *>(QStringLiteral("ENazwaZ"))->text();
+    values.firmAddress = window.findChild<QLineEdit *>(QStringLiteral("EAdresZ"))->text();
+    values.number = card.number;
+    values.book = card.book;
+    values.title = card.title;
+    values.dishName = card.dishName;
+    values.author = card.author;
+    values.date = card.date;
+    values.manager = card.manager;
+    values.responsible = card.responsible;
+    values.diet = card.diet;
+    values.consumer = window.findChild<QComboBox *>(QStringLiteral("CBIdKonsumenta"))->currentText();
+    values.dishGroup = card.dishGroup;
+    values.portionWeight = card.portionWeight;
+    values.portions = card.portions;
+    for (float value : window.PortionValues)
+        values.nutrition << RecipeNutrition::format(value);
+    values.time = card.time;
+    values.marketWeights = card.marketWeights;
+    // The rows of the window, the same its nutrition comes from.
+    for (const RecipeProductRow &row : card.products) {
+        if (row.name.trimmed().isEmpty())
+            continue;
+        const std::optional<double> grams = Numbers::parseDecimal(row.weight);
+        values.products << Reports::RecipePrintoutProduct{row.name, grams ? Numbers::formatShortest(*grams) : row.weight};
+    }
+    values.allergens = card.allergens;
+    values.preparation = card.preparation;
+    values.serving = card.serving;
+    return values;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The one recipe window of the main window: creating it in the MDI area, opening a stored
+// card into it, saving it, printing it, closing it. While it is open the "&Raport" menu
+// and its two tool buttons are disabled.
+
+#include "analysis/RecipeStorage.h"
+#include "reports/RecipePrintout.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class MainDocumentHost;
+class TDB;
+class TMain;
+class TReceptury;
+
+class RecipeDocuments : public QObject {
+    Q_OBJECT
+public:
+    RecipeDocuments(TMain *main, TDB &db, QObject *parent = nullptr);
+
+    // Lets the document commands create, close, open and save the recipe window.
+    void attach(MainDocumentHost &host);
+
+    TReceptury *window() const;
+    // A new, empty card, shown.
+    TReceptury *create();
+    // Closes the open window without a question.
+    void close();
+    // Opens the stored card into the open window, or into a new one when none is open.
+    // False, after the message, when there is no such card.
+    bool load(const QString &number);
+    // Saves the open window's card.
+    RecipeStorage::SaveResult save();
+
+    // What the printout shows of a window: its fields, its nutrition per portion and the
+    // products of its grid.
+    static Reports::RecipePrintoutValues printoutValues(const TReceptury &window);
+    // Where a printout goes: the print preview unless replaced.
+    std::function<void(const Reports::Report &report)> showPrintout;
+
+private:
+    void setAnalysisReportsEnabled(bool enabled);
+
+    TMain *m_main;
+    TDB &m_db;
+    QPointer<TReceptury> m_window;
+};

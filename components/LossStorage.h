@@ -1,0 +1,44 @@
+#pragma once
+// Processing and plate losses: the rows of REDUKCJE, one per consumer group, found by
+// IDENT as every reader finds them (1 children aged 1 to 6, 2 everyone else). A loss is
+// a percentage of a component's amount; a component without a stored value loses
+// nothing. ODLICZANIE asks for the losses to be deducted.
+//
+//     LossStorage storage(*DB);
+//     if (const auto children = storage.read(LossGroup::Children))
+//         grams = LossStorage::afterLoss(grams, children->percent[5 - 1]);  // component 5
+//
+// Reading throws DbError.
+
+#include "db/ComponentModel.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class TDB;
+
+enum class LossGroup { Children = 1, Others = 2 }; // the group's IDENT
+
+// Percent per component, index n-1 for component n; nullopt where nothing is stored.
+using ComponentLosses = std::array<std::optional<double>, ComponentModel::kCount>;
+
+struct LossRow {
+    bool deduct = false; // ODLICZANIE = 1
+    ComponentLosses percent{};
+};
+
+class LossStorage {
+public:
+    explicit LossStorage(TDB &db);
+
+    // The group's row; nullopt when the database has none. Of two rows with the same
+    // IDENT the first the database returns.
+    std::optional<LossRow> read(LossGroup group) const;
+
+    // What is left of an amount after a loss of percent: amount × (1 − percent / 100).
+    static double afterLoss(double amount, std::optional<double> percent);
+
+private:
+    TDB &m_db;
+};

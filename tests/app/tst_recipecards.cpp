@@ -1,0 +1,234 @@
+// A recipe card written from the menus: the window, its number fields, the product picker,
+// "Usuń", the nutrition of a portion, the save, the open dialog and the printout.
+
+#include "PdfText.h"
+#include "ProgramStart.h"
+#include "WidgetDriving.h"
+
+#include "analysis/KindSelect.h"
+#include "analysis/UReceptury.h"
+#include "app/MainDocumentHost.h"
+#include "app/MainForm.h"
+#include "app/Open.h"
+#include "app/RecipeDocuments.h"
+#include "widgets/ModalRunner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// An institute carrot, an own sauce and a salad dish of both; energy loses 10 % for the others.
+void fillCatalogue(TestDatabase &t)
+{
+    t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK1, SK3) VALUES (1, '1', 'Marchew', 20, 200)"));
+    t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD, SK1, SK3) VALUES (1, 'W', 'Sos', 0, 300)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWY (ID_POTRAWY, KOD, NAZ_PROD, WAGAO) VALUES (1, 'P1', 'Surówka', 200)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Surówka', 'Marchew', 50, 'I', 100)"));
+    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 10 WHERE IDENT = 2"));
+    t.db().CommitTransaction();
+}
+
+void finishEditing(QLineEdit *edit, const QString &text)
+{
+    retypeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Picks one product of a base by the start of its name, with its grams.
+void pick(TProdKindSelectForm &picker, QCheckBox *base, const QString &name, const QString &grams)
+{
+    if (!base->isChecked())
+        base->click();
+    picker.EdSzukaj->setText(name.left(3));
+    const int row = int(columnTexts(picker.ProdGrid, 0).indexOf(name));
+    QVERIFY2(row >= 0, qPrintable(name));
+    clickRow(picker.ProdGrid, row);
+    picker.Ilosc->clear();
+    QTest::keyClicks(picker.Ilosc, grams);
+    picker.ZatwierdzBut->click();
+}
+
+} // namespace
+
+class TestRecipeCards : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<RunningProgram> m_program;
+
+    TestDatabase &t() { return m_program->database(); }
+    MessageRecorder &messages() { return m_program->messages(); }
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void init()
+    {
+        m_program = std::make_unique<RunningProgram>(m_dir.path());
+        fillCatalogue(t());
+        Main->UserFirmName = QStringLiteral("Przedszkole nr 5");
+        Main->UserFirmAddress = QStringLiteral("ul. Polna 1");
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+    }
+
+    void newWindowAndItsNumberFields()
+    {
+        Main->Receptury1->trigger();
+        TReceptury *window = Main->OpenReceptury;
+        QVERIFY(window);
+        QCOMPARE(child<QLineEdit>(window, "ENazwaZ")->text(), QStringLiteral("Przedszkole nr 5"));
+        QCOMPARE(child<QLineEdit>(window, "EAdresZ")->text(), QStringLiteral("ul. Polna 1"));
+        QCOMPARE(child<QDateEdit>(window, "Data")->date(), QDate::currentDate());
+        QCOMPARE(child<QComboBox>(window, "CBIdKonsumenta")->currentText(), QStringLiteral("Pozostałe grupy"));
+        QVERIFY(!child<QComboBox>(window, "CBIdKonsumenta")->isEditable());
+        QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("0,00"));
+        QCOMPARE(child<QLineEdit>(window, "MLPorcji")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLineEdit>(window, "ECzas")->text(), QStringLiteral("0"));
+        QVERIFY(!Main->Badanie1->isEnabled() && !Main->WgNormButP->isEnabled() && !Main->WgProcButP->isEnabled());
+
+        // Comma and point both make a number; the portion keeps two decimals, the others none.
+        QLineEdit *weight = child<QLineEdit>(window, "MWaga");
+        QLineEdit *portions = child<QLineEdit>(window, "MLPorcji");
+        finishEditing(weight, QStringLiteral("12,5"));
+        QCOMPARE(weight->text(), QStringLiteral("12,50"));
+        finishEditing(weight, QStringLiteral("2.5"));
+        QCOMPARE(weight->text(), QStringLiteral("2,50"));
+        finishEditing(portions, QStringLiteral("2,6"));
+        QCOMPARE(portions->text(), QStringLiteral("3"));
+        QCOMPARE(weight->text(), QStringLiteral("2,50"));
+        QVERIFY(messages().messages().isEmpty());
+        finishEditing(weight, QStringLiteral("1,2.3"));
+        QCOMPARE(messages().lastText(), QStringLiteral("Niepoprawna postać liczby w polu ..."));
+        QCOMPARE(messages().messages().last().title, QStringLiteral("Błąd!"));
+        QCOMPARE(weight->text(), QStringLiteral("0,00"));
+
+        // A second "Receptura" keeps the window; closing it gives "&Raport" back.
+        Main->Receptury1->trigger();
+        QCOMPARE(Main->OpenReceptury, window);
+        click(window, QStringLiteral("ZamknijBut"));
+        QVERIFY(!Main->OpenReceptury);
+        QVERIFY(Main->Badanie1->isEnabled() && Main->WgNormButP->isEnabled() && Main->WgProcButP->isEnabled());
+    }
+
+    // The road of a card: written, its products picked, saved, found in the open dialog,
+    // its nutrition shown and printed.
+    void cardFromTheMenusToThePrintout()
+    {
+        Main->Receptury1->trigger();
+        TReceptury *window = Main->OpenReceptury;
+        QTableWidget *grid = child<QTableWidget>(window, "Produkty");
+        auto *pages = child<QTabWidget>(window, "PCReceptury");
+
+        // "Zapisz" is on the nutrition page.
+        pages->setCurrentIndex(3);
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().lastText(), QStringLiteral("Proszę wpisać nr receptury."));
+        typeText(child<QLineEdit>(window, "MNumer"), QStringLiteral("R/1"));
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().lastText(), QStringLiteral("Musisz wpisać tytuł."));
+        typeText(child<QLineEdit>(window, "MTytul"), QStringLiteral("Surówka z sosem"));
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().lastText(), QStringLiteral("Brak produktów."));
+
+        pages->setCurrentIndex(1);
+        click(window, QStringLiteral("WyborProd"));
+        TProdKindSelectForm &picker = *ProdKindSelectForm;
+        QVERIFY(picker.isVisible());
+        QCOMPARE(picker.RecipeMode, 1);
+        pick(picker, picker.CheckIZZ, QStringLiteral("Marchew"), QStringLiteral("100"));
+        pick(picker, picker.CheckWlasna, QStringLiteral("Sos"), QStringLiteral("10"));
+        pick(picker, picker.CheckPotrawy, QStringLiteral("Surówka"), QStringLiteral("200"));
+        pick(picker, picker.CheckIZZ, QStringLiteral("Marchew"), QStringLiteral("5"));
+        picker.ZapiszBut->click();
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"Marchew", "Sos", "Surówka", "Marchew", ""}));
+        QCOMPARE(columnTexts(grid, 1), (QStringList{"100", "10", "200", "5", ""}));
+        QCOMPARE(columnTexts(grid, 2), (QStringList{"I", "W", "P", "I", ""}));
+
+        // "Usuń" takes the row of the selected cell, never the closing empty row.
+        auto *remove = child<QMenu>(window, "PopupMenu1")->findChild<QAction *>(QStringLiteral("Usu1"));
+        grid->setCurrentCell(4, 0);
+        remove->trigger();
+        QCOMPARE(grid->rowCount(), 5);
+        grid->setCurrentCell(3, 1);
+        remove->trigger();
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"Marchew", "Sos", "Surówka", ""}));
+
+        // A product without grams is named, not dropped, by the nutrition and by the save.
+        grid->item(1, 1)->setText(QString());
+        messages().clear();
+        pages->setCurrentIndex(3);
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().messages().size(), 2);
+        QCOMPARE(messages().messages().first().text, QStringLiteral("Brak ilości produktów: „Sos”."));
+        QCOMPARE(messages().lastText(), QStringLiteral("Brak ilości produktów: „Sos”."));
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), 0);
+        grid->item(1, 1)->setText(QStringLiteral("10"));
+
+        // Carrot 160, sauce 30, salad 320 kcal (100 g carrot), less 10 %.
+        messages().clear();
+        pages->setCurrentIndex(0);
+        pages->setCurrentIndex(3);
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(child<QTableWidget>(window, "GSkladniki")->item(0, 2)->text(), QStringLiteral("315,00"));
+
+        click(window, QStringLiteral("ZapiszBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD WHERE NUMER = 'R/1'")).toInt(), 3);
+
+        // "Raport": the card with the window's rows.
+        auto *documents = MainDocuments->findChild<RecipeDocuments *>();
+        QVERIFY(documents);
+        std::optional<Reports::Report> printed;
+        documents->showPrintout = [&printed](const Reports::Report &report) { printed = report; };
+        grid->item(2, 1)->setText(QStringLiteral("150,5"));
+        click(window, QStringLiteral("ReportBut"));
+        QVERIFY(printed);
+        if (pdfTextAvailable()) {
+            const QString text = reportPages(*printed).join(QLatin1Char('\n'));
+            for (const char *line : {"Wartość energetyczna kcal 279,36", "1 Marchew 100", "2 Sos 10", "3 Surówka 150,5"})
+                QVERIFY2(text.simplified().contains(QString::fromUtf8(line)), qPrintable(text));
+        }
+
+        // "Otwórz": the card is in the recipe list and opens into the open window.
+        ModalRunner::setHandler([](QDialog &dialog) {
+            OpenForm->FormShow();
+            QTableView *list = OpenForm->grid(2);
+            const int row = int(columnTexts(list, 0).indexOf(QStringLiteral("R/1")));
+            if (&dialog != OpenForm || row < 0)
+                return int(QDialog::Rejected);
+            list->setCurrentIndex(list->model()->index(row, 0));
+            OpenForm->ListKind = 2;
+            return int(QDialog::Accepted);
+        });
+        Main->Otwrz1->trigger();
+        QCOMPARE(Main->OpenReceptury, window);
+        QCOMPARE(Main->AnalysisKind, 4);
+        QVERIFY(!Main->NewRecipe);
+        QCOMPARE(columnTexts(grid, 1), (QStringList{"100,000", "10,000", "200,000", ""}));
+        QCOMPARE(columnTexts(grid, 0), (QStringList{"Marchew", "Sos", "Surówka", ""}));
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Lista składników"));
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Waga"));
+        QCOMPARE(child<QLineEdit>(window, "MTytul")->text(), QStringLiteral("Surówka z sosem"));
+    }
+};
+
+QTEST_MAIN(TestRecipeCards)
+#include "tst_recipecards.moc"
