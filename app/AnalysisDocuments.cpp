@@ -1,14 +1,12 @@
 #include "app/AnalysisDocuments.h"
 
 #include "analysis/AnalysisMenuPage.h"
+#include "app/DocumentWindow.h"
 #include "db/MenuWorkTables.h"
 #include "analysis/UAnaliza.h"
 #include "widgets/MessageBox.h"
 #include "db/UDB.h"
 #include "reports/DayMenuPrintout.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 AnalysisDocuments::AnalysisDocuments(TDB &db, QMdiArea *area, QObject *parent)
     : QObject(parent),
@@ -41,16 +39,7 @@ TAnaliza *AnalysisDocuments::create(int kind)
             emit windowChanged(nullptr);
         }
     });
-    if (m_area) {
-        // No border icons: the window is closed with its own "Zamknij".
-        QMdiSubWindow *frame =
-            m_area->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->showMaximized();
-    } else {
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-    }
+    showDocumentWindow(m_area, window);
     m_window = window;
     emit windowChanged(window);
     return window;

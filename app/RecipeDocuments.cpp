@@ -1,6 +1,7 @@
 #include "app/RecipeDocuments.h"
 
 #include "analysis/UReceptury.h"
+#include "app/DocumentWindow.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
 #include "db/Numbers.h"
@@ -10,8 +11,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 
 RecipeDocuments::RecipeDocuments(TMain *main, TDB &db, QObject *parent)
@@ -61,16 +60,7 @@ TReceptury *RecipeDocuments::create()
         if (showPrintout)
             showPrintout(Reports::recipePrintout(printoutValues(*window)));
     };
-    if (QMdiArea *area = m_main->mdiArea()) {
-        // No border icons: the window is closed with its own "Zamknij".
-        QMdiSubWindow *frame =
-            area->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->showMaximized();
-    } else {
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-    }
+    showDocumentWindow(m_main->mdiArea(), window);
     m_window = window;
     m_main->OpenReceptury = window;
     setAnalysisReportsEnabled(false);
