@@ -126,7 +126,7 @@ Result compute(TDB &db, const QList<RecipeProductRow> &rows, bool marketWeights,
         if (grams == 0.0f)
             continue;
         if (row.source.trimmed() == QLatin1String("P")) {
-            for (const DishIngredient &ingredient : DishStorage::ingredientsOf(row.name))
+            for (const DishIngredient &ingredient : DishStorage(db).ingredientsOf(row.name))
                 add(result.values, reader.readBySource(ingredient.base, ingredient.product),
                     float(ingredient.per100g * grams * 0.01));
         } else {

@@ -152,7 +152,7 @@ QWidget *TReceptury::buildGeneralPage()
     m_portionWeight = textEdit(QStringLiteral("MWaga"), 28, page);
     m_portions = textEdit(QStringLiteral("MLPorcji"), 28, page);
     for (QLineEdit *edit : {m_portionWeight, m_portions})
-        TypingFilters::multiplierKeys(edit);
+        TypingFilters::decimalKeys(edit);
     connect(m_portionWeight, &QLineEdit::editingFinished, this, [this] { CheckNumberField(m_portionWeight, 2); });
     connect(m_portions, &QLineEdit::editingFinished, this, [this] { CheckNumberField(m_portions, 0); });
 
@@ -238,7 +238,7 @@ QWidget *TReceptury::buildPreparationPage()
     m_preparation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_serving = textEdit(QStringLiteral("ESpWydawania"), 255, page);
     m_time = textEdit(QStringLiteral("ECzas"), 5, page);
-    TypingFilters::multiplierKeys(m_time);
+    TypingFilters::decimalKeys(m_time);
     connect(m_time, &QLineEdit::editingFinished, this, [this] { CheckNumberField(m_time, 0); });
 
     auto *form = new QFormLayout;
