@@ -3,6 +3,8 @@
 #include "widgets/MessageBox.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QImageReader>
 #include <QPagedPaintDevice>
@@ -26,13 +28,30 @@ constexpr double kMmPerInch = 25.4;
 
 const QString kErrorCaption = QStringLiteral("Błąd");
 
+// Liberation Sans has the widths of the font the printouts were laid out for.
+const QString kFontFolder = QStringLiteral("/usr/share/fonts/truetype/liberation2");
+const char *const kFontFiles[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                  "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
+const QString kFontPackage = QStringLiteral("fonts-liberation2");
+
+struct LoadedFont {
+    QString family;
+    QString problem;
+};
+
+const LoadedFont &loadedFont()
+{
+    static const LoadedFont loaded = [] {
+        LoadedFont font;
+        font.family = loadReportFontFrom(kFontFolder, &font.problem);
+        return font;
+    }();
+    return loaded;
+}
+
 QFont fontOf(const TextStyle &style)
 {
-    QFont font(style.family);
-    font.setPointSizeF(style.pointSize);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    return font;
+    return reportFont(style);
 }
 
 QString substitutePageNumbers(QString text, int page, int pages)
@@ -306,8 +325,15 @@ QString backgroundProblem(const QString &path)
     return QStringLiteral("Nie można wczytać obrazu tła wydruku:\n%1").arg(QDir::toNativeSeparators(path));
 }
 
-QImage loadBackground(const PageSetup &page, QString *problem)
+// What a report needs before it is painted: the report font and its background picture.
+// A problem leaves a null picture and the message in problem.
+QImage prepareReport(const PageSetup &page, QString *problem)
 {
+    if (!loadedFont().problem.isEmpty()) {
+        if (problem)
+            *problem = loadedFont().problem;
+        return {};
+    }
     if (page.backgroundPicture.isEmpty())
         return {};
     QImageReader reader(page.backgroundPicture);
@@ -418,17 +444,51 @@ QPageLayout pageLayoutOf(const PageSetup &page)
     return layout;
 }
 
+QString loadReportFontFrom(const QString &folder, QString *problem)
+{
+    QString family;
+    for (const char *file : kFontFiles) {
+        const QString path = QDir(folder).filePath(QLatin1String(file));
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty()) {
+            if (problem)
+                *problem = QStringLiteral("Brak czcionki wydruków: nie można wczytać pliku\n%1\n"
+                                          "Zainstaluj pakiet %2.")
+                               .arg(QDir::toNativeSeparators(path), kFontPackage);
+            return QString();
+        }
+        if (family.isEmpty())
+            family = families.first();
+    }
+    return family;
+}
+
+QString reportFontFamily()
+{
+    return loadedFont().family;
+}
+
+QFont reportFont(const TextStyle &style)
+{
+    QFont font(reportFontFamily());
+    font.setPointSizeF(style.pointSize);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    return font;
+}
+
 QString problemOf(const Report &report)
 {
     QString problem;
-    loadBackground(report.page, &problem);
+    prepareReport(report.page, &problem);
     return problem;
 }
 
 int render(const Report &report, QPagedPaintDevice &device)
 {
     QString problem;
-    const QImage background = loadBackground(report.page, &problem);
+    const QImage background = prepareReport(report.page, &problem);
     if (!problem.isEmpty())
         return 0;
     return renderWith(report, background, device);
@@ -437,7 +497,7 @@ int render(const Report &report, QPagedPaintDevice &device)
 QPrintPreviewDialog *createPreviewDialog(const Report &report, QWidget *parent)
 {
     QString problem;
-    const QImage background = loadBackground(report.page, &problem);
+    const QImage background = prepareReport(report.page, &problem);
     if (!problem.isEmpty()) {
         Msg::error(kErrorCaption, problem, parent);
         return nullptr;
@@ -467,7 +527,7 @@ bool showPreview(const Report &report, QWidget *parent)
 bool writePdf(const Report &report, const QString &path)
 {
     QString problem;
-    const QImage background = loadBackground(report.page, &problem);
+    const QImage background = prepareReport(report.page, &problem);
     if (!problem.isEmpty()) {
         Msg::error(kErrorCaption, problem);
         return false;

@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <optional>
 
+class QFont;
 class QPagedPaintDevice;
 class QPrintPreviewDialog;
 class QWidget;
@@ -36,11 +37,11 @@ namespace Reports {
 inline const QString kPageNumber = QStringLiteral("{page}");
 inline const QString kPageCount = QStringLiteral("{pages}");
 
+// Every printout is set in the report font (see reportFontFamily()).
 struct TextStyle {
     double pointSize = 10;
     bool bold = false;
     bool italic = false;
-    QString family = QStringLiteral("Arial");
 };
 
 // A column of a line. leftMm is measured from the left edge of the printable area
@@ -122,8 +123,18 @@ struct Report {
 // margins; the layer applies the margins itself so a background may cover the sheet).
 QPageLayout pageLayoutOf(const PageSetup &page);
 
-// The Polish message that stops a report before it is shown (an unreadable background
-// picture), or an empty text.
+// The report font, loaded from the files of its package on first use, so a printout
+// looks the same on every machine whatever fonts the system knows; no other font is
+// ever put in its place. Empty when its files cannot be loaded.
+QString reportFontFamily();
+// Loads the report font's files from folder: its family, or an empty text and the Polish
+// message in problem.
+QString loadReportFontFrom(const QString &folder, QString *problem);
+// The font a style prints in.
+QFont reportFont(const TextStyle &style);
+
+// The Polish message that stops a report before it is shown (a missing report font, an
+// unreadable background picture), or an empty text.
 QString problemOf(const Report &report);
 
 // Paints the report on a device whose page layout is already set and which is ready for

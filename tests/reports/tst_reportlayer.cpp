@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "reports/ReportLayer.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -296,6 +297,42 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QVERIFY(createPreviewDialog(report) == nullptr);
         QCOMPARE(messages.messages().size(), 2);
+    }
+
+    // Every text is set in the report font loaded from its files, in every style, even when
+    // the system's font configuration knows no fonts at all (ctest runs this test so).
+    void printoutUsesOnlyTheReportFont()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+            QSKIP("pdffonts (poppler-utils) is needed to list the fonts of a PDF");
+        QVERIFY(!reportFontFamily().isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fonts.pdf"));
+        Report report = menuReport(numberedRows(QStringLiteral("obiad"), 2));
+        for (const bool bold : {false, true}) {
+            for (const bool italic : {false, true}) {
+                TextStyle style;
+                style.bold = bold;
+                style.italic = italic;
+                report.summary << textLine(QStringLiteral("Zażółć gęślą jaźń"), style);
+            }
+        }
+        QVERIFY(writePdf(report, path));
+        const QStringList lines = runTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList fonts = lines.mid(2); // below the column titles and their rule
+        QVERIFY2(fonts.size() >= 4, qPrintable(lines.join(QLatin1Char('\n'))));
+        for (const QString &font : fonts)
+            QVERIFY2(font.contains(QStringLiteral("LiberationSans")), qPrintable(font));
+    }
+
+    void missingReportFontNamesItsFile()
+    {
+        QTemporaryDir empty;
+        QString problem;
+        QVERIFY(loadReportFontFrom(empty.path(), &problem).isEmpty());
+        QVERIFY2(problem.startsWith(QStringLiteral("Brak czcionki wydruków")), qPrintable(problem));
+        QVERIFY(problem.contains(QDir::toNativeSeparators(empty.filePath(QStringLiteral("LiberationSans-Regular.ttf")))));
+        QVERIFY(problem.contains(QStringLiteral("fonts-liberation2")));
     }
 
     void unwritablePdfGivesMessage()
