@@ -3,9 +3,32 @@
 #include "widgets/MessageBox.h"
 #include "widgets/DetailedError.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+bool usePolish()
+{
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QLocale::setDefault(polish);
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *qtTexts = new QTranslator(QCoreApplication::instance());
+    if (!qtTexts->load(polish, QStringLiteral("qt"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qtTexts;
+        return false;
+    }
+    QCoreApplication::installTranslator(qtTexts);
+    translator = qtTexts;
+    return true;
+}
+
 ZodaApplication::ZodaApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    usePolish();
 }
 
 bool ZodaApplication::notify(QObject *receiver, QEvent *event)

@@ -6,6 +6,11 @@
 #include <exception>
 #include <functional>
 
+// Qt's own dialogs (message-box buttons, calendars, print and preview dialogs) in Polish,
+// and the Polish locale for the display of numbers and dates, whatever the system's
+// language. False when Qt's Polish translations are not installed.
+bool usePolish();
+
 class ZodaApplication : public QApplication {
 public:
     ZodaApplication(int &argc, char **argv);

@@ -1,12 +1,15 @@
 #include "ProgramStart.h"
 
 #include "app/Startup.h"
+#include "widgets/Application.h"
 #include "widgets/ModalRunner.h"
 
 #include <QDir>
 
 void startProgram(TDB &db, const QString &lockFolder)
 {
+    usePolish(); // as the program's own start-up does
+
     Startup::Options options;
     options.dataModule = &db;
     options.instanceLockPath = QDir(lockFolder).filePath(QStringLiteral("Zoda.lock"));

@@ -3,7 +3,12 @@
 
 #include "widgets/Application.h"
 
+#include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -28,6 +33,27 @@ protected:
 class TestApplication : public QObject {
     Q_OBJECT
 private slots:
+    // Qt's own dialogs speak Polish and numbers and dates show the Polish way, whatever
+    // the system's language (the tests run under the C locale).
+    void standardDialogsSpeakPolish()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Pytanie"), QStringLiteral("Zapisać?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Tak"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nie"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Anuluj"));
+
+        QCOMPARE(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1234,5"));
+        QCOMPARE(QLocale().standaloneMonthName(3), QStringLiteral("marzec"));
+        QCalendarWidget calendar;
+        calendar.setSelectedDate(QDate(2024, 3, 4));
+        auto *month = calendar.findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), QStringLiteral("marzec"));
+        QPrintPreviewDialog preview;
+        QVERIFY2(preview.windowTitle().contains(QStringLiteral("Podgląd")), qPrintable(preview.windowTitle()));
+    }
+
     void exceptionInEventHandlerIsShownAndProgramGoesOn_data()
     {
         QTest::addColumn<int>("kind");
