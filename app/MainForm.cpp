@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
@@ -21,6 +22,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 QPointer<TMain> Main;
 
@@ -237,9 +242,34 @@ void TMain::showEvent(QShowEvent *event)
     FormShow();
 }
 
+namespace {
+// A running instance holds its lock file open with an exclusive file lock; a lock file
+// nobody holds so was left by an instance that ended without removing it, whatever
+// process now has its number.
+bool lockFileLeftBehind(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The holder writes its number only once it holds the file lock.
+    char first = 0;
+    const bool written = ::read(fd, &first, 1) == 1;
+    const bool free = written && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+} // namespace
+
+void TMain::releaseInstanceLock()
+{
+    m_instanceLock.reset();
+}
+
 bool TMain::acquireInstanceLock()
 {
     auto lock = std::make_unique<QLockFile>(m_instanceLockPath);
+    if (lockFileLeftBehind(m_instanceLockPath))
+        lock->removeStaleLockFile();
     // Held for the whole run: a running instance must never look stale by age. A lock
     // left by an instance that has ended is still recognised and taken over.
     lock->setStaleLockTime(0);

@@ -156,6 +156,8 @@ public:
     void setInstanceLockPath(const QString &path) { m_instanceLockPath = path; }
     QString instanceLockPath() const { return m_instanceLockPath; }
     static QString defaultInstanceLockPath();
+    // Lets another instance start (the program's ending).
+    void releaseInstanceLock();
 
     // ---- Commands of the main window itself -------------------------------------------
     void Daneuytkownika1Click(); // "Dane użytkownika"

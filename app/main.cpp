@@ -1,10 +1,26 @@
 #include "widgets/Application.h"
 #include "app/MainForm.h"
 #include "app/Startup.h"
+#include "db/ProgramEnd.h"
 
 int main(int argc, char *argv[])
 {
     ZodaApplication app(argc, argv);
+
+    // Every way out, also exit() called from inside Qt when its display is gone, releases
+    // the instance lock and closes the database before the client library shuts down.
+    ProgramEnd::setLastStep([] {
+        if (Main)
+            Main->releaseInstanceLock();
+    });
+    // A terminating signal ends the program as its window would: what is not saved is lost,
+    // what is stored stays whole.
+    static int endingSignal = 0;
+    ProgramEnd::catchSignals([](int signal) {
+        endingSignal = signal;
+        ProgramEnd::run();
+        QCoreApplication::exit(128 + signal);
+    });
 
     try {
         Startup::start();
@@ -17,8 +33,9 @@ int main(int argc, char *argv[])
 
     Main->showMaximized(); // the first showing runs the first-show steps
     int result = 0;
-    if (!Main->instanceRefused())
+    if (!Main->instanceRefused() && !endingSignal) // a signal during start-up ends it here
         result = app.exec();
     Startup::finish();
-    return result;
+    ProgramEnd::run();
+    return endingSignal ? 128 + endingSignal : result;
 }

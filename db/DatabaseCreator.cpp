@@ -1,5 +1,6 @@
 #include "db/DatabaseCreator.h"
 
+#include "db/EmbeddedEngine.h"
 #include "db/Schema.h"
 #include "db/UDB.h"
 
@@ -34,6 +35,7 @@ QString createEmptyFile(const QString &path)
                                           "DEFAULT CHARACTER SET WIN1250 COLLATION PXW_PLK")
                                .arg(literal)
                                .toUtf8();
+    EmbeddedEngine::chooseLockFolder();
     ISC_STATUS_ARRAY status{};
     isc_db_handle database = 0;
     isc_tr_handle transaction = 0;

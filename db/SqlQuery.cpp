@@ -4,6 +4,7 @@
 #include "db/TextEncoding.h"
 #include "db/UDB.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -101,13 +102,47 @@ SqlQuery &SqlQuery::bindDecimalText(const QString &name, const QString &typed)
     return bind(name, *value);
 }
 
+namespace {
+// The driver's "string right truncation" in Polish, naming the parameter whose text is
+// too long; empty for any other failure.
+QString truncationProblem(const QSqlQuery &query, const QSet<QString> &bound, const QString &driverText)
+{
+    if (!driverText.contains(QLatin1String("string right truncation")))
+        return QString();
+    static const QRegularExpression lengths(QStringLiteral("expected length (\\d+), actual (\\d+)"));
+    const QRegularExpressionMatch match = lengths.match(driverText);
+    if (!match.hasMatch())
+        return QStringLiteral("Wpisany tekst jest dłuższy, niż może być zapisany w bazie danych.");
+    const int longest = match.captured(1).toInt();
+    const int actual = match.captured(2).toInt();
+    for (const QString &name : bound) {
+        const QVariant value = query.boundValue(QLatin1Char(':') + name);
+        if (value.typeId() == QMetaType::QString && value.toString().size() == actual)
+            return QStringLiteral("Tekst pola %1 jest za długi: ma %2 znaków, a może mieć najwyżej %3.\n„%4”")
+                .arg(name)
+                .arg(actual)
+                .arg(longest)
+                .arg(value.toString());
+    }
+    return QStringLiteral("Wpisany tekst jest za długi: ma %1 znaków, a może mieć najwyżej %2.").arg(actual).arg(longest);
+}
+
+} // namespace
+
 SqlQuery &SqlQuery::exec()
 {
     for (const QString &name : std::as_const(m_placeholders))
         if (!m_bound.contains(name))
             throw DbError(QStringLiteral("Błąd programu: parametr „%1” nie ma wartości.").arg(name), m_sql);
-    if (!m_query.exec())
-        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), m_sql, m_query.lastError().text());
+    if (!m_query.exec()) {
+        const QString driverText = m_query.lastError().text();
+        const QString tooLong = truncationProblem(m_query, m_bound, driverText);
+        if (!tooLong.isEmpty())
+            throw DbError(tooLong, m_sql);
+        if (driverText.contains(QLatin1String("numeric overflow")))
+            throw DbError(QStringLiteral("Liczba jest za duża, by ją zapisać w bazie danych."), m_sql);
+        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), m_sql, driverText);
+    }
     return *this;
 }
 

@@ -1,5 +1,8 @@
 #include "db/UDB.h"
 
+#include "db/EmbeddedEngine.h"
+#include "db/ProgramEnd.h"
+#include "db/ServerProbe.h"
 #include "widgets/MessageBox.h"
 
 #include <QCoreApplication>
@@ -14,18 +17,40 @@ TDB *DB = nullptr;
 
 namespace {
 const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
+// How long a database server may take to answer a connection request.
+constexpr int kServerAnswerMs = 10000;
 } // namespace
 
 TDB::TDB(QObject *parent)
     : QObject(parent),
       m_connectionName(QStringLiteral("zoda-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    liveModules().append(this);
 }
 
 TDB::~TDB()
 {
+    liveModules().removeAll(this);
+    // After the program's ending every connection is gone, and a module destroyed among
+    // the exit handlers may outlive Qt's own list of connections.
+    if (ProgramEnd::hasRun())
+        return;
     close();
     QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QList<TDB *> &TDB::liveModules()
+{
+    static QList<TDB *> modules;
+    return modules;
+}
+
+void TDB::closeAll()
+{
+    for (TDB *module : liveModules()) {
+        module->close();
+        QSqlDatabase::removeDatabase(module->m_connectionName);
+    }
 }
 
 QString TDB::iniFilePath(const QString &programFilePath)
@@ -65,8 +90,25 @@ void TDB::setDatabaseName(const QString &name)
     emit databaseNameChanged(name);
 }
 
+namespace {
+// The owner of the database when the attachment's user is someone else, else empty.
+QString databaseOwner(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT TRIM(CURRENT_USER), TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS "
+                                   "WHERE RDB$RELATION_NAME = 'RDB$DATABASE'"))
+        || !query.next())
+        return QString();
+    const QString current = query.value(0).toString();
+    const QString owner = query.value(1).toString();
+    return owner.compare(current, Qt::CaseInsensitive) == 0 ? QString() : owner;
+}
+} // namespace
+
 QSqlDatabase TDB::connection()
 {
+    if (ProgramEnd::hasRun())
+        throw DbError(QStringLiteral("Program kończy pracę: baza danych jest już zamknięta."));
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
@@ -88,11 +130,36 @@ QSqlDatabase TDB::connection()
     }
     db.setUserName(user);
     db.setPassword(password);
-    if (!db.open()) {
-        const QString driverText = db.lastError().text();
-        throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
-                      driverText);
+    const bool embedded = !ServerProbe::serverOf(m_databaseName, nullptr);
+    if (embedded) {
+        EmbeddedEngine::chooseLockFolder();
+    } else {
+        const QString silentServer = ServerProbe::check(m_databaseName, kServerAnswerMs);
+        if (!silentServer.isEmpty())
+            throw DbError(silentServer);
+        if (ProgramEnd::hasRun()) // ended while the server was asked
+            throw DbError(QStringLiteral("Program kończy pracę: baza danych jest już zamknięta."));
     }
+    auto open = [&] {
+        if (!db.open()) {
+            const QString driverText = db.lastError().text();
+            throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
+                          driverText);
+        }
+    };
+    open();
+    // The embedded engine checks no password, only the rights of the user named; with
+    // none configured it names the system user, who has no rights on another user's
+    // tables. Whoever may write the file works as its owner.
+    if (embedded && user.isEmpty()) {
+        const QString owner = databaseOwner(db);
+        if (!owner.isEmpty()) {
+            db.close();
+            db.setUserName(owner);
+            open();
+        }
+    }
+    ProgramEnd::afterAttach();
     m_inTransaction = false;
     return db;
 }
@@ -129,16 +196,28 @@ bool TDB::commit(QString *driverError)
     // attachment from a fresh one so the transaction is rolled back and its locks go.
     const QVariant stale = currentAttachment();
     discardConnection();
+    // A user may end only attachments of his own, which the stranded one is; when even that
+    // is refused, the reason goes with the failed commit's text.
     if (stale.isValid()) {
+        QString notEnded;
         try {
             QSqlQuery end(connection());
-            if (end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"))) {
+            if (!end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")))
+                notEnded = end.lastError().text();
+            else {
                 end.bindValue(QStringLiteral(":ID"), stale);
-                end.exec();
+                if (!end.exec())
+                    notEnded = end.lastError().text();
+                else if (end.numRowsAffected() == 0)
+                    notEnded = QStringLiteral("serwer nie pozwolił go zakończyć");
             }
-        } catch (const DbError &) {
-            // Nothing more can be done; the next statement reports the database's state.
+        } catch (const DbError &e) {
+            notEnded = e.fullText();
         }
+        if (!notEnded.isEmpty() && driverError)
+            *driverError += QStringLiteral("\nNie można zakończyć przerwanego połączenia z bazą danych (%1); "
+                                           "jego blokady znikną, gdy serwer je zamknie.")
+                                .arg(notEnded);
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include "db/Numbers.h"
 #include "db/SqlQuery.h"
 
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -45,6 +46,9 @@ public:
     void Rollback();
     // Rolls back and closes the connection (program end, restore).
     void close();
+    // Rolls back and closes every data module's connection and removes it from Qt's list
+    // of connections (the program's last step on every way out).
+    static void closeAll();
 
     // Rounds half up (toward plus infinity) to two decimals, exactly.
     static Currency RoundHalfUp2(Currency x);
@@ -59,6 +63,7 @@ signals:
     void databaseNameChanged(const QString &name);
 
 private:
+    static QList<TDB *> &liveModules();
     void discardConnection();
     // The server's number of the open attachment; invalid when there is none.
     QVariant currentAttachment();

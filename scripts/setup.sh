@@ -17,7 +17,7 @@ zoda_packages=(
   cmake g++ make
   qt6-base-dev libqt6sql6-ibase
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
-  poppler-utils fonts-liberation2
+  poppler-utils fonts-liberation2 qt6-translations-l10n xvfb
 )
 
 zoda_install_packages() {

@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSysInfo>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -205,6 +207,24 @@ private slots:
         third.setInstanceLockPath(lockPath());
         third.show();
         QVERIFY(!third.instanceRefused());
+    }
+
+    // A lock file left by an instance that ended without removing it refuses nothing, even
+    // when its process number now belongs to a running copy of the program.
+    void lockLeftBehindWithReusedNumberIsTakenOver()
+    {
+        QFile left(lockPath());
+        QVERIFY(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        left.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                   + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+        left.close();
+
+        TestDatabase t;
+        MessageRecorder messages;
+        startWith(t.db());
+        Main->show();
+        QVERIFY(!Main->instanceRefused());
+        QVERIFY(messages.messages().isEmpty());
     }
 
     void unreachableDatabaseAtFirstShowIsReportedAndWindowStillOpens()

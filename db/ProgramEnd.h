@@ -1,0 +1,30 @@
+#pragma once
+// How the program ends on every way out: a normal close, a terminating signal (SIGTERM,
+// SIGINT, SIGHUP) and exit() called from inside Qt (a lost display). The Firebird client
+// library has exit handlers and signal handlers of its own: left alone, it shuts its
+// engine down on a signal while the program runs on with dead handles, and at exit it
+// shuts down before Qt's connection is detached, which then crashes. So the program
+// takes the signals itself and ends its transactions and connections before the client
+// library's exit handlers run.
+
+#include <functional>
+
+namespace ProgramEnd {
+
+// Routes SIGTERM, SIGINT and SIGHUP to handler, called in the main thread's event loop
+// with the signal's number. Needs the application object.
+void catchSignals(std::function<void(int signal)> handler);
+
+// What the program does last before its connections close (releasing the instance lock).
+void setLastStep(std::function<void()> step);
+
+// Called after every attachment: the client library sets its own signal handlers and
+// exit handlers while it attaches, so the program's are put back in front of them.
+void afterAttach();
+
+// The ending itself: the last step, then every data module's transaction rolled back and
+// its connection closed and removed. Runs once; later calls do nothing.
+void run();
+bool hasRun();
+
+} // namespace ProgramEnd

@@ -1,0 +1,144 @@
+// The program ends cleanly on every way out: a terminating signal and a display that goes
+// away end it without a crash, its database whole and its instance lock gone.
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// The program itself, copied beside a fresh database: it opens the ZODA.GDB of its own
+// folder. Its instance lock lives in a runtime folder of its own.
+class ProgramCopy {
+public:
+    ProgramCopy()
+    {
+        const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zoda"));
+        m_program = QDir(m_database.folder()).filePath(QStringLiteral("zoda"));
+        m_copied = QFile::copy(program, m_program);
+        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    bool copied() const { return m_copied; }
+    TestDatabase &database() { return m_database; }
+    QString lockPath() const { return QDir(m_runtime.path()).filePath(QStringLiteral("Zoda.lock")); }
+
+    void start(QProcess &process, const QProcessEnvironment &platform)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        for (const QString &key : platform.keys())
+            environment.insert(key, platform.value(key));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(m_program, {});
+    }
+
+    // Running with its lock taken and its database attached.
+    bool waitUntilRunning(QProcess &process)
+    {
+        return QTest::qWaitFor([&] { return QFile::exists(lockPath()) || process.state() == QProcess::NotRunning; }, 60000)
+               && process.state() == QProcess::Running;
+    }
+
+    // The database after the program: it opens, and the program's emptying of the menu
+    // work tables at its start was stored.
+    void checkDatabase()
+    {
+        QVERIFY(!QFile::exists(lockPath()));
+        QVERIFY(m_database.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS")).toInt() > 0);
+        QCOMPARE(m_database.scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 0);
+        m_database.db().Rollback();
+    }
+
+private:
+    TestDatabase m_database;
+    QTemporaryDir m_runtime;
+    QString m_program;
+    bool m_copied = false;
+};
+
+QProcessEnvironment offscreen()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+} // namespace
+
+class TestProgramEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void terminatingSignalEndsTheProgramCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void terminatingSignalEndsTheProgramCleanly()
+    {
+        QFETCH(int, signal);
+        ProgramCopy copy;
+        QVERIFY(copy.copied());
+        copy.database().exec(QStringLiteral("INSERT INTO JADL1 (POSILEK, POZYCJA, ILOSC) VALUES (0, 'Zupa', '250')"));
+        QVERIFY(copy.database().db().commit());
+        copy.database().db().close();
+
+        QProcess program;
+        copy.start(program, offscreen());
+        QVERIFY(copy.waitUntilRunning(program));
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 128 + signal);
+        copy.checkDatabase();
+
+        // Started again at once, it runs.
+        QProcess again;
+        copy.start(again, offscreen());
+        QVERIFY(copy.waitUntilRunning(again));
+        ::kill(pid_t(again.processId()), SIGTERM);
+        QVERIFY(again.waitForFinished(60000));
+        QCOMPARE(again.exitCode(), 128 + SIGTERM);
+    }
+
+    // Qt ends the process with exit() when its X display goes away.
+    void lostDisplayEndsTheProgramCleanly()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("Xvfb (package xvfb) is needed for a display that can be taken away");
+        QProcess display;
+        display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(display.waitForStarted(30000));
+        QVERIFY(QTest::qWaitFor([&] { return display.canReadLine(); }, 30000));
+        const QString number = QString::fromLatin1(display.readLine()).trimmed();
+        QVERIFY(!number.isEmpty());
+
+        ProgramCopy copy;
+        QVERIFY(copy.copied());
+        QProcessEnvironment x11;
+        x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        x11.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
+        QProcess program;
+        copy.start(program, x11);
+        const bool running = copy.waitUntilRunning(program);
+        display.terminate();
+        display.waitForFinished(30000);
+        QVERIFY(running);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        copy.checkDatabase();
+    }
+};
+
+QTEST_MAIN(TestProgramEnd)
+#include "tst_programend.moc"
