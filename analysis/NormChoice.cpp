@@ -1,5 +1,6 @@
 #include "analysis/NormChoice.h"
 
+#include "db/Schema.h"
 #include "db/SqlQuery.h"
 #include "db/UDB.h"
 
@@ -13,8 +14,8 @@ QString table(int kind, const QString &base)
     if (!own && base != kInstituteBase)
         return QString();
     switch (kind) {
-    case 1: return own ? QStringLiteral("NormsZBW") : QStringLiteral("NormsZB");
-    case 2: return own ? QStringLiteral("NormsCHBW") : QStringLiteral("NormsCHB");
+    case 1: return Schema::normTable(Schema::NormPeople::Healthy, Schema::NormTableLevel::B, own);
+    case 2: return Schema::normTable(Schema::NormPeople::Sick, Schema::NormTableLevel::B, own);
     default: return QString();
     }
 }

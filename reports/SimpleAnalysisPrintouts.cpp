@@ -1,6 +1,7 @@
 #include "reports/SimpleAnalysisPrintouts.h"
 
 #include "analysis/AnalysisModel.h"
+#include "analysis/AnalysisRange.h"
 #include "db/ComponentModel.h"
 #include "db/Numbers.h"
 #include "engine/SimpleAnalysisEngine.h"
@@ -215,16 +216,21 @@ void addPortraitFooter(Report &report, const std::optional<StoredAnalysisTexts> 
 // ---- menu printouts ----------------------------------------------------------------
 
 struct MealSection {
-    const char *code;
+    QString code;
     const char *heading;
 };
 
-constexpr std::array<MealSection, 6> kMealSections{{{"S1", "I śniadanie"},
-                                                    {"S2", "II śniadanie"},
-                                                    {"O", "Obiad"},
-                                                    {"P", "Podwieczorek"},
-                                                    {"K", "Kolacja"},
-                                                    {"C", "Całodzienny"}}};
+// The meal sections in their printed order.
+const std::array<MealSection, 6> &mealSections()
+{
+    static const std::array<MealSection, 6> sections{{{MealCodes::kMeals[0], "I śniadanie"},
+                                                      {MealCodes::kMeals[1], "II śniadanie"},
+                                                      {MealCodes::kMeals[2], "Obiad"},
+                                                      {MealCodes::kMeals[3], "Podwieczorek"},
+                                                      {MealCodes::kMeals[4], "Kolacja"},
+                                                      {MealCodes::kWholeDay, "Całodzienny"}}};
+    return sections;
+}
 
 struct Nutrient {
     const char *label;
@@ -382,8 +388,8 @@ Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, con
                              style(10), Frame::Grid, 6);
     report.pageFooter << spacer(10);
 
-    for (const MealSection &section : kMealSections) {
-        const QString code = QString::fromLatin1(section.code);
+    for (const MealSection &section : mealSections()) {
+        const QString &code = section.code;
         bool headed = false;
         for (const MenuEntry &entry : entries) {
             if (entry.mealCode != code)

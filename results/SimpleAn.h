@@ -68,7 +68,7 @@ public:
     static Reports::AnalysisHeaderTexts headerTextsOf(const QString &firmName, const QString &firmAddress,
                                                       const TAnaliza *window);
 
-    // The window's messages, also given by the printouts that read what they report.
+    // The window's messages, also given when a printout finds what they report.
     static QString noDataInRangeMessage();
     static QString noPeopleMessage();
 

@@ -7,6 +7,7 @@
 
 #include "analysis/AnalysisRange.h"
 #include "db/DatabaseCreator.h"
+#include "db/Schema.h"
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
 #include "engine/SimpleAnalysisEngine.h"
@@ -56,9 +57,13 @@ void insertNorms(std::mt19937 &random)
     for (int n = 1; n <= ComponentModel::kCount; ++n)
         placeholders << QStringLiteral(":C%1").arg(n);
     std::uniform_int_distribution<int> value(5, 3000);
-    const QStringList institute{QStringLiteral("NORMSZZ"), QStringLiteral("NORMSZB"), QStringLiteral("NORMSZA"),
-                                QStringLiteral("NORMSZRI"), QStringLiteral("NORMSZUL")};
-    const QStringList own{QStringLiteral("NORMSZZW"), QStringLiteral("NORMSZBW"), QStringLiteral("NORMSZAW")};
+    using Schema::normTable;
+    using L = Schema::NormTableLevel;
+    const auto healthy = Schema::NormPeople::Healthy;
+    const QStringList institute{normTable(healthy, L::Z, false), normTable(healthy, L::B, false),
+                                normTable(healthy, L::A, false), normTable(healthy, L::RI, false),
+                                normTable(healthy, L::UL, false)};
+    const QStringList own{normTable(healthy, L::Z, true), normTable(healthy, L::B, true), normTable(healthy, L::A, true)};
     for (int group = 1; group <= kNormGroups; ++group) {
         const bool isOwn = group > 15;
         for (const QString &table : isOwn ? own : institute) {

@@ -497,6 +497,21 @@ private slots:
                  cells({"270,00", "1000,00", "27,00", "1200,00", "22,00", "1200,00", "22,00", "", "", "", ""}));
     }
 
+    // The components shown are those flagged in the row "Liczyc", whatever other rows
+    // SKLADN holds and in whatever order they were stored.
+    void componentsOfTheCountedRowOnly()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        t.exec(QStringLiteral("DELETE FROM SKLADN"));
+        t.exec(QStringLiteral("INSERT INTO SKLADN (WARTOSC, SK5) VALUES ('Inne', 1)"));
+        t.exec(QStringLiteral("INSERT INTO SKLADN (WARTOSC, SK3) VALUES ('Liczyc', 1)"));
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+        QCOMPARE(result.rows.size(), size_t(1));
+        QCOMPARE(result.rows.front().component, 3);
+    }
+
     void prophylacticMeal()
     {
         TestDatabase t;
