@@ -8,6 +8,8 @@
 #include "db/UDB.h"
 #include "db/MenuWorkTables.h"
 #include "widgets/ModalRunner.h"
+#include "transfer/DatabaseArchive.h"
+#include "transfer/USave.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -329,4 +332,41 @@ void TMain::Zdalnapomoc1Click()
                                     "Sprawdź, czy plik „%1” istnieje i czy można go uruchomić.")
                          .arg(QDir::toNativeSeparators(program)),
                      this);
+}
+
+namespace {
+// The archive dialog works on the whole database, so it waits until no document is open.
+bool refuseWhileDocumentsOpen(TMain &main, const QString &command)
+{
+    main.ActiveChild = main.mdiArea()->activeSubWindow();
+    if (main.mdiArea()->subWindowList().isEmpty())
+        return false;
+    Msg::warning(QStringLiteral("Ostrzeżenie"),
+                 QStringLiteral("Zamknij otwarte dokumenty przed poleceniem „%1”.").arg(command), &main);
+    return true;
+}
+} // namespace
+
+void TMain::Kopiujdane1Click()
+{
+    if (refuseWhileDocumentsOpen(*this, QStringLiteral("Kopiuj dane")))
+        return;
+    Save->Backup = true;
+    ModalRunner::open(*Save);
+}
+
+void TMain::Wczytajdane1Click()
+{
+    if (refuseWhileDocumentsOpen(*this, QStringLiteral("Wczytaj dane")))
+        return;
+    if (DatabaseArchive::localDatabaseFile(DB->databaseName()).isEmpty()) {
+        Msg::warning(QStringLiteral("Ostrzeżenie"),
+                     QStringLiteral("Program łączy się z bazą danych przez serwer („%1”). Kopię zapasową można "
+                                    "wczytać tylko do bazy danych na tym komputerze.")
+                         .arg(DB->databaseName()),
+                     this);
+        return;
+    }
+    Save->Backup = false;
+    ModalRunner::open(*Save);
 }

@@ -165,6 +165,9 @@ public:
     void Zdalnapomoc1Click();    // "Zdalna pomoc"
     // The remote-help program, in the program's own folder.
     static QString remoteHelpProgram();
+    // "Kopiuj dane" and "Wczytaj dane": the archive dialog, once no document window is open.
+    void Kopiujdane1Click();
+    void Wczytajdane1Click();
 
     // ---- Documents (defined in app/MainDocumentHost.cpp) ------------------------------
     // "Zapisz": saves every open document window; the windows' own "Zapisz" call it too.

@@ -37,6 +37,7 @@
 #include "components/NormDetail.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
+#include "transfer/USave.h"
 
 #include <functional>
 #include <memory>
@@ -185,7 +186,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"ZapZbiorcze", {}},
 
-        {"Save", {}},
+        {"Save", [] { Save = new TSave(Main); }},
     };
 }
 
@@ -214,6 +215,9 @@ void wireCommands()
     Main->wireCommand(Main->PruduktyI1, [] { ModalRunner::open(*ModProdIZZ); });
     Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; ModalRunner::open(*PrefixF); });
     Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; ModalRunner::open(*PrefixF); });
+
+    Main->wireCommand(Main->Kopiujdane1, [] { Main->Kopiujdane1Click(); });
+    Main->wireCommand(Main->Wczytajdane1, [] { Main->Wczytajdane1Click(); });
 }
 
 } // namespace

@@ -76,6 +76,18 @@ QString TDB::composeDatabaseName(const QString &prefix, const QString &programDi
     return prefix + dir + kDatabaseFile;
 }
 
+ServerCredentials TDB::serverCredentials()
+{
+    ServerCredentials credentials{qEnvironmentVariable("ISC_USER"), qEnvironmentVariable("ISC_PASSWORD")};
+    const QString ini = iniFilePath(QCoreApplication::applicationFilePath());
+    if (QFileInfo(ini).isReadable()) {
+        QSettings settings(ini, QSettings::IniFormat);
+        credentials.user = settings.value(QStringLiteral("SERWER/User"), credentials.user).toString();
+        credentials.password = settings.value(QStringLiteral("SERWER/Password"), credentials.password).toString();
+    }
+    return credentials;
+}
+
 void TDB::DataModuleCreate()
 {
     const QString programFile = QCoreApplication::applicationFilePath();
@@ -118,18 +130,9 @@ QSqlDatabase TDB::connection()
         throw DbError(QStringLiteral("Brak sterownika bazy danych Firebird (QIBASE)."));
 
     db.setDatabaseName(m_databaseName);
-    // No built-in credentials: an embedded database needs none, a server takes them
-    // from the INI file or from ISC_USER / ISC_PASSWORD.
-    const QString ini = iniFilePath(QCoreApplication::applicationFilePath());
-    QString user = qEnvironmentVariable("ISC_USER");
-    QString password = qEnvironmentVariable("ISC_PASSWORD");
-    if (QFileInfo(ini).isReadable()) {
-        QSettings settings(ini, QSettings::IniFormat);
-        user = settings.value(QStringLiteral("SERWER/User"), user).toString();
-        password = settings.value(QStringLiteral("SERWER/Password"), password).toString();
-    }
-    db.setUserName(user);
-    db.setPassword(password);
+    const ServerCredentials credentials = serverCredentials();
+    db.setUserName(credentials.user);
+    db.setPassword(credentials.password);
     const bool embedded = !ServerProbe::serverOf(m_databaseName, nullptr);
     if (embedded) {
         EmbeddedEngine::chooseLockFolder();
@@ -151,7 +154,7 @@ QSqlDatabase TDB::connection()
     // The embedded engine checks no password, only the rights of the user named; with
     // none configured it names the system user, who has no rights on another user's
     // tables. Whoever may write the file works as its owner.
-    if (embedded && user.isEmpty()) {
+    if (embedded && credentials.user.isEmpty()) {
         const QString owner = databaseOwner(db);
         if (!owner.isEmpty()) {
             db.close();

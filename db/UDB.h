@@ -12,6 +12,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
+// The user name and password for a database server; an embedded database needs neither.
+struct ServerCredentials {
+    QString user;
+    QString password;
+};
+
 class TDB : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +64,9 @@ public:
     static QString iniFilePath(const QString &programFilePath);
     static QString readServerPrefix(const QString &iniFilePath);
     static QString composeDatabaseName(const QString &prefix, const QString &programDir);
+    // The credentials for a server: keys User and Password of the INI file's SERWER
+    // section, else ISC_USER / ISC_PASSWORD. There is no built-in password.
+    static ServerCredentials serverCredentials();
 
 signals:
     void databaseNameChanged(const QString &name);

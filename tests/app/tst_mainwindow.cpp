@@ -104,7 +104,8 @@ private slots:
             {"Dlaosbzdrowych1", "Dla osób zdrowych", true},
             {"DodajPopraw2", "Dodaj/Popraw", true},
             {"PruduktyI1", "Prudukty IŻŻ", true},
-            {"Kopiujdane1", "Kopiuj dane", false},
+            {"Kopiujdane1", "Kopiuj dane", true},
+            {"Wczytajdane1", "Wczytaj dane", true},
         };
         for (const auto &[name, caption, enabled] : items) {
             auto *action = Main->findChild<QAction *>(QLatin1String(name));

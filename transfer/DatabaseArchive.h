@@ -1,0 +1,46 @@
+#pragma once
+// Backup and restore of the program's database with gbak. The embedded engine lets one
+// process at a time open a database file, so the data module's connection is closed
+// while gbak reads the file; the next statement connects again.
+//
+// A restore never writes over the open database: gbak restores into a new file beside
+// it, the new file is checked, and only then is the connection closed, the old file kept
+// under a dated name and the new one moved into its place.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+class TDB;
+
+namespace DatabaseArchive {
+
+struct Outcome {
+    bool ok = false;
+    QString detail; // why it failed: gbak's text or the program's own
+};
+
+// The database file behind a data module's name; empty when the name goes through a
+// server ("host:/path", "host/port:/path").
+QString localDatabaseFile(const QString &databaseName);
+
+// "BackUp2024-05-17.GBK": the date always in this one form, so it never names a folder.
+QString backupFileName(const QDate &date);
+// Where the replaced database is kept: ZODA.GDB -> ZODA-2024-05-17-143005.GDB beside it.
+QString keptFileName(const QString &databaseFile, const QDateTime &when);
+
+// Backs the data module's database up into backupFile (replacing a file there only once
+// the new backup is complete). Success only when gbak ended well and the file exists.
+Outcome backup(TDB &db, const QString &backupFile, QWidget *parent = nullptr);
+
+// Restores backupFile over the data module's local database file as told above. On any
+// failure the database stays as it was and no new file is left behind. *keptFile gets
+// the name the old file is kept under.
+Outcome restore(TDB &db, const QString &backupFile, QWidget *parent = nullptr, QString *keptFile = nullptr);
+
+// What is missing from the database file for it to be one of the program's: the tables
+// and the set-up rows; empty when nothing is.
+QString checkDatabase(const QString &databaseFile);
+
+} // namespace DatabaseArchive

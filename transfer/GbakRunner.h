@@ -1,0 +1,38 @@
+#pragma once
+// Runs Firebird's backup tool gbak as a separate process: a program and an argument
+// list, never a shell. While it works a modal progress dialog keeps the interface
+// painting; the user may stop the tool there. Credentials for a server reach gbak only
+// through ISC_USER / ISC_PASSWORD in its environment, never on its command line.
+
+#include "db/UDB.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+struct GbakResult {
+    bool started = false;   // false: no tool found, or it could not be started
+    bool stopped = false;   // the user stopped it
+    bool crashed = false;
+    int exitCode = -1;
+    QString output;         // what the tool wrote, both channels in order
+    QString startError;     // why it did not start
+
+    bool succeeded() const { return started && !stopped && !crashed && exitCode == 0; }
+    // A Polish description of the failure, with the tool's own text; empty on success.
+    QString failureText() const;
+};
+
+class GbakRunner {
+public:
+    // gbak from the program's own folder, else from PATH; empty when there is none.
+    static QString program();
+    // Runs this program instead of searching (tests); empty restores the search.
+    static void setProgram(const QString &path);
+
+    // Runs gbak with arguments until it ends, under a modal progress dialog that shows
+    // label over parent. Non-empty credentials go into gbak's environment only.
+    static GbakResult run(const QStringList &arguments, const QString &label, QWidget *parent = nullptr,
+                          const ServerCredentials &credentials = {});
+};
