@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "analysis/InputDates.h"
 #include "analysis/KindSelect.h"
 #include "analysis/NormsSelect.h"
 #include "analysis/UAddPozMenu.h"
@@ -37,6 +38,8 @@
 #include "components/NormDetail.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
+#include "transfer/UImport.h"
+#include "transfer/UKopiowanie.h"
 
 #include <functional>
 #include <memory>
@@ -111,9 +114,9 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"AddPlaceForm", [] { AddPlaceForm = new TAddPlaceForm(Main); }},
 
-        {"Kopiowanie", {}},
+        {"Kopiowanie", [] { Kopiowanie = new TKopiowanie(Main); }},
 
-        {"InputDatesForm", {}},
+        {"InputDatesForm", [] { InputDatesForm = new TInputDatesForm(Main); }},
 
         {"NormsSelectForm", [] { NormsSelectForm = new TNormsSelectForm(Main); }},
 
@@ -181,7 +184,7 @@ std::vector<Step> creationSteps(const Options &options)
              };
          }},
 
-        {"Import", {}},
+        {"Import", [] { Import = new TImport(Main); }},
 
         {"ZapZbiorcze", {}},
 
@@ -214,6 +217,9 @@ void wireCommands()
     Main->wireCommand(Main->PruduktyI1, [] { ModalRunner::open(*ModProdIZZ); });
     Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; ModalRunner::open(*PrefixF); });
     Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; ModalRunner::open(*PrefixF); });
+
+    // "Import danych".
+    Main->wireCommand(Main->Aktualizacjabazy1, [] { ModalRunner::open(*Import); });
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include "app/UAbout.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "analysis/InputDates.h"
+#include "transfer/UImport.h"
+#include "transfer/UKopiowanie.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
@@ -104,6 +107,7 @@ private slots:
             {"Dlaosbzdrowych1", "Dla osób zdrowych", true},
             {"DodajPopraw2", "Dodaj/Popraw", true},
             {"PruduktyI1", "Prudukty IŻŻ", true},
+            {"Aktualizacjabazy1", "Import danych", true},
             {"Kopiujdane1", "Kopiuj dane", false},
         };
         for (const auto &[name, caption, enabled] : items) {
@@ -118,6 +122,7 @@ private slots:
         QVERIFY(Main->SpeedButton7->isEnabled());
 
         QVERIFY(NowyRodzajAnalizy && User && About && Zapisane && PlacesForm && AddPlaceForm && AbortF && Form3);
+        QVERIFY(Import && Kopiowanie && InputDatesForm);
         QVERIFY(DatabaseModul);
         QCOMPARE(DB, &t.db());
         QVERIFY(messages.messages().isEmpty());
