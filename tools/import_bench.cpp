@@ -122,20 +122,30 @@ int main(int argc, char **argv)
     for (Command command : {Command::ProductsInstitute, Command::ProductsOwn, Command::DishesOwn,
                             Command::NormsInstitute, Command::NormsOwn, Command::Settings}) {
         std::vector<qint64> times;
+        qint64 reading = 0;
+        qint64 checking = 0;
         for (int r = 0; r < runs; ++r) {
             QElapsedTimer timer;
             timer.start();
             const auto older = TDatabaseModul::readTables(source, ImportTables::tableNamesOf(command));
+            reading += timer.elapsed();
             const auto converted = ImportTables::convertTables(ImportTables::tablesOf(command), older);
+            checking += timer.elapsed();
             if (!ImportTables::replaceTables(target, converted))
                 qFatal("commit failed");
             times.push_back(timer.elapsed());
         }
         std::sort(times.begin(), times.end());
         const qint64 median = times[times.size() / 2];
+        checking -= reading;
         const qint64 limit = command == Command::ProductsInstitute ? 3000 : 1000;
         allMet = allMet && median < limit;
-        out << QStringLiteral("%1: %2 ms (target under %3 ms)\n").arg(nameOf(command), -18).arg(median).arg(limit);
+        out << QStringLiteral("%1: %2 ms (target under %3 ms; mean reading %4 ms, checking %5 ms)\n")
+                   .arg(nameOf(command), -18)
+                   .arg(median)
+                   .arg(limit)
+                   .arg(reading / runs)
+                   .arg(checking / runs);
         out.flush();
     }
     DB = nullptr;

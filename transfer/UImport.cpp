@@ -179,7 +179,11 @@ QString TImport::sourceDatabase(const QString &alias, QTemporaryDir &scratch)
     const QString failure = TDatabaseModul::openError(database);
     if (!failure.isEmpty()) {
         m_chosenFiles.remove(alias);
-        Msg::error(QStringLiteral("Błąd"), QStringLiteral("Nie można otworzyć bazy „%1”.\n\n%2").arg(file, failure),
+        // Firebird 3 opens only its own files; an older server's database comes as its backup.
+        Msg::error(QStringLiteral("Błąd"),
+                   QStringLiteral("Nie można otworzyć bazy „%1”.\nBazę zapisaną przez starszą wersję serwera bazy "
+                                  "danych wskaż jako jej kopię (.GBK).\n\n%2")
+                       .arg(file, failure),
                    this);
         return QString();
     }

@@ -9,6 +9,7 @@
 #include "WidgetDriving.h"
 #include "../catalogues/ModalScript.h"
 
+#include "analysis/InputDates.h"
 #include "app/MainForm.h"
 #include "catalogues/UAddPotrawy.h"
 #include "catalogues/UPotrawy.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -191,15 +193,15 @@ void buildDishes(OlderDatabase &older, const QString &omit = QString())
     const QString column = omit.section(QLatin1Char('.'), 1, 1);
     older.create(QStringLiteral("POTRAWY"), without({QStringLiteral("ID_POTRAWY INTEGER"), QStringLiteral("KOD VARCHAR(10)"),
                                                      QStringLiteral("NAZ_PROD VARCHAR(67)")}, table == QLatin1String("POTRAWY") ? column : QString()));
-    older.insert(QStringLiteral("POTRAWY"), {{QStringLiteral("ID_POTRAWY"), 40}, {QStringLiteral("KOD"), QStringLiteral("Z1 ")},
-                                             {QStringLiteral("NAZ_PROD"), QStringLiteral("Zupa mleczna  ")}});
+    older.insert(QStringLiteral("POTRAWY"), withoutValue({{QStringLiteral("ID_POTRAWY"), 40}, {QStringLiteral("KOD"), QStringLiteral("Z1 ")},
+                                             {QStringLiteral("NAZ_PROD"), QStringLiteral("Zupa mleczna  ")}}, table == QLatin1String("POTRAWY") ? column : QString()));
     older.create(QStringLiteral("POTRAWYS"), without({QStringLiteral("POTRAWA VARCHAR(67)"), QStringLiteral("PRODUKT VARCHAR(67)"),
                                                       QStringLiteral("ILOSC DOUBLE PRECISION"), QStringLiteral("BAZA VARCHAR(2)")},
                                                      table == QLatin1String("POTRAWYS") ? column : QString()));
-    older.insert(QStringLiteral("POTRAWYS"), {{QStringLiteral("POTRAWA"), QStringLiteral("Zupa mleczna")}, {QStringLiteral("PRODUKT"), QStringLiteral("Mleko 2%")},
-                                              {QStringLiteral("ILOSC"), 80.5}, {QStringLiteral("BAZA"), QStringLiteral("I")}});
-    older.insert(QStringLiteral("POTRAWYS"), {{QStringLiteral("POTRAWA"), QStringLiteral("Zupa mleczna")}, {QStringLiteral("PRODUKT"), QStringLiteral("Masło")},
-                                              {QStringLiteral("ILOSC"), 19.5}, {QStringLiteral("BAZA"), QStringLiteral("W ")}});
+    older.insert(QStringLiteral("POTRAWYS"), withoutValue({{QStringLiteral("POTRAWA"), QStringLiteral("Zupa mleczna")}, {QStringLiteral("PRODUKT"), QStringLiteral("Mleko 2%")},
+                                              {QStringLiteral("ILOSC"), 80.5}, {QStringLiteral("BAZA"), QStringLiteral("I")}}, table == QLatin1String("POTRAWYS") ? column : QString()));
+    older.insert(QStringLiteral("POTRAWYS"), withoutValue({{QStringLiteral("POTRAWA"), QStringLiteral("Zupa mleczna")}, {QStringLiteral("PRODUKT"), QStringLiteral("Masło")},
+                                              {QStringLiteral("ILOSC"), 19.5}, {QStringLiteral("BAZA"), QStringLiteral("W ")}}, table == QLatin1String("POTRAWYS") ? column : QString()));
     older.create(QStringLiteral("KINDSPOT"), {QStringLiteral("PREFIX VARCHAR(10)"), QStringLiteral("KIND VARCHAR(40)")});
     older.insert(QStringLiteral("KINDSPOT"), {{QStringLiteral("PREFIX"), QStringLiteral("Z")}, {QStringLiteral("KIND"), QStringLiteral("Zupy")}});
 }
