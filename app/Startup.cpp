@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "analysis/InputDates.h"
 #include "analysis/KindSelect.h"
 #include "analysis/NormsSelect.h"
 #include "analysis/UAddPozMenu.h"
@@ -38,6 +39,8 @@
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
 #include "transfer/USave.h"
+#include "transfer/UImport.h"
+#include "transfer/UKopiowanie.h"
 
 #include <functional>
 #include <memory>
@@ -112,9 +115,9 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"AddPlaceForm", [] { AddPlaceForm = new TAddPlaceForm(Main); }},
 
-        {"Kopiowanie", {}},
+        {"Kopiowanie", [] { Kopiowanie = new TKopiowanie(Main); }},
 
-        {"InputDatesForm", {}},
+        {"InputDatesForm", [] { InputDatesForm = new TInputDatesForm(Main); }},
 
         {"NormsSelectForm", [] { NormsSelectForm = new TNormsSelectForm(Main); }},
 
@@ -182,7 +185,7 @@ std::vector<Step> creationSteps(const Options &options)
              };
          }},
 
-        {"Import", {}},
+        {"Import", [] { Import = new TImport(Main); }},
 
         {"ZapZbiorcze", {}},
 
@@ -218,6 +221,8 @@ void wireCommands()
 
     Main->wireCommand(Main->Kopiujdane1, [] { Main->Kopiujdane1Click(); });
     Main->wireCommand(Main->Wczytajdane1, [] { Main->Wczytajdane1Click(); });
+    // "Import danych".
+    Main->wireCommand(Main->Aktualizacjabazy1, [] { ModalRunner::open(*Import); });
 }
 
 } // namespace

@@ -14,51 +14,102 @@
 
 TDatabaseModul *DatabaseModul = nullptr;
 
+namespace {
+
+// A connection of its own to the older database, removed when it goes.
+class OlderConnection {
+public:
+    explicit OlderConnection(const QString &databaseName)
+        : m_name(QStringLiteral("older-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+        db.setDatabaseName(databaseName);
+        // No built-in credentials: embedded needs none, a server takes them from the environment.
+        db.setUserName(qEnvironmentVariable("ISC_USER"));
+        db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
+        m_open = db.open();
+        if (!m_open)
+            m_error = db.lastError().text();
+    }
+    ~OlderConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen()) {
+                db.rollback();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    OlderConnection(const OlderConnection &) = delete;
+    OlderConnection &operator=(const OlderConnection &) = delete;
+
+    QString error() const { return m_error; }
+    bool isOpen() const { return m_open; }
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    QString m_error;
+    bool m_open = false;
+};
+
+} // namespace
+
 QString TDatabaseModul::databaseNameOf(const QString &alias) const
 {
     QSettings ini(TDB::iniFilePath(QCoreApplication::applicationFilePath()), QSettings::IniFormat);
     return ini.value(QStringLiteral("ALIASY/") + alias).toString();
 }
 
-QList<QVariantMap> TDatabaseModul::readTable(const QString &table) const
+QString TDatabaseModul::openError(const QString &databaseName)
 {
-    if (!Schema::tableNames().contains(table.toUpper()))
-        throw DbError(QStringLiteral("Nieznana tabela „%1”.").arg(table));
-    const QString databaseName = databaseNameOf(m_alias);
-    if (databaseName.isEmpty())
-        throw DbError(QStringLiteral("Nie wskazano bazy danych dla aliasu „%1”.").arg(m_alias));
+    if (databaseName.trimmed().isEmpty())
+        return QStringLiteral("Nie wskazano bazy danych.");
+    OlderConnection connection(databaseName);
+    if (connection.isOpen())
+        return QString();
+    return connection.error().isEmpty() ? QStringLiteral("Nie można otworzyć bazy danych.") : connection.error();
+}
 
-    const QString connectionName = QStringLiteral("older-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QList<QVariantMap> rows;
-    QString failure;
-    {
-        QSqlDatabase older = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
-        older.setDatabaseName(databaseName);
-        older.setUserName(qEnvironmentVariable("ISC_USER"));
-        older.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
-        if (!older.open()) {
-            failure = older.lastError().text();
-        } else {
-            QSqlQuery query(older);
-            query.setForwardOnly(true);
-            // The name was checked against the program's own tables above.
-            if (!query.exec(QStringLiteral("SELECT * FROM ") + table.toUpper())) {
-                failure = query.lastError().text();
-            } else {
-                while (query.next()) {
-                    const QSqlRecord record = query.record();
-                    QVariantMap row;
-                    for (int i = 0; i < record.count(); ++i)
-                        row.insert(record.fieldName(i).toUpper(), record.value(i));
-                    rows << row;
-                }
-            }
-            older.close();
+QList<OlderTable> TDatabaseModul::readTables(const QString &databaseName, const QStringList &tables)
+{
+    const QStringList known = Schema::tableNames();
+    for (const QString &table : tables)
+        if (!known.contains(table.toUpper()))
+            throw DbError(QStringLiteral("Nieznana tabela „%1”.").arg(table));
+
+    OlderConnection connection(databaseName);
+    if (!connection.isOpen())
+        throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(databaseName), QString(),
+                      connection.error());
+    QSqlDatabase older = connection.database();
+    // One read-only view of the whole database for every table.
+    older.transaction();
+
+    QList<OlderTable> result;
+    for (const QString &table : tables) {
+        OlderTable read;
+        read.name = table.toUpper();
+        QSqlQuery query(older);
+        query.setForwardOnly(true);
+        // The name was checked against the program's own tables above.
+        if (!query.exec(QStringLiteral("SELECT * FROM ") + read.name))
+            throw DbError(QStringLiteral("Nie można odczytać tabeli „%1” z bazy „%2”.").arg(read.name, databaseName),
+                          QString(), query.lastError().text());
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            read.columns << record.fieldName(i).toUpper();
+        const int count = record.count();
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row << query.value(i);
+            read.rows << row;
         }
+        result << read;
     }
-    QSqlDatabase::removeDatabase(connectionName);
-    if (!failure.isEmpty())
-        throw DbError(QStringLiteral("Nie można odczytać tabeli „%1” z bazy „%2”.").arg(table, databaseName),
-                      QString(), failure);
-    return rows;
+    return result;
 }

@@ -5,7 +5,18 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QStringList>
+#include <QVariant>
+
+// One table of the older database, read whole in the order the database gives it.
+struct OlderTable {
+    QString name;
+    QStringList columns; // upper case, as the table has them
+    QList<QVariantList> rows;
+
+    // Position of a column (any letter case); -1 when the table has no such column.
+    int columnIndex(const QString &column) const { return columns.indexOf(column.toUpper()); }
+};
 
 class TDatabaseModul {
 public:
@@ -17,10 +28,13 @@ public:
     // The database an alias stands for; empty when the settings do not name one.
     virtual QString databaseNameOf(const QString &alias) const;
 
-    // Every row of a table ("SELECT * FROM table"), each as column name -> value.
-    // The table name must be one of the program's own tables (it cannot be bound).
-    // Throws DbError when the database cannot be opened or the table read.
-    virtual QList<QVariantMap> readTable(const QString &table) const;
+    // Empty when the database opens; otherwise the driver's text.
+    static QString openError(const QString &databaseName);
+
+    // Every row of each table ("SELECT * FROM table"), read over one connection. The names
+    // must be the program's own tables (they cannot be bound). Throws DbError naming the
+    // database or the table that could not be read.
+    static QList<OlderTable> readTables(const QString &databaseName, const QStringList &tables);
 
 private:
     QString m_alias = QStringLiteral("Zoda5");

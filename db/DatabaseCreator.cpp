@@ -24,6 +24,8 @@ QString statusText(const ISC_STATUS *status)
     return text.trimmed();
 }
 
+} // namespace
+
 // CREATE DATABASE cannot go through Qt's driver, which only attaches to existing files.
 QString createEmptyFile(const QString &path)
 {
@@ -44,8 +46,6 @@ QString createEmptyFile(const QString &path)
     isc_detach_database(status, &database);
     return QString();
 }
-
-} // namespace
 
 QString createDatabase(const QString &path)
 {

@@ -9,4 +9,8 @@ namespace DatabaseCreator {
 // Returns an empty string on success, else a Polish message.
 QString createDatabase(const QString &path);
 
+// Only the file: an empty database in the program's character set, without any table.
+// Returns an empty string on success, else the client's text.
+QString createEmptyFile(const QString &path);
+
 } // namespace DatabaseCreator

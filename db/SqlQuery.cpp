@@ -66,6 +66,7 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
     m_query.setForwardOnly(true);
     m_sql = sql;
     m_placeholders = placeholders(sql);
+    m_placeholderSet = QSet<QString>(m_placeholders.begin(), m_placeholders.end());
     m_bound.clear();
     if (!m_query.prepare(sql))
         throw DbError(QStringLiteral("Błąd polecenia bazy danych."), sql, m_query.lastError().text());
@@ -74,7 +75,7 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
 
 SqlQuery &SqlQuery::bind(const QString &name, const QVariant &value)
 {
-    if (!m_placeholders.contains(name))
+    if (!m_placeholderSet.contains(name))
         throw DbError(QStringLiteral("Błąd programu: polecenie nie ma parametru „%1”.").arg(name), m_sql);
     if (value.metaType().id() == QMetaType::QString) {
         const QString bad = TextEncoding::firstCharOutsideWin1250(value.toString());

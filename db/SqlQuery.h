@@ -71,5 +71,6 @@ private:
     QSqlQuery m_query;
     QString m_sql;
     QStringList m_placeholders;
+    QSet<QString> m_placeholderSet; // the same names, looked up once per bound value
     QSet<QString> m_bound;
 };

@@ -12,6 +12,9 @@
 #include "app/UAbout.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "analysis/InputDates.h"
+#include "transfer/UImport.h"
+#include "transfer/UKopiowanie.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
@@ -106,6 +109,7 @@ private slots:
             {"PruduktyI1", "Prudukty IŻŻ", true},
             {"Kopiujdane1", "Kopiuj dane", true},
             {"Wczytajdane1", "Wczytaj dane", true},
+            {"Aktualizacjabazy1", "Import danych", true},
         };
         for (const auto &[name, caption, enabled] : items) {
             auto *action = Main->findChild<QAction *>(QLatin1String(name));
@@ -119,6 +123,7 @@ private slots:
         QVERIFY(Main->SpeedButton7->isEnabled());
 
         QVERIFY(NowyRodzajAnalizy && User && About && Zapisane && PlacesForm && AddPlaceForm && AbortF && Form3);
+        QVERIFY(Import && Kopiowanie && InputDatesForm);
         QVERIFY(DatabaseModul);
         QCOMPARE(DB, &t.db());
         QVERIFY(messages.messages().isEmpty());

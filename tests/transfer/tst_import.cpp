@@ -1,0 +1,657 @@
+// "Import danych" against real older databases that the tests build: the conversions as a
+// table of cases, each command through the dialog as the user runs it, the checks that
+// leave everything as it was, the backup route and the dish editor on an imported dish.
+
+#include "OlderDatabase.h"
+#include "ProgramStart.h"
+#include "SimpleAnalysisFixture.h"
+#include "TestSupport.h"
+#include "WidgetDriving.h"
+#include "../catalogues/ModalScript.h"
+
+#include "analysis/InputDates.h"
+#include "app/MainForm.h"
+#include "catalogues/UAddPotrawy.h"
+#include "catalogues/UPotrawy.h"
+#include "components/NormDetail.h"
+#include "db/Schema.h"
+#include "engine/SimpleAnalysisEngine.h"
+#include "transfer/UImport.h"
+#include "transfer/UKopiowanie.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+
+using ImportTables::ColumnConversion;
+Q_DECLARE_METATYPE(ColumnConversion)
+Q_DECLARE_METATYPE(ImportTables::Command)
+
+namespace {
+
+using Values = QMap<QString, QVariant>;
+
+Values merged(Values values, const Values &more)
+{
+    for (auto it = more.begin(); it != more.end(); ++it)
+        values.insert(it.key(), it.value());
+    return values;
+}
+
+// The columns of a table as an older version has them, without the ones named in omit.
+QStringList without(QStringList columns, const QString &omit)
+{
+    if (omit.isEmpty())
+        return columns;
+    QStringList kept;
+    for (const QString &column : columns) {
+        if (column.startsWith(QLatin1String("@block ")) && ComponentModel::numberOfColumn(omit) > 0) {
+            for (const QString &component : ComponentModel::columns())
+                if (component.compare(omit, Qt::CaseInsensitive) != 0)
+                    kept << component.toUpper() + column.mid(6);
+        } else if (!column.startsWith(omit + QLatin1Char(' '))) {
+            kept << column;
+        }
+    }
+    return kept;
+}
+
+Values withoutValue(Values values, const QString &omit)
+{
+    values.remove(omit.toUpper());
+    return values;
+}
+
+// Meal names, prophylactic norm, losses, list, component flags and names of an older version:
+// logical flags, padded texts, NULLs and Polish letters. omit: "TABLE.COLUMN" left out.
+void buildSettings(OlderDatabase &older, const QString &omit = QString())
+{
+    const QString table = omit.section(QLatin1Char('.'), 0, 0);
+    const QString column = omit.section(QLatin1Char('.'), 1, 1);
+    auto omitted = [&](const QString &name) { return table == name ? column : QString(); };
+
+    older.create(QStringLiteral("POSILKI"), without({QStringLiteral("ID_POSILKI INTEGER"), QStringLiteral("NAZWA VARCHAR(40)")}, omitted("POSILKI")));
+    const QStringList meals{QStringLiteral("  Śniadanie I "), QStringLiteral("Drugie śniadanie"), QStringLiteral("Obiad\t"),
+                            QStringLiteral(" Podwieczorek"), QStringLiteral("Kolacja"), QStringLiteral("Posiłek nocny")};
+    for (int i = 0; i < meals.size(); ++i)
+        older.insert(QStringLiteral("POSILKI"), {{QStringLiteral("ID_POSILKI"), i + 10}, {QStringLiteral("NAZWA"), meals[i]}});
+
+    older.create(QStringLiteral("PROFIL"), without({QStringLiteral("RODZAJ VARCHAR(100)"), QStringLiteral("WIEK VARCHAR(40)"),
+                                                    QStringLiteral("WAGA VARCHAR(40)"), QStringLiteral("AKT VARCHAR(40)"),
+                                                    QStringLiteral("ENERGIA VARCHAR(40)"), QStringLiteral("WEGLOW VARCHAR(40)"),
+                                                    QStringLiteral("TLUSZCZ VARCHAR(40)"), QStringLiteral("U_TLU VARCHAR(40)"),
+                                                    QStringLiteral("NNKT VARCHAR(40)"), QStringLiteral("U_NNK VARCHAR(40)"),
+                                                    QStringLiteral("BIALKO VARCHAR(40)"), QStringLiteral("BIALZW VARCHAR(40)"),
+                                                    QStringLiteral("WIT_A VARCHAR(40)"), QStringLiteral("WIT_E VARCHAR(40)"),
+                                                    QStringLiteral("WIT_C VARCHAR(40)"), QStringLiteral("WIT_B1 VARCHAR(40)"),
+                                                    QStringLiteral("WIT_B2 VARCHAR(40)"), QStringLiteral("WIT_B6 VARCHAR(40)"),
+                                                    QStringLiteral("WIT_B12 VARCHAR(40)"), QStringLiteral("FOLIANY VARCHAR(40)"),
+                                                    QStringLiteral("WIT_PP VARCHAR(40)"), QStringLiteral("WAPN VARCHAR(40)"),
+                                                    QStringLiteral("FOSFOR VARCHAR(40)"), QStringLiteral("MAGNEZ VARCHAR(40)"),
+                                                    QStringLiteral("ZELAZO VARCHAR(40)"), QStringLiteral("CYNK VARCHAR(40)"),
+                                                    QStringLiteral("JOD VARCHAR(40)"), QStringLiteral("SELEN VARCHAR(40)"),
+                                                    QStringLiteral("MIEDZ VARCHAR(40)"), QStringLiteral("FLUOR VARCHAR(40)"),
+                                                    QStringLiteral("SOD VARCHAR(40)"), QStringLiteral("POTAS VARCHAR(40)"),
+                                                    QStringLiteral("CHLOR VARCHAR(40)"), QStringLiteral("PEB VARCHAR(40)"),
+                                                    QStringLiteral("PET VARCHAR(40)"), QStringLiteral("PEW VARCHAR(40)")},
+                                                   omitted("PROFIL")));
+    older.insert(QStringLiteral("PROFIL"), withoutValue({{QStringLiteral("RODZAJ"), QStringLiteral(" Posiłek profilaktyczny ")},
+                                                         {QStringLiteral("WIEK"), QStringLiteral("dorośli")},
+                                                         {QStringLiteral("ENERGIA"), QStringLiteral(" 1200 ")},
+                                                         {QStringLiteral("BIALKO"), QStringLiteral("30-40")},
+                                                         {QStringLiteral("PEB"), QStringLiteral("12,5")}},
+                                                        omitted("PROFIL")));
+
+    // Losses: keys and the apply flag as older versions keep them, values as text with a comma.
+    older.create(QStringLiteral("REDUKCJE"), without({QStringLiteral("WIEK VARCHAR(20)"), QStringLiteral("IDENT INTEGER"),
+                                                      QStringLiteral("ODLICZANIE BOOLEAN"), QStringLiteral("@block VARCHAR(20)")},
+                                                     omitted("REDUKCJE")));
+    for (int ident : {2, 1}) {
+        Values row = OlderDatabase::components([ident](int n) -> QVariant {
+            if (n == 3)
+                return ident == 1 ? QStringLiteral("20,5") : QStringLiteral(" 10 ");
+            if (n == 5)
+                return ident == 1 ? QStringLiteral("10") : QStringLiteral("5");
+            return n == 8 ? QVariant() : QVariant(QStringLiteral("0"));
+        });
+        row.insert(QStringLiteral("WIEK"), ident == 1 ? QStringLiteral("dzieci 1-6") : QStringLiteral("pozostali"));
+        row.insert(QStringLiteral("IDENT"), ident);
+        row.insert(QStringLiteral("ODLICZANIE"), true);
+        older.insert(QStringLiteral("REDUKCJE"), withoutValue(row, omitted("REDUKCJE")));
+    }
+
+    older.create(QStringLiteral("RODZAJ"), without({QStringLiteral("NAZWA VARCHAR(60)"), QStringLiteral("WARTOSC BOOLEAN")}, omitted("RODZAJ")));
+    older.insert(QStringLiteral("RODZAJ"), {{QStringLiteral("NAZWA"), QStringLiteral(" Żłobek ")}, {QStringLiteral("WARTOSC"), true}});
+    older.insert(QStringLiteral("RODZAJ"), {{QStringLiteral("NAZWA"), QStringLiteral("Szpital")}, {QStringLiteral("WARTOSC"), false}});
+    older.insert(QStringLiteral("RODZAJ"), {{QStringLiteral("NAZWA"), QStringLiteral("Szkoła")}, {QStringLiteral("WARTOSC"), QVariant()}});
+
+    // Energy (3), protein (5) and the user-named component 87 are chosen.
+    older.create(QStringLiteral("SKLADN"), without({QStringLiteral("WARTOSC VARCHAR(20)"), QStringLiteral("@block BOOLEAN")}, omitted("SKLADN")));
+    older.insert(QStringLiteral("SKLADN"),
+                 withoutValue(merged(OlderDatabase::components([](int n) { return QVariant(n == 3 || n == 5 || n == 87); }),
+                                     {{QStringLiteral("WARTOSC"), QStringLiteral("Liczyc  ")}}),
+                              omitted("SKLADN")));
+
+    older.create(QStringLiteral("SKLADN01"), without({QStringLiteral("NR INTEGER"), QStringLiteral("SKL VARCHAR(20)"),
+                                                      QStringLiteral("NAZWA_SKL VARCHAR(60)"), QStringLiteral("JEDNOSTKA VARCHAR(10)")},
+                                                     omitted("SKLADN01")));
+    for (int n = 1; n <= ComponentModel::kCount; ++n) {
+        const QString name = n == 87 ? QStringLiteral(" Błonnik rozpuszczalny ")
+                                     : ComponentModel::isUserNamed(n) ? QString() : ComponentModel::component(n).caption;
+        older.insert(QStringLiteral("SKLADN01"),
+                     withoutValue({{QStringLiteral("NR"), n},
+                                   {QStringLiteral("SKL"), ComponentModel::columnOf(n).toUpper() + QStringLiteral("   ")},
+                                   {QStringLiteral("NAZWA_SKL"), name.isEmpty() ? QVariant() : QVariant(name)},
+                                   {QStringLiteral("JEDNOSTKA"), n == 87 ? QStringLiteral("g ") : ComponentModel::component(n).unit}},
+                                  omitted("SKLADN01")));
+    }
+}
+
+// Products of one catalogue: market and edible weights and their groups.
+void buildProducts(OlderDatabase &older, bool institute, const QString &omit = QString())
+{
+    const QString market = institute ? QStringLiteral("WOPRYN01") : QStringLiteral("RYNKW");
+    const QString edible = institute ? QStringLiteral("WOPJAD01") : QStringLiteral("JADW");
+    const QString groups = institute ? QStringLiteral("KINDS") : QStringLiteral("KINDSW");
+    const QString table = omit.section(QLatin1Char('.'), 0, 0);
+    const QString column = omit.section(QLatin1Char('.'), 1, 1);
+    for (const QString &name : {market, edible}) {
+        QStringList columns{QStringLiteral("LP INTEGER"), QStringLiteral("KOD VARCHAR(11)"), QStringLiteral("NAZ_PROD VARCHAR(67)")};
+        if (name == QLatin1String("WOPRYN01"))
+            columns << QStringLiteral("NAZ_PRODEN VARCHAR(100)");
+        columns << QStringLiteral("@block DOUBLE PRECISION") << QStringLiteral("SK131 BOOLEAN");
+        older.create(name, without(columns, table == name ? column : QString()));
+        const QStringList names{QStringLiteral(" Mleko 2% "), QStringLiteral("Masło"), QStringLiteral("Chleb żytni")};
+        for (int i = 0; i < names.size(); ++i) {
+            Values row = OlderDatabase::components([i](int n) -> QVariant { return n == 8 && i == 2 ? QVariant() : QVariant(n * 0.5 + i); });
+            row.insert(QStringLiteral("LP"), i + 1);
+            row.insert(QStringLiteral("KOD"), QStringLiteral(" 0%1").arg(i + 1));
+            row.insert(QStringLiteral("NAZ_PROD"), names[i]);
+            if (name == QLatin1String("WOPRYN01"))
+                row.insert(QStringLiteral("NAZ_PRODEN"), QStringLiteral("Product %1 ").arg(i));
+            row.insert(QStringLiteral("SK131"), i == 0);
+            older.insert(name, withoutValue(row, table == name ? column : QString()));
+        }
+    }
+    older.create(groups, without({QStringLiteral("ID INTEGER"), QStringLiteral("PREFIX VARCHAR(10)"), QStringLiteral("KIND VARCHAR(40)")},
+                                 table == groups ? column : QString()));
+    older.insert(groups, {{QStringLiteral("ID"), 7}, {QStringLiteral("PREFIX"), QStringLiteral("01 ")}, {QStringLiteral("KIND"), QStringLiteral(" Mleko i przetwory")}});
+}
+
+// Dishes as older versions kept them: no portion weight, no quantity per portion.
+void buildDishes(OlderDatabase &older, const QString &omit = QString())
+{
+    const QString table = omit.section(QLatin1Char('.'), 0, 0);
+    const QString column = omit.section(QLatin1Char('.'), 1, 1);
+    older.create(QStringLiteral("POTRAWY"), without({QStringLiteral("ID_POTRAWY INTEGER"), QStringLiteral("KOD VARCHAR(10)"),
+                                                     QStringLiteral("NAZ_PROD VARCHAR(67)")}, table == QLatin1String("POTRAWY") ? column : QString()));
+    older.insert(QStringLiteral("POTRAWY"), withoutValue({{QStringLiteral("ID_POTRAWY"), 40}, {QStringLiteral("KOD"), QStringLiteral("Z1 ")},
+                                             {QStringLiteral("NAZ_PROD"), QStringLiteral("Zupa mleczna  ")}}, table == QLatin1String("POTRAWY") ? column : QString()));
+    older.create(QStringLiteral("POTRAWYS"), without({QStringLiteral("POTRAWA VARCHAR(67)"), QStringLiteral("PRODUKT VARCHAR(67)"),
+                                                      QStringLiteral("ILOSC DOUBLE PRECISION"), QStringLiteral("BAZA VARCHAR(2)")},
+                                                     table == QLatin1String("POTRAWYS") ? column : QString()));
+    older.insert(QStringLiteral("POTRAWYS"), withoutValue({{QStringLiteral("POTRAWA"), QStringLiteral("Zupa mleczna")}, {QStringLiteral("PRODUKT"), QStringLiteral("Mleko 2%")},
+                                              {QStringLiteral("ILOSC"), 80.5}, {QStringLiteral("BAZA"), QStringLiteral("I")}}, table == QLatin1String("POTRAWYS") ? column : QString()));
+    older.insert(QStringLiteral("POTRAWYS"), withoutValue({{QStringLiteral("POTRAWA"), QStringLiteral("Zupa mleczna")}, {QStringLiteral("PRODUKT"), QStringLiteral("Masło")},
+                                              {QStringLiteral("ILOSC"), 19.5}, {QStringLiteral("BAZA"), QStringLiteral("W ")}}, table == QLatin1String("POTRAWYS") ? column : QString()));
+    older.create(QStringLiteral("KINDSPOT"), {QStringLiteral("PREFIX VARCHAR(10)"), QStringLiteral("KIND VARCHAR(40)")});
+    older.insert(QStringLiteral("KINDSPOT"), {{QStringLiteral("PREFIX"), QStringLiteral("Z")}, {QStringLiteral("KIND"), QStringLiteral("Zupy")}});
+}
+
+// The eight norm tables of one set, without DZIECI (older versions did not have it) unless asked.
+void buildNorms(OlderDatabase &older, bool own, const QString &omit = QString(), bool withChildren = true)
+{
+    const QString table = omit.section(QLatin1Char('.'), 0, 0);
+    const QString column = omit.section(QLatin1Char('.'), 1, 1);
+    for (const QString &name : Schema::normTableNames().mid(own ? 8 : 0, 8)) {
+        QStringList columns{QStringLiteral("RODZAJ VARCHAR(100)"), QStringLiteral("WIEK VARCHAR(40)"), QStringLiteral("WAGA VARCHAR(40)"),
+                            QStringLiteral("WZROST VARCHAR(40)"), QStringLiteral("AKT VARCHAR(40)"), QStringLiteral("IDENT DOUBLE PRECISION"),
+                            QStringLiteral("@block VARCHAR(20)")};
+        if (withChildren)
+            columns << QStringLiteral("DZIECI INTEGER");
+        older.create(name, without(columns, table == name ? column : QString()));
+        Values row = OlderDatabase::components([](int n) -> QVariant { return n == 3 ? QVariant(QStringLiteral(" 1800-2000 ")) : n == 4 ? QVariant() : QVariant(QString::number(n)); });
+        row.insert(QStringLiteral("RODZAJ"), QStringLiteral(" Dzieci "));
+        row.insert(QStringLiteral("WIEK"), QStringLiteral("4-6 lat "));
+        row.insert(QStringLiteral("IDENT"), 31.0);
+        if (withChildren)
+            row.insert(QStringLiteral("DZIECI"), 1);
+        older.insert(name, withoutValue(row, table == name ? column : QString()));
+    }
+}
+
+// Every row of the tables, as text, in a fixed order: what the import may change. Keys that
+// the database gives new group and dish rows are left out.
+QStringList snapshot(const QStringList &tables)
+{
+    QStringList rows;
+    for (const QString &table : tables) {
+        SqlQuery query = DB->query();
+        query.exec(QStringLiteral("SELECT * FROM ") + table);
+        QStringList tableRows;
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                if (!query.record().fieldName(i).startsWith(QLatin1String("ID_")) || table == QLatin1String("POSILKI"))
+                    values << query.value(i).toString();
+            tableRows << table + QLatin1Char('|') + values.join(QLatin1Char('|'));
+        }
+        tableRows.sort();
+        rows << tableRows;
+    }
+    return rows;
+}
+
+// The first row of a statement, its values joined by "|" (NULL as nothing).
+QString rowText(const QString &sql)
+{
+    SqlQuery query = DB->query();
+    query.exec(sql);
+    if (!query.next())
+        return QStringLiteral("<no row>");
+    QStringList values;
+    for (int i = 0; i < query.record().count(); ++i)
+        values << query.value(i).toString();
+    return values.join(QLatin1Char('|'));
+}
+
+QString iniPath()
+{
+    return TDB::iniFilePath(QCoreApplication::applicationFilePath());
+}
+
+void mapAlias(const QString &alias, const QString &database)
+{
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("ALIASY/") + alias, database);
+}
+
+QPushButton *buttonOf(ImportTables::Command command)
+{
+    switch (command) {
+    case ImportTables::Command::NormsInstitute:
+        return Import->ButNormyIZZ;
+    case ImportTables::Command::NormsOwn:
+        return Import->ButNormyW;
+    case ImportTables::Command::ProductsOwn:
+        return Import->ButProdW;
+    case ImportTables::Command::DishesOwn:
+        return Import->ButPotrawyW;
+    case ImportTables::Command::ProductsInstitute:
+        return Import->ButProdIZZ;
+    case ImportTables::Command::Settings:
+        return Import->ButPozostale;
+    }
+    return nullptr;
+}
+
+// The user opens "Import danych", confirms and runs the command.
+void runImport(MessageRecorder &messages, ImportTables::Command command)
+{
+    Main->Aktualizacjabazy1->trigger();
+    QVERIFY(Import->isVisible());
+    messages.answerNext(QMessageBox::Yes);
+    click(buttonOf(command));
+}
+
+QString gbak()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("gbak"));
+}
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QFile::remove(iniPath()); }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QVariant>("source");
+        QTest::addColumn<ColumnConversion>("kind");
+        QTest::addColumn<QVariant>("expected"); // invalid: refused
+        using K = ColumnConversion;
+        QTest::newRow("padded text trimmed") << QVariant(QStringLiteral("\t Zupa żurek \r\n")) << K::TrimmedText << QVariant(QStringLiteral("Zupa żurek"));
+        QTest::newRow("null text empty") << QVariant() << K::TrimmedText << QVariant(QString());
+        QTest::newRow("plain text keeps blanks") << QVariant(QStringLiteral(" 10-20 ")) << K::PlainText << QVariant(QStringLiteral(" 10-20 "));
+        QTest::newRow("number as text with comma") << QVariant(12.5) << K::PlainText << QVariant(QStringLiteral("12,5"));
+        QTest::newRow("null number 0") << QVariant() << K::FloatValue << QVariant(0.0);
+        QTest::newRow("text with comma a number") << QVariant(QStringLiteral(" 20,5 ")) << K::FloatValue << QVariant(20.5);
+        QTest::newRow("empty text 0") << QVariant(QStringLiteral("  ")) << K::FloatValue << QVariant(0.0);
+        QTest::newRow("text not a number refused") << QVariant(QStringLiteral("dużo")) << K::FloatValue << QVariant();
+        QTest::newRow("whole number from double") << QVariant(31.0) << K::IntegerValue << QVariant(31);
+        QTest::newRow("fraction refused as whole number") << QVariant(3.5) << K::IntegerValue << QVariant();
+        QTest::newRow("flag: logical true") << QVariant(true) << K::TrueFlag << QVariant(1);
+        QTest::newRow("flag: logical false") << QVariant(false) << K::TrueFlag << QVariant(0);
+        QTest::newRow("flag: number 1") << QVariant(1) << K::TrueFlag << QVariant(1);
+        QTest::newRow("flag: number 0") << QVariant(0) << K::TrueFlag << QVariant(0);
+        QTest::newRow("flag: text True") << QVariant(QStringLiteral("True")) << K::TrueFlag << QVariant(1);
+        QTest::newRow("flag: text False") << QVariant(QStringLiteral("False")) << K::TrueFlag << QVariant(0);
+        QTest::newRow("flag: null") << QVariant() << K::TrueFlag << QVariant(0);
+        QTest::newRow("flag: other text") << QVariant(QStringLiteral("tak")) << K::TrueFlag << QVariant(0);
+    }
+    void conversions()
+    {
+        QFETCH(QVariant, source);
+        QFETCH(ColumnConversion, kind);
+        QFETCH(QVariant, expected);
+        const auto converted = ImportTables::convert(source, kind);
+        if (!expected.isValid()) {
+            QVERIFY(!converted.has_value());
+            return;
+        }
+        QVERIFY(converted.has_value());
+        QCOMPARE(converted->metaType(), expected.metaType());
+        QCOMPARE(*converted, expected);
+    }
+
+    // "Pozostałe": meal names, prophylactic norm, losses with their keys, list, component
+    // choice and names; the analysis and the component viewer then go by them.
+    void settingsReplaceTheSetUpAndTheAnalysisUsesThem()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        Fixture::insertHandWorkedCatalogues();
+        Fixture::insertHandWorkedMenu();
+        QVERIFY(DB->CommitTransaction());
+        OlderDatabase older;
+        buildSettings(older);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+
+        runImport(program.messages(), ImportTables::Command::Settings);
+        QCOMPARE(program.messages().lastText(),
+                 QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\nPOSILKI: 6\nPROFIL: 1\nREDUKCJE: 2\nRODZAJ: 3\n"
+                                "SKLADN: 1\nSKLADN01: 124"));
+        DB->close(); // what was committed
+
+        QCOMPARE(snapshot({QStringLiteral("POSILKI")}),
+                 (QStringList{"POSILKI|0|Śniadanie I", "POSILKI|1|Drugie śniadanie", "POSILKI|2|Obiad",
+                              "POSILKI|3|Podwieczorek", "POSILKI|4|Kolacja", "POSILKI|5|Posiłek nocny"}));
+        QCOMPARE(rowText(QStringLiteral("SELECT RODZAJ, ENERGIA, BIALKO, PEB, WAGA, IDENT FROM PROFIL")),
+                 QStringLiteral("Posiłek profilaktyczny|1200|30-40|12,5||1"));
+        QCOMPARE(snapshot({QStringLiteral("RODZAJ")}), (QStringList{"RODZAJ|Szkoła|0", "RODZAJ|Szpital|0", "RODZAJ|Żłobek|1"}));
+        QCOMPARE(rowText(QStringLiteral("SELECT WIEK, ODLICZANIE, SK3, SK5, SK8 FROM REDUKCJE WHERE IDENT = 1")),
+                 QStringLiteral("dzieci 1-6|1|20.5|10|0"));
+        QCOMPARE(rowText(QStringLiteral("SELECT NAZWA_SKL, JEDNOSTKA, SKL FROM SKLADN01 WHERE NR = 87")),
+                 QStringLiteral("Błonnik rozpuszczalny|g|SK87"));
+
+        // The analysis shows the imported choice and name and applies the imported losses
+        // of the adults: 10 % of energy, 5 % of protein.
+        SimpleAnalysisEngine engine;
+        const SimpleAnalysisResult result = engine.run({Fixture::kFixtureNumber, 1, 110});
+        QVERIFY(result.computed());
+        QStringList captions;
+        for (int r = 0; r < int(result.rows.size()); ++r)
+            captions << result.cellTexts(r).at(0);
+        QVERIFY2(captions.contains(QStringLiteral("Białko ogółem")) && captions.contains(QStringLiteral("Błonnik rozpuszczalny"))
+                     && !captions.contains(QStringLiteral("Woda")) && !captions.contains(QStringLiteral("Tłuszcz")),
+                 qPrintable(captions.join(QLatin1Char(','))));
+        QCOMPARE(result.rows[size_t(result.rowOf(5))].lossFraction, 0.05);
+        QCOMPARE(result.rows[size_t(result.rowOf(3))].lossFraction, 0.1);
+
+        // The component viewer lists the chosen components only.
+        const ComponentDetails details = NormDetail::read(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko")));
+        QStringList shown;
+        for (const ComponentDetailRow &row : details.rows)
+            shown << row.name;
+        QCOMPARE(shown.size(), 3);
+
+        // A second run gives the same rows.
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::Settings);
+        const QStringList once = snapshot(tables);
+        runImport(program.messages(), ImportTables::Command::Settings);
+        DB->close();
+        QCOMPARE(snapshot(tables), once);
+    }
+
+    void catalogueCommands_data()
+    {
+        QTest::addColumn<ImportTables::Command>("command");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("check"); // SQL giving one text
+        QTest::addColumn<QString>("expected");
+        using C = ImportTables::Command;
+        QTest::newRow("institute products") << C::ProductsInstitute << "WOPRYN01: 3\nWOPJAD01: 3\nKINDS: 1"
+            << "SELECT LP, KOD, NAZ_PROD, NAZ_PRODEN, SK2, SK131 FROM WOPRYN01 WHERE LP = 1"
+            << "1|01|Mleko 2%|Product 0|1|1";
+        QTest::newRow("own products, a NULL value as 0") << C::ProductsOwn << "RYNKW: 3\nJADW: 3\nKINDSW: 1"
+            << "SELECT LP, NAZ_PROD, SK8, SK131 FROM JADW WHERE LP = 3" << "3|Chleb żytni|0|0";
+        QTest::newRow("groups get keys of their own") << C::ProductsInstitute << "WOPRYN01: 3\nWOPJAD01: 3\nKINDS: 1"
+            << "SELECT PREFIX, KIND, ID_KINDS FROM KINDS" << "01|Mleko i przetwory|1";
+        QTest::newRow("institute norms keep IDENT and DZIECI") << C::NormsInstitute
+            << "NORMSZZ: 1\nNORMSZB: 1\nNORMSZA: 1\nNORMSZRI: 1\nNORMSZUL: 1\nNORMSCHZ: 1\nNORMSCHB: 1\nNORMSCHA: 1"
+            << "SELECT RODZAJ, WIEK, IDENT, DZIECI, SK3, SK4, SK5 FROM NORMSCHA"
+            << "Dzieci|4-6 lat|31|1| 1800-2000 ||5";
+        QTest::newRow("dishes get a portion weight") << C::DishesOwn << "POTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"
+            << "SELECT d.KOD, d.NAZ_PROD, d.WAGAO, i.PRODUKT, i.ILOSC, i.ILOSCO, i.BAZA "
+               "FROM POTRAWY d JOIN POTRAWYS i ON i.POTRAWA = d.NAZ_PROD WHERE i.BAZA = 'W'"
+            << "Z1|Zupa mleczna|100|Masło|19.5|19.5|W";
+    }
+    void catalogueCommands()
+    {
+        QFETCH(ImportTables::Command, command);
+        QFETCH(QString, report);
+        QFETCH(QString, check);
+        QFETCH(QString, expected);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildProducts(older, true);
+        buildProducts(older, false);
+        buildDishes(older);
+        buildNorms(older, false);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+
+        runImport(program.messages(), command);
+        QCOMPARE(program.messages().lastText(), QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\n") + report);
+        DB->close();
+        const QString value = rowText(check);
+        QCOMPARE(value, expected);
+        const QStringList tables = ImportTables::tableNamesOf(command);
+        const QStringList once = snapshot(tables);
+        runImport(program.messages(), command);
+        DB->close();
+        QCOMPARE(snapshot(tables), once);
+    }
+
+    // A source that cannot be imported whole changes nothing.
+    void badSourceLeavesTablesAsTheyWere_data()
+    {
+        QTest::addColumn<ImportTables::Command>("command");
+        QTest::addColumn<QString>("omit");   // TABLE.COLUMN the older database lacks
+        QTest::addColumn<QString>("spoil");  // or a statement that spoils a value
+        QTest::addColumn<QString>("message");
+        using C = ImportTables::Command;
+        QTest::newRow("component flag missing") << C::Settings << "SKLADN.SK5" << ""
+                                                << "W tabeli „SKLADN” bazy źródłowej brak kolumny „SK5”.";
+        QTest::newRow("component name missing") << C::Settings << "SKLADN01.NAZWA_SKL" << ""
+                                                << "W tabeli „SKLADN01” bazy źródłowej brak kolumny „NAZWA_SKL”.";
+        QTest::newRow("loss value not a number") << C::Settings << "" << "UPDATE REDUKCJE SET SK9 = 'brak' WHERE IDENT = 2"
+                                                 << "W tabeli „REDUKCJE” bazy źródłowej, w wierszu 1, kolumna „SK9” ma wartość „brak”, która nie jest liczbą.";
+        QTest::newRow("edible table without allergen flag") << C::ProductsInstitute << "WOPJAD01.SK131" << ""
+                                                            << "W tabeli „WOPJAD01” bazy źródłowej brak kolumny „SK131”.";
+        QTest::newRow("ingredient without base") << C::DishesOwn << "POTRAWYS.BAZA" << ""
+                                                 << "W tabeli „POTRAWYS” bazy źródłowej brak kolumny „BAZA”.";
+        QTest::newRow("last norm table without activity") << C::NormsOwn << "NORMSCHAW.AKT" << ""
+                                                          << "W tabeli „NORMSCHAW” bazy źródłowej brak kolumny „AKT”.";
+        QTest::newRow("group table missing") << C::ProductsOwn << "" << "DROP TABLE KINDSW" << "";
+    }
+    void badSourceLeavesTablesAsTheyWere()
+    {
+        QFETCH(ImportTables::Command, command);
+        QFETCH(QString, omit);
+        QFETCH(QString, spoil);
+        QFETCH(QString, message);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        Fixture::insertHandWorkedCatalogues();
+        Fixture::insertNorm(QStringLiteral("NORMSCHAW"), 3, QStringLiteral("dorośli"), true, {{3, QStringLiteral("2100")}});
+        QVERIFY(DB->CommitTransaction());
+        const QStringList tables = ImportTables::tableNamesOf(command);
+        const QStringList before = snapshot(tables);
+        QVERIFY(!before.isEmpty());
+
+        OlderDatabase older;
+        buildSettings(older, omit);
+        buildProducts(older, true, omit);
+        buildProducts(older, false, omit);
+        buildDishes(older, omit);
+        buildNorms(older, true, omit);
+        if (!spoil.isEmpty())
+            older.exec(spoil);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+
+        runImport(program.messages(), command);
+        const Msg::Request shown = program.messages().messages().last();
+        QCOMPARE(shown.title, QStringLiteral("Błąd"));
+        QVERIFY(shown.text.startsWith(QStringLiteral("Nie zaimportowano danych; tabele pozostały bez zmian.")));
+        if (!message.isEmpty())
+            QVERIFY2(shown.text.endsWith(message), qPrintable(shown.text));
+        DB->close();
+        QCOMPARE(snapshot(tables), before);
+    }
+
+    // An older version's dish, opened in the dish editor and saved unchanged, keeps its quantities.
+    void importedDishSavedUnchangedKeepsItsQuantities()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildDishes(older);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        runImport(program.messages(), ImportTables::Command::DishesOwn);
+        Import->close();
+        const QStringList ingredients{QStringLiteral("POTRAWYS")};
+        const QStringList imported = snapshot(ingredients);
+        QCOMPARE(imported, (QStringList{"POTRAWYS|Zupa mleczna|Masło|19.5|W|19.5", "POTRAWYS|Zupa mleczna|Mleko 2%|80.5|I|80.5"}));
+
+        ModalScript script;
+        script.then<TPotrawy>([](TPotrawy &list) {
+            clickRow(list.DBGrid1, 0);
+            click(&list, "PoprawBut");
+        });
+        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+            QCOMPARE(editor.Edit3->text(), QStringLiteral("100"));
+            click(&editor, "ZapiszBut");
+        });
+        Potrawy->showList();
+        QVERIFY(script.finished());
+        DB->close();
+        QCOMPARE(snapshot(ingredients), imported);
+    }
+
+    // An alias without a database: the user points to a backup, which gives the same rows.
+    void backupGivesTheSameRows()
+    {
+        if (gbak().isEmpty())
+            QSKIP("gbak is not installed");
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildSettings(older);
+        buildProducts(older, false);
+        older.close();
+        const QString backup = older.folder() + QStringLiteral("/ZODA5.GBK");
+        QProcess tool;
+        tool.start(gbak(), {QStringLiteral("-b"), older.path(), backup});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+
+        QStringList chooserCaptions;
+        Import->chooseSourceFile = [&](const QString &caption) {
+            chooserCaptions << caption;
+            return backup;
+        };
+        mapAlias(QStringLiteral("Zoda5"), older.folder() + QStringLiteral("/BRAK.GDB"));
+        for (ImportTables::Command command : {ImportTables::Command::Settings, ImportTables::Command::ProductsOwn})
+            runImport(program.messages(), command);
+        QCOMPARE(chooserCaptions.size(), 1); // the chosen file serves the later commands too
+        QVERIFY(program.messages().lastText().startsWith(QStringLiteral("Zaimportowano wiersze")));
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::Settings)
+                                   + ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
+        DB->close();
+        const QStringList fromBackup = snapshot(tables);
+
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        for (ImportTables::Command command : {ImportTables::Command::Settings, ImportTables::Command::ProductsOwn})
+            runImport(program.messages(), command);
+        DB->close();
+        QCOMPARE(snapshot(tables), fromBackup);
+    }
+
+    // The version boxes are read when a command runs; declining or cancelling changes nothing.
+    void versionQuestionAndChooser()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildDishes(older);
+        mapAlias(QStringLiteral("Zoda3"), older.path());
+        Main->Aktualizacjabazy1->trigger();
+        QCOMPARE(Import->chosenAlias(), QStringLiteral("Zoda5"));
+        QStringList chooserCaptions;
+        Import->chooseSourceFile = [&](const QString &caption) {
+            chooserCaptions << caption;
+            return QString();
+        };
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::DishesOwn);
+        const QStringList before = snapshot(tables);
+
+        // Declined: nothing asked further.
+        program.messages().answerNext(QMessageBox::No);
+        click(Import->ButPotrawyW);
+        QVERIFY(chooserCaptions.isEmpty());
+        // Version 5 has no database: the user is asked for a file and cancels.
+        program.messages().answerNext(QMessageBox::Yes);
+        click(Import->ButPotrawyW);
+        QCOMPARE(chooserCaptions, QStringList{"Baza Zoda 5 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)"});
+        DB->close();
+        QCOMPARE(snapshot(tables), before);
+
+        // Version 3 is ticked, then 4 and 3 again: one box at a time, version 3 read.
+        click(Import->ChW3);
+        click(Import->ChW4);
+        click(Import->ChW3);
+        QVERIFY(Import->ChW3->isChecked() && !Import->ChW4->isChecked() && !Import->ChW5->isChecked());
+        program.messages().answerNext(QMessageBox::Yes);
+        click(Import->ButPotrawyW);
+        QCOMPARE(program.messages().messages().at(program.messages().messages().size() - 2).text,
+                 QStringLiteral("Cała zawartość tabel POTRAWY, POTRAWYS, KINDSPOT zostanie zastąpiona danymi z bazy Zoda 3.\n"
+                                "Czy kontynuować?"));
+        QCOMPARE(program.messages().lastText(),
+                 QStringLiteral("Zaimportowano wiersze z bazy Zoda 3:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
+        QCOMPARE(DatabaseModul->alias(), QStringLiteral("Zoda3"));
+        click(Import->AnulujBut);
+        QVERIFY(!Import->isVisible());
+    }
+
+    // The product-base copy window is created and never shown; "Zamknij" closes it alone.
+    void copyWindowIsDormantAndClosesOnlyItself()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        QVERIFY(Kopiowanie);
+        QVERIFY(!Kopiowanie->isVisible());
+        Main->show();
+        Kopiowanie->show();
+        click(Kopiowanie->AnulujBut);
+        QVERIFY(!Kopiowanie->isVisible());
+        QCOMPARE(Kopiowanie->result(), TKopiowanie::AbortResult);
+        QVERIFY(Main && Main->isVisible());
+        QVERIFY(InputDatesForm);
+        QVERIFY(!InputDatesForm->isVisible());
+        QCOMPARE(InputDatesForm->StrToIntNoSpaces(QStringLiteral("  12")), 12);
+    }
+};
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"

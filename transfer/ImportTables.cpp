@@ -1,0 +1,399 @@
+#include "transfer/ImportTables.h"
+
+#include "db/ComponentModel.h"
+#include "db/Numbers.h"
+#include "db/Schema.h"
+#include "db/SqlQuery.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace ImportTables {
+
+namespace {
+
+using K = ColumnConversion;
+
+QString trimmedText(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool isNumberType(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text of a value as the program writes numbers: a decimal comma, no rounding.
+QString textOf(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (isNumberType(value))
+        return Numbers::formatShortest(value.toDouble());
+    return value.toString();
+}
+
+std::optional<double> numberOf(const QVariant &value)
+{
+    if (value.isNull())
+        return 0.0;
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool() ? 1.0 : 0.0;
+    if (isNumberType(value)) {
+        const double number = value.toDouble();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
+    const QString text = value.toString();
+    if (trimmedText(text).isEmpty())
+        return 0.0;
+    return Numbers::parseDecimal(text);
+}
+
+// Columns of one copy, their conversion alike.
+QList<ColumnCopy> sameNamed(const QStringList &targets, ColumnConversion kind)
+{
+    QList<ColumnCopy> columns;
+    for (const QString &target : targets)
+        columns << ColumnCopy{target, target.toUpper(), kind};
+    return columns;
+}
+
+QList<ColumnCopy> componentColumns(ColumnConversion kind)
+{
+    return sameNamed(ComponentModel::columns(), kind);
+}
+
+TableCopy normTable(const QString &table)
+{
+    TableCopy copy{table, sameNamed({QStringLiteral("RODZAJ"), QStringLiteral("WIEK"), QStringLiteral("WAGA"),
+                                     QStringLiteral("WZROST"), QStringLiteral("AKT")},
+                                    K::TrimmedText)};
+    copy.columns << ColumnCopy{QStringLiteral("IDENT"), QStringLiteral("IDENT"), K::IntegerValue};
+    copy.columns << componentColumns(K::PlainText);
+    copy.columns << ColumnCopy{QStringLiteral("DZIECI"), QStringLiteral("DZIECI"), K::IntegerValue, true};
+    return copy;
+}
+
+TableCopy productTable(const QString &table)
+{
+    TableCopy copy{table, {ColumnCopy{QStringLiteral("LP"), QStringLiteral("LP"), K::FloatValue}}};
+    copy.columns << sameNamed({QStringLiteral("KOD"), QStringLiteral("NAZ_PROD")}, K::TrimmedText);
+    if (table == QLatin1String("WOPRYN01"))
+        copy.columns << ColumnCopy{QStringLiteral("NAZ_PRODEN"), QStringLiteral("NAZ_PRODEN"), K::TrimmedText};
+    copy.columns << componentColumns(K::FloatValue);
+    copy.columns << ColumnCopy{ComponentModel::kAllergenColumn, ComponentModel::kAllergenColumn, K::IntegerValue};
+    return copy;
+}
+
+TableCopy groupTable(const QString &table)
+{
+    return TableCopy{table, sameNamed({QStringLiteral("PREFIX"), QStringLiteral("KIND")}, K::TrimmedText)};
+}
+
+// The institute's eight norm tables come first, the user's own eight after them.
+QList<TableCopy> normTables(bool own)
+{
+    QList<TableCopy> copies;
+    for (const QString &table : Schema::normTableNames().mid(own ? 8 : 0, 8))
+        copies << normTable(table);
+    return copies;
+}
+
+QList<TableCopy> settingsTables()
+{
+    QList<TableCopy> copies;
+    copies << TableCopy{QStringLiteral("POSILKI"), sameNamed({QStringLiteral("NAZWA")}, K::TrimmedText)};
+    copies << TableCopy{
+        QStringLiteral("PROFIL"),
+        sameNamed({QStringLiteral("RODZAJ"), QStringLiteral("WIEK"), QStringLiteral("WAGA"), QStringLiteral("AKT"),
+                   QStringLiteral("ENERGIA"), QStringLiteral("WEGLOW"), QStringLiteral("TLUSZCZ"),
+                   QStringLiteral("U_TLU"), QStringLiteral("NNKT"), QStringLiteral("U_NNK"), QStringLiteral("BIALKO"),
+                   QStringLiteral("BIALZW"), QStringLiteral("WIT_A"), QStringLiteral("WIT_E"), QStringLiteral("WIT_C"),
+                   QStringLiteral("WIT_B1"), QStringLiteral("WIT_B2"), QStringLiteral("WIT_B6"),
+                   QStringLiteral("WIT_B12"), QStringLiteral("FOLIANY"), QStringLiteral("WIT_PP"),
+                   QStringLiteral("WAPN"), QStringLiteral("FOSFOR"), QStringLiteral("MAGNEZ"), QStringLiteral("ZELAZO"),
+                   QStringLiteral("CYNK"), QStringLiteral("JOD"), QStringLiteral("SELEN"), QStringLiteral("MIEDZ"),
+                   QStringLiteral("FLUOR"), QStringLiteral("SOD"), QStringLiteral("POTAS"), QStringLiteral("CHLOR"),
+                   QStringLiteral("PEB"), QStringLiteral("PET"), QStringLiteral("PEW")},
+                  K::TrimmedText)};
+    // The losses keep the keys the rest of the program reads them by.
+    TableCopy losses{QStringLiteral("REDUKCJE"),
+                     {ColumnCopy{QStringLiteral("WIEK"), QStringLiteral("WIEK"), K::TrimmedText, true},
+                      ColumnCopy{QStringLiteral("IDENT"), QStringLiteral("IDENT"), K::IntegerValue, true},
+                      ColumnCopy{QStringLiteral("ODLICZANIE"), QStringLiteral("ODLICZANIE"), K::TrueFlag, true}}};
+    losses.columns << componentColumns(K::FloatValue);
+    copies << losses;
+    copies << TableCopy{QStringLiteral("RODZAJ"),
+                        {ColumnCopy{QStringLiteral("NAZWA"), QStringLiteral("NAZWA"), K::TrimmedText},
+                         ColumnCopy{QStringLiteral("WARTOSC"), QStringLiteral("WARTOSC"), K::TrueFlag}}};
+    TableCopy flags{QStringLiteral("SKLADN"),
+                    {ColumnCopy{QStringLiteral("WARTOSC"), QStringLiteral("WARTOSC"), K::TrimmedText}}};
+    flags.columns << componentColumns(K::TrueFlag);
+    copies << flags;
+    copies << TableCopy{QStringLiteral("SKLADN01"),
+                        {ColumnCopy{QStringLiteral("NR"), QStringLiteral("NR"), K::IntegerValue},
+                         ColumnCopy{QStringLiteral("SKL"), QStringLiteral("SKL"), K::TrimmedText},
+                         ColumnCopy{QStringLiteral("NAZWA_SKL"), QStringLiteral("NAZWA_SKL"), K::TrimmedText},
+                         ColumnCopy{QStringLiteral("JEDNOSTKA"), QStringLiteral("JEDNOSTKA"), K::TrimmedText}}};
+    return copies;
+}
+
+QString kindText(ColumnConversion kind)
+{
+    return kind == K::IntegerValue ? QStringLiteral("liczbą całkowitą") : QStringLiteral("liczbą");
+}
+
+const double kDefaultPortionWeight = 100.0;
+
+int columnOf(const ConvertedTable &table, const QString &column)
+{
+    for (int i = 0; i < table.copy.columns.size(); ++i)
+        if (table.copy.columns[i].target == column)
+            return i;
+    return -1;
+}
+
+ConvertedTable *find(QList<ConvertedTable> &tables, const QString &name)
+{
+    for (ConvertedTable &table : tables)
+        if (table.copy.table == name)
+            return &table;
+    return nullptr;
+}
+
+// Values of optional columns that the older tables lack or hold without a value (null).
+void workOutMissing(QList<ConvertedTable> &tables)
+{
+    // A dish without its portion weight weighs 100 g, so its grams per 100 g are also its
+    // grams per portion, and the dish editor saves it with the same quantities.
+    QHash<QString, double> portionOf;
+    if (ConvertedTable *dishes = find(tables, QStringLiteral("POTRAWY"))) {
+        const int name = columnOf(*dishes, QStringLiteral("NAZ_PROD"));
+        const int weight = columnOf(*dishes, QStringLiteral("WAGAO"));
+        for (QVariantList &row : dishes->rows) {
+            if (row[weight].isNull() || row[weight].toDouble() <= 0)
+                row[weight] = kDefaultPortionWeight;
+            portionOf.insert(row[name].toString(), row[weight].toDouble());
+        }
+    }
+    if (ConvertedTable *ingredients = find(tables, QStringLiteral("POTRAWYS"))) {
+        const int dish = columnOf(*ingredients, QStringLiteral("POTRAWA"));
+        const int per100g = columnOf(*ingredients, QStringLiteral("ILOSC"));
+        const int perPortion = columnOf(*ingredients, QStringLiteral("ILOSCO"));
+        for (QVariantList &row : ingredients->rows)
+            if (row[perPortion].isNull())
+                row[perPortion] =
+                    row[per100g].toDouble() * portionOf.value(row[dish].toString(), kDefaultPortionWeight) / 100.0;
+    }
+    // Loss rows without their keys: the first for children 1 to 6 years, the second for the others.
+    if (ConvertedTable *losses = find(tables, QStringLiteral("REDUKCJE"))) {
+        const int age = columnOf(*losses, QStringLiteral("WIEK"));
+        const int key = columnOf(*losses, QStringLiteral("IDENT"));
+        const int apply = columnOf(*losses, QStringLiteral("ODLICZANIE"));
+        for (int r = 0; r < losses->rows.size(); ++r) {
+            QVariantList &row = losses->rows[r];
+            if (row[key].isNull())
+                row[key] = r + 1;
+            if (row[age].isNull())
+                row[age] = r == 0 ? QStringLiteral("dzieci 1-6") : r == 1 ? QStringLiteral("pozostali") : QString();
+            if (row[apply].isNull())
+                row[apply] = 0;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<QVariant> convert(const QVariant &value, ColumnConversion kind)
+{
+    switch (kind) {
+    case K::TrimmedText:
+        return QVariant(trimmedText(textOf(value)));
+    case K::PlainText:
+        return QVariant(textOf(value));
+    case K::FloatValue: {
+        const auto number = numberOf(value);
+        if (!number)
+            return std::nullopt;
+        return QVariant(*number);
+    }
+    case K::IntegerValue: {
+        const auto number = numberOf(value);
+        if (!number || *number != std::floor(*number) || std::fabs(*number) > 2147483647.0)
+            return std::nullopt;
+        return QVariant(int(*number));
+    }
+    case K::TrueFlag: {
+        if (value.isNull())
+            return QVariant(0);
+        if (value.metaType().id() == QMetaType::Bool)
+            return QVariant(value.toBool() ? 1 : 0);
+        if (isNumberType(value))
+            return QVariant(value.toDouble() == 1.0 ? 1 : 0);
+        const QString text = trimmedText(value.toString());
+        const bool isTrue = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
+        return QVariant(isTrue ? 1 : 0);
+    }
+    }
+    return std::nullopt;
+}
+
+QList<TableCopy> tablesOf(Command command)
+{
+    switch (command) {
+    case Command::NormsInstitute:
+        return normTables(false);
+    case Command::NormsOwn:
+        return normTables(true);
+    case Command::ProductsInstitute:
+        return {productTable(QStringLiteral("WOPRYN01")), productTable(QStringLiteral("WOPJAD01")),
+                groupTable(QStringLiteral("KINDS"))};
+    case Command::ProductsOwn:
+        return {productTable(QStringLiteral("RYNKW")), productTable(QStringLiteral("JADW")),
+                groupTable(QStringLiteral("KINDSW"))};
+    case Command::DishesOwn: {
+        TableCopy dishes{QStringLiteral("POTRAWY"),
+                         sameNamed({QStringLiteral("KOD"), QStringLiteral("NAZ_PROD")}, K::TrimmedText)};
+        dishes.columns << ColumnCopy{QStringLiteral("WAGAO"), QStringLiteral("WAGAO"), K::FloatValue, true};
+        TableCopy ingredients{QStringLiteral("POTRAWYS"),
+                              {ColumnCopy{QStringLiteral("POTRAWA"), QStringLiteral("POTRAWA"), K::TrimmedText},
+                               ColumnCopy{QStringLiteral("PRODUKT"), QStringLiteral("PRODUKT"), K::TrimmedText},
+                               ColumnCopy{QStringLiteral("ILOSC"), QStringLiteral("ILOSC"), K::FloatValue},
+                               ColumnCopy{QStringLiteral("BAZA"), QStringLiteral("BAZA"), K::TrimmedText},
+                               ColumnCopy{QStringLiteral("ILOSCO"), QStringLiteral("ILOSCO"), K::FloatValue, true}}};
+        return {dishes, ingredients, groupTable(QStringLiteral("KINDSPOT"))};
+    }
+    case Command::Settings:
+        return settingsTables();
+    }
+    return {};
+}
+
+QStringList tableNamesOf(Command command)
+{
+    QStringList names;
+    for (const TableCopy &copy : tablesOf(command))
+        names << copy.table;
+    return names;
+}
+
+QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older)
+{
+    QList<ConvertedTable> result;
+    for (const TableCopy &copy : copies) {
+        const OlderTable *source = nullptr;
+        for (const OlderTable &table : older)
+            if (table.name.compare(copy.table, Qt::CaseInsensitive) == 0)
+                source = &table;
+        if (!source)
+            throw ImportError(QStringLiteral("W bazie źródłowej brak tabeli „%1”.").arg(copy.table));
+
+        QList<int> positions;
+        for (const ColumnCopy &column : copy.columns) {
+            const int position = source->columnIndex(column.source);
+            if (position < 0 && !column.optional)
+                throw ImportError(QStringLiteral("W tabeli „%1” bazy źródłowej brak kolumny „%2”.")
+                                      .arg(copy.table, column.source.toUpper()));
+            positions << position;
+        }
+
+        ConvertedTable converted{copy, {}};
+        converted.rows.reserve(source->rows.size());
+        for (int r = 0; r < source->rows.size(); ++r) {
+            const QVariantList &sourceRow = source->rows[r];
+            QVariantList row;
+            row.reserve(copy.columns.size());
+            for (int c = 0; c < copy.columns.size(); ++c) {
+                const ColumnCopy &column = copy.columns[c];
+                // An optional column that is missing or holds no value is worked out afterwards.
+                if (positions[c] < 0 || (column.optional && sourceRow[positions[c]].isNull())) {
+                    row << QVariant();
+                    continue;
+                }
+                const QVariant &value = sourceRow[positions[c]];
+                const auto target = convert(value, column.kind);
+                if (!target)
+                    throw ImportError(QStringLiteral("W tabeli „%1” bazy źródłowej, w wierszu %2, kolumna „%3” "
+                                                     "ma wartość „%4”, która nie jest %5.")
+                                          .arg(copy.table)
+                                          .arg(r + 1)
+                                          .arg(column.source.toUpper(), value.toString(), kindText(column.kind)));
+                row << *target;
+            }
+            converted.rows << row;
+        }
+        result << converted;
+    }
+    workOutMissing(result);
+    return result;
+}
+
+std::optional<RowCounts> replaceTables(TDB &db, const QList<ConvertedTable> &tables,
+                                       const std::function<void(const QString &)> &progress)
+{
+    auto tell = [&progress](const QString &text) {
+        if (progress)
+            progress(text);
+    };
+    RowCounts counts;
+    TransactionGuard guard(db);
+    for (const ConvertedTable &table : tables) {
+        tell(QStringLiteral("Usuwanie danych z tabeli %1…").arg(table.copy.table));
+        // The table name comes from the program's own list of copies.
+        db.query().exec(QStringLiteral("DELETE FROM ") + table.copy.table);
+
+        QStringList columns;
+        QStringList parameters;
+        for (const ColumnCopy &column : table.copy.columns) {
+            columns << column.target;
+            parameters << QLatin1Char(':') + column.target;
+        }
+        SqlQuery insert = db.query();
+        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(table.copy.table, columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(','))));
+        const int total = int(table.rows.size());
+        for (int r = 0; r < total; ++r) {
+            if (r % 250 == 0)
+                tell(QStringLiteral("Zapis tabeli %1: %2 z %3 wierszy…").arg(table.copy.table).arg(r).arg(total));
+            const QVariantList &row = table.rows[r];
+            for (int c = 0; c < columns.size(); ++c) {
+                if (row[c].isNull())
+                    insert.bindNull(columns[c], QMetaType(QMetaType::Int));
+                else
+                    insert.bind(columns[c], row[c]);
+            }
+            insert.exec();
+        }
+        counts << qMakePair(table.copy.table, total);
+    }
+    tell(QStringLiteral("Zatwierdzanie zmian…"));
+    if (!guard.commit())
+        return std::nullopt;
+    tell(QString());
+    return counts;
+}
+
+} // namespace ImportTables

@@ -1,0 +1,89 @@
+#pragma once
+// The import of whole tables from a database of an older version: which tables each
+// command replaces, how every column of an older row becomes a value of the program's
+// row, and the replacement itself. Nothing here shows a window.
+//
+// A command first reads and converts every source table it needs; a missing table or
+// column, or a value that is not what its column holds, stops it before anything is
+// written. Only then are the target tables emptied and refilled, in one transaction.
+
+#include "db/DataModul.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class TDB;
+
+namespace ImportTables {
+
+enum class ColumnConversion {
+    TrimmedText,  // text without the blanks and control characters around it
+    PlainText,    // text as the older database gives it (numbers with a decimal comma)
+    FloatValue,   // a number; NULL and empty text give 0
+    IntegerValue, // a whole number; NULL and empty text give 0
+    TrueFlag,     // 1 for a true logical value, 1, or the text "True"; otherwise 0
+};
+
+// The value a column receives, or nothing when the source value cannot be read as its kind.
+std::optional<QVariant> convert(const QVariant &value, ColumnConversion kind);
+
+struct ColumnCopy {
+    QString target;          // column of the program's table, also the statement's parameter
+    QString source;          // column of the older table (any letter case)
+    ColumnConversion kind;
+    bool optional = false;   // older versions may lack it; the value is then worked out
+};
+
+struct TableCopy {
+    QString table; // the same name in both databases
+    QList<ColumnCopy> columns;
+};
+
+enum class Command { NormsInstitute, NormsOwn, ProductsOwn, DishesOwn, ProductsInstitute, Settings };
+
+// The tables a command replaces, in the order it writes them.
+QList<TableCopy> tablesOf(Command command);
+QStringList tableNamesOf(Command command);
+
+// A source that cannot be imported: a Polish text naming the table, row and column.
+class ImportError : public std::runtime_error {
+public:
+    explicit ImportError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct ConvertedTable {
+    TableCopy copy;
+    QList<QVariantList> rows; // one value per column of copy, in its order
+};
+
+// Checks and converts the older tables (in any order, matched by name) for the copies.
+// Values of optional columns the older tables lack are worked out: a dish without a
+// portion weight weighs 100 g, an ingredient without its portion quantity gets it from
+// its grams per 100 g and the dish's weight, loss rows without their keys are numbered
+// in their order. Throws ImportError.
+QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older);
+
+using RowCounts = QList<QPair<QString, int>>;
+
+// Empties each target table and fills it with its rows, each table's statement prepared
+// once, all in one transaction committed once. Returns the rows written per table, or
+// nothing when the commit failed (the data module has said so and rolled back). Throws
+// DbError when a statement fails; nothing is then changed. progress receives a short
+// Polish text now and then.
+std::optional<RowCounts> replaceTables(TDB &db, const QList<ConvertedTable> &tables,
+                                       const std::function<void(const QString &)> &progress = {});
+
+} // namespace ImportTables

@@ -1,0 +1,237 @@
+#include "transfer/UImport.h"
+
+#include "db/UDB.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+QPointer<TImport> Import;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Import danych");
+
+QPushButton *commandButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumSize(185, 41);
+    return button;
+}
+
+QString versionOf(const QString &alias)
+{
+    return QStringLiteral("Zoda ") + alias.right(1);
+}
+
+// Restores a backup into target with gbak (an argument list, no shell); the empty text on
+// success, else why not.
+QString restoreBackup(const QString &backup, const QString &target)
+{
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/gbak");
+    if (!QFileInfo(program).isExecutable())
+        program = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+    if (program.isEmpty())
+        return QStringLiteral("Nie znaleziono programu gbak.");
+    QProcess gbak;
+    gbak.setProcessChannelMode(QProcess::MergedChannels);
+    gbak.start(program, {QStringLiteral("-c"), backup, target});
+    if (!gbak.waitForStarted())
+        return QStringLiteral("Nie można uruchomić programu gbak: %1").arg(gbak.errorString());
+    gbak.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(gbak.readAll()).trimmed();
+    if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0 || !QFileInfo::exists(target))
+        return output.isEmpty() ? QStringLiteral("Program gbak zakończył się błędem.") : output;
+    return QString();
+}
+
+} // namespace
+
+TImport::TImport(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Import"));
+    setWindowTitle(QStringLiteral("Import danych z poprzednich wesji Zoda"));
+    resize(468, 381);
+
+    ButNormyIZZ = commandButton("ButNormyIZZ", QStringLiteral("Normy IŻŻ"), this);
+    ButNormyW = commandButton("ButNormyW", QStringLiteral("Normy własne"), this);
+    ButProdW = commandButton("ButProdW", QStringLiteral("Produkty własne"), this);
+    ButPotrawyW = commandButton("ButPotrawyW", QStringLiteral("Potrawy własne"), this);
+    ButProdIZZ = commandButton("ButProdIZZ", QStringLiteral("Produkty IŻŻ"), this);
+    ButPozostale = commandButton("ButPozostale", QStringLiteral("Pozostałe"), this);
+    AnulujBut = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
+    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
+    AnulujBut->setAutoDefault(false);
+
+    ChW3 = new QCheckBox(QStringLiteral("z Zoda 3"), this);
+    ChW3->setObjectName(QStringLiteral("ChW3"));
+    ChW4 = new QCheckBox(QStringLiteral("z Zoda 4"), this);
+    ChW4->setObjectName(QStringLiteral("ChW4"));
+    ChW5 = new QCheckBox(QStringLiteral("z Zoda 5"), this);
+    ChW5->setObjectName(QStringLiteral("ChW5"));
+    // One version at a time; none ticked means version 5.
+    m_versions = new QButtonGroup(this);
+    m_versions->setExclusive(true);
+    m_versions->addButton(ChW3, 3);
+    m_versions->addButton(ChW4, 4);
+    m_versions->addButton(ChW5, 5);
+
+    PostepLabel = new QLabel(this);
+    PostepLabel->setObjectName(QStringLiteral("PostepLabel"));
+    PostepLabel->setWordWrap(true);
+    PostepLabel->setMinimumHeight(PostepLabel->fontMetrics().height() * 2);
+
+    auto *commands = new QVBoxLayout;
+    for (QPushButton *button : {ButNormyIZZ, ButNormyW, ButProdW, ButPotrawyW, ButProdIZZ, ButPozostale}) {
+        button->setAutoDefault(false);
+        commands->addWidget(button);
+    }
+    commands->addSpacing(12);
+    commands->addWidget(AnulujBut);
+    commands->addStretch();
+
+    auto *versions = new QVBoxLayout;
+    versions->addWidget(ChW3);
+    versions->addWidget(ChW4);
+    versions->addWidget(ChW5);
+    versions->addStretch();
+
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(commands);
+    columns->addSpacing(24);
+    columns->addLayout(versions);
+    columns->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(PostepLabel);
+
+    connect(ButNormyIZZ, &QPushButton::clicked, this, &TImport::ButNormyIZZClick);
+    connect(ButNormyW, &QPushButton::clicked, this, &TImport::ButNormyWClick);
+    connect(ButProdW, &QPushButton::clicked, this, &TImport::ButProdWClick);
+    connect(ButPotrawyW, &QPushButton::clicked, this, &TImport::ButPotrawyWClick);
+    connect(ButProdIZZ, &QPushButton::clicked, this, &TImport::ButProdIZZClick);
+    connect(ButPozostale, &QPushButton::clicked, this, &TImport::ButPozostaleClick);
+    connect(AnulujBut, &QPushButton::clicked, this, &TImport::AnulujButClick);
+
+    chooseSourceFile = [this](const QString &caption) {
+        return QFileDialog::getOpenFileName(this, caption, QDir::homePath(),
+                                            QStringLiteral("Bazy danych i kopie Zoda (*.GDB *.gdb *.FDB *.fdb "
+                                                           "*.GBK *.gbk);;Wszystkie pliki (*)"));
+    };
+}
+
+QString TImport::chosenAlias() const
+{
+    const int version = m_versions->checkedId();
+    return QStringLiteral("Zoda%1").arg(version > 0 ? version : 5);
+}
+
+void TImport::showProgress(const QString &text)
+{
+    PostepLabel->setText(text);
+    PostepLabel->repaint();
+}
+
+QString TImport::sourceDatabase(const QString &alias, QTemporaryDir &scratch)
+{
+    const QString named = DatabaseModul->databaseNameOf(alias);
+    if (!named.isEmpty() && TDatabaseModul::openError(named).isEmpty())
+        return named;
+
+    QString file = m_chosenFiles.value(alias);
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        file = chooseSourceFile(QStringLiteral("Baza %1 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)")
+                                    .arg(versionOf(alias)));
+        if (file.isEmpty())
+            return QString();
+    }
+    QString database = file;
+    if (file.endsWith(QLatin1String(".gbk"), Qt::CaseInsensitive)) {
+        showProgress(QStringLiteral("Odtwarzanie kopii %1…").arg(QFileInfo(file).fileName()));
+        if (!scratch.isValid()) {
+            Msg::error(QStringLiteral("Błąd"), QStringLiteral("Nie można utworzyć pliku tymczasowego."), this);
+            return QString();
+        }
+        database = scratch.filePath(QStringLiteral("ZRODLO.FDB"));
+        const QString failure = restoreBackup(file, database);
+        if (!failure.isEmpty()) {
+            m_chosenFiles.remove(alias);
+            Msg::error(QStringLiteral("Błąd"),
+                       QStringLiteral("Nie można odtworzyć kopii „%1”.\n\n%2").arg(file, failure), this);
+            return QString();
+        }
+    }
+    const QString failure = TDatabaseModul::openError(database);
+    if (!failure.isEmpty()) {
+        m_chosenFiles.remove(alias);
+        // Firebird 3 opens only its own files; an older server's database comes as its backup.
+        Msg::error(QStringLiteral("Błąd"),
+                   QStringLiteral("Nie można otworzyć bazy „%1”.\nBazę zapisaną przez starszą wersję serwera bazy "
+                                  "danych wskaż jako jej kopię (.GBK).\n\n%2")
+                       .arg(file, failure),
+                   this);
+        return QString();
+    }
+    m_chosenFiles.insert(alias, file);
+    return database;
+}
+
+void TImport::runCommand(ImportTables::Command command)
+{
+    const QString alias = chosenAlias();
+    DatabaseModul->setAlias(alias);
+    const QList<ImportTables::TableCopy> copies = ImportTables::tablesOf(command);
+    const QStringList tables = ImportTables::tableNamesOf(command);
+    if (!Msg::askYesNo(kTitle,
+                       QStringLiteral("Cała zawartość tabel %1 zostanie zastąpiona danymi z bazy %2.\n"
+                                      "Czy kontynuować?")
+                           .arg(tables.join(QStringLiteral(", ")), versionOf(alias)),
+                       this))
+        return;
+
+    QTemporaryDir scratch;
+    const QString source = sourceDatabase(alias, scratch);
+    if (source.isEmpty()) {
+        showProgress(QString());
+        return;
+    }
+    const QString unchanged = QStringLiteral("Nie zaimportowano danych; tabele pozostały bez zmian.\n\n");
+    try {
+        showProgress(QStringLiteral("Odczyt tabel %1…").arg(tables.join(QStringLiteral(", "))));
+        const QList<OlderTable> older = TDatabaseModul::readTables(source, tables);
+        showProgress(QStringLiteral("Sprawdzanie danych…"));
+        const QList<ImportTables::ConvertedTable> converted = ImportTables::convertTables(copies, older);
+        const auto counts =
+            ImportTables::replaceTables(*DB, converted, [this](const QString &text) { showProgress(text); });
+        showProgress(QString());
+        if (!counts)
+            return; // the data module has reported the failed commit
+        QStringList lines;
+        for (const auto &[table, rows] : *counts)
+            lines << QStringLiteral("%1: %2").arg(table).arg(rows);
+        Msg::information(kTitle,
+                         QStringLiteral("Zaimportowano wiersze z bazy %1:\n%2").arg(versionOf(alias), lines.join(QLatin1Char('\n'))),
+                         this);
+    } catch (const ImportTables::ImportError &e) {
+        showProgress(QString());
+        Msg::error(QStringLiteral("Błąd"), unchanged + e.message(), this);
+    } catch (const DbError &e) {
+        showProgress(QString());
+        Msg::error(QStringLiteral("Błąd"), unchanged + e.fullText(), this);
+    }
+}

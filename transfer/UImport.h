@@ -1,0 +1,67 @@
+#pragma once
+// "Import danych z poprzednich wesji Zoda": six commands, each replacing a group of tables
+// with those of a database of an older version (3, 4 or 5). The version boxes choose the
+// alias the source is found by; when the alias names no database that opens, the user
+// points to a database file or to a backup (.GBK), which is restored into a temporary file
+// first. Each command asks before it replaces anything, reads and checks all its source
+// tables, writes them in one transaction and reports the rows imported.
+
+#include "transfer/ImportTables.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTemporaryDir;
+
+class TImport : public QDialog {
+    Q_OBJECT
+public:
+    explicit TImport(QWidget *parent = nullptr);
+
+    QPushButton *ButNormyIZZ = nullptr;
+    QPushButton *ButNormyW = nullptr;
+    QPushButton *ButProdW = nullptr;
+    QPushButton *ButPotrawyW = nullptr;
+    QPushButton *ButProdIZZ = nullptr;
+    QPushButton *ButPozostale = nullptr;
+    QPushButton *AnulujBut = nullptr;
+    QCheckBox *ChW3 = nullptr;
+    QCheckBox *ChW4 = nullptr;
+    QCheckBox *ChW5 = nullptr;
+    QLabel *PostepLabel = nullptr; // what a running command is doing
+
+    void ButNormyIZZClick() { runCommand(ImportTables::Command::NormsInstitute); }
+    void ButNormyWClick() { runCommand(ImportTables::Command::NormsOwn); }
+    void ButProdWClick() { runCommand(ImportTables::Command::ProductsOwn); }
+    void ButPotrawyWClick() { runCommand(ImportTables::Command::DishesOwn); }
+    void ButProdIZZClick() { runCommand(ImportTables::Command::ProductsInstitute); }
+    void ButPozostaleClick() { runCommand(ImportTables::Command::Settings); }
+    void AnulujButClick() { close(); }
+
+    // The alias of the ticked version box; "Zoda5" when none is ticked.
+    QString chosenAlias() const;
+
+    // Asks for the file of the older database (tests answer instead); the empty text when
+    // the user cancels.
+    std::function<QString(const QString &caption)> chooseSourceFile;
+
+    // Runs one command to its end: question, source, reading and checks, writing, report.
+    void runCommand(ImportTables::Command command);
+
+private:
+    // The database to read, restored into scratch when it is a backup; empty when there
+    // is none (the user cancelled, or the reason was shown).
+    QString sourceDatabase(const QString &alias, QTemporaryDir &scratch);
+    void showProgress(const QString &text);
+
+    QButtonGroup *m_versions = nullptr;
+    QHash<QString, QString> m_chosenFiles; // alias -> file the user pointed to in this run
+};
+
+extern QPointer<TImport> Import;
