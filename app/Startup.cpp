@@ -27,6 +27,7 @@
 #include "results/SimpleAn.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
+#include "catalogues/UAllProdN.h"
 #include "catalogues/UAllProdIZZR.h"
 #include "catalogues/UModProdIZZ.h"
 #include "catalogues/UPrefixF.h"
@@ -35,6 +36,9 @@
 #include "catalogues/UPotrawy.h"
 #include "catalogues/UWybProd.h"
 #include "components/NormDetail.h"
+#include "components/UModNaglowki.h"
+#include "components/URedukcjeF.h"
+#include "components/USkladWyb.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
 
@@ -73,15 +77,15 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"OpenForm", [] { OpenForm = new TOpenForm(Main); }},
 
-        {"AllProdN", {}},
+        {"AllProdN", [] { AllProdN = new TAllProdN(Main); }},
 
-        {"RedukcjeF", {}},
+        {"RedukcjeF", [] { RedukcjeF = new TRedukcjeF(Main); }},
 
         {"Normy", [] { Normy = new TNormy(Main); }},
 
         {"AddNormN", [] { AddNormN = new TAddNormN(Main); }},
 
-        {"SkladWyb", {}},
+        {"SkladWyb", [] { SkladWyb = new TSkladWyb(Main); }},
 
         {"ModProdIZZ", [] { ModProdIZZ = new TModProdIZZ(Main); }},
 
@@ -93,7 +97,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"PrefixF", [] { PrefixF = new TPrefixF(Main); }},
 
-        {"ModNaglowki", {}},
+        {"ModNaglowki", [] { ModNaglowki = new TModNaglowki(Main); }},
 
         {"AddPotrawy", [] { AddPotrawy = new TAddPotrawy(Main); }},
 
@@ -214,6 +218,12 @@ void wireCommands()
     Main->wireCommand(Main->PruduktyI1, [] { ModalRunner::open(*ModProdIZZ); });
     Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; ModalRunner::open(*PrefixF); });
     Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; ModalRunner::open(*PrefixF); });
+
+    // "&Składniki": every use of the browser (or of the tool button "Produkty") opens one more.
+    Main->wireCommand(Main->Wszystkieskadnikiproduktw1, [] { (new TAllProdN(Main))->show(); });
+    Main->wireCommand(Main->Odchyleniastrat1, [] { ModalRunner::open(*RedukcjeF); });
+    Main->wireCommand(Main->Ustawienieskadnikw1, [] { ModalRunner::open(*SkladWyb); });
+    Main->wireCommand(Main->Nagwki1, [] { ModalRunner::open(*ModNaglowki); });
 }
 
 } // namespace
