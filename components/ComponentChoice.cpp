@@ -7,22 +7,6 @@
 
 namespace {
 
-QString assignments()
-{
-    QStringList items;
-    for (const QString &column : ComponentModel::columns())
-        items << column + QStringLiteral("=:") + column;
-    return items.join(QStringLiteral(", "));
-}
-
-QString placeholders()
-{
-    QStringList items;
-    for (const QString &column : ComponentModel::columns())
-        items << QLatin1Char(':') + column;
-    return items.join(QStringLiteral(", "));
-}
-
 void bindFlags(SqlQuery &query, const ComponentFlags &flags)
 {
     for (int n = 1; n <= ComponentModel::kCount; ++n)
@@ -52,7 +36,7 @@ ComponentFlags ComponentChoice::flags() const
 void ComponentChoice::writeFlags(const ComponentFlags &flags)
 {
     SqlQuery update = m_db.query();
-    update.prepare(QStringLiteral("UPDATE SKLADN SET %1").arg(assignments()));
+    update.prepare(QStringLiteral("UPDATE SKLADN SET %1").arg(ComponentModel::assignmentList()));
     bindFlags(update, flags);
     update.exec();
     if (update.numRowsAffected() > 0)
@@ -60,7 +44,7 @@ void ComponentChoice::writeFlags(const ComponentFlags &flags)
     // Without a row the choice would silently not be kept.
     SqlQuery insert = m_db.query();
     insert.prepare(QStringLiteral("INSERT INTO SKLADN (WARTOSC, %1) VALUES (:WARTOSC, %2)")
-                       .arg(ComponentModel::columnList(), placeholders()));
+                       .arg(ComponentModel::columnList(), ComponentModel::placeholderList()));
     insert.bind(QStringLiteral("WARTOSC"), kFlagRow);
     bindFlags(insert, flags);
     insert.exec();

@@ -7,22 +7,6 @@
 
 namespace {
 
-QString assignments()
-{
-    QStringList items;
-    for (const QString &column : ComponentModel::columns())
-        items << column + QStringLiteral("=:") + column;
-    return items.join(QStringLiteral(", "));
-}
-
-QString placeholders()
-{
-    QStringList items;
-    for (const QString &column : ComponentModel::columns())
-        items << QLatin1Char(':') + column;
-    return items.join(QStringLiteral(", "));
-}
-
 void bindLosses(SqlQuery &query, const LossRow &row)
 {
     query.bind(QStringLiteral("ODLICZANIE"), row.deduct ? 1 : 0);
@@ -71,7 +55,7 @@ std::optional<LossRow> LossStorage::read(LossGroup group) const
 void LossStorage::write(LossGroup group, const LossRow &row)
 {
     SqlQuery update = m_db.query();
-    update.prepare(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE=:ODLICZANIE, %1 WHERE IDENT = :IDENT").arg(assignments()));
+    update.prepare(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE=:ODLICZANIE, %1 WHERE IDENT = :IDENT").arg(ComponentModel::assignmentList()));
     bindLosses(update, row);
     update.bind(QStringLiteral("IDENT"), int(group));
     update.exec();
@@ -80,7 +64,7 @@ void LossStorage::write(LossGroup group, const LossRow &row)
     // An update that finds no row would drop what the user typed without a word.
     SqlQuery insert = m_db.query();
     insert.prepare(QStringLiteral("INSERT INTO REDUKCJE (WIEK, IDENT, ODLICZANIE, %1) VALUES (:WIEK, :IDENT, :ODLICZANIE, %2)")
-                       .arg(ComponentModel::columnList(), placeholders()));
+                       .arg(ComponentModel::columnList(), ComponentModel::placeholderList()));
     bindLosses(insert, row);
     insert.bind(QStringLiteral("WIEK"), ageText(group));
     insert.bind(QStringLiteral("IDENT"), int(group));

@@ -64,15 +64,9 @@ TModNaglowki::TModNaglowki(QWidget *parent)
     }
     layout->addLayout(columns, 1);
 
-    auto *buttons = new QHBoxLayout;
     ZapiszBut = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
     AnulujBut = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("AnulujBut"));
-    ZapiszBut->setAutoDefault(false);
-    AnulujBut->setAutoDefault(false);
-    buttons->addWidget(ZapiszBut);
-    buttons->addStretch(1);
-    buttons->addWidget(AnulujBut);
-    layout->addLayout(buttons);
+    layout->addLayout(saveCloseRow(ZapiszBut, AnulujBut));
 
     connect(ZapiszBut, &QPushButton::clicked, this, &TModNaglowki::ZapiszButClick);
     connect(AnulujBut, &QPushButton::clicked, this, &TModNaglowki::ZamknijButClick);

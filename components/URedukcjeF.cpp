@@ -123,15 +123,9 @@ TRedukcjeF::TRedukcjeF(QWidget *parent)
         PageControl1->addTab(buildPage(page), kPageCaptions[page]);
     layout->addWidget(PageControl1, 1);
 
-    auto *buttons = new QHBoxLayout;
     ZapiszBut = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
     AnulujBut = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("AnulujBut"));
-    ZapiszBut->setAutoDefault(false);
-    AnulujBut->setAutoDefault(false);
-    buttons->addWidget(ZapiszBut);
-    buttons->addStretch(1);
-    buttons->addWidget(AnulujBut);
-    layout->addLayout(buttons);
+    layout->addLayout(saveCloseRow(ZapiszBut, AnulujBut));
 
     connect(ZapiszBut, &QPushButton::clicked, this, &TRedukcjeF::ZapiszButClick);
     connect(AnulujBut, &QPushButton::clicked, this, &TRedukcjeF::AnulujButClick);

@@ -92,15 +92,9 @@ TSkladWyb::TSkladWyb(QWidget *parent)
     }
     layout->addWidget(PageControl2, 1);
 
-    auto *buttons = new QHBoxLayout;
     ZapiszBut = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
     ZamknijBut = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("ZamknijBut"));
-    ZapiszBut->setAutoDefault(false);
-    ZamknijBut->setAutoDefault(false);
-    buttons->addWidget(ZapiszBut);
-    buttons->addStretch(1);
-    buttons->addWidget(ZamknijBut);
-    layout->addLayout(buttons);
+    layout->addLayout(saveCloseRow(ZapiszBut, ZamknijBut));
 
     connect(ZapiszBut, &QPushButton::clicked, this, &TSkladWyb::ZapiszButClick);
     connect(ZamknijBut, &QPushButton::clicked, this, &TSkladWyb::ZamknijButClick);
