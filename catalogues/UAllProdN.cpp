@@ -2,7 +2,7 @@
 
 #include "catalogues/AllProductsModel.h"
 #include "catalogues/ProductStorage.h"
-#include "components/ComponentChoice.h"
+#include "components/ComponentNames.h"
 #include "db/UDB.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
@@ -130,9 +130,9 @@ void TAllProdN::FormShow()
     titles[2] = QStringLiteral("Nazwa produktu");
     titles.last() = QStringLiteral("Alergeny");
     try {
-        const QMap<int, ComponentName> names = ComponentChoice(*DB).names();
+        const QMap<int, ComponentName> names = ComponentNames(*DB).names();
         for (auto it = names.begin(); it != names.end(); ++it)
-            titles[AllProductsModel::kFirstComponentColumn + it.key() - 1] = ComponentChoice::titleOf(it.value());
+            titles[AllProductsModel::kFirstComponentColumn + it.key() - 1] = ComponentNames::titleOf(it.value());
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

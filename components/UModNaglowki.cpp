@@ -1,6 +1,6 @@
 #include "components/UModNaglowki.h"
 
-#include "components/ComponentChoice.h"
+#include "components/ComponentNames.h"
 #include "db/UDB.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
@@ -83,7 +83,7 @@ void TModNaglowki::FormShow()
 {
     QMap<int, ComponentName> names;
     try {
-        names = ComponentChoice(*DB).names(kFirst, ComponentModel::kLastUserNamed);
+        names = ComponentNames(*DB).names(kFirst, ComponentModel::kLastUserNamed);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -103,7 +103,7 @@ void TModNaglowki::ZapiszButClick()
     for (int number = kFirst; number <= ComponentModel::kLastUserNamed; ++number)
         names.insert(number, ComponentName{nameEdit(number)->text(), unitEdit(number)->text()});
     try {
-        if (!ComponentChoice(*DB).saveNames(names))
+        if (!ComponentNames(*DB).saveNames(names))
             return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

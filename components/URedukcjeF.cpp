@@ -1,6 +1,6 @@
 #include "components/URedukcjeF.h"
 
-#include "components/ComponentChoice.h"
+#include "components/ComponentNames.h"
 #include "db/Numbers.h"
 #include "db/UDB.h"
 #include "widgets/FormParts.h"
@@ -168,7 +168,7 @@ QWidget *TRedukcjeF::buildPage(int page)
                 edit->setFixedWidth(60);
                 edit->setReadOnly(isReadOnly(page, number));
                 // Digits, full stops and one decimal comma, as the norm multiplier takes them.
-                TypingFilters::multiplierKeys(edit);
+                TypingFilters::decimalKeys(edit);
                 m_edits[size_t(page)][size_t(number - 1)] = edit;
                 m_tabOf[size_t(page)][size_t(number - 1)] = t;
                 grid->addWidget(label, row, 2 * c, Qt::AlignRight);
@@ -210,7 +210,7 @@ void TRedukcjeF::FormShow()
             }
         }
         const QMap<int, ComponentName> names =
-            ComponentChoice(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
+            ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
         for (int page = 0; page < kPages; ++page)
             for (int n = ComponentModel::kFirstUserNamed; n <= ComponentModel::kLastUserNamed; ++n)
                 userLabel(page, n)->setText(names.value(n).name);

@@ -1,5 +1,7 @@
 #include "components/USkladWyb.h"
 
+#include "components/AnalysedComponents.h"
+#include "components/ComponentNames.h"
 #include "db/UDB.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
@@ -100,11 +102,11 @@ TSkladWyb::TSkladWyb(QWidget *parent)
     connect(ZamknijBut, &QPushButton::clicked, this, &TSkladWyb::ZamknijButClick);
 }
 
-ComponentFlags TSkladWyb::ticked() const
+QList<bool> TSkladWyb::ticked() const
 {
-    ComponentFlags flags{};
+    QList<bool> flags(ComponentModel::kCount + 1, false);
     for (int n = 1; n <= ComponentModel::kCount; ++n)
-        flags[size_t(n - 1)] = box(n)->isChecked();
+        flags[n] = box(n)->isChecked();
     return flags;
 }
 
@@ -119,13 +121,12 @@ void TSkladWyb::FormShow()
 {
     PageControl2->setCurrentIndex(0);
     try {
-        ComponentChoice choice(*DB);
         // Exactly the stored flags: a tick left unsaved last time must not be saved now.
-        const ComponentFlags flags = choice.flags();
+        const QList<bool> flags = AnalysedComponents::readFlags(*DB);
         for (int n = 1; n <= ComponentModel::kCount; ++n)
-            box(n)->setChecked(flags[size_t(n - 1)]);
-        const QMap<int, ComponentName> names = choice.names(ComponentModel::kFirstUserNamed,
-                                                            ComponentModel::kLastUserNamed);
+            box(n)->setChecked(flags.value(n));
+        const QMap<int, ComponentName> names =
+            ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
         for (int n = ComponentModel::kFirstUserNamed; n <= ComponentModel::kLastUserNamed; ++n)
             box(n)->setText(names.value(n).name);
     } catch (const DbError &e) {
@@ -136,7 +137,7 @@ void TSkladWyb::FormShow()
 void TSkladWyb::ZapiszButClick()
 {
     try {
-        if (!ComponentChoice(*DB).saveFlags(ticked()))
+        if (!AnalysedComponents::saveFlags(*DB, ticked()))
             return; // reported; the ticks stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

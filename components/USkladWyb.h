@@ -2,9 +2,10 @@
 // "Wybór składników": one box per component on ten tabs; "Zapisz" stores the ticks as
 // the component flags that the analyses, their printouts and the viewer go by.
 
-#include "components/ComponentChoice.h"
+#include "db/ComponentModel.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <array>
 
@@ -20,7 +21,8 @@ public:
 
     // The box of component n (named "skl" and the number of its column: skl16, skl84, skl100).
     QCheckBox *box(int number) const { return m_boxes[size_t(number - 1)]; }
-    ComponentFlags ticked() const;
+    // Index n true where the box of component n is ticked, as the flags are read and written.
+    QList<bool> ticked() const;
 
     QLabel *Label1 = nullptr;
     QTabWidget *PageControl2 = nullptr;

@@ -28,7 +28,8 @@ namespace {
 
 int storedFlag(TestDatabase &t, int component)
 {
-    return t.scalar(QStringLiteral("SELECT FIRST 1 %1 FROM SKLADN").arg(ComponentModel::columnOf(component))).toInt();
+    return t.scalar(QStringLiteral("SELECT %1 FROM SKLADN WHERE WARTOSC = 'Liczyc'").arg(ComponentModel::columnOf(component)))
+        .toInt();
 }
 
 int tickedCount(TestDatabase &t)
@@ -36,7 +37,8 @@ int tickedCount(TestDatabase &t)
     QStringList sum;
     for (const QString &column : ComponentModel::columns())
         sum << QStringLiteral("COALESCE(%1, 0)").arg(column);
-    return t.scalar(QStringLiteral("SELECT FIRST 1 %1 FROM SKLADN").arg(sum.join(QLatin1Char('+')))).toInt();
+    return t.scalar(QStringLiteral("SELECT %1 FROM SKLADN WHERE WARTOSC = 'Liczyc'").arg(sum.join(QLatin1Char('+'))))
+        .toInt();
 }
 
 // Makes the commit fail whenever one of the queries finds a row, as a full disk or a lost
@@ -156,11 +158,18 @@ private slots:
         QCOMPARE(storedFlag(t, 3), 1);
     }
 
+    void missingFlagRowIsMadeOnSave_data()
+    {
+        QTest::addColumn<QString>("removal");
+        QTest::newRow("no row at all") << "DELETE FROM SKLADN";
+        QTest::newRow("only another row") << "UPDATE SKLADN SET WARTOSC = 'Inne'";
+    }
     void missingFlagRowIsMadeOnSave()
     {
+        QFETCH(QString, removal);
         TestDatabase t;
         MessageRecorder messages;
-        t.exec(QStringLiteral("DELETE FROM SKLADN"));
+        t.exec(removal);
         QVERIFY(t.db().commit());
         TSkladWyb window;
         window.show();
@@ -173,6 +182,10 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN WHERE WARTOSC = 'Liczyc'")).toInt(), 1);
         QCOMPARE(storedFlag(t, 16), 1);
         QCOMPARE(tickedCount(t), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN WHERE SK16 = 1 AND SK1 = 0")),
+                 t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN")));
+        window.show();
+        QVERIFY(window.box(16)->isChecked());
     }
 
     void twoFlagRowsGetTheSameChoice()
