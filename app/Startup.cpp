@@ -28,6 +28,7 @@
 #include "results/SimpleAn.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
+#include "catalogues/UAllProdN.h"
 #include "catalogues/UAllProdIZZR.h"
 #include "catalogues/UModProdIZZ.h"
 #include "catalogues/UPrefixF.h"
@@ -36,6 +37,9 @@
 #include "catalogues/UPotrawy.h"
 #include "catalogues/UWybProd.h"
 #include "components/NormDetail.h"
+#include "components/UModNaglowki.h"
+#include "components/URedukcjeF.h"
+#include "components/USkladWyb.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
 #include "transfer/USave.h"
@@ -77,15 +81,15 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"OpenForm", [] { OpenForm = new TOpenForm(Main); }},
 
-        {"AllProdN", {}},
+        {"AllProdN", [] { AllProdN = new TAllProdN(Main); }},
 
-        {"RedukcjeF", {}},
+        {"RedukcjeF", [] { RedukcjeF = new TRedukcjeF(Main); }},
 
         {"Normy", [] { Normy = new TNormy(Main); }},
 
         {"AddNormN", [] { AddNormN = new TAddNormN(Main); }},
 
-        {"SkladWyb", {}},
+        {"SkladWyb", [] { SkladWyb = new TSkladWyb(Main); }},
 
         {"ModProdIZZ", [] { ModProdIZZ = new TModProdIZZ(Main); }},
 
@@ -97,7 +101,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"PrefixF", [] { PrefixF = new TPrefixF(Main); }},
 
-        {"ModNaglowki", {}},
+        {"ModNaglowki", [] { ModNaglowki = new TModNaglowki(Main); }},
 
         {"AddPotrawy", [] { AddPotrawy = new TAddPotrawy(Main); }},
 
@@ -223,6 +227,11 @@ void wireCommands()
     Main->wireCommand(Main->Wczytajdane1, [] { Main->Wczytajdane1Click(); });
     // "Import danych".
     Main->wireCommand(Main->Aktualizacjabazy1, [] { ModalRunner::open(*Import); });
+    // "&Składniki": every use of the browser (or of the tool button "Produkty") opens one more.
+    Main->wireCommand(Main->Wszystkieskadnikiproduktw1, [] { (new TAllProdN(Main))->show(); });
+    Main->wireCommand(Main->Odchyleniastrat1, [] { ModalRunner::open(*RedukcjeF); });
+    Main->wireCommand(Main->Ustawienieskadnikw1, [] { ModalRunner::open(*SkladWyb); });
+    Main->wireCommand(Main->Nagwki1, [] { ModalRunner::open(*ModNaglowki); });
 }
 
 } // namespace

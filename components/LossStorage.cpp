@@ -1,10 +1,31 @@
 #include "components/LossStorage.h"
 
+#include "db/TransactionGuard.h"
 #include "db/UDB.h"
+
+#include <QStringList>
+
+namespace {
+
+void bindLosses(SqlQuery &query, const LossRow &row)
+{
+    query.bind(QStringLiteral("ODLICZANIE"), row.deduct ? 1 : 0);
+    for (int n = 1; n <= ComponentModel::kCount; ++n) {
+        const std::optional<double> &value = row.percent[size_t(n - 1)];
+        query.bind(ComponentModel::columnOf(n), value ? QVariant(*value) : QVariant(QMetaType::fromType<double>()));
+    }
+}
+
+} // namespace
 
 LossStorage::LossStorage(TDB &db)
     : m_db(db)
 {
+}
+
+QString LossStorage::ageText(LossGroup group)
+{
+    return group == LossGroup::Children ? QStringLiteral("dzieci 1-6") : QStringLiteral("pozostali");
 }
 
 double LossStorage::afterLoss(double amount, std::optional<double> percent)
@@ -29,4 +50,31 @@ std::optional<LossRow> LossStorage::read(LossGroup group) const
             row.percent[size_t(n - 1)] = value.toDouble();
     }
     return row;
+}
+
+void LossStorage::write(LossGroup group, const LossRow &row)
+{
+    SqlQuery update = m_db.query();
+    update.prepare(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE=:ODLICZANIE, %1 WHERE IDENT = :IDENT").arg(ComponentModel::assignmentList()));
+    bindLosses(update, row);
+    update.bind(QStringLiteral("IDENT"), int(group));
+    update.exec();
+    if (update.numRowsAffected() > 0)
+        return;
+    // An update that finds no row would drop what the user typed without a word.
+    SqlQuery insert = m_db.query();
+    insert.prepare(QStringLiteral("INSERT INTO REDUKCJE (WIEK, IDENT, ODLICZANIE, %1) VALUES (:WIEK, :IDENT, :ODLICZANIE, %2)")
+                       .arg(ComponentModel::columnList(), ComponentModel::placeholderList()));
+    bindLosses(insert, row);
+    insert.bind(QStringLiteral("WIEK"), ageText(group));
+    insert.bind(QStringLiteral("IDENT"), int(group));
+    insert.exec();
+}
+
+bool LossStorage::save(const LossRow &children, const LossRow &others)
+{
+    TransactionGuard guard(m_db);
+    write(LossGroup::Children, children);
+    write(LossGroup::Others, others);
+    return guard.commit();
 }

@@ -8,7 +8,8 @@
 //     if (const auto children = storage.read(LossGroup::Children))
 //         grams = LossStorage::afterLoss(grams, children->percent[5 - 1]);  // component 5
 //
-// Reading throws DbError.
+// Reading and writing throw DbError; write() leaves its statements in the shared
+// transaction, save() writes both groups and commits once.
 
 #include "db/ComponentModel.h"
 
@@ -35,6 +36,17 @@ public:
     // The group's row; nullopt when the database has none. Of two rows with the same
     // IDENT the first the database returns.
     std::optional<LossRow> read(LossGroup group) const;
+
+    // Writes every column of the group's rows; a group without a row gets one, with its
+    // WIEK text. Does not commit.
+    void write(LossGroup group, const LossRow &row);
+
+    // Both groups in one transaction, committed once. False when the commit failed
+    // (already reported and rolled back); a failed statement throws after the rollback.
+    bool save(const LossRow &children, const LossRow &others);
+
+    // "dzieci 1-6" or "pozostali", as WIEK names the group.
+    static QString ageText(LossGroup group);
 
     // What is left of an amount after a loss of percent: amount × (1 − percent / 100).
     static double afterLoss(double amount, std::optional<double> percent);

@@ -203,6 +203,20 @@ QString columnList(const QString &prefix)
     return prefixed.join(QStringLiteral(", "));
 }
 
+QString assignmentList()
+{
+    QStringList items;
+    items.reserve(kCount);
+    for (const QString &column : columns())
+        items << column + QStringLiteral("=:") + column;
+    return items.join(QStringLiteral(", "));
+}
+
+QString placeholderList()
+{
+    return columnList(QStringLiteral(":"));
+}
+
 const Component &component(int number)
 {
     static const std::array<Component, kCount> all = buildComponents();

@@ -32,6 +32,10 @@ int numberOfColumn(const QString &column);
 const QStringList &columns();
 // Columns joined with ", " (each with an optional table alias prefix), for SQL text.
 QString columnList(const QString &prefix = QString());
+// "sk1=:sk1, sk2=:sk2, ..." over the whole block: an UPDATE bound by column name.
+QString assignmentList();
+// ":sk1, :sk2, ..." in block order: the values of an INSERT bound by column name.
+QString placeholderList();
 
 const Component &component(int number);
 bool isUserNamed(int number);

@@ -3,7 +3,9 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The widget, given the object name tests and the code find it by.
@@ -15,3 +17,7 @@ template <typename W> W *named(W *widget, const QString &name)
 
 // A caption in bold.
 QLabel *boldLabel(const QString &text, QWidget *parent);
+
+// The bottom row of a set-up dialog: the save button at the left, the close button at the
+// right; neither takes Enter, so Enter in an edit saves nothing by accident.
+QHBoxLayout *saveCloseRow(QPushButton *save, QPushButton *close);

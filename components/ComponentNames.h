@@ -1,0 +1,35 @@
+#pragma once
+// The stored name and unit of each component (SKLADN01, found by NR), which the user gives
+// to components 87..113. Reading and writing throw DbError; saveNames writes in one
+// transaction and commits once, returning false when the commit failed (already
+// reported, rolled back).
+
+#include "db/ComponentModel.h"
+
+#include <QMap>
+#include <QString>
+
+class TDB;
+
+struct ComponentName {
+    QString name; // NAZWA_SKL
+    QString unit; // JEDNOSTKA, without brackets
+    friend bool operator==(const ComponentName &, const ComponentName &) = default;
+};
+
+class ComponentNames {
+public:
+    explicit ComponentNames(TDB &db);
+
+    // Names and units of the components first..last that have a row, by NR.
+    QMap<int, ComponentName> names(int first = 1, int last = ComponentModel::kCount) const;
+    // Sets the name and unit of component number; a missing row is created.
+    void writeName(int number, const ComponentName &name);
+    bool saveNames(const QMap<int, ComponentName> &names);
+
+    // "name [unit]", as lists of values title a component.
+    static QString titleOf(const ComponentName &name);
+
+private:
+    TDB &m_db;
+};

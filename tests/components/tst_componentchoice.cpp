@@ -1,0 +1,368 @@
+// The choice of components and the names of the user-named ones: boxes paired with
+// their columns through save and reopen, captions by number, names shown by every
+// window that lists components, and failed saves that keep the window's entries.
+
+#include "ProgramStart.h"
+#include "SimpleAnalysisFixture.h"
+#include "WidgetDriving.h"
+
+#include "app/MainForm.h"
+#include "app/Startup.h"
+#include "catalogues/UAllProdN.h"
+#include "catalogues/AllProductsModel.h"
+#include "components/UModNaglowki.h"
+#include "components/URedukcjeF.h"
+#include "components/USkladWyb.h"
+#include "engine/SimpleAnalysisEngine.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+int storedFlag(TestDatabase &t, int component)
+{
+    return t.scalar(QStringLiteral("SELECT %1 FROM SKLADN WHERE WARTOSC = 'Liczyc'").arg(ComponentModel::columnOf(component)))
+        .toInt();
+}
+
+int tickedCount(TestDatabase &t)
+{
+    QStringList sum;
+    for (const QString &column : ComponentModel::columns())
+        sum << QStringLiteral("COALESCE(%1, 0)").arg(column);
+    return t.scalar(QStringLiteral("SELECT %1 FROM SKLADN WHERE WARTOSC = 'Liczyc'").arg(sum.join(QLatin1Char('+'))))
+        .toInt();
+}
+
+// Makes the commit fail whenever one of the queries finds a row, as a full disk or a lost
+// server would.
+void refuseCommitWhen(TestDatabase &t, const QStringList &queries)
+{
+    QStringList exists;
+    for (const QString &query : queries)
+        exists << QStringLiteral("EXISTS(%1)").arg(query);
+    QSqlQuery ddl(t.db().connection());
+    QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'")));
+    QVERIFY(ddl.exec(QStringLiteral("CREATE TRIGGER REFUSE_COMMIT ACTIVE ON TRANSACTION COMMIT AS BEGIN "
+                                    "IF (%1) THEN EXCEPTION E_REFUSED; END")
+                         .arg(exists.join(QStringLiteral(" OR ")))));
+    QVERIFY(t.db().commit());
+}
+
+// Shows the box's tab and clicks the box.
+void tick(TSkladWyb &window, int component)
+{
+    QCheckBox *box = window.box(component);
+    for (int tab = 0; tab < window.PageControl2->count(); ++tab)
+        if (window.PageControl2->widget(tab)->isAncestorOf(box))
+            window.PageControl2->setCurrentIndex(tab);
+    click(box);
+}
+
+} // namespace
+
+class TestComponentChoice : public QObject {
+    Q_OBJECT
+private slots:
+    void eachBoxKeepsItsOwnColumn_data()
+    {
+        QTest::addColumn<int>("component");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Podstawowe") << 114 << "skl120" << 0 << "Wartość energetyczna wg rozp. 1169/2011 (kJ)";
+        QTest::newRow("Mineralne: Żelazo") << 16 << "skl16" << 1 << "Żelazo";
+        QTest::newRow("Witaminy") << 31 << "skl31" << 2 << "Witamina C";
+        QTest::newRow("Kwasy tłuszczowe") << 121 << "skl127" << 3 << "n-6";
+        QTest::newRow("Aminokwasy") << 79 << "skl79" << 4 << "Seryna";
+        QTest::newRow("Węglowodany") << 123 << "skl129" << 5 << "Fruktoza";
+        QTest::newRow("Procentowy udział: PEB") << 84 << "skl84" << 6 << "Procent energii z białka";
+        QTest::newRow("Procentowy udział: PEW") << 86 << "skl86" << 6 << "Procent energii z węglowodanów";
+        QTest::newRow("Procentowy udział: last") << 124 << "skl130" << 6 << "Procent energii z błonnika";
+        QTest::newRow("Inne") << 93 << "skl93" << 7 << "";
+        QTest::newRow("Dodatkowe: first renumbered") << 94 << "skl100" << 8 << "";
+        QTest::newRow("Dodatkowe: last user-named") << 113 << "skl119" << 9 << "";
+    }
+    void eachBoxKeepsItsOwnColumn()
+    {
+        QFETCH(int, component);
+        QFETCH(QString, box);
+        QFETCH(int, tab);
+        QFETCH(QString, caption);
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::selectComponents({});
+        QVERIFY(t.db().commit());
+
+        TSkladWyb window;
+        window.show();
+        auto *check = child<QCheckBox>(&window, box);
+        QCOMPARE(check, window.box(component));
+        QCOMPARE(check->text(), caption);
+        QVERIFY(window.PageControl2->widget(tab)->isAncestorOf(check));
+        QCOMPARE(window.PageControl2->currentIndex(), 0);
+        QVERIFY(!check->isChecked());
+
+        tick(window, component);
+        QCOMPARE(window.PageControl2->currentIndex(), tab);
+        click(window.ZapiszBut);
+        QVERIFY(!window.isVisible());
+        t.db().Rollback();
+        QCOMPARE(storedFlag(t, component), 1);
+        QCOMPARE(tickedCount(t), 1);
+
+        // Unticked and closed without saving: the next showing shows the stored tick.
+        window.show();
+        QVERIFY(check->isChecked());
+        QCOMPARE(window.PageControl2->currentIndex(), 0);
+        tick(window, component);
+        click(window.ZamknijBut);
+        window.show();
+        QVERIFY(check->isChecked());
+
+        // Cleared elsewhere: the showing unticks it, so the next save does not bring it back.
+        t.exec(QStringLiteral("UPDATE SKLADN SET %1 = 0").arg(ComponentModel::columnOf(component)));
+        QVERIFY(t.db().commit());
+        window.hide();
+        window.show();
+        QVERIFY(!check->isChecked());
+        click(window.ZapiszBut);
+        t.db().Rollback();
+        QCOMPARE(tickedCount(t), 0);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void unsavedTickIsNotKeptByTheNextShowing()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::selectComponents({3});
+        QVERIFY(t.db().commit());
+        TSkladWyb window;
+        window.show();
+        tick(window, 16);
+        click(window.ZamknijBut);
+        window.show();
+        QVERIFY(!window.box(16)->isChecked());
+        QVERIFY(window.box(3)->isChecked());
+        click(window.ZapiszBut);
+        t.db().Rollback();
+        QCOMPARE(storedFlag(t, 16), 0);
+        QCOMPARE(storedFlag(t, 3), 1);
+    }
+
+    void missingFlagRowIsMadeOnSave_data()
+    {
+        QTest::addColumn<QString>("removal");
+        QTest::newRow("no row at all") << "DELETE FROM SKLADN";
+        QTest::newRow("only another row") << "UPDATE SKLADN SET WARTOSC = 'Inne'";
+    }
+    void missingFlagRowIsMadeOnSave()
+    {
+        QFETCH(QString, removal);
+        TestDatabase t;
+        MessageRecorder messages;
+        t.exec(removal);
+        QVERIFY(t.db().commit());
+        TSkladWyb window;
+        window.show();
+        for (int n = 1; n <= ComponentModel::kCount; ++n)
+            QVERIFY(!window.box(n)->isChecked());
+        tick(window, 16);
+        click(window.ZapiszBut);
+        QVERIFY(!window.isVisible());
+        t.db().Rollback();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN WHERE WARTOSC = 'Liczyc'")).toInt(), 1);
+        QCOMPARE(storedFlag(t, 16), 1);
+        QCOMPARE(tickedCount(t), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN WHERE SK16 = 1 AND SK1 = 0")),
+                 t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN")));
+        window.show();
+        QVERIFY(window.box(16)->isChecked());
+    }
+
+    void twoFlagRowsGetTheSameChoice()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::selectComponents({5});
+        t.exec(QStringLiteral("INSERT INTO SKLADN (WARTOSC, SK1) VALUES ('Inne', 1)"));
+        QVERIFY(t.db().commit());
+        TSkladWyb window;
+        window.show();
+        tick(window, 16);
+        click(window.ZapiszBut);
+        t.db().Rollback();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(DISTINCT SK16 + 10 * SK5 + 100 * SK1) FROM SKLADN")).toInt(), 1);
+    }
+
+    void captionsFollowTheNumberNotTheStoredOrder()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        t.exec(QStringLiteral("DELETE FROM SKLADN01 WHERE NR = 88"));
+        t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina', JEDNOSTKA = 'mg' WHERE NR = 89"));
+        t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina', JEDNOSTKA = 'µg' WHERE NR = 113"));
+        QVERIFY(t.db().commit());
+
+        TSkladWyb choice;
+        choice.show();
+        QCOMPARE(choice.box(88)->text(), QString());
+        QCOMPARE(choice.box(89)->text(), QStringLiteral("Kofeina"));
+        QCOMPARE(choice.box(113)->text(), QStringLiteral("Luteina"));
+
+        TModNaglowki names;
+        names.show();
+        QCOMPARE(names.nameEdit(88)->text(), QString());
+        QCOMPARE(names.nameEdit(89)->text(), QStringLiteral("Kofeina"));
+        QCOMPARE(names.unitEdit(113)->text(), QStringLiteral("µg"));
+        QCOMPARE(names.nameEdit(113)->objectName(), QStringLiteral("Edit45"));
+        QCOMPARE(names.unitEdit(88)->objectName(), QStringLiteral("EditN4"));
+
+        // The missing row is made when the names are saved.
+        typeText(names.nameEdit(88), QStringLiteral("Teina"));
+        click(names.ZapiszBut);
+        QVERIFY(!names.isVisible());
+        t.db().Rollback();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT NAZWA_SKL FROM SKLADN01 WHERE NR = 88")).toString(),
+                 QStringLiteral("Teina"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN01")).toInt(), 124);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    // A name given to component 87 shows in the choice, the loss labels and the browser.
+    void namesAreShownWhereComponentsAreListed()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        TModNaglowki names;
+        names.show();
+        retypeText(names.nameEdit(87), QStringLiteral("Kofeina w napojach i kawie, ziarnistej na wagę"));
+        QCOMPARE(names.nameEdit(87)->text().size(), 36);
+        retypeText(names.nameEdit(87), QStringLiteral("Kofeina"));
+        retypeText(names.unitEdit(87), QStringLiteral("mgxx!"));
+        QCOMPARE(names.unitEdit(87)->text(), QStringLiteral("mgxx"));
+        retypeText(names.unitEdit(87), QStringLiteral("mg"));
+        retypeText(names.nameEdit(113), QStringLiteral("Żółcień"));
+        click(names.ZapiszBut);
+        QVERIFY(!names.isVisible());
+
+        // Typing and closing without saving changes nothing.
+        names.show();
+        QCOMPARE(names.nameEdit(87)->text(), QStringLiteral("Kofeina"));
+        retypeText(names.nameEdit(87), QStringLiteral("Teina"));
+        click(names.AnulujBut);
+        names.show();
+        QCOMPARE(names.nameEdit(87)->text(), QStringLiteral("Kofeina"));
+
+        TSkladWyb choice;
+        choice.show();
+        QCOMPARE(choice.box(87)->text(), QStringLiteral("Kofeina"));
+        QCOMPARE(choice.box(113)->text(), QStringLiteral("Żółcień"));
+
+        TRedukcjeF losses;
+        losses.show();
+        QCOMPARE(child<QLabel>(&losses, QStringLiteral("L1"))->text(), QStringLiteral("Kofeina"));
+        QCOMPARE(child<QLabel>(&losses, QStringLiteral("L1a"))->text(), QStringLiteral("Kofeina"));
+        QCOMPARE(child<QLabel>(&losses, QStringLiteral("L27a"))->text(), QStringLiteral("Żółcień"));
+
+        auto *browser = new TAllProdN;
+        browser->show();
+        const int column = AllProductsModel::kFirstComponentColumn + 87 - 1;
+        QCOMPARE(browser->model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("Kofeina [mg]"));
+        browser->close();
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void failedCommitKeepsTheWindowAndItsEntries_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("choice") << "choice";
+        QTest::newRow("names") << "names";
+        QTest::newRow("losses") << "losses";
+    }
+    void failedCommitKeepsTheWindowAndItsEntries()
+    {
+        QFETCH(QString, window);
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::selectComponents({});
+        refuseCommitWhen(t, {QStringLiteral("SELECT 1 FROM SKLADN WHERE SK16 = 1"),
+                             QStringLiteral("SELECT 1 FROM SKLADN01 WHERE NAZWA_SKL = 'Odmowa'"),
+                             QStringLiteral("SELECT 1 FROM REDUKCJE WHERE SK16 = 99")});
+        std::unique_ptr<QDialog> dialog;
+        std::function<bool()> entriesKept;
+        if (window == QLatin1String("choice")) {
+            auto *choice = new TSkladWyb;
+            dialog.reset(choice);
+            choice->show();
+            tick(*choice, 16);
+            click(choice->ZapiszBut);
+            entriesKept = [choice] { return choice->box(16)->isChecked(); };
+        } else if (window == QLatin1String("names")) {
+            auto *names = new TModNaglowki;
+            dialog.reset(names);
+            names->show();
+            retypeText(names->nameEdit(87), QStringLiteral("Kofeina"));
+            retypeText(names->nameEdit(90), QStringLiteral("Odmowa"));
+            click(names->ZapiszBut);
+            entriesKept = [names] { return names->nameEdit(90)->text() == QLatin1String("Odmowa"); };
+        } else {
+            auto *losses = new TRedukcjeF;
+            dialog.reset(losses);
+            losses->show();
+            retypeText(losses->edit(0, 3), QStringLiteral("15"));
+            retypeText(losses->edit(1, 16), QStringLiteral("99"));
+            click(losses->ZapiszBut);
+            entriesKept = [losses] { return losses->edit(0, 3)->text() == QLatin1String("15"); };
+        }
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Błąd zapisu danych do bazy."));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(entriesKept());
+        // Nothing of the save is stored.
+        t.db().Rollback();
+        QCOMPARE(tickedCount(t), 0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN01 WHERE NAZWA_SKL IN ('Kofeina', 'Odmowa')")).toInt(), 0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM REDUKCJE WHERE SK3 = 15")).toInt(), 0);
+    }
+
+    // Ticking "Żelazo" through the menu and saving brings it into the simple analysis.
+    void tickedComponentAppearsInTheAnalysis()
+    {
+        QTemporaryDir lockFolder;
+        RunningProgram program(lockFolder.path());
+        Fixture::insertHandWorkedCatalogues();
+        Fixture::insertHandWorkedMenu();
+        QVERIFY(DB->commit());
+        QCOMPARE(SimpleAnalysisEngine().run({Fixture::kFixtureNumber, 1, 110}).rowOf(16), -1);
+
+        for (QAction *item : {Main->Ustawienieskadnikw1, Main->Nagwki1, Main->Odchyleniastrat1})
+            QVERIFY(item->isEnabled());
+        Main->Ustawienieskadnikw1->trigger();
+        QVERIFY(SkladWyb->isVisible() && SkladWyb->isModal());
+        QCOMPARE(child<QCheckBox>(SkladWyb, QStringLiteral("skl16"))->text(), QStringLiteral("Żelazo"));
+        tick(*SkladWyb, 16);
+        click(SkladWyb->ZapiszBut);
+        QVERIFY(!SkladWyb->isVisible());
+        QVERIFY(SimpleAnalysisEngine().run({Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
+
+        Main->Nagwki1->trigger();
+        QVERIFY(ModNaglowki->isVisible() && ModNaglowki->isModal());
+        click(ModNaglowki->AnulujBut);
+        Main->Odchyleniastrat1->trigger();
+        QVERIFY(RedukcjeF->isVisible() && RedukcjeF->isModal());
+        click(RedukcjeF->AnulujBut);
+        QVERIFY(program.messages().messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestComponentChoice)
+#include "tst_componentchoice.moc"

@@ -1,0 +1,254 @@
+// The loss rows: found by IDENT, values stored as numbers, a missing row made on save;
+// the loss window that edits them; and a loss applied by the simple analysis.
+
+#include "SimpleAnalysisFixture.h"
+#include "TestSupport.h"
+
+#include "WidgetDriving.h"
+
+#include "components/LossStorage.h"
+#include "components/URedukcjeF.h"
+#include "engine/SimpleAnalysisEngine.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+QVariant storedLoss(TestDatabase &t, int ident, int component)
+{
+    SqlQuery query = t.db().query();
+    query.prepare(QStringLiteral("SELECT %1 FROM REDUKCJE WHERE IDENT = :I").arg(ComponentModel::columnOf(component)))
+        .bind(QStringLiteral("I"), ident)
+        .exec();
+    return query.next() ? query.value(0) : QVariant();
+}
+
+} // namespace
+
+class TestLosses : public QObject {
+    Q_OBJECT
+private slots:
+    void afterLoss_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<std::optional<double>>("percent");
+        QTest::addColumn<double>("left");
+        QTest::newRow("no value, no loss") << 200.0 << std::optional<double>() << 200.0;
+        QTest::newRow("zero") << 200.0 << std::optional<double>(0) << 200.0;
+        QTest::newRow("12,5 %") << 200.0 << std::optional<double>(12.5) << 175.0;
+        QTest::newRow("all of it") << 200.0 << std::optional<double>(100) << 0.0;
+    }
+    void afterLoss()
+    {
+        QFETCH(double, amount);
+        QFETCH(std::optional<double>, percent);
+        QFETCH(double, left);
+        QCOMPARE(LossStorage::afterLoss(amount, percent), left);
+    }
+
+    void rowsAreFoundByIdentAndKeepNumbersAndEmptyValues()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        // The group texts no longer match the numbers: IDENT decides, as for every reader.
+        t.exec(QStringLiteral("UPDATE REDUKCJE SET WIEK = 'pozostali' WHERE IDENT = 1"));
+        LossStorage storage(t.db());
+        LossRow children;
+        children.deduct = true;
+        children.percent[3 - 1] = 12.5;
+        children.percent[124 - 1] = 0.25;
+        LossRow others;
+        others.percent[3 - 1] = 7;
+        QVERIFY(storage.save(children, others));
+        t.db().close();
+
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM REDUKCJE")).toInt(), 2);
+        QCOMPARE(storedLoss(t, 1, 3).toDouble(), 12.5);
+        QCOMPARE(storedLoss(t, 2, 3).toDouble(), 7.0);
+        QVERIFY(storedLoss(t, 2, 5).isNull());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT ODLICZANIE FROM REDUKCJE WHERE IDENT = 2")).toInt(), 0);
+
+        const auto read = storage.read(LossGroup::Children);
+        QVERIFY(read);
+        QVERIFY(read->deduct);
+        QCOMPARE(read->percent[3 - 1], std::optional<double>(12.5));
+        QCOMPARE(read->percent[124 - 1], std::optional<double>(0.25));
+        QCOMPARE(read->percent[5 - 1], std::optional<double>());
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void missingRowIsMadeOnSave()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        t.exec(QStringLiteral("DELETE FROM REDUKCJE WHERE IDENT = 2"));
+        QVERIFY(t.db().commit());
+        LossStorage storage(t.db());
+        QVERIFY(!storage.read(LossGroup::Others));
+
+        LossRow others;
+        others.deduct = true;
+        others.percent[16 - 1] = 30;
+        QVERIFY(storage.save(LossRow{}, others));
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT WIEK FROM REDUKCJE WHERE IDENT = 2")).toString(),
+                 QStringLiteral("pozostali"));
+        QCOMPARE(storedLoss(t, 2, 16).toDouble(), 30.0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM REDUKCJE")).toInt(), 2);
+    }
+
+    void editsMapToTheirComponents_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("component");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("children, first") << 0 << 1 << "Edit1" << false;
+        QTest::newRow("others, Żelazo") << 1 << 16 << "Edit109" << false;
+        QTest::newRow("children, 114") << 0 << 114 << "Edit207" << false;
+        QTest::newRow("children, 122") << 0 << 122 << "Edit236" << false;
+        QTest::newRow("children, 123") << 0 << 123 << "Edit215" << false;
+        QTest::newRow("children, PEB") << 0 << 84 << "Edit84" << true;
+        QTest::newRow("others, PEB") << 1 << 84 << "Edit177" << false;
+        QTest::newRow("children, 124") << 0 << 124 << "Edit237" << true;
+        QTest::newRow("others, 124") << 1 << 124 << "Edit248" << true;
+        QTest::newRow("children, 94") << 0 << 94 << "Edit187" << false;
+        QTest::newRow("others, 113") << 1 << 113 << "Edit235" << false;
+    }
+    void editsMapToTheirComponents()
+    {
+        QFETCH(int, page);
+        QFETCH(int, component);
+        QFETCH(QString, edit);
+        QFETCH(bool, readOnly);
+        TRedukcjeF window;
+        QCOMPARE(window.edit(page, component)->objectName(), edit);
+        QCOMPARE(window.edit(page, component)->isReadOnly(), readOnly);
+    }
+
+    void typedLossIsStoredAsANumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // in the edit after typing
+        QTest::addColumn<QVariant>("stored"); // invalid: the save is refused
+        QTest::addColumn<QString>("reopened");
+        QTest::newRow("decimal comma") << "12,5" << "12,5" << QVariant(12.5) << "12,5";
+        QTest::newRow("decimal point") << "12.5" << "12.5" << QVariant(12.5) << "12,5";
+        QTest::newRow("empty is no value") << "" << "" << QVariant(QMetaType::fromType<double>()) << "";
+        QTest::newRow("a second comma is dropped") << "1,2,5" << "1,25" << QVariant(1.25) << "1,25";
+        QTest::newRow("letters and minus are refused") << "x7-" << "7" << QVariant(7.0) << "7";
+        QTest::newRow("two points") << "1.2.3" << "1.2.3" << QVariant() << "";
+    }
+    void typedLossIsStoredAsANumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, reopened);
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::setLosses(false, {{16, {4, 8}}, {3, {1, 2}}});
+        QVERIFY(t.db().commit());
+
+        TRedukcjeF window;
+        window.show();
+        QCOMPARE(window.PageControl1->currentIndex(), 0);
+        QCOMPARE(window.edit(1, 16)->text(), QStringLiteral("8"));
+        window.PageControl1->setCurrentIndex(1);
+        window.PageControl3->setCurrentIndex(1);
+        retypeText(window.edit(1, 16), typed);
+        QCOMPARE(window.edit(1, 16)->text(), shown);
+        retypeText(window.edit(0, 3), QStringLiteral("3,5"));
+        window.PageControl1->setCurrentIndex(0);
+        click(window.ZapiszBut);
+        t.db().Rollback();
+
+        if (!stored.isValid()) {
+            QCOMPARE(messages.lastText(), QStringLiteral("Niepoprawna strata składnika „Żelazo” na stronie „Pozostali”: „1.2.3”."));
+            QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.PageControl1->currentIndex(), 1);
+            QCOMPARE(window.PageControl3->currentIndex(), 1);
+            QCOMPARE(storedLoss(t, 2, 16).toDouble(), 8.0);
+            QCOMPARE(storedLoss(t, 1, 3).toDouble(), 1.0);
+            return;
+        }
+        QVERIFY(messages.messages().isEmpty());
+        QVERIFY(!window.isVisible());
+        const QVariant value = storedLoss(t, 2, 16);
+        QCOMPARE(value.isNull(), stored.isNull());
+        if (!stored.isNull())
+            QCOMPARE(value.toDouble(), stored.toDouble());
+        QCOMPARE(storedLoss(t, 1, 3).toDouble(), 3.5);
+        QCOMPARE(storedLoss(t, 1, 16).toDouble(), 4.0);
+        window.show();
+        QCOMPARE(window.edit(1, 16)->text(), reopened);
+    }
+
+    void missingRowShowsEmptyAndEachPageKeepsItsDeduction()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::setLosses(true, {{3, {10, 20}}});
+        t.exec(QStringLiteral("DELETE FROM REDUKCJE WHERE IDENT = 2"));
+        QVERIFY(t.db().commit());
+        TRedukcjeF window;
+        window.show();
+        QVERIFY(window.OdlDzieci->isChecked());
+        QVERIFY(!window.OdlPozostali->isChecked());
+        QCOMPARE(window.edit(0, 3)->text(), QStringLiteral("10"));
+        QCOMPARE(window.edit(1, 3)->text(), QString());
+
+        window.PageControl1->setCurrentIndex(1);
+        retypeText(window.edit(1, 5), QStringLiteral("7"));
+        click(window.OdlPozostali);
+        window.PageControl1->setCurrentIndex(0);
+        click(window.OdlDzieci);
+        click(window.ZapiszBut);
+        QVERIFY(!window.isVisible());
+        t.db().Rollback();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT ODLICZANIE FROM REDUKCJE WHERE IDENT = 1")).toInt(), 0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT ODLICZANIE FROM REDUKCJE WHERE IDENT = 2")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT WIEK FROM REDUKCJE WHERE IDENT = 2")).toString(),
+                 QStringLiteral("pozostali"));
+        QCOMPARE(storedLoss(t, 2, 5).toDouble(), 7.0);
+        QVERIFY(storedLoss(t, 2, 3).isNull());
+        QCOMPARE(storedLoss(t, 1, 3).toDouble(), 10.0);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    // The analysis deducts a loss read by IDENT: 10 % of energy leaves 90 % of it.
+    void analysisEnergyDropsByTheStoredLoss()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::insertHandWorkedCatalogues();
+        Fixture::insertHandWorkedMenu();
+        Fixture::setLosses(false, {{3, {0, 0}}, {5, {0, 0}}});
+        const SimpleAnalysisResult before = SimpleAnalysisEngine().run({Fixture::kFixtureNumber, 1, 110});
+        QVERIFY(before.computed());
+        const int energy = before.rowOf(3);
+        QVERIFY(energy >= 0);
+
+        LossStorage storage(t.db());
+        LossRow children = *storage.read(LossGroup::Children);
+        LossRow others = *storage.read(LossGroup::Others);
+        children.deduct = others.deduct = true;
+        children.percent[3 - 1] = others.percent[3 - 1] = 10;
+        QVERIFY(storage.save(children, others));
+
+        const SimpleAnalysisResult after = SimpleAnalysisEngine().run({Fixture::kFixtureNumber, 1, 110});
+        QVERIFY(after.computed());
+        QVERIFY(before.rows[size_t(energy)].content);
+        QCOMPARE(*after.rows[size_t(energy)].content, *before.rows[size_t(energy)].content * 0.9);
+    }
+};
+
+QTEST_MAIN(TestLosses)
+#include "tst_losses.moc"
