@@ -23,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -119,12 +118,10 @@ QWidget *TInputDatesSz::buildPeoplePage()
 
     auto *peopleBox = new QGroupBox(QStringLiteral("Liczba osób w poszczególnych dniach"), page);
     auto *peopleGrid = new QGridLayout(peopleBox);
-    const int digits = int(QString::number(PeopleShares::kMaxPeopleCount).size());
     for (int day = 0; day < kAnalysisDays; ++day) {
         auto *edit = named(new QLineEdit(peopleBox), QStringLiteral("PeopleEdit%1").arg(day + 1));
         // Whole people only: neither typing nor pasting lets anything else in.
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), edit));
+        TypingFilters::peopleCountKeys(edit, PeopleShares::kMaxPeopleCount);
         TypingFilters::selectAllOnClick(edit);
         connect(edit, &QLineEdit::editingFinished, this, &TInputDatesSz::updatePeopleTotal);
         m_peopleEdits[day] = edit;
