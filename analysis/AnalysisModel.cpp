@@ -26,6 +26,19 @@ void AnalysisModel::clearNormGroups()
 
 QString AnalysisModel::headerProblem() const
 {
+    const QString placeProblem = numberAndPlaceProblem(number, place);
+    if (!placeProblem.isEmpty())
+        return placeProblem;
+    // The multiplier of the analysis's own kind; a zero written with decimals is zero too.
+    const QString multiplier = multiplierText();
+    const std::optional<double> value = Numbers::parseDecimal(multiplier);
+    if (multiplier.isEmpty() || multiplier == QLatin1String("0") || (value && *value <= 0.0))
+        return QStringLiteral("Musisz podać większy od zera mnożnik norm.");
+    return QString();
+}
+
+QString AnalysisModel::numberAndPlaceProblem(const QString &number, const Place &place)
+{
     if (number.isEmpty())
         return QStringLiteral("Musisz podać numer analizy.");
     if (place.name.isEmpty())
@@ -36,12 +49,17 @@ QString AnalysisModel::headerProblem() const
         return QStringLiteral("Musisz podać adres placówki.");
     if (place.city.isEmpty())
         return QStringLiteral("Musisz podać miejscowość.");
-    // The multiplier of the analysis's own kind; a zero written with decimals is zero too.
-    const QString multiplier = multiplierText();
-    const std::optional<double> value = Numbers::parseDecimal(multiplier);
-    if (multiplier.isEmpty() || multiplier == QLatin1String("0") || (value && *value <= 0.0))
-        return QStringLiteral("Musisz podać większy od zera mnożnik norm.");
     return QString();
+}
+
+QString AnalysisModel::peopleProblem(int day, const QString &people)
+{
+    return QStringLiteral("Niepoprawna liczba osób w dniu %1: „%2”.").arg(day + 1).arg(people);
+}
+
+QString AnalysisModel::quantityProblem(int day, const DayProductRow &row)
+{
+    return QStringLiteral("Niepoprawna ilość produktu „%1” w dniu %2: „%3”.").arg(row.name).arg(day + 1).arg(row.quantity);
 }
 
 QString AnalysisModel::entryProblem() const
@@ -59,15 +77,12 @@ QString AnalysisModel::entryProblem() const
         const bool converts = kind == 3 ? tryStrToIntNoSpaces(people).has_value()
                                         : Numbers::parseDecimal(people).has_value();
         if (!converts)
-            return QStringLiteral("Niepoprawna liczba osób w dniu %1: „%2”.").arg(day + 1).arg(people);
+            return peopleProblem(day, people);
     }
     for (int day = 0; day < kAnalysisDays; ++day)
         for (const DayProductRow &row : products[day])
             if (!row.quantity.isEmpty() && !Numbers::parseDecimal(row.quantity))
-                return QStringLiteral("Niepoprawna ilość produktu „%1” w dniu %2: „%3”.")
-                    .arg(row.name)
-                    .arg(day + 1)
-                    .arg(row.quantity);
+                return quantityProblem(day, row);
     return QString();
 }
 

@@ -69,6 +69,11 @@ struct AnalysisModel {
 
     // The first header fault as the message the user sees; empty when the header may be stored.
     QString headerProblem() const;
+    // The number and institution part of the header check, shared with the analysis without norms.
+    static QString numberAndPlaceProblem(const QString &number, const Place &place);
+    // The refusals of a people count and of a product quantity that are not numbers.
+    static QString peopleProblem(int day, const QString &people);
+    static QString quantityProblem(int day, const DayProductRow &row);
     // The first entry that cannot be stored (a share, the multiplier, a people count or a
     // quantity that is not a number); empty when everything converts.
     QString entryProblem() const;

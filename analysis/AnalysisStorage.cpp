@@ -66,17 +66,23 @@ AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QW
         return SaveResult::Refused;
     }
 
+    return replaceRows(m_db, model.number, model.loadedNumber, parent, [&] { writeRows(model); });
+}
+
+AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString &number, const QString &loadedNumber,
+                                                         QWidget *parent, const std::function<void()> &write)
+{
     try {
         // Replacing the analysis this one was opened from needs no question; any other
         // stored analysis of the number does, whatever was opened earlier in the run.
-        if (model.number != model.loadedNumber && headerCount(model.number) > 0
+        if (number != loadedNumber && AnalysisStorage(db).headerCount(number) > 0
             && !Msg::askYesNo(QStringLiteral("Uwaga"),
                               QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"), parent))
             return SaveResult::Declined;
 
-        TransactionGuard guard(m_db);
-        deleteRows(m_db, model.number);
-        writeRows(model);
+        TransactionGuard guard(db);
+        deleteRows(db, number);
+        write();
         return guard.commit() ? SaveResult::Saved : SaveResult::Failed;
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), parent);
@@ -84,18 +90,88 @@ AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QW
     }
 }
 
+std::array<double, kAnalysisMeals> AnalysisStorage::shareFractions(const MealShares &shares, double *weight)
+{
+    double sum = 0.0;
+    std::array<double, kAnalysisMeals> fractions{};
+    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+        const double percent = Numbers::parseDecimal(shares[meal]).value();
+        fractions[meal] = percent * 0.01;
+        sum += percent;
+    }
+    if (weight)
+        *weight = sum * 0.01;
+    return fractions;
+}
+
+void AnalysisStorage::writeProducts(TDB &db, const QString &number, const DayProducts &products)
+{
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (const DayProductRow &row : products[day]) {
+            if (row.quantity.isEmpty())
+                continue;
+            db.query()
+                .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO,PRODUCT,QUANTITY,DAY_NO,ZRODLO,POS) "
+                                        "VALUES (:AN_NO,:PRODUCT,:QUANTITY,:DAY_NO,:ZRODLO,:POS)"))
+                .bind(QStringLiteral("AN_NO"), number)
+                .bind(QStringLiteral("PRODUCT"), row.name)
+                .bindDecimalText(QStringLiteral("QUANTITY"), row.quantity)
+                .bind(QStringLiteral("DAY_NO"), day + 1)
+                .bind(QStringLiteral("ZRODLO"), row.source)
+                .bind(QStringLiteral("POS"), row.meal)
+                .exec();
+        }
+}
+
+AnalysisStorage::DayProducts AnalysisStorage::readProducts(TDB &db, const QString &number)
+{
+    DayProducts days;
+    SqlQuery products = db.query();
+    products.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :NR "
+                                    "ORDER BY DAY_NO, RDB$DB_KEY"))
+        .bind(QStringLiteral("NR"), number)
+        .exec();
+    while (products.next()) {
+        const int day = products.value(2).toInt();
+        if (day < 1 || day > kAnalysisDays)
+            continue;
+        const QVariant quantity = products.value(1);
+        days[day - 1] << DayProductRow{textOf(products.value(0)),
+                                       quantity.isNull() ? QString() : AnalysisModel::formatGeneral(quantity.toDouble()),
+                                       textOf(products.value(4)), textOf(products.value(3))};
+    }
+    return days;
+}
+
+void AnalysisStorage::readPlace(TDB &db, Place &place)
+{
+    SqlQuery query = db.query();
+    query.prepare(QStringLiteral("SELECT PLACE_NAME, ADDRESS, CITY, ZIP_CODE FROM PLACES WHERE ID_PLACES = :ID"))
+        .bind(QStringLiteral("ID"), place.id)
+        .exec();
+    if (query.next()) {
+        place.name = textOf(query.value(0));
+        place.address = textOf(query.value(1));
+        place.city = textOf(query.value(2));
+        place.zipCode = textOf(query.value(3));
+    }
+}
+
+QDate AnalysisStorage::storedDate(const QVariant &value, const QString &number)
+{
+    const QString text = textOf(value);
+    const QDate date = parseStoredDate(text);
+    if (!date.isValid())
+        throw DbError(QStringLiteral("Niepoprawna data „%1” w zapisanej analizie „%2”.").arg(text, number));
+    return date;
+}
+
 void AnalysisStorage::writeRows(const AnalysisModel &model)
 {
     const QString &number = model.number;
 
     double weight = 0.0;
-    std::array<double, kAnalysisMeals> fractions{};
-    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
-        const double percent = Numbers::parseDecimal(model.shares[meal]).value();
-        fractions[meal] = percent * 0.01;
-        weight += percent;
-    }
-    weight *= 0.01;
+    const std::array<double, kAnalysisMeals> fractions = shareFractions(model.shares, &weight);
 
     m_db.query()
         .prepare(QStringLiteral(
@@ -137,21 +213,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
                     .exec();
             }
 
-    for (int day = 0; day < kAnalysisDays; ++day)
-        for (const DayProductRow &row : model.products[day]) {
-            if (row.quantity.isEmpty())
-                continue;
-            m_db.query()
-                .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO,PRODUCT,QUANTITY,DAY_NO,ZRODLO,POS) "
-                                        "VALUES (:AN_NO,:PRODUCT,:QUANTITY,:DAY_NO,:ZRODLO,:POS)"))
-                .bind(QStringLiteral("AN_NO"), number)
-                .bind(QStringLiteral("PRODUCT"), row.name)
-                .bindDecimalText(QStringLiteral("QUANTITY"), row.quantity)
-                .bind(QStringLiteral("DAY_NO"), day + 1)
-                .bind(QStringLiteral("ZRODLO"), row.source)
-                .bind(QStringLiteral("POS"), row.meal)
-                .exec();
-        }
+    writeProducts(m_db, number, model.products);
 
     for (int day = 0; day < kAnalysisDays; ++day) {
         const double people = model.kind == 3 ? double(StrToIntNoSpaces(model.dayPeopleProf[day]))
@@ -193,13 +255,8 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         if (!header.next())
             return std::nullopt;
         model.place.id = header.value(0).toInt();
-        for (int column : {1, 2}) {
-            const QString text = textOf(header.value(column));
-            const QDate date = parseStoredDate(text);
-            if (!date.isValid())
-                throw DbError(QStringLiteral("Niepoprawna data „%1” w zapisanej analizie „%2”.").arg(text, number));
-            (column == 1 ? model.fromDate : model.toDate) = date;
-        }
+        model.fromDate = storedDate(header.value(1), number);
+        model.toDate = storedDate(header.value(2), number);
         const int kind = AnalysisModel::kindFromText(header.value(9).toString().trimmed());
         model.kind = kind != 0 ? kind : fallbackKind;
 
@@ -216,18 +273,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         model.oneCourseDinner = AnalysisModel::isOneCourseDinner(model.shares);
     }
 
-    {
-        SqlQuery place = m_db.query();
-        place.prepare(QStringLiteral("SELECT PLACE_NAME, ADDRESS, CITY, ZIP_CODE FROM PLACES WHERE ID_PLACES = :ID"))
-            .bind(QStringLiteral("ID"), model.place.id)
-            .exec();
-        if (place.next()) {
-            model.place.name = textOf(place.value(0));
-            model.place.address = textOf(place.value(1));
-            model.place.city = textOf(place.value(2));
-            model.place.zipCode = textOf(place.value(3));
-        }
-    }
+    readPlace(m_db, model.place);
 
     {
         SqlQuery people = m_db.query();
@@ -298,23 +344,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         }
     }
 
-    {
-        SqlQuery products = m_db.query();
-        products.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :NR "
-                                        "ORDER BY DAY_NO, RDB$DB_KEY"))
-            .bind(QStringLiteral("NR"), number)
-            .exec();
-        while (products.next()) {
-            const int day = products.value(2).toInt();
-            if (day < 1 || day > kAnalysisDays)
-                continue;
-            const QVariant quantity = products.value(1);
-            model.products[day - 1] << DayProductRow{
-                textOf(products.value(0)),
-                quantity.isNull() ? QString() : AnalysisModel::formatGeneral(quantity.toDouble()),
-                textOf(products.value(4)), textOf(products.value(3))};
-        }
-    }
+    model.products = readProducts(m_db, number);
 
     {
         SqlQuery menu = m_db.query();

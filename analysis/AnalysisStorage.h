@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisModel.h"
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -45,6 +46,22 @@ public:
     // Stored dates are written "yyyy/MM/dd" and read with "/", "-" or "." between the parts.
     static QString formatStoredDate(const QDate &date);
     static QDate parseStoredDate(const QString &text);
+
+    // Parts shared with the analysis without norms.
+    using DayProducts = std::array<QList<DayProductRow>, kAnalysisDays>;
+    // Asks before a number stored by another analysis is replaced (not the loaded one), then
+    // deletes every row of the number and runs write in one transaction, committed once.
+    // Database failures are shown; the stored rows then stay as they were.
+    static SaveResult replaceRows(TDB &db, const QString &number, const QString &loadedNumber, QWidget *parent,
+                                  const std::function<void()> &write);
+    // The fractions of the day of the five shares (checked to be numbers) and their sum.
+    static std::array<double, kAnalysisMeals> shareFractions(const MealShares &shares, double *weight);
+    static void writeProducts(TDB &db, const QString &number, const DayProducts &products);
+    static DayProducts readProducts(TDB &db, const QString &number);
+    // The name, address, town and postal code of the institution place.id; left empty when it is gone.
+    static void readPlace(TDB &db, Place &place);
+    // A stored date of the analysis number; throws DbError when it is not a date.
+    static QDate storedDate(const QVariant &value, const QString &number);
 
 private:
     void writeRows(const AnalysisModel &model);

@@ -72,10 +72,7 @@ DayProductsPage::DayProductsPage(TAnaliza *window)
 
     for (int day = 1; day <= kAnalysisDays; ++day) {
         QTableWidget *grid = window->dayGrid(day);
-        grid->setItemDelegate(new QuantityDelegate(grid));
-        // Typing into a grams cell starts editing it.
-        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                              | QAbstractItemView::AnyKeyPressed);
+        setUpDayGrid(grid);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, grid](const QPoint &position) { popupRequested(grid, position); });
@@ -122,6 +119,25 @@ bool DayProductsPage::removeProductRow(QTableWidget *grid, int row)
     return true;
 }
 
+bool DayProductsPage::removeSelectedRow(QTableWidget *grid)
+{
+    if (!grid)
+        return false;
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    int row = ranges.isEmpty() ? grid->currentRow() : ranges.first().topRow();
+    for (const QTableWidgetSelectionRange &range : ranges)
+        row = std::min(row, range.topRow());
+    return removeProductRow(grid, row);
+}
+
+void DayProductsPage::setUpDayGrid(QTableWidget *grid)
+{
+    grid->setItemDelegate(new QuantityDelegate(grid));
+    // Typing into a grams cell starts editing it.
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+}
+
 void DayProductsPage::ProduktyShow()
 {
     const AnalysisModel model = m_window->toModel();
@@ -155,15 +171,7 @@ void DayProductsPage::popupRequested(QTableWidget *grid, const QPoint &position)
 
 void DayProductsPage::Usu1Click()
 {
-    QTableWidget *grid = m_popupGrid;
-    if (!grid)
-        return;
-    // The top row of the selection, or the current row when nothing is selected.
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
-    int row = ranges.isEmpty() ? grid->currentRow() : ranges.first().topRow();
-    for (const QTableWidgetSelectionRange &range : ranges)
-        row = std::min(row, range.topRow());
-    removeProductRow(grid, row);
+    removeSelectedRow(m_popupGrid);
 }
 
 void DayProductsPage::ImportzBarolka1Click()

@@ -42,6 +42,10 @@ public:
     static ProductChoice::Request pickerRequest(const AnalysisModel &model, int day);
     // Removes a product row; false for the closing empty row or a row outside the grid.
     static bool removeProductRow(QTableWidget *grid, int row);
+    // "Usuń": removes the top row of the selection, or the current row when nothing is selected.
+    static bool removeSelectedRow(QTableWidget *grid);
+    // Lets only the grams of a product row be typed, and only as a number.
+    static void setUpDayGrid(QTableWidget *grid);
 
 private:
     void popupRequested(QTableWidget *grid, const QPoint &position);

@@ -293,9 +293,8 @@ void TProdKindSelectForm::KindsGridCellClick(int row)
 {
     if (row < 0 || row >= m_groups.size())
         return;
-    const bool edible = m_request.caller == Request::Caller::WithoutNormsWindow && m_request.edibleWeights;
     try {
-        showProducts(ProductChoice::namesOfGroup(*DB, m_base, m_groups[row].prefix, edible));
+        showProducts(ProductChoice::namesOfGroup(*DB, m_base, m_groups[row].prefix, edibleWeights()));
     } catch (const DbError &error) {
         showProducts({});
         showDbError(error, this);
@@ -305,11 +304,18 @@ void TProdKindSelectForm::KindsGridCellClick(int row)
 void TProdKindSelectForm::EdSzukajChange()
 {
     try {
-        showProducts(ProductChoice::namesStartingWith(*DB, m_base, EdSzukaj->text()));
+        showProducts(ProductChoice::namesStartingWith(*DB, m_base, EdSzukaj->text(), edibleWeights()));
     } catch (const DbError &error) {
         showProducts({});
         showDbError(error, this);
     }
+}
+
+bool TProdKindSelectForm::edibleWeights() const
+{
+    // Only the window without norms works with edible weights; a product missing from the
+    // edible rows must not be listed, or it would drop out of its analysis unseen.
+    return m_request.caller == Request::Caller::WithoutNormsWindow && m_request.edibleWeights;
 }
 
 void TProdKindSelectForm::showProducts(const QStringList &names)

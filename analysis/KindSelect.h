@@ -89,6 +89,7 @@ private:
     void baseTicked(ProductBase base);
     void loadGroups(ProductBase base);
     void showProducts(const QStringList &names);
+    bool edibleWeights() const;
     void setMealControls(const ProductChoice::MealControls &controls);
     void clearApproved();
     void appendApproved(const DayProductRow &row);

@@ -93,11 +93,12 @@ QStringList namesOfGroup(TDB &db, ProductBase base, const QString &prefix, bool 
     return namesOf(ProductStorage(db, catalogueOf(base)).productsOfGroup(trimmed, weight));
 }
 
-QStringList namesStartingWith(TDB &db, ProductBase base, const QString &typed)
+QStringList namesStartingWith(TDB &db, ProductBase base, const QString &typed, bool edibleWeights)
 {
     if (base == ProductBase::Dishes)
         return DishStorage(db).namesStartingWith(typed);
-    return namesOf(ProductStorage(db, catalogueOf(base)).productsNamedLike(typed, WeightKind::Market));
+    const WeightKind weight = edibleWeights ? WeightKind::Edible : WeightKind::Market;
+    return namesOf(ProductStorage(db, catalogueOf(base)).productsNamedLike(typed, weight));
 }
 
 } // namespace ProductChoice

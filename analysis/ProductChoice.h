@@ -70,8 +70,8 @@ QList<PrefixGroup> groups(TDB &db, ProductBase base);
 // Names of the products or dishes whose code starts with the prefix, by name. Edible
 // weights list WOPJAD01 or JADW; dishes have one table.
 QStringList namesOfGroup(TDB &db, ProductBase base, const QString &prefix, bool edibleWeights = false);
-// Names that start with the typed text in any letter case, by name, from the market rows.
-// "%", "_" and quotes match only themselves.
-QStringList namesStartingWith(TDB &db, ProductBase base, const QString &typed);
+// Names that start with the typed text in any letter case, by name, from the market rows or,
+// for edible weights, from the edible rows. "%", "_" and quotes match only themselves.
+QStringList namesStartingWith(TDB &db, ProductBase base, const QString &typed, bool edibleWeights = false);
 
 } // namespace ProductChoice

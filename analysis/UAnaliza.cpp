@@ -247,14 +247,7 @@ QWidget *TAnaliza::buildProductsPage()
     m_prodPages = named(new QTabWidget(page), QStringLiteral("Prod"));
     for (int day = 0; day < kAnalysisDays; ++day) {
         auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 1));
-        auto *grid = named(new QTableWidget(1, 4, dayPage), QStringLiteral("Prod%1").arg(day + 1));
-        grid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość [g]"),
-                                         QStringLiteral("Posiłek."), QStringLiteral("Baza")});
-        grid->verticalHeader()->setDefaultSectionSize(20);
-        grid->setColumnWidth(0, 628);
-        grid->setColumnWidth(1, 73);
-        grid->setColumnWidth(2, 45);
-        grid->setColumnWidth(3, 34);
+        QTableWidget *grid = newDayGrid(day + 1, dayPage);
         m_prodGrids[day] = grid;
         // The product picker fills the grid from this button.
         m_chooseProductButtons[day] = named(new QPushButton(QStringLiteral("Wybór produktów"), dayPage),
@@ -545,6 +538,19 @@ void TAnaliza::showTotalPeople()
     for (int day = 0; day < kAnalysisDays; ++day)
         total += NormGroups[day][0][0].PeopleCount;
     m_allPeople->setText(QString::number(total));
+}
+
+QTableWidget *TAnaliza::newDayGrid(int day, QWidget *parent)
+{
+    auto *grid = named(new QTableWidget(1, 4, parent), QStringLiteral("Prod%1").arg(day));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość [g]"),
+                                     QStringLiteral("Posiłek."), QStringLiteral("Baza")});
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setColumnWidth(0, 628);
+    grid->setColumnWidth(1, 73);
+    grid->setColumnWidth(2, 45);
+    grid->setColumnWidth(3, 34);
+    return grid;
 }
 
 void TAnaliza::ClearDayGrid(QTableWidget *grid)

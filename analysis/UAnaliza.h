@@ -69,6 +69,8 @@ public:
     // Day grids: titles in the header, the products of the day, and one empty last row that
     // receives the next product. A row with an empty quantity belongs to no product.
     QTableWidget *dayGrid(int day) const { return m_prodGrids[day - 1]; }
+    // A new, empty day grid "Prod<day>" with its column titles.
+    static QTableWidget *newDayGrid(int day, QWidget *parent);
     static void ClearDayGrid(QTableWidget *grid);
     static void AppendDayRow(QTableWidget *grid, const DayProductRow &row);
     static QList<DayProductRow> DayRows(const QTableWidget *grid);

@@ -24,6 +24,7 @@
 #include "db/UDB.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
+#include "app/WithoutNormsDocuments.h"
 #include "widgets/ModalRunner.h"
 #include "results/SimpleAn.h"
 #include "catalogues/UAddPref.h"
@@ -205,6 +206,7 @@ void wireCommands()
 
     MainDocuments = new MainDocumentHost(Main, *DB);
     MainDocuments->wireCommands();
+    WithoutNormsDocuments::plugInto(*MainDocuments, *Main, *DB);
 
     Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
 

@@ -221,6 +221,13 @@ private slots:
         picker.choose(request, {});
         clickRow(picker.KindsGrid, 0);
         QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Mleko jadalne"});
+        // The search too: a product without an edible row would drop out of the analysis.
+        picker.EdSzukaj->setText(QStringLiteral("mleko"));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Mleko jadalne"});
+        picker.reject();
+
+        request.edibleWeights = false;
+        picker.choose(request, {});
         picker.EdSzukaj->setText(QStringLiteral("mleko"));
         QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
     }

@@ -1,7 +1,12 @@
 #include "ProgramStart.h"
 #include "TestSupport.h"
 
+#include "WidgetDriving.h"
+
 #include "analysis/UAnaliza.h"
+#include "analysis/UInputDatesSz.h"
+#include "analysis/UZakresSimple.h"
+#include "app/UNowyRodzajAnalizy.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
 #include "app/Open.h"
@@ -12,6 +17,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -47,11 +55,10 @@ private slots:
     {
         QVERIFY(OpenForm && MainDocuments);
         for (QAction *item : {Main->Nowy1, Main->Otwrz1, Main->Powiel1, Main->Zapisz1, Main->Usu1, Main->Dlaos1,
-                              Main->Dlaosbchorych1, Main->Posi1, Main->Receptury1, Main->Proste1, Main->Szczegowe1,
-                              Main->SpeedButton1, Main->SpeedButton2, Main->SpeedButton3, Main->WgNormButP, Main->WgProcButP})
+                              Main->Dlaosbchorych1, Main->Posi1, Main->Tylkosk1, Main->Receptury1, Main->Proste1,
+                              Main->Szczegowe1, Main->SpeedButton1, Main->SpeedButton2, Main->SpeedButton3,
+                              Main->WgNormButP, Main->WgProcButP})
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
-        // Their windows come with their own units.
-        QVERIFY(!Main->Tylkosk1->isEnabled());
     }
 
     void analysisThroughTheMainWindow()
@@ -114,6 +121,126 @@ private slots:
         messages().clear();
         Main->Zapisz1->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+    }
+
+    // Made, saved, analysed, listed, reopened, duplicated and deleted from the menus.
+    void analysisWithoutNormsThroughTheMainWindow()
+    {
+        const QString number = QStringLiteral("B'12");
+        Main->Tylkosk1->trigger();
+        TInputDatesSz *window = Main->OpenInputDatesSz;
+        QVERIFY(window);
+        QCOMPARE(Main->AnalysisKind, 5);
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(Main->mdiArea()->subWindowList().first()->isMaximized());
+        // The analysis windows wait until it is closed.
+        Main->Dlaos1->trigger();
+        QCOMPARE(messages().lastText(), QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        QVERIFY(!Main->OpenAnaliza);
+
+        // Both "Zapisz" check the header first.
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().lastText(), QStringLiteral("Musisz podać numer analizy."));
+        typeText(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit")), number);
+        Main->Zapisz1->trigger();
+        QCOMPARE(messages().lastText(), QStringLiteral("Musisz podać nazwę placówki."));
+        messages().clear();
+
+        const QList<std::pair<const char *, QString>> header{{"PlaceNameEdit", QStringLiteral("Żłobek")},
+                                                             {"AddressEdit", QStringLiteral("ul. Polna 1")},
+                                                             {"ZipCodeEdit", QStringLiteral("00-950")},
+                                                             {"CityEdit", QStringLiteral("Warszawa")}};
+        for (const auto &[name, text] : header)
+            typeText(window->findChild<QLineEdit *>(QLatin1String(name)), text);
+        t().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
+                                "VALUES ('Żłobek', 'ul. Polna 1', 'Warszawa', '00-950')"));
+        window->PlaceId = t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt();
+        typeText(window->findChild<QLineEdit *>(QStringLiteral("PeopleEdit1")), QStringLiteral("10"));
+        TAnaliza::AppendDayRow(window->dayGrid(1), {QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"),
+                                                    QStringLiteral("I")});
+        click(window, QStringLiteral("ZapiszBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(t().scalar(QStringLiteral("SELECT RODZAJ FROM ANALYSIS WHERE AN_NUMBER = 'B''12'")).toString(),
+                 QStringLiteral("Analiza bez norm"));
+
+        // "&Raport" accepts the stored analysis and its range chooser opens.
+        bool chooserOpened = false;
+        whenOpened(ZakresSimple, &chooserOpened, [] {
+            auto *radio = child<QRadioButton>(ZakresSimple, QStringLiteral("RadioCale_0"));
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+            child<QPushButton>(ZakresSimple, QStringLiteral("ZatwierdzBut"))->click();
+        });
+        Main->WgNormButP->trigger();
+        QVERIFY(chooserOpened);
+        QVERIFY(!messages().contains(QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")));
+        QCOMPARE(messages().lastText(), QStringLiteral("Okno wyników analizy nie jest jeszcze dostępne."));
+
+        // "Nowa" with "Tylko wartość składników" replaces the window with an empty one.
+        bool chooserShown = false;
+        whenOpened(NowyRodzajAnalizy, &chooserShown, [] {
+            child<QRadioButton>(NowyRodzajAnalizy, QStringLiteral("RadioButton5"))->click();
+            child<QPushButton>(NowyRodzajAnalizy, QStringLiteral("ZatwierdzBut"))->click();
+        });
+        Main->Nowy1->trigger();
+        QVERIFY(chooserShown);
+        QVERIFY(Main->OpenInputDatesSz);
+        QVERIFY(Main->OpenInputDatesSz != window);
+        QCOMPARE(Main->OpenInputDatesSz->number(), QString());
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        click(Main->OpenInputDatesSz, QStringLiteral("ZamknijBut"));
+        QVERIFY(!Main->OpenInputDatesSz);
+
+        // Listed among the analyses without norms, opened, duplicated under a new number.
+        auto openFromList = [this, &number](QAction *command) {
+            bool opened = false;
+            QStringList listed;
+            whenOpened(OpenForm, &opened, [&] {
+                QTableView *list = OpenForm->grid(5);
+                listed = columnTexts(list, 0);
+                clickRow(list, int(listed.indexOf(number)));
+                for (const char *name : {"ZatwierdzBut", "PowielBut"})
+                    if (auto *button = OpenForm->findChild<QPushButton *>(QLatin1String(name)); button->isVisible())
+                        click(button);
+            });
+            command->trigger();
+            QVERIFY(opened);
+            QVERIFY(listed.contains(number));
+        };
+        openFromList(Main->Otwrz1);
+        window = Main->OpenInputDatesSz;
+        QVERIFY(window);
+        QCOMPARE(window->number(), number);
+        QVERIFY(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
+        QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("AllPeople"))->text(), QStringLiteral("10"));
+        QCOMPARE(Main->AnalysisKind, 5);
+        QVERIFY(!Main->NewAnalysis);
+        messages().clear();
+        Main->Zapisz1->trigger(); // its own number: replaced without a question
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+
+        openFromList(Main->Powiel1);
+        QVERIFY(Main->OpenInputDatesSz == window);
+        auto *numberEdit = window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
+        QVERIFY(!numberEdit->isReadOnly());
+        retypeText(numberEdit, QStringLiteral("C1"));
+        Main->SpeedButton3->trigger();
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
+        click(window, QStringLiteral("ZamknijBut"));
+
+        // Deleted from the list: every row of the number goes.
+        bool deleting = false;
+        whenOpened(OpenForm, &deleting, [&] {
+            QTableView *list = OpenForm->grid(5);
+            clickRow(list, int(columnTexts(list, 0).indexOf(number)));
+            click(OpenForm, QStringLiteral("UsunBut"));
+        });
+        Main->Usu1->trigger();
+        QVERIFY(deleting);
+        for (const char *sql : {"SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = 'B''12'",
+                                "SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = 'B''12'",
+                                "SELECT COUNT(*) FROM ANPROD WHERE AN_NO = 'B''12'"})
+            QCOMPARE(t().scalar(QLatin1String(sql)).toInt(), 0);
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANPROD WHERE AN_NO = 'C1'")).toInt(), 1);
     }
 };
 

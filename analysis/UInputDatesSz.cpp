@@ -1,0 +1,400 @@
+#include "analysis/UInputDatesSz.h"
+
+#include "analysis/DayProducts.h"
+#include "analysis/KindSelect.h"
+#include "analysis/PeopleShares.h"
+#include "analysis/UAnaliza.h"
+#include "widgets/FormParts.h"
+#include "widgets/MessageBox.h"
+#include "widgets/TypingFilters.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateEdit *datePicker(const QString &name, QWidget *parent)
+{
+    auto *picker = named(new QDateEdit(parent), name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    return picker;
+}
+
+} // namespace
+
+TInputDatesSz::TInputDatesSz(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("InputDatesSz"));
+    setWindowTitle(QStringLiteral("Analiza tylko wartości składników"));
+
+    m_pages = named(new QTabWidget(this), QStringLiteral("PageControl1"));
+    m_pages->addTab(buildGeneralPage(), QStringLiteral("Ogólne"));
+    m_pages->addTab(buildPeoplePage(), QStringLiteral("Osoby"));
+    m_pages->addTab(buildProductsPage(), QStringLiteral("Produkty"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_pages->widget(index) == m_productsPage)
+            ProductsPageShow();
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    resize(1001, 653);
+    FormShow();
+}
+
+QWidget *TInputDatesSz::buildGeneralPage()
+{
+    auto *page = named(new QWidget, QStringLiteral("TabSheet11"));
+    auto *title = named(boldLabel(QStringLiteral("Analiza wartości odżywczej bez norm"), page), QStringLiteral("Label8"));
+    QFont heading = title->font();
+    heading.setPointSizeF(heading.pointSizeF() * 1.5);
+    title->setFont(heading);
+
+    m_numberEdit = named(new QLineEdit(page), QStringLiteral("AnNoEdit"));
+    m_numberEdit->setMaxLength(40); // ANALYSIS.AN_NUMBER
+    m_placeNameEdit = named(new QLineEdit(page), QStringLiteral("PlaceNameEdit"));
+    m_addressEdit = named(new QLineEdit(page), QStringLiteral("AddressEdit"));
+    m_zipCodeEdit = named(new QLineEdit(page), QStringLiteral("ZipCodeEdit"));
+    m_cityEdit = named(new QLineEdit(page), QStringLiteral("CityEdit"));
+    auto *find = named(new QPushButton(QStringLiteral("Znajdź"), page), QStringLiteral("WybierzBut"));
+    connect(find, &QPushButton::clicked, this, &TInputDatesSz::WybierzButClick);
+
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_placeNameEdit, 1);
+    nameRow->addWidget(find);
+    auto *header = new QFormLayout;
+    header->addRow(QStringLiteral("Symbol analizy:"), m_numberEdit);
+    header->addRow(QStringLiteral("Nazwa placówki:"), nameRow);
+    header->addRow(QStringLiteral("Adres:"), m_addressEdit);
+    header->addRow(QStringLiteral("Kod pocztowy:"), m_zipCodeEdit);
+    header->addRow(QStringLiteral("Miejscowość:"), m_cityEdit);
+
+    m_fromEdit = datePicker(QStringLiteral("FromEdit"), page);
+    m_toEdit = datePicker(QStringLiteral("ToEdit"), page);
+    auto *period = new QFormLayout;
+    period->addRow(QStringLiteral("Od:"), m_fromEdit);
+    period->addRow(QStringLiteral("Do:"), m_toEdit);
+
+    auto *save = named(new QPushButton(QStringLiteral("Zapisz"), page), QStringLiteral("ZapiszBut"));
+    auto *close = named(new QPushButton(QStringLiteral("Zamknij"), page), QStringLiteral("ZamknijBut"));
+    connect(save, &QPushButton::clicked, this, &TInputDatesSz::ZapiszButClick);
+    connect(close, &QPushButton::clicked, this, &TInputDatesSz::ZamknijButClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(title);
+    layout->addLayout(header);
+    layout->addWidget(boldLabel(QStringLiteral("Jadłospis"), page));
+    layout->addLayout(period);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *TInputDatesSz::buildPeoplePage()
+{
+    auto *page = named(new QWidget, QStringLiteral("PeopleTab"));
+
+    auto *peopleBox = new QGroupBox(QStringLiteral("Liczba osób w poszczególnych dniach"), page);
+    auto *peopleGrid = new QGridLayout(peopleBox);
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        auto *edit = named(new QLineEdit(peopleBox), QStringLiteral("PeopleEdit%1").arg(day + 1));
+        // Whole people only: neither typing nor pasting lets anything else in.
+        TypingFilters::peopleCountKeys(edit, PeopleShares::kMaxPeopleCount);
+        TypingFilters::selectAllOnClick(edit);
+        connect(edit, &QLineEdit::editingFinished, this, &TInputDatesSz::updatePeopleTotal);
+        m_peopleEdits[day] = edit;
+        // Days 1 to 5 on the left, 6 to 10 on the right.
+        const int row = day % 5;
+        const int column = day < 5 ? 0 : 2;
+        peopleGrid->addWidget(new QLabel(QString::number(day + 1), peopleBox), row, column);
+        peopleGrid->addWidget(edit, row, column + 1);
+    }
+    m_allPeople = named(new QLineEdit(peopleBox), QStringLiteral("AllPeople"));
+    m_allPeople->setReadOnly(true);
+    peopleGrid->addWidget(new QLabel(QStringLiteral("Liczba osób ogółem"), peopleBox), 5, 0, 1, 3);
+    peopleGrid->addWidget(m_allPeople, 5, 3);
+
+    auto *sharesBox = new QGroupBox(QStringLiteral("Procent całodziennego wyżywienia"), page);
+    auto *sharesGrid = new QGridLayout(sharesBox);
+    static const std::array<const char *, kAnalysisMeals> shareNames{"ME1SProc", "ME2SProc", "MEOProc", "MEPProc",
+                                                                     "MEKProc"};
+    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+        m_shareEdits[meal] = named(new QLineEdit(AnalysisModel::kDefaultShares[meal], sharesBox),
+                                   QString::fromLatin1(shareNames[meal]));
+        TypingFilters::shareKeys(m_shareEdits[meal]);
+        if (meal < 2)
+            TypingFilters::selectAllOnClick(m_shareEdits[meal]);
+        sharesGrid->addWidget(new QLabel(AnalysisModel::kMealNames[meal], sharesBox), meal, 0);
+        sharesGrid->addWidget(m_shareEdits[meal], meal, 1);
+        sharesGrid->addWidget(new QLabel(QStringLiteral("%"), sharesBox), meal, 2);
+    }
+
+    auto *layout = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    left->addWidget(peopleBox);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(sharesBox);
+    right->addStretch();
+    layout->addLayout(left);
+    layout->addSpacing(24);
+    layout->addLayout(right);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *TInputDatesSz::buildProductsPage()
+{
+    m_productsPage = named(new QWidget, QStringLiteral("ProductsPage"));
+    m_prodPages = named(new QTabWidget(m_productsPage), QStringLiteral("Prod"));
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 1));
+        QTableWidget *grid = TAnaliza::newDayGrid(day + 1, dayPage);
+        DayProductsPage::setUpDayGrid(grid);
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &position) {
+            m_popupGrid = grid;
+            PopupMenu1->popup(grid->viewport()->mapToGlobal(position));
+        });
+        m_prodGrids[day] = grid;
+        auto *choose = named(new QPushButton(QStringLiteral("Wybór produktów"), dayPage),
+                             QStringLiteral("WybProd%1").arg(day + 1));
+        connect(choose, &QPushButton::clicked, this, [this, day] { WybProdClick(day + 1); });
+        auto *buttonRow = new QHBoxLayout;
+        buttonRow->addWidget(choose);
+        buttonRow->addStretch();
+        auto *dayLayout = new QVBoxLayout(dayPage);
+        dayLayout->addWidget(grid, 1);
+        dayLayout->addLayout(buttonRow);
+        m_prodPages->addTab(dayPage, TAnaliza::kDayPageNames[day]);
+    }
+
+    auto *kindBox = named(new QGroupBox(QStringLiteral("Rodzaj produktów"), m_productsPage), QStringLiteral("RodzajProd"));
+    m_market = named(new QRadioButton(QStringLiteral("Rynkowe"), kindBox), QStringLiteral("RadioButton1"));
+    m_edible = named(new QRadioButton(QStringLiteral("Jadalne"), kindBox), QStringLiteral("RadioButton2"));
+    auto *kindLayout = new QHBoxLayout(kindBox);
+    kindLayout->addWidget(m_market);
+    kindLayout->addWidget(m_edible);
+    kindLayout->addStretch();
+
+    PopupMenu1 = named(new QMenu(this), QStringLiteral("PopupMenu1"));
+    Usu1 = PopupMenu1->addAction(QStringLiteral("Usuń"));
+    Usu1->setObjectName(QStringLiteral("Usu1"));
+    connect(Usu1, &QAction::triggered, this, &TInputDatesSz::Usu1Click);
+
+    auto *layout = new QVBoxLayout(m_productsPage);
+    layout->addWidget(boldLabel(QStringLiteral("Dni"), m_productsPage));
+    layout->addWidget(m_prodPages, 1);
+    layout->addWidget(kindBox);
+    return m_productsPage;
+}
+
+void TInputDatesSz::FormShow()
+{
+    m_pages->setCurrentIndex(0);
+    m_prodPages->setCurrentIndex(0);
+    m_numberEdit->clear();
+    m_numberEdit->setFocus();
+    const QDate today = QDate::currentDate();
+    m_fromEdit->setDate(today);
+    m_toEdit->setDate(today);
+    for (QTableWidget *grid : m_prodGrids)
+        ClearDayGrid(grid);
+    // A new analysis weighs market products unless the user says otherwise.
+    m_market->setChecked(true);
+    PeopleTotal = 0;
+}
+
+QString TInputDatesSz::number() const
+{
+    return m_numberEdit->text();
+}
+
+bool TInputDatesSz::marketWeights() const
+{
+    return m_market->isChecked();
+}
+
+WithoutNormsModel TInputDatesSz::toModel() const
+{
+    WithoutNormsModel model;
+    model.number = m_numberEdit->text();
+    model.loadedNumber = m_loadedNumber;
+    model.place = Place{PlaceId, m_placeNameEdit->text(), m_addressEdit->text(), m_cityEdit->text(),
+                        m_zipCodeEdit->text()};
+    model.fromDate = m_fromEdit->date();
+    model.toDate = m_toEdit->date();
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        model.shares[meal] = m_shareEdits[meal]->text();
+    model.weights = m_market->isChecked()   ? WithoutNormsModel::Weights::Market
+                    : m_edible->isChecked() ? WithoutNormsModel::Weights::Edible
+                                            : WithoutNormsModel::Weights::None;
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        model.dayPeople[day] = m_peopleEdits[day]->text();
+        model.products[day] = TAnaliza::DayRows(m_prodGrids[day]);
+    }
+    return model;
+}
+
+void TInputDatesSz::showModel(const WithoutNormsModel &model)
+{
+    m_loadedNumber = model.loadedNumber;
+    m_pages->setCurrentIndex(0);
+    m_numberEdit->setText(model.number);
+    m_numberEdit->setReadOnly(true);
+
+    PlaceId = model.place.id;
+    m_placeNameEdit->setText(model.place.name);
+    m_addressEdit->setText(model.place.address);
+    m_zipCodeEdit->setText(model.place.zipCode);
+    m_cityEdit->setText(model.place.city);
+    m_fromEdit->setDate(model.fromDate);
+    m_toEdit->setDate(model.toDate);
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        m_shareEdits[meal]->setText(model.shares[meal]);
+
+    // An exclusive group cannot be emptied while it stays exclusive.
+    m_market->setAutoExclusive(false);
+    m_edible->setAutoExclusive(false);
+    m_market->setChecked(model.weights == WithoutNormsModel::Weights::Market);
+    m_edible->setChecked(model.weights == WithoutNormsModel::Weights::Edible);
+    m_market->setAutoExclusive(true);
+    m_edible->setAutoExclusive(true);
+
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        m_peopleEdits[day]->setText(model.dayPeople[day]);
+        ClearDayGrid(m_prodGrids[day]);
+        for (const DayProductRow &row : model.products[day])
+            TAnaliza::AppendDayRow(m_prodGrids[day], row);
+    }
+    updatePeopleTotal();
+}
+
+void TInputDatesSz::startDuplicate()
+{
+    m_numberEdit->setReadOnly(false);
+    m_loadedNumber.clear();
+}
+
+bool TInputDatesSz::ValidateHeader()
+{
+    const QString problem = toModel().headerProblem();
+    if (problem.isEmpty())
+        return true;
+    Msg::warning(QStringLiteral("Błąd"), problem, this);
+    return false;
+}
+
+void TInputDatesSz::ProductsPageShow()
+{
+    MealShares shares;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        shares[meal] = m_shareEdits[meal]->text();
+    const QString problem = PeopleShares::sharesSumProblem(shares);
+    if (!problem.isEmpty()) {
+        Msg::warning(QStringLiteral("Błąd"), problem, this);
+        return;
+    }
+    for (int day = 0; day < kAnalysisDays; ++day)
+        m_prodPages->setTabEnabled(day, !m_peopleEdits[day]->text().trimmed().isEmpty());
+}
+
+void TInputDatesSz::WybProdClick(int day)
+{
+    if (!ProdKindSelectForm || day < 1 || day > kAnalysisDays)
+        return;
+    const WithoutNormsModel model = toModel();
+    ProductChoice::Request request;
+    request.caller = ProductChoice::Request::Caller::WithoutNormsWindow;
+    // "na osobę" multiplies by this day's people; without them it stays off.
+    const std::optional<int> people = WithoutNormsModel::peopleOf(model.dayPeople[day - 1]);
+    if (!model.dayPeople[day - 1].trimmed().isEmpty() && people && *people > 0)
+        request.personsFactor = float(*people);
+    // The analyses read edible weights unless "Rynkowe" is chosen; the picker lists the same.
+    request.edibleWeights = model.weights != WithoutNormsModel::Weights::Market;
+    for (const QList<DayProductRow> &rows : model.products)
+        request.firstMealCodes << (rows.isEmpty() ? QString() : rows.first().meal);
+
+    QPointer<QTableWidget> grid = m_prodGrids[day - 1];
+    ProdKindSelectForm->choose(request, [grid](const QList<DayProductRow> &rows) {
+        if (!grid)
+            return;
+        for (const DayProductRow &row : rows)
+            TAnaliza::AppendDayRow(grid, row);
+    });
+}
+
+void TInputDatesSz::Usu1Click()
+{
+    DayProductsPage::removeSelectedRow(m_popupGrid);
+}
+
+void TInputDatesSz::updatePeopleTotal()
+{
+    PeopleTotal = toModel().totalPeople();
+    m_allPeople->setText(QString::number(PeopleTotal));
+}
+
+void TInputDatesSz::WybierzButClick()
+{
+    if (!m_placePicker)
+        return;
+    const std::optional<Place> place = m_placePicker();
+    if (!place)
+        return;
+    if (place->id > 0) {
+        m_placeNameEdit->setText(place->name);
+        m_addressEdit->setText(place->address);
+        m_zipCodeEdit->setText(place->zipCode);
+        m_cityEdit->setText(place->city);
+        PlaceId = place->id;
+    }
+    m_fromEdit->setFocus();
+}
+
+void TInputDatesSz::ZapiszButClick()
+{
+    if (ValidateHeader())
+        emit saveRequested();
+}
+
+void TInputDatesSz::ZamknijButClick()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void TInputDatesSz::closeEvent(QCloseEvent *event)
+{
+    emit closing();
+    event->accept();
+}
+
+void TInputDatesSz::ClearDayGrid(QTableWidget *grid)
+{
+    TAnaliza::ClearDayGrid(grid);
+}

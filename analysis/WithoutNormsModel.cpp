@@ -1,0 +1,56 @@
+#include "analysis/WithoutNormsModel.h"
+
+#include "analysis/PeopleShares.h"
+#include "db/Numbers.h"
+
+const QString WithoutNormsModel::kKindText = QStringLiteral("Analiza bez norm");
+
+QString WithoutNormsModel::headerProblem() const
+{
+    return AnalysisModel::numberAndPlaceProblem(number, place);
+}
+
+QString WithoutNormsModel::entryProblem() const
+{
+    const QString share = PeopleShares::shareNotANumber(shares);
+    if (!share.isEmpty())
+        return share;
+    for (int day = 0; day < kAnalysisDays; ++day)
+        if (!peopleOf(dayPeople[day]))
+            return AnalysisModel::peopleProblem(day, dayPeople[day]);
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (const DayProductRow &row : products[day])
+            if (!row.quantity.isEmpty() && !Numbers::parseDecimal(row.quantity))
+                return AnalysisModel::quantityProblem(day, row);
+    return QString();
+}
+
+std::optional<int> WithoutNormsModel::peopleOf(const QString &text)
+{
+    return PeopleShares::dayPeople(text);
+}
+
+int WithoutNormsModel::totalPeople() const
+{
+    int total = 0;
+    for (const QString &people : dayPeople)
+        total += peopleOf(people).value_or(0);
+    return total;
+}
+
+std::optional<int> WithoutNormsModel::kindProd() const
+{
+    switch (weights) {
+    case Weights::Market: return 1;
+    case Weights::Edible: return 0;
+    case Weights::None: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+WithoutNormsModel::Weights WithoutNormsModel::weightsOf(const std::optional<int> &kindProd)
+{
+    if (!kindProd)
+        return Weights::None;
+    return *kindProd == 1 ? Weights::Market : Weights::Edible;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// An analysis without norms (kind 5) as plain data: what its window shows and storage writes
+// and reads. It records only what was eaten: people of each day, meal shares, the products
+// of each day and whether their weights are market or edible weights. The texts are kept as
+// the user typed them; problem() says whether they can be stored.
+
+#include "analysis/AnalysisModel.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+struct WithoutNormsModel {
+    // "Rynkowe" or "Jadalne"; an analysis stored without the choice has neither.
+    enum class Weights { None, Market, Edible };
+
+    QString number;       // the analysis number, key of every stored row
+    QString loadedNumber; // the number it was opened with; empty for a new or duplicated analysis
+    Place place;          // place.id is the stored PLACE_ID; the texts are only shown
+    QDate fromDate;
+    QDate toDate;
+    MealShares shares = AnalysisModel::kDefaultShares; // percent of the day: I śniadanie .. kolacja
+    Weights weights = Weights::Market;
+    // People of each day as typed; an empty text is a day without a people row.
+    std::array<QString, kAnalysisDays> dayPeople;
+    std::array<QList<DayProductRow>, kAnalysisDays> products;
+
+    // The first fault of the number and institution; empty when the header may be stored.
+    QString headerProblem() const;
+    // The first entry that cannot be stored (a share, a people count or a quantity that is
+    // not a number); empty when everything converts.
+    QString entryProblem() const;
+
+    // The people of day 0..9: 0 for an empty text, nothing for a text that is not a whole count.
+    static std::optional<int> peopleOf(const QString &text);
+    // The sum of the days' people; a day that is not a count counts as 0.
+    int totalPeople() const;
+
+    // KIND_PROD: 1 market weights, 0 edible weights, nothing when neither was chosen.
+    std::optional<int> kindProd() const;
+    static Weights weightsOf(const std::optional<int> &kindProd);
+
+    friend bool operator==(const WithoutNormsModel &, const WithoutNormsModel &) = default;
+
+    // ANALYSIS.RODZAJ and KIND_MENU of this kind, by which the open dialog lists it.
+    static const QString kKindText; // "Analiza bez norm"
+};

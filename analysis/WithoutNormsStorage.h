@@ -1,0 +1,37 @@
+#pragma once
+// Storage of an analysis without norms: the header in ANALYSIS (RODZAJ and KIND_MENU
+// "Analiza bez norm"), one ANPROD row per product row and one ANPEOPLE row per day with a
+// people count, all keyed by the analysis number. It has no norm rows and no menu lines.
+// A save replaces every stored row of the number in one transaction.
+
+#include "analysis/AnalysisStorage.h"
+#include "analysis/WithoutNormsModel.h"
+
+#include <optional>
+
+class QWidget;
+class TDB;
+
+class WithoutNormsStorage {
+public:
+    using SaveResult = AnalysisStorage::SaveResult;
+
+    explicit WithoutNormsStorage(TDB &db)
+        : m_db(db)
+    {
+    }
+
+    // Checks the header and every entry first (the first fault shown with the caption
+    // "Błąd"); asks before it replaces a stored analysis, with or without norms, unless the
+    // number is the one the analysis was opened with; then deletes and writes in one
+    // transaction and commits once. Whatever goes wrong, what was stored stays as it was.
+    SaveResult save(const WithoutNormsModel &model, QWidget *parent = nullptr);
+
+    // The stored analysis of that number, or nothing when it has no header row. Throws DbError.
+    std::optional<WithoutNormsModel> load(const QString &number);
+
+private:
+    void writeRows(const WithoutNormsModel &model);
+
+    TDB &m_db;
+};

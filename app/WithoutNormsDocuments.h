@@ -1,0 +1,54 @@
+#pragma once
+// The one window of an analysis without norms of the main window: creating it in the MDI
+// area, opening a stored analysis into it, saving it, closing it.
+
+#include "analysis/WithoutNormsStorage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class MainDocumentHost;
+class QMdiArea;
+class TDB;
+class TInputDatesSz;
+class TMain;
+
+class WithoutNormsDocuments : public QObject {
+    Q_OBJECT
+public:
+    // Windows go into the MDI area; without one they are shown as top-level windows.
+    WithoutNormsDocuments(TDB &db, QMdiArea *area, QObject *parent = nullptr);
+
+    // The main window's analysis without norms: "Składniki bez norm" and the document
+    // commands reach their window through this, and Main.OpenInputDatesSz follows it.
+    static WithoutNormsDocuments *plugInto(MainDocumentHost &host, TMain &main, TDB &db);
+
+    // The open window, or null.
+    TInputDatesSz *window() const;
+
+    // A new, empty window, shown.
+    TInputDatesSz *create();
+    // Closes the open window without a question.
+    void close();
+    // Opens the stored analysis into the open window, or into a new one when none is open.
+    // Null when it cannot be opened (message shown).
+    TInputDatesSz *load(const QString &number);
+    // Saves the open window's analysis; without a window says there is nothing to save.
+    WithoutNormsStorage::SaveResult save();
+
+    // Where the window's "Znajdź" takes its institution from.
+    std::function<std::optional<Place>()> placePicker;
+    // What the window's own "Zapisz" runs after its header check (the main window's
+    // "Zapisz"); without it the window's analysis alone is saved.
+    std::function<void()> saveCommand;
+
+signals:
+    // The open window changed: a new one, or null after the window closed.
+    void windowChanged(TInputDatesSz *window);
+
+private:
+    TDB &m_db;
+    QMdiArea *m_area;
+    QPointer<TInputDatesSz> m_window;
+};
