@@ -9,4 +9,6 @@ struct Place {
     QString address;
     QString city;
     QString zipCode; // "dd-ddd" as the mask leaves it, blanks for empty positions
+
+    friend bool operator==(const Place &, const Place &) = default;
 };

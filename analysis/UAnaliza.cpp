@@ -154,6 +154,7 @@ QWidget *TAnaliza::buildPeopleNormsPage()
     m_checkZlobek = named(new QCheckBox(QStringLiteral("Dzieci w żłobku i przedszkolu"), m_peopleNormsPage),
                           QStringLiteral("CheckZlobek"));
     connect(m_checkZlobek, &QCheckBox::toggled, this, &TAnaliza::CheckZlobekClick);
+    fitEditToText(m_normMultEdit, QStringLiteral("0000,00"));
     auto *multiplier = new QFormLayout;
     multiplier->addRow(QStringLiteral("Mnożnik normy"), m_normMultEdit);
 
@@ -441,15 +442,19 @@ void TAnaliza::ZapiszButClick()
 
 void TAnaliza::ZamknijButClick()
 {
-    NormGroups = NormGroupArray{};
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    const bool closed = frame ? frame->close() : close();
+    // A window kept open keeps its norm groups.
+    if (closed)
+        NormGroups = NormGroupArray{};
 }
 
 void TAnaliza::closeEvent(QCloseEvent *event)
 {
+    if (m_closeCheck && !m_closeCheck()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     event->accept();
 }
