@@ -1,6 +1,11 @@
 #include "widgets/FormParts.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QScrollBar>
+#include <QTableView>
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
@@ -9,4 +14,22 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+void fitColumnsToContents(QTableView *grid, int maxWidth)
+{
+    grid->resizeColumnsToContents();
+    const int needed = grid->horizontalHeader()->length() + 2 * grid->frameWidth()
+                       + (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0)
+                       + grid->verticalScrollBar()->sizeHint().width();
+    grid->setMinimumWidth(qMin(needed, maxWidth));
+}
+
+void fitEditToText(QLineEdit *edit, const QString &sample)
+{
+    const QMargins margins = edit->textMargins();
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    // A little room on both sides for the cursor and the style's padding.
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(sample) + margins.left() + margins.right()
+                        + 2 * frame + 12);
 }

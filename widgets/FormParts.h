@@ -4,6 +4,8 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
+class QTableView;
 class QWidget;
 
 // The widget, given the object name tests and the code find it by.
@@ -15,3 +17,10 @@ template <typename W> W *named(W *widget, const QString &name)
 
 // A caption in bold.
 QLabel *boldLabel(const QString &text, QWidget *parent);
+
+// Every column as wide as its title and its widest text; the grid asks for room for all of
+// them (up to maxWidth), so the window around it grows instead of cutting them.
+void fitColumnsToContents(QTableView *grid, int maxWidth = 1200);
+
+// An edit as wide as the longest text it takes (sample), not as wide as the window.
+void fitEditToText(QLineEdit *edit, const QString &sample);
