@@ -1,9 +1,9 @@
 #pragma once
 // The product catalogues. Each catalogue keeps every product twice: a market row (as
 // bought) and an edible row, in a pair of tables that share LP, KOD and NAZ_PROD.
-// Other tables refer to a product by its name, which is unique in a catalogue. The market
-// row is found by its key (LP and name together); the edible row by the name alone, as
-// the two rows' running numbers may differ.
+// Other tables refer to a product by its name. A market row is found by its key (LP and
+// name together); the edible row of an own product by the name alone (own names are
+// unique, the running numbers of its two rows may differ), an institute one by the key.
 
 #include "db/ComponentModel.h"
 
