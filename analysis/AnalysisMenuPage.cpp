@@ -2,6 +2,7 @@
 
 #include "analysis/UAddPozMenu.h"
 #include "widgets/MessageBox.h"
+#include "db/TransactionGuard.h"
 #include "db/UDB.h"
 
 #include <QDateEdit>
@@ -39,9 +40,11 @@ QWidget *AnalysisMenuPage::buildDayPage(QWidget *dayPage, int day)
     auto *grid = new QTableWidget(0, 3, dayPage);
     grid->setObjectName(QStringLiteral("DBGrid%1").arg(day));
     grid->setHorizontalHeaderLabels({QStringLiteral("Posiłek"), QStringLiteral("Pozycja"), QStringLiteral("Ilość")});
-    grid->setColumnWidth(0, 100);
-    grid->setColumnWidth(1, 616);
-    grid->setColumnWidth(2, 63);
+    // The meal and the amount as wide as their texts; the position takes the rest.
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    grid->setWordWrap(false);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -100,7 +103,9 @@ void AnalysisMenuPage::TabSheet11Show()
     // A day whose people field is empty cannot be planned.
     for (int day = 0; day < kAnalysisDays; ++day)
         m_dayPages->setTabEnabled(day, !m_peopleEdits[day]->text().isEmpty());
-    m_menuDate->setDate(dateOfDayPage(m_dayPages->currentIndex()));
+    // Only the first day goes back to the start date; a date set by hand on another day stays.
+    if (m_dayPages->currentIndex() <= 0)
+        m_menuDate->setDate(dateOfDayPage(0));
 }
 
 void AnalysisMenuPage::JadlChange(int index)
@@ -166,10 +171,12 @@ bool AnalysisMenuPage::write(const std::function<void()> &statement)
     if (!DB)
         return false;
     try {
+        // Each edit is stored at once: a later failure elsewhere in the shared transaction
+        // cannot take it back.
+        TransactionGuard guard(*DB);
         statement();
-        return true;
+        return guard.commit();
     } catch (const DbError &e) {
-        // A refused statement leaves the transaction and the other pending menu writes as they were.
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
         return false;
     }

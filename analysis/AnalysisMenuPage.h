@@ -1,9 +1,8 @@
 #pragma once
 // The "Jadłospis" page of the analysis window: for each of the ten days the list of its menu
 // positions (kept in the work table of the day, JADL1..JADL10), the buttons "Dodaj",
-// "Popraw", "Usuń" and "Drukuj", and the menu date DataJadl, which is always the start date
-// plus the days before the day shown. The writes stay in the shared transaction; saving the
-// analysis commits them.
+// "Popraw", "Usuń" and "Drukuj", and the menu date DataJadl, set to the start date plus the
+// days before the day chosen and free to be set by hand. Each write is committed as it is made.
 
 #include "analysis/AnalysisModel.h"
 #include "db/MenuWorkTables.h"

@@ -62,6 +62,7 @@ struct AnalysisModel {
     std::array<QList<MenuLine>, kAnalysisDays> menu;
 
     AnalysisModel();
+    friend bool operator==(const AnalysisModel &, const AnalysisModel &) = default;
 
     // The multiplier of this kind.
     QString multiplierText() const { return kind == 3 ? normMultiplierProf : normMultiplier; }

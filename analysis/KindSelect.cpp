@@ -144,10 +144,10 @@ TProdKindSelectForm::TProdKindSelectForm(QWidget *parent)
                         this);
     ZatwProd->setSelectionMode(QAbstractItemView::NoSelection);
     ZatwProd->horizontalHeader()->setStretchLastSection(false);
-    ZatwProd->setColumnWidth(0, 183);
-    ZatwProd->setColumnWidth(1, 60);
-    ZatwProd->setColumnWidth(2, 55);
-    ZatwProd->setColumnWidth(3, 40);
+    // The name takes what the quantity, meal and base leave, which are as wide as their texts.
+    ZatwProd->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 4; ++column)
+        ZatwProd->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     ZatwProd->setRowCount(1);
     PodgladBut = button("PodgladBut", QStringLiteral("Podgląd"), this);
     ZapiszBut = button("ZapiszBut", QStringLiteral("Zapisz"), this);
@@ -325,6 +325,9 @@ void TProdKindSelectForm::showProducts(const QStringList &names)
     ProdGrid->setRowCount(int(names.size()));
     for (int row = 0; row < names.size(); ++row)
         ProdGrid->setItem(row, 0, readOnlyCell(names[row]));
+    // The first row is current, so "Podgląd" has a product before any click.
+    if (!names.isEmpty())
+        ProdGrid->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
 }
 
 MealControls TProdKindSelectForm::mealControls() const

@@ -37,9 +37,7 @@ TNormsSelectForm::TNormsSelectForm(QWidget *parent)
     normsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     normsGrid->verticalHeader()->hide();
     normsGrid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {199, 102, 93, 64, 78, 70};
-    for (int column = 0; column < 6; ++column)
-        normsGrid->setColumnWidth(column, widths[column]);
+    fitColumnsToContents(normsGrid);
 
     auto *bases = new QGroupBox(QStringLiteral("Baza norm"), this);
     bases->setObjectName(QStringLiteral("GroupBox2"));
@@ -152,6 +150,8 @@ void TNormsSelectForm::LoadNorms()
         }
         m_model->appendRow(row);
     }
+    // Titles and texts shown whole.
+    fitColumnsToContents(normsGrid);
     if (!m_norms.isEmpty())
         normsGrid->selectRow(0);
     updateButtons();

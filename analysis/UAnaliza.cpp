@@ -39,6 +39,8 @@ QDateEdit *datePicker(const QString &name, QWidget *parent)
     picker->setCalendarPopup(true);
     // The analysis window shows and stores dates as year/month/day.
     picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    // As wide as a date, whatever room the layout has.
+    picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return picker;
 }
 
@@ -154,6 +156,7 @@ QWidget *TAnaliza::buildPeopleNormsPage()
     m_checkZlobek = named(new QCheckBox(QStringLiteral("Dzieci w żłobku i przedszkolu"), m_peopleNormsPage),
                           QStringLiteral("CheckZlobek"));
     connect(m_checkZlobek, &QCheckBox::toggled, this, &TAnaliza::CheckZlobekClick);
+    fitEditToText(m_normMultEdit, QStringLiteral("0000,00"));
     auto *multiplier = new QFormLayout;
     multiplier->addRow(QStringLiteral("Mnożnik normy"), m_normMultEdit);
 
@@ -164,6 +167,7 @@ QWidget *TAnaliza::buildPeopleNormsPage()
     for (int meal = 0; meal < kAnalysisMeals; ++meal) {
         m_shareEdits[meal] = named(new QLineEdit(AnalysisModel::kDefaultShares[meal], sharesBox),
                                    QString::fromLatin1(shareNames[meal]));
+        fitEditToText(m_shareEdits[meal], QStringLiteral("100"));
         sharesGrid->addWidget(new QLabel(AnalysisModel::kMealNames[meal], sharesBox), meal, 0);
         sharesGrid->addWidget(m_shareEdits[meal], meal, 1);
         sharesGrid->addWidget(new QLabel(QStringLiteral("%"), sharesBox), meal, 2);
@@ -173,6 +177,7 @@ QWidget *TAnaliza::buildPeopleNormsPage()
         if (meal < 2) // the two breakfasts may be left out of the day
             TypingFilters::zeroWhenLeftEmpty(m_shareEdits[meal]);
     }
+    sharesGrid->setColumnStretch(3, 1);
     m_checkOb = named(new QCheckBox(QStringLiteral("Obiad jednodaniowy"), m_peopleNormsPage), QStringLiteral("CheckOb"));
     connect(m_checkOb, &QCheckBox::toggled, this, &TAnaliza::CheckObClick);
 
@@ -212,6 +217,7 @@ QWidget *TAnaliza::buildPeopleProfPage()
     m_normMultEditProf =
         named(new QLineEdit(QStringLiteral("1"), m_peopleProfPage), QStringLiteral("NormMultEditProf"));
     TypingFilters::selectAllOnClick(m_normMultEditProf);
+    fitEditToText(m_normMultEditProf, QStringLiteral("0000,00"));
     auto *multiplier = new QFormLayout;
     multiplier->addRow(QStringLiteral("Mnożnik normy"), m_normMultEditProf);
 
@@ -227,9 +233,12 @@ QWidget *TAnaliza::buildPeopleProfPage()
         // Whole people only, up to the highest count a day may have.
         TypingFilters::peopleCountKeys(m_peopleEdits[day], PeopleShares::kMaxPeopleCount);
         TypingFilters::selectAllOnClick(m_peopleEdits[day]);
+        fitEditToText(m_peopleEdits[day], QString(QString::number(PeopleShares::kMaxPeopleCount).size() + 1, QLatin1Char('0')));
     }
+    grid->setColumnStretch(2, 1);
     m_allPeople = named(new QLineEdit(QStringLiteral("0"), m_peopleProfPage), QStringLiteral("AllPeople"));
     m_allPeople->setReadOnly(true);
+    fitEditToText(m_allPeople, QStringLiteral("0000000"));
     auto *total = new QFormLayout;
     total->addRow(QStringLiteral("Liczba osób ogółem"), m_allPeople);
 
@@ -434,15 +443,19 @@ void TAnaliza::ZapiszButClick()
 
 void TAnaliza::ZamknijButClick()
 {
-    NormGroups = NormGroupArray{};
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    const bool closed = frame ? frame->close() : close();
+    // A window kept open keeps its norm groups.
+    if (closed)
+        NormGroups = NormGroupArray{};
 }
 
 void TAnaliza::closeEvent(QCloseEvent *event)
 {
+    if (m_closeCheck && !m_closeCheck()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     event->accept();
 }
@@ -546,10 +559,10 @@ QTableWidget *TAnaliza::newDayGrid(int day, QWidget *parent)
     grid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość [g]"),
                                      QStringLiteral("Posiłek."), QStringLiteral("Baza")});
     grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->setColumnWidth(0, 628);
-    grid->setColumnWidth(1, 73);
-    grid->setColumnWidth(2, 45);
-    grid->setColumnWidth(3, 34);
+    // The name takes what the short columns leave; those are as wide as their titles.
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 4; ++column)
+        grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     return grid;
 }
 

@@ -38,8 +38,12 @@ public:
 
     int kind() const { return m_kind; }
     QString number() const;
-    // The number the window's analysis was opened with; empty for a new analysis.
+    // The number the window's analysis was opened with or last saved under; empty for a
+    // new analysis.
     QString loadedNumber() const { return m_loadedNumber; }
+    void setLoadedNumber(const QString &number) { m_loadedNumber = number; }
+    // Asked before the window closes; false keeps it open.
+    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
 
     // The analysis as plain data. The menu lines are not part of it: they live in the
     // work tables JADL1..JADL10 while the window is open.
@@ -113,6 +117,7 @@ private:
     int m_kind = 0;
     QString m_loadedNumber;
     std::function<std::optional<Place>()> m_placePicker;
+    std::function<bool()> m_closeCheck;
 
     QTabWidget *m_pages = nullptr; // PageControl1
     QWidget *m_generalPage = nullptr;

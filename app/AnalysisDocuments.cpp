@@ -5,6 +5,7 @@
 #include "db/MenuWorkTables.h"
 #include "analysis/UAnaliza.h"
 #include "widgets/MessageBox.h"
+#include "db/TransactionGuard.h"
 #include "db/UDB.h"
 #include "reports/DayMenuPrintout.h"
 
@@ -33,6 +34,7 @@ TAnaliza *AnalysisDocuments::create(int kind)
         else
             save();
     });
+    window->setCloseCheck([this] { return m_closingWithoutQuestion || confirmClose(); });
     connect(window, &TAnaliza::closing, this, [this, window] {
         if (m_window == window) {
             m_window = nullptr;
@@ -41,6 +43,7 @@ TAnaliza *AnalysisDocuments::create(int kind)
     });
     showDocumentWindow(m_area, window);
     m_window = window;
+    markUnchanged();
     emit windowChanged(window);
     return window;
 }
@@ -49,7 +52,51 @@ void AnalysisDocuments::close()
 {
     if (!m_window)
         return;
+    m_closingWithoutQuestion = true;
     m_window->ZamknijButClick();
+    m_closingWithoutQuestion = false;
+}
+
+std::optional<AnalysisModel> AnalysisDocuments::currentState() const
+{
+    if (!m_window)
+        return std::nullopt;
+    AnalysisModel model = m_window->toModel();
+    try {
+        model.menu = MenuWorkTables::read(m_db);
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+    return model;
+}
+
+void AnalysisDocuments::markUnchanged()
+{
+    m_unchanged = currentState();
+}
+
+bool AnalysisDocuments::isModified() const
+{
+    if (!m_window)
+        return false;
+    const std::optional<AnalysisModel> now = currentState();
+    return !now || !m_unchanged || !(*now == *m_unchanged);
+}
+
+bool AnalysisDocuments::confirmClose()
+{
+    if (!m_window || !isModified())
+        return true;
+    const QMessageBox::StandardButton answer =
+        Msg::show({Msg::Icon::Question, QStringLiteral("Uwaga"),
+                   QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"),
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes},
+                  m_window);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    return save() == AnalysisStorage::SaveResult::Saved;
 }
 
 TAnaliza *AnalysisDocuments::load(const QString &number, int currentKind)
@@ -61,14 +108,27 @@ TAnaliza *AnalysisDocuments::load(const QString &number, int currentKind)
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak analizy o numerze „%1”.").arg(number));
             return nullptr;
         }
-        // The work tables hold the menu of the open window; the stored menu replaces it.
+    } catch (const DbError &e) {
+        Msg::warning(QStringLiteral("Błąd"), e.fullText());
+        return nullptr;
+    }
+    // The open window's changes would be replaced.
+    if (!confirmClose())
+        return nullptr;
+    try {
+        // The work tables hold the menu of the open window; the stored menu replaces it
+        // whole or not at all.
+        TransactionGuard guard(m_db);
         MenuWorkTables::replace(m_db, model->menu);
+        if (!guard.commit())
+            return nullptr;
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText());
         return nullptr;
     }
     TAnaliza *window = m_window ? m_window.data() : create(model->kind);
     window->showModel(*model);
+    markUnchanged();
     return window;
 }
 
@@ -86,16 +146,10 @@ AnalysisStorage::SaveResult AnalysisDocuments::save()
         return AnalysisStorage::SaveResult::Failed;
     }
     const AnalysisStorage::SaveResult result = AnalysisStorage(m_db).save(model, m_window);
-    if (result == AnalysisStorage::SaveResult::Failed) {
-        // The failed save rolled back the shared transaction, and with it the menu edits
-        // not yet committed: put the window's menu back.
-        try {
-            MenuWorkTables::replace(m_db, model.menu);
-        } catch (const DbError &e) {
-            Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
-        }
-        // The positions were written again under new keys.
-        m_window->menuPage()->reloadAll();
+    if (result == AnalysisStorage::SaveResult::Saved) {
+        // Stored under this number now: the next save replaces it without asking.
+        m_window->setLoadedNumber(model.number);
+        markUnchanged();
     }
     return result;
 }

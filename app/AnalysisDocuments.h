@@ -26,10 +26,18 @@ public:
     // Closes the open window without a question.
     void close();
     // Opens the stored analysis into the open window, or into a new one when none is open;
-    // the menu goes into the work tables. Null when it cannot be opened (message shown).
+    // the menu goes into the work tables, replaced in one transaction. Null when it cannot
+    // be opened (message shown) or when the open window's changes were kept.
     TAnaliza *load(const QString &number, int currentKind);
     // Saves the open window's analysis; without a window says there is nothing to save.
     AnalysisStorage::SaveResult save();
+
+    // True when the open window differs from what was last opened, created or saved,
+    // its menu in the work tables included.
+    bool isModified() const;
+    // Whether the open window may go: with changes, asks whether to save them first.
+    // False when the user cancels or the save did not succeed.
+    bool confirmClose();
 
     // Where every window's "Znajdź" takes its institution from.
     std::function<std::optional<Place>()> placePicker;
@@ -42,7 +50,13 @@ signals:
     void windowChanged(TAnaliza *window);
 
 private:
+    // The window's analysis with the menu of the work tables; nothing when they cannot be read.
+    std::optional<AnalysisModel> currentState() const;
+    void markUnchanged();
+
     TDB &m_db;
     QMdiArea *m_area;
     QPointer<TAnaliza> m_window;
+    std::optional<AnalysisModel> m_unchanged;
+    bool m_closingWithoutQuestion = false;
 };

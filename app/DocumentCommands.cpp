@@ -53,6 +53,9 @@ void DocumentCommands::newDocument()
         refuse(QStringLiteral("Musisz najpierw zamknąć okno receptur"));
         return;
     }
+    // Asked before the menu work tables are emptied: they hold the open window's menu.
+    if (m_host.analysisWindowOpen() && !m_host.analysisWindowMayClose())
+        return;
     if (!emptyMenuWorkTables())
         return;
     m_host.analysisKind() = kind;

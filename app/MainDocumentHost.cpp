@@ -122,6 +122,11 @@ void MainDocumentHost::createWithoutNormsWindow()
         withoutNorms.create();
 }
 
+bool MainDocumentHost::analysisWindowMayClose()
+{
+    return m_analyses.confirmClose();
+}
+
 void MainDocumentHost::closeAnalysisWindow()
 {
     m_analyses.close();

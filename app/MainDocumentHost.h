@@ -51,6 +51,7 @@ public:
     void createAnalysisWindow(int kind) override;
     void createRecipeWindow() override;
     void createWithoutNormsWindow() override;
+    bool analysisWindowMayClose() override;
     void closeAnalysisWindow() override;
     void closeRecipeWindow() override;
     void closeWithoutNormsWindow() override;

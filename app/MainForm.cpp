@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QCloseEvent>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -301,6 +302,18 @@ void TMain::FormShow()
         MenuWorkTables::clear(*DB);
         DB->CommitTransaction();
     });
+}
+
+void TMain::closeEvent(QCloseEvent *event)
+{
+    // Each document window asks about its unsaved changes; one kept open keeps the program running.
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TMain::Daneuytkownika1Click()

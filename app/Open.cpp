@@ -44,8 +44,9 @@ void fill(QTableView *grid, SqlQuery &query)
         }
         model->appendRow(row);
     }
+    // Each list stands on its first row; only the chosen list shows it highlighted.
     if (model->rowCount() > 0)
-        grid->setCurrentIndex(model->index(0, 0));
+        grid->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace
@@ -116,7 +117,7 @@ QTableView *TOpenForm::makeGrid(const QString &name, int listKind, const QString
         grid->setColumnWidth(column, widths.at(column));
     grid->installEventFilter(this);
     // A click selects the list even where the window is not active and no focus moves.
-    connect(grid, &QTableView::pressed, this, [this, listKind] { ListKind = listKind; });
+    connect(grid, &QTableView::pressed, this, [this, listKind] { chooseList(listKind); });
     connect(grid, &QTableView::doubleClicked, this, [this, listKind] { gridDoubleClicked(listKind); });
     return grid;
 }
@@ -126,7 +127,7 @@ bool TOpenForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         const QVariant listKind = watched->property(kListKindProperty);
         if (listKind.isValid())
-            ListKind = listKind.toInt();
+            chooseList(listKind.toInt());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -166,6 +167,28 @@ void TOpenForm::FormShow()
 {
     reloadLists();
     ListKind = 0;
+    for (int listKind : {5, 1, 2}) {
+        QTableView *view = grid(listKind);
+        if (view->model()->rowCount() > 0) {
+            chooseList(listKind);
+            view->setFocus();
+            return;
+        }
+    }
+    chooseList(0);
+}
+
+void TOpenForm::chooseList(int listKind)
+{
+    ListKind = listKind;
+    // The highlighted row is the one the buttons act on: no other list keeps a highlight.
+    for (int kind : {5, 1, 2}) {
+        QTableView *view = grid(kind);
+        if (kind != listKind)
+            view->clearSelection();
+        else if (view->currentIndex().isValid())
+            view->selectRow(view->currentIndex().row());
+    }
 }
 
 void TOpenForm::reloadLists()
@@ -219,6 +242,10 @@ void TOpenForm::UsunButClick()
         Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Nie wybrano żadnego pliku"), this);
         return;
     }
+    const QString question = ListKind == 2 ? QStringLiteral("Czy usunąć recepturę nr %1?")
+                                           : QStringLiteral("Czy usunąć analizę nr %1?");
+    if (!Msg::askYesNo(QStringLiteral("Uwaga"), question.arg(key), this))
+        return;
     DeleteDocument(key, ListKind);
     FormShow();
 }

@@ -19,7 +19,7 @@ public:
     explicit TOpenForm(QWidget *parent = nullptr);
 
     // The list the user works in: 0 none, 1 analyses with norms, 2 recipe cards,
-    // 5 analyses without norms. Reset on every showing and by every deletion.
+    // 5 analyses without norms. Chosen afresh on every showing and after every deletion.
     int ListKind = 0;
 
     // Shows exactly one of the action buttons "Otwórz", "Powiel", "Usuń".
@@ -36,8 +36,10 @@ public:
     // a document.
     static void deleteDocumentRows(TDB &db, const QString &key, int kind);
 
-    // Rebuilds the three lists and forgets the chosen list.
+    // Rebuilds the three lists and chooses the first one that has rows, on its first row.
     void FormShow();
+    // Makes the list of that kind (0: none) the chosen one, its current row highlighted.
+    void chooseList(int listKind);
 
 public slots:
     void ZatwierdzButClick();

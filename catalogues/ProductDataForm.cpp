@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -143,6 +144,8 @@ TProductDataForm::TProductDataForm(Kind kind, const QString &caption, int nameLe
 
     PageControl2 = new QTabWidget(this);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    // Every tab in sight: the window is as wide as the row of tabs.
+    PageControl2->tabBar()->setUsesScrollButtons(false);
     layout->addWidget(PageControl2, 1);
     CheckAlergeny = new QCheckBox(QStringLiteral("Alergeny"), this);
     CheckAlergeny->setObjectName(QStringLiteral("CheckAlergeny"));
@@ -344,7 +347,7 @@ void TProductDataForm::showEvent(QShowEvent *event)
 void TProductDataForm::FormShow()
 {
     PageControl2->setCurrentIndex(0);
-    // The user-named components, read by their numbers: a missing name leaves its caption empty.
+    // The user-named components, read by their numbers: one without a name shows its number.
     QHash<int, QString> names;
     try {
         SqlQuery query = DB->query();
@@ -358,8 +361,10 @@ void TProductDataForm::FormShow()
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
     }
-    for (int i = 0; i < int(userLabels.size()); ++i)
-        userLabels[i]->setText(names.value(ComponentModel::kFirstUserNamed + i));
+    for (int i = 0; i < int(userLabels.size()); ++i) {
+        const int number = ComponentModel::kFirstUserNamed + i;
+        userLabels[i]->setText(ComponentModel::userNamedCaption(number, names.value(number)));
+    }
 }
 
 void TProductDataForm::ZapiszButClick()

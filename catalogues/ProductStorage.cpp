@@ -17,6 +17,21 @@ namespace {
 
 // LP may be NULL in imported rows; such a row is still found by its name.
 const QString kKeyCondition = QStringLiteral("LP IS NOT DISTINCT FROM :KEY_LP AND NAZ_PROD = :KEY_NAZ");
+// An own product's edible row goes with its market row by name alone: own names are
+// unique, the running numbers of the two rows may differ.
+const QString kNameCondition = QStringLiteral("NAZ_PROD = :KEY_NAZ");
+
+enum class RowBy { Key, Name };
+
+RowBy rowBy(ProductCatalogue catalogue, WeightKind weight)
+{
+    return catalogue == ProductCatalogue::Own && weight == WeightKind::Edible ? RowBy::Name : RowBy::Key;
+}
+
+QString keyCondition(RowBy by)
+{
+    return by == RowBy::Key ? kKeyCondition : kNameCondition;
+}
 
 QVariant lpValue(const QVariant &lp)
 {
@@ -30,9 +45,10 @@ QVariant numberValue(const std::optional<double> &value)
     return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
 }
 
-void bindKey(SqlQuery &query, const ProductKey &key)
+void bindKey(SqlQuery &query, const ProductKey &key, RowBy by)
 {
-    query.bind(QStringLiteral("KEY_LP"), lpValue(key.lp));
+    if (by == RowBy::Key)
+        query.bind(QStringLiteral("KEY_LP"), lpValue(key.lp));
     query.bind(QStringLiteral("KEY_NAZ"), key.name);
 }
 
@@ -61,12 +77,12 @@ struct StoredRow {
     bool allergen = false;
 };
 
-std::optional<StoredRow> readRow(TDB &db, const QString &table, const ProductKey &key)
+std::optional<StoredRow> readRow(TDB &db, const QString &table, RowBy by, const ProductKey &key)
 {
     SqlQuery query = db.query();
     query.prepare(QStringLiteral("SELECT LP, KOD, NAZ_PROD, %1, %2 FROM %3 WHERE %4")
-                      .arg(ComponentModel::columnList(), ComponentModel::kAllergenColumn, table, kKeyCondition));
-    bindKey(query, key);
+                      .arg(ComponentModel::columnList(), ComponentModel::kAllergenColumn, table, keyCondition(by)));
+    bindKey(query, key, by);
     query.exec();
     if (!query.next())
         return std::nullopt;
@@ -153,7 +169,7 @@ QList<ProductListRow> ProductStorage::productsNamedLike(const QString &typedStar
 
 std::optional<Product> ProductStorage::load(const ProductKey &key) const
 {
-    const auto market = readRow(m_db, table(WeightKind::Market), key);
+    const auto market = readRow(m_db, table(WeightKind::Market), RowBy::Key, key);
     if (!market)
         return std::nullopt;
     Product product;
@@ -162,7 +178,7 @@ std::optional<Product> ProductStorage::load(const ProductKey &key) const
     product.name = market->name;
     product.market = market->values;
     product.allergen = market->allergen;
-    if (const auto edible = readRow(m_db, table(WeightKind::Edible), key)) {
+    if (const auto edible = readRow(m_db, table(WeightKind::Edible), rowBy(m_catalogue, WeightKind::Edible), key)) {
         product.hasEdibleRow = true;
         product.edible = edible->values;
         if (m_catalogue == ProductCatalogue::Own)
@@ -176,10 +192,16 @@ OwnProductStorage::OwnProductStorage(TDB &db)
 {
 }
 
-bool OwnProductStorage::nameExists(const QString &name) const
+bool OwnProductStorage::nameExists(const QString &name, const std::optional<ProductKey> &except) const
 {
     SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM RYNKW WHERE NAZ_PROD = :NAZ_PROD"));
+    if (except) {
+        query.prepare(QStringLiteral("SELECT NAZ_PROD FROM RYNKW WHERE NAZ_PROD = :NAZ_PROD AND NOT (%1)")
+                          .arg(kKeyCondition));
+        bindKey(query, *except, RowBy::Key);
+    } else {
+        query.prepare(QStringLiteral("SELECT NAZ_PROD FROM RYNKW WHERE NAZ_PROD = :NAZ_PROD"));
+    }
     query.bind(QStringLiteral("NAZ_PROD"), name);
     query.exec();
     return query.next();
@@ -213,12 +235,13 @@ bool OwnProductStorage::change(Product &product)
     for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
         SqlQuery update = m_db.query();
         update.prepare(QStringLiteral("UPDATE %1 SET KOD=:KOD, NAZ_PROD=:NAZ_PROD, %2, SK131=:SK131 WHERE %3")
-                           .arg(table(weight), assignments(1, ComponentModel::kCount), kKeyCondition));
+                           .arg(table(weight), assignments(1, ComponentModel::kCount),
+                                keyCondition(rowBy(catalogue(), weight))));
         update.bind(QStringLiteral("KOD"), product.code);
         update.bind(QStringLiteral("NAZ_PROD"), product.name);
         bindValues(update, weight == WeightKind::Market ? product.market : product.edible, 1, ComponentModel::kCount);
         update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
-        bindKey(update, product.key);
+        bindKey(update, product.key, rowBy(catalogue(), weight));
         update.exec();
         if (weight == WeightKind::Edible)
             edibleRows = update.numRowsAffected();
@@ -244,11 +267,12 @@ bool InstituteProductStorage::changeUserColumns(const Product &product)
     for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
         SqlQuery update = m_db.query();
         update.prepare(QStringLiteral("UPDATE %1 SET %2, SK131=:SK131 WHERE %3")
-                           .arg(table(weight), assignments(kFirstEditable, ComponentModel::kCount), kKeyCondition));
+                           .arg(table(weight), assignments(kFirstEditable, ComponentModel::kCount),
+                                keyCondition(RowBy::Key)));
         bindValues(update, weight == WeightKind::Market ? product.market : product.edible, kFirstEditable,
                    ComponentModel::kCount);
         update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
-        bindKey(update, product.key);
+        bindKey(update, product.key, RowBy::Key);
         update.exec();
     }
     return guard.commit();

@@ -1,9 +1,9 @@
 #pragma once
 // The product catalogues. Each catalogue keeps every product twice: a market row (as
 // bought) and an edible row, in a pair of tables that share LP, KOD and NAZ_PROD.
-// Other tables refer to a product by its name, but the catalogue windows load and write
-// one product by its key (LP and name together), so two products of the same name are
-// never mixed up.
+// Other tables refer to a product by its name. A market row is found by its key (LP and
+// name together); the edible row of an own product by the name alone (own names are
+// unique, the running numbers of its two rows may differ), an institute one by the key.
 
 #include "db/ComponentModel.h"
 
@@ -90,8 +90,9 @@ class OwnProductStorage : public ProductStorage {
 public:
     explicit OwnProductStorage(TDB &db);
 
-    // True when a market row already has this name (the database's equality).
-    bool nameExists(const QString &name) const;
+    // True when a market row already has this name (the database's equality), leaving out
+    // the product stored under except.
+    bool nameExists(const QString &name, const std::optional<ProductKey> &except = std::nullopt) const;
     // The running number a new product gets: one above the largest in RYNKW.
     int nextLp() const;
 

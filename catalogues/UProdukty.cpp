@@ -149,6 +149,17 @@ bool TProdukty::saveChanged(const ProductEntry &entry)
     TAddProdN *dialog = productDialog();
     if (!m_editing)
         return false;
+    // Analyses join products by name: a second product of the same name would count twice.
+    try {
+        if (OwnProductStorage(*DB).nameExists(entry.name, m_editing->key)) {
+            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
+            dialog->Edit2->setFocus();
+            return false;
+        }
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+        return false;
+    }
     // This command's edible message names no row.
     const auto values = dialog->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny"));
     if (!values)

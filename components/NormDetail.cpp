@@ -1,6 +1,7 @@
 #include "components/NormDetail.h"
 
 #include "components/AnalysedComponents.h"
+#include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
@@ -282,6 +283,9 @@ void TDetailForm::FormShow(const ComponentDetailSubject &subject)
         NormDetGrid->setItem(row, 1, new QTableWidgetItem(detail.unit));
         NormDetGrid->setItem(row, 2, new QTableWidgetItem(detail.value));
     }
+    // Whole names, and every showing starts at the top of the list.
+    fitColumnsToContents(NormDetGrid);
+    NormDetGrid->scrollToTop();
 }
 
 void TDetailForm::showFor(const ComponentDetailSubject &subject)

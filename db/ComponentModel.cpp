@@ -230,6 +230,12 @@ bool isUserNamed(int number)
     return number >= kFirstUserNamed && number <= kLastUserNamed;
 }
 
+QString userNamedCaption(int number, const QString &storedName)
+{
+    const QString name = storedName.trimmed();
+    return name.isEmpty() ? QStringLiteral("Składnik %1").arg(number) : name;
+}
+
 const QStringList &tabs()
 {
     static const QStringList all{

@@ -39,6 +39,8 @@ QString placeholderList();
 
 const Component &component(int number);
 bool isUserNamed(int number);
+// The caption of a user-named component: its stored name, or its number while it has none.
+QString userNamedCaption(int number, const QString &storedName);
 
 // Captions of the tabs of the choice window, in order (two tabs share "Dodatkowe").
 const QStringList &tabs();

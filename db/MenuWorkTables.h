@@ -1,6 +1,6 @@
 #pragma once
-// The per-day menu work tables JADL1..JADL10: the menu of the analysis being edited. Their
-// writes stay in the shared transaction; whoever commits next makes them durable.
+// The per-day menu work tables JADL1..JADL10: the menu of the analysis being edited. The
+// callers commit each change as they make it.
 
 #include <QList>
 #include <QString>

@@ -274,8 +274,10 @@ void TAddNormN::showUserLabels()
     QHash<int, QString> names;
     while (query.next())
         names.insert(query.value(0).toInt(), query.value(1).toString());
-    for (int k = 0; k < m_userLabels.size(); ++k)
-        m_userLabels[k]->setText(names.value(ComponentModel::kFirstUserNamed + k));
+    for (int k = 0; k < m_userLabels.size(); ++k) {
+        const int number = ComponentModel::kFirstUserNamed + k;
+        m_userLabels[k]->setText(ComponentModel::userNamedCaption(number, names.value(number)));
+    }
 }
 
 void TAddNormN::clearValues()

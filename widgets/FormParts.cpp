@@ -1,8 +1,13 @@
 #include "widgets/FormParts.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
@@ -22,4 +27,22 @@ QHBoxLayout *saveCloseRow(QPushButton *save, QPushButton *close)
     row->addStretch(1);
     row->addWidget(close);
     return row;
+}
+
+void fitColumnsToContents(QTableView *grid, int maxWidth)
+{
+    grid->resizeColumnsToContents();
+    const int needed = grid->horizontalHeader()->length() + 2 * grid->frameWidth()
+                       + (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0)
+                       + grid->verticalScrollBar()->sizeHint().width();
+    grid->setMinimumWidth(qMin(needed, maxWidth));
+}
+
+void fitEditToText(QLineEdit *edit, const QString &sample)
+{
+    const QMargins margins = edit->textMargins();
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    // A little room on both sides for the cursor and the style's padding.
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(sample) + margins.left() + margins.right()
+                        + 2 * frame + 12);
 }

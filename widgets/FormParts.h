@@ -5,7 +5,9 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 // The widget, given the object name tests and the code find it by.
@@ -21,3 +23,10 @@ QLabel *boldLabel(const QString &text, QWidget *parent);
 // The bottom row of a set-up dialog: the save button at the left, the close button at the
 // right; neither takes Enter, so Enter in an edit saves nothing by accident.
 QHBoxLayout *saveCloseRow(QPushButton *save, QPushButton *close);
+
+// Every column as wide as its title and its widest text; the grid asks for room for all of
+// them (up to maxWidth), so the window around it grows instead of cutting them.
+void fitColumnsToContents(QTableView *grid, int maxWidth = 1200);
+
+// An edit as wide as the longest text it takes (sample), not as wide as the window.
+void fitEditToText(QLineEdit *edit, const QString &sample);

@@ -174,7 +174,9 @@ private slots:
         window->NormGroups[5][0][0] = TAnaliza::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
         TAnaliza::AppendDayRow(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                      QStringLiteral("I")});
+        // A menu edit is committed as it is made.
         t.db().query().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (1, 'Nowa pozycja', '1')"));
+        QVERIFY(t.db().CommitTransaction());
         const AnalysisModel edited = window->toModel();
         messages.clear();
 

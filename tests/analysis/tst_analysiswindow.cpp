@@ -4,6 +4,7 @@
 #include "analysis/StrToIntNoSpaces.h"
 #include "analysis/UAnaliza.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -263,6 +264,33 @@ private slots:
         QCOMPARE(grid->rowCount(), 1);
         QVERIFY(!grid->item(0, 0));
         QVERIFY(TAnaliza::DayRows(grid).isEmpty());
+    }
+
+    // Dates and short numbers take the room their texts need, not the window's width; the
+    // short columns of the day grids show their titles and texts whole.
+    void editsAndColumnsSizedToTheirContent()
+    {
+        TAnaliza window(1);
+        window.resize(1270, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *pages = child<QTabWidget>(&window, QStringLiteral("PageControl1"));
+        for (const char *name : {"FromEdit", "ToEdit"}) {
+            auto *date = child<QDateEdit>(&window, QLatin1String(name));
+            QVERIFY2(date->width() <= date->sizeHint().width(), name);
+        }
+        pages->setCurrentWidget(child<QWidget>(&window, QStringLiteral("OsobyNormy")));
+        for (const char *name : {"ME1SProc", "MEOProc", "NormMultEdit"}) {
+            QLineEdit *share = edit(&window, QLatin1String(name));
+            QVERIFY2(share->width() < 4 * share->fontMetrics().horizontalAdvance(QStringLiteral("100")), name);
+            QVERIFY2(share->width() > share->fontMetrics().horizontalAdvance(QStringLiteral("100")), name);
+        }
+        pages->setCurrentWidget(child<QWidget>(&window, QStringLiteral("Produkty")));
+        QTableWidget *grid = window.dayGrid(1);
+        TAnaliza::AppendDayRow(grid, {QStringLiteral("Chleb żytni razowy na zakwasie"), QStringLiteral("1000,25"),
+                                      QStringLiteral("S2"), QStringLiteral("W")});
+        QApplication::processEvents();
+        QCOMPARE(cutColumns(grid), QStringList());
     }
 
     void institutionFromTheList_data()

@@ -123,6 +123,9 @@ private slots:
         showMenuPage(window, 1);
 
         addPosition(window, 1, 4, QStringLiteral("Kanapki z serem"), QStringLiteral("150 g"));
+        // Stored at once: a failure elsewhere that rolls the shared transaction back cannot take it.
+        t().db().Rollback();
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 1);
         // The meal may also be typed; the texts are stored as typed.
         bool opened = false;
         whenOpened(AddPozMenu, &opened, [] {
@@ -137,6 +140,9 @@ private slots:
         // Ordered by meal: the dinner added later stands before the supper.
         QCOMPARE(rowsOf(dayGrid(window, 1)),
                  (QStringList{QStringLiteral("obiad| Zupa |250 ml"), QStringLiteral("kolacja|Kanapki z serem|150 g")}));
+        // The meal and the amount are shown whole, on one line.
+        QCOMPARE(cutColumns(dayGrid(window, 1)), QStringList());
+        QVERIFY(!dayGrid(window, 1)->wordWrap());
 
         // Without a meal the dialog refuses and stays open with what was typed.
         bool stayedOpen = false;
@@ -206,6 +212,16 @@ private slots:
         QCOMPARE(menuDate->date(), QDate(2024, 5, 29));
         days->setCurrentIndex(0);
         QCOMPARE(menuDate->date(), QDate(2024, 5, 20));
+
+        // A date set by hand on days 2..10 stays when the page is shown again; day 1 goes
+        // back to the start date.
+        for (int day : {4, 1}) {
+            days->setCurrentIndex(day - 1);
+            menuDate->setDate(QDate(2024, 8, 15));
+            pages->setCurrentIndex(0);
+            pages->setCurrentWidget(child<QWidget>(window, QStringLiteral("TabSheet11")));
+            QCOMPARE(menuDate->date(), day == 1 ? QDate(2024, 5, 20) : QDate(2024, 8, 15));
+        }
     }
 
     void dayPagesFollowThePeopleFields()

@@ -1,6 +1,7 @@
 #include "AnalysisFixtures.h"
 #include "ProgramStart.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/NormChoice.h"
 #include "analysis/NormsSelect.h"
@@ -156,6 +157,8 @@ private slots:
         insertNorms(t().db());
         std::optional<PickedNorm> chosen;
         NormsSelectForm->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) { chosen = norm; });
+        // Titles and texts are shown whole.
+        QCOMPARE(cutColumns(NormsSelectForm->normsGrid), QStringList());
         NormsSelectForm->normsGrid->selectRow(1);
 
         // "Podgląd" shows the norm under the cursor, read from the listed table; the picker stays open.

@@ -187,26 +187,48 @@ private slots:
         QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Kisiel domowy"});
     }
 
-    void previewShowsTheClickedProduct()
+    // "Podgląd" shows the current product: the first listed one until another row is clicked.
+    void previewShowsTheCurrentProduct_data()
     {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("search, no click") << true << "kis" << -1 << -1 << "Kisiel domowy";
+        QTest::newRow("group, no click") << false << "" << 1 << -1 << "Abc chleb";
+        QTest::newRow("group, row clicked") << false << "" << 1 << 2 << "Pierogi 'ruskie'";
+    }
+    void previewShowsTheCurrentProduct()
+    {
+        QFETCH(bool, own);
+        QFETCH(QString, search);
+        QFETCH(int, group);
+        QFETCH(int, clicked);
+        QFETCH(QString, shown);
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
         TDetailForm viewer;
         DetailForm = &viewer;
-        QStringList shown;
-        ModalRunner::setHandler([&shown](QDialog &dialog) {
-            shown << dialog.windowTitle() << DetailForm->GroupBox1->title();
+        QStringList titles;
+        ModalRunner::setHandler([&titles](QDialog &dialog) {
+            titles << dialog.windowTitle() << DetailForm->GroupBox1->title();
             return int(QDialog::Rejected);
         });
         TProdKindSelectForm picker;
         picker.choose(analysisRequest(), {});
-        picker.CheckWlasna->click();
-        picker.EdSzukaj->setText(QStringLiteral("kis"));
-        clickRow(picker.ProdGrid, 0);
+        if (own)
+            picker.CheckWlasna->click();
+        if (!search.isEmpty())
+            picker.EdSzukaj->setText(search);
+        if (group >= 0)
+            clickRow(picker.KindsGrid, group);
+        if (clicked >= 0)
+            clickRow(picker.ProdGrid, clicked);
         picker.PodgladBut->click();
         ModalRunner::setHandler({});
-        QCOMPARE(shown, (QStringList{"Szczególy produktu", "Kisiel domowy"}));
+        QCOMPARE(titles, (QStringList{"Szczególy produktu", shown}));
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -336,6 +358,9 @@ private slots:
         QCOMPARE(picker.ZatwProd->rowCount(), 8);
         QCOMPARE(picker.ZatwProd->item(3, 1)->text(), QStringLiteral("300,000"));
         QVERIFY(!picker.ZatwProd->item(7, 0));
+        // Quantities, meals and bases are shown whole; the name takes the rest.
+        for (const QString &title : cutColumns(picker.ZatwProd))
+            QCOMPARE(title, QStringLiteral("Nazwa produktu"));
         QVERIFY(results.isEmpty());
         picker.ZapiszBut->click();
         QCOMPARE(results, QList<QList<DayProductRow>>{expected});

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -350,6 +351,27 @@ private slots:
             QVERIFY(day.isEmpty());
     }
 
+    // Opening replaces the menu work tables whole or not at all.
+    void aFailedOpenLeavesTheMenuWorkTablesAsTheyWere()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        t.exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (1, 'Jogurt', '1 kubek')"));
+        QSqlQuery ddl(t.db().connection());
+        QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_NO_MENU 'no menu'")));
+        QVERIFY(ddl.exec(QStringLiteral("CREATE TRIGGER NO_MENU FOR JADL4 BEFORE INSERT AS BEGIN EXCEPTION E_NO_MENU; END")));
+        QVERIFY(t.db().CommitTransaction());
+        const MenuWorkTables::DayMenus before = MenuWorkTables::read(t.db());
+
+        TestHost host(t.db());
+        QVERIFY(!host.documents.load(QStringLiteral("Z1"), 1));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QVERIFY(!host.documents.window());
+        QCOMPARE(MenuWorkTables::read(t.db()), before);
+    }
+
     void duplicateLeavesTheNumberEditable()
     {
         TestDatabase t;
@@ -455,9 +477,11 @@ private slots:
         QCOMPARE(host.kind, 1);
 
         host.documents.close();
+        messages.answerNext(QMessageBox::Yes);
         commands.remove();
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
-        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Czy usunąć analizę nr 1/2025?"));
     }
 };
 

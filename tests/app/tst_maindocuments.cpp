@@ -1,5 +1,9 @@
+#include "AnalysisFixtures.h"
 #include "ProgramStart.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
+
+#include "analysis/AnalysisStorage.h"
 
 #include "WidgetDriving.h"
 
@@ -11,8 +15,11 @@
 #include "app/MainForm.h"
 #include "app/Open.h"
 #include "app/Startup.h"
+#include "app/UNowyRodzajAnalizy.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +46,8 @@ private slots:
     void initTestCase()
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        // Closing the main window ends a test, not the test program.
+        QApplication::setQuitOnLastWindowClosed(false);
     }
 
     void init()
@@ -91,10 +100,10 @@ private slots:
         QCOMPARE(t().scalar(QStringLiteral("SELECT RODZAJ FROM ANALYSIS WHERE AN_NUMBER = '7/2025'")).toString(),
                  QStringLiteral("Dla osób chorych"));
 
-        // Saved again as a new analysis: the question, and No keeps it.
-        messages().answerNext(QMessageBox::No);
+        // Saved again: the window's analysis is the stored one now, replaced without a question.
+        messages().clear();
         Main->SpeedButton3->trigger();
-        QCOMPARE(messages().lastText(), QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
 
         // Stored without people and norms: nothing to analyse yet.
         Main->WgNormButP->trigger();
@@ -241,6 +250,108 @@ private slots:
                                 "SELECT COUNT(*) FROM ANPROD WHERE AN_NO = 'B''12'"})
             QCOMPARE(t().scalar(QLatin1String(sql)).toInt(), 0);
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANPROD WHERE AN_NO = 'C1'")).toInt(), 1);
+    }
+
+    // A copy renumbered to a stored number asks once; later saves replace its own rows.
+    void aRenumberedDuplicateAsksOnlyOnce()
+    {
+        storeSamples({QStringLiteral("S1"), QStringLiteral("S2")});
+        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
+        MainDocuments->setNumberEditable(1);
+        auto *number = Main->OpenAnaliza->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
+        number->clear();
+        QTest::keyClicks(number, QStringLiteral("S2"));
+        messages().answerNext(QMessageBox::Yes);
+        Main->Zapisz1->trigger();
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(messages().lastText(), QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"));
+        for (int save = 0; save < 2; ++save) {
+            messages().clear();
+            Main->Zapisz1->trigger();
+            QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        }
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
+    }
+
+    // Changes of the analysis window are not lost without a question: "Zamknij", "Nowa" and the
+    // end of the program ask whether to save them; nothing changed, nothing is asked.
+    void unsavedChangesAreAskedAbout_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("windowGoes");
+        QTest::addColumn<double>("storedMultiplier");
+        const int none = QMessageBox::NoButton;
+        for (const char *way : {"close", "new", "end"}) {
+            const QByteArray w(way);
+            QTest::newRow(w + " unchanged") << way << "" << none << true << 0.75;
+            QTest::newRow(w + " cancelled") << way << "multiplier" << int(QMessageBox::Cancel) << false << 0.75;
+            QTest::newRow(w + " not saved") << way << "multiplier" << int(QMessageBox::No) << true << 0.75;
+            QTest::newRow(w + " saved") << way << "multiplier" << int(QMessageBox::Yes) << true << 2.0;
+        }
+        QTest::newRow("menu position added") << "close" << "menu" << int(QMessageBox::Cancel) << false << 0.75;
+    }
+    void unsavedChangesAreAskedAbout()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, windowGoes);
+        QFETCH(double, storedMultiplier);
+        storeSamples({QStringLiteral("S1")});
+        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
+        TAnaliza *window = Main->OpenAnaliza;
+        if (change == QLatin1String("multiplier")) {
+            auto *multiplier = window->findChild<QLineEdit *>(QStringLiteral("NormMultEdit"));
+            multiplier->clear();
+            QTest::keyClicks(multiplier, QStringLiteral("2"));
+        } else if (change == QLatin1String("menu")) {
+            t().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (1, 'Jogurt', '1 kubek')"));
+            QVERIFY(t().db().CommitTransaction());
+        }
+        messages().clear();
+        if (answer != QMessageBox::NoButton)
+            messages().answerNext(QMessageBox::StandardButton(answer));
+
+        bool programGoes = true;
+        if (way == QLatin1String("close")) {
+            QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);
+        } else if (way == QLatin1String("new")) {
+            bool opened = false;
+            whenOpened(NowyRodzajAnalizy, &opened, [] {
+                click(NowyRodzajAnalizy->findChild<QAbstractButton *>(QStringLiteral("RadioButton1")));
+                click(NowyRodzajAnalizy, QStringLiteral("ZatwierdzBut"));
+            });
+            Main->Nowy1->trigger();
+            QVERIFY(opened);
+        } else {
+            programGoes = Main->close();
+        }
+
+        if (answer == QMessageBox::NoButton) {
+            QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        } else {
+            QCOMPARE(messages().messages().first().text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
+        }
+        QCOMPARE(Main->OpenAnaliza == window, !windowGoes);
+        if (way == QLatin1String("end"))
+            QCOMPARE(programGoes, windowGoes);
+        QCOMPARE(t().scalar(QStringLiteral("SELECT MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = 'S1'")).toDouble(),
+                 storedMultiplier);
+        if (!windowGoes && change == QLatin1String("multiplier"))
+            QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("NormMultEdit"))->text(), QStringLiteral("2"));
+    }
+
+private:
+    void storeSamples(const QStringList &numbers)
+    {
+        AnalysisFixtures::insertNorms(t().db());
+        const int placeId = AnalysisFixtures::insertPlace(t().db(), AnalysisFixtures::sample(1, {}, 0).place);
+        for (const QString &number : numbers)
+            if (AnalysisStorage(t().db()).save(AnalysisFixtures::sample(1, number, placeId))
+                != AnalysisStorage::SaveResult::Saved)
+                qFatal("the sample analysis was not stored");
     }
 };
 

@@ -57,9 +57,55 @@ private slots:
         QCOMPARE(columnTexts(dialog.grid(2), 1), QStringList({"Andruty", "Bigos"}));
         QCOMPARE(dialog.grid(1)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr analizy"));
         QCOMPARE(dialog.grid(2)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Data receptury"));
-        dialog.FormShow();
-        QCOMPARE(dialog.ListKind, 0);
-        QVERIFY(dialog.chosenKey().isEmpty());
+    }
+
+    // The row shown highlighted is the one "Otwórz" opens: the first list with rows, on
+    // its first row; choosing another list moves the highlight there.
+    void theHighlightedRowIsTheChosenOne_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<int>("listKind");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("top list") << QString() << 5 << "B1";
+        QTest::newRow("top list empty") << "DELETE FROM ANALYSIS WHERE RODZAJ = 'Analiza bez norm'" << 1 << "N1";
+        QTest::newRow("analyses gone") << "DELETE FROM ANALYSIS" << 2 << "R1";
+        // Nothing to highlight: the top list keeps the focus, with no row to hand over.
+        QTest::newRow("nothing stored") << "DELETE FROM ANALYSIS; DELETE FROM RECEPTURY" << 5 << "";
+    }
+    void theHighlightedRowIsTheChosenOne()
+    {
+        QFETCH(QString, removed);
+        QFETCH(int, listKind);
+        QFETCH(QString, key);
+        TestDatabase t;
+        storeDocuments(t);
+        for (const QString &sql : removed.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            t.exec(sql);
+        QVERIFY(t.db().CommitTransaction());
+        TOpenForm dialog;
+        dialog.setMode(TOpenForm::Mode::Open);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.ListKind, listKind);
+        QCOMPARE(dialog.chosenKey(), key);
+        for (int kind : {5, 1, 2}) {
+            const QModelIndexList highlighted = dialog.grid(kind)->selectionModel()->selectedRows();
+            QCOMPARE(highlighted.size(), kind == listKind && !key.isEmpty() ? 1 : 0);
+        }
+        if (!key.isEmpty()) {
+            // Entering another list with the keyboard takes the highlight along.
+            const int other = listKind == 2 ? 1 : 2;
+            dialog.grid(other)->setFocus();
+            if (dialog.grid(other)->model()->rowCount() > 0) {
+                QCOMPARE(dialog.ListKind, other);
+                QCOMPARE(dialog.grid(listKind)->selectionModel()->selectedRows().size(), 0);
+                QCOMPARE(dialog.grid(other)->selectionModel()->selectedRows().size(), 1);
+            }
+            dialog.grid(listKind)->setFocus();
+        }
+        click(&dialog, QStringLiteral("ZatwierdzBut"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.chosenKey(), key);
     }
 
     void oneActionButtonPerUse_data()
@@ -117,19 +163,20 @@ private slots:
         TOpenForm dialog;
         dialog.setMode(TOpenForm::Mode::Delete);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         auto *deleteButton = dialog.findChild<QPushButton *>(QStringLiteral("UsunBut"));
 
-        dialog.FormShow();
+        // "Usuń" asks first; a "Nie" keeps the highlighted analysis.
         QTest::mouseClick(deleteButton, Qt::LeftButton);
-        QCOMPARE(messages.lastText(), QStringLiteral("Nie wybrano żadnego pliku"));
-        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Czy usunąć analizę nr B1?"));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 4);
 
         // The analysis whose institution is gone can be deleted, with every row of it.
         clickRow(dialog.grid(1), 0);
+        messages.answerNext(QMessageBox::Yes);
         QTest::mouseClick(deleteButton, Qt::LeftButton);
-        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Czy usunąć analizę nr N1?"));
         for (const char *sql : {"SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = 'N1'",
                                 "SELECT COUNT(*) FROM ANNORM WHERE AN_ID = 'N1'",
                                 "SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = 'N1'",
@@ -137,19 +184,31 @@ private slots:
                                 "SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = 'N1'"})
             QCOMPARE(t.scalar(QString::fromLatin1(sql)).toInt(), 0);
         QCOMPARE(columnTexts(dialog.grid(1), 0), QStringList({"N2"}));
-        QCOMPARE(dialog.ListKind, 0);
+        // After a deletion the first list with rows is chosen again.
+        QCOMPARE(dialog.ListKind, 5);
         QVERIFY(dialog.isVisible());
 
-        // After a deletion no list counts as chosen.
-        QTest::mouseClick(deleteButton, Qt::LeftButton);
-        QCOMPARE(messages.messages().size(), 2);
-
         clickRow(dialog.grid(2), 0);
+        messages.answerNext(QMessageBox::Yes);
         QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(messages.lastText(), QStringLiteral("Czy usunąć recepturę nr R1?"));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY WHERE NUMER = 'R1'")).toInt(), 0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD WHERE NUMER = 'R1'")).toInt(), 0);
         QCOMPARE(columnTexts(dialog.grid(2), 0), QStringList({"R2"}));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 3);
+
+        // An empty list chosen: nothing to delete, nothing asked.
+        t.exec(QStringLiteral("DELETE FROM ANALYSIS WHERE RODZAJ = 'Analiza bez norm'"));
+        QVERIFY(t.db().CommitTransaction());
+        dialog.FormShow();
+        dialog.grid(5)->setFocus();
+        QCOMPARE(dialog.ListKind, 5);
+        messages.clear();
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(messages.lastText(), QStringLiteral("Nie wybrano żadnego pliku"));
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -231,9 +232,24 @@ private slots:
         QCOMPARE(form.PageControl2->currentIndex(), 0);
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L1"))->text(), QStringLiteral("Indeks glikemiczny"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L14"))->text(), QStringLiteral("Luteina"));
-        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L15"))->text(), QString()); // no row 101
+        // Without a name (no row 101, or an empty one) the edits show the component's number.
+        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L15"))->text(), QStringLiteral("Składnik 101"));
+        QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L16"))->text(), QStringLiteral("Składnik 102"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L27"))->text(), QStringLiteral("Selen"));
         QVERIFY(messages.messages().isEmpty());
+    }
+
+    // All tabs are in sight, the last "Dodatkowe" too.
+    void everyTabInSight()
+    {
+        TestDatabase t;
+        TAddProdN form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTabBar *tabs = form.PageControl2->tabBar();
+        QCOMPARE(form.PageControl2->tabText(tabs->count() - 1), QStringLiteral("Dodatkowe"));
+        QVERIFY(tabs->tabRect(tabs->count() - 1).right() < tabs->width());
+        QVERIFY(form.width() <= 1270);
     }
 
     void saveChecksCodeThenNameThenStores()

@@ -64,9 +64,10 @@ private slots:
         TestDatabase t;
         insertProductRow(t, QStringLiteral("RYNKW"), 1, QStringLiteral("7.1"), QStringLiteral("Jabłko"), {{"sk3", 46}});
         insertProductRow(t, QStringLiteral("RYNKW"), 2, QStringLiteral("7.2"), QStringLiteral("Jabłko"), {{"sk3", 52}});
-        insertProductRow(t, QStringLiteral("JADW"), 2, QStringLiteral("7.2"), QStringLiteral("Jabłko"), {{"sk3", 60}});
-        // Imported rows may lack LP; they are still found by their name.
+        // Imported rows may lack LP; they are still found by their name, and the edible row
+        // by its name whatever its running number.
         insertProductRow(t, QStringLiteral("RYNKW"), QVariant(), QStringLiteral("7.3"), QStringLiteral("Gruszka"), {{"sk3", 57}});
+        insertProductRow(t, QStringLiteral("JADW"), 9, QStringLiteral("7.3"), QStringLiteral("Gruszka"), {{"sk3", 60}});
         OwnProductStorage storage(t.db());
         QCOMPARE(storage.nextLp(), 3);
         const QList<ProductListRow> rows = storage.list();
@@ -78,9 +79,36 @@ private slots:
         QCOMPARE(*first->market[2], 46.0);
         QVERIFY(!first->hasEdibleRow);
         QCOMPARE(*second->market[2], 52.0);
-        QCOMPARE(*second->edible[2], 60.0);
         QCOMPARE(*noLp->market[2], 57.0);
+        QCOMPARE(*noLp->edible[2], 60.0);
         QVERIFY(!noLp->market[3]); // NULL stays NULL
+    }
+
+    // Both rows of a product whose running numbers differ: the edible row is changed in
+    // place, never skipped or written a second time.
+    void changeFindsTheEdibleRowByName_data()
+    {
+        QTest::addColumn<int>("edibleLp");
+        QTest::newRow("same running number") << 3;
+        QTest::newRow("other running number") << 5;
+    }
+    void changeFindsTheEdibleRowByName()
+    {
+        QFETCH(int, edibleLp);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertProductRow(t, QStringLiteral("RYNKW"), 3, QStringLiteral("4.1"), QStringLiteral("Śliwka"), {{"sk3", 46}});
+        insertProductRow(t, QStringLiteral("JADW"), edibleLp, QStringLiteral("4.1"), QStringLiteral("Śliwka"), {{"sk3", 40}});
+        OwnProductStorage storage(t.db());
+        std::optional<Product> product = storage.load(storage.list().first().key);
+        QVERIFY(product && product->hasEdibleRow);
+        QCOMPARE(*product->edible[2], 40.0);
+        product->name = QStringLiteral("Śliwka węgierka");
+        product->edible[2] = 42.0;
+        QVERIFY(storage.change(*product));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT SK3 FROM JADW WHERE NAZ_PROD = 'Śliwka węgierka'")).toDouble(), 42.0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LP FROM JADW")).toInt(), edibleLp);
     }
 };
 

@@ -166,11 +166,13 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        // Two products of one name (a rename made them so); each keeps its own rows.
+        // Two products; the edible row of the second has another running number than its
+        // market row and is found by its name.
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            const bool edible = table == QLatin1String("JADW");
             insertProductRow(t, table, 1, QStringLiteral("7.1"), QStringLiteral("Jabłko"), {{"sk3", 46}, {"sk4", 85}});
-            insertProductRow(t, table, 2, QStringLiteral("7.2"), QStringLiteral("Jabłko"), {{"sk3", 52}, {"sk4", 84}},
-                             table == QLatin1String("JADW") ? 1 : 0);
+            insertProductRow(t, table, edible ? 12 : 2, QStringLiteral("7.2"), QStringLiteral("Jabłko reneta"),
+                             {{"sk3", 52}, {"sk4", 84}}, edible ? 1 : 0);
         }
         QVERIFY(t.db().commit());
         OwnProductsWindow w;
@@ -194,15 +196,49 @@ private slots:
 
         t.db().close();
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
-            QCOMPARE(productValue(t, table, 2, QStringLiteral("Jabłko zielone"), QStringLiteral("SK131")).toInt(), 0);
-            QCOMPARE(productValue(t, table, 2, QStringLiteral("Jabłko zielone"), QStringLiteral("SK5")).toDouble(), 0.0);
+            const int lp = table == QLatin1String("JADW") ? 12 : 2;
+            QCOMPARE(productValue(t, table, lp, QStringLiteral("Jabłko zielone"), QStringLiteral("SK131")).toInt(), 0);
+            QCOMPARE(productValue(t, table, lp, QStringLiteral("Jabłko zielone"), QStringLiteral("SK5")).toDouble(), 0.0);
             QCOMPARE(productValue(t, table, 1, QStringLiteral("Jabłko"), QStringLiteral("SK3")).toDouble(), 46.0);
             QVERIFY(productValue(t, table, 1, QStringLiteral("Jabłko"), QStringLiteral("SK5")).isNull());
         }
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Jabłko zielone"), QStringLiteral("SK3")).toDouble(), 50.5);
-        QCOMPARE(productValue(t, QStringLiteral("JADW"), 2, QStringLiteral("Jabłko zielone"), QStringLiteral("SK3")).toDouble(), 52.0);
+        QCOMPARE(productValue(t, QStringLiteral("JADW"), 12, QStringLiteral("Jabłko zielone"), QStringLiteral("SK3")).toDouble(), 52.0);
         QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 2);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 2);
+    }
+
+    // Analyses join products by name, so a rename to a name in use is refused as "Dopisz" refuses it.
+    void renameToAUsedNameIsRefused()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            insertProductRow(t, table, 1, QStringLiteral("8.1"), QStringLiteral("Mleko 2%"), {{"sk3", 51}});
+            insertProductRow(t, table, 2, QStringLiteral("8.2"), QStringLiteral("Kefir"), {{"sk3", 49}});
+        }
+        QVERIFY(t.db().commit());
+        OwnProductsWindow w;
+        w.select(QStringLiteral("8.2"));
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        w.dialog.Edit2->clear();
+        typeText(w.dialog.Edit2, QStringLiteral("Mleko 2%"));
+        w.save();
+        QCOMPARE(messages.lastText(), QStringLiteral("Taka nazwa już istnieje."));
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(w.dialog.Edit2->text(), QStringLiteral("Mleko 2%"));
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 49.0);
+
+        // Its own name is no conflict.
+        messages.clear();
+        w.dialog.Edit2->clear();
+        typeText(w.dialog.Edit2, QStringLiteral("Kefir"));
+        w.retype(5, QStringLiteral("50"));
+        w.save();
+        QVERIFY(!w.dialog.isVisible());
+        QVERIFY(messages.messages().isEmpty());
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 50.0);
     }
 
     void changeRefusedByABadNumberLeavesBothRows()

@@ -5,6 +5,8 @@
 #include "components/NormDetail.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -219,6 +221,30 @@ private slots:
         QCOMPARE(form.NormDetGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Składniki"));
         QCOMPARE(form.NormDetGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Jednostki"));
         QCOMPARE(form.NormDetGrid->horizontalHeaderItem(2)->text(), QStringLiteral("Masa"));
+    }
+
+    // Every name is shown whole, with the grid wide enough for all columns, and each
+    // showing starts at the top of the list.
+    void namesShownWholeFromTheTop()
+    {
+        TestDatabase t;
+        addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko"), QStringLiteral("SK2 = 200"));
+        TDetailForm form;
+        form.FormShow(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableWidget *grid = form.NormDetGrid;
+        const QFontMetrics metrics(grid->font());
+        int widest = 0;
+        for (const QString &name : columnTexts(grid, 0))
+            widest = qMax(widest, metrics.horizontalAdvance(name));
+        QVERIFY2(grid->columnWidth(0) > widest, qPrintable(QString::number(grid->columnWidth(0))));
+        QVERIFY(grid->viewport()->width() >= grid->horizontalHeader()->length());
+
+        grid->scrollToBottom();
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        form.FormShow(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
     }
 };
 

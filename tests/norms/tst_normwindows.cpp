@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(AddNormN->PageControl2->currentIndex(), 0);
         auto label = [](const char *name) { return AddNormN->findChild<QLabel *>(QLatin1String(name))->text(); };
         QCOMPARE(label("L1"), QStringLiteral("Kofeina"));
-        QCOMPARE(label("L2"), QString());
+        QCOMPARE(label("L2"), QStringLiteral("Składnik 88")); // no name yet: its number
         QCOMPARE(label("L27"), QStringLiteral("Luteina"));
         click(AddNormN->ZamkknijBut);
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -69,4 +70,22 @@ void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer)
                 dialog->reject();
         },
         Qt::QueuedConnection);
+}
+
+QStringList cutColumns(QTableView *grid)
+{
+    QStringList cut;
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        int needed = grid->horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex index = grid->model()->index(row, column);
+            if (!index.data().toString().isEmpty())
+                needed = qMax(needed, grid->sizeHintForIndex(index).width() + (grid->showGrid() ? 1 : 0));
+        }
+        if (grid->columnWidth(column) < needed)
+            cut << grid->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return cut;
 }

@@ -38,6 +38,8 @@ void click(QObject *parent, const QString &name);
 void clickRow(QTableView *grid, int row, Qt::KeyboardModifiers modifiers = {});
 // The texts of one column, top to bottom.
 QStringList columnTexts(const QTableView *grid, int column);
+// The titles of the columns that are narrower than their title or one of their texts.
+QStringList cutColumns(QTableView *grid);
 
 // Runs answer inside the modal loop of the dialog that the next command opens; the dialog is
 // closed afterwards whatever answer left open, so a failed check cannot hang the test.
