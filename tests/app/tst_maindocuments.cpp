@@ -241,6 +241,7 @@ private slots:
         whenOpened(OpenForm, &deleting, [&] {
             QTableView *list = OpenForm->grid(5);
             clickRow(list, int(columnTexts(list, 0).indexOf(number)));
+            messages().answerNext(QMessageBox::Yes); // "Usuń" asks before deleting
             click(OpenForm, QStringLiteral("UsunBut"));
         });
         Main->Usu1->trigger();
