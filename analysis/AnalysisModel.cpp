@@ -2,6 +2,7 @@
 
 #include "analysis/StrToIntNoSpaces.h"
 #include "db/Numbers.h"
+#include "db/Schema.h"
 
 
 const MealShares AnalysisModel::kDefaultShares{QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("30"),
@@ -79,10 +80,23 @@ QString AnalysisModel::entryProblem() const
         if (!converts)
             return peopleProblem(day, people);
     }
+    const int numberLength = Schema::textLength(QStringLiteral("ANALYSIS"), QStringLiteral("AN_NUMBER"));
+    if (number.size() > numberLength)
+        return QStringLiteral("Numer analizy jest za długi: może mieć najwyżej %1 znaków.").arg(numberLength);
+    const int nameLength = Schema::textLength(QStringLiteral("ANPROD"), QStringLiteral("PRODUCT"));
     for (int day = 0; day < kAnalysisDays; ++day)
-        for (const DayProductRow &row : products[day])
+        for (const DayProductRow &row : products[day]) {
             if (!row.quantity.isEmpty() && !Numbers::parseDecimal(row.quantity))
                 return quantityProblem(day, row);
+            if (!row.quantity.isEmpty() && !Numbers::parseAmount(row.quantity))
+                return QStringLiteral("Ilość produktu „%1” w dniu %2: %3").arg(row.name).arg(day + 1)
+                    .arg(Numbers::amountOutOfRange(row.quantity));
+            if (row.name.size() > nameLength)
+                return QStringLiteral("Nazwa produktu „%1” w dniu %2 jest za długa: może mieć najwyżej %3 znaków.")
+                    .arg(row.name)
+                    .arg(day + 1)
+                    .arg(nameLength);
+        }
     return QString();
 }
 

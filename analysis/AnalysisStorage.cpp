@@ -61,6 +61,9 @@ AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QW
     QString problem = model.headerProblem();
     if (problem.isEmpty())
         problem = model.entryProblem();
+    // An analysis without its dates could be stored but never opened again.
+    if (problem.isEmpty() && (!model.fromDate.isValid() || !model.toDate.isValid()))
+        problem = QStringLiteral("Niepoprawna data analizy: podaj datę początku i końca.");
     if (!problem.isEmpty()) {
         Msg::warning(QStringLiteral("Błąd"), problem, parent);
         return SaveResult::Refused;

@@ -25,7 +25,8 @@ namespace {
 constexpr int kQuantityColumn = 1;
 
 // Only the grams of a product can be typed, and only as a number: a text that is not one,
-// an empty one included, leaves the grams as they were.
+// an empty one and one beyond the amounts the program takes included, leaves the grams
+// as they were.
 class QuantityDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -49,7 +50,7 @@ public:
             return;
         // A product keeps its grams until a number replaces them; a row goes with "Usuń".
         const QString text = edit->text().trimmed();
-        if (Numbers::parseDecimal(text))
+        if (Numbers::parseAmount(text))
             model->setData(index, text, Qt::EditRole);
     }
 };

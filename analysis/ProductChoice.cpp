@@ -51,6 +51,8 @@ QString quantityProblem(const QString &typed)
         return QStringLiteral("„%1” nie jest poprawną liczbą.").arg(typed);
     if (*value == 0.0)
         return QStringLiteral("Musisz wpisać ilość większą od 0.");
+    if (!Numbers::parseAmount(typed))
+        return Numbers::amountOutOfRange(typed);
     return QString();
 }
 

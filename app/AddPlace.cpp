@@ -3,6 +3,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 #include "analysis/PlaceStorage.h"
+#include "db/Schema.h"
 #include "db/TransactionGuard.h"
 #include "db/UDB.h"
 
@@ -52,6 +53,11 @@ TAddPlaceForm::TAddPlaceForm(QWidget *parent)
     ZipCodeEdit->setFixedWidth(ZipCodeEdit->fontMetrics().horizontalAdvance(QStringLiteral("00-0000")) + 12);
     CityEdit = edit("CityEdit", this);
     CityEdit->setMinimumWidth(193);
+    // Typing stops at the length the database keeps.
+    const std::pair<QLineEdit *, const char *> columns[] = {
+        {PlaceNameEdit, "PLACE_NAME"}, {AddressEdit, "ADDRESS"}, {CityEdit, "CITY"}};
+    for (const auto &[lineEdit, column] : columns)
+        lineEdit->setMaxLength(Schema::textLength(QStringLiteral("PLACES"), QLatin1String(column)));
 
     auto *fields = new QGridLayout;
     const QString labels[] = {QStringLiteral("Nazwa placówki:"), QStringLiteral("Adres:"),

@@ -5,6 +5,7 @@
 
 int main(int argc, char *argv[])
 {
+    ProgramEnd::takeSignals(); // before Qt starts any thread
     ZodaApplication app(argc, argv);
 
     // Every way out, also exit() called from inside Qt when its display is gone, releases

@@ -196,6 +196,10 @@ void TAddPotrawy::ZapiszButClick()
         refuse(QStringLiteral("„%1” nie jest liczbą.").arg(weightText), this);
         return;
     }
+    if (!Numbers::parseAmount(weightText)) {
+        refuse(Numbers::amountOutOfRange(weightText), this);
+        return;
+    }
     const std::optional<double> weight = usablePortionWeight(weightText);
     if (!weight) {
         refuse(QStringLiteral("Musisz wpisać wagę porcji potrawy."), this);

@@ -271,6 +271,10 @@ void TWybProd::ZatwierdzButClick()
         Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać ilość większą od 0."), this);
         return;
     }
+    if (!Numbers::parseAmount(typed)) {
+        Msg::plain(QStringLiteral("Błąd"), Numbers::amountOutOfRange(typed), this);
+        return;
+    }
     BaseCode = institute() ? QStringLiteral("I") : QStringLiteral("W");
 
     QList<int> rows;

@@ -20,6 +20,20 @@ std::optional<double> parseDecimal(const QString &text)
     return value;
 }
 
+std::optional<double> parseAmount(const QString &text)
+{
+    const std::optional<double> value = parseDecimal(text);
+    if (!value || *value < 0.0 || *value > kMaxAmount)
+        return std::nullopt;
+    return value;
+}
+
+QString amountOutOfRange(const QString &typed)
+{
+    return QStringLiteral("„%1” jest poza zakresem: wpisz liczbę od 0 do %2.")
+        .arg(typed.trimmed(), QLocale(QLocale::Polish, QLocale::Poland).toString(kMaxAmount, 'f', 0));
+}
+
 std::optional<int> parseDigits(const QString &text)
 {
     const QString cleaned = text.trimmed();

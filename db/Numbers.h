@@ -10,6 +10,13 @@ namespace Numbers {
 
 // "12,5", "12.5", " 1 234,5 " -> value; empty, "1,2,3", "abc" -> nothing.
 std::optional<double> parseDecimal(const QString &text);
+// The largest amount the program takes (grams, a portion's weight, a component's value):
+// far beyond any kitchen's, far below what the stored sums can hold.
+inline constexpr double kMaxAmount = 1000000.0;
+// A typed amount from 0 to kMaxAmount; nothing for anything else.
+std::optional<double> parseAmount(const QString &text);
+// The Polish refusal of a typed number beyond that range.
+QString amountOutOfRange(const QString &typed);
 // Whole number of digits only (spaces around are ignored); signs and letters are refused.
 std::optional<int> parseDigits(const QString &text);
 // Two decimals with a decimal comma: 12.5 -> "12,50".

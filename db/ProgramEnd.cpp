@@ -6,65 +6,80 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ProgramEnd {
 
 namespace {
 
-const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// The signal handler only writes the signal's number here; the main thread reads it.
+// The waiting thread writes the number of each signal here; the main thread reads it.
 int signalPipe[2] = {-1, -1};
 std::function<void(int)> signalHandler;
 std::function<void()> lastStep;
 bool ended = false;
 
-extern "C" void onSignal(int signal)
+sigset_t endingSignals()
 {
-    const int savedErrno = errno;
-    const char number = char(signal);
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
-    errno = savedErrno;
-}
-
-void takeSignals()
-{
-    if (signalPipe[1] < 0)
-        return;
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&set, signal);
+    return set;
 }
 
 extern "C" void endAtExit()
 {
     run();
+    // exit() called from inside Qt (its display gone) while the application object lives:
+    // the exit handlers after this one would tear Qt's globals down under live windows.
+    // With the database closed and the lock released, nothing is left to do but end.
+    if (QCoreApplication::instance()) {
+        std::fflush(nullptr);
+        ::_exit(1);
+    }
 }
 
 } // namespace
 
+void takeSignals()
+{
+    if (signalPipe[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    // Threads inherit the mask of the thread that starts them: every later thread, the
+    // client library's included, has these signals blocked too.
+    const sigset_t set = endingSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        for (;;) {
+            int signal = 0;
+            if (::sigwait(&set, &signal) == 0) {
+                const char number = char(signal);
+                [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+            }
+        }
+    }).detach();
+}
+
 void catchSignals(std::function<void(int)> handler)
 {
-    signalHandler = std::move(handler);
-    if (signalPipe[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-            return;
-        ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
-        auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-            char number = 0;
-            if (::read(signalPipe[0], &number, 1) == 1 && signalHandler)
-                signalHandler(number);
-        });
-    }
     takeSignals();
+    signalHandler = std::move(handler);
+    if (signalPipe[0] < 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char number = 0;
+        if (::read(signalPipe[0], &number, 1) == 1 && signalHandler)
+            signalHandler(number);
+    });
 }
 
 void setLastStep(std::function<void()> step)
@@ -74,7 +89,6 @@ void setLastStep(std::function<void()> step)
 
 void afterAttach()
 {
-    takeSignals();
     // Exit handlers run in the reverse order of their registration: one registered after
     // the client library's runs before them. Only a few attachments happen in a run.
     std::atexit(endAtExit);

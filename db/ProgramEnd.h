@@ -11,15 +11,19 @@
 
 namespace ProgramEnd {
 
-// Routes SIGTERM, SIGINT and SIGHUP to handler, called in the main thread's event loop
-// with the signal's number. Needs the application object.
+// Blocks SIGTERM, SIGINT and SIGHUP in every thread and has one thread of its own wait for
+// them, so the client library's handlers never see them. Call first in main, before any
+// other thread exists.
+void takeSignals();
+// Routes those signals to handler, called in the main thread's event loop with the
+// signal's number. Needs the application object.
 void catchSignals(std::function<void(int signal)> handler);
 
 // What the program does last before its connections close (releasing the instance lock).
 void setLastStep(std::function<void()> step);
 
-// Called after every attachment: the client library sets its own signal handlers and
-// exit handlers while it attaches, so the program's are put back in front of them.
+// Called after every attachment: the client library sets exit handlers of its own while it
+// attaches, so the program's ending is put in front of them.
 void afterAttach();
 
 // The ending itself: the last step, then every data module's transaction rolled back and

@@ -3,6 +3,8 @@
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
 
+#include <QRegularExpression>
+
 namespace Schema {
 
 namespace {
@@ -295,6 +297,30 @@ QStringList normTableNames()
             names << normTable(NormPeople::Sick, level, own).toUpper();
     }
     return names;
+}
+
+int textLength(const QString &table, const QString &column)
+{
+    static const QRegularExpression varchar(QStringLiteral("^(\\w+) VARCHAR\\((\\d+)\\)"));
+    const QString wantedTable = table.toUpper();
+    const QString wantedColumn = column.toUpper();
+    for (const Table &candidate : storedTables() + workTables()) {
+        if (candidate.name != wantedTable)
+            continue;
+        for (const QString &definition : candidate.columns) {
+            if (definition.startsWith(QLatin1String("@block "))) {
+                if (ComponentModel::columns().contains(wantedColumn, Qt::CaseInsensitive)) {
+                    const QRegularExpressionMatch type = varchar.match(QStringLiteral("X ") + definition.mid(7));
+                    return type.hasMatch() ? type.captured(2).toInt() : 0;
+                }
+                continue;
+            }
+            const QRegularExpressionMatch match = varchar.match(definition);
+            if (match.hasMatch() && match.captured(1) == wantedColumn)
+                return match.captured(2).toInt();
+        }
+    }
+    return 0;
 }
 
 QStringList tableNames()

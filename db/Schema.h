@@ -15,6 +15,9 @@ namespace Schema {
 QStringList definitionStatements();
 // Names of every table, as created.
 QStringList tableNames();
+// The length of a text column as the schema defines it (characters; a Polish letter
+// takes one), for limiting what can be typed; 0 for a column that is not text.
+int textLength(const QString &table, const QString &column);
 // A norm table as the program names it: "Norms" + people ("Z" healthy, "CH" sick) + level
 // + "W" for own norms ("NormsZZ", "NormsCHBW"). Sick people have the levels Z, B and A only.
 enum class NormPeople { Healthy, Sick };

@@ -4,6 +4,7 @@
 #include "db/SqlQuery.h"
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
+#include "db/Schema.h"
 #include "widgets/ModalRunner.h"
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
@@ -73,12 +74,15 @@ QWidget *TAddNormN::buildHeadPage()
 
     auto *head = new QGridLayout;
     QLineEdit **headEdits[4] = {&Edit1, &Edit2, &EdWaga, &EdAkt};
+    const char *headColumns[4] = {"RODZAJ", "WIEK", "WAGA", "AKT"};
     const auto &fields = NormFieldTable::headFields();
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(fields[i].label, page);
         label->setObjectName(fields[i].labelName);
         auto *edit = new QLineEdit(page);
         edit->setObjectName(fields[i].editName);
+        // Typing stops at the length the norm tables keep.
+        edit->setMaxLength(Schema::textLength(Schema::normTableNames().first(), QLatin1String(headColumns[i])));
         edit->setFixedWidth(121);
         label->setBuddy(edit);
         head->addWidget(label, i, 0);
@@ -122,6 +126,8 @@ QWidget *TAddNormN::buildHeadPage()
 // with its edits.
 QWidget *TAddNormN::buildBand(int bandIndex, QWidget *page)
 {
+    // A norm value is kept as text of the component columns' length.
+    const int valueLength = Schema::textLength(Schema::normTableNames().first(), ComponentModel::columns().first());
     const NormFieldTable::Band &band = NormFieldTable::bands().at(bandIndex);
     auto *bandWidget = new QWidget(page);
     auto *row = new QHBoxLayout(bandWidget);
@@ -150,6 +156,7 @@ QWidget *TAddNormN::buildBand(int bandIndex, QWidget *page)
             const int editNumber = NormFieldTable::field(number).edits[levelIndex(level)];
             auto *edit = new QLineEdit(box);
             edit->setObjectName(NormFieldTable::editName(editNumber));
+            edit->setMaxLength(valueLength);
             edit->setFixedSize(kValueEditWidth, editHeight);
             column->addWidget(edit);
             m_edits.insert(editNumber, edit);

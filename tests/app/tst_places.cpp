@@ -191,7 +191,7 @@ private slots:
 
     void refusedWriteKeepsEditorOpenWithEntries()
     {
-        const QString tooLong(101, QLatin1Char('x')); // longer than the column
+        const QString tooLong = QStringLiteral("Żłobek 中"); // a text the database cannot hold
         add({tooLong, QStringLiteral("ul. Polna 1"), QStringLiteral("00950"), QStringLiteral("Warszawa")});
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().messages().first().title, QStringLiteral("Błąd"));

@@ -288,7 +288,7 @@ private slots:
         type(AddNormN->Edit1, QStringLiteral("Seniorzy"));
         type(AddNormN->EdAkt, QStringLiteral("mała"));
         AddNormN->PageControl2->setCurrentIndex(7);
-        const QString tooLong(21, QLatin1Char('7'));
+        const QString tooLong = QStringLiteral("7中"); // a text the database cannot hold
         type(AddNormN->edit(392), tooLong);
         click(AddNormN->ZapiszBut);
 

@@ -1,0 +1,108 @@
+// Text longer than its column stops where it is typed or is refused naming its field, and
+// amounts beyond any kitchen's are refused; never the driver's English "string right
+// truncation" nor a stored overflow.
+#include "AnalysisFixtures.h"
+#include "TestSupport.h"
+
+#include "analysis/AnalysisStorage.h"
+#include "analysis/ProductChoice.h"
+#include "app/AddPlace.h"
+#include "norms/UAddNormN.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class TestInputLimits : public QObject {
+    Q_OBJECT
+private slots:
+    // kind: "place" / "norm" type into the window's edit; "sql" writes the text past the
+    // edits; "grams" types an amount into a product picker; "analysis" saves an analysis with the product name or grams; "date" one without a date.
+    void longTextsAndHugeNumbers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // the length kept, or the start of the message
+
+        const QString longText = QString(150, QLatin1Char('ż'));
+        const QString huge = QStringLiteral("99999999999999999999");
+        QTest::newRow("institution name") << "place" << "PlaceNameEdit" << longText << "100";
+        QTest::newRow("institution address") << "place" << "AddressEdit" << longText << "100";
+        QTest::newRow("institution city") << "place" << "CityEdit" << longText << "60";
+        QTest::newRow("norm kind") << "norm" << "Edit1" << longText << "100";
+        QTest::newRow("norm age") << "norm" << "Edit2" << longText << "40";
+        QTest::newRow("norm weight") << "norm" << "EdWaga" << longText << "40";
+        QTest::newRow("norm activity") << "norm" << "EdAkt" << longText << "60";
+        QTest::newRow("norm value") << "norm" << "Edit3" << QString(25, QLatin1Char('1')) << "20";
+        QTest::newRow("text past the edits") << "sql" << "PLACE_NAME" << QString(101, QLatin1Char('a'))
+                                             << "Tekst pola PLACE_NAME jest za długi: ma 101 znaków, a może mieć najwyżej 100.";
+        QTest::newRow("68-character product name") << "analysis" << "name" << QString(68, QLatin1Char('x'))
+                                                   << "Nazwa produktu „" + QString(68, QLatin1Char('x')) + "” w dniu 1 jest za długa";
+        QTest::newRow("huge grams in the picker") << "grams" << "" << huge << "„" + huge + "” jest poza zakresem";
+        QTest::newRow("grams just in range") << "grams" << "" << "1000000" << "";
+        QTest::newRow("huge grams in the analysis") << "analysis" << "quantity" << huge << "Ilość produktu";
+        QTest::newRow("analysis without a date") << "date" << "" << "" << "Niepoprawna data analizy";
+    }
+    void longTextsAndHugeNumbers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+
+        if (kind == QLatin1String("place") || kind == QLatin1String("norm")) {
+            std::unique_ptr<QWidget> window;
+            if (kind == QLatin1String("place"))
+                window = std::make_unique<TAddPlaceForm>();
+            else
+                window = std::make_unique<TAddNormN>();
+            auto *edit = window->findChild<QLineEdit *>(field);
+            QVERIFY(edit);
+            edit->setText(typed);
+            QCOMPARE(QString::number(edit->text().size()), expected);
+            return;
+        }
+        if (kind == QLatin1String("grams")) {
+            QCOMPARE(ProductChoice::quantityProblem(typed).left(expected.size()), expected);
+            if (expected.isEmpty())
+                QCOMPARE(ProductChoice::quantityProblem(typed), QString());
+            return;
+        }
+
+        TestDatabase database;
+        if (kind == QLatin1String("sql")) {
+            QString message;
+            try {
+                database.db().query()
+                    .prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:PLACE_NAME)"))
+                    .bind(QStringLiteral("PLACE_NAME"), typed)
+                    .exec();
+            } catch (const DbError &e) {
+                message = e.fullText();
+            }
+            QVERIFY2(message.startsWith(expected), qPrintable(message));
+            QVERIFY(!message.contains(QLatin1String("truncation")));
+            return;
+        }
+
+        MessageRecorder messages;
+        const int place = AnalysisFixtures::insertPlace(database.db(), Place{0, QStringLiteral("Żłobek"),
+                                                                             QStringLiteral("ul. Krótka 1"), QStringLiteral("Kraków"), QStringLiteral("30-001")});
+        AnalysisFixtures::insertNorms(database.db());
+        AnalysisModel model = AnalysisFixtures::sample(1, QStringLiteral("A/1"), place);
+        if (kind == QLatin1String("date"))
+            model.toDate = QDate();
+        else if (field == QLatin1String("name"))
+            model.products[0] << DayProductRow{typed, QStringLiteral("100"), QStringLiteral("O"), QStringLiteral("I")};
+        else
+            model.products[0] << DayProductRow{QStringLiteral("Mleko"), typed, QStringLiteral("O"), QStringLiteral("I")};
+        AnalysisStorage storage(database.db());
+        QCOMPARE(storage.save(model), AnalysisStorage::SaveResult::Refused);
+        QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
+        QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
+        database.db().Rollback();
+    }
+};
+
+QTEST_MAIN(TestInputLimits)
+#include "tst_inputlimits.moc"
