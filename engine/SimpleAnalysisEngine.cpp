@@ -33,7 +33,8 @@ const std::array<QString, 5> kLevelNames{QStringLiteral("RDA"), QStringLiteral("
                                          QStringLiteral("RI"), QStringLiteral("UL")};
 
 // The norm tables of each level by kind. A group's rows always come from the tables of
-// its own base. Sick people have no RI and UL levels; their AI column shows level Z.
+// its own base. The levels are those the norm editor stores for both kinds: "Zalecane" for
+// RDA, "Średnie" for EAR, "Wystarczające" for AI; sick people have no RI and UL levels.
 std::array<std::optional<LevelSource>, 5> levelSources(int kind)
 {
     using L = Schema::NormTableLevel;
@@ -45,7 +46,7 @@ std::array<std::optional<LevelSource>, 5> levelSources(int kind)
     if (kind == 1)
         return {source("TEMPZ", L::Z, false), source("TEMPB", L::B, false), source("TEMPB", L::A, true),
                 source("TEMPRI", L::RI, true), source("TEMPUL", L::UL, true)};
-    return {source("TEMPB", L::B, false), source("TEMPZ", L::Z, false), source("TEMPB", L::Z, true), std::nullopt,
+    return {source("TEMPZ", L::Z, false), source("TEMPB", L::B, false), source("TEMPB", L::A, true), std::nullopt,
             std::nullopt};
 }
 
@@ -399,11 +400,14 @@ void SimpleAnalysisEngine::readProphylacticNorm()
 
 void SimpleAnalysisEngine::applyLosses()
 {
-    const QStringList columns = shownColumns();
+    // The energy's column comes last, also when its row is not shown: the menu printouts
+    // deduct its losses whatever components were chosen.
+    QStringList columns = shownColumns();
+    columns << upperColumn(C::kKcal);
     statement();
     SqlQuery read = DB->query();
-    read.exec(QStringLiteral("SELECT IDENT, ODLICZANIE%1 FROM REDUKCJE ORDER BY IDENT")
-                  .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columns.join(QStringLiteral(", "))));
+    read.exec(QStringLiteral("SELECT IDENT, ODLICZANIE, %1 FROM REDUKCJE ORDER BY IDENT")
+                  .arg(columns.join(QStringLiteral(", "))));
     std::vector<double> childrenLoss(size_t(columns.size()), 0.0);
     std::vector<double> adultsLoss(size_t(columns.size()), 0.0);
     bool first = true;
@@ -419,6 +423,8 @@ void SimpleAnalysisEngine::applyLosses()
     for (size_t r = 0; r < m_result.rows.size(); ++r)
         m_result.rows[r].lossFraction = F::lossFraction(apply, m_result.childrenPeople, m_result.adultPeople,
                                                         childrenLoss[r], adultsLoss[r]);
+    m_result.kcalLossFraction = F::lossFraction(apply, m_result.childrenPeople, m_result.adultPeople,
+                                                childrenLoss.back(), adultsLoss.back());
 }
 
 void SimpleAnalysisEngine::fillProductRows(const AnalysisRange &range)
@@ -492,7 +498,8 @@ void SimpleAnalysisEngine::fillProductRows(const AnalysisRange &range)
         if (n == C::kWaste)
             continue;
         const QString column = upperColumn(n);
-        const bool shown = m_result.rowOf(n) >= 0;
+        // The energy is always carried as it is: the menu printouts print it per product.
+        const bool shown = m_result.rowOf(n) >= 0 || n == C::kKcal;
         const bool corrected = C::wasteCorrected().contains(n);
         targetColumns << column;
         if (!corrected)
@@ -605,7 +612,7 @@ void SimpleAnalysisEngine::readAllergens()
         "                UNION ALL\n"
         "                SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1) x\n"
         "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
-        " WHERE (r.ZRODLO = 'I' AND EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT AND w.%3 = 1))\n"
+        " WHERE EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT AND w.%3 = 1)\n"
         "    OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 o WHERE o.NAZ_PROD = r.PRODUCT AND o.%3 = 1))\n"
         " GROUP BY r.PRODUCT\n"
         " ORDER BY r.PRODUCT")

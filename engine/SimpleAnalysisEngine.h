@@ -66,6 +66,7 @@ struct SimpleAnalysisResult {
     double childrenPeople = 0;           // weights of the losses
     double adultPeople = 0;
     double totalGrams = 0;               // over the range's products
+    double kcalLossFraction = 0;         // the energy's losses, whether or not its row is shown
     std::optional<int> rangeDay;         // the day of a range within one day
     QStringList allergens;               // trimmed product names, in name order
     QList<NormValueProblem> normProblems;

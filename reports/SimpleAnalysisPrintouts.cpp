@@ -84,14 +84,14 @@ QList<ReportColumn> reportColumns(AnalysisReportLayout layout)
 {
     const QString realisation = QStringLiteral("Realizacja normy\n%1 w %");
     const QList<ReportColumn> full{
-        {QStringLiteral("Składnik"), 39},
+        {QStringLiteral("Składnik"), 36},
         {QStringLiteral("Jedn."), 13},
         {QStringLiteral("Zawartość w\nproduktach"), 21},
         {QStringLiteral("Zalecane\nspożycie\n(RDA)"), 19},
         {realisation.arg(QStringLiteral("RDA")), 20},
-        {QStringLiteral("Średnie\nzapotrzebo-\nwanie\n(EAR)"), 21},
+        {QStringLiteral("Średnie\nzapotrzebowanie\n(EAR)"), 24},
         {realisation.arg(QStringLiteral("EAR")), 20},
-        {QStringLiteral("Wystarcza-\njące spożycie (AI)"), 21},
+        {QStringLiteral("Wystarczające spożycie (AI)"), 21},
         {realisation.arg(QStringLiteral("AI")), 20},
         {QStringLiteral("Referencyjne spożycie     (RI)"), 23},
         {realisation.arg(QStringLiteral("RI")), 20},
@@ -310,7 +310,10 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
         left += captions[c].widthMm;
     }
     // The captions print once, above the first row, and move with it to a new page.
-    Line captionLine = row(captionColumns, captionTexts, style(10), Frame::Grid);
+    // The thirteen narrow columns of the full report take their captions a size smaller,
+    // so that no word of them has to be broken.
+    Line captionLine = row(captionColumns, captionTexts, style(layout == AnalysisReportLayout::Full ? 8 : 10),
+                           Frame::Grid);
     captionLine.keepWithNext = true;
     report.body << captionLine;
     for (const QStringList &cells : gridRows)
@@ -320,6 +323,9 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
         addPortraitFooter(report, stored, allergens);
     else
         addLandscapeFooter(report, stored, allergens);
+    // The footer (multiplier, shares, allergens, signature) is not split between pages.
+    for (qsizetype i = 0; i + 1 < report.summary.size(); ++i)
+        report.summary[i].keepWithNext = true;
     return report;
 }
 

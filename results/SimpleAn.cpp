@@ -445,9 +445,8 @@ std::optional<Reports::Report> TSimpleAnForm::buildPrintout(SimpleAnalysisPrinto
             Msg::plain(kErrorCaption, kNoPeople, this);
             return std::nullopt;
         }
-        const int kcalRow = result.rowOf(SimpleAnalysisComponents::kKcal);
-        const double kcalLoss = kcalRow >= 0 ? result.rows[size_t(kcalRow)].lossFraction : 0.0;
-        const QList<Rows::MenuEntry> entries = Rows::prepareMenuEntries(*DB, result.people, kcalLoss);
+        const QList<Rows::MenuEntry> entries =
+            Rows::prepareMenuEntries(*DB, result.people, result.kcalLossFraction);
         const QList<Reports::NutrientLine> nutrients = printout == SimpleAnalysisPrintout::MenuVersion2
                                                            ? Reports::nutrientSummary(result)
                                                            : QList<Reports::NutrientLine>();

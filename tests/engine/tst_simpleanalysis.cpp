@@ -6,6 +6,7 @@
 
 #include "engine/SimpleAnalysisEngine.h"
 #include "engine/SimpleAnalysisFormulas.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 
 #include <QTest>
 #include <cmath>
@@ -467,14 +468,39 @@ private slots:
         insertAnalysis(QStringLiteral("A"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
         insertPeople(QStringLiteral("A"), 1, 1);
         insertSlot(QStringLiteral("A"), 1, 1, 0, 7, QStringLiteral("I"), 1);
-        // An own egg (not flagged) and own nuts (flagged); milk only inside the dish.
+        // An own egg (not flagged, but named like a flagged institute product), own nuts
+        // (flagged), an own roll flagged nowhere; milk only inside the dish.
+        insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Bułka"), {{3, 250}}, false);
         insertMenuRow(QStringLiteral("A"), QStringLiteral("Jajko"), 50, 1, QStringLiteral("W"), QStringLiteral("S1"));
         insertMenuRow(QStringLiteral("A"), QStringLiteral("Orzechy"), 20, 1, QStringLiteral("W"), QStringLiteral("S2"));
+        insertMenuRow(QStringLiteral("A"), QStringLiteral("Bułka"), 60, 1, QStringLiteral("W"), QStringLiteral("S2"));
         insertMenuRow(QStringLiteral("A"), QStringLiteral("Kaszka"), 100, 1, QStringLiteral("P"), QStringLiteral("O"));
         const SimpleAnalysisResult result = runAnalysis(QStringLiteral("A"), 1, 110);
         QVERIFY(result.computed());
-        QCOMPARE(result.allergens, (QStringList{QStringLiteral("Masło"), QStringLiteral("Mleko"),
+        QCOMPARE(result.allergens, (QStringList{QStringLiteral("Jajko"), QStringLiteral("Masło"), QStringLiteral("Mleko"),
                                                 QStringLiteral("Orzechy")}));
+    }
+
+    // The menu printouts' kcal of a product and of a dish, with the energy's losses
+    // deducted, do not depend on whether "Energia (kcal)" is among the chosen components.
+    void menuKcalWhateverTheChosenComponents()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        QList<QList<SimpleAnalysisPrintoutRows::MenuEntry>> runs;
+        for (const QList<int> &chosen : {QList<int>{3, 5}, QList<int>{5}}) {
+            selectComponents(chosen);
+            const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+            QVERIFY(result.computed());
+            runs << SimpleAnalysisPrintoutRows::prepareMenuEntries(t.db(), result.people, result.kcalLossFraction);
+        }
+        QCOMPARE(runs[0].size(), runs[1].size());
+        for (int i = 0; i < runs[0].size(); ++i) {
+            QCOMPARE(runs[1][i].product, runs[0][i].product);
+            QVERIFY2(runs[1][i].kcal && runs[0][i].kcal, qPrintable(runs[0][i].product));
+            QVERIFY(qAbs(*runs[1][i].kcal - *runs[0][i].kcal) < 1e-9);
+        }
     }
 
     void sickPeople()
@@ -485,16 +511,18 @@ private slots:
         insertPeople(QStringLiteral("CH"), 1, 2);
         insertMenuRow(QStringLiteral("CH"), QStringLiteral("Mleko"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
         insertSlot(QStringLiteral("CH"), 1, 1, 0, 3, QStringLiteral("W"), 2);
-        insertNorm(QStringLiteral("NORMSCHBW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1000")}});
+        // The levels as the norm editor stores them: "Zalecane", "Średnie", "Wystarczające".
         insertNorm(QStringLiteral("NORMSCHZW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1200")}});
+        insertNorm(QStringLiteral("NORMSCHBW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1000")}});
+        insertNorm(QStringLiteral("NORMSCHAW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("900")}});
         // An institute group with the same IDENT, which nobody in this analysis uses.
         insertNorm(QStringLiteral("NORMSCHZ"), 3, QStringLiteral("inna"), false, {{3, QStringLiteral("5000")}});
         selectComponents({3});
         const SimpleAnalysisResult result = runAnalysis(QStringLiteral("CH"), 2, 110);
         QVERIFY(result.computed());
-        // 1000 g milk, 2 people, 10 % losses: 270 kcal.
+        // 1000 g milk, 2 people, 10 % losses: 270 kcal; RDA, EAR and AI from their own levels.
         QCOMPARE(valueCells(result, 3),
-                 cells({"270,00", "1000,00", "27,00", "1200,00", "22,00", "1200,00", "22,00", "", "", "", ""}));
+                 cells({"270,00", "1200,00", "22,00", "1000,00", "27,00", "900,00", "30,00", "", "", "", ""}));
     }
 
     // The components shown are those flagged in the row "Liczyc", whatever other rows

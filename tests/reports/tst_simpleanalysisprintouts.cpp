@@ -192,8 +192,68 @@ private slots:
         const QStringList lines = linesOf(report);
         const QString text = lines.join(QLatin1Char('\n'));
         QVERIFY(text.contains(QStringLiteral("Symbol analizy:\nJadłospis od: do:")));
-        QCOMPARE(lines.value(lineIndex(lines, QStringLiteral("Mnożnik normy:")) - 1), QStringLiteral("(EAR) (AI) (UL)"));
+        QCOMPARE(lines.value(lineIndex(lines, QStringLiteral("Mnożnik normy:")) - 1),
+                 QStringLiteral("(RDA) RDA w % (EAR) EAR w % AI w % RI w % poziom (UL) UL w %"));
         QVERIFY(!text.contains(QStringLiteral("(wykonał)")));
+    }
+
+    // Sick people: every column from the level the norm editor stores it in ("Zalecane" for
+    // RDA, "Średnie" for EAR, "Wystarczające" for AI), in the window and in the full report.
+    void sickPeopleColumnsInTheWindowAndTheFullReport()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertAnalysis(QStringLiteral("CH"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0, QStringLiteral("Dla osób chorych"));
+        insertPeople(QStringLiteral("CH"), 1, 2);
+        insertMenuRow(QStringLiteral("CH"), QStringLiteral("Mleko"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertSlot(QStringLiteral("CH"), 1, 1, 0, 3, QStringLiteral("W"), 2);
+        insertNorm(QStringLiteral("NORMSCHZW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1200")}});
+        insertNorm(QStringLiteral("NORMSCHBW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1000")}});
+        insertNorm(QStringLiteral("NORMSCHAW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("900")}});
+        selectComponents({3});
+        MessageRecorder messages;
+        PrintoutWindow window(QStringLiteral("CH"), 2, 110);
+        const QStringList values{"270,00", "1200,00", "22,00", "1000,00", "27,00", "900,00", "30,00"};
+        QCOMPARE(gridRow(window.grid(), 0).mid(2, 7), values);
+        const std::optional<Report> report = window.print(QStringLiteral("Raportpeny1"));
+        QVERIFY(report);
+        const QStringList lines = linesOf(*report);
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QString &line) { return line.endsWith(values.join(QLatin1Char(' '))); }),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(messages.messages().size(), 0);
+    }
+
+    // The full report prints its captions whole and lets them wrap; its footer (multiplier,
+    // shares, allergens, signature) is never split between two pages.
+    void fullReportCaptionsWholeAndFooterOnOnePage()
+    {
+        StoredAnalysisTexts stored;
+        stored.number = QStringLiteral("S/1");
+        stored.multiplier = QStringLiteral("1");
+        stored.shares = {QStringLiteral("0,25"), QStringLiteral("0,1"), QStringLiteral("0,3"), QStringLiteral("0,1"),
+                         QStringLiteral("0,25")};
+        const QString captions =
+            linesOf(analysisReport(AnalysisReportLayout::Full, {}, stored, {QStringList(13)}, QString())).join(QLatin1Char(' '));
+        for (const char *word : {"zapotrzebowanie", "Wystarczające", "spożycie"})
+            QVERIFY2(captions.contains(QString::fromUtf8(word)), qPrintable(captions));
+        QVERIFY(!captions.contains(QStringLiteral("zapotrzebo-")));
+        QVERIFY(!captions.contains(QStringLiteral("Wystarcza-")));
+
+        for (int count = 12; count <= 40; count += 2) {
+            QList<QStringList> rows;
+            for (int i = 1; i <= count; ++i)
+                rows << QStringList{QStringLiteral("Składnik %1").arg(i), QStringLiteral("[mg]"), QStringLiteral("1,00")};
+            const QStringList pages =
+                pagesOf(analysisReport(AnalysisReportLayout::Full, {}, stored, rows, QStringLiteral("Orzechy")));
+            qsizetype footerPage = 0;
+            while (footerPage < pages.size() && !pages[footerPage].contains(QStringLiteral("Mnożnik normy")))
+                ++footerPage;
+            QVERIFY2(footerPage < pages.size(), qPrintable(QString::number(count)));
+            for (const char *part : {"Procent całodziennego wyżywienia", "Alergeny", "Orzechy", "(wykonał)"})
+                QVERIFY2(pages[footerPage].contains(QString::fromUtf8(part)),
+                         qPrintable(QStringLiteral("%1 rows: %2").arg(count).arg(QString::fromUtf8(part))));
+        }
     }
 
     void captionsOnTheFirstPageOnly()
