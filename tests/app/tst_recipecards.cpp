@@ -255,6 +255,25 @@ private slots:
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Waga"));
         QCOMPARE(child<QLineEdit>(window, "MTytul")->text(), QStringLiteral("Surówka z sosem"));
     }
+
+    // A card whose stored date cannot be read opens with everything else, and says so.
+    void unreadableStoredDate()
+    {
+        t().exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL, DATA, IDKONSUMENTA, WAGA, RODZPROD) "
+                                "VALUES ('R/9', 'Kompot', '13/13/2024', 0, 200, 0)"));
+        t().exec(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES ('R/9', 'Marchew', 12.5, 'I')"));
+        QVERIFY(MainDocuments->loadRecipe(QStringLiteral("R/9")));
+        TReceptury *window = Main->OpenReceptury;
+        QVERIFY(window);
+        QCOMPARE(messages().lastText(),
+                 QStringLiteral("Data zapisana w recepturze („13/13/2024”) jest nieczytelna; ustawiono dzisiejszą."));
+        QCOMPARE(child<QDateEdit>(window, "Data")->date(), QDate::currentDate());
+        QCOMPARE(child<QLineEdit>(window, "MTytul")->text(), QStringLiteral("Kompot"));
+        QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("200"));
+        QCOMPARE(child<QComboBox>(window, "CBIdKonsumenta")->currentText(), QStringLiteral("Dzieci do lat 6"));
+        QVERIFY(child<QRadioButton>(window, "RadioButton2")->isChecked());
+        QCOMPARE(columnTexts(child<QTableWidget>(window, "Produkty"), 1), (QStringList{"12,500", ""}));
+    }
 };
 
 QTEST_MAIN(TestRecipeCards)
