@@ -1,20 +1,18 @@
 #include "analysis/DayProducts.h"
 
 #include "analysis/KindSelect.h"
+#include "analysis/QuantityDelegate.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/SiblingImport.h"
 #include "analysis/UAnaliza.h"
 #include "analysis/UImportBarolka.h"
 #include "widgets/MessageBox.h"
-#include "widgets/TypingFilters.h"
 #include "db/Numbers.h"
 #include "db/UDB.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -23,37 +21,6 @@
 namespace {
 
 constexpr int kQuantityColumn = 1;
-
-// Only the grams of a product can be typed, and only as a number: a text that is not one,
-// an empty one and one beyond the amounts the program takes included, leaves the grams
-// as they were.
-class QuantityDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        const bool closingRow = index.row() == index.model()->rowCount() - 1;
-        if (index.column() != kQuantityColumn || closingRow)
-            return nullptr;
-        auto *editor = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
-        if (editor)
-            TypingFilters::decimalKeys(editor);
-        return editor;
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        const auto *edit = qobject_cast<QLineEdit *>(editor);
-        if (!edit)
-            return;
-        // A product keeps its grams until a number replaces them; a row goes with "Usuń".
-        const QString text = edit->text().trimmed();
-        if (Numbers::parseAmount(text))
-            model->setData(index, text, Qt::EditRole);
-    }
-};
 
 } // namespace
 
@@ -133,7 +100,7 @@ bool DayProductsPage::removeSelectedRow(QTableWidget *grid)
 
 void DayProductsPage::setUpDayGrid(QTableWidget *grid)
 {
-    grid->setItemDelegate(new QuantityDelegate(grid));
+    grid->setItemDelegate(new QuantityDelegate(kQuantityColumn, grid));
     // Typing into a grams cell starts editing it.
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);

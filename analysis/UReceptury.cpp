@@ -1,6 +1,7 @@
 #include "analysis/UReceptury.h"
 
 #include "analysis/KindSelect.h"
+#include "analysis/QuantityDelegate.h"
 #include "db/Numbers.h"
 #include "db/UDB.h"
 #include "widgets/FormParts.h"
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -36,20 +36,6 @@ constexpr int kWeightColumn = 1;
 
 const QStringList kProductTitles{QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość [g]"), QStringLiteral("Baza")};
 const QStringList kConsumers{QStringLiteral("Dzieci do lat 6"), QStringLiteral("Pozostałe grupy")};
-
-// Only the grams of a listed product are typed in place; the closing empty row takes none.
-class WeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        if (index.column() != kWeightColumn || index.row() == index.model()->rowCount() - 1)
-            return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-};
 
 QLineEdit *textEdit(const QString &name, int maxLength, QWidget *parent)
 {
@@ -189,7 +175,7 @@ QWidget *TReceptury::buildProductsPage()
     m_products->setColumnWidth(1, 100);
     m_products->setColumnWidth(2, 60);
     m_products->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_products->setItemDelegate(new WeightDelegate(m_products));
+    m_products->setItemDelegate(new QuantityDelegate(kWeightColumn, m_products));
     m_products->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 | QAbstractItemView::AnyKeyPressed);
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -57,6 +58,22 @@ void pick(TProdKindSelectForm &picker, QCheckBox *base, const QString &name, con
     picker.Ilosc->clear();
     QTest::keyClicks(picker.Ilosc, grams);
     picker.ZatwierdzBut->click();
+}
+
+// Types the grams of a product row into its cell, as a user does: F2, the text, Return.
+void typeWeight(QTableWidget *grid, int row, const QString &text)
+{
+    grid->setCurrentCell(row, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits and closes the editor from the event loop.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -120,9 +137,21 @@ private slots:
         QCOMPARE(messages().messages().last().title, QStringLiteral("Błąd!"));
         QCOMPARE(weight->text(), QStringLiteral("0,00"));
 
-        // A second "Receptura" keeps the window; closing it gives "&Raport" back.
+        // A second "Receptura" keeps the window; "Nowa" for a recipe replaces it with an empty
+        // one; closing that gives "&Raport" back.
         Main->Receptury1->trigger();
         QCOMPARE(Main->OpenReceptury, window);
+        ModalRunner::setHandler([](QDialog &dialog) {
+            child<QRadioButton>(&dialog, QStringLiteral("RadioButton4"))->click();
+            click(&dialog, QStringLiteral("ZatwierdzBut"));
+            return dialog.result();
+        });
+        Main->Nowy1->trigger();
+        QVERIFY(Main->OpenReceptury && Main->OpenReceptury != window);
+        QCOMPARE(Main->AnalysisKind, 4);
+        window = Main->OpenReceptury;
+        QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("0,00"));
+        QVERIFY(!Main->Badanie1->isEnabled());
         click(window, QStringLiteral("ZamknijBut"));
         QVERIFY(!Main->OpenReceptury);
         QVERIFY(Main->Badanie1->isEnabled() && Main->WgNormButP->isEnabled() && Main->WgProcButP->isEnabled());
@@ -171,20 +200,18 @@ private slots:
         remove->trigger();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Marchew", "Sos", "Surówka", ""}));
 
-        // A product without grams is named, not dropped, by the nutrition and by the save.
-        grid->item(1, 1)->setText(QString());
-        messages().clear();
-        pages->setCurrentIndex(3);
-        click(window, QStringLiteral("ZapiszBut"));
-        QCOMPARE(messages().messages().size(), 2);
-        QCOMPARE(messages().messages().first().text, QStringLiteral("Brak ilości produktów: „Sos”."));
-        QCOMPARE(messages().lastText(), QStringLiteral("Brak ilości produktów: „Sos”."));
-        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), 0);
-        grid->item(1, 1)->setText(QStringLiteral("10"));
+        // Only grams are typed, and only as a number; an emptied cell keeps its grams.
+        typeWeight(grid, 1, QStringLiteral("1x5"));
+        QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("15"));
+        typeWeight(grid, 1, QString());
+        QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("15"));
+        typeWeight(grid, 1, QStringLiteral("10"));
+        grid->setCurrentCell(3, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(!grid->findChild<QLineEdit *>());
 
         // Carrot 160, sauce 30, salad 320 kcal (100 g carrot), less 10 %.
         messages().clear();
-        pages->setCurrentIndex(0);
         pages->setCurrentIndex(3);
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         QCOMPARE(child<QTableWidget>(window, "GSkladniki")->item(0, 2)->text(), QStringLiteral("315,00"));
@@ -198,7 +225,7 @@ private slots:
         QVERIFY(documents);
         std::optional<Reports::Report> printed;
         documents->showPrintout = [&printed](const Reports::Report &report) { printed = report; };
-        grid->item(2, 1)->setText(QStringLiteral("150,5"));
+        typeWeight(grid, 2, QStringLiteral("150,5"));
         click(window, QStringLiteral("ReportBut"));
         QVERIFY(printed);
         if (pdfTextAvailable()) {
@@ -227,6 +254,25 @@ private slots:
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Lista składników"));
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Waga"));
         QCOMPARE(child<QLineEdit>(window, "MTytul")->text(), QStringLiteral("Surówka z sosem"));
+    }
+
+    // A card whose stored date cannot be read opens with everything else, and says so.
+    void unreadableStoredDate()
+    {
+        t().exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL, DATA, IDKONSUMENTA, WAGA, RODZPROD) "
+                                "VALUES ('R/9', 'Kompot', '13/13/2024', 0, 200, 0)"));
+        t().exec(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES ('R/9', 'Marchew', 12.5, 'I')"));
+        QVERIFY(MainDocuments->loadRecipe(QStringLiteral("R/9")));
+        TReceptury *window = Main->OpenReceptury;
+        QVERIFY(window);
+        QCOMPARE(messages().lastText(),
+                 QStringLiteral("Data zapisana w recepturze („13/13/2024”) jest nieczytelna; ustawiono dzisiejszą."));
+        QCOMPARE(child<QDateEdit>(window, "Data")->date(), QDate::currentDate());
+        QCOMPARE(child<QLineEdit>(window, "MTytul")->text(), QStringLiteral("Kompot"));
+        QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("200"));
+        QCOMPARE(child<QComboBox>(window, "CBIdKonsumenta")->currentText(), QStringLiteral("Dzieci do lat 6"));
+        QVERIFY(child<QRadioButton>(window, "RadioButton2")->isChecked());
+        QCOMPARE(columnTexts(child<QTableWidget>(window, "Produkty"), 1), (QStringList{"12,500", ""}));
     }
 };
 
