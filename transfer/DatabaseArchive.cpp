@@ -59,11 +59,20 @@ Outcome backup(TDB &db, const QString &backupFile, QWidget *parent)
     if (!removeStale(partial))
         return {false, removalFailure(partial)};
 
-    if (local)
+    ServerCredentials credentials;
+    if (local) {
+        // gbak works as the user the program's connection uses (a shared file's owner).
+        try {
+            credentials.user = db.connection().userName();
+        } catch (const DbError &e) {
+            return {false, e.fullText()};
+        }
         db.close(); // the embedded engine would refuse gbak the open file; the next statement reconnects
-    const GbakResult result =
-        GbakRunner::run({QStringLiteral("-b"), databaseName, partial}, QStringLiteral("Trwa tworzenie kopii zapasowej..."),
-                        parent, local ? ServerCredentials{} : TDB::serverCredentials());
+    } else {
+        credentials = TDB::serverCredentials();
+    }
+    const GbakResult result = GbakRunner::run({QStringLiteral("-b"), databaseName, partial},
+                                              QStringLiteral("Trwa tworzenie kopii zapasowej..."), parent, credentials);
 
     const QFileInfo written(partial);
     if (!result.succeeded() || !written.isFile() || written.size() == 0) {
