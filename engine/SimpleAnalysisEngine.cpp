@@ -6,6 +6,7 @@
 #include "db/Schema.h"
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
+#include "engine/RangeProducts.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -19,8 +20,8 @@ const QString kAn = QStringLiteral("AN");
 
 // The product tables of the analyses with norms: market weights, institute and own.
 // The only table names, besides the fixed ones below, that reach SQL text.
-const QString kInstituteProducts = QStringLiteral("WOPRYN01");
-const QString kOwnProducts = QStringLiteral("RYNKW");
+const QString kInstituteProducts = productTable(ProductCatalogue::Institute, WeightKind::Market);
+const QString kOwnProducts = productTable(ProductCatalogue::Own, WeightKind::Market);
 
 struct LevelSource {
     QString scratchTable;
@@ -429,101 +430,15 @@ void SimpleAnalysisEngine::applyLosses()
 
 void SimpleAnalysisEngine::fillProductRows(const AnalysisRange &range)
 {
-    for (const char *table : {"PRODUCTSTEMP", "ANPRODTEMP", "ANPRODTEMP1", "ANPRODTEMP2"}) {
-        statement();
-        DB->query().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    }
-
-    // The range's own rows, as stored; every later step works from this copy.
-    {
-        QString sql = QStringLiteral("INSERT INTO ANPRODTEMP1 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
-                                     "SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPROD\n"
-                                     " WHERE AN_NO = :AN");
-        if (range.day)
-            sql += QStringLiteral(" AND DAY_NO = :DAY_NO");
-        if (range.meal)
-            sql += QStringLiteral(" AND POS = :POS");
-        statement();
-        SqlQuery copy = DB->query();
-        copy.prepare(sql);
-        copy.bind(kAn, m_result.request.analysisNumber);
-        if (range.day)
-            copy.bind(QStringLiteral("DAY_NO"), *range.day);
-        if (range.meal)
-            copy.bind(QStringLiteral("POS"), range.mealCode());
-        copy.exec();
-    }
-    statement();
-    DB->query().exec(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
-                                    "SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP1 WHERE ZRODLO = 'P'"));
-
-    // Energy of each dish row: its ingredients' grams times their kcal after waste.
-    {
-        const QString energyAfterWaste = QStringLiteral(
-            "CASE WHEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 > 0 THEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 "
-            "ELSE 0 END");
-        statement();
-        DB->query().exec(QStringLiteral(
-                             "UPDATE ANPRODTEMP1 d SET SK3 = d.QUANTITY * 0.0001 * COALESCE(\n"
-                             "  (SELECT SUM(s.ILOSC * CASE s.BAZA WHEN 'I' THEN %3 WHEN 'W' THEN %4 END)\n"
-                             "     FROM POTRAWY p JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
-                             "     LEFT JOIN %1 i ON s.BAZA = 'I' AND i.NAZ_PROD = s.PRODUKT\n"
-                             "     LEFT JOIN %2 o ON s.BAZA = 'W' AND o.NAZ_PROD = s.PRODUKT\n"
-                             "    WHERE p.NAZ_PROD = d.PRODUCT), 0)\n"
-                             " WHERE d.ZRODLO = 'P'")
-                             .arg(kInstituteProducts, kOwnProducts, energyAfterWaste.arg(QStringLiteral("i")),
-                                  energyAfterWaste.arg(QStringLiteral("o"))));
-    }
-
-    // Every dish row expanded into its ingredients, in grams of that row.
-    statement();
-    DB->query().exec(QStringLiteral(
-        "INSERT INTO ANPRODTEMP (PRODUCT, QUANTITY, ZRODLO, ILE, DAY_NO, POS)\n"
-        "SELECT s.PRODUKT, s.ILOSC * d.QUANTITY * 0.01, s.BAZA, d.QUANTITY, d.DAY_NO, d.POS\n"
-        "  FROM ANPRODTEMP1 d JOIN POTRAWY p ON p.NAZ_PROD = d.PRODUCT\n"
-        "  JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
-        " WHERE d.ZRODLO = 'P'"));
-
-    // Composition rows: the shown columns, and the waste-corrected ones, which a
-    // corrected row carries even when they are not shown.
-    QStringList targetColumns{QStringLiteral("SK1")};
-    QStringList expressions{QStringLiteral("w.SK1")};
-    QList<int> components;
+    RangeProductsRequest request;
+    request.analysisNumber = m_result.request.analysisNumber;
+    request.range = range;
+    request.weights = WeightKind::Market;
     for (const SimpleAnalysisRow &row : m_result.rows)
-        components << row.component;
-    for (int n : C::wasteCorrected())
-        if (!components.contains(n))
-            components << n;
-    for (int n : components) {
-        if (n == C::kWaste)
-            continue;
-        const QString column = upperColumn(n);
-        // The energy is always carried as it is: the menu printouts print it per product.
-        const bool shown = m_result.rowOf(n) >= 0 || n == C::kKcal;
-        const bool corrected = C::wasteCorrected().contains(n);
-        targetColumns << column;
-        if (!corrected)
-            expressions << QStringLiteral("w.") + column;
-        else if (shown)
-            expressions << QStringLiteral("CASE WHEN w.SK1 > 0.5 THEN CASE WHEN (100 - w.SK1) * 0.01 * w.%1 > 0 "
-                                          "THEN (100 - w.SK1) * 0.01 * w.%1 ELSE 0 END ELSE w.%1 END")
-                               .arg(column);
-        else
-            expressions << QStringLiteral("CASE WHEN w.SK1 > 0.5 THEN 0 END");
-    }
-    const QString insert = QStringLiteral(
-                               "INSERT INTO PRODUCTSTEMP (NAZ_PROD, %1, QUANTITY, DAY_NO, POS)\n"
-                               "SELECT w.NAZ_PROD, %2, r.QUANTITY, r.DAY_NO, r.POS\n"
-                               "  FROM (SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP\n"
-                               "        UNION ALL\n"
-                               "        SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP1 WHERE ZRODLO <> 'P') r\n"
-                               "  JOIN %3 w ON w.NAZ_PROD = r.PRODUCT\n"
-                               " WHERE r.ZRODLO = '%4'")
-                               .arg(targetColumns.join(QStringLiteral(", ")), expressions.join(QStringLiteral(",\n       ")));
-    statement();
-    DB->query().exec(insert.arg(kInstituteProducts, QStringLiteral("I")));
-    statement();
-    DB->query().exec(insert.arg(kOwnProducts, QStringLiteral("W")));
+        request.components << row.component;
+    request.wasteCorrection = true;
+    request.dishEnergyAfterWaste = true;
+    m_result.statementCount += fillRangeProducts(*DB, request).statementCount;
 }
 
 void SimpleAnalysisEngine::readTotals()

@@ -1,0 +1,161 @@
+#include "engine/RangeProducts.h"
+
+#include "db/ComponentModel.h"
+#include "db/UDB.h"
+#include "engine/SimpleAnalysisComponents.h"
+
+namespace C = SimpleAnalysisComponents;
+
+namespace {
+
+QString upperColumn(int component)
+{
+    return ComponentModel::columnOf(component).toUpper();
+}
+
+class Step {
+public:
+    Step(TDB &db, const RangeProductsRequest &request)
+        : m_db(db)
+        , m_request(request)
+        , m_institute(productTable(ProductCatalogue::Institute, request.weights))
+        , m_own(productTable(ProductCatalogue::Own, request.weights))
+    {
+    }
+
+    RangeProductsResult run()
+    {
+        for (const char *table : {"PRODUCTSTEMP", "ANPRODTEMP", "ANPRODTEMP1", "ANPRODTEMP2"})
+            exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        copyRangeRows();
+        exec(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
+                            "SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP1 WHERE ZRODLO = 'P'"));
+        dishEnergy();
+        // Every dish row expanded into its ingredients, in grams of that row.
+        exec(QStringLiteral("INSERT INTO ANPRODTEMP (PRODUCT, QUANTITY, ZRODLO, ILE, DAY_NO, POS)\n"
+                            "SELECT s.PRODUKT, s.ILOSC * d.QUANTITY * 0.01, s.BAZA, d.QUANTITY, d.DAY_NO, d.POS\n"
+                            "  FROM ANPRODTEMP1 d JOIN POTRAWY p ON p.NAZ_PROD = d.PRODUCT\n"
+                            "  JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
+                            " WHERE d.ZRODLO = 'P'"));
+        compositionRows();
+        if (m_request.findMissing)
+            findMissing();
+        return m_result;
+    }
+
+private:
+    SqlQuery statement()
+    {
+        ++m_result.statementCount;
+        return m_db.query();
+    }
+    void exec(const QString &sql) { statement().exec(sql); }
+
+    void copyRangeRows()
+    {
+        const AnalysisRange &range = m_request.range;
+        QString sql = QStringLiteral("INSERT INTO ANPRODTEMP1 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
+                                     "SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPROD\n"
+                                     " WHERE AN_NO = :AN");
+        if (range.day)
+            sql += QStringLiteral(" AND DAY_NO = :DAY_NO");
+        if (range.meal)
+            sql += QStringLiteral(" AND POS = :POS");
+        SqlQuery copy = statement();
+        copy.prepare(sql);
+        copy.bind(QStringLiteral("AN"), m_request.analysisNumber);
+        if (range.day)
+            copy.bind(QStringLiteral("DAY_NO"), *range.day);
+        if (range.meal)
+            copy.bind(QStringLiteral("POS"), range.mealCode());
+        copy.exec();
+    }
+
+    // Energy of each dish row: its ingredients' grams times their kcal per 100 g.
+    void dishEnergy()
+    {
+        const QString energy = m_request.dishEnergyAfterWaste
+                                   ? QStringLiteral("CASE WHEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 > 0 "
+                                                    "THEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 ELSE 0 END")
+                                   : QStringLiteral("COALESCE(%1.SK3, 0)");
+        exec(QStringLiteral("UPDATE ANPRODTEMP1 d SET SK3 = d.QUANTITY * 0.0001 * COALESCE(\n"
+                            "  (SELECT SUM(s.ILOSC * CASE s.BAZA WHEN 'I' THEN %3 WHEN 'W' THEN %4 END)\n"
+                            "     FROM POTRAWY p JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
+                            "     LEFT JOIN %1 i ON s.BAZA = 'I' AND i.NAZ_PROD = s.PRODUKT\n"
+                            "     LEFT JOIN %2 o ON s.BAZA = 'W' AND o.NAZ_PROD = s.PRODUKT\n"
+                            "    WHERE p.NAZ_PROD = d.PRODUCT), 0)\n"
+                            " WHERE d.ZRODLO = 'P'")
+                 .arg(m_institute, m_own, energy.arg(QStringLiteral("i")), energy.arg(QStringLiteral("o"))));
+    }
+
+    // Composition rows: the carried columns; with the waste correction also the corrected
+    // ones that are not carried, which a corrected row holds as 0.
+    void compositionRows()
+    {
+        QStringList targetColumns{QStringLiteral("SK1")};
+        QStringList expressions{QStringLiteral("w.SK1")};
+        QList<int> components = m_request.components;
+        if (!components.contains(C::kKcal))
+            components << C::kKcal;
+        if (m_request.wasteCorrection)
+            for (int n : C::wasteCorrected())
+                if (!components.contains(n))
+                    components << n;
+        for (int n : components) {
+            if (n == C::kWaste)
+                continue;
+            const QString column = upperColumn(n);
+            const bool carried = m_request.components.contains(n) || n == C::kKcal;
+            const bool corrected = m_request.wasteCorrection && C::wasteCorrected().contains(n);
+            targetColumns << column;
+            if (!corrected)
+                expressions << QStringLiteral("w.") + column;
+            else if (carried)
+                expressions << QStringLiteral("CASE WHEN w.SK1 > 0.5 THEN CASE WHEN (100 - w.SK1) * 0.01 * w.%1 > 0 "
+                                              "THEN (100 - w.SK1) * 0.01 * w.%1 ELSE 0 END ELSE w.%1 END")
+                                   .arg(column);
+            else
+                expressions << QStringLiteral("CASE WHEN w.SK1 > 0.5 THEN 0 END");
+        }
+        const QString insert =
+            QStringLiteral("INSERT INTO PRODUCTSTEMP (NAZ_PROD, %1, QUANTITY, DAY_NO, POS)\n"
+                           "SELECT w.NAZ_PROD, %2, r.QUANTITY, r.DAY_NO, r.POS\n"
+                           "  FROM (SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP\n"
+                           "        UNION ALL\n"
+                           "        SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP1 WHERE ZRODLO <> 'P') r\n"
+                           "  JOIN %3 w ON w.NAZ_PROD = r.PRODUCT\n"
+                           " WHERE r.ZRODLO = '%4'")
+                .arg(targetColumns.join(QStringLiteral(", ")), expressions.join(QStringLiteral(",\n       ")));
+        exec(insert.arg(m_institute, QStringLiteral("I")));
+        exec(insert.arg(m_own, QStringLiteral("W")));
+    }
+
+    void findMissing()
+    {
+        SqlQuery read = statement();
+        read.exec(QStringLiteral(
+                      "SELECT DISTINCT TRIM(r.PRODUCT)\n"
+                      "  FROM (SELECT PRODUCT, ZRODLO FROM ANPRODTEMP\n"
+                      "        UNION ALL\n"
+                      "        SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1 WHERE ZRODLO <> 'P') r\n"
+                      " WHERE NOT ((COALESCE(r.ZRODLO, '') = 'I' AND EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT))\n"
+                      "         OR (COALESCE(r.ZRODLO, '') = 'W' AND EXISTS (SELECT 1 FROM %2 w WHERE w.NAZ_PROD = r.PRODUCT)))\n"
+                      " ORDER BY 1")
+                      .arg(m_institute, m_own));
+        while (read.next())
+            m_result.missingProducts << read.value(0).toString();
+    }
+
+    TDB &m_db;
+    const RangeProductsRequest &m_request;
+    const QString m_institute;
+    const QString m_own;
+    RangeProductsResult m_result;
+};
+
+} // namespace
+
+RangeProductsResult fillRangeProducts(TDB &db, const RangeProductsRequest &request)
+{
+    return Step(db, request).run();
+}
