@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QToolButton>
@@ -88,7 +91,7 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QString &text,
     button->setIcon(Icons::icon(picture));
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFixedSize(113, 42);
+    button->setMinimumSize(113, 42);
     return button;
 }
 
@@ -103,56 +106,50 @@ TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
     setFont(arial);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 0, 8, 8);
+    layout->setContentsMargins(3, 3, 8, 8);
     layout->setSpacing(6);
 
-    // Column captions stand on panels above the grid, one per grid column.
-    auto *header = new QWidget(this);
-    header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(1, 0, 0, 0);
-    headerLayout->setSpacing(0);
-    for (size_t column = 0; column < kPanels.size(); ++column) {
-        auto *panel = new QFrame(header);
-        panel->setObjectName(QString::fromLatin1(kPanels[column].panel));
+    // Column captions stand on panels above the grid, one per grid column; the panels
+    // follow the columns' places and widths (fitColumns()).
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("Header"));
+    m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    for (const PanelCaption &panelCaption : kPanels) {
+        auto *panel = new QFrame(m_header);
+        panel->setObjectName(QString::fromLatin1(panelCaption.panel));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Raised);
-        panel->setFixedSize(kColumnWidths[column], 48);
         auto *panelLayout = new QVBoxLayout(panel);
         panelLayout->setContentsMargins(1, 0, 1, 0);
-        QLabel *caption = label(panel, kPanels[column].label, QString::fromUtf8(kPanels[column].caption));
+        QLabel *caption = label(panel, panelCaption.label, QString::fromUtf8(panelCaption.caption));
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignCenter);
         panelLayout->addWidget(caption);
-        headerLayout->addWidget(panel);
         m_panels << panel;
     }
-    headerLayout->addStretch(1);
-    Label2 = header->findChild<QLabel *>(QStringLiteral("Label2"));
-    Label4 = header->findChild<QLabel *>(QStringLiteral("Label4"));
-    layout->addWidget(header);
+    Label2 = m_header->findChild<QLabel *>(QStringLiteral("Label2"));
+    Label4 = m_header->findChild<QLabel *>(QStringLiteral("Label4"));
+    layout->addWidget(m_header);
 
     SimpAnGrid = new QTableWidget(1, kColumnsWithNorms, this);
     SimpAnGrid->setObjectName(QStringLiteral("SimpAnGrid"));
     SimpAnGrid->horizontalHeader()->hide();
     SimpAnGrid->verticalHeader()->hide();
     SimpAnGrid->verticalHeader()->setDefaultSectionSize(20);
+    // The columns always share the grid's width, so it never scrolls sideways.
     SimpAnGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SimpAnGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     SimpAnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SimpAnGrid->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    SimpAnGrid->setMinimumHeight(450);
+    SimpAnGrid->setMinimumHeight(6 * 20);
+    SimpAnGrid->viewport()->installEventFilter(this);
     layout->addWidget(SimpAnGrid, 1);
 
     // Below the grid: the background of the menu printouts and "Wydruki"; the allergens
     // with the number of people and the hidden day; the fixed notes; "Zamknij".
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(12);
-
-    auto *left = new QVBoxLayout;
     RGrafika = new QGroupBox(QStringLiteral("Tło graficzne"), this);
     RGrafika->setObjectName(QStringLiteral("RGrafika"));
-    RGrafika->setFixedWidth(122);
+    RGrafika->setMinimumWidth(122);
+    RGrafika->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *radios = new QVBoxLayout(RGrafika);
     m_backgrounds = new QButtonGroup(this);
     const QStringList patterns{QStringLiteral("brak"), QStringLiteral("wzór nr 1"), QStringLiteral("wzór nr 2"),
@@ -164,33 +161,25 @@ TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
         radios->addWidget(radio);
     }
     m_backgrounds->button(0)->setChecked(true);
-    left->addWidget(RGrafika);
-    left->addStretch(1);
     RaportBut = speedButton(this, "RaportBut", QStringLiteral("Wydruki"), Icons::Picture::Bars);
-    left->addWidget(RaportBut);
-    bottom->addLayout(left);
 
-    auto *middle = new QVBoxLayout;
-    auto *allergens = new QHBoxLayout;
-    allergens->addWidget(label(this, "Label11", QStringLiteral("Alergeny")), 0, Qt::AlignTop);
+    m_allergenCaption = label(this, "Label11", QStringLiteral("Alergeny"));
     EdAlergeny = new QPlainTextEdit(this);
     EdAlergeny->setObjectName(QStringLiteral("EdAlergeny"));
-    EdAlergeny->setMinimumWidth(300);
-    EdAlergeny->setFixedHeight(146);
-    allergens->addWidget(EdAlergeny, 1);
-    middle->addLayout(allergens);
-    auto *people = new QHBoxLayout;
+    m_people = new QWidget(this);
+    auto *people = new QHBoxLayout(m_people);
+    people->setContentsMargins(0, 0, 0, 0);
     auto *peopleColumn = new QVBoxLayout;
-    peopleColumn->addWidget(label(this, "Label17", QStringLiteral("Liczba osób")));
-    EdLOs = new QLineEdit(this);
+    peopleColumn->addWidget(label(m_people, "Label17", QStringLiteral("Liczba osób")));
+    EdLOs = new QLineEdit(m_people);
     EdLOs->setObjectName(QStringLiteral("EdLOs"));
     EdLOs->setFixedWidth(57);
     peopleColumn->addWidget(EdLOs);
     people->addLayout(peopleColumn);
     auto *dayColumn = new QVBoxLayout;
-    Label8 = label(this, "Label8", QStringLiteral("Dzień"));
-    Label18 = label(this, "Label18", QStringLiteral("Dzień"));
-    EdDzien = new QLineEdit(QStringLiteral("0"), this);
+    Label8 = label(m_people, "Label8", QStringLiteral("Dzień"));
+    Label18 = label(m_people, "Label18", QStringLiteral("Dzień"));
+    EdDzien = new QLineEdit(QStringLiteral("0"), m_people);
     EdDzien->setObjectName(QStringLiteral("EdDzien"));
     EdDzien->setFixedWidth(57);
     for (QWidget *hidden : {static_cast<QWidget *>(Label8), static_cast<QWidget *>(Label18),
@@ -200,23 +189,20 @@ TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
     }
     people->addLayout(dayColumn);
     people->addStretch(1);
-    middle->addLayout(people);
-    bottom->addLayout(middle, 1);
 
-    auto *right = new QVBoxLayout;
-    auto *notes = new QHBoxLayout;
-    notes->addWidget(label(this, "Label16", QStringLiteral("Uwagi")), 0, Qt::AlignTop);
+    m_notesCaption = label(this, "Label16", QStringLiteral("Uwagi"));
     LMDMemo1 = new QPlainTextEdit(kNotes.join(QLatin1Char('\n')), this);
     LMDMemo1->setObjectName(QStringLiteral("LMDMemo1"));
-    LMDMemo1->setFixedHeight(146);
-    LMDMemo1->setMinimumWidth(300);
-    notes->addWidget(LMDMemo1, 1);
-    right->addLayout(notes);
-    right->addStretch(1);
+    for (QPlainTextEdit *memo : {EdAlergeny, LMDMemo1}) {
+        memo->setFixedHeight(kMemoHeight);
+        memo->setMinimumWidth(200);
+    }
     ZamknijBut = speedButton(this, "ZamknijBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
-    right->addWidget(ZamknijBut, 0, Qt::AlignRight);
-    bottom->addLayout(right, 1);
-    layout->addLayout(bottom);
+
+    m_bottom = new QGridLayout;
+    m_bottom->setHorizontalSpacing(8);
+    m_bottom->setVerticalSpacing(6);
+    layout->addLayout(m_bottom);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -310,14 +296,97 @@ void TSimpleAnForm::setLayoutOfKind(int kind)
     const bool prophylactic = kind == 3;
     const int columns = prophylactic ? kProphylacticColumns : kColumnsWithNorms;
     SimpAnGrid->setColumnCount(columns);
-    for (int column = 0; column < columns; ++column)
-        SimpAnGrid->setColumnWidth(column, kColumnWidths[size_t(column)]);
     // The narrow window of the prophylactic meal has room for its five columns only.
     for (int column = 0; column < m_panels.size(); ++column)
         m_panels[column]->setVisible(column < columns);
     Label2->setText(prophylactic ? QStringLiteral("Zawartość w normie") : QStringLiteral("Zalecane spożycie (RDA)"));
     Label4->setText(prophylactic ? QStringLiteral("Realizacja normy w %") : QStringLiteral("Realizacja normy\n      RDA w %"));
-    setFixedSize(prophylactic ? kProphylacticWidth : kWidth, kHeight);
+    arrangeBottom(prophylactic);
+
+    // The grid's columns may shrink to 60% of their widths; below that the window does not go.
+    int columnsWidth = 0;
+    for (int column = 0; column < columns; ++column)
+        columnsWidth += kColumnWidths[size_t(column)];
+    SimpAnGrid->setMinimumWidth(columnsWidth * 6 / 10 + SimpAnGrid->verticalScrollBar()->sizeHint().width() +
+                                2 * SimpAnGrid->frameWidth());
+
+    // The window starts at the size of its kind, as far as the screen has room for it.
+    QSize size(prophylactic ? kProphylacticWidth : kWidth, kHeight);
+    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(QSize(room.width() - kFrameAllowance.width(), room.height() - kFrameAllowance.height()));
+    }
+    layout()->activate(); // the minimum size of the new arrangement, not of the last one
+    resize(size.expandedTo(minimumSize()));
+    fitColumns();
+}
+
+void TSimpleAnForm::arrangeBottom(bool narrow)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(RGrafika), static_cast<QWidget *>(RaportBut),
+                            static_cast<QWidget *>(m_allergenCaption), static_cast<QWidget *>(EdAlergeny),
+                            static_cast<QWidget *>(m_people), static_cast<QWidget *>(m_notesCaption),
+                            static_cast<QWidget *>(LMDMemo1), static_cast<QWidget *>(ZamknijBut)})
+        m_bottom->removeWidget(widget);
+    for (int column = 0; column < m_bottom->columnCount(); ++column)
+        m_bottom->setColumnStretch(column, 0);
+
+    m_bottom->addWidget(RGrafika, 0, 0, Qt::AlignTop);
+    m_bottom->addWidget(m_allergenCaption, 0, 1, Qt::AlignTop);
+    if (narrow) {
+        // Too narrow for the memos side by side: the notes go under the allergens.
+        m_bottom->addWidget(EdAlergeny, 0, 2, 1, 2);
+        m_bottom->addWidget(m_notesCaption, 1, 1, Qt::AlignTop);
+        m_bottom->addWidget(LMDMemo1, 1, 2, 1, 2);
+        m_bottom->addWidget(RaportBut, 2, 0, Qt::AlignBottom);
+        m_bottom->addWidget(m_people, 2, 2);
+        m_bottom->addWidget(ZamknijBut, 2, 3, Qt::AlignRight | Qt::AlignBottom);
+        m_bottom->setColumnStretch(2, 1);
+    } else {
+        m_bottom->addWidget(EdAlergeny, 0, 2);
+        m_bottom->addWidget(m_notesCaption, 0, 3, Qt::AlignTop);
+        m_bottom->addWidget(LMDMemo1, 0, 4);
+        m_bottom->addWidget(RaportBut, 1, 0, Qt::AlignBottom);
+        m_bottom->addWidget(m_people, 1, 2);
+        m_bottom->addWidget(ZamknijBut, 1, 4, Qt::AlignRight | Qt::AlignBottom);
+        m_bottom->setColumnStretch(2, 1);
+        m_bottom->setColumnStretch(4, 1);
+    }
+}
+
+bool TSimpleAnForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SimpAnGrid->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSimpleAnForm::fitColumns()
+{
+    // The columns keep the proportions of their widths and fill the grid; the header panels
+    // stand over them.
+    const int columns = SimpAnGrid->columnCount();
+    int designed = 0;
+    for (int column = 0; column < columns; ++column)
+        designed += kColumnWidths[size_t(column)];
+    const int room = SimpAnGrid->viewport()->width();
+    int given = 0;
+    for (int column = 0; column < columns; ++column) {
+        const int width = column + 1 < columns ? kColumnWidths[size_t(column)] * room / designed : room - given;
+        SimpAnGrid->setColumnWidth(column, std::max(width, 1));
+        given += width;
+    }
+
+    const int left = SimpAnGrid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_header->mapTo(this, QPoint(0, 0)).x();
+    int height = kHeaderHeight;
+    for (int column = 0; column < columns; ++column) {
+        const QLabel *caption = m_panels[column]->findChild<QLabel *>();
+        height = std::max(height, caption->heightForWidth(SimpAnGrid->columnWidth(column) - 4) + 4);
+    }
+    m_header->setFixedHeight(height);
+    for (int column = 0; column < columns; ++column)
+        m_panels[column]->setGeometry(left + SimpAnGrid->columnViewportPosition(column), 0,
+                                      SimpAnGrid->columnWidth(column), height);
 }
 
 void TSimpleAnForm::clearCells()

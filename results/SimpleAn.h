@@ -12,10 +12,12 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 
 class QButtonGroup;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -72,7 +74,7 @@ public:
     static QString noDataInRangeMessage();
     static QString noPeopleMessage();
 
-    // The layouts of the kinds.
+    // The layouts of the kinds; the window starts at their size where the screen has room.
     static constexpr int kColumnsWithNorms = 13;
     static constexpr int kProphylacticColumns = 5;
     static constexpr int kWidth = 1337;
@@ -81,6 +83,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ZamknijButClick();
@@ -97,13 +100,27 @@ private:
     void FormClose();
 
     void setLayoutOfKind(int kind);
+    // The controls below the grid: side by side, or the notes under the allergens (narrow).
+    void arrangeBottom(bool narrow);
+    // Shares the grid's width among its columns and puts the header panels over them.
+    void fitColumns();
     void showRows();
     void clearCells();
 
     SimpleAnalysisRequest m_request;
     SimpleAnalysisResult m_result;
 
+    static constexpr int kHeaderHeight = 48;
+    static constexpr int kMemoHeight = 146;
+    // Room a window manager's frame and title take around the window.
+    static constexpr QSize kFrameAllowance{16, 48};
+
+    QWidget *m_header = nullptr;
     QList<QFrame *> m_panels; // Panel1..Panel13 in grid column order
+    QGridLayout *m_bottom = nullptr;
+    QLabel *m_allergenCaption = nullptr;
+    QLabel *m_notesCaption = nullptr;
+    QWidget *m_people = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label4 = nullptr;
     QTableWidget *SimpAnGrid = nullptr;

@@ -37,6 +37,32 @@ bool valuesEmpty(QTableWidget *grid)
     return true;
 }
 
+// The caption panels stand over their grid columns, as wide as they are; each one's label fits it.
+bool panelsOverColumns(TSimpleAnForm &form)
+{
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+    const QStringList panels{QStringLiteral("Panel1"), QStringLiteral("Panel2"),  QStringLiteral("Panel3"),
+                             QStringLiteral("Panel4"), QStringLiteral("Panel6"),  QStringLiteral("Panel5"),
+                             QStringLiteral("Panel7"), QStringLiteral("Panel8"),  QStringLiteral("Panel9"),
+                             QStringLiteral("Panel10"), QStringLiteral("Panel11"), QStringLiteral("Panel12"),
+                             QStringLiteral("Panel13")};
+    int right = 0;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        auto *panel = form.findChild<QWidget *>(panels[column]);
+        const int columnLeft = grid->viewport()->mapTo(&form, QPoint(grid->columnViewportPosition(column), 0)).x();
+        const QLabel *caption = panel->findChild<QLabel *>();
+        if (!panel->isVisible() || panel->mapTo(&form, QPoint(0, 0)).x() != columnLeft ||
+            panel->width() != grid->columnWidth(column) ||
+            caption->heightForWidth(caption->width()) > caption->height()) {
+            qWarning("%s is not over column %d", qPrintable(panels[column]), column);
+            return false;
+        }
+        right = columnLeft + grid->columnWidth(column);
+    }
+    // The columns fill the grid: no sideways scrolling, no empty strip.
+    return right == grid->viewport()->mapTo(&form, QPoint(grid->viewport()->width(), 0)).x();
+}
+
 } // namespace
 
 class TestSimpleAnForm : public QObject {
@@ -159,6 +185,7 @@ private slots:
         QCOMPARE(messages.messages().size(), 0);
         QCOMPARE(form.width(), TSimpleAnForm::kProphylacticWidth);
         QCOMPARE(grid->columnCount(), 5);
+        QVERIFY(panelsOverColumns(form));
         QCOMPARE(grid->rowCount(), 7);
         QCOMPARE(label2->text(), QStringLiteral("Zawartość w normie"));
         QCOMPARE(label4->text(), QStringLiteral("Realizacja normy w %"));
@@ -174,8 +201,15 @@ private slots:
 
         form.setRequest({kFixtureNumber, 1, 110});
         form.show();
-        QCOMPARE(form.width(), TSimpleAnForm::kWidth);
+        QVERIFY(form.width() > TSimpleAnForm::kProphylacticWidth);
         QCOMPARE(grid->columnCount(), 13);
+        QVERIFY(panelsOverColumns(form));
+        // A window made wider or narrower by the user keeps the captions over their columns.
+        for (const int width : {form.width() + 200, form.minimumWidth()}) {
+            form.resize(width, form.height());
+            QCOMPARE(form.width(), width);
+            QVERIFY(panelsOverColumns(form));
+        }
         QCOMPARE(grid->rowCount(), kFixtureComponents.size());
         QCOMPARE(label2->text(), QStringLiteral("Zalecane spożycie (RDA)"));
         QCOMPARE(label4->text(), QStringLiteral("Realizacja normy\n      RDA w %"));
