@@ -1,17 +1,34 @@
 #include "app/AnalysisResults.h"
 
 #include "analysis/UAnaliza.h"
+#include "analysis/UInputDatesSz.h"
 #include "app/MainForm.h"
 #include "widgets/MessageBox.h"
+#include "results/DetailAn.h"
 #include "results/SimpleAn.h"
+#include "results/UDetailAnSz.h"
 
 void ShowAnalysisResult(const AnalysisResultRequest &request)
 {
     if (request.reportKind != 1 && request.reportKind != 3)
         return;
-    // The simple analysis of an open analysis with norms; the share analysis and the
-    // analysis without norms have no result window yet.
-    if (request.reportKind == 1 && !request.withoutNorms && Main && Main->OpenAnaliza && SimpleAnForm) {
+    if (!Main)
+        return;
+    // The share analysis takes the kind of the open window itself, never a kind kept
+    // elsewhere, and the weights the window of an analysis without norms has chosen.
+    if (request.reportKind == 3) {
+        if (request.withoutNorms) {
+            if (Main->OpenInputDatesSz && DetailAnSz)
+                DetailAnSz->ShowFor({Main->OpenInputDatesSz->number(), 5, request.rangeCode,
+                                     Main->OpenInputDatesSz->marketWeights()});
+        } else if (Main->OpenAnaliza && AnSzczForm) {
+            AnSzczForm->ShowFor({Main->OpenAnaliza->number(), Main->OpenAnaliza->kind(), request.rangeCode, true});
+        }
+        return;
+    }
+    // The simple analysis of an open analysis with norms; the analysis without norms has
+    // no result window yet.
+    if (!request.withoutNorms && Main->OpenAnaliza && SimpleAnForm) {
         SimpleAnForm->ShowFor({Main->OpenAnaliza->number(), Main->OpenAnaliza->kind(), request.rangeCode});
         return;
     }

@@ -26,7 +26,9 @@
 #include "app/UZapisane.h"
 #include "app/WithoutNormsDocuments.h"
 #include "widgets/ModalRunner.h"
+#include "results/DetailAn.h"
 #include "results/SimpleAn.h"
+#include "results/UDetailAnSz.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
 #include "catalogues/UAllProdN.h"
@@ -149,9 +151,9 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"SimpleAnSz", {}},
 
-        {"AnSzczForm", {}},
+        {"AnSzczForm", [] { AnSzczForm = new TAnSzczForm(Main); }},
 
-        {"DetailAnSz", {}},
+        {"DetailAnSz", [] { DetailAnSz = new TDetailAnSz(Main); }},
 
         {"AbortF", [] { AbortF = new TAbortF(Main); }},
 

@@ -31,12 +31,13 @@ public:
         exec(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
                             "SELECT PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS FROM ANPRODTEMP1 WHERE ZRODLO = 'P'"));
         dishEnergy();
-        // Every dish row expanded into its ingredients, in grams of that row.
+        // Every dish row expanded into its ingredients, in grams of that row. A dish whose
+        // name stands twice in POTRAWY still has its ingredients once.
         exec(QStringLiteral("INSERT INTO ANPRODTEMP (PRODUCT, QUANTITY, ZRODLO, ILE, DAY_NO, POS)\n"
                             "SELECT s.PRODUKT, s.ILOSC * d.QUANTITY * 0.01, s.BAZA, d.QUANTITY, d.DAY_NO, d.POS\n"
-                            "  FROM ANPRODTEMP1 d JOIN POTRAWY p ON p.NAZ_PROD = d.PRODUCT\n"
-                            "  JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
-                            " WHERE d.ZRODLO = 'P'"));
+                            "  FROM ANPRODTEMP1 d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT\n"
+                            " WHERE d.ZRODLO = 'P'\n"
+                            "   AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT)"));
         compositionRows();
         if (m_request.findMissing)
             findMissing();
@@ -80,10 +81,11 @@ private:
                                    : QStringLiteral("COALESCE(%1.SK3, 0)");
         exec(QStringLiteral("UPDATE ANPRODTEMP1 d SET SK3 = d.QUANTITY * 0.0001 * COALESCE(\n"
                             "  (SELECT SUM(s.ILOSC * CASE s.BAZA WHEN 'I' THEN %3 WHEN 'W' THEN %4 END)\n"
-                            "     FROM POTRAWY p JOIN POTRAWYS s ON s.POTRAWA = p.NAZ_PROD\n"
+                            "     FROM POTRAWYS s\n"
                             "     LEFT JOIN %1 i ON s.BAZA = 'I' AND i.NAZ_PROD = s.PRODUKT\n"
                             "     LEFT JOIN %2 o ON s.BAZA = 'W' AND o.NAZ_PROD = s.PRODUKT\n"
-                            "    WHERE p.NAZ_PROD = d.PRODUCT), 0)\n"
+                            "    WHERE s.POTRAWA = d.PRODUCT\n"
+                            "      AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT)), 0)\n"
                             " WHERE d.ZRODLO = 'P'")
                  .arg(m_institute, m_own, energy.arg(QStringLiteral("i")), energy.arg(QStringLiteral("o"))));
     }

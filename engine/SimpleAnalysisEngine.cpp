@@ -6,6 +6,7 @@
 #include "db/Schema.h"
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
+#include "engine/PeoplePerNormGroup.h"
 #include "engine/RangeProducts.h"
 
 #include <QHash>
@@ -210,57 +211,15 @@ SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &requ
 void SimpleAnalysisEngine::fillPeoplePerNormGroup(const AnalysisRange &range,
                                                   const std::array<double, 5> &mealShares)
 {
-    statement();
-    DB->query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
-
-    const int kind = m_result.request.kind;
-    const bool prophylactic = kind == 3;
-    const Schema::NormPeople normPeople = kind == 1 ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
-    const QString instituteTable = prophylactic ? QStringLiteral("PROFIL")
-                                                : Schema::normTable(normPeople, Schema::NormTableLevel::Z, false);
-    const QString ownTable = prophylactic ? QStringLiteral("PROFIL")
-                                          : Schema::normTable(normPeople, Schema::NormTableLevel::Z, true);
-    // The prophylactic norm's row is the one after the slot's norm id.
-    const QString identOfSlot = prophylactic ? QStringLiteral("a.NORMID + 1") : QStringLiteral("a.NORMID");
     // A whole day counts each slot's people by the share of the day its meal carries,
     // so a group present at every meal counts once.
-    const bool weightByMeal = !prophylactic && range.day && !range.meal;
-    const QString people = weightByMeal
-                               ? QStringLiteral("a.PEOPLECOUNT * CASE a.POSILEK "
-                                                "WHEN 0 THEN CAST(:WS1 AS DOUBLE PRECISION) "
-                                                "WHEN 1 THEN CAST(:WS2 AS DOUBLE PRECISION) "
-                                                "WHEN 2 THEN CAST(:WO AS DOUBLE PRECISION) "
-                                                "WHEN 3 THEN CAST(:WP AS DOUBLE PRECISION) "
-                                                "WHEN 4 THEN CAST(:WK AS DOUBLE PRECISION) ELSE 1 END")
-                               : QStringLiteral("a.PEOPLECOUNT");
-    QString sql = QStringLiteral(
-                      "INSERT INTO ANNORMTEMP (AN_ID, NORMID, SPECIAL, BAZA, PEOPLECOUNT)\n"
-                      "SELECT a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA, SUM(%1)\n"
-                      "  FROM ANNORM a\n"
-                      " WHERE a.AN_ID = :AN\n"
-                      "   AND ((a.BAZA = 'I' AND EXISTS (SELECT 1 FROM %2 n WHERE n.IDENT = %4))\n"
-                      "     OR (a.BAZA = 'W' AND EXISTS (SELECT 1 FROM %3 n WHERE n.IDENT = %4)))\n")
-                      .arg(people, instituteTable, ownTable, identOfSlot);
-    if (range.day)
-        sql += QStringLiteral("   AND a.DZIEN = :DZIEN\n");
-    if (range.meal)
-        sql += QStringLiteral("   AND a.POSILEK = :POSILEK\n");
-    sql += QStringLiteral(" GROUP BY a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA");
-
+    const int kind = m_result.request.kind;
+    const bool weightByMeal = kind != 3 && range.day && !range.meal;
     statement();
-    SqlQuery insert = DB->query();
-    insert.prepare(sql);
-    insert.bind(kAn, m_result.request.analysisNumber);
-    if (range.day)
-        insert.bind(QStringLiteral("DZIEN"), *range.dayIndex());
-    if (range.meal)
-        insert.bind(QStringLiteral("POSILEK"), *range.meal);
-    if (weightByMeal) {
-        const std::array<const char *, 5> names{"WS1", "WS2", "WO", "WP", "WK"};
-        for (size_t i = 0; i < names.size(); ++i)
-            insert.bind(QLatin1String(names[i]), mealShares[i]);
-    }
-    insert.exec();
+    statement();
+    PeoplePerNormGroup::fill({m_result.request.analysisNumber, kind, range, mealShares,
+                              weightByMeal ? PeoplePerNormGroup::Weighting::ByMealShare
+                                           : PeoplePerNormGroup::Weighting::None});
 }
 
 void SimpleAnalysisEngine::readComponentRows()

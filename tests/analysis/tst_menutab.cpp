@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include "results/SimpleAn.h"
+#include "results/DetailAn.h"
 
 #include <QTest>
 
@@ -311,6 +312,7 @@ private slots:
         QTest::newRow("sick, day 10") << 2 << 1 << 10 << "Radio10_0" << 100;
         QTest::newRow("prophylactic, opens on everything") << 3 << 1 << -1 << "" << 110;
         QTest::newRow("prophylactic, day 4") << 3 << 1 << -1 << "RadioCale_4" << 40;
+        QTest::newRow("prophylactic, shares, day 4") << 3 << 3 << -1 << "RadioCale_4" << 40;
     }
     void reportOpensTheRangeChooserAndHandsOnTheCode()
     {
@@ -330,9 +332,12 @@ private slots:
         bool opened = false;
         bool resultShown = false;
         SimpleAnalysisRequest shownRequest;
+        ProductShareRequest shownShares;
         whenOpened(chooser, &opened, [&] {
             if (reportKind == 1)
                 whenOpened(SimpleAnForm, &resultShown, [&] { shownRequest = SimpleAnForm->request(); });
+            else
+                whenOpened(AnSzczForm, &resultShown, [&] { shownShares = AnSzczForm->request(); });
             if (tab >= 0)
                 child<QTabWidget>(chooser, QStringLiteral("PageControl1"))->setCurrentIndex(tab);
             if (!item.isEmpty()) {
@@ -358,8 +363,12 @@ private slots:
             QCOMPARE(shownRequest.kind, kind);
             QCOMPARE(shownRequest.rangeCode, code);
         } else {
-            QCOMPARE(messages().messages().size(), 1);
-            QCOMPARE(messages().lastText(), kResultPlaceholder);
+            // "Wg udziału %" takes the open window's own kind and the confirmed range.
+            QVERIFY(resultShown);
+            QCOMPARE(shownShares.analysisNumber, QStringLiteral("R/1"));
+            QCOMPARE(shownShares.kind, kind);
+            QCOMPARE(shownShares.rangeCode, code);
+            QVERIFY(!messages().contains(kResultPlaceholder));
         }
         QVERIFY(!chooser->isVisible());
     }

@@ -12,6 +12,7 @@
 #include "analysis/UZakresSimple.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/MainDocumentHost.h"
+#include "results/UDetailAnSz.h"
 #include "app/MainForm.h"
 #include "app/Open.h"
 #include "app/Startup.h"
@@ -183,6 +184,24 @@ private slots:
         QVERIFY(chooserOpened);
         QVERIFY(!messages().contains(QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")));
         QCOMPARE(messages().lastText(), QStringLiteral("Okno wyników analizy nie jest jeszcze dostępne."));
+
+        // "Wg udziału %" shows the shares of this analysis by the weights its window has chosen.
+        child<QRadioButton>(window, QStringLiteral("RadioButton2"))->click();
+        bool sharesShown = false;
+        ProductShareRequest shares;
+        whenOpened(ZakresSimple, &chooserOpened, [&] {
+            whenOpened(DetailAnSz, &sharesShown, [&] { shares = DetailAnSz->request(); });
+            auto *radio = child<QRadioButton>(ZakresSimple, QStringLiteral("RadioCale_0"));
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+            child<QPushButton>(ZakresSimple, QStringLiteral("ZatwierdzBut"))->click();
+        });
+        Main->WgProcButP->trigger();
+        QVERIFY(chooserOpened);
+        QVERIFY(sharesShown);
+        QCOMPARE(shares.analysisNumber, number);
+        QCOMPARE(shares.kind, 5);
+        QCOMPARE(shares.rangeCode, 110);
+        QVERIFY(!shares.marketWeights);
 
         // "Nowa" with "Tylko wartość składników" replaces the window with an empty one.
         bool chooserShown = false;

@@ -1,0 +1,71 @@
+#include "engine/PeoplePerNormGroup.h"
+
+#include "db/Schema.h"
+#include "db/UDB.h"
+
+namespace PeoplePerNormGroup {
+
+void fill(const Request &request)
+{
+    DB->query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
+
+    const bool prophylactic = request.kind == 3;
+    const Schema::NormPeople normPeople = request.kind == 1 ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
+    const QString instituteTable = prophylactic ? QStringLiteral("PROFIL")
+                                                : Schema::normTable(normPeople, Schema::NormTableLevel::Z, false);
+    const QString ownTable = prophylactic ? QStringLiteral("PROFIL")
+                                          : Schema::normTable(normPeople, Schema::NormTableLevel::Z, true);
+    // The prophylactic norm's row is the one after the slot's norm id.
+    const QString identOfSlot = prophylactic ? QStringLiteral("a.NORMID + 1") : QStringLiteral("a.NORMID");
+    const bool weightByMeal = request.weighting == Weighting::ByMealShare;
+    const QString people = weightByMeal
+                               ? QStringLiteral("a.PEOPLECOUNT * CASE a.POSILEK "
+                                                "WHEN 0 THEN CAST(:WS1 AS DOUBLE PRECISION) "
+                                                "WHEN 1 THEN CAST(:WS2 AS DOUBLE PRECISION) "
+                                                "WHEN 2 THEN CAST(:WO AS DOUBLE PRECISION) "
+                                                "WHEN 3 THEN CAST(:WP AS DOUBLE PRECISION) "
+                                                "WHEN 4 THEN CAST(:WK AS DOUBLE PRECISION) ELSE 1 END")
+                               : QStringLiteral("a.PEOPLECOUNT");
+    QString sql = QStringLiteral(
+                      "INSERT INTO ANNORMTEMP (AN_ID, NORMID, SPECIAL, BAZA, PEOPLECOUNT)\n"
+                      "SELECT a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA, SUM(%1)\n"
+                      "  FROM ANNORM a\n"
+                      " WHERE a.AN_ID = :AN\n"
+                      "   AND ((a.BAZA = 'I' AND EXISTS (SELECT 1 FROM %2 n WHERE n.IDENT = %4))\n"
+                      "     OR (a.BAZA = 'W' AND EXISTS (SELECT 1 FROM %3 n WHERE n.IDENT = %4)))\n")
+                      .arg(people, instituteTable, ownTable, identOfSlot);
+    const AnalysisRange &range = request.range;
+    if (range.day)
+        sql += QStringLiteral("   AND a.DZIEN = :DZIEN\n");
+    if (range.meal)
+        sql += QStringLiteral("   AND a.POSILEK = :POSILEK\n");
+    sql += QStringLiteral(" GROUP BY a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA");
+
+    SqlQuery insert = DB->query();
+    insert.prepare(sql);
+    insert.bind(QStringLiteral("AN"), request.analysisNumber);
+    if (range.day)
+        insert.bind(QStringLiteral("DZIEN"), *range.dayIndex());
+    if (range.meal)
+        insert.bind(QStringLiteral("POSILEK"), *range.meal);
+    if (weightByMeal) {
+        const std::array<const char *, 5> names{"WS1", "WS2", "WO", "WP", "WK"};
+        for (size_t i = 0; i < names.size(); ++i)
+            insert.bind(QLatin1String(names[i]), request.mealShares[i]);
+    }
+    insert.exec();
+}
+
+std::array<double, 5> readMealShares(const QString &analysisNumber)
+{
+    std::array<double, 5> shares{};
+    SqlQuery header = DB->query();
+    header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK FROM ANALYSIS WHERE AN_NUMBER = :AN"));
+    header.bind(QStringLiteral("AN"), analysisNumber).exec();
+    if (header.next())
+        for (int i = 0; i < 5; ++i)
+            shares[size_t(i)] = header.value(i).isNull() ? 0.0 : header.value(i).toDouble();
+    return shares;
+}
+
+} // namespace PeoplePerNormGroup

@@ -1,0 +1,35 @@
+#pragma once
+// People of each norm group over a range of a saved analysis with norms, as the analyses
+// keep them in ANNORMTEMP: one row per group and base (an institute group and an own group
+// with the same number stay apart), summed by one grouped statement. A slot counts only
+// when its group stands in the level-Z norm table of its base (PROFIL for the
+// prophylactic meal, whose row is the one after the slot's norm id).
+
+#include "analysis/AnalysisRange.h"
+
+#include <QString>
+#include <array>
+
+namespace PeoplePerNormGroup {
+
+enum class Weighting {
+    None,        // each slot counts its people
+    ByMealShare, // each slot counts its people times the share of the day its meal carries
+};
+
+struct Request {
+    QString analysisNumber;
+    int kind = 1; // 1 healthy, 2 sick, 3 prophylactic meal
+    AnalysisRange range;
+    std::array<double, 5> mealShares{}; // WS1, WS2, WO, WP, WK
+    Weighting weighting = Weighting::None;
+};
+
+// Empties ANNORMTEMP (the rows of every analysis go) and fills it for the request: two
+// statements, in the shared transaction. Throws DbError.
+void fill(const Request &request);
+
+// The meal shares WS1..WK of an analysis; zeros when it has no header row. One statement.
+std::array<double, 5> readMealShares(const QString &analysisNumber);
+
+} // namespace PeoplePerNormGroup

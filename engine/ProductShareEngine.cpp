@@ -1,0 +1,247 @@
+#include "engine/ProductShareEngine.h"
+
+#include "analysis/AnalysisRange.h"
+#include "components/AnalysedComponents.h"
+#include "db/ComponentModel.h"
+#include "db/UDB.h"
+#include "engine/PeoplePerNormGroup.h"
+#include "engine/RangeProducts.h"
+#include "engine/SimpleAnalysisFormulas.h"
+
+#include <QHash>
+#include <stdexcept>
+
+namespace {
+
+const QString kAn = QStringLiteral("AN");
+
+double number(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+} // namespace
+
+namespace ProductShares {
+
+const std::vector<int> &tabComponents(bool withNorms)
+{
+    static const std::vector<int> withNormsList = [] {
+        std::vector<int> list;
+        for (int n = 1; n <= 83; ++n)
+            list.push_back(n);
+        for (int n = 87; n <= 123; ++n)
+            list.push_back(n);
+        return list;
+    }();
+    static const std::vector<int> withoutNormsList = [] {
+        std::vector<int> list;
+        for (int n = 1; n <= 83; ++n)
+            list.push_back(n);
+        for (int n = 114; n <= 123; ++n)
+            list.push_back(n);
+        return list;
+    }();
+    return withNorms ? withNormsList : withoutNormsList;
+}
+
+const std::vector<int> &prophylacticComponents()
+{
+    static const std::vector<int> list{3, 5, 8, 9};
+    return list;
+}
+
+QString fixedCaption(int component)
+{
+    static const QHash<int, QString> captions = [] {
+        QHash<int, QString> c;
+        const char *first[] = {
+            "Odpadki", "Energia kJ", "Energia kcal", "Woda", "Białko ogółem", "Białko zwierzęce", "Białko roślinne",
+            "Tłuszcz", "Węglowodany ogółem", "Popiół", "Sód", "Potas", "Wapń", "Fosfor", "Magnez", "Żelazo", "Cynk",
+            "Miedź", "Mangan", "Witamina A (ekwiw. retinolu)", "Retinol", "Beta-karoten", "Witamina D",
+            "Witamina E (ekwiw. alfa-tokoferolu)", "Tiamina", "Ryboflawina", "Niacyna", "Witamina B6", "Foliany",
+            "Witamina B12", "Witamina C", "4:0", "6:0", "8:0", "10:0", "12:0", "14:0", "15:0", "16:0", "17:0", "18:0",
+            "20:0", "Ogółem nasycone", "14:1", "15:1", "16:1", "17:1", "18:1", "20:1", "22:1",
+            "Ogółem jednonienasycone", "18:2", "18:3", "18:4", "20:3", "20:4", "20:5", "22:5", "22:6",
+            "Ogółem wielonienasycone", "Cholesterol", "Izoleucyna", "Leucyna", "Lizyna", "Metonina", "Cystyna",
+            "Fenyloanina", "Tyrozyna", "Treonina", "Tryptofan", "Walina", "Arinina", "Histydyna", "Alanina",
+            "Kwas asparaginowy", "Kwas glutaminowy", "Glizyna", "Prolina", "Seryna", "Sacharoza", "Laktoza",
+            "Skrobia", "Błonnik pokarmowy"};
+        static_assert(std::size(first) == 83);
+        for (int n = 1; n <= 83; ++n)
+            c.insert(n, QString::fromUtf8(first[n - 1]));
+        const char *last[] = {"Wartość energetyczna wg rozp. 1169/2011 kJ",
+                              "Wartość energetyczna wg rozp. 1169/2011 kcal",
+                              "Białko ogółem wg rozp. 1169/2011",
+                              "Węglowodany przyswajalne",
+                              "Sól",
+                              "Jod",
+                              "n-3",
+                              "n-6",
+                              "Glukoza",
+                              "Fruktoza"};
+        static_assert(std::size(last) == 10);
+        for (int n = 114; n <= 123; ++n)
+            c.insert(n, QString::fromUtf8(last[n - 114]));
+        return c;
+    }();
+    return captions.value(component);
+}
+
+void computeShares(std::vector<ProductShareTab> &tabs, QStringList &products)
+{
+    QString sums;
+    for (const ProductShareTab &tab : tabs)
+        sums += QStringLiteral(", SUM(%1 * QUANTITY)").arg(tab.column); // per 100 g: the factor cancels out
+    SqlQuery read = DB->query();
+    read.exec(QStringLiteral("SELECT NAZ_PROD%1 FROM PRODUCTSTEMP GROUP BY NAZ_PROD ORDER BY NAZ_PROD").arg(sums));
+    products.clear();
+    for (ProductShareTab &tab : tabs) {
+        tab.amounts.clear();
+        tab.total = 0;
+    }
+    while (read.next()) {
+        products << read.value(0).toString();
+        for (size_t t = 0; t < tabs.size(); ++t) {
+            const double amount = number(read.value(int(t) + 1));
+            tabs[t].amounts.push_back(amount);
+            tabs[t].total += amount;
+        }
+    }
+}
+
+int activeTab(const std::vector<ProductShareTab> &tabs, bool prophylactic)
+{
+    if (tabs.empty())
+        return -1;
+    if (prophylactic)
+        return 0;
+    for (int component : {1, 2, 3})
+        for (size_t t = 0; t < tabs.size(); ++t)
+            if (tabs[t].component == component)
+                return int(t);
+    return int(tabs.size()) - 1;
+}
+
+} // namespace ProductShares
+
+QString ProductShareTab::shareText(size_t product) const
+{
+    if (total == 0.0)
+        return QStringLiteral("0");
+    return SimpleAnalysisFormulas::formatNumber(amounts.at(product) / total * 100.0);
+}
+
+std::vector<ProductShareTab> ProductShareEngine::tabsToBuild()
+{
+    const int kind = m_result.request.kind;
+    std::vector<ProductShareTab> tabs;
+    const auto add = [&tabs](int component, const QString &caption) {
+        tabs.push_back({component, ComponentModel::columnOf(component).toUpper(), caption, 0, {}});
+    };
+    // The prophylactic meal always shows its four components, whatever is chosen.
+    if (kind == 3) {
+        for (int component : ProductShares::prophylacticComponents())
+            add(component, ProductShares::fixedCaption(component));
+        return tabs;
+    }
+
+    statement();
+    const QList<bool> selected = AnalysedComponents::readFlags(*DB);
+    QHash<int, QString> userNamed;
+    const bool withNorms = kind != 5;
+    bool anyUserNamed = false;
+    for (int component : ProductShares::tabComponents(withNorms))
+        anyUserNamed = anyUserNamed || (selected.value(component) && ComponentModel::isUserNamed(component));
+    if (anyUserNamed) {
+        statement();
+        SqlQuery names = DB->query();
+        names.prepare(QStringLiteral("SELECT NR, NAZWA_SKL FROM SKLADN01 WHERE NR BETWEEN :FIRST AND :LAST"));
+        names.bind(QStringLiteral("FIRST"), ComponentModel::kFirstUserNamed)
+            .bind(QStringLiteral("LAST"), ComponentModel::kLastUserNamed)
+            .exec();
+        while (names.next())
+            userNamed.insert(names.value(0).toInt(), names.value(1).toString().trimmed());
+    }
+    for (int component : ProductShares::tabComponents(withNorms)) {
+        if (!selected.value(component))
+            continue;
+        // A user-named component without its SKLADN01 row gets an empty caption.
+        add(component, ComponentModel::isUserNamed(component) ? userNamed.value(component)
+                                                              : ProductShares::fixedCaption(component));
+    }
+    return tabs;
+}
+
+ProductShareResult ProductShareEngine::run(const ProductShareRequest &request)
+{
+    m_result = ProductShareResult{};
+    m_result.request = request;
+    const int kind = request.kind;
+    if (kind != 1 && kind != 2 && kind != 3 && kind != 5)
+        throw std::invalid_argument("share analysis of a kind that is no analysis");
+    const bool withNorms = kind != 5;
+    const bool prophylactic = kind == 3;
+
+    std::optional<AnalysisRange> range = prophylactic ? AnalysisRange::fromProfRangeCode(request.rangeCode)
+                                                      : AnalysisRange::fromRangeCode(request.rangeCode);
+    if (!range) {
+        if (withNorms)
+            throw std::invalid_argument("range code that no range chooser gives");
+        range = AnalysisRange{}; // without norms any other code means the whole menu
+    }
+    const bool wholeMenu = !range->day && !range->meal;
+
+    bool noPeople = false;
+    if (withNorms) {
+        // Every slot counts by its meal's share of the day; the prophylactic meal only
+        // within one day.
+        const bool weighted = !prophylactic || range->day;
+        statement();
+        const std::array<double, 5> shares = PeoplePerNormGroup::readMealShares(request.analysisNumber);
+        statement();
+        statement();
+        PeoplePerNormGroup::fill({request.analysisNumber, kind, *range, shares,
+                                  weighted ? PeoplePerNormGroup::Weighting::ByMealShare
+                                           : PeoplePerNormGroup::Weighting::None});
+        statement();
+        SqlQuery people = DB->query();
+        if (wholeMenu) {
+            people.prepare(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
+            people.bind(kAn, request.analysisNumber).exec();
+            people.next();
+            m_result.people = number(people.value(1));
+            noPeople = m_result.people == 0.0;
+        } else {
+            // Slots found mean people, also where their meal's share of the day is 0.
+            people.exec(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANNORMTEMP"));
+            people.next();
+            m_result.people = number(people.value(1));
+            noPeople = people.value(0).toInt() == 0;
+        }
+    }
+
+    std::vector<ProductShareTab> tabs = tabsToBuild();
+    RangeProductsRequest products;
+    products.analysisNumber = request.analysisNumber;
+    products.range = *range;
+    // The analyses with norms always value the products by market weights.
+    products.weights = withNorms || request.marketWeights ? WeightKind::Market : WeightKind::Edible;
+    for (const ProductShareTab &tab : tabs)
+        products.components << tab.component;
+    m_result.statementCount += fillRangeProducts(*DB, products).statementCount;
+
+    statement();
+    ProductShares::computeShares(tabs, m_result.products);
+    if (m_result.products.isEmpty()) {
+        m_result.stop = ProductShareStop::NoProducts;
+        return m_result;
+    }
+    if (noPeople) {
+        m_result.stop = ProductShareStop::NoPeople;
+        return m_result;
+    }
+    m_result.tabs = std::move(tabs);
+    m_result.activeTab = ProductShares::activeTab(m_result.tabs, prophylactic);
+    return m_result;
+}

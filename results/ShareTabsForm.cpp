@@ -1,0 +1,152 @@
+#include "results/ShareTabsForm.h"
+
+#include "widgets/Application.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Błąd");
+
+} // namespace
+
+QString TShareTabsForm::noDataInRangeMessage()
+{
+    return QStringLiteral("Brak danych w tym zakresie do analizy, zmień zakres.");
+}
+
+QString TShareTabsForm::noPeopleMessage()
+{
+    return QStringLiteral("Brak danych dot. ilości osób \n w poszczególnych dniach");
+}
+
+TShareTabsForm::TShareTabsForm(const QString &objectName, QSize initialSize, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(QStringLiteral("Analiza szczegółowa"));
+
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Up to 120 tabs: they scroll rather than stretch the window.
+    PageControl1->setUsesScrollButtons(true);
+    layout->addWidget(PageControl1, 1);
+
+    ZamknijBut = new QToolButton(this);
+    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
+    ZamknijBut->setText(QStringLiteral("Zamknij"));
+    ZamknijBut->setIcon(Icons::icon(Icons::Picture::Close));
+    ZamknijBut->setIconSize(QSize(24, 24));
+    ZamknijBut->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ZamknijBut->setMinimumWidth(113);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ZamknijBut);
+    layout->addLayout(buttons);
+
+    resize(initialSize);
+    connect(ZamknijBut, &QToolButton::clicked, this, &TShareTabsForm::ZamknijButClick);
+    connect(this, &QDialog::finished, this, &TShareTabsForm::FormClose);
+}
+
+int TShareTabsForm::ShowFor(const ProductShareRequest &request)
+{
+    setRequest(request);
+    return exec();
+}
+
+void TShareTabsForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+QTableWidget *TShareTabsForm::grid(int tab) const
+{
+    QWidget *sheet = PageControl1->widget(tab);
+    return sheet ? sheet->findChild<QTableWidget *>() : nullptr;
+}
+
+void TShareTabsForm::FormShow()
+{
+    // Nothing of an earlier show stays, whatever ended it.
+    removeTabs();
+    m_noData = false;
+    m_result = ProductShareResult{};
+    m_result.request = m_request;
+
+    bool ran = false;
+    runShowingExceptions([this, &ran] {
+        ProductShareEngine engine;
+        m_result = engine.run(m_request);
+        ran = true;
+    });
+    if (!ran)
+        return;
+    if (m_result.stop == ProductShareStop::NoProducts) {
+        m_noData = true;
+        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
+        return;
+    }
+    if (m_result.stop == ProductShareStop::NoPeople) {
+        m_noData = true;
+        Msg::plain(kErrorCaption, noPeopleMessage(), this);
+        return;
+    }
+    buildTabs();
+}
+
+void TShareTabsForm::buildTabs()
+{
+    const int products = int(m_result.products.size());
+    for (const ProductShareTab &tab : m_result.tabs) {
+        auto *sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("ComponentSheet%1").arg(tab.component));
+        auto *sheetLayout = new QVBoxLayout(sheet);
+        auto *grid = new QTableWidget(products, 2, sheet);
+        grid->setObjectName(QStringLiteral("ComponentGrid%1").arg(tab.component));
+        grid->setHorizontalHeaderLabels({QStringLiteral("Produkt"), QStringLiteral("Udział procentowy")});
+        grid->verticalHeader()->hide();
+        grid->verticalHeader()->setDefaultSectionSize(20);
+        grid->setColumnWidth(0, 514);
+        grid->setColumnWidth(1, 158);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (int row = 0; row < products; ++row) {
+            grid->setItem(row, 0, new QTableWidgetItem(m_result.products[row]));
+            grid->setItem(row, 1, new QTableWidgetItem(tab.shareText(size_t(row))));
+        }
+        sheetLayout->addWidget(grid);
+        PageControl1->addTab(sheet, tab.caption);
+    }
+    if (m_result.activeTab >= 0)
+        PageControl1->setCurrentIndex(m_result.activeTab);
+}
+
+void TShareTabsForm::removeTabs()
+{
+    while (PageControl1->count() > 0) {
+        QWidget *sheet = PageControl1->widget(0);
+        PageControl1->removeTab(0);
+        delete sheet;
+    }
+}
+
+void TShareTabsForm::ZamknijButClick()
+{
+    close();
+}
+
+void TShareTabsForm::FormClose()
+{
+    // The window is hidden and kept; its tabs go with the show that built them.
+    removeTabs();
+}

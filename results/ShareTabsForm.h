@@ -1,0 +1,53 @@
+#pragma once
+// "Analiza szczegółowa": the window of "Wg udziału %". Showing it runs the share analysis
+// (ProductShareEngine) for the analysis and range it was given and builds one tab per
+// component, each with a grid of the range's products and their percentage share of the
+// range's total. Every show starts from an empty set of tabs. The windows with and without
+// norms are this window with their own name and size.
+
+#include "engine/ProductShareEngine.h"
+
+#include <QDialog>
+
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+class TShareTabsForm : public QDialog {
+    Q_OBJECT
+public:
+    // What the next showing computes.
+    void setRequest(const ProductShareRequest &request) { m_request = request; }
+    const ProductShareRequest &request() const { return m_request; }
+    // Sets the request and shows the window modally; the analysis runs as it is shown.
+    int ShowFor(const ProductShareRequest &request);
+
+    // The run of a showing: no tabs, the analysis, its message or its tabs.
+    void FormShow();
+
+    const ProductShareResult &result() const { return m_result; }
+    // True when the last show ended with a message and built no tab.
+    bool NoData() const { return m_noData; }
+    QTabWidget *pages() const { return PageControl1; }
+    // The grid of a tab, by the tab's index.
+    QTableWidget *grid(int tab) const;
+
+    static QString noDataInRangeMessage();
+    static QString noPeopleMessage();
+
+protected:
+    TShareTabsForm(const QString &objectName, QSize initialSize, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ZamknijButClick();
+    void FormClose();
+    void removeTabs();
+    void buildTabs();
+
+    ProductShareRequest m_request;
+    ProductShareResult m_result;
+    bool m_noData = false;
+    QTabWidget *PageControl1 = nullptr;
+    QToolButton *ZamknijBut = nullptr;
+};

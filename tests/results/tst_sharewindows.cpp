@@ -1,0 +1,146 @@
+// "Analiza szczegółowa" as the user sees it: shown for an analysis and a range, one tab per
+// component with its products' shares, its two messages, and a fresh set of tabs per show.
+
+#include "SimpleAnalysisFixture.h"
+#include "TestSupport.h"
+
+#include "results/DetailAn.h"
+#include "results/UDetailAnSz.h"
+
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Fixture;
+
+namespace {
+
+QStringList tabCaptions(const TShareTabsForm &form)
+{
+    QStringList captions;
+    for (int tab = 0; tab < form.pages()->count(); ++tab)
+        captions << form.pages()->tabText(tab);
+    return captions;
+}
+
+QStringList gridRows(QTableWidget *grid)
+{
+    QStringList rows;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        rows << grid->item(row, 0)->text() + QLatin1Char('|') + grid->item(row, 1)->text();
+    return rows;
+}
+
+} // namespace
+
+class TestShareWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheSharesOfTheRange()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        selectComponents({9, 5, 2, 3});
+        MessageRecorder messages;
+        TAnSzczForm form;
+        form.setRequest({kFixtureNumber, 1, 113, true});
+        form.show();
+
+        QCOMPARE(messages.messages().size(), 0);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Analiza szczegółowa"));
+        QCOMPARE(tabCaptions(form), (QStringList{QStringLiteral("Energia kJ"), QStringLiteral("Energia kcal"),
+                                                 QStringLiteral("Białko ogółem"), QStringLiteral("Węglowodany ogółem")}));
+        QCOMPARE(form.pages()->currentIndex(), 0);
+        QTableWidget *grid = form.grid(1);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Produkt"));
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Udział procentowy"));
+        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("Masło|74,47"), QStringLiteral("Mleko|25,53")}));
+        // No product has kJ or carbohydrates: "0" on every row.
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|0"), QStringLiteral("Mleko|0")}));
+
+        QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.pages()->count(), 0);
+    }
+
+    // Every show starts from no tab: another choice, another range, or a show that ended
+    // with a message leave nothing behind.
+    void twoShowsInARow()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        TAnSzczForm form;
+        form.setRequest({kFixtureNumber, 1, 110, true});
+        form.show();
+        QCOMPARE(form.pages()->count(), 4);
+
+        // Shown again without closing in between, with another choice.
+        selectComponents({8});
+        form.hide();
+        form.show();
+        QCOMPARE(tabCaptions(form), QStringList{QStringLiteral("Tłuszcz")});
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|69,57"), QStringLiteral("Mleko|30,43")}));
+        form.close();
+
+        // A range without products: the message and no tab.
+        form.setRequest({kFixtureNumber, 1, 25, true});
+        form.show();
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(messages.lastText(), QStringLiteral("Brak danych w tym zakresie do analizy, zmień zakres."));
+        QVERIFY(form.NoData());
+        QCOMPARE(form.pages()->count(), 0);
+        form.close();
+
+        form.setRequest({kFixtureNumber, 1, 21, true});
+        form.show();
+        QVERIFY(!form.NoData());
+        QCOMPARE(gridRows(form.grid(0)), QStringList{QStringLiteral("Mleko|100,00")});
+    }
+
+    void peopleMessage()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
+        MessageRecorder messages;
+        TAnSzczForm form;
+        form.setRequest({kFixtureNumber, 1, 110, true});
+        form.show();
+        QCOMPARE(messages.lastText(), QStringLiteral("Brak danych dot. ilości osób \n w poszczególnych dniach"));
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(form.pages()->count(), 0);
+    }
+
+    // The window without norms reads the weights the analysis window has chosen.
+    void withoutNormsByWeightKind()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertProduct(QStringLiteral("WOPJAD01"), QStringLiteral("Mleko"), {{3, 64}});
+        insertProduct(QStringLiteral("JADW"), QStringLiteral("Masło"), {{3, 740}});
+        insertHandWorkedMenu();
+        selectComponents({3, 90});
+        MessageRecorder messages;
+        TDetailAnSz form;
+        form.setRequest({kFixtureNumber, 5, 110, false});
+        form.show();
+        QCOMPARE(messages.messages().size(), 0);
+        QCOMPARE(form.objectName(), QStringLiteral("DetailAnSz"));
+        QCOMPARE(tabCaptions(form), QStringList{QStringLiteral("Energia kcal")});
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|49,78"), QStringLiteral("Mleko|50,22")}));
+        form.close();
+        form.setRequest({kFixtureNumber, 5, 110, true});
+        form.show();
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|50,00"), QStringLiteral("Mleko|50,00")}));
+    }
+};
+
+QTEST_MAIN(TestShareWindows)
+#include "tst_sharewindows.moc"
