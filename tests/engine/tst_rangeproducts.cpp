@@ -53,11 +53,13 @@ private slots:
         QTest::addColumn<double>("dishKcal");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<bool>("dishTwice"); // the dish's name stands twice in POTRAWY
         // Dish: 250 g × (0.8 × milk + 0.2 × butter) kcal per 100 g.
-        QTest::newRow("market, values as stored") << false << false << 700.0 << 470.0 << 5 << QStringList();
-        QTest::newRow("market, waste corrected") << false << true << 630.0 << 435.0 << 5 << QStringList();
+        QTest::newRow("market, values as stored") << false << false << 700.0 << 470.0 << 5 << QStringList() << false;
+        QTest::newRow("market, waste corrected") << false << true << 630.0 << 435.0 << 5 << QStringList() << false;
         QTest::newRow("edible: salt is not in the edible table")
-            << true << false << 600.0 << 400.0 << 4 << QStringList{QStringLiteral("Sól")};
+            << true << false << 600.0 << 400.0 << 4 << QStringList{QStringLiteral("Sól")} << false;
+        QTest::newRow("dish stored twice counts once") << false << false << 700.0 << 470.0 << 5 << QStringList() << true;
     }
     void weightsAndWaste()
     {
@@ -67,8 +69,11 @@ private slots:
         QFETCH(double, dishKcal);
         QFETCH(int, rows);
         QFETCH(QStringList, missing);
+        QFETCH(bool, dishTwice);
         TestDatabase t;
         insertMenu();
+        if (dishTwice)
+            t.exec(QStringLiteral("INSERT INTO POTRAWY (NAZ_PROD, WAGAO) VALUES ('Kaszka', 0)"));
         t.exec(QStringLiteral("INSERT INTO PRODUCTSTEMP (NAZ_PROD, QUANTITY) VALUES ('X', 5)"));
 
         RangeProductsRequest request;
