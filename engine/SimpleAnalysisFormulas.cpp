@@ -72,15 +72,15 @@ std::optional<double> realisation(double content, double norm)
     return std::floor(percent + 1e-9 * std::max(1.0, percent));
 }
 
-QString formatNumber(double value)
+QString formatNumber(double value, int precision)
 {
     if (value == 0.0 || !std::isfinite(value))
         return Numbers::formatDecimal2(0.0);
     const int wholeDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;
-    if (wholeDigits > 8)
-        return Numbers::formatDecimal(value, 'E', 7);
-    if (wholeDigits >= 7) {
-        const double scale = std::pow(10.0, 8 - wholeDigits);
+    if (wholeDigits > precision)
+        return Numbers::formatDecimal(value, 'E', precision - 1);
+    if (wholeDigits >= precision - 1) {
+        const double scale = std::pow(10.0, precision - wholeDigits);
         value = std::round(value * scale) / scale;
     }
     return Numbers::formatDecimal2(value);

@@ -41,8 +41,8 @@ std::optional<double> percentOfEnergyFromCarbohydrates(std::optional<double> pro
 // when the norm is 0. Computed in double, so no size of value overflows.
 std::optional<double> realisation(double content, double norm);
 
-// A number of the result grid: two decimals after rounding to 8 significant digits,
-// decimal comma; beyond 8 whole digits in exponent form.
-QString formatNumber(double value);
+// A number of the result grids: two decimals after rounding to precision significant
+// digits, decimal comma; beyond precision whole digits in exponent form.
+QString formatNumber(double value, int precision = 8);
 
 } // namespace SimpleAnalysisFormulas

@@ -1,0 +1,237 @@
+#include "engine/WithoutNormsEngine.h"
+
+#include "components/AnalysedComponents.h"
+#include "db/ComponentModel.h"
+#include "db/UDB.h"
+#include "engine/RangeProducts.h"
+#include "engine/SimpleAnalysisFormulas.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+double number(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+QString upperColumn(int component)
+{
+    return ComponentModel::columnOf(component).toUpper();
+}
+
+} // namespace
+
+const std::vector<WithoutNormsEngine::RowDefinition> &WithoutNormsEngine::rowTable()
+{
+    // The window's own captions, which differ from the catalogue's in places.
+    static const std::vector<RowDefinition> rows{
+    {1, "Odpadki", "[g]"},
+    {2, "Energia", "[kJ]"},
+    {3, "Energia", "[kcal]"},
+    {4, "Woda", "[g]"},
+    {5, "Białko ogółem", "[g]"},
+    {6, "Białko zwierzęce", "[g]"},
+    {7, "Białko roślinne", "[g]"},
+    {8, "Tłuszcz", "[g]"},
+    {9, "Weglowodany ogółem", "[g]"},
+    {10, "Popiół", "[g]"},
+    {11, "Sód", "[mg]"},
+    {12, "Potas", "[mg]"},
+    {13, "Wapń", "[mg]"},
+    {14, "Fosfor", "[mg]"},
+    {15, "Magnez", "[mg]"},
+    {16, "Żelazo", "[mg]"},
+    {17, "Cynk", "[mg]"},
+    {18, "Miedź", "[mg]"},
+    {19, "Mangan", "[mg]"},
+    {20, "Witamina A (ekwiw. retinolu)", "[µg]"},
+    {21, "Retinol", "[µg]"},
+    {22, "Beta-karoten", "[µg]"},
+    {23, "Witamina D", "[µg]"},
+    {24, "Witamina E (ekwiw. alfa-tokoferolu)", "[mg]"},
+    {25, "Tiamina", "[mg]"},
+    {26, "Ryboflawina", "[mg]"},
+    {27, "Niacyna", "[mg]"},
+    {28, "Witamina B6", "[mg]"},
+    {29, "Foliany", "[µg]"},
+    {30, "Witamina B12", "[µg]"},
+    {31, "Witamina C", "[mg]"},
+    {32, "4:0", "[g]"},
+    {33, "6:0", "[g]"},
+    {34, "8:0", "[mg]"},
+    {35, "10:0", "[g]"},
+    {36, "12:0", "[g]"},
+    {37, "14:0", "[g]"},
+    {38, "15:0", "[g]"},
+    {39, "16:0", "[g]"},
+    {40, "17:0", "[g]"},
+    {41, "18:0", "[g]"},
+    {42, "20:0", "[g]"},
+    {43, "Ogółem nasycone", "[g]"},
+    {44, "14:1", "[g]"},
+    {45, "15:1", "[g]"},
+    {46, "16:1", "[g]"},
+    {47, "17:1", "[g]"},
+    {48, "18:1", "[g]"},
+    {49, "20:1", "[g]"},
+    {50, "22:1", "[g]"},
+    {51, "Ogółem jednonienasycone", "[g]"},
+    {52, "18:2", "[g]"},
+    {53, "18:3", "[g]"},
+    {54, "18:4", "[g]"},
+    {55, "20:3", "[g]"},
+    {56, "20:4", "[mg]"},
+    {57, "20:5", "[g]"},
+    {58, "22:5", "[mg]"},
+    {59, "22:6", "[mg]"},
+    {60, "Ogółem wielonienasycone", "[g]"},
+    {61, "Cholesterol", "[mg]"},
+    {62, "Izoleucyna", "[mg]"},
+    {63, "Leucyna", "[mg]"},
+    {64, "Lizyna", "[mg]"},
+    {65, "Metonina", "[mg]"},
+    {66, "Cystyna", "[mg]"},
+    {67, "Fenyloanina", "[mg]"},
+    {68, "Tyrozyna", "[mg]"},
+    {69, "Treonina", "[mg]"},
+    {70, "Tryptofan", "[mg]"},
+    {71, "Walina", "[mg]"},
+    {72, "Arinina", "[mg]"},
+    {73, "Histydyna", "[mg]"},
+    {74, "Alanina", "[mg]"},
+    {75, "Kwas asparaginowy", "[mg]"},
+    {76, "Kwas glutaminowy", "[mg]"},
+    {77, "Glizyna", "[mg]"},
+    {78, "Prolina", "[mg]"},
+    {79, "Seryna", "[mg]"},
+    {80, "Sacharoza", "[g]"},
+    {81, "Laktoza", "[g]"},
+    {82, "Skrobia", "[g]"},
+    {83, "Błonnik pokarmowy", "[g]"},
+    {114, "Wartość energetyczna wg rozp. 1169/2011", "[kJ]"},
+    {115, "Wartość energetyczna wg rozp. 1169/2011", "[kcal]"},
+    {116, "Białko ogółem wg rozp. 1169/2011", "[g]"},
+    {117, "Węglowodany przyswajalne", "[g]"},
+    {118, "Sól", "[g]"},
+    {119, "Jod", "[µg]"},
+    {120, "n-3", "[g]"},
+    {121, "n-6", "[g]"},
+    {122, "Glukoza", "[g]"},
+    {123, "Fruktoza", "[g]"},
+    {124, "% energii z błonnika", "[%]"},
+    };
+    return rows;
+}
+
+QStringList WithoutNormsResult::cellTexts(int row) const
+{
+    namespace F = SimpleAnalysisFormulas;
+    const WithoutNormsRow &r = rows.at(size_t(row));
+    QStringList cells{r.caption, r.unit, QString(), QString()};
+    if (stop == WithoutNormsStop::NoProducts || r.empty)
+        return cells;
+    cells[2] = F::formatNumber(r.total, 10);
+    if (r.perPerson)
+        cells[3] = F::formatNumber(*r.perPerson, 8);
+    return cells;
+}
+
+WithoutNormsResult WithoutNormsEngine::run(TDB &db, const WithoutNormsRequest &request)
+{
+    WithoutNormsResult result;
+    result.request = request;
+    const std::optional<AnalysisRange> range = AnalysisRange::fromRangeCode(request.rangeCode);
+    if (!range)
+        throw std::invalid_argument("range code that no range chooser gives");
+
+    ++result.statementCount;
+    const QList<bool> chosen = AnalysedComponents::readFlags(db);
+    RangeProductsRequest products;
+    products.analysisNumber = request.analysisNumber;
+    products.range = *range;
+    products.weights = request.weights;
+    products.findMissing = true;
+    for (const RowDefinition &definition : rowTable()) {
+        if (definition.component >= chosen.size() || !chosen[definition.component])
+            continue;
+        WithoutNormsRow row;
+        row.component = definition.component;
+        row.caption = QString::fromUtf8(definition.caption);
+        row.unit = QString::fromUtf8(definition.unit);
+        result.rows.push_back(row);
+        products.components << definition.component;
+    }
+    const RangeProductsResult filled = fillRangeProducts(db, products);
+    result.statementCount += filled.statementCount;
+    result.missingProducts = filled.missingProducts;
+
+    // One statement for every total; a share of energy is weighted by each product's energy.
+    QStringList sums;
+    for (const WithoutNormsRow &row : result.rows) {
+        const QString column = upperColumn(row.component);
+        sums << (row.component == kFibreEnergyShare
+                     ? QStringLiteral("SUM(%1 * SK3 * QUANTITY)").arg(column)
+                     : QStringLiteral("SUM(%1 * QUANTITY)").arg(column));
+    }
+    {
+        ++result.statementCount;
+        SqlQuery totals = db.query();
+        totals.exec(QStringLiteral("SELECT COUNT(*), SUM(QUANTITY), SUM(SK3 * QUANTITY)%1 FROM PRODUCTSTEMP")
+                        .arg(sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(QStringLiteral(", "))));
+        totals.next();
+        if (totals.value(0).toInt() == 0) {
+            result.stop = WithoutNormsStop::NoProducts;
+            return result;
+        }
+        result.totalGrams = number(totals.value(1));
+        const double energy = number(totals.value(2));
+        for (size_t r = 0; r < result.rows.size(); ++r) {
+            WithoutNormsRow &row = result.rows[r];
+            const double sum = number(totals.value(3 + int(r)));
+            if (row.component != kFibreEnergyShare)
+                row.total = sum / 100.0; // values are per 100 g
+            else if (energy != 0.0)
+                row.total = sum / energy;
+            else
+                row.empty = true;
+        }
+    }
+
+    // People of the range's days: every day for the whole menu or one meal on all days.
+    {
+        QString sql = QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN");
+        if (range->day)
+            sql += QStringLiteral(" AND DAY_NO = :DAY_NO");
+        ++result.statementCount;
+        SqlQuery people = db.query();
+        people.prepare(sql);
+        people.bind(QStringLiteral("AN"), request.analysisNumber);
+        if (range->day)
+            people.bind(QStringLiteral("DAY_NO"), *range->day);
+        result.people = int(std::trunc(number(people.exec().scalar())));
+    }
+    if (result.people <= 0) {
+        result.people = 0;
+        result.stop = WithoutNormsStop::NoPeople;
+        return result;
+    }
+    for (WithoutNormsRow &row : result.rows) {
+        if (row.empty)
+            continue;
+        // A share of energy is the same for the group and for each person.
+        row.perPerson = row.component == kFibreEnergyShare ? row.total : row.total / result.people;
+    }
+    return result;
+}
+
+QList<SimpleAnalysisPrintoutRows::DemandRow> WithoutNormsEngine::readProductRows(TDB &db)
+{
+    SqlQuery read = db.query();
+    read.exec(QStringLiteral("SELECT NAZ_PROD, QUANTITY FROM PRODUCTSTEMP ORDER BY NAZ_PROD, DAY_NO, POS, QUANTITY"));
+    QList<SimpleAnalysisPrintoutRows::DemandRow> rows;
+    while (read.next())
+        rows << SimpleAnalysisPrintoutRows::DemandRow{read.value(0).toString(), number(read.value(1))};
+    return rows;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The simple analysis of a saved analysis without norms, apart from any window: for the
+// chosen range, the total of every chosen component in the range's products and its
+// content per person. No norms, no waste correction, no losses. It leaves the range's
+// products in the scratch tables (see RangeProducts.h) for the printouts, in the shared
+// transaction, and commits nothing.
+
+#include "analysis/AnalysisRange.h"
+#include "catalogues/ProductStorage.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class TDB;
+
+struct WithoutNormsRequest {
+    QString analysisNumber; // as the analysis window holds it
+    int rangeCode = RangeCodes::kWholeMenu;
+    WeightKind weights = WeightKind::Market; // "Rynkowe" or "Jadalne" of the analysis
+};
+
+enum class WithoutNormsStop {
+    None,
+    NoProducts, // the range holds no product that the weight tables know
+    NoPeople,   // the people of the range's days add up to less than one
+};
+
+struct WithoutNormsRow {
+    int component = 0; // ComponentNumber
+    QString caption;
+    QString unit; // with brackets
+    double total = 0;                 // in the range's products
+    std::optional<double> perPerson;  // none without people
+    bool empty = false;               // a share of energy without any energy: no value at all
+};
+
+struct WithoutNormsResult {
+    WithoutNormsRequest request;
+    WithoutNormsStop stop = WithoutNormsStop::None;
+    bool computed() const { return stop == WithoutNormsStop::None; }
+
+    std::vector<WithoutNormsRow> rows; // one per chosen component of the window, in grid order
+    int people = 0;                    // the people of the range's days, whole persons
+    double totalGrams = 0;             // of the range's products
+    QStringList missingProducts;       // products of the range the weight tables do not hold
+    int statementCount = 0;            // SQL statements of the run
+
+    // The four cells of a grid row: caption, unit, total, per person (empty without people).
+    QStringList cellTexts(int row) const;
+};
+
+class WithoutNormsEngine {
+public:
+    // Throws DbError when a statement fails and std::invalid_argument for a range code
+    // that no chooser gives.
+    WithoutNormsResult run(TDB &db, const WithoutNormsRequest &request);
+
+    // The components the window can show, in its order, with its captions and units.
+    struct RowDefinition {
+        int component;
+        const char *caption;
+        const char *unit;
+    };
+    static const std::vector<RowDefinition> &rowTable();
+    // The share of energy from fibre: averaged by energy, never summed.
+    static constexpr int kFibreEnergyShare = 124;
+
+    // After a run: every composition row of the range with its grams for the whole group,
+    // one per row (a product of two days or two dishes gives two), by name, day and meal.
+    static QList<SimpleAnalysisPrintoutRows::DemandRow> readProductRows(TDB &db);
+
+};
