@@ -7,6 +7,7 @@
 #include "results/DetailAn.h"
 #include "results/SimpleAn.h"
 #include "results/UDetailAnSz.h"
+#include "results/USimpleAnSz.h"
 
 void ShowAnalysisResult(const AnalysisResultRequest &request)
 {
@@ -26,10 +27,15 @@ void ShowAnalysisResult(const AnalysisResultRequest &request)
         }
         return;
     }
-    // The simple analysis of an open analysis with norms; the analysis without norms has
-    // no result window yet.
+    // The simple analysis of an open analysis with or without norms.
     if (!request.withoutNorms && Main->OpenAnaliza && SimpleAnForm) {
         SimpleAnForm->ShowFor({Main->OpenAnaliza->number(), Main->OpenAnaliza->kind(), request.rangeCode});
+        return;
+    }
+    if (request.withoutNorms && Main->OpenInputDatesSz && SimpleAnSz) {
+        const TInputDatesSz *window = Main->OpenInputDatesSz;
+        SimpleAnSz->ShowFor({window->number(), request.rangeCode,
+                             window->marketWeights() ? WeightKind::Market : WeightKind::Edible});
         return;
     }
     Msg::information(QStringLiteral("Informacja"), QStringLiteral("Okno wyników analizy nie jest jeszcze dostępne."));

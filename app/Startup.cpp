@@ -29,6 +29,7 @@
 #include "results/DetailAn.h"
 #include "results/SimpleAn.h"
 #include "results/UDetailAnSz.h"
+#include "results/USimpleAnSz.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
 #include "catalogues/UAllProdN.h"
@@ -149,7 +150,15 @@ std::vector<Step> creationSteps(const Options &options)
              });
          }},
 
-        {"SimpleAnSz", {}},
+        {"SimpleAnSz",
+         [] {
+             SimpleAnSz = new TSimpleAnSz(Main);
+             SimpleAnSz->headerTexts = [] {
+                 if (!Main)
+                     return Reports::AnalysisHeaderTexts{};
+                 return TSimpleAnSz::headerTextsOf(Main->UserFirmName, Main->UserFirmAddress, Main->OpenInputDatesSz);
+             };
+         }},
 
         {"AnSzczForm", [] { AnSzczForm = new TAnSzczForm(Main); }},
 

@@ -352,6 +352,57 @@ Report demandReport(const QList<DemandRow> &rows, const QString &allergens)
     return report;
 }
 
+Report componentListReport(const AnalysisHeaderTexts &header, const std::optional<StoredAnalysisTexts> &stored,
+                           const QList<QStringList> &gridRows)
+{
+    Report report;
+    report.documentName = QStringLiteral("Zestawienie składników odżywczych");
+    report.page.orientation = QPageLayout::Portrait;
+    report.page.marginsMm = QMarginsF(10, 10, 10, 10);
+    addPortraitTitle(report, header, stored);
+
+    const QList<double> widths{80, 20, 45, 45};
+    QList<Column> captionColumns;
+    QList<Column> dataColumns;
+    double left = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        captionColumns << column(left, widths[c], Qt::AlignHCenter | Qt::AlignVCenter);
+        dataColumns << column(left, widths[c], c < 2 ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignTop);
+        left += widths[c];
+    }
+    // The captions print only above a first row, and move with it to a new page.
+    if (!gridRows.isEmpty()) {
+        Line captionLine = row(captionColumns,
+                               {QStringLiteral("Składnik"), QStringLiteral("j.m."), QStringLiteral("Zawartość"),
+                                QStringLiteral("Zawartość na osobę")},
+                               style(10), Frame::Grid);
+        captionLine.keepWithNext = true;
+        report.body << captionLine;
+    }
+    for (const QStringList &cells : gridRows)
+        report.body << row(dataColumns, cells.mid(0, widths.size()), style(8), Frame::Grid, 4.5);
+    return report;
+}
+
+Report productListReport(const QList<DemandRow> &rows)
+{
+    // The demand list's layout without its allergens.
+    Report report = demandReport(rows, QString());
+    report.summary.clear();
+    return report;
+}
+
+Report perPersonMenuReport(const QList<MenuEntry> &entries)
+{
+    // The menu printout's layout: no ingredients, allergens or nutrient table, no picture.
+    QList<MenuEntry> lines = entries;
+    for (MenuEntry &entry : lines)
+        entry.ingredients.clear();
+    Report report = menuReport(lines, QString(), {}, QString());
+    report.summary.clear();
+    return report;
+}
+
 QString nutrientText(double value)
 {
     const Currency rounded = Numbers::roundHalfUp2(Currency::fromDouble(value));

@@ -103,6 +103,18 @@ Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow>
 // empty for 0 ("brak").
 QString menuBackgroundPicture(int pattern);
 
+// ---- The analysis without norms: "Raport", "Zapotrzebowanie", "Jadłospis" --------------
+
+// The component list: the headers of the firm, the institution and the stored analysis,
+// then one line per grid row in the grid's order (name, unit, content in the products,
+// content per person), the texts as the grid shows them.
+Report componentListReport(const AnalysisHeaderTexts &header, const std::optional<StoredAnalysisTexts> &stored,
+                           const QList<QStringList> &gridRows);
+// Every composition row of the range with its grams for the whole group, one line each.
+Report productListReport(const QList<DemandRow> &rows);
+// The menu by meal, each product and dish row per person with its kcal.
+Report perPersonMenuReport(const QList<MenuEntry> &entries);
+
 // Messages of the printouts themselves.
 QString badPeopleCountMessage(const QString &typed);
 QString oneDayOnlyMessage();

@@ -16,6 +16,8 @@
 #include "app/MainForm.h"
 #include "app/Open.h"
 #include "app/Startup.h"
+#include "results/SimpleAn.h"
+#include "results/USimpleAnSz.h"
 #include "app/UNowyRodzajAnalizy.h"
 
 #include <QAbstractButton>
@@ -173,9 +175,13 @@ private slots:
         QCOMPARE(t().scalar(QStringLiteral("SELECT RODZAJ FROM ANALYSIS WHERE AN_NUMBER = 'B''12'")).toString(),
                  QStringLiteral("Analiza bez norm"));
 
-        // "&Raport" accepts the stored analysis and its range chooser opens.
+        // "&Raport" accepts the stored analysis, its range chooser opens, and the results
+        // of the analysis without norms are computed over the confirmed range.
         bool chooserOpened = false;
-        whenOpened(ZakresSimple, &chooserOpened, [] {
+        bool resultShown = false;
+        WithoutNormsRequest shownRequest;
+        whenOpened(ZakresSimple, &chooserOpened, [&] {
+            whenOpened(SimpleAnSz, &resultShown, [&] { shownRequest = SimpleAnSz->request(); });
             auto *radio = child<QRadioButton>(ZakresSimple, QStringLiteral("RadioCale_0"));
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
             child<QPushButton>(ZakresSimple, QStringLiteral("ZatwierdzBut"))->click();
@@ -183,7 +189,13 @@ private slots:
         Main->WgNormButP->trigger();
         QVERIFY(chooserOpened);
         QVERIFY(!messages().contains(QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")));
-        QCOMPARE(messages().lastText(), QStringLiteral("Okno wyników analizy nie jest jeszcze dostępne."));
+        QVERIFY(resultShown);
+        QCOMPARE(shownRequest.analysisNumber, number);
+        QCOMPARE(shownRequest.rangeCode, 110);
+        QVERIFY(shownRequest.weights == WeightKind::Market);
+        // Milk is in no catalogue: named, then nothing is left to analyse.
+        QVERIFY(messages().contains(TSimpleAnSz::missingProductsMessage({QStringLiteral("Mleko")}, WeightKind::Market)));
+        QCOMPARE(messages().lastText(), TSimpleAnForm::noDataInRangeMessage());
 
         // "Wg udziału %" shows the shares of this analysis by the weights its window has chosen.
         child<QRadioButton>(window, QStringLiteral("RadioButton2"))->click();

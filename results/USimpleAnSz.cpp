@@ -1,0 +1,225 @@
+#include "results/USimpleAnSz.h"
+
+#include "analysis/UInputDatesSz.h"
+#include "db/UDB.h"
+#include "results/SimpleAn.h"
+#include "widgets/Application.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <array>
+
+QPointer<TSimpleAnSz> SimpleAnSz;
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Błąd");
+constexpr std::array<int, 4> kColumnWidths{200, 58, 128, 129};
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, Icons::Picture picture)
+{
+    auto *b = new QPushButton(Icons::icon(picture), text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumHeight(40);
+    b->setMinimumWidth(105);
+    return b;
+}
+
+} // namespace
+
+TSimpleAnSz::TSimpleAnSz(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SimpleAnSz"));
+    setWindowTitle(QStringLiteral("Analiza prosta"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 6, 6);
+
+    SimpAnGrid = new QTableWidget(0, int(kColumnWidths.size()), this);
+    SimpAnGrid->setObjectName(QStringLiteral("SimpAnGrid"));
+    SimpAnGrid->setHorizontalHeaderLabels({QStringLiteral("Składniki"), QStringLiteral("Jednostki"),
+                                           QStringLiteral("Zawartość w produktach"),
+                                           QStringLiteral("Zawartość na osobę")});
+    SimpAnGrid->verticalHeader()->hide();
+    SimpAnGrid->verticalHeader()->setDefaultSectionSize(20);
+    SimpAnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    int gridWidth = 2 * SimpAnGrid->frameWidth() + 18; // room for the vertical scroll bar
+    for (size_t column = 0; column < kColumnWidths.size(); ++column) {
+        SimpAnGrid->setColumnWidth(int(column), kColumnWidths[column]);
+        gridWidth += kColumnWidths[column];
+    }
+    SimpAnGrid->horizontalHeader()->setStretchLastSection(true);
+    SimpAnGrid->setMinimumWidth(gridWidth);
+    layout->addWidget(SimpAnGrid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 0, 0);
+    ReportBut = button(this, "ReportBut", QStringLiteral("Raport"), Icons::Picture::Bars);
+    ZapotrzebowanieBut = button(this, "ZapotrzebowanieBut", QStringLiteral("Zapotrzebowanie"), Icons::Picture::Products);
+    JadlospisBut = button(this, "JadlospisBut", QStringLiteral("Jadłospis"), Icons::Picture::Dishes);
+    AnulujBut = button(this, "AnulujBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
+    buttons->addWidget(ReportBut);
+    buttons->addWidget(ZapotrzebowanieBut);
+    buttons->addWidget(JadlospisBut);
+    buttons->addStretch(1);
+    buttons->addWidget(AnulujBut);
+    layout->addLayout(buttons);
+    resize(gridWidth + 6, 544);
+
+    connect(ReportBut, &QPushButton::clicked, this, &TSimpleAnSz::ReportButClick);
+    connect(ZapotrzebowanieBut, &QPushButton::clicked, this, &TSimpleAnSz::ZapotrzebowanieButClick);
+    connect(JadlospisBut, &QPushButton::clicked, this, &TSimpleAnSz::JadlospisButClick);
+    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
+}
+
+int TSimpleAnSz::ShowFor(const WithoutNormsRequest &request)
+{
+    setRequest(request);
+    return exec();
+}
+
+void TSimpleAnSz::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TSimpleAnSz::FormShow()
+{
+    // Nothing of an earlier showing is shown or printed.
+    m_ran = false;
+    m_result = WithoutNormsResult{};
+    m_result.request = m_request;
+    SimpAnGrid->setRowCount(0);
+
+    runShowingExceptions([this] {
+        WithoutNormsEngine engine;
+        m_result = engine.run(*DB, m_request);
+        m_ran = true;
+    });
+    if (!m_ran)
+        return;
+    if (!m_result.missingProducts.isEmpty())
+        Msg::warning(QStringLiteral("Ostrzeżenie"), missingProductsMessage(m_result.missingProducts, m_request.weights),
+                     this);
+    if (m_result.stop == WithoutNormsStop::NoProducts) {
+        Msg::plain(kErrorCaption, TSimpleAnForm::noDataInRangeMessage(), this);
+        return;
+    }
+    showRows();
+    if (m_result.stop == WithoutNormsStop::NoPeople)
+        Msg::plain(kErrorCaption, TSimpleAnForm::noPeopleMessage(), this);
+}
+
+void TSimpleAnSz::showRows()
+{
+    const int rows = int(m_result.rows.size());
+    SimpAnGrid->setRowCount(rows);
+    const QBrush fixedColumns = palette().button();
+    for (int row = 0; row < rows; ++row) {
+        const QStringList cells = m_result.cellTexts(row);
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            if (column < 2)
+                item->setBackground(fixedColumns);
+            else
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            SimpAnGrid->setItem(row, column, item);
+        }
+    }
+}
+
+QString TSimpleAnSz::missingProductsMessage(const QStringList &names, WeightKind weights)
+{
+    const QString table = weights == WeightKind::Market ? QStringLiteral("rynkowych") : QStringLiteral("jadalnych");
+    return QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach %1, więc analiza ich nie liczy:\n%2")
+        .arg(table, names.join(QLatin1Char('\n')));
+}
+
+Reports::AnalysisHeaderTexts TSimpleAnSz::headerTextsOf(const QString &firmName, const QString &firmAddress,
+                                                        const TInputDatesSz *window)
+{
+    Reports::AnalysisHeaderTexts texts;
+    texts.firmName = firmName;
+    texts.firmAddress = firmAddress;
+    if (window) {
+        const WithoutNormsModel model = window->toModel();
+        texts.analysisNumber = model.number;
+        texts.placeName = model.place.name;
+        texts.address = model.place.address;
+        texts.zipCode = model.place.zipCode;
+        texts.city = model.place.city;
+    }
+    return texts;
+}
+
+QList<QStringList> TSimpleAnSz::gridTexts() const
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < SimpAnGrid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < SimpAnGrid->columnCount(); ++c) {
+            const QTableWidgetItem *item = SimpAnGrid->item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+bool TSimpleAnSz::runCanBePrinted()
+{
+    if (!m_ran || m_result.stop == WithoutNormsStop::NoProducts) {
+        Msg::plain(kErrorCaption, TSimpleAnForm::noDataInRangeMessage(), this);
+        return false;
+    }
+    if (m_result.stop == WithoutNormsStop::NoPeople) {
+        Msg::plain(kErrorCaption, TSimpleAnForm::noPeopleMessage(), this);
+        return false;
+    }
+    return true;
+}
+
+void TSimpleAnSz::print(const std::function<Reports::Report()> &build)
+{
+    if (!runCanBePrinted())
+        return;
+    std::optional<Reports::Report> report;
+    runShowingExceptions([&report, &build] { report = build(); });
+    if (report && showPrintout)
+        showPrintout(*report);
+}
+
+void TSimpleAnSz::ReportButClick()
+{
+    print([this] {
+        namespace Rows = SimpleAnalysisPrintoutRows;
+        std::optional<Reports::StoredAnalysisTexts> stored;
+        if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(*DB, m_result.request.analysisNumber))
+            stored = Reports::storedAnalysisTexts(*row);
+        const Reports::AnalysisHeaderTexts header = headerTexts ? headerTexts() : Reports::AnalysisHeaderTexts{};
+        return Reports::componentListReport(header, stored, gridTexts());
+    });
+}
+
+void TSimpleAnSz::ZapotrzebowanieButClick()
+{
+    print([] { return Reports::productListReport(WithoutNormsEngine::readProductRows(*DB)); });
+}
+
+void TSimpleAnSz::JadlospisButClick()
+{
+    print([this] {
+        // No losses here: the energy is the catalogues' as the products were entered.
+        return Reports::perPersonMenuReport(
+            SimpleAnalysisPrintoutRows::prepareMenuEntries(*DB, double(m_result.people), 0.0));
+    });
+}

@@ -1,0 +1,75 @@
+#pragma once
+// "Analiza prosta" of a saved analysis without norms for one range of days and meals.
+// Showing the window runs the analysis (WithoutNormsEngine) and fills the grid: per chosen
+// component its content in the range's products and per person. "Raport",
+// "Zapotrzebowanie" and "Jadłospis" print from the grid and from the rows the run left
+// behind, handed to the printouts as plain values.
+
+#include "engine/WithoutNormsEngine.h"
+#include "reports/SimpleAnalysisPrintouts.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+class TInputDatesSz;
+
+class TSimpleAnSz : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSimpleAnSz(QWidget *parent = nullptr);
+
+    // What the next showing computes: the analysis number as its window holds it, the
+    // range code of the chooser and the weights the analysis was entered in.
+    void setRequest(const WithoutNormsRequest &request) { m_request = request; }
+    const WithoutNormsRequest &request() const { return m_request; }
+    // Sets the request and shows the window modally; the analysis runs as it is shown.
+    int ShowFor(const WithoutNormsRequest &request);
+
+    // The run of a showing: reset, analysis, messages, grid.
+    void FormShow();
+
+    const WithoutNormsResult &result() const { return m_result; }
+    int PeopleCount() const { return m_result.people; }
+    QTableWidget *grid() const { return SimpAnGrid; }
+
+    // Where a printout goes: the print preview unless replaced.
+    std::function<void(const Reports::Report &report)> showPrintout;
+    // The texts of the component list's header (the user's firm, the open analysis window);
+    // set by the program, empty texts without it.
+    std::function<Reports::AnalysisHeaderTexts()> headerTexts;
+    static Reports::AnalysisHeaderTexts headerTextsOf(const QString &firmName, const QString &firmAddress,
+                                                      const TInputDatesSz *window);
+
+    // Names the products of the range that the weight tables do not hold.
+    static QString missingProductsMessage(const QStringList &names, WeightKind weights);
+
+    void ReportButClick();
+    void ZapotrzebowanieButClick();
+    void JadlospisButClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // After a run that stopped, its message instead of a printout of stale scratch rows.
+    bool runCanBePrinted();
+    void print(const std::function<Reports::Report()> &build);
+    void showRows();
+    QList<QStringList> gridTexts() const;
+
+    WithoutNormsRequest m_request;
+    WithoutNormsResult m_result;
+    bool m_ran = false;
+
+    QTableWidget *SimpAnGrid = nullptr;
+    QPushButton *ReportBut = nullptr;
+    QPushButton *ZapotrzebowanieBut = nullptr;
+    QPushButton *JadlospisBut = nullptr;
+    QPushButton *AnulujBut = nullptr;
+};
+
+// The one window of the analysis without norms' results, created at start-up.
+extern QPointer<TSimpleAnSz> SimpleAnSz;

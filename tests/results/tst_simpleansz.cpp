@@ -1,0 +1,277 @@
+// "Analiza prosta" of an analysis without norms as the user sees it: shown for a range,
+// its grid and messages, and its three printouts read back from PDF.
+
+#include "PdfText.h"
+#include "TestSupport.h"
+#include "WithoutNormsFixture.h"
+
+#include "results/SimpleAn.h"
+#include "results/USimpleAnSz.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Fixture;
+
+namespace {
+
+QStringList rowTexts(QTableWidget *grid, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        texts << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+    return texts;
+}
+
+QStringList headings(QTableWidget *grid)
+{
+    QStringList texts;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        texts << grid->horizontalHeaderItem(column)->text();
+    return texts;
+}
+
+// The printout a button hands over, instead of the preview.
+struct Printed {
+    std::optional<Reports::Report> report;
+    void attach(TSimpleAnSz &window)
+    {
+        window.showPrintout = [this](const Reports::Report &r) { report = r; };
+    }
+    QString text()
+    {
+        return report ? reportPages(*report).join(QLatin1Char('\f')) : QString();
+    }
+};
+
+// The lines of a page text that begin with a name, blanks squeezed.
+QStringList linesOf(const QString &text, const QString &name)
+{
+    QStringList lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.simplified();
+        if (line.startsWith(name))
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestSimpleAnSz : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!pdfTextAvailable())
+            QSKIP("pdftotext is not installed");
+    }
+
+    void showsTheRangesResults()
+    {
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        MessageRecorder messages;
+        TSimpleAnSz window;
+        window.setRequest({kWithoutNormsNumber, 20, WeightKind::Market});
+        window.show();
+
+        QCOMPARE(messages.messages().size(), 0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Analiza prosta"));
+        auto *grid = window.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        QCOMPARE(headings(grid), (QStringList{QStringLiteral("Składniki"), QStringLiteral("Jednostki"),
+                                              QStringLiteral("Zawartość w produktach"),
+                                              QStringLiteral("Zawartość na osobę")}));
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(rowTexts(grid, 0), (QStringList{QStringLiteral("Energia"), QStringLiteral("[kcal]"),
+                                                 QStringLiteral("430,00"), QStringLiteral("143,33")}));
+        QCOMPARE(window.PeopleCount(), 3);
+        for (const char *name : {"ReportBut", "ZapotrzebowanieBut", "JadlospisBut", "AnulujBut"})
+            QVERIFY2(window.findChild<QPushButton *>(QLatin1String(name)), name);
+
+        // "Zamknij" ends the showing; the next one computes its own range afresh.
+        window.findChild<QPushButton *>(QStringLiteral("AnulujBut"))->click();
+        QVERIFY(!window.isVisible());
+        window.setRequest({kWithoutNormsNumber, 13, WeightKind::Edible});
+        window.show();
+        QCOMPARE(rowTexts(grid, 0).mid(2), (QStringList{QStringLiteral("220,00"), QStringLiteral("55,00")}));
+        QCOMPARE(window.PeopleCount(), 4);
+    }
+
+    void messagesAndRefusedPrintouts_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("rangeCode");
+        QTest::addColumn<bool>("edible");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("refusal"); // what every button says; empty: they print
+        QTest::addColumn<int>("filledRows");
+        const QString missing = TSimpleAnSz::missingProductsMessage({QStringLiteral("Sól")}, WeightKind::Edible);
+        QTest::newRow("range without rows") << kWithoutNormsNumber << 12 << false
+                                            << QStringList{TSimpleAnForm::noDataInRangeMessage()}
+                                            << TSimpleAnForm::noDataInRangeMessage() << 0;
+        QTest::newRow("nobody counted") << QStringLiteral("BZ/0") << 110 << false
+                                        << QStringList{TSimpleAnForm::noPeopleMessage()} << TSimpleAnForm::noPeopleMessage()
+                                        << 4;
+        QTest::newRow("a product without its edible row") << kWithoutNormsNumber << 15 << true
+                                                          << QStringList{missing, TSimpleAnForm::noDataInRangeMessage()}
+                                                          << TSimpleAnForm::noDataInRangeMessage() << 0;
+        QTest::newRow("named, and the rest is analysed") << kWithoutNormsNumber << 10 << true << QStringList{missing}
+                                                         << QString() << 4;
+    }
+    void messagesAndRefusedPrintouts()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, rangeCode);
+        QFETCH(bool, edible);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, refusal);
+        QFETCH(int, filledRows);
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        insertWithoutNormsMenu(QStringLiteral("BZ/0"), false);
+        MessageRecorder messages;
+        TSimpleAnSz window;
+        Printed printed;
+        printed.attach(window);
+        window.setRequest({number, rangeCode, edible ? WeightKind::Edible : WeightKind::Market});
+        window.show();
+
+        QStringList texts;
+        for (const Msg::Request &message : messages.messages())
+            texts << message.text;
+        QCOMPARE(texts, shown);
+        auto *grid = window.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        QCOMPARE(grid->rowCount(), filledRows);
+
+        for (const char *button : {"ReportBut", "ZapotrzebowanieBut", "JadlospisBut"}) {
+            messages.clear();
+            printed.report.reset();
+            window.findChild<QPushButton *>(QLatin1String(button))->click();
+            if (refusal.isEmpty()) {
+                QVERIFY2(printed.report.has_value(), button);
+                QCOMPARE(messages.messages().size(), 0);
+            } else {
+                QVERIFY2(!printed.report.has_value(), button);
+                QCOMPARE(messages.lastText(), refusal);
+            }
+        }
+    }
+
+    void componentListInGridOrder()
+    {
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        MessageRecorder messages;
+        TSimpleAnSz window;
+        window.headerTexts = [] {
+            Reports::AnalysisHeaderTexts header;
+            header.firmName = QStringLiteral("Kuchnia Centralna");
+            header.placeName = QStringLiteral("Przedszkole nr 5");
+            header.address = QStringLiteral("ul. Polna 1");
+            header.zipCode = QStringLiteral("00-950");
+            header.city = QStringLiteral("Warszawa");
+            return header;
+        };
+        Printed printed;
+        printed.attach(window);
+        window.setRequest({kWithoutNormsNumber, 110, WeightKind::Market});
+        window.show();
+        window.findChild<QPushButton *>(QStringLiteral("ReportBut"))->click();
+        const QString text = printed.text();
+
+        QVERIFY(text.contains(QStringLiteral("Zestawienie składników odżywczych")));
+        QVERIFY(text.contains(QStringLiteral("Kuchnia Centralna")));
+        QVERIFY(text.contains(QStringLiteral("ul. Polna 1 00-950 Warszawa")));
+        QCOMPARE(linesOf(text, QStringLiteral("Symbol analizy:")), QStringList{QStringLiteral("Symbol analizy: BZ/1")});
+        QCOMPARE(linesOf(text, QStringLiteral("Jadłospis od:")),
+                 QStringList{QStringLiteral("Jadłospis od: 2025/03/03 do: 2025/03/04")});
+        // Every grid row on its line, in the grid's order: content, then per person.
+        const QStringList expected{QStringLiteral("Energia [kcal] 795,00 113,57"),
+                                   QStringLiteral("Białko ogółem [g] 33,00 4,71"),
+                                   QStringLiteral("Błonnik pokarmowy [g] 9,00 1,29"),
+                                   QStringLiteral("% energii z błonnika [%] 1,89 1,89")};
+        QStringList rows;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            for (const QString &row : expected)
+                if (line.simplified() == row)
+                    rows << row;
+        QCOMPARE(rows, expected);
+    }
+
+    void productListOneLinePerRow()
+    {
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        MessageRecorder messages;
+        TSimpleAnSz window;
+        Printed printed;
+        printed.attach(window);
+        window.setRequest({kWithoutNormsNumber, 110, WeightKind::Market});
+        window.show();
+        window.findChild<QPushButton *>(QStringLiteral("ZapotrzebowanieBut"))->click();
+        const QString text = printed.text();
+
+        QVERIFY(text.contains(QStringLiteral("Zapotrzebowanie")));
+        QVERIFY(!text.contains(QStringLiteral("Alergeny")));
+        // Milk of two days and of the soup, bread of the soup and of day 2: a line each, by day.
+        QCOMPARE(linesOf(text, QStringLiteral("Mleko")),
+                 (QStringList{QStringLiteral("Mleko 200,00"), QStringLiteral("Mleko 200,00"),
+                              QStringLiteral("Mleko 300,00")}));
+        QCOMPARE(linesOf(text, QStringLiteral("Chleb")),
+                 (QStringList{QStringLiteral("Chleb 50,00"), QStringLiteral("Chleb 100,00")}));
+        QCOMPARE(linesOf(text, QStringLiteral("Sól")), QStringList{QStringLiteral("Sól 5,00")});
+        QVERIFY(linesOf(text, QStringLiteral("Zupa")).isEmpty());
+    }
+
+    void menuPerPerson()
+    {
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        // A second milk row of day 1's first breakfast whose grams equal the first row's
+        // grams per person: each row is converted once, with its own values.
+        insertMenuRow(kWithoutNormsNumber, QStringLiteral("Mleko"), 50, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        MessageRecorder messages;
+        TSimpleAnSz window;
+        Printed printed;
+        printed.attach(window);
+        window.setRequest({kWithoutNormsNumber, 10, WeightKind::Market});
+        window.show();
+        QCOMPARE(window.PeopleCount(), 4);
+        window.findChild<QPushButton *>(QStringLiteral("JadlospisBut"))->click();
+        const QString text = printed.text();
+
+        QVERIFY(text.contains(QStringLiteral("Potrawa")));
+        QVERIFY(text.contains(QStringLiteral("Ilość g/ml")));
+        // 200 g and 50 g of milk at 60 kcal per 100 g for 4 people.
+        QStringList milk = linesOf(text, QStringLiteral("Mleko"));
+        milk.sort();
+        QCOMPARE(milk, (QStringList{QStringLiteral("Mleko 12,50 7,50"), QStringLiteral("Mleko 50,00 30,00")}));
+        // The soup: 250 g of 245 kcal; the salt has no energy, so its kcal cell is empty.
+        QCOMPARE(linesOf(text, QStringLiteral("Zupa mleczna")), QStringList{QStringLiteral("Zupa mleczna 62,50 61,25")});
+        QCOMPARE(linesOf(text, QStringLiteral("Sól")), QStringList{QStringLiteral("Sól 1,25")});
+        // The meals of day 1 under their headings, in the meals' order; no whole-day rows.
+        const qsizetype breakfast = text.indexOf(QStringLiteral("I śniadanie"));
+        const qsizetype dinner = text.indexOf(QStringLiteral("Obiad"));
+        const qsizetype supper = text.indexOf(QStringLiteral("Kolacja"));
+        QVERIFY(breakfast >= 0 && breakfast < dinner && dinner < supper);
+        QVERIFY(!text.contains(QStringLiteral("Całodzienny")));
+        QVERIFY(!text.contains(QStringLiteral("II śniadanie")));
+
+        // Printed again, the same figures.
+        window.findChild<QPushButton *>(QStringLiteral("JadlospisBut"))->click();
+        milk = linesOf(printed.text(), QStringLiteral("Mleko"));
+        milk.sort();
+        QCOMPARE(milk, (QStringList{QStringLiteral("Mleko 12,50 7,50"), QStringLiteral("Mleko 50,00 30,00")}));
+    }
+};
+
+QTEST_MAIN(TestSimpleAnSz)
+#include "tst_simpleansz.moc"
