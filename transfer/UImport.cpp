@@ -1,20 +1,18 @@
 #include "transfer/UImport.h"
 
 #include "db/UDB.h"
+#include "transfer/GbakRunner.h"
+#include "widgets/FileChooser.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -35,27 +33,6 @@ QPushButton *commandButton(const char *name, const QString &caption, QWidget *pa
 QString versionOf(const QString &alias)
 {
     return QStringLiteral("Zoda ") + alias.right(1);
-}
-
-// Restores a backup into target with gbak (an argument list, no shell); the empty text on
-// success, else why not.
-QString restoreBackup(const QString &backup, const QString &target)
-{
-    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/gbak");
-    if (!QFileInfo(program).isExecutable())
-        program = QStandardPaths::findExecutable(QStringLiteral("gbak"));
-    if (program.isEmpty())
-        return QStringLiteral("Nie znaleziono programu gbak.");
-    QProcess gbak;
-    gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(program, {QStringLiteral("-c"), backup, target});
-    if (!gbak.waitForStarted())
-        return QStringLiteral("Nie można uruchomić programu gbak: %1").arg(gbak.errorString());
-    gbak.waitForFinished(-1);
-    const QString output = QString::fromLocal8Bit(gbak.readAll()).trimmed();
-    if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0 || !QFileInfo::exists(target))
-        return output.isEmpty() ? QStringLiteral("Program gbak zakończył się błędem.") : output;
-    return QString();
 }
 
 } // namespace
@@ -127,12 +104,6 @@ TImport::TImport(QWidget *parent)
     connect(ButProdIZZ, &QPushButton::clicked, this, &TImport::ButProdIZZClick);
     connect(ButPozostale, &QPushButton::clicked, this, &TImport::ButPozostaleClick);
     connect(AnulujBut, &QPushButton::clicked, this, &TImport::AnulujButClick);
-
-    chooseSourceFile = [this](const QString &caption) {
-        return QFileDialog::getOpenFileName(this, caption, QDir::homePath(),
-                                            QStringLiteral("Bazy danych i kopie Zoda (*.GDB *.gdb *.FDB *.fdb "
-                                                           "*.GBK *.gbk);;Wszystkie pliki (*)"));
-    };
 }
 
 QString TImport::chosenAlias() const
@@ -155,20 +126,27 @@ QString TImport::sourceDatabase(const QString &alias, QTemporaryDir &scratch)
 
     QString file = m_chosenFiles.value(alias);
     if (file.isEmpty() || !QFileInfo::exists(file)) {
-        file = chooseSourceFile(QStringLiteral("Baza %1 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)")
-                                    .arg(versionOf(alias)));
+        file = FileChooser::chooseFile(
+            QStringLiteral("Baza %1 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)").arg(versionOf(alias)),
+            QDir::homePath(),
+            QStringLiteral("Bazy danych i kopie Zoda (*.GDB *.gdb *.FDB *.fdb *.GBK *.gbk);;Wszystkie pliki (*)"), this);
         if (file.isEmpty())
             return QString();
     }
     QString database = file;
     if (file.endsWith(QLatin1String(".gbk"), Qt::CaseInsensitive)) {
-        showProgress(QStringLiteral("Odtwarzanie kopii %1…").arg(QFileInfo(file).fileName()));
+        const QString label = QStringLiteral("Odtwarzanie kopii %1…").arg(QFileInfo(file).fileName());
+        showProgress(label);
         if (!scratch.isValid()) {
             Msg::error(QStringLiteral("Błąd"), QStringLiteral("Nie można utworzyć pliku tymczasowego."), this);
             return QString();
         }
         database = scratch.filePath(QStringLiteral("ZRODLO.FDB"));
-        const QString failure = restoreBackup(file, database);
+        // A local scratch file: the embedded engine needs no credentials of the program's own.
+        const GbakResult restored = GbakRunner::run({QStringLiteral("-c"), file, database}, label, this);
+        QString failure = restored.failureText();
+        if (failure.isEmpty() && !QFileInfo(database).isFile())
+            failure = QStringLiteral("Program gbak nie utworzył bazy danych.");
         if (!failure.isEmpty()) {
             m_chosenFiles.remove(alias);
             Msg::error(QStringLiteral("Błąd"),

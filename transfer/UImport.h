@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
-#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -46,10 +45,6 @@ public:
 
     // The alias of the ticked version box; "Zoda5" when none is ticked.
     QString chosenAlias() const;
-
-    // Asks for the file of the older database (tests answer instead); the empty text when
-    // the user cancels.
-    std::function<QString(const QString &caption)> chooseSourceFile;
 
     // Runs one command to its end: question, source, reading and checks, writing, report.
     void runCommand(ImportTables::Command command);

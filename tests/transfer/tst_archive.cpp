@@ -1,4 +1,5 @@
 #include "ProgramStart.h"
+#include "StandInGbak.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -273,18 +274,11 @@ private slots:
     void serverPrefix()
     {
         const QString log = m_dir.filePath(QStringLiteral("wywołania.txt"));
-        const QString tool = m_dir.filePath(QStringLiteral("gbak"));
-        QFile script(tool);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "for a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> '%1'; done\n"
-                                    "printf 'user:%s\\npassword:%s\\n' \"$ISC_USER\" \"$ISC_PASSWORD\" >> '%1'\n"
-                                    "for last in \"$@\"; do :; done; echo kopia > \"$last\"\n")
-                         .arg(log)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GbakRunner::setProgram(tool);
+        GbakRunner::setProgram(writeStandInGbak(
+            m_dir.path(), QStringLiteral("for a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> '%1'; done\n"
+                                         "printf 'user:%s\\npassword:%s\\n' \"$ISC_USER\" \"$ISC_PASSWORD\" >> '%1'\n"
+                                         "for last in \"$@\"; do :; done; echo kopia > \"$last\"")
+                              .arg(log)));
         const QByteArray oldUser = qgetenv("ISC_USER"), oldPassword = qgetenv("ISC_PASSWORD");
         qputenv("ISC_USER", "ZODA");
         qputenv("ISC_PASSWORD", "Tajne-Haslo-9");

@@ -1,24 +1,11 @@
+#include "StandInGbak.h"
+
 #include "transfer/GbakRunner.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-// A stand-in for gbak: a script with the given body.
-QString writeTool(const QTemporaryDir &dir, const QString &body)
-{
-    const QString path = dir.filePath(QStringLiteral("gbak"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-} // namespace
 
 class TestGbakRunner : public QObject {
     Q_OBJECT
@@ -48,7 +35,7 @@ private slots:
         QFETCH(QString, failureText);
 
         QTemporaryDir dir;
-        GbakRunner::setProgram(missing ? dir.filePath(QStringLiteral("brak/gbak")) : writeTool(dir, body));
+        GbakRunner::setProgram(missing ? dir.filePath(QStringLiteral("brak/gbak")) : writeStandInGbak(dir.path(), body));
         const GbakResult result = GbakRunner::run({QStringLiteral("-z")}, QStringLiteral("Próba"));
 
         QCOMPARE(result.succeeded(), succeeded);
@@ -65,7 +52,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("calls.txt"));
-        GbakRunner::setProgram(writeTool(dir, QStringLiteral("for a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> '%1'; done\n"
+        GbakRunner::setProgram(writeStandInGbak(dir.path(), QStringLiteral("for a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> '%1'; done\n"
                                                              "printf 'user:%s\\npassword:%s\\n' \"$ISC_USER\" \"$ISC_PASSWORD\" >> '%1'")
                                                   .arg(log)));
         const QStringList arguments{QStringLiteral("-b"), QStringLiteral("serwer:/dane/ZODA.GDB"),

@@ -5,6 +5,7 @@
 #include "OlderDatabase.h"
 #include "ProgramStart.h"
 #include "SimpleAnalysisFixture.h"
+#include "StandInGbak.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 #include "../catalogues/ModalScript.h"
@@ -16,8 +17,10 @@
 #include "components/NormDetail.h"
 #include "db/Schema.h"
 #include "engine/SimpleAnalysisEngine.h"
+#include "transfer/GbakRunner.h"
 #include "transfer/UImport.h"
 #include "transfer/UKopiowanie.h"
+#include "widgets/FileChooser.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -307,12 +310,26 @@ QString gbak()
     return QStandardPaths::findExecutable(QStringLiteral("gbak"));
 }
 
+// Answers the file chooser with answer, recording each request.
+void answerChooser(QList<FileChooser::Request> &requests, const QString &answer)
+{
+    FileChooser::setHandler([&requests, answer](const FileChooser::Request &request) {
+        requests << request;
+        return answer;
+    });
+}
+
 } // namespace
 
 class TestImport : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QFile::remove(iniPath()); }
+    void cleanup()
+    {
+        QFile::remove(iniPath());
+        FileChooser::setHandler({});
+        GbakRunner::setProgram(QString());
+    }
 
     void conversions_data()
     {
@@ -566,15 +583,12 @@ private slots:
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 0);
 
-        QStringList chooserCaptions;
-        Import->chooseSourceFile = [&](const QString &caption) {
-            chooserCaptions << caption;
-            return backup;
-        };
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, backup);
         mapAlias(QStringLiteral("Zoda5"), older.folder() + QStringLiteral("/BRAK.GDB"));
         for (ImportTables::Command command : {ImportTables::Command::Settings, ImportTables::Command::ProductsOwn})
             runImport(program.messages(), command);
-        QCOMPARE(chooserCaptions.size(), 1); // the chosen file serves the later commands too
+        QCOMPARE(chooserRequests.size(), 1); // the chosen file serves the later commands too
         QVERIFY(program.messages().lastText().startsWith(QStringLiteral("Zaimportowano wiersze")));
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::Settings)
                                    + ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
@@ -588,6 +602,88 @@ private slots:
         QCOMPARE(snapshot(tables), fromBackup);
     }
 
+    // A backup goes to gbak as an argument list with a scratch target; credentials stay in
+    // its environment.
+    void backupRestoredThroughGbak()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildDishes(older);
+        older.close();
+        const QString backup = older.folder() + QStringLiteral("/kopia z odstępem $HOME.GBK");
+        QVERIFY(QFile::copy(older.path(), backup));
+        const QString log = older.folder() + QStringLiteral("/wywołania.txt");
+        GbakRunner::setProgram(writeStandInGbak(
+            older.folder(), QStringLiteral("for a in \"$@\"; do printf 'arg:%s\\n' \"$a\" >> '%1'; done\n"
+                                           "printf 'password:%s\\n' \"$ISC_PASSWORD\" >> '%1'\n"
+                                           "cp \"$2\" \"$3\"")
+                                .arg(log)));
+        const QByteArray oldPassword = qgetenv("ISC_PASSWORD");
+        qputenv("ISC_PASSWORD", "Tajne-Haslo-9");
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, backup);
+        mapAlias(QStringLiteral("Zoda5"), older.folder() + QStringLiteral("/BRAK.GDB"));
+
+        runImport(program.messages(), ImportTables::Command::DishesOwn);
+        qputenv("ISC_PASSWORD", oldPassword);
+        QCOMPARE(program.messages().lastText(),
+                 QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
+        QFile recorded(log);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(recorded.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.mid(0, 2), QStringList({QStringLiteral("arg:-c"), QStringLiteral("arg:") + backup}));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("arg:/")) && !lines[2].startsWith(QStringLiteral("arg:") + older.folder()),
+                 qPrintable(lines[2]));
+        QCOMPARE(lines[3], QStringLiteral("password:Tajne-Haslo-9"));
+        QVERIFY(!QFileInfo::exists(lines[2].mid(4))); // the scratch copy goes with the command
+        QCOMPARE(chooserRequests.size(), 1);
+    }
+
+    void backupThatDoesNotRestore_data()
+    {
+        QTest::addColumn<QString>("body"); // of the stand-in; empty: no tool there
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("tool reports an error") << "echo 'gbak: ERROR: uszkodzona kopia'; exit 1"
+                                               << "gbak: ERROR: uszkodzona kopia";
+        QTest::newRow("tool ends well without a database") << "exit 0" << "Program gbak nie utworzył bazy danych.";
+        QTest::newRow("tool killed") << "kill -9 $$" << "Program gbak zakończył się nieprawidłowo.";
+        QTest::newRow("no tool") << "" << "Nie można uruchomić programu gbak";
+    }
+    // Nothing changes, the reason is shown, and the next command asks for the file again.
+    void backupThatDoesNotRestore()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, detail);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        QTemporaryDir folder;
+        const QString backup = folder.filePath(QStringLiteral("ZODA5.GBK"));
+        QFile junk(backup);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("kopia");
+        junk.close();
+        GbakRunner::setProgram(body.isEmpty() ? folder.filePath(QStringLiteral("brak/gbak"))
+                                              : writeStandInGbak(folder.path(), body));
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, backup);
+        mapAlias(QStringLiteral("Zoda5"), folder.filePath(QStringLiteral("BRAK.GDB")));
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::Settings);
+        const QStringList before = snapshot(tables);
+
+        for (int run = 1; run <= 2; ++run) {
+            runImport(program.messages(), ImportTables::Command::Settings);
+            QCOMPARE(chooserRequests.size(), run);
+            const Msg::Request shown = program.messages().messages().last();
+            QCOMPARE(shown.title, QStringLiteral("Błąd"));
+            const QString expected = QStringLiteral("Nie można odtworzyć kopii „%1”.\n\n").arg(backup) + detail;
+            QVERIFY2(shown.text.startsWith(expected), qPrintable(shown.text));
+        }
+        DB->close();
+        QCOMPARE(snapshot(tables), before);
+    }
+
     // The version boxes are read when a command runs; declining or cancelling changes nothing.
     void versionQuestionAndChooser()
     {
@@ -598,22 +694,23 @@ private slots:
         mapAlias(QStringLiteral("Zoda3"), older.path());
         Main->Aktualizacjabazy1->trigger();
         QCOMPARE(Import->chosenAlias(), QStringLiteral("Zoda5"));
-        QStringList chooserCaptions;
-        Import->chooseSourceFile = [&](const QString &caption) {
-            chooserCaptions << caption;
-            return QString();
-        };
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, QString());
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::DishesOwn);
         const QStringList before = snapshot(tables);
 
         // Declined: nothing asked further.
         program.messages().answerNext(QMessageBox::No);
         click(Import->ButPotrawyW);
-        QVERIFY(chooserCaptions.isEmpty());
+        QVERIFY(chooserRequests.isEmpty());
         // Version 5 has no database: the user is asked for a file and cancels.
         program.messages().answerNext(QMessageBox::Yes);
         click(Import->ButPotrawyW);
-        QCOMPARE(chooserCaptions, QStringList{"Baza Zoda 5 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)"});
+        QCOMPARE(chooserRequests.size(), 1);
+        QCOMPARE(chooserRequests[0].caption, QStringLiteral("Baza Zoda 5 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)"));
+        QCOMPARE(chooserRequests[0].kind, FileChooser::Kind::OpenFile);
+        QVERIFY(chooserRequests[0].filter.contains(QStringLiteral("*.GBK")));
+        QVERIFY(chooserRequests[0].filter.contains(QStringLiteral("*.GDB")));
         DB->close();
         QCOMPARE(snapshot(tables), before);
 
