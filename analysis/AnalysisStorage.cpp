@@ -169,6 +169,30 @@ QDate AnalysisStorage::storedDate(const QVariant &value, const QString &number)
     return date;
 }
 
+std::optional<AnalysisStorage::StoredHeader> AnalysisStorage::readHeader(TDB &db, const QString &number)
+{
+    StoredHeader stored;
+    {
+        SqlQuery header = db.query();
+        header.prepare(QStringLiteral("SELECT PLACE_ID, FROMD, TOD, WS1, WS2, WO, WP, WK, MULTIPLY, KIND_PROD, RODZAJ "
+                                      "FROM ANALYSIS WHERE AN_NUMBER = :NR"))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        if (!header.next())
+            return std::nullopt;
+        stored.place.id = header.value(0).toInt();
+        stored.fromDate = storedDate(header.value(1), number);
+        stored.toDate = storedDate(header.value(2), number);
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            stored.shares[meal] = AnalysisModel::formatGeneral(header.value(3 + meal).toDouble() * 100.0);
+        stored.multiply = header.value(8);
+        stored.kindProd = header.value(9);
+        stored.kindText = header.value(10).toString().trimmed();
+    }
+    readPlace(db, stored.place);
+    return stored;
+}
+
 void AnalysisStorage::writeRows(const AnalysisModel &model)
 {
     const QString &number = model.number;
@@ -250,20 +274,17 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
     model.number = number;
     model.loadedNumber = number;
     {
-        SqlQuery header = m_db.query();
-        header.prepare(QStringLiteral("SELECT PLACE_ID, FROMD, TOD, MULTIPLY, WS1, WS2, WO, WP, WK, RODZAJ "
-                                      "FROM ANALYSIS WHERE AN_NUMBER = :NR"))
-            .bind(QStringLiteral("NR"), number)
-            .exec();
-        if (!header.next())
+        const std::optional<StoredHeader> header = readHeader(m_db, number);
+        if (!header)
             return std::nullopt;
-        model.place.id = header.value(0).toInt();
-        model.fromDate = storedDate(header.value(1), number);
-        model.toDate = storedDate(header.value(2), number);
-        const int kind = AnalysisModel::kindFromText(header.value(9).toString().trimmed());
+        model.place = header->place;
+        model.fromDate = header->fromDate;
+        model.toDate = header->toDate;
+        model.shares = header->shares;
+        const int kind = AnalysisModel::kindFromText(header->kindText);
         model.kind = kind != 0 ? kind : fallbackKind;
 
-        const QVariant multiply = header.value(3);
+        const QVariant &multiply = header->multiply;
         const QString multiplyText = multiply.isNull() ? QString() : AnalysisModel::formatGeneral(multiply.toDouble());
         if (model.kind == 3) {
             model.normMultiplierProf = multiplyText;
@@ -271,12 +292,8 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
             model.normMultiplier = multiplyText;
             model.nurseryChildren = !multiply.isNull() && multiply.toDouble() == 0.75;
         }
-        for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            model.shares[meal] = AnalysisModel::formatGeneral(header.value(4 + meal).toDouble() * 100.0);
         model.oneCourseDinner = AnalysisModel::isOneCourseDinner(model.shares);
     }
-
-    readPlace(m_db, model.place);
 
     {
         SqlQuery people = m_db.query();

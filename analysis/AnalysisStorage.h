@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisModel.h"
 
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -62,6 +63,19 @@ public:
     static void readPlace(TDB &db, Place &place);
     // A stored date of the analysis number; throws DbError when it is not a date.
     static QDate storedDate(const QVariant &value, const QString &number);
+
+    // The header row of the analysis number, with the institution's name and address;
+    // nothing when there is none. Throws DbError, also for a stored date that is no date.
+    struct StoredHeader {
+        Place place;
+        QDate fromDate;
+        QDate toDate;
+        MealShares shares; // percent of the day, as the share edits show them
+        QVariant multiply; // MULTIPLY
+        QVariant kindProd; // KIND_PROD
+        QString kindText;  // RODZAJ, trimmed
+    };
+    static std::optional<StoredHeader> readHeader(TDB &db, const QString &number);
 
 private:
     void writeRows(const AnalysisModel &model);

@@ -11,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,21 +54,6 @@ QTableWidgetItem *readOnlyCell(const QString &text)
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
-
-// Clicking or entering the quantity selects its whole text.
-class SelectAllOnEntry : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)
-            if (auto *edit = qobject_cast<QLineEdit *>(watched))
-                QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        return false;
-    }
-};
 
 void showDbError(const DbError &error, QWidget *parent)
 {
@@ -130,7 +113,9 @@ TProdKindSelectForm::TProdKindSelectForm(QWidget *parent)
     }
     Ilosc = named(new QLineEdit(this), QStringLiteral("Ilosc"));
     TypingFilters::decimalKeys(Ilosc);
-    Ilosc->installEventFilter(new SelectAllOnEntry(Ilosc));
+    // Clicking or entering the quantity selects its whole text.
+    TypingFilters::selectAllOnFocus(Ilosc);
+    TypingFilters::selectAllOnClick(Ilosc);
     auto *quantityLabel = named(new QLabel(QStringLiteral("Ilość [g]:"), this), QStringLiteral("Label1"));
     CheckBox1 = named(new QCheckBox(QStringLiteral("na osobę"), this), QStringLiteral("CheckBox1"));
     ZatwierdzBut = button("ZatwierdzBut", QStringLiteral("Zatwierdź"), this);

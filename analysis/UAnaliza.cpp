@@ -1,7 +1,8 @@
 #include "analysis/UAnaliza.h"
 
-#include "analysis/DayProducts.h"
+#include "analysis/AnalysisHeaderPage.h"
 #include "analysis/AnalysisMenuPage.h"
+#include "analysis/DayProducts.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/TypingFilters.h"
@@ -32,17 +33,6 @@ const std::array<QString, kAnalysisDays> TAnaliza::kDayPageNames{
     QStringLiteral("Dziewiąty"), QStringLiteral("Dziesiąty")};
 
 namespace {
-
-QDateEdit *datePicker(const QString &name, QWidget *parent)
-{
-    auto *picker = named(new QDateEdit(parent), name);
-    picker->setCalendarPopup(true);
-    // The analysis window shows and stores dates as year/month/day.
-    picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    // As wide as a date, whatever room the layout has.
-    picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return picker;
-}
 
 QTableWidgetItem *cell(const QString &text, bool editable)
 {
@@ -107,44 +97,9 @@ TAnaliza::TAnaliza(int kind, QWidget *parent)
 
 QWidget *TAnaliza::buildGeneralPage()
 {
-    m_generalPage = named(new QWidget, QStringLiteral("Ogolne"));
-    m_kindLabel = named(boldLabel(QStringLiteral("rodzaj analizy"), m_generalPage), QStringLiteral("Label8"));
-    QFont heading = m_kindLabel->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.5);
-    m_kindLabel->setFont(heading);
-
-    m_numberEdit = named(new QLineEdit(m_generalPage), QStringLiteral("AnNoEdit"));
-    m_numberEdit->setMaxLength(40); // ANALYSIS.AN_NUMBER
-    m_placeNameEdit = named(new QLineEdit(m_generalPage), QStringLiteral("PlaceNameEdit"));
-    m_addressEdit = named(new QLineEdit(m_generalPage), QStringLiteral("AddressEdit"));
-    m_zipCodeEdit = named(new QLineEdit(m_generalPage), QStringLiteral("ZipCodeEdit"));
-    m_cityEdit = named(new QLineEdit(m_generalPage), QStringLiteral("CityEdit"));
-    auto *find = named(new QPushButton(QStringLiteral("Znajdź"), m_generalPage), QStringLiteral("WybierzBut"));
-    connect(find, &QPushButton::clicked, this, &TAnaliza::WybierzButClick);
-
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(m_placeNameEdit, 1);
-    nameRow->addWidget(find);
-    auto *header = new QFormLayout;
-    header->addRow(QStringLiteral("Symbol analizy:"), m_numberEdit);
-    header->addRow(QStringLiteral("Nazwa placówki:"), nameRow);
-    header->addRow(QStringLiteral("Adres:"), m_addressEdit);
-    header->addRow(QStringLiteral("Kod pocztowy:"), m_zipCodeEdit);
-    header->addRow(QStringLiteral("Miejscowość:"), m_cityEdit);
-
-    m_fromEdit = datePicker(QStringLiteral("FromEdit"), m_generalPage);
-    m_toEdit = datePicker(QStringLiteral("ToEdit"), m_generalPage);
-    auto *period = new QFormLayout;
-    period->addRow(QStringLiteral("Od:"), m_fromEdit);
-    period->addRow(QStringLiteral("Do:"), m_toEdit);
-
-    auto *layout = new QVBoxLayout(m_generalPage);
-    layout->addWidget(m_kindLabel);
-    layout->addLayout(header);
-    layout->addWidget(boldLabel(QStringLiteral("Jadłospis"), m_generalPage));
-    layout->addLayout(period);
-    layout->addStretch();
-    return m_generalPage;
+    m_header = new AnalysisHeaderPage(QStringLiteral("Ogolne"), QStringLiteral("rodzaj analizy"));
+    connect(m_header->findButton(), &QPushButton::clicked, this, &TAnaliza::WybierzButClick);
+    return m_header;
 }
 
 QWidget *TAnaliza::buildPeopleNormsPage()
@@ -278,7 +233,7 @@ QWidget *TAnaliza::buildProductsPage()
 QWidget *TAnaliza::buildMenuPage()
 {
     auto *page = named(new QWidget, QStringLiteral("TabSheet11"));
-    m_menuDate = datePicker(QStringLiteral("DataJadl"), page);
+    m_menuDate = analysisDateEdit(QStringLiteral("DataJadl"), page);
     m_menuPages = named(new QTabWidget(page), QStringLiteral("Jadl"));
     // Each day page gets its menu list and buttons from the menu unit.
     for (int day = 0; day < kAnalysisDays; ++day) {
@@ -286,7 +241,7 @@ QWidget *TAnaliza::buildMenuPage()
         new QHBoxLayout(dayPage);
         m_menuPages->addTab(dayPage, kDayPageNames[day]);
     }
-    m_menu = new AnalysisMenuPage(page, m_menuPages, m_menuDate, m_fromEdit, m_peopleEdits, this);
+    m_menu = new AnalysisMenuPage(page, m_menuPages, m_menuDate, m_header->fromEdit(), m_peopleEdits, this);
     auto *top = new QHBoxLayout;
     top->addWidget(named(boldLabel(QStringLiteral("Dni"), page), QStringLiteral("Label27")));
     top->addWidget(m_menuDate);
@@ -299,7 +254,7 @@ QWidget *TAnaliza::buildMenuPage()
 
 QString TAnaliza::number() const
 {
-    return m_numberEdit->text();
+    return m_header->numberEdit()->text();
 }
 
 void TAnaliza::FormShow()
@@ -309,12 +264,8 @@ void TAnaliza::FormShow()
     m_pages->setCurrentIndex(0);
     m_prodPages->setCurrentIndex(0);
     m_menuPages->setCurrentIndex(0);
-    m_numberEdit->clear();
-    m_numberEdit->setFocus();
-    const QDate today = QDate::currentDate();
-    m_fromEdit->setDate(today);
-    m_toEdit->setDate(today);
-    m_menuDate->setDate(today);
+    m_header->startNew();
+    m_menuDate->setDate(QDate::currentDate());
     for (QTableWidget *grid : m_prodGrids)
         ClearDayGrid(grid);
 }
@@ -324,14 +275,14 @@ void TAnaliza::applyKind(int kind)
     if (kind < 1 || kind > 3)
         return;
     m_kind = kind;
-    m_kindLabel->setText(AnalysisModel::kindTitle(kind));
+    m_header->titleLabel()->setText(AnalysisModel::kindTitle(kind));
     m_pages->setTabVisible(m_pages->indexOf(m_peopleNormsPage), kind != 3);
     m_pages->setTabVisible(m_pages->indexOf(m_peopleProfPage), kind == 3);
 }
 
 void TAnaliza::setNumberEditable(bool editable)
 {
-    m_numberEdit->setReadOnly(!editable);
+    m_header->numberEdit()->setReadOnly(!editable);
 }
 
 MealShares TAnaliza::shareTexts() const
@@ -346,12 +297,11 @@ AnalysisModel TAnaliza::toModel() const
 {
     AnalysisModel model;
     model.kind = m_kind;
-    model.number = m_numberEdit->text();
+    model.number = number();
     model.loadedNumber = m_loadedNumber;
-    model.place = Place{PlaceId, m_placeNameEdit->text(), m_addressEdit->text(), m_cityEdit->text(),
-                        m_zipCodeEdit->text()};
-    model.fromDate = m_fromEdit->date();
-    model.toDate = m_toEdit->date();
+    model.place = m_header->place(PlaceId);
+    model.fromDate = m_header->fromEdit()->date();
+    model.toDate = m_header->toEdit()->date();
     model.shares = shareTexts();
     model.normMultiplier = m_normMultEdit->text();
     model.normMultiplierProf = m_normMultEditProf->text();
@@ -373,16 +323,8 @@ void TAnaliza::showModel(const AnalysisModel &model)
     applyKind(model.kind);
     m_loadedNumber = model.loadedNumber;
     m_pages->setCurrentIndex(0);
-    m_numberEdit->setText(model.number);
-    m_numberEdit->setReadOnly(true);
-
     PlaceId = model.place.id;
-    m_placeNameEdit->setText(model.place.name);
-    m_addressEdit->setText(model.place.address);
-    m_zipCodeEdit->setText(model.place.zipCode);
-    m_cityEdit->setText(model.place.city);
-    m_fromEdit->setDate(model.fromDate);
-    m_toEdit->setDate(model.toDate);
+    m_header->showHeader(model.number, model.place, model.fromDate, model.toDate);
     m_menu->showFirstDay();
 
     // The stored values are shown as they are: the quick settings must not rewrite them.
@@ -420,19 +362,7 @@ bool TAnaliza::ValidateHeader()
 
 void TAnaliza::WybierzButClick()
 {
-    if (!m_placePicker)
-        return;
-    const std::optional<Place> place = m_placePicker();
-    if (!place)
-        return;
-    if (place->id > 0) {
-        m_placeNameEdit->setText(place->name);
-        m_addressEdit->setText(place->address);
-        m_zipCodeEdit->setText(place->zipCode);
-        m_cityEdit->setText(place->city);
-        PlaceId = place->id;
-    }
-    m_fromEdit->setFocus();
+    m_header->choosePlace(m_placePicker, PlaceId);
 }
 
 void TAnaliza::ZapiszButClick()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class AnalysisHeaderPage;
 class DayProductsPage;
 class AnalysisMenuPage;
 class QCheckBox;
@@ -120,17 +121,9 @@ private:
     std::function<bool()> m_closeCheck;
 
     QTabWidget *m_pages = nullptr; // PageControl1
-    QWidget *m_generalPage = nullptr;
+    AnalysisHeaderPage *m_header = nullptr; // Ogolne
     QWidget *m_peopleNormsPage = nullptr;
     QWidget *m_peopleProfPage = nullptr;
-    QLabel *m_kindLabel = nullptr; // Label8
-    QLineEdit *m_numberEdit = nullptr;
-    QLineEdit *m_placeNameEdit = nullptr;
-    QLineEdit *m_addressEdit = nullptr;
-    QLineEdit *m_zipCodeEdit = nullptr;
-    QLineEdit *m_cityEdit = nullptr;
-    QDateEdit *m_fromEdit = nullptr;
-    QDateEdit *m_toEdit = nullptr;
     QLineEdit *m_normMultEdit = nullptr;
     QLineEdit *m_normMultEditProf = nullptr;
     QCheckBox *m_checkZlobek = nullptr;

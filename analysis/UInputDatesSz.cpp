@@ -1,5 +1,6 @@
 #include "analysis/UInputDatesSz.h"
 
+#include "analysis/AnalysisHeaderPage.h"
 #include "analysis/DayProducts.h"
 #include "analysis/KindSelect.h"
 #include "analysis/PeopleShares.h"
@@ -27,18 +28,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit *datePicker(const QString &name, QWidget *parent)
-{
-    auto *picker = named(new QDateEdit(parent), name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    return picker;
-}
-
-} // namespace
-
 TInputDatesSz::TInputDatesSz(QWidget *parent)
     : QWidget(parent)
 {
@@ -62,54 +51,19 @@ TInputDatesSz::TInputDatesSz(QWidget *parent)
 
 QWidget *TInputDatesSz::buildGeneralPage()
 {
-    auto *page = named(new QWidget, QStringLiteral("TabSheet11"));
-    auto *title = named(boldLabel(QStringLiteral("Analiza wartości odżywczej bez norm"), page), QStringLiteral("Label8"));
-    QFont heading = title->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.5);
-    title->setFont(heading);
+    m_header = new AnalysisHeaderPage(QStringLiteral("TabSheet11"), QStringLiteral("Analiza wartości odżywczej bez norm"));
+    connect(m_header->findButton(), &QPushButton::clicked, this, &TInputDatesSz::WybierzButClick);
 
-    m_numberEdit = named(new QLineEdit(page), QStringLiteral("AnNoEdit"));
-    m_numberEdit->setMaxLength(40); // ANALYSIS.AN_NUMBER
-    m_placeNameEdit = named(new QLineEdit(page), QStringLiteral("PlaceNameEdit"));
-    m_addressEdit = named(new QLineEdit(page), QStringLiteral("AddressEdit"));
-    m_zipCodeEdit = named(new QLineEdit(page), QStringLiteral("ZipCodeEdit"));
-    m_cityEdit = named(new QLineEdit(page), QStringLiteral("CityEdit"));
-    auto *find = named(new QPushButton(QStringLiteral("Znajdź"), page), QStringLiteral("WybierzBut"));
-    connect(find, &QPushButton::clicked, this, &TInputDatesSz::WybierzButClick);
-
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(m_placeNameEdit, 1);
-    nameRow->addWidget(find);
-    auto *header = new QFormLayout;
-    header->addRow(QStringLiteral("Symbol analizy:"), m_numberEdit);
-    header->addRow(QStringLiteral("Nazwa placówki:"), nameRow);
-    header->addRow(QStringLiteral("Adres:"), m_addressEdit);
-    header->addRow(QStringLiteral("Kod pocztowy:"), m_zipCodeEdit);
-    header->addRow(QStringLiteral("Miejscowość:"), m_cityEdit);
-
-    m_fromEdit = datePicker(QStringLiteral("FromEdit"), page);
-    m_toEdit = datePicker(QStringLiteral("ToEdit"), page);
-    auto *period = new QFormLayout;
-    period->addRow(QStringLiteral("Od:"), m_fromEdit);
-    period->addRow(QStringLiteral("Do:"), m_toEdit);
-
-    auto *save = named(new QPushButton(QStringLiteral("Zapisz"), page), QStringLiteral("ZapiszBut"));
-    auto *close = named(new QPushButton(QStringLiteral("Zamknij"), page), QStringLiteral("ZamknijBut"));
+    auto *save = named(new QPushButton(QStringLiteral("Zapisz"), m_header), QStringLiteral("ZapiszBut"));
+    auto *close = named(new QPushButton(QStringLiteral("Zamknij"), m_header), QStringLiteral("ZamknijBut"));
     connect(save, &QPushButton::clicked, this, &TInputDatesSz::ZapiszButClick);
     connect(close, &QPushButton::clicked, this, &TInputDatesSz::ZamknijButClick);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(save);
     buttons->addWidget(close);
     buttons->addStretch();
-
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(title);
-    layout->addLayout(header);
-    layout->addWidget(boldLabel(QStringLiteral("Jadłospis"), page));
-    layout->addLayout(period);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    return page;
+    m_header->pageLayout()->addLayout(buttons);
+    return m_header;
 }
 
 QWidget *TInputDatesSz::buildPeoplePage()
@@ -215,11 +169,7 @@ void TInputDatesSz::FormShow()
 {
     m_pages->setCurrentIndex(0);
     m_prodPages->setCurrentIndex(0);
-    m_numberEdit->clear();
-    m_numberEdit->setFocus();
-    const QDate today = QDate::currentDate();
-    m_fromEdit->setDate(today);
-    m_toEdit->setDate(today);
+    m_header->startNew();
     for (QTableWidget *grid : m_prodGrids)
         ClearDayGrid(grid);
     // A new analysis weighs market products unless the user says otherwise.
@@ -229,7 +179,7 @@ void TInputDatesSz::FormShow()
 
 QString TInputDatesSz::number() const
 {
-    return m_numberEdit->text();
+    return m_header->numberEdit()->text();
 }
 
 bool TInputDatesSz::marketWeights() const
@@ -240,12 +190,11 @@ bool TInputDatesSz::marketWeights() const
 WithoutNormsModel TInputDatesSz::toModel() const
 {
     WithoutNormsModel model;
-    model.number = m_numberEdit->text();
+    model.number = number();
     model.loadedNumber = m_loadedNumber;
-    model.place = Place{PlaceId, m_placeNameEdit->text(), m_addressEdit->text(), m_cityEdit->text(),
-                        m_zipCodeEdit->text()};
-    model.fromDate = m_fromEdit->date();
-    model.toDate = m_toEdit->date();
+    model.place = m_header->place(PlaceId);
+    model.fromDate = m_header->fromEdit()->date();
+    model.toDate = m_header->toEdit()->date();
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
         model.shares[meal] = m_shareEdits[meal]->text();
     model.weights = m_market->isChecked()   ? WithoutNormsModel::Weights::Market
@@ -262,16 +211,8 @@ void TInputDatesSz::showModel(const WithoutNormsModel &model)
 {
     m_loadedNumber = model.loadedNumber;
     m_pages->setCurrentIndex(0);
-    m_numberEdit->setText(model.number);
-    m_numberEdit->setReadOnly(true);
-
     PlaceId = model.place.id;
-    m_placeNameEdit->setText(model.place.name);
-    m_addressEdit->setText(model.place.address);
-    m_zipCodeEdit->setText(model.place.zipCode);
-    m_cityEdit->setText(model.place.city);
-    m_fromEdit->setDate(model.fromDate);
-    m_toEdit->setDate(model.toDate);
+    m_header->showHeader(model.number, model.place, model.fromDate, model.toDate);
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
         m_shareEdits[meal]->setText(model.shares[meal]);
 
@@ -294,7 +235,7 @@ void TInputDatesSz::showModel(const WithoutNormsModel &model)
 
 void TInputDatesSz::startDuplicate()
 {
-    m_numberEdit->setReadOnly(false);
+    m_header->numberEdit()->setReadOnly(false);
     m_loadedNumber.clear();
 }
 
@@ -359,19 +300,7 @@ void TInputDatesSz::updatePeopleTotal()
 
 void TInputDatesSz::WybierzButClick()
 {
-    if (!m_placePicker)
-        return;
-    const std::optional<Place> place = m_placePicker();
-    if (!place)
-        return;
-    if (place->id > 0) {
-        m_placeNameEdit->setText(place->name);
-        m_addressEdit->setText(place->address);
-        m_zipCodeEdit->setText(place->zipCode);
-        m_cityEdit->setText(place->city);
-        PlaceId = place->id;
-    }
-    m_fromEdit->setFocus();
+    m_header->choosePlace(m_placePicker, PlaceId);
 }
 
 void TInputDatesSz::ZapiszButClick()

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class QDateEdit;
+class AnalysisHeaderPage;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -90,13 +90,7 @@ private:
 
     QTabWidget *m_pages = nullptr; // PageControl1
     QWidget *m_productsPage = nullptr;
-    QLineEdit *m_numberEdit = nullptr;
-    QLineEdit *m_placeNameEdit = nullptr;
-    QLineEdit *m_addressEdit = nullptr;
-    QLineEdit *m_zipCodeEdit = nullptr;
-    QLineEdit *m_cityEdit = nullptr;
-    QDateEdit *m_fromEdit = nullptr;
-    QDateEdit *m_toEdit = nullptr;
+    AnalysisHeaderPage *m_header = nullptr; // TabSheet11
     std::array<QLineEdit *, kAnalysisDays> m_peopleEdits{};
     QLineEdit *m_allPeople = nullptr;
     std::array<QLineEdit *, kAnalysisMeals> m_shareEdits{};

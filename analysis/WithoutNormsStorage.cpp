@@ -66,24 +66,17 @@ std::optional<WithoutNormsModel> WithoutNormsStorage::load(const QString &number
     model.number = number;
     model.loadedNumber = number;
     {
-        SqlQuery header = m_db.query();
-        header.prepare(QStringLiteral("SELECT PLACE_ID, FROMD, TOD, KIND_PROD, WS1, WS2, WO, WP, WK "
-                                      "FROM ANALYSIS WHERE AN_NUMBER = :NR"))
-            .bind(QStringLiteral("NR"), number)
-            .exec();
-        if (!header.next())
+        const std::optional<AnalysisStorage::StoredHeader> header = AnalysisStorage::readHeader(m_db, number);
+        if (!header)
             return std::nullopt;
-        model.place.id = header.value(0).toInt();
-        model.fromDate = AnalysisStorage::storedDate(header.value(1), number);
-        model.toDate = AnalysisStorage::storedDate(header.value(2), number);
-        const QVariant kindProd = header.value(3);
+        model.place = header->place;
+        model.fromDate = header->fromDate;
+        model.toDate = header->toDate;
+        model.shares = header->shares;
+        const QVariant &kindProd = header->kindProd;
         model.weights = WithoutNormsModel::weightsOf(kindProd.isNull() ? std::nullopt
                                                                        : std::optional<int>(kindProd.toInt()));
-        for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            model.shares[meal] = AnalysisModel::formatGeneral(header.value(4 + meal).toDouble() * 100.0);
     }
-
-    AnalysisStorage::readPlace(m_db, model.place);
 
     {
         SqlQuery people = m_db.query();

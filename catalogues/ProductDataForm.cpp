@@ -1,5 +1,6 @@
 #include "catalogues/ProductDataForm.h"
 
+#include "components/ComponentNames.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "db/UDB.h"
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -348,22 +348,16 @@ void TProductDataForm::FormShow()
 {
     PageControl2->setCurrentIndex(0);
     // The user-named components, read by their numbers: one without a name shows its number.
-    QHash<int, QString> names;
+    QMap<int, ComponentName> names;
     try {
-        SqlQuery query = DB->query();
-        query.prepare(QStringLiteral("SELECT NR, NAZWA_SKL FROM SKLADN01 WHERE NR BETWEEN :FIRST AND :LAST ORDER BY NR"));
-        query.bind(QStringLiteral("FIRST"), ComponentModel::kFirstUserNamed);
-        query.bind(QStringLiteral("LAST"), ComponentModel::kLastUserNamed);
-        query.exec();
-        while (query.next())
-            names.insert(query.value(0).toInt(), query.value(1).toString());
+        names = ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
     }
     for (int i = 0; i < int(userLabels.size()); ++i) {
         const int number = ComponentModel::kFirstUserNamed + i;
-        userLabels[i]->setText(ComponentModel::userNamedCaption(number, names.value(number)));
+        userLabels[i]->setText(ComponentModel::userNamedCaption(number, names.value(number).name));
     }
 }
 

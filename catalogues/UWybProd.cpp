@@ -11,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,7 +97,7 @@ TWybProd::TWybProd(QWidget *parent)
 
     Ilosc = new QLineEdit(this);
     Ilosc->setObjectName(QStringLiteral("Ilosc"));
-    Ilosc->installEventFilter(this);
+    TypingFilters::selectAllOnFocus(Ilosc);
     TypingFilters::decimalKeys(Ilosc);
     auto *quantityLabel = new QLabel(QStringLiteral("Ilość [g lub ml]:"), this);
     quantityLabel->setBuddy(Ilosc);
@@ -246,13 +245,6 @@ void TWybProd::baseTicked()
 {
     showProducts({});
     guarded([this] { listGroups(); });
-}
-
-bool TWybProd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Ilosc && event->type() == QEvent::FocusIn)
-        QMetaObject::invokeMethod(Ilosc, &QLineEdit::selectAll, Qt::QueuedConnection);
-    return QDialog::eventFilter(watched, event);
 }
 
 void TWybProd::ZatwierdzButClick()

@@ -55,9 +55,6 @@ public:
     QPushButton *PodgladBut = nullptr;
     QPushButton *ZamknijBut = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void KindsGridCellClick(int row);
     void EdSzukajChange();

@@ -1,6 +1,8 @@
 #include "engine/SimpleAnalysisEngine.h"
 
 #include "components/AnalysedComponents.h"
+#include "components/ComponentNames.h"
+#include "components/LossStorage.h"
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
 #include "db/Schema.h"
@@ -9,7 +11,6 @@
 #include "engine/PeoplePerNormGroup.h"
 #include "engine/RangeProducts.h"
 
-#include <QHash>
 #include <stdexcept>
 
 namespace F = SimpleAnalysisFormulas;
@@ -240,17 +241,9 @@ void SimpleAnalysisEngine::readComponentRows()
 
     statement();
     const QList<bool> selected = AnalysedComponents::readFlags(*DB);
-    QHash<int, std::pair<QString, QString>> userNamed;
-    {
-        statement();
-        SqlQuery names = DB->query();
-        names.prepare(QStringLiteral("SELECT NR, NAZWA_SKL, JEDNOSTKA FROM SKLADN01 WHERE NR BETWEEN :FIRST AND :LAST"));
-        names.bind(QStringLiteral("FIRST"), ComponentModel::kFirstUserNamed)
-            .bind(QStringLiteral("LAST"), ComponentModel::kLastUserNamed)
-            .exec();
-        while (names.next())
-            userNamed.insert(names.value(0).toInt(), {names.value(1).toString(), names.value(2).toString()});
-    }
+    statement();
+    const QMap<int, ComponentName> userNamed =
+        ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     for (int n : C::displayOrder()) {
         if (!selected[n])
             continue;
@@ -258,9 +251,9 @@ void SimpleAnalysisEngine::readComponentRows()
         row.component = n;
         row.column = upperColumn(n);
         if (ComponentModel::isUserNamed(n)) {
-            const auto named = userNamed.value(n);
-            row.caption = named.first;
-            row.unit = QLatin1Char('[') + named.second + QLatin1Char(']');
+            const ComponentName named = userNamed.value(n);
+            row.caption = named.name;
+            row.unit = QLatin1Char('[') + named.unit + QLatin1Char(']');
         } else {
             row.caption = C::fixedCaption(n);
             row.unit = C::fixedUnit(n);
@@ -360,31 +353,25 @@ void SimpleAnalysisEngine::readProphylacticNorm()
 
 void SimpleAnalysisEngine::applyLosses()
 {
-    // The energy's column comes last, also when its row is not shown: the menu printouts
-    // deduct its losses whatever components were chosen.
-    QStringList columns = shownColumns();
-    columns << upperColumn(C::kKcal);
+    LossStorage storage(*DB);
     statement();
-    SqlQuery read = DB->query();
-    read.exec(QStringLiteral("SELECT IDENT, ODLICZANIE, %1 FROM REDUKCJE ORDER BY IDENT")
-                  .arg(columns.join(QStringLiteral(", "))));
-    std::vector<double> childrenLoss(size_t(columns.size()), 0.0);
-    std::vector<double> adultsLoss(size_t(columns.size()), 0.0);
-    bool first = true;
-    bool apply = false;
-    while (read.next()) {
-        if (first)
-            apply = read.value(1).toInt() == 1;
-        first = false;
-        std::vector<double> &losses = read.value(0).toInt() == 1 ? childrenLoss : adultsLoss;
-        for (int r = 0; r < columns.size(); ++r)
-            losses[size_t(r)] += number(read.value(2 + r));
-    }
-    for (size_t r = 0; r < m_result.rows.size(); ++r)
-        m_result.rows[r].lossFraction = F::lossFraction(apply, m_result.childrenPeople, m_result.adultPeople,
-                                                        childrenLoss[r], adultsLoss[r]);
-    m_result.kcalLossFraction = F::lossFraction(apply, m_result.childrenPeople, m_result.adultPeople,
-                                                childrenLoss.back(), adultsLoss.back());
+    const std::optional<LossRow> children = storage.read(LossGroup::Children);
+    statement();
+    const std::optional<LossRow> adults = storage.read(LossGroup::Others);
+    // One switch for both groups: the children's row carries it.
+    const bool apply = children ? children->deduct : adults && adults->deduct;
+    auto lossOf = [](const std::optional<LossRow> &row, int component) {
+        return row ? row->percent[size_t(component - 1)].value_or(0.0) : 0.0;
+    };
+    auto fraction = [&](int component) {
+        return F::lossFraction(apply, m_result.childrenPeople, m_result.adultPeople, lossOf(children, component),
+                               lossOf(adults, component));
+    };
+    for (SimpleAnalysisRow &row : m_result.rows)
+        row.lossFraction = fraction(row.component);
+    // The energy's loss is deducted also when its row is not shown: the menu printouts
+    // deduct it whatever components were chosen.
+    m_result.kcalLossFraction = fraction(C::kKcal);
 }
 
 void SimpleAnalysisEngine::fillProductRows(const AnalysisRange &range)

@@ -1,5 +1,6 @@
 #include "norms/UAddNormN.h"
 
+#include "components/ComponentNames.h"
 #include "widgets/MessageBox.h"
 #include "db/SqlQuery.h"
 #include "db/UDB.h"
@@ -273,17 +274,11 @@ void TAddNormN::FormShow()
 
 void TAddNormN::showUserLabels()
 {
-    SqlQuery query = DB->query();
-    query.prepare(QStringLiteral("SELECT NR, NAZWA_SKL FROM SKLADN01 WHERE NR BETWEEN :FIRST AND :LAST ORDER BY NR"));
-    query.bind(QStringLiteral("FIRST"), ComponentModel::kFirstUserNamed);
-    query.bind(QStringLiteral("LAST"), ComponentModel::kLastUserNamed);
-    query.exec();
-    QHash<int, QString> names;
-    while (query.next())
-        names.insert(query.value(0).toInt(), query.value(1).toString());
+    const QMap<int, ComponentName> names =
+        ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     for (int k = 0; k < m_userLabels.size(); ++k) {
         const int number = ComponentModel::kFirstUserNamed + k;
-        m_userLabels[k]->setText(ComponentModel::userNamedCaption(number, names.value(number)));
+        m_userLabels[k]->setText(ComponentModel::userNamedCaption(number, names.value(number).name));
     }
 }
 

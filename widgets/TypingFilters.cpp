@@ -85,6 +85,12 @@ void selectAllOnClick(QLineEdit *edit)
     new EventHook(edit, QEvent::MouseButtonRelease, [edit] { QTimer::singleShot(0, edit, &QLineEdit::selectAll); });
 }
 
+void selectAllOnFocus(QLineEdit *edit)
+{
+    // Once the focus has arrived: a click that brings it places the cursor first.
+    new EventHook(edit, QEvent::FocusIn, [edit] { QTimer::singleShot(0, edit, &QLineEdit::selectAll); });
+}
+
 void shareKeys(QLineEdit *edit)
 {
     new KeyFilter(edit, [](QChar c, const QString &text) {

@@ -10,6 +10,8 @@ namespace TypingFilters {
 
 // A click selects the edit's whole text, so a typed value replaces it.
 void selectAllOnClick(QLineEdit *edit);
+// Entering the edit (Tab, a click, setFocus) selects its whole text.
+void selectAllOnFocus(QLineEdit *edit);
 
 // Digits and one decimal comma; a point or a second comma is refused (the meal shares).
 void shareKeys(QLineEdit *edit);

@@ -540,6 +540,27 @@ private slots:
         QCOMPARE(result.rows.front().component, 3);
     }
 
+    // A component the user names is titled by its row of SKLADN01; one without a row has
+    // no caption and an empty unit.
+    void userNamedComponentsTitledByTheirRows()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina', JEDNOSTKA = 'mg' WHERE NR = 87"));
+        t.exec(QStringLiteral("DELETE FROM SKLADN01 WHERE NR = 113"));
+        selectComponents({3, 87, 113});
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+        QVERIFY(result.computed());
+        QVERIFY(result.rowOf(87) >= 0 && result.rowOf(113) >= 0);
+        const SimpleAnalysisRow &named = result.rows[size_t(result.rowOf(87))];
+        QCOMPARE(named.caption, QStringLiteral("Kofeina"));
+        QCOMPARE(named.unit, QStringLiteral("[mg]"));
+        const SimpleAnalysisRow &unnamed = result.rows[size_t(result.rowOf(113))];
+        QCOMPARE(unnamed.caption, QString());
+        QCOMPARE(unnamed.unit, QStringLiteral("[]"));
+    }
+
     void prophylacticMeal()
     {
         TestDatabase t;
