@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +43,8 @@ TZakresSimple::TZakresSimple(QWidget *parent) : RangeChooserDialog(parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Every day's tab in sight: the window widens for them rather than hiding some behind arrows.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
     for (int group = 0; group < kGroups; ++group) {
         auto *page = new QWidget(PageControl1);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(group + 1));

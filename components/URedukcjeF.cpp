@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -119,6 +120,9 @@ TRedukcjeF::TRedukcjeF(QWidget *parent)
     OdlPozostali = named(new QCheckBox(QStringLiteral("Odliczać"), this), QStringLiteral("OdlPozostali"));
     PageControl2 = named(new QTabWidget(this), QStringLiteral("PageControl2"));
     PageControl3 = named(new QTabWidget(this), QStringLiteral("PageControl3"));
+    // Every component tab in sight: the window widens for them rather than hiding some behind arrows.
+    for (QTabWidget *tabs : {PageControl2, PageControl3})
+        tabs->tabBar()->setUsesScrollButtons(false);
     for (int page = 0; page < kPages; ++page)
         PageControl1->addTab(buildPage(page), kPageCaptions[page]);
     layout->addWidget(PageControl1, 1);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +76,8 @@ TSkladWyb::TSkladWyb(QWidget *parent)
     layout->addWidget(Label1);
 
     PageControl2 = named(new QTabWidget(this), QStringLiteral("PageControl2"));
+    // Every component tab in sight: the window widens for them rather than hiding some behind arrows.
+    PageControl2->tabBar()->setUsesScrollButtons(false);
     const QList<Columns> &tabs = arrangement();
     for (int t = 0; t < tabs.size(); ++t) {
         auto *page = new QWidget(PageControl2);

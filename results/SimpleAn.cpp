@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
+#include <numeric>
 
 QPointer<TSimpleAnForm> SimpleAnForm;
 
@@ -303,12 +304,10 @@ void TSimpleAnForm::setLayoutOfKind(int kind)
     Label4->setText(prophylactic ? QStringLiteral("Realizacja normy w %") : QStringLiteral("Realizacja normy\n      RDA w %"));
     arrangeBottom(prophylactic);
 
-    // The grid's columns may shrink to 60% of their widths; below that the window does not go.
-    int columnsWidth = 0;
-    for (int column = 0; column < columns; ++column)
-        columnsWidth += kColumnWidths[size_t(column)];
-    SimpAnGrid->setMinimumWidth(columnsWidth * 6 / 10 + SimpAnGrid->verticalScrollBar()->sizeHint().width() +
-                                2 * SimpAnGrid->frameWidth());
+    // Narrower than its columns' least widths the window does not go.
+    const std::vector<int> least = leastColumnWidths();
+    SimpAnGrid->setMinimumWidth(std::accumulate(least.begin(), least.end(), 0) +
+                                SimpAnGrid->verticalScrollBar()->sizeHint().width() + 2 * SimpAnGrid->frameWidth());
 
     // The window starts at the size of its kind, as far as the screen has room for it.
     QSize size(prophylactic ? kProphylacticWidth : kWidth, kHeight);
@@ -361,21 +360,46 @@ bool TSimpleAnForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+std::vector<int> TSimpleAnForm::leastColumnWidths() const
+{
+    // A column is never narrower than the longest word of its caption; the names keep room
+    // for the usual component name.
+    std::vector<int> least;
+    for (int column = 0; column < SimpAnGrid->columnCount(); ++column)
+        least.push_back(column == 0 ? kLeastNameWidth : m_panels[column]->minimumSizeHint().width());
+    return least;
+}
+
 void TSimpleAnForm::fitColumns()
 {
-    // The columns keep the proportions of their widths and fill the grid; the header panels
-    // stand over them.
+    // The columns fill the grid. A wider grid widens them in proportion; a narrower one
+    // takes from the names first, then from the column that has the most to spare.
     const int columns = SimpAnGrid->columnCount();
-    int designed = 0;
-    for (int column = 0; column < columns; ++column)
-        designed += kColumnWidths[size_t(column)];
+    const std::vector<int> least = leastColumnWidths();
+    std::vector<int> widths(kColumnWidths.begin(), kColumnWidths.begin() + columns);
+    const int designed = std::accumulate(widths.begin(), widths.end(), 0);
     const int room = SimpAnGrid->viewport()->width();
-    int given = 0;
-    for (int column = 0; column < columns; ++column) {
-        const int width = column + 1 < columns ? kColumnWidths[size_t(column)] * room / designed : room - given;
-        SimpAnGrid->setColumnWidth(column, std::max(width, 1));
-        given += width;
+    if (room >= designed) {
+        int given = 0;
+        for (int column = 0; column < columns; ++column) {
+            widths[size_t(column)] =
+                column + 1 < columns ? kColumnWidths[size_t(column)] * room / designed : room - given;
+            given += widths[size_t(column)];
+        }
+    } else {
+        for (int total = designed; total > room; --total) {
+            size_t giver = 0;
+            if (widths[0] <= least[0])
+                for (size_t column = 1; column < widths.size(); ++column)
+                    if (widths[column] - least[column] > widths[giver] - least[giver])
+                        giver = column;
+            if (widths[giver] <= least[giver])
+                break;
+            --widths[giver];
+        }
     }
+    for (int column = 0; column < columns; ++column)
+        SimpAnGrid->setColumnWidth(column, widths[size_t(column)]);
 
     const int left = SimpAnGrid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_header->mapTo(this, QPoint(0, 0)).x();
     int height = kHeaderHeight;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSize>
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QFrame;
@@ -104,6 +105,7 @@ private:
     void arrangeBottom(bool narrow);
     // Shares the grid's width among its columns and puts the header panels over them.
     void fitColumns();
+    std::vector<int> leastColumnWidths() const;
     void showRows();
     void clearCells();
 
@@ -112,6 +114,7 @@ private:
 
     static constexpr int kHeaderHeight = 48;
     static constexpr int kMemoHeight = 146;
+    static constexpr int kLeastNameWidth = 150;
     // Room a window manager's frame and title take around the window.
     static constexpr QSize kFrameAllowance{16, 48};
 

@@ -7,25 +7,48 @@
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
+#include "analysis/InputDates.h"
+#include "analysis/UAnaliza.h"
+#include "analysis/UImportBarolka.h"
+#include "analysis/UPosilki.h"
+#include "analysis/UZakresSimple.h"
+#include "analysis/UZakresSimpleProf.h"
 #include "app/MainForm.h"
-#include "app/UAbout.h"
-#include "app/DataUser.h"
+#include "app/PlaceSelect.h"
+#include "app/Skladniki.h"
+#include "app/SplashScreen.h"
+#include "app/UAbort.h"
+#include "app/UZapisane.h"
+#include "catalogues/UModProdIZZ.h"
+#include "catalogues/UPotrawy.h"
+#include "catalogues/UPrefixF.h"
+#include "catalogues/UProdukty.h"
+#include "components/NormDetail.h"
+#include "norms/UNormy.h"
 #include "results/SimpleAn.h"
+#include "transfer/UKopiowanie.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QSplitterHandle>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -47,14 +70,57 @@ void leaveRunDialogsOpen()
     });
 }
 
-// The window the command opens: a dialog of ModalRunner::run(), else the active window.
-QWidget *afterCommand(QAction *command)
+// The window that a command opens: the dialog ModalRunner::run() showed, else the window
+// that was not shown before.
+QWidget *openedBy(const std::function<void()> &command)
 {
+    QSet<QWidget *> before;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            before << window;
     g_runDialog = nullptr;
-    command->trigger();
+    command();
     if (g_runDialog)
         return g_runDialog;
-    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !before.contains(modal))
+        return modal;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !before.contains(window))
+            return window;
+    return nullptr;
+}
+
+QWidget *afterCommand(QAction *command)
+{
+    return openedBy([command] { command->trigger(); });
+}
+
+// The dialog the named button of window opens.
+QWidget *afterClick(QWidget *window, const QString &button)
+{
+    auto *pushButton = window ? window->findChild<QPushButton *>(button) : nullptr;
+    if (!pushButton)
+        return nullptr;
+    return openedBy([pushButton] { pushButton->click(); });
+}
+
+// A global window the program shows with show() or ModalRunner::open() at its own place.
+QWidget *shown(QWidget *window)
+{
+    return openedBy([window] { window->show(); });
+}
+
+// The document window the command opens, maximised in the main window's area.
+QWidget *document(QAction *command)
+{
+    command->trigger();
+    QMdiSubWindow *frame = Main->mdiArea()->activeSubWindow();
+    return frame ? frame->widget() : nullptr;
+}
+
+QWidget *analysis()
+{
+    return document(Main->Dlaos1);
 }
 
 QWidget *simpleAnalysis(int kind)
@@ -65,8 +131,7 @@ QWidget *simpleAnalysis(int kind)
     for (int component = 10; components.size() < 40; ++component)
         if (!components.contains(component))
             components << component;
-    static int run = 0;
-    const QString number = QStringLiteral("FIT/%1").arg(++run);
+    const QString number = kind == 3 ? QStringLiteral("PR") : kFixtureNumber;
     if (kind == 3) {
         setProphylacticNorm(QStringLiteral("800"), QStringLiteral("100"), QStringLiteral("30"), QStringLiteral("25"),
                             QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("55"));
@@ -106,27 +171,23 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
         QApplication::setQuitOnLastWindowClosed(false);
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 800));
+    }
+
+    // Each window on a program of its own, started on a database with a few products,
+    // dishes and norms.
+    void init()
+    {
         m_program = std::make_unique<RunningProgram>(m_dir.path());
         Fixture::insertHandWorkedCatalogues();
         Main->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(Main));
+        QTRY_COMPARE(Main->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
         leaveRunDialogsOpen();
-    }
-
-    void cleanupTestCase()
-    {
-        m_program.reset();
     }
 
     void cleanup()
     {
-        // Every window but the main window closes; document windows are deleted.
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window != Main && window->isVisible())
-                window->close();
-        if (Main)
-            Main->mdiArea()->closeAllSubWindows();
-        QCoreApplication::processEvents();
-        m_program->messages().clear();
+        m_program.reset();
     }
 
     void fits_data()
@@ -137,13 +198,92 @@ private slots:
         QTest::newRow("Analiza prosta, posiłek profilaktyczny") << Factory([] { return simpleAnalysis(3); });
         QTest::newRow("O programie") << Factory([] { return afterCommand(Main->Pomoc1); });
         QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(Main->Daneuytkownika1); });
+        QTest::newRow("start-up") << Factory([] { return shown(new TSplash(Main)); });
+        // Documents.
+        QTest::newRow("nowa analiza: rodzaj") << Factory([] { return afterCommand(Main->Nowy1); });
+        QTest::newRow("otwórz") << Factory([] { return afterCommand(Main->Otwrz1); });
+        QTest::newRow("analiza dla osób zdrowych") << Factory(analysis);
+        QTest::newRow("analiza dla osób chorych") << Factory([] { return document(Main->Dlaosbchorych1); });
+        QTest::newRow("posiłek profilaktyczny") << Factory([] { return document(Main->Posi1); });
+        QTest::newRow("analiza bez norm") << Factory([] { return document(Main->Tylkosk1); });
+        QTest::newRow("receptura") << Factory([] { return document(Main->Receptury1); });
+        // The dialogs of an analysis.
+        QTest::newRow("instytucje") << Factory([] { return analysis() ? shown(PlacesForm) : nullptr; });
+        QTest::newRow("instytucja: dopisz") << Factory([] { return afterClick(shown(PlacesForm), QStringLiteral("DodajBut")); });
+        QTest::newRow("osoby i normy dnia") << Factory([] { return afterClick(analysis(), QStringLiteral("BDzien1")); });
+        QTest::newRow("norma posiłku") << Factory([] {
+            return afterClick(afterClick(analysis(), QStringLiteral("BDzien1")), QStringLiteral("BS1Dodaj1"));
+        });
+        QTest::newRow("wybór normy") << Factory([] {
+            QWidget *day = afterClick(analysis(), QStringLiteral("BDzien1"));
+            return afterClick(afterClick(day, QStringLiteral("BS1Dodaj1")), QStringLiteral("WybNorm"));
+        });
+        QTest::newRow("szczegóły normy") << Factory([] {
+            return openedBy([] { DetailForm->showFor(ComponentDetailSubject::norm(QStringLiteral("NORMSZZ"), 7)); });
+        });
+        QTest::newRow("wybór produktów") << Factory([] { return afterClick(analysis(), QStringLiteral("WybProd1")); });
+        QTest::newRow("import jadłospisu") << Factory([] {
+            return analysis() ? openedBy([] { ImportBarolka->chooseNumber([](const QString &) {}); }) : nullptr;
+        });
+        QTest::newRow("pozycja jadłospisu") << Factory([] { return afterClick(analysis(), QStringLiteral("Jadl1But")); });
+        QTest::newRow("zakres analizy") << Factory([] { return analysis() ? shown(ZakresSimple) : nullptr; });
+        QTest::newRow("zakres posiłku profilaktycznego") << Factory([] {
+            return document(Main->Posi1) ? shown(ZakresSimpleProf) : nullptr;
+        });
+        // Catalogues.
+        QTest::newRow("produkty własne") << Factory([] { return afterCommand(Main->DodajPopraw2); });
+        QTest::newRow("produkt własny") << Factory([] {
+            return afterClick(afterCommand(Main->DodajPopraw2), QStringLiteral("DodajBut"));
+        });
+        QTest::newRow("produkty instytutu") << Factory([] { return afterCommand(Main->PruduktyI1); });
+        QTest::newRow("produkt instytutu") << Factory([] {
+            return afterClick(afterCommand(Main->PruduktyI1), QStringLiteral("EdytujBut"));
+        });
+        QTest::newRow("wszystkie składniki produktów") << Factory([] {
+            return afterCommand(Main->Wszystkieskadnikiproduktw1);
+        });
+        QTest::newRow("grupy produktów") << Factory([] { return afterCommand(Main->Prefix2); });
+        QTest::newRow("grupa produktów") << Factory([] {
+            return afterClick(afterCommand(Main->Prefix2), QStringLiteral("DodajBut"));
+        });
+        QTest::newRow("grupy potraw") << Factory([] { return afterCommand(Main->Prefix1); });
+        QTest::newRow("potrawy") << Factory([] { return afterCommand(Main->DodajPopraw1); });
+        QTest::newRow("potrawa") << Factory([] {
+            return afterClick(afterCommand(Main->DodajPopraw1), QStringLiteral("DodajBut"));
+        });
+        QTest::newRow("składnik potrawy") << Factory([] {
+            QWidget *dish = afterClick(afterCommand(Main->DodajPopraw1), QStringLiteral("DodajBut"));
+            return afterClick(dish, QStringLiteral("DodajBut"));
+        });
+        // Norms.
+        QTest::newRow("normy własne dla osób zdrowych") << Factory([] { return afterCommand(Main->Dlaosbzdrowych1); });
+        QTest::newRow("normy własne dla osób chorych") << Factory([] { return afterCommand(Main->Dlaosbchorych2); });
+        QTest::newRow("normy IŻŻ dla osób zdrowych") << Factory([] { return afterCommand(Main->Dlaosbzdrowych2); });
+        QTest::newRow("normy IŻŻ dla osób chorych") << Factory([] { return afterCommand(Main->Dlaosbchorych3); });
+        QTest::newRow("norma IŻŻ") << Factory([] {
+            return afterClick(afterCommand(Main->Dlaosbzdrowych2), QStringLiteral("DodajBut"));
+        });
+        // Components.
+        QTest::newRow("odchylenia strat") << Factory([] { return afterCommand(Main->Odchyleniastrat1); });
+        QTest::newRow("ustawienie składników") << Factory([] { return afterCommand(Main->Ustawienieskadnikw1); });
+        QTest::newRow("nagłówki") << Factory([] { return afterCommand(Main->Nagwki1); });
+        // Data.
+        QTest::newRow("import danych") << Factory([] { return afterCommand(Main->Aktualizacjabazy1); });
+        QTest::newRow("kopiuj dane") << Factory([] { return afterCommand(Main->Kopiujdane1); });
+        QTest::newRow("wczytaj dane") << Factory([] { return afterCommand(Main->Wczytajdane1); });
+        // Windows the program builds but does not show yet.
+        QTest::newRow("zapisane") << Factory([] { return shown(Zapisane); });
+        QTest::newRow("przerwanie") << Factory([] { return shown(AbortF); });
+        QTest::newRow("składniki") << Factory([] { return shown(Form3); });
+        QTest::newRow("daty analizy") << Factory([] { return shown(InputDatesForm); });
+        QTest::newRow("kopiowanie") << Factory([] { return shown(Kopiowanie); });
     }
 
     void fits()
     {
         QFETCH(Factory, open);
         QWidget *window = open();
-        QVERIFY(window);
+        QVERIFY2(window, qPrintable(m_program->messages().lastText()));
         QVERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window->window()));
         const QStringList faults = faultsOf(window);
@@ -195,10 +335,41 @@ QString describe(const QWidget *widget)
         .arg(g.height());
 }
 
-// Qt's own parts of a composite control (viewports, scroll bars, spin-box edits, tab bars).
+// Qt's own parts of a composite control (viewports, scroll bars, headers of grids, the edits
+// of spin boxes and combo boxes, the arrows of tab bars).
 bool partOfQt(const QWidget *widget)
 {
-    return widget->objectName().startsWith(QLatin1String("qt_"));
+    const QWidget *parent = widget->parentWidget();
+    return widget->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QAbstractScrollArea *>(parent) ||
+           qobject_cast<const QComboBox *>(parent) || qobject_cast<const QAbstractSpinBox *>(parent) ||
+           qobject_cast<const QTabBar *>(parent);
+}
+
+// A control squeezed below the least size its contents need: its text or its parts are cut.
+bool squeezed(const QWidget *widget)
+{
+    const QSizePolicy policy = widget->sizePolicy();
+    const QSize hint = widget->minimumSizeHint();
+    const int width = widget->minimumWidth() > 0 ? widget->minimumWidth()
+                      : policy.horizontalPolicy() == QSizePolicy::Ignored ? 0
+                                                                         : hint.width();
+    int height = widget->minimumHeight() > 0 ? widget->minimumHeight()
+                 : policy.verticalPolicy() == QSizePolicy::Ignored ? 0
+                                                                   : hint.height();
+    if (widget->hasHeightForWidth() && policy.verticalPolicy() != QSizePolicy::Ignored)
+        height = std::max(height, widget->heightForWidth(widget->width()));
+    return widget->width() < width || widget->height() < height;
+}
+
+// Tabs that do not all fit their bar: some are reached only by its scroll arrows.
+bool tabsCut(const QWidget *widget)
+{
+    if (!qobject_cast<const QTabBar *>(widget))
+        return false;
+    for (const QToolButton *arrow : widget->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (arrow->isVisible())
+            return true;
+    return false;
 }
 
 // Children that may lie anywhere: the contents of a scrolled viewport, the windows of an MDI area.
@@ -222,7 +393,10 @@ void TestWindowsFit::collectFaults(const QWidget *widget, const QString &path, Q
             continue;
         shown << child;
     }
-    const bool free = freelyPlaced(widget);
+    if (tabsCut(widget))
+        faults << QStringLiteral("%1: not every tab fits").arg(path);
+    // The arrows of a tab bar are its own business.
+    const bool free = freelyPlaced(widget) || qobject_cast<const QTabBar *>(widget);
     for (int i = 0; i < shown.size(); ++i) {
         const QWidget *a = shown[i];
         const QString childPath = path + QLatin1Char('/') +
@@ -233,6 +407,11 @@ void TestWindowsFit::collectFaults(const QWidget *widget, const QString &path, Q
                           .arg(path, describe(a))
                           .arg(widget->width())
                           .arg(widget->height());
+        if (!partOfQt(a) && squeezed(a))
+            faults << QStringLiteral("%1: %2 is smaller than its contents need (%3x%4)")
+                          .arg(path, describe(a))
+                          .arg(a->minimumSizeHint().width())
+                          .arg(a->hasHeightForWidth() ? a->heightForWidth(a->width()) : a->minimumSizeHint().height());
         for (int j = i + 1; j < shown.size() && !free; ++j) {
             const QWidget *b = shown[j];
             if (partOfQt(a) || partOfQt(b))
