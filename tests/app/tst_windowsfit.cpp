@@ -25,7 +25,9 @@
 #include "catalogues/UProdukty.h"
 #include "components/NormDetail.h"
 #include "norms/UNormy.h"
+#include "results/DetailAn.h"
 #include "results/SimpleAn.h"
+#include "results/UDetailAnSz.h"
 #include "transfer/UKopiowanie.h"
 #include "widgets/ModalRunner.h"
 
@@ -148,6 +150,20 @@ QWidget *simpleAnalysis(int kind)
     return SimpleAnForm;
 }
 
+// "Wg udziału %" with a usual choice of components: one tab each.
+QWidget *shareAnalysis(bool withNorms)
+{
+    using namespace Fixture;
+    static int run = 0;
+    const QString number = QStringLiteral("FITSH/%1").arg(++run);
+    insertHandWorkedMenu(number);
+    selectComponents({3, 4, 5, 8, 9, 83});
+    TShareTabsForm *form = withNorms ? static_cast<TShareTabsForm *>(AnSzczForm) : DetailAnSz;
+    form->setRequest({number, withNorms ? 1 : 5, 110, true});
+    form->show();
+    return form;
+}
+
 using Factory = QWidget *(*)();
 
 } // namespace
@@ -196,6 +212,8 @@ private slots:
         QTest::newRow("main window") << Factory(mainWindow);
         QTest::newRow("Analiza prosta") << Factory([] { return simpleAnalysis(1); });
         QTest::newRow("Analiza prosta, posiłek profilaktyczny") << Factory([] { return simpleAnalysis(3); });
+        QTest::newRow("Analiza szczegółowa") << Factory([] { return shareAnalysis(true); });
+        QTest::newRow("Analiza szczegółowa, bez norm") << Factory([] { return shareAnalysis(false); });
         QTest::newRow("O programie") << Factory([] { return afterCommand(Main->Pomoc1); });
         QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(Main->Daneuytkownika1); });
         QTest::newRow("start-up") << Factory([] { return shown(new TSplash(Main)); });
