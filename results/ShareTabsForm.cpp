@@ -4,17 +4,56 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 
+#include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kErrorCaption = QStringLiteral("Błąd");
+
+// One tab's grid: the products of the result and their shares of the tab's component.
+// Texts are made as the grid asks for them, so a hundred tabs of thousands of products
+// cost nothing until they are looked at.
+class ShareTabModel : public QAbstractTableModel {
+public:
+    ShareTabModel(const ProductShareResult &result, size_t tab, QObject *parent)
+        : QAbstractTableModel(parent), m_result(result), m_tab(tab)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_result.products.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        if (index.column() == 0)
+            return m_result.products.at(index.row());
+        return m_result.tabs.at(m_tab).shareText(size_t(index.row()));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return section == 0 ? QStringLiteral("Produkt") : QStringLiteral("Udział procentowy");
+    }
+
+private:
+    // The window's result, which outlives the tabs: they go before a show replaces it.
+    const ProductShareResult &m_result;
+    size_t m_tab;
+};
 
 } // namespace
 
@@ -70,10 +109,10 @@ void TShareTabsForm::showEvent(QShowEvent *event)
         FormShow();
 }
 
-QTableWidget *TShareTabsForm::grid(int tab) const
+QTableView *TShareTabsForm::grid(int tab) const
 {
     QWidget *sheet = PageControl1->widget(tab);
-    return sheet ? sheet->findChild<QTableWidget *>() : nullptr;
+    return sheet ? sheet->findChild<QTableView *>() : nullptr;
 }
 
 void TShareTabsForm::FormShow()
@@ -107,23 +146,19 @@ void TShareTabsForm::FormShow()
 
 void TShareTabsForm::buildTabs()
 {
-    const int products = int(m_result.products.size());
-    for (const ProductShareTab &tab : m_result.tabs) {
+    for (size_t t = 0; t < m_result.tabs.size(); ++t) {
+        const ProductShareTab &tab = m_result.tabs[t];
         auto *sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("ComponentSheet%1").arg(tab.component));
         auto *sheetLayout = new QVBoxLayout(sheet);
-        auto *grid = new QTableWidget(products, 2, sheet);
+        auto *grid = new QTableView(sheet);
         grid->setObjectName(QStringLiteral("ComponentGrid%1").arg(tab.component));
-        grid->setHorizontalHeaderLabels({QStringLiteral("Produkt"), QStringLiteral("Udział procentowy")});
+        grid->setModel(new ShareTabModel(m_result, t, grid));
         grid->verticalHeader()->hide();
         grid->verticalHeader()->setDefaultSectionSize(20);
         grid->setColumnWidth(0, 514);
         grid->setColumnWidth(1, 158);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        for (int row = 0; row < products; ++row) {
-            grid->setItem(row, 0, new QTableWidgetItem(m_result.products[row]));
-            grid->setItem(row, 1, new QTableWidgetItem(tab.shareText(size_t(row))));
-        }
         sheetLayout->addWidget(grid);
         PageControl1->addTab(sheet, tab.caption);
     }

@@ -10,7 +10,7 @@
 #include <QDialog>
 
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 
 class TShareTabsForm : public QDialog {
@@ -30,7 +30,7 @@ public:
     bool NoData() const { return m_noData; }
     QTabWidget *pages() const { return PageControl1; }
     // The grid of a tab, by the tab's index.
-    QTableWidget *grid(int tab) const;
+    QTableView *grid(int tab) const;
 
     static QString noDataInRangeMessage();
     static QString noPeopleMessage();

@@ -1,19 +1,25 @@
-// Times the simple analysis on a large synthetic database and counts its statements:
+// Times the simple analysis and the product-share analysis on a large synthetic database
+// and counts their statements:
 //   zoda-bench-simpleanalysis [--scale 1,10] [--runs 15]
 // The scale multiplies the product rows of every meal (50 at scale 1). For each scale
 // a fresh database is built in a temporary folder; then the whole menu, one day and
 // one meal of a day are analysed --runs times each, and the median time and the
-// number of SQL statements of one run are printed.
+// number of SQL statements of one run are printed. The share analysis is timed with
+// norms and without norms (market and edible weights), and its window's whole show
+// (analysis and tabs) over the whole menu.
 
 #include "analysis/AnalysisRange.h"
 #include "db/DatabaseCreator.h"
 #include "db/Schema.h"
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
+#include "engine/ProductShareEngine.h"
 #include "engine/SimpleAnalysisEngine.h"
+#include "results/DetailAn.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -180,6 +186,68 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// One timed run: the median of the runs after the first, which warms the caches. Each run
+// starts like the first: its scratch rows are rolled back.
+template <typename Run> double medianOfRuns(TDB &db, int runs, Run run)
+{
+    std::vector<double> times;
+    for (int i = 0; i <= runs; ++i) {
+        db.ensureTransaction();
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        db.Rollback();
+        if (i > 0)
+            times.push_back(ms);
+    }
+    return median(times);
+}
+
+bool benchmarkShares(TDB &db, const QString &number, const QList<std::pair<QString, int>> &ranges, int runs,
+                     QTextStream &out)
+{
+    struct Engine {
+        QString caption;
+        int kind;
+        bool marketWeights;
+    };
+    const QList<Engine> engines{{QStringLiteral("udziały z normami"), 1, true},
+                                {QStringLiteral("udziały bez norm, rynkowe"), 5, true},
+                                {QStringLiteral("udziały bez norm, jadalne"), 5, false}};
+    for (const Engine &engine : engines) {
+        for (const auto &[caption, code] : ranges) {
+            ProductShareResult result;
+            const double ms = medianOfRuns(db, runs, [&] {
+                ProductShareEngine shares;
+                result = shares.run({number, engine.kind, code, engine.marketWeights});
+            });
+            if (!result.computed()) {
+                out << "  " << engine.caption << ", " << caption << ": analiza przerwana\n";
+                return false;
+            }
+            out << QStringLiteral("  %1, %2: mediana %3 ms, %4 poleceń SQL, %5 zakładek, %6 produktów\n")
+                       .arg(engine.caption, caption)
+                       .arg(ms, 0, 'f', 1)
+                       .arg(result.statementCount)
+                       .arg(result.tabs.size())
+                       .arg(result.products.size());
+        }
+    }
+    // What the user waits for: the window's show, analysis and tabs, over the whole menu.
+    TAnSzczForm window;
+    window.setRequest({number, 1, RangeCodes::kWholeMenu, true});
+    const double ms = medianOfRuns(db, runs, [&] { window.FormShow(); });
+    if (window.NoData()) {
+        out << "  okno udziałów: analiza przerwana\n";
+        return false;
+    }
+    out << QStringLiteral("  okno „Wg udziału %” z normami, cały jadłospis: mediana %1 ms, %2 zakładek\n")
+               .arg(ms, 0, 'f', 1)
+               .arg(window.pages()->count());
+    return true;
+}
+
 bool benchmark(int scale, int runs, QTextStream &out)
 {
     QTemporaryDir dir;
@@ -199,6 +267,8 @@ bool benchmark(int scale, int runs, QTextStream &out)
     const QString number = QStringLiteral("BENCH/1");
     insertProducts(QStringLiteral("WOPRYN01"), kInstituteProducts, instituteName, random);
     insertProducts(QStringLiteral("RYNKW"), kOwnProducts, ownName, random);
+    insertProducts(QStringLiteral("WOPJAD01"), kInstituteProducts, instituteName, random);
+    insertProducts(QStringLiteral("JADW"), kOwnProducts, ownName, random);
     insertDishes(random);
     insertNorms(random);
     insertAnalysis(number, scale, random);
@@ -245,6 +315,8 @@ bool benchmark(int scale, int runs, QTextStream &out)
                    .arg(statements)
                    .arg(rows);
     }
+    if (!benchmarkShares(db, number, ranges, runs, out))
+        return false;
     db.close();
     DB = nullptr;
     return true;
@@ -254,7 +326,10 @@ bool benchmark(int scale, int runs, QTextStream &out)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The share window's tabs are built without being shown on any screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QList<int> scales{1, 10};
     int runs = 15;

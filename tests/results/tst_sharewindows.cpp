@@ -9,7 +9,7 @@
 
 #include <QHeaderView>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -25,11 +25,12 @@ QStringList tabCaptions(const TShareTabsForm &form)
     return captions;
 }
 
-QStringList gridRows(QTableWidget *grid)
+QStringList gridRows(QTableView *grid)
 {
     QStringList rows;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        rows << grid->item(row, 0)->text() + QLatin1Char('|') + grid->item(row, 1)->text();
+    const QAbstractItemModel *model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString() + QLatin1Char('|') + model->index(row, 1).data().toString();
     return rows;
 }
 
@@ -54,9 +55,9 @@ private slots:
         QCOMPARE(tabCaptions(form), (QStringList{QStringLiteral("Energia kJ"), QStringLiteral("Energia kcal"),
                                                  QStringLiteral("Białko ogółem"), QStringLiteral("Węglowodany ogółem")}));
         QCOMPARE(form.pages()->currentIndex(), 0);
-        QTableWidget *grid = form.grid(1);
-        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Produkt"));
-        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Udział procentowy"));
+        QTableView *grid = form.grid(1);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Produkt"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Udział procentowy"));
         QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("Masło|74,47"), QStringLiteral("Mleko|25,53")}));
         // No product has kJ or carbohydrates: "0" on every row.
         QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|0"), QStringLiteral("Mleko|0")}));
