@@ -109,6 +109,8 @@ void TMain::buildMenu()
     Badanie1 = addMenu(bar, "Badanie1", QStringLiteral("&Raport"));
     Proste1 = addItem(Badanie1, "Proste1", QStringLiteral("Analiza prosta"));
     Szczegowe1 = addItem(Badanie1, "Szczegowe1", QStringLiteral("Wg udziału %"));
+    Zapotrzebowaniezbiorcze1 =
+        addItem(Badanie1, "Zapotrzebowaniezbiorcze1", QStringLiteral("Zapotrzebowanie zbiorcze"));
     Ustawzakres1 = addItem(Badanie1, "Ustawzakres1", QStringLiteral("Ustaw zakres"));
     Ustawzakres1->setVisible(false);
     Wedugracjipokarmowych1 = addItem(Badanie1, "Wedugracjipokarmowych1", QStringLiteral("Według racji pokarmowych"));

@@ -86,6 +86,7 @@ public:
     QMenu *Badanie1 = nullptr;
     QAction *Proste1 = nullptr;
     QAction *Szczegowe1 = nullptr;
+    QAction *Zapotrzebowaniezbiorcze1 = nullptr; // the summed demand of stored analyses with norms
     QAction *Ustawzakres1 = nullptr;           // never visible
     QAction *Wedugracjipokarmowych1 = nullptr; // never visible
 

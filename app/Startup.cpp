@@ -30,6 +30,7 @@
 #include "results/SimpleAn.h"
 #include "results/UDetailAnSz.h"
 #include "results/USimpleAnSz.h"
+#include "results/UZapZbiorcze.h"
 #include "catalogues/UAddPref.h"
 #include "catalogues/UAddProdN.h"
 #include "catalogues/UAllProdN.h"
@@ -203,7 +204,7 @@ std::vector<Step> creationSteps(const Options &options)
 
         {"Import", [] { Import = new TImport(Main); }},
 
-        {"ZapZbiorcze", {}},
+        {"ZapZbiorcze", [] { ZapZbiorcze = new TZapZbiorcze(Main); }},
 
         {"Save", [] { Save = new TSave(Main); }},
     };
@@ -235,6 +236,8 @@ void wireCommands()
     Main->wireCommand(Main->PruduktyI1, [] { ModalRunner::open(*ModProdIZZ); });
     Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; ModalRunner::open(*PrefixF); });
     Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; ModalRunner::open(*PrefixF); });
+
+    Main->wireCommand(Main->Zapotrzebowaniezbiorcze1, [] { ModalRunner::open(*ZapZbiorcze); });
 
     Main->wireCommand(Main->Kopiujdane1, [] { Main->Kopiujdane1Click(); });
     Main->wireCommand(Main->Wczytajdane1, [] { Main->Wczytajdane1Click(); });

@@ -161,3 +161,33 @@ RangeProductsResult fillRangeProducts(TDB &db, const RangeProductsRequest &reque
 {
     return Step(db, request).run();
 }
+
+QStringList rangeAllergens(TDB &db)
+{
+    SqlQuery read = db.query();
+    read.exec(QStringLiteral(
+                  "SELECT r.PRODUCT\n"
+                  "  FROM (SELECT x.PRODUCT, x.ZRODLO\n"
+                  "          FROM (SELECT PRODUCT, ZRODLO FROM ANPRODTEMP\n"
+                  "                UNION ALL\n"
+                  "                SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1) x\n"
+                  "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
+                  " WHERE EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT AND w.%3 = 1)\n"
+                  "    OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 o WHERE o.NAZ_PROD = r.PRODUCT AND o.%3 = 1))\n"
+                  " GROUP BY r.PRODUCT\n"
+                  " ORDER BY r.PRODUCT")
+                  .arg(productTable(ProductCatalogue::Institute, WeightKind::Market),
+                       productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn));
+    QStringList names;
+    while (read.next())
+        names << read.value(0).toString().trimmed();
+    return names;
+}
+
+QString allergenListText(const QStringList &names)
+{
+    QString text;
+    for (const QString &name : names)
+        text += name + QStringLiteral(", ");
+    return text;
+}

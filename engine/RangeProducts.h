@@ -44,3 +44,10 @@ struct RangeProductsResult {
 //                NAZ_PROD, the carried components, QUANTITY in grams, DAY_NO, POS.
 // Throws DbError when a statement fails.
 RangeProductsResult fillRangeProducts(TDB &db, const RangeProductsRequest &request);
+
+// The products and dishes of the last filled range that the market tables flag as
+// allergens: by name in the institute table, and an own product also by its own row.
+// Trimmed, each once, in name order. Throws DbError.
+QStringList rangeAllergens(TDB &db);
+// "name, name, " as the allergen memos show the names.
+QString allergenListText(const QStringList &names);

@@ -20,11 +20,6 @@ namespace {
 
 const QString kAn = QStringLiteral("AN");
 
-// The product tables of the analyses with norms: market weights, institute and own.
-// The only table names, besides the fixed ones below, that reach SQL text.
-const QString kInstituteProducts = productTable(ProductCatalogue::Institute, WeightKind::Market);
-const QString kOwnProducts = productTable(ProductCatalogue::Own, WeightKind::Market);
-
 struct LevelSource {
     QString scratchTable;
     QString instituteTable; // rows of the groups of base "I"
@@ -88,10 +83,7 @@ QString NormValueProblem::message() const
 
 QString SimpleAnalysisResult::allergenText() const
 {
-    QString text;
-    for (const QString &name : allergens)
-        text += name + QStringLiteral(", ");
-    return text;
+    return allergenListText(allergens);
 }
 
 int SimpleAnalysisResult::rowOf(int component) const
@@ -465,19 +457,5 @@ void SimpleAnalysisEngine::computeNormsAndRealisation()
 void SimpleAnalysisEngine::readAllergens()
 {
     statement();
-    SqlQuery read = DB->query();
-    read.exec(QStringLiteral(
-        "SELECT r.PRODUCT\n"
-        "  FROM (SELECT x.PRODUCT, x.ZRODLO\n"
-        "          FROM (SELECT PRODUCT, ZRODLO FROM ANPRODTEMP\n"
-        "                UNION ALL\n"
-        "                SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1) x\n"
-        "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
-        " WHERE EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT AND w.%3 = 1)\n"
-        "    OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 o WHERE o.NAZ_PROD = r.PRODUCT AND o.%3 = 1))\n"
-        " GROUP BY r.PRODUCT\n"
-        " ORDER BY r.PRODUCT")
-                  .arg(kInstituteProducts, kOwnProducts, ComponentModel::kAllergenColumn));
-    while (read.next())
-        m_result.allergens << read.value(0).toString().trimmed();
+    m_result.allergens = rangeAllergens(*DB);
 }

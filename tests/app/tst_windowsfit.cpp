@@ -28,6 +28,7 @@
 #include "results/DetailAn.h"
 #include "results/SimpleAn.h"
 #include "results/UDetailAnSz.h"
+#include "results/USimpleAnSz.h"
 #include "transfer/UKopiowanie.h"
 #include "widgets/ModalRunner.h"
 
@@ -164,6 +165,20 @@ QWidget *shareAnalysis(bool withNorms)
     return form;
 }
 
+QWidget *withoutNormsResults()
+{
+    using namespace Fixture;
+    // Every component of its table, so the grid scrolls.
+    QList<int> components;
+    for (int component = 1; component <= 124; ++component)
+        components << component;
+    selectComponents(components);
+    insertHandWorkedMenu(QStringLiteral("FIT/BN"));
+    SimpleAnSz->setRequest({QStringLiteral("FIT/BN"), RangeCodes::kWholeMenu, WeightKind::Market});
+    SimpleAnSz->show();
+    return SimpleAnSz;
+}
+
 using Factory = QWidget *(*)();
 
 } // namespace
@@ -214,6 +229,8 @@ private slots:
         QTest::newRow("Analiza prosta, posiłek profilaktyczny") << Factory([] { return simpleAnalysis(3); });
         QTest::newRow("Analiza szczegółowa") << Factory([] { return shareAnalysis(true); });
         QTest::newRow("Analiza szczegółowa, bez norm") << Factory([] { return shareAnalysis(false); });
+        QTest::newRow("Analiza prosta, bez norm") << Factory(withoutNormsResults);
+        QTest::newRow("Zapotrzebowanie zbiorcze") << Factory([] { return afterCommand(Main->Zapotrzebowaniezbiorcze1); });
         QTest::newRow("O programie") << Factory([] { return afterCommand(Main->Pomoc1); });
         QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(Main->Daneuytkownika1); });
         QTest::newRow("start-up") << Factory([] { return shown(new TSplash(Main)); });

@@ -1,0 +1,125 @@
+#include "results/UZapZbiorcze.h"
+
+#include "db/UDB.h"
+#include "engine/RangeProducts.h"
+#include "reports/SimpleAnalysisPrintouts.h"
+#include "widgets/Application.h"
+#include "widgets/Icons.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+QPointer<TZapZbiorcze> ZapZbiorcze;
+
+namespace {
+
+QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, Icons::Picture picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setIcon(Icons::icon(picture));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setMinimumSize(105, 40);
+    return button;
+}
+
+} // namespace
+
+TZapZbiorcze::TZapZbiorcze(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ZapZbiorcze"));
+    setWindowTitle(QStringLiteral("Zapotrzebowanie zbiorcze"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *caption = new QLabel(QStringLiteral("Analizy z normami"), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPointSize(10);
+    caption->setFont(captionFont);
+    layout->addWidget(caption);
+
+    DBGrid1 = new QTableWidget(0, 3, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels(
+        {QStringLiteral("Numer analizy"), QStringLiteral("Nazwa placówki"), QStringLiteral("Rodzaj analizy")});
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid1->setColumnWidth(0, 140);
+    DBGrid1->setColumnWidth(1, 260);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setMinimumSize(600, 300);
+    layout->addWidget(DBGrid1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    RaportBut = speedButton(this, "RaportBut", QStringLiteral("Wydruk"), Icons::Picture::Bars);
+    ZamknijBut = speedButton(this, "ZamknijBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
+    buttons->addWidget(RaportBut);
+    buttons->addStretch(1);
+    buttons->addWidget(ZamknijBut);
+    layout->addLayout(buttons);
+
+    connect(RaportBut, &QToolButton::clicked, this, &TZapZbiorcze::RaportButClick);
+    connect(ZamknijBut, &QToolButton::clicked, this, &TZapZbiorcze::ZamknijButClick);
+    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
+}
+
+void TZapZbiorcze::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TZapZbiorcze::FormShow()
+{
+    DBGrid1->setRowCount(0);
+    runShowingExceptions([this] {
+        const QList<CollectiveDemand::ListedAnalysis> analyses = CollectiveDemand::analysesWithNorms(*DB);
+        DBGrid1->setRowCount(int(analyses.size()));
+        for (int row = 0; row < analyses.size(); ++row) {
+            const CollectiveDemand::ListedAnalysis &analysis = analyses[row];
+            const QStringList cells{analysis.number, analysis.placeName, analysis.kindText};
+            for (int column = 0; column < cells.size(); ++column)
+                DBGrid1->setItem(row, column, new QTableWidgetItem(cells[column]));
+        }
+    });
+}
+
+QStringList TZapZbiorcze::chosenNumbers() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : DBGrid1->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList numbers;
+    for (int row : rows)
+        if (const QTableWidgetItem *item = DBGrid1->item(row, 0))
+            numbers << item->text();
+    return numbers;
+}
+
+void TZapZbiorcze::RaportButClick()
+{
+    std::optional<Reports::Report> report;
+    runShowingExceptions([this, &report] {
+        const CollectiveDemand::Result demand = CollectiveDemand::compute(*DB, chosenNumbers());
+        report = Reports::demandReport(demand.rows, allergenListText(demand.allergens));
+    });
+    if (report && showPrintout)
+        showPrintout(*report);
+}
+
+void TZapZbiorcze::ZamknijButClick()
+{
+    close();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// "Zapotrzebowanie zbiorcze": the stored analyses with norms in a list; "Wydruk" prints one
+// demand list for the chosen ones, every product with its grams summed over all of them,
+// and their allergens.
+
+#include "engine/CollectiveDemand.h"
+#include "reports/ReportLayer.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QTableWidget;
+class QToolButton;
+
+class TZapZbiorcze : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZapZbiorcze(QWidget *parent = nullptr);
+
+    // Fills the list afresh.
+    void FormShow();
+    void RaportButClick();
+    void ZamknijButClick();
+
+    QTableWidget *list() const { return DBGrid1; }
+    // The numbers of the chosen analyses, top to bottom.
+    QStringList chosenNumbers() const;
+
+    // Where the printout goes: the print preview unless replaced.
+    std::function<void(const Reports::Report &report)> showPrintout;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QTableWidget *DBGrid1 = nullptr;
+    QToolButton *RaportBut = nullptr;
+    QToolButton *ZamknijBut = nullptr;
+};
+
+// The one collective-demand window, created at start-up.
+extern QPointer<TZapZbiorcze> ZapZbiorcze;
