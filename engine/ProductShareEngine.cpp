@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisRange.h"
 #include "components/AnalysedComponents.h"
+#include "components/ComponentNames.h"
 #include "db/ComponentModel.h"
 #include "db/UDB.h"
 #include "engine/PeoplePerNormGroup.h"
@@ -148,26 +149,20 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild()
 
     statement();
     const QList<bool> selected = AnalysedComponents::readFlags(*DB);
-    QHash<int, QString> userNamed;
+    QMap<int, ComponentName> userNamed;
     const bool withNorms = kind != 5;
     bool anyUserNamed = false;
     for (int component : ProductShares::tabComponents(withNorms))
         anyUserNamed = anyUserNamed || (selected.value(component) && ComponentModel::isUserNamed(component));
     if (anyUserNamed) {
         statement();
-        SqlQuery names = DB->query();
-        names.prepare(QStringLiteral("SELECT NR, NAZWA_SKL FROM SKLADN01 WHERE NR BETWEEN :FIRST AND :LAST"));
-        names.bind(QStringLiteral("FIRST"), ComponentModel::kFirstUserNamed)
-            .bind(QStringLiteral("LAST"), ComponentModel::kLastUserNamed)
-            .exec();
-        while (names.next())
-            userNamed.insert(names.value(0).toInt(), names.value(1).toString().trimmed());
+        userNamed = ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     }
     for (int component : ProductShares::tabComponents(withNorms)) {
         if (!selected.value(component))
             continue;
         // A user-named component without its SKLADN01 row gets an empty caption.
-        add(component, ComponentModel::isUserNamed(component) ? userNamed.value(component)
+        add(component, ComponentModel::isUserNamed(component) ? userNamed.value(component).name.trimmed()
                                                               : ProductShares::fixedCaption(component));
     }
     return tabs;
