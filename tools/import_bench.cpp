@@ -1,8 +1,9 @@
 // Times "Import danych" on a large source: a full institute catalogue (2,500 products in
 // both weight tables) and the other commands on a database of the usual size.
 //   zoda-bench-import [--products 2500] [--runs 5]
-// Prints the median time of each command: reading, checking and writing in one go. The
-// targets are under 3 s for the institute products and under 1 s for every other command.
+// Prints the median time of each command (reading, checking and writing in one go) and the
+// median of each of the three phases. The targets are under 3 s for the institute products
+// and under 1 s for every other command.
 
 #include "db/ComponentModel.h"
 #include "db/DataModul.h"
@@ -77,6 +78,12 @@ QString buildSource(const QString &folder, int products)
     return path;
 }
 
+qint64 medianOf(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 QString nameOf(Command command)
 {
     switch (command) {
@@ -122,30 +129,34 @@ int main(int argc, char **argv)
     for (Command command : {Command::ProductsInstitute, Command::ProductsOwn, Command::DishesOwn,
                             Command::NormsInstitute, Command::NormsOwn, Command::Settings}) {
         std::vector<qint64> times;
-        qint64 reading = 0;
-        qint64 checking = 0;
+        std::vector<qint64> reading;
+        std::vector<qint64> checking;
+        std::vector<qint64> writing;
         for (int r = 0; r < runs; ++r) {
             QElapsedTimer timer;
             timer.start();
             const auto older = TDatabaseModul::readTables(source, ImportTables::tableNamesOf(command));
-            reading += timer.elapsed();
+            const qint64 read = timer.elapsed();
             const auto converted = ImportTables::convertTables(ImportTables::tablesOf(command), older);
-            checking += timer.elapsed();
+            const qint64 checked = timer.elapsed();
             if (!ImportTables::replaceTables(target, converted))
                 qFatal("commit failed");
-            times.push_back(timer.elapsed());
+            const qint64 total = timer.elapsed();
+            times.push_back(total);
+            reading.push_back(read);
+            checking.push_back(checked - read);
+            writing.push_back(total - checked);
         }
-        std::sort(times.begin(), times.end());
-        const qint64 median = times[times.size() / 2];
-        checking -= reading;
+        const qint64 median = medianOf(times);
         const qint64 limit = command == Command::ProductsInstitute ? 3000 : 1000;
         allMet = allMet && median < limit;
-        out << QStringLiteral("%1: %2 ms (target under %3 ms; mean reading %4 ms, checking %5 ms)\n")
+        out << QStringLiteral("%1: %2 ms (target under %3 ms; medians: reading %4 ms, checking %5 ms, writing %6 ms)\n")
                    .arg(nameOf(command), -18)
                    .arg(median)
                    .arg(limit)
-                   .arg(reading / runs)
-                   .arg(checking / runs);
+                   .arg(medianOf(reading))
+                   .arg(medianOf(checking))
+                   .arg(medianOf(writing));
         out.flush();
     }
     DB = nullptr;
