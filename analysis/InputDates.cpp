@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -158,6 +159,8 @@ TInputDatesForm::TInputDatesForm(QWidget *parent)
     productsPage->setObjectName(QStringLiteral("ProductsPage"));
     Prod = new QTabWidget(productsPage);
     Prod->setObjectName(QStringLiteral("Prod"));
+    // Every day's tab in sight: the window widens for them rather than hiding some behind arrows.
+    Prod->tabBar()->setUsesScrollButtons(false);
     for (int d = 0; d < 10; ++d) {
         auto *tab = new QWidget;
         auto *choose = new QPushButton(QStringLiteral("Wybór produktów"), tab);

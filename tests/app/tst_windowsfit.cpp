@@ -1,16 +1,15 @@
-// Every window and dialog of the program, shown as the program shows it on a 1280x800 screen:
-// its frame stays on the screen (a document window: maximised within the main window's area),
-// no visible control sticks out of the control that holds it, and no two visible controls
-// side by side overlap. A window added later is one more row of the table.
+// Every window and dialog of the program, shown as the program shows it on a 1280x800 screen,
+// each page of its tabs in turn: its frame stays on the screen (a document window: maximised
+// within the main window's area), no visible control sticks out of the control that holds it
+// or is squeezed below what its contents need, every tab of a tab bar is in sight, and no two
+// visible controls side by side overlap. A window added later is one more row of the table.
 
 #include "ProgramStart.h"
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
 #include "analysis/InputDates.h"
-#include "analysis/UAnaliza.h"
 #include "analysis/UImportBarolka.h"
-#include "analysis/UPosilki.h"
 #include "analysis/UZakresSimple.h"
 #include "analysis/UZakresSimpleProf.h"
 #include "app/MainForm.h"
@@ -19,10 +18,6 @@
 #include "app/SplashScreen.h"
 #include "app/UAbort.h"
 #include "app/UZapisane.h"
-#include "catalogues/UModProdIZZ.h"
-#include "catalogues/UPotrawy.h"
-#include "catalogues/UPrefixF.h"
-#include "catalogues/UProdukty.h"
 #include "components/NormDetail.h"
 #include "norms/UNormy.h"
 #include "results/DetailAn.h"
@@ -35,20 +30,22 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QSplitterHandle>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -107,9 +104,12 @@ QWidget *afterClick(QWidget *window, const QString &button)
     return openedBy([pushButton] { pushButton->click(); });
 }
 
-// A global window the program shows with show() or ModalRunner::open() at its own place.
-QWidget *shown(QWidget *window)
+// A global window the program shows with show() or ModalRunner::open() at its own place,
+// after what the program sets before it.
+QWidget *shown(QWidget *window, const std::function<void()> &prepare = {})
 {
+    if (prepare)
+        prepare();
     return openedBy([window] { window->show(); });
 }
 
@@ -179,6 +179,19 @@ QWidget *withoutNormsResults()
     return SimpleAnSz;
 }
 
+// The preview of a printout of "Analiza prosta", shown as the program shows it, without its modal loop.
+QWidget *printPreview()
+{
+    simpleAnalysis(1);
+    SimpleAnForm->showPrintout = [](const Reports::Report &report) {
+        QPrintPreviewDialog *preview = Reports::createPreviewDialog(report, SimpleAnForm);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->show();
+    };
+    QAction *fullReport = SimpleAnForm->printoutMenu()->findChild<QAction *>(QStringLiteral("Raportpeny1"));
+    return fullReport ? openedBy([fullReport] { fullReport->trigger(); }) : nullptr;
+}
+
 using Factory = QWidget *(*)();
 
 } // namespace
@@ -231,6 +244,7 @@ private slots:
         QTest::newRow("Analiza szczegółowa, bez norm") << Factory([] { return shareAnalysis(false); });
         QTest::newRow("Analiza prosta, bez norm") << Factory(withoutNormsResults);
         QTest::newRow("Zapotrzebowanie zbiorcze") << Factory([] { return afterCommand(Main->Zapotrzebowaniezbiorcze1); });
+        QTest::newRow("podgląd wydruku") << Factory(printPreview);
         QTest::newRow("O programie") << Factory([] { return afterCommand(Main->Pomoc1); });
         QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(Main->Daneuytkownika1); });
         QTest::newRow("start-up") << Factory([] { return shown(new TSplash(Main)); });
@@ -321,7 +335,19 @@ private slots:
         QVERIFY2(window, qPrintable(m_program->messages().lastText()));
         QVERIFY(window->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(window->window()));
-        const QStringList faults = faultsOf(window);
+        QStringList faults = faultsOf(window);
+        // Every page of every tab widget in turn, the nested ones too.
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (!tabs->isTabEnabled(page) || !tabs->isTabVisible(page))
+                    continue;
+                tabs->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                for (const QString &fault : faultsOf(window))
+                    if (!faults.contains(fault))
+                        faults << fault;
+            }
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
