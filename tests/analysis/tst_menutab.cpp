@@ -350,6 +350,7 @@ private slots:
                 click(chooser, QStringLiteral("AnulujBut"));
         });
         messages().clear();
+        const int globalKind = Main->AnalysisKind;
         (reportKind == 1 ? Main->Proste1 : Main->Szczegowe1)->trigger();
         QVERIFY(opened);
         QCOMPARE(Main->ReportKind, reportKind);
@@ -368,6 +369,7 @@ private slots:
             QCOMPARE(shownShares.analysisNumber, QStringLiteral("R/1"));
             QCOMPARE(shownShares.kind, kind);
             QCOMPARE(shownShares.rangeCode, code);
+            QCOMPARE(Main->AnalysisKind, globalKind);
             QVERIFY(!messages().contains(kResultPlaceholder));
         }
         QVERIFY(!chooser->isVisible());
