@@ -311,12 +311,21 @@ void TSimpleAnForm::setLayoutOfKind(int kind)
 
     // The window starts at the size of its kind, as far as the screen has room for it.
     QSize size(prophylactic ? kProphylacticWidth : kWidth, kHeight);
-    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (screen) {
         const QRect room = screen->availableGeometry();
         size = size.boundedTo(QSize(room.width() - kFrameAllowance.width(), room.height() - kFrameAllowance.height()));
     }
     layout()->activate(); // the minimum size of the new arrangement, not of the last one
     resize(size.expandedTo(minimumSize()));
+    // Shown already where the last kind's window stood: a wider one moves back onto the screen.
+    if (isVisible() && screen) {
+        const QRect room = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        const QPoint inside(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                            std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+        move(pos() + (inside - frame.topLeft()));
+    }
     fitColumns();
 }
 

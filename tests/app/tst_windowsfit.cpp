@@ -244,6 +244,10 @@ private slots:
         QTest::newRow("Analiza szczegółowa, bez norm") << Factory([] { return shareAnalysis(false); });
         QTest::newRow("Analiza prosta, bez norm") << Factory(withoutNormsResults);
         QTest::newRow("Zapotrzebowanie zbiorcze") << Factory([] { return afterCommand(Main->Zapotrzebowaniezbiorcze1); });
+        QTest::newRow("Analiza prosta po posiłku profilaktycznym") << Factory([] {
+            simpleAnalysis(3)->close();
+            return simpleAnalysis(1);
+        });
         QTest::newRow("podgląd wydruku") << Factory(printPreview);
         QTest::newRow("O programie") << Factory([] { return afterCommand(Main->Pomoc1); });
         QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(Main->Daneuytkownika1); });
