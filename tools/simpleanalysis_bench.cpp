@@ -1,10 +1,11 @@
-// Times the simple analysis and the product-share analysis on a large synthetic database
-// and counts their statements:
+// Times the simple analysis (with norms and without norms), and the product-share analysis
+// on a large synthetic database and counts their statements:
 //   zoda-bench-simpleanalysis [--scale 1,10] [--runs 15]
 // The scale multiplies the product rows of every meal (50 at scale 1). For each scale
 // a fresh database is built in a temporary folder; then the whole menu, one day and
 // one meal of a day are analysed --runs times each, and the median time and the
-// number of SQL statements of one run are printed. The share analysis is timed with
+// number of SQL statements of one run are printed. The analysis without norms runs in
+// market and edible weights, its whole menu set beside the one with norms. The share analysis is timed with
 // norms and without norms (market and edible weights), and its window's whole show
 // (analysis and tabs) over the whole menu.
 
@@ -15,6 +16,7 @@
 #include "db/ComponentModel.h"
 #include "engine/ProductShareEngine.h"
 #include "engine/SimpleAnalysisEngine.h"
+#include "engine/WithoutNormsEngine.h"
 #include "results/DetailAn.h"
 
 #include <QApplication>
@@ -248,6 +250,38 @@ bool benchmarkShares(TDB &db, const QString &number, const QList<std::pair<QStri
     return true;
 }
 
+// The analysis without norms on the same menu, in both weights; its whole menu is set
+// beside the analysis with norms' whole menu of the same run.
+bool benchmarkWithoutNorms(TDB &db, const QString &number, const QList<std::pair<QString, int>> &ranges, int runs,
+                           double withNormsWholeMenuMs, QTextStream &out)
+{
+    const QList<std::pair<QString, WeightKind>> weights{{QStringLiteral("bez norm, rynkowe"), WeightKind::Market},
+                                                        {QStringLiteral("bez norm, jadalne"), WeightKind::Edible}};
+    for (const auto &[weightCaption, weight] : weights) {
+        for (const auto &[caption, code] : ranges) {
+            WithoutNormsResult result;
+            const double ms = medianOfRuns(db, runs, [&] {
+                WithoutNormsEngine engine;
+                result = engine.run(db, {number, code, weight});
+            });
+            if (!result.computed()) {
+                out << "  " << weightCaption << ", " << caption << ": analiza przerwana\n";
+                return false;
+            }
+            out << QStringLiteral("  %1, %2: mediana %3 ms, %4 poleceń SQL, %5 składników\n")
+                       .arg(weightCaption, caption)
+                       .arg(ms, 0, 'f', 1)
+                       .arg(result.statementCount)
+                       .arg(result.rows.size());
+            if (code == RangeCodes::kWholeMenu)
+                out << QStringLiteral("    cały jadłospis bez norm %1 ms wobec %2 ms z normami\n")
+                           .arg(ms, 0, 'f', 1)
+                           .arg(withNormsWholeMenuMs, 0, 'f', 1);
+        }
+    }
+    return true;
+}
+
 bool benchmark(int scale, int runs, QTextStream &out)
 {
     QTemporaryDir dir;
@@ -285,6 +319,7 @@ bool benchmark(int scale, int runs, QTextStream &out)
     const QList<std::pair<QString, int>> ranges{{QStringLiteral("cały jadłospis (110)"), 110},
                                                 {QStringLiteral("dzień 3 (30)"), 30},
                                                 {QStringLiteral("obiad dnia 2 (23)"), 23}};
+    double withNormsWholeMenuMs = 0;
     for (const auto &[caption, code] : ranges) {
         std::vector<double> times;
         int statements = 0;
@@ -314,7 +349,11 @@ bool benchmark(int scale, int runs, QTextStream &out)
                    .arg(median(times), 0, 'f', 1)
                    .arg(statements)
                    .arg(rows);
+        if (code == RangeCodes::kWholeMenu)
+            withNormsWholeMenuMs = median(times);
     }
+    if (!benchmarkWithoutNorms(db, number, ranges, runs, withNormsWholeMenuMs, out))
+        return false;
     if (!benchmarkShares(db, number, ranges, runs, out))
         return false;
     db.close();
