@@ -7,6 +7,7 @@
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
 #include "widgets/Application.h"
+#include "widgets/FormParts.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TypingFilters.h"
@@ -86,13 +87,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text)
 
 QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, Icons::Picture picture)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setIcon(Icons::icon(picture));
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setMinimumSize(113, 42);
+    QToolButton *button = ::speedButton(parent, QString::fromLatin1(name), text, Icons::icon(picture));
+    button->setFixedSize(113, 42);
     return button;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/RangeProducts.h"
 #include "reports/SimpleAnalysisPrintouts.h"
 #include "widgets/Application.h"
+#include "widgets/FormParts.h"
 #include "widgets/Icons.h"
 
 #include <QHBoxLayout>
@@ -16,22 +17,6 @@
 #include <algorithm>
 
 QPointer<TZapZbiorcze> ZapZbiorcze;
-
-namespace {
-
-QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, Icons::Picture picture)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setIcon(Icons::icon(picture));
-    button->setIconSize(QSize(24, 24));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setMinimumSize(105, 40);
-    return button;
-}
-
-} // namespace
 
 TZapZbiorcze::TZapZbiorcze(QWidget *parent) : QDialog(parent)
 {
@@ -61,8 +46,11 @@ TZapZbiorcze::TZapZbiorcze(QWidget *parent) : QDialog(parent)
     layout->addWidget(DBGrid1, 1);
 
     auto *buttons = new QHBoxLayout;
-    RaportBut = speedButton(this, "RaportBut", QStringLiteral("Wydruk"), Icons::Picture::Bars);
-    ZamknijBut = speedButton(this, "ZamknijBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
+    RaportBut = speedButton(this, QStringLiteral("RaportBut"), QStringLiteral("Wydruk"), Icons::icon(Icons::Picture::Bars));
+    ZamknijBut =
+        speedButton(this, QStringLiteral("ZamknijBut"), QStringLiteral("Zamknij"), Icons::icon(Icons::Picture::Close));
+    for (QToolButton *button : {RaportBut, ZamknijBut})
+        button->setMinimumSize(105, 40);
     buttons->addWidget(RaportBut);
     buttons->addStretch(1);
     buttons->addWidget(ZamknijBut);

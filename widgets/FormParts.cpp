@@ -8,6 +8,18 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QToolButton>
+
+QToolButton *speedButton(QWidget *parent, const QString &name, const QString &text, const QIcon &icon)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {

@@ -4,10 +4,12 @@
 #include <QString>
 
 class QHBoxLayout;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class QWidget;
 
 // The widget, given the object name tests and the code find it by.
@@ -16,6 +18,9 @@ template <typename W> W *named(W *widget, const QString &name)
     widget->setObjectName(name);
     return widget;
 }
+
+// A flat command button of a result window: its picture with the caption beside it.
+QToolButton *speedButton(QWidget *parent, const QString &name, const QString &text, const QIcon &icon);
 
 // A caption in bold.
 QLabel *boldLabel(const QString &text, QWidget *parent);
