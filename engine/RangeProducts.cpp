@@ -162,26 +162,49 @@ RangeProductsResult fillRangeProducts(TDB &db, const RangeProductsRequest &reque
     return Step(db, request).run();
 }
 
-QStringList rangeAllergens(TDB &db)
+namespace {
+
+// The allergens among the names of rows (a derived table with PRODUCT and ZRODLO).
+QString allergensOf(const QString &rows)
 {
-    SqlQuery read = db.query();
-    read.exec(QStringLiteral(
-                  "SELECT r.PRODUCT\n"
-                  "  FROM (SELECT x.PRODUCT, x.ZRODLO\n"
-                  "          FROM (SELECT PRODUCT, ZRODLO FROM ANPRODTEMP\n"
-                  "                UNION ALL\n"
-                  "                SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1) x\n"
-                  "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
-                  " WHERE EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT AND w.%3 = 1)\n"
-                  "    OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 o WHERE o.NAZ_PROD = r.PRODUCT AND o.%3 = 1))\n"
-                  " GROUP BY r.PRODUCT\n"
-                  " ORDER BY r.PRODUCT")
-                  .arg(productTable(ProductCatalogue::Institute, WeightKind::Market),
-                       productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn));
+    return QStringLiteral("SELECT r.PRODUCT\n"
+                          "  FROM (SELECT x.PRODUCT, x.ZRODLO\n"
+                          "          FROM (%4) x\n"
+                          "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
+                          " WHERE EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT AND w.%3 = 1)\n"
+                          "    OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 o WHERE o.NAZ_PROD = r.PRODUCT AND o.%3 = 1))\n"
+                          " GROUP BY r.PRODUCT\n"
+                          " ORDER BY r.PRODUCT")
+        .arg(productTable(ProductCatalogue::Institute, WeightKind::Market),
+             productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn, rows);
+}
+
+QStringList trimmedNames(SqlQuery &read)
+{
     QStringList names;
     while (read.next())
         names << read.value(0).toString().trimmed();
     return names;
+}
+
+} // namespace
+
+QStringList rangeAllergens(TDB &db)
+{
+    SqlQuery read = db.query();
+    read.exec(allergensOf(QStringLiteral("SELECT PRODUCT, ZRODLO FROM ANPRODTEMP\n"
+                                         "UNION ALL\n"
+                                         "SELECT PRODUCT, ZRODLO FROM ANPRODTEMP1")));
+    return trimmedNames(read);
+}
+
+QStringList rangeAllergens(TDB &db, const QString &analysisNumber, const AnalysisRange &range)
+{
+    SqlQuery read = db.query();
+    read.prepare(allergensOf(rangeRowsSql(range, true)));
+    bindRangeRows(read, analysisNumber, range);
+    read.exec();
+    return trimmedNames(read);
 }
 
 QString allergenListText(const QStringList &names)
@@ -190,4 +213,114 @@ QString allergenListText(const QStringList &names)
     for (const QString &name : names)
         text += name + QStringLiteral(", ");
     return text;
+}
+
+QString rangeRowsSql(const AnalysisRange &range, bool dishRows)
+{
+    // Each branch binds its own names: the driver gives every placeholder one position.
+    const auto rangeCondition = [&range](const QString &branch) {
+        QString condition;
+        if (range.day)
+            condition += QStringLiteral(" AND a.DAY_NO = :RANGE_DAY%1").arg(branch);
+        if (range.meal)
+            condition += QStringLiteral(" AND a.POS = :RANGE_POS%1").arg(branch);
+        return condition;
+    };
+    // A dish's rows are summed before it is expanded: a menu serves few dishes many times.
+    // A dish whose name stands twice in POTRAWY has its ingredients once.
+    return QStringLiteral("SELECT s.PRODUKT AS PRODUCT, s.BAZA AS ZRODLO, s.ILOSC * d.QUANTITY * 0.01 AS QUANTITY\n"
+                          "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY FROM ANPROD a\n"
+                          "         WHERE a.AN_NO = :RANGE_AN1 AND a.ZRODLO = 'P'%1\n"
+                          "         GROUP BY a.PRODUCT) d\n"
+                          "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT\n"
+                          " WHERE EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT)\n"
+                          "UNION ALL\n"
+                          "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY FROM ANPROD a\n"
+                          " WHERE a.AN_NO = :RANGE_AN2%2%3")
+        .arg(rangeCondition(QStringLiteral("1")), dishRows ? QString() : QStringLiteral(" AND a.ZRODLO <> 'P'"),
+             rangeCondition(QStringLiteral("2")));
+}
+
+void bindRangeRows(SqlQuery &query, const QString &analysisNumber, const AnalysisRange &range)
+{
+    for (const char *branch : {"1", "2"}) {
+        query.bind(QStringLiteral("RANGE_AN") + QLatin1String(branch), analysisNumber);
+        if (range.day)
+            query.bind(QStringLiteral("RANGE_DAY") + QLatin1String(branch), *range.day);
+        if (range.meal)
+            query.bind(QStringLiteral("RANGE_POS") + QLatin1String(branch), range.mealCode());
+    }
+}
+
+RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
+{
+    const QString institute = productTable(ProductCatalogue::Institute, request.weights);
+    const QString own = productTable(ProductCatalogue::Own, request.weights);
+    const QList<int> &components = request.components;
+
+    // A row of each base meets only the table of that base, so one of each pair is empty.
+    QStringList columns{QStringLiteral("COALESCE(i.SK1, o.SK1)")};
+    for (int n : components)
+        columns << QStringLiteral("COALESCE(i.%1, o.%1)").arg(upperColumn(n));
+    RangeSums sums;
+    ++sums.statementCount;
+    SqlQuery read = db.query();
+    read.prepare(QStringLiteral("SELECT COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.ZRODLO, r.GRAMS, %1\n"
+                                "  FROM (SELECT x.PRODUCT, x.ZRODLO, SUM(x.QUANTITY) AS GRAMS\n"
+                                "          FROM (%2) x\n"
+                                "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
+                                "  LEFT JOIN %3 i ON r.ZRODLO = 'I' AND i.NAZ_PROD = r.PRODUCT\n"
+                                "  LEFT JOIN %4 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT\n"
+                                " WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL\n"
+                                " ORDER BY r.PRODUCT, r.ZRODLO")
+                     .arg(columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, false), institute, own));
+    bindRangeRows(read, request.analysisNumber, request.range);
+    read.exec();
+
+    std::vector<bool> corrected;
+    for (int n : components)
+        corrected.push_back(request.wasteCorrection && n != C::kWaste && C::wasteCorrected().contains(n));
+    sums.totals.assign(size_t(components.size()), 0.0);
+    while (read.next()) {
+        RangeProductSum product;
+        product.product = read.value(0).toString();
+        product.base = read.value(1).toString().at(0);
+        product.grams = read.value(2).isNull() ? 0.0 : read.value(2).toDouble();
+        // As the composition rows: more than 0.5 % waste takes its share off, never below 0.
+        const QVariant wasteValue = read.value(3);
+        const double waste = wasteValue.isNull() ? 0.0 : wasteValue.toDouble();
+        const bool correctRow = !wasteValue.isNull() && waste > 0.5;
+        product.values.reserve(size_t(components.size()));
+        for (int k = 0; k < components.size(); ++k) {
+            const QVariant stored = read.value(4 + k);
+            double value = stored.isNull() ? 0.0 : stored.toDouble();
+            if (corrected[size_t(k)] && correctRow) {
+                const double kept = (100 - waste) * 0.01 * value;
+                value = kept > 0 ? kept : 0.0;
+            }
+            product.values.push_back(value);
+            sums.totals[size_t(k)] += value * product.grams;
+        }
+        sums.grams += product.grams;
+        sums.products.push_back(std::move(product));
+    }
+    for (double &total : sums.totals)
+        total /= 100.0;
+
+    if (request.findMissing) {
+        ++sums.statementCount;
+        SqlQuery missing = db.query();
+        missing.prepare(QStringLiteral(
+                            "SELECT DISTINCT TRIM(r.PRODUCT)\n"
+                            "  FROM (%3) r\n"
+                            " WHERE NOT ((COALESCE(r.ZRODLO, '') = 'I' AND EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT))\n"
+                            "         OR (COALESCE(r.ZRODLO, '') = 'W' AND EXISTS (SELECT 1 FROM %2 w WHERE w.NAZ_PROD = r.PRODUCT)))\n"
+                            " ORDER BY 1")
+                            .arg(institute, own, rangeRowsSql(request.range, false)));
+        bindRangeRows(missing, request.analysisNumber, request.range);
+        missing.exec();
+        while (missing.next())
+            sums.missingProducts << missing.value(0).toString();
+    }
+    return sums;
 }

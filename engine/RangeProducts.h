@@ -11,7 +11,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+class SqlQuery;
 class TDB;
 
 struct RangeProductsRequest {
@@ -49,5 +51,40 @@ RangeProductsResult fillRangeProducts(TDB &db, const RangeProductsRequest &reque
 // allergens: by name in the institute table, and an own product also by its own row.
 // Trimmed, each once, in name order. Throws DbError.
 QStringList rangeAllergens(TDB &db);
+// The same names read straight from the stored rows of a range, without scratch rows.
+QStringList rangeAllergens(TDB &db, const QString &analysisNumber, const AnalysisRange &range);
 // "name, name, " as the allergen memos show the names.
 QString allergenListText(const QStringList &names);
+
+// One product of the range that the table of its base holds: the grams of its product
+// rows and dish ingredients over the range summed, and its composition read once.
+struct RangeProductSum {
+    QString product; // as the product table names it
+    QChar base;      // 'I' institute, 'W' own
+    double grams = 0;
+    // Per 100 g, one per component of the request in its order; a component the waste
+    // share corrects is corrected as in PRODUCTSTEMP; an empty value counts as 0.
+    std::vector<double> values;
+};
+
+struct RangeSums {
+    std::vector<RangeProductSum> products; // by name, then base
+    double grams = 0;                      // of every product above
+    std::vector<double> totals;            // per component of the request: value times grams over 100
+    QStringList missingProducts;           // as fillRangeProducts names them (findMissing only)
+    int statementCount = 0;
+
+    bool empty() const { return products.empty(); }
+};
+
+// The same figures as summing PRODUCTSTEMP after fillRangeProducts, read straight from
+// the stored rows with one statement and no scratch table: the range's rows grouped by
+// product and base in SQL, each product's composition read once. Throws DbError.
+RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request);
+
+// The range's rows of an analysis as a derived table (PRODUCT, ZRODLO, QUANTITY): the
+// product rows as stored, and each dish, its rows summed, as its ingredients in grams of
+// that sum; with dishRows also the dish rows themselves. Its placeholders are bound by
+// bindRangeRows.
+QString rangeRowsSql(const AnalysisRange &range, bool dishRows);
+void bindRangeRows(SqlQuery &query, const QString &analysisNumber, const AnalysisRange &range);

@@ -129,6 +129,45 @@ QStringList SimpleAnalysisEngine::shownColumns() const
 
 SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &request)
 {
+    compute(request);
+    m_result.statementCount += prepareForPrintouts(*DB, m_result);
+    return m_result;
+}
+
+namespace {
+
+std::optional<AnalysisRange> rangeOf(const SimpleAnalysisRequest &request)
+{
+    return request.kind == 3 ? AnalysisRange::fromProfRangeCode(request.rangeCode)
+                             : AnalysisRange::fromRangeCode(request.rangeCode);
+}
+
+// The products of a run as the engine of the analyses with norms takes them.
+RangeProductsRequest productsRequest(const SimpleAnalysisResult &result, const AnalysisRange &range)
+{
+    RangeProductsRequest request;
+    request.analysisNumber = result.request.analysisNumber;
+    request.range = range;
+    request.weights = WeightKind::Market;
+    for (const SimpleAnalysisRow &row : result.rows)
+        request.components << row.component;
+    request.wasteCorrection = true;
+    request.dishEnergyAfterWaste = true;
+    return request;
+}
+
+} // namespace
+
+int SimpleAnalysisEngine::prepareForPrintouts(TDB &db, const SimpleAnalysisResult &result)
+{
+    const std::optional<AnalysisRange> range = rangeOf(result.request);
+    if (!range || result.stop == SimpleAnalysisStop::NoNormGroupsInRange)
+        return 0;
+    return fillRangeProducts(db, productsRequest(result, *range)).statementCount;
+}
+
+SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &request)
+{
     m_result = SimpleAnalysisResult{};
     m_result.request = request;
     m_levelRows.assign(5, {});
@@ -136,8 +175,7 @@ SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &requ
     if (request.kind < 1 || request.kind > 3)
         throw std::invalid_argument("simple analysis of an analysis kind without norms");
     const bool prophylactic = request.kind == 3;
-    const std::optional<AnalysisRange> range = prophylactic ? AnalysisRange::fromProfRangeCode(request.rangeCode)
-                                                            : AnalysisRange::fromRangeCode(request.rangeCode);
+    const std::optional<AnalysisRange> range = rangeOf(request);
     if (!range)
         throw std::invalid_argument("range code that no range chooser gives");
     m_result.rangeDay = range->day;
@@ -187,8 +225,7 @@ SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &requ
         applyLosses();
     }
 
-    fillProductRows(*range);
-    readTotals();
+    sumProducts(*range);
     if (m_result.stop != SimpleAnalysisStop::None)
         return m_result;
     if (m_result.people == 0.0) {
@@ -197,7 +234,7 @@ SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &requ
     }
     computeContents();
     computeNormsAndRealisation();
-    readAllergens();
+    readAllergens(*range);
     return m_result;
 }
 
@@ -366,36 +403,17 @@ void SimpleAnalysisEngine::applyLosses()
     m_result.kcalLossFraction = fraction(C::kKcal);
 }
 
-void SimpleAnalysisEngine::fillProductRows(const AnalysisRange &range)
+void SimpleAnalysisEngine::sumProducts(const AnalysisRange &range)
 {
-    RangeProductsRequest request;
-    request.analysisNumber = m_result.request.analysisNumber;
-    request.range = range;
-    request.weights = WeightKind::Market;
-    for (const SimpleAnalysisRow &row : m_result.rows)
-        request.components << row.component;
-    request.wasteCorrection = true;
-    request.dishEnergyAfterWaste = true;
-    m_result.statementCount += fillRangeProducts(*DB, request).statementCount;
-}
-
-void SimpleAnalysisEngine::readTotals()
-{
-    QStringList sums;
-    for (const QString &column : shownColumns())
-        sums << QStringLiteral("SUM(%1 * QUANTITY)").arg(column); // per 100 g: divided below
-    statement();
-    SqlQuery totals = DB->query();
-    totals.exec(QStringLiteral("SELECT COUNT(*), SUM(QUANTITY)%1 FROM PRODUCTSTEMP")
-                    .arg(sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(QStringLiteral(", "))));
-    totals.next();
-    if (totals.value(0).toInt() == 0) {
+    const RangeSums sums = sumRangeProducts(*DB, productsRequest(m_result, range));
+    m_result.statementCount += sums.statementCount;
+    if (sums.empty()) {
         m_result.stop = SimpleAnalysisStop::NoProducts;
         return;
     }
-    m_result.totalGrams = number(totals.value(1));
+    m_result.totalGrams = sums.grams;
     for (size_t r = 0; r < m_result.rows.size(); ++r)
-        m_result.rows[r].total = number(totals.value(2 + int(r))) / 100.0;
+        m_result.rows[r].total = sums.totals[r];
 }
 
 void SimpleAnalysisEngine::computeContents()
@@ -454,8 +472,9 @@ void SimpleAnalysisEngine::computeNormsAndRealisation()
     }
 }
 
-void SimpleAnalysisEngine::readAllergens()
+void SimpleAnalysisEngine::readAllergens(const AnalysisRange &range)
 {
+    // Every name of the range, dishes and their ingredients alike.
     statement();
-    m_result.allergens = rangeAllergens(*DB);
+    m_result.allergens = rangeAllergens(*DB, m_result.request.analysisNumber, range);
 }

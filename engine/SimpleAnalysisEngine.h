@@ -2,9 +2,10 @@
 // The simple analysis of a saved analysis with norms, apart from any window: people per
 // norm group over the range, the range's products with their dishes expanded, totals
 // with waste and losses, content per person against the people-weighted norms of up to
-// five levels. It leaves the scratch tables of the run (AnNormTemp, TempZ/TempB/TempRI/
-// TempUL, anprodtemp..anprodtemp2, ProductsTemp) for the printouts, in the shared
-// transaction, and commits nothing.
+// five levels. The figures come from the range's products summed per product; the
+// per-row scratch tables that only the printouts read (anprodtemp..anprodtemp2,
+// ProductsTemp) are filled by prepareForPrintouts. Everything stays in the shared
+// transaction; nothing is committed.
 
 #include "analysis/AnalysisRange.h"
 
@@ -14,6 +15,8 @@
 #include <array>
 #include <optional>
 #include <vector>
+
+class TDB;
 
 struct SimpleAnalysisRequest {
     QString analysisNumber; // as the analysis window holds it, untrimmed
@@ -82,9 +85,17 @@ struct SimpleAnalysisResult {
 
 class SimpleAnalysisEngine {
 public:
-    // Runs the analysis. Throws DbError when a statement fails and std::invalid_argument
-    // for a kind or range code that no chooser gives.
+    // Computes the figures, leaving AnNormTemp and TempZ/TempB/TempRI/TempUL filled. Throws
+    // DbError when a statement fails and std::invalid_argument for a kind or range code
+    // that no chooser gives.
+    SimpleAnalysisResult compute(const SimpleAnalysisRequest &request);
+    // compute, then prepareForPrintouts.
     SimpleAnalysisResult run(const SimpleAnalysisRequest &request);
+
+    // Fills the product scratch tables of the printouts (ANPRODTEMP1, ANPRODTEMP2,
+    // ANPRODTEMP, PRODUCTSTEMP) for the run that gave result, exactly as they stood after
+    // the run; nothing when the run stopped before the products. Returns the statements.
+    static int prepareForPrintouts(TDB &db, const SimpleAnalysisResult &result);
 
 private:
     // One norm group's row at one level.
@@ -99,11 +110,10 @@ private:
     void readNormLevels();
     void readProphylacticNorm();
     void applyLosses();
-    void fillProductRows(const AnalysisRange &range);
-    void readTotals();
+    void sumProducts(const AnalysisRange &range);
     void computeContents();
     void computeNormsAndRealisation();
-    void readAllergens();
+    void readAllergens(const AnalysisRange &range);
 
     // Column lists of the components shown, in grid order; only names of the component
     // block are ever spliced.

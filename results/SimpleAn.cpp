@@ -256,6 +256,7 @@ void TSimpleAnForm::FormShow()
     EdAlergeny->clear();
     m_result = SimpleAnalysisResult{};
     m_result.request = m_request;
+    m_printoutRowsReady = false;
     clearCells();
     setLayoutOfKind(m_request.kind);
 
@@ -263,7 +264,7 @@ void TSimpleAnForm::FormShow()
     bool ran = false;
     runShowingExceptions([this, &ran] {
         SimpleAnalysisEngine engine;
-        m_result = engine.run(m_request);
+        m_result = engine.compute(m_request);
         ran = true;
     });
     if (!ran)
@@ -499,11 +500,16 @@ QList<QStringList> TSimpleAnForm::gridTexts() const
     return rows;
 }
 
-bool TSimpleAnForm::runFilledTheProducts()
+bool TSimpleAnForm::preparePrintoutRows()
 {
     if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
         Msg::plain(kErrorCaption, kNoDataInRange, this);
         return false;
+    }
+    // The grid needs none of these rows, so they are made for the first printout only.
+    if (!m_printoutRowsReady) {
+        SimpleAnalysisEngine::prepareForPrintouts(*DB, m_result);
+        m_printoutRowsReady = true;
     }
     return true;
 }
@@ -531,13 +537,13 @@ std::optional<Reports::Report> TSimpleAnForm::buildPrintout(SimpleAnalysisPrinto
             Msg::plain(kErrorCaption, Reports::badPeopleCountMessage(peopleForDemand()), this);
             return std::nullopt;
         }
-        if (!runFilledTheProducts())
+        if (!preparePrintoutRows())
             return std::nullopt;
         return Reports::demandReport(Rows::readDemand(*DB, *multiplier), allergenText());
     }
     case SimpleAnalysisPrintout::MenuVersion1:
     case SimpleAnalysisPrintout::MenuVersion2: {
-        if (!runFilledTheProducts())
+        if (!preparePrintoutRows())
             return std::nullopt;
         if (result.people == 0.0) {
             Msg::plain(kErrorCaption, kNoPeople, this);

@@ -1,30 +1,40 @@
-// Times the simple analysis (with norms and without norms), and the product-share analysis
-// on a large synthetic database and counts their statements:
-//   zoda-bench-simpleanalysis [--scale 1,10] [--runs 15]
+// Times the analyses on a large synthetic database and counts their statements:
+//   zoda-bench-simpleanalysis [--scale 1,10] [--runs 15] [--startup-runs 5]
 // The scale multiplies the product rows of every meal (50 at scale 1). For each scale
 // a fresh database is built in a temporary folder; then the whole menu, one day and
-// one meal of a day are analysed --runs times each, and the median time and the
-// number of SQL statements of one run are printed. The analysis without norms runs in
-// market and edible weights, its whole menu set beside the one with norms. The share analysis is timed with
-// norms and without norms (market and edible weights), and its window's whole show
-// (analysis and tabs) over the whole menu.
+// one meal of a day are analysed --runs times each by every engine (the simple analysis,
+// the analysis without norms in market and edible weights, the product shares with and
+// without norms), and the median
+// time and the number of SQL statements of one run are printed beside the median of a
+// plain read of the range's products summed per product with their compositions, the
+// least any engine must do. Then the share window's whole-menu show (analysis and tabs).
+// At scale 1 also: opening and saving the analysis through its storage, and the
+// program's start-up on that database until its main window is shown.
 
 #include "analysis/AnalysisRange.h"
+#include "analysis/AnalysisStorage.h"
+#include "app/MainForm.h"
+#include "app/Startup.h"
 #include "db/DatabaseCreator.h"
 #include "db/Schema.h"
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
 #include "engine/ProductShareEngine.h"
+#include "engine/RangeProducts.h"
 #include "engine/SimpleAnalysisEngine.h"
 #include "engine/WithoutNormsEngine.h"
 #include "results/DetailAn.h"
+#include "widgets/Application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -117,9 +127,13 @@ void insertDishes(std::mt19937 &random)
 
 void insertAnalysis(const QString &number, int scale, std::mt19937 &random)
 {
+    // An institution and dates, so the storage can open and save the analysis.
+    DB->query().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
+                                    "VALUES ('Przedszkole nr 1', 'ul. Długa 1', 'Łódź', '90-001')"));
     DB->query()
-        .prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, WS1, WS2, WO, WP, WK, MULTIPLY, RODZAJ) "
-                                "VALUES (:N, 0.25, 0.1, 0.3, 0.1, 0.25, 1, 'Dla osób zdrowych')"))
+        .prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, PLACE_ID, FROMD, TOD, WS1, WS2, WO, WP, WK, MULTIPLY, "
+                                "RODZAJ) SELECT :N, MAX(ID_PLACES), '2026/01/05', '2026/01/14', 0.25, 0.1, 0.3, 0.1, "
+                                "0.25, 1, 'Dla osób zdrowych' FROM PLACES"))
         .bind(QStringLiteral("N"), number)
         .exec();
     SqlQuery people = DB->query();
@@ -188,101 +202,75 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// One timed run: the median of the runs after the first, which warms the caches. Each run
-// starts like the first: its scratch rows are rolled back.
-template <typename Run> double medianOfRuns(TDB &db, int runs, Run run)
+struct Timing {
+    double median = 0;
+    int statements = 0;
+};
+
+// Median over runs of one step, after a first run that warms the caches. Every run
+// starts like the first: what it wrote is rolled back.
+Timing timeRuns(TDB &db, int runs, const std::function<int()> &step)
 {
     std::vector<double> times;
+    int statements = 0;
     for (int i = 0; i <= runs; ++i) {
+        // The steps run inside the program's open transaction; starting one (a synced
+        // header write) is not part of them.
         db.ensureTransaction();
         QElapsedTimer timer;
         timer.start();
-        run();
+        statements = step();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         db.Rollback();
         if (i > 0)
             times.push_back(ms);
     }
-    return median(times);
+    return {median(times), statements};
 }
 
-bool benchmarkShares(TDB &db, const QString &number, const QList<std::pair<QString, int>> &ranges, int runs,
-                     QTextStream &out)
+// The least any engine does: the range's products summed per product, with every
+// component of their compositions, read.
+int plainRead(TDB &db, const QString &number, const AnalysisRange &range)
 {
-    struct Engine {
-        QString caption;
-        int kind;
-        bool marketWeights;
-    };
-    const QList<Engine> engines{{QStringLiteral("udziały z normami"), 1, true},
-                                {QStringLiteral("udziały bez norm, rynkowe"), 5, true},
-                                {QStringLiteral("udziały bez norm, jadalne"), 5, false}};
-    for (const Engine &engine : engines) {
-        for (const auto &[caption, code] : ranges) {
-            ProductShareResult result;
-            const double ms = medianOfRuns(db, runs, [&] {
-                ProductShareEngine shares;
-                result = shares.run({number, engine.kind, code, engine.marketWeights});
-            });
-            if (!result.computed()) {
-                out << "  " << engine.caption << ", " << caption << ": analiza przerwana\n";
-                return false;
-            }
-            out << QStringLiteral("  %1, %2: mediana %3 ms, %4 poleceń SQL, %5 zakładek, %6 produktów\n")
-                       .arg(engine.caption, caption)
-                       .arg(ms, 0, 'f', 1)
-                       .arg(result.statementCount)
-                       .arg(result.tabs.size())
-                       .arg(result.products.size());
-        }
-    }
-    // What the user waits for: the window's show, analysis and tabs, over the whole menu.
-    TAnSzczForm window;
-    window.setRequest({number, 1, RangeCodes::kWholeMenu, true});
-    const double ms = medianOfRuns(db, runs, [&] { window.FormShow(); });
-    if (window.NoData()) {
-        out << "  okno udziałów: analiza przerwana\n";
-        return false;
-    }
-    out << QStringLiteral("  okno „Wg udziału %” z normami, cały jadłospis: mediana %1 ms, %2 zakładek\n")
-               .arg(ms, 0, 'f', 1)
-               .arg(window.pages()->count());
-    return true;
+    RangeProductsRequest request;
+    request.analysisNumber = number;
+    request.range = range;
+    for (int n = 1; n <= ComponentModel::kCount; ++n)
+        request.components << n;
+    const RangeSums sums = sumRangeProducts(db, request);
+    if (sums.empty())
+        throw DbError(QStringLiteral("Zakres bez produktów."));
+    return sums.statementCount;
 }
 
-// The analysis without norms on the same menu, in both weights; its whole menu is set
-// beside the analysis with norms' whole menu of the same run.
-bool benchmarkWithoutNorms(TDB &db, const QString &number, const QList<std::pair<QString, int>> &ranges, int runs,
-                           double withNormsWholeMenuMs, QTextStream &out)
+// The program's start-up in a child process (this program with --startup-child): from
+// its start until its main window is shown with the database open.
+std::optional<double> startupTime(const QString &databasePath, QTextStream &out)
 {
-    const QList<std::pair<QString, WeightKind>> weights{{QStringLiteral("bez norm, rynkowe"), WeightKind::Market},
-                                                        {QStringLiteral("bez norm, jadalne"), WeightKind::Edible}};
-    for (const auto &[weightCaption, weight] : weights) {
-        for (const auto &[caption, code] : ranges) {
-            WithoutNormsResult result;
-            const double ms = medianOfRuns(db, runs, [&] {
-                WithoutNormsEngine engine;
-                result = engine.run(db, {number, code, weight});
-            });
-            if (!result.computed()) {
-                out << "  " << weightCaption << ", " << caption << ": analiza przerwana\n";
-                return false;
-            }
-            out << QStringLiteral("  %1, %2: mediana %3 ms, %4 poleceń SQL, %5 składników\n")
-                       .arg(weightCaption, caption)
-                       .arg(ms, 0, 'f', 1)
-                       .arg(result.statementCount)
-                       .arg(result.rows.size());
-            if (code == RangeCodes::kWholeMenu)
-                out << QStringLiteral("    cały jadłospis bez norm %1 ms wobec %2 ms z normami\n")
-                           .arg(ms, 0, 'f', 1)
-                           .arg(withNormsWholeMenuMs, 0, 'f', 1);
-        }
+    QTemporaryDir lockFolder;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--startup-child"), databasePath, lockFolder.path()});
+    std::optional<double> shown;
+    while (!shown && child.state() != QProcess::NotRunning) {
+        child.waitForReadyRead(100);
+        while (child.canReadLine())
+            if (child.readLine().trimmed() == "shown")
+                shown = double(timer.nsecsElapsed()) / 1e6;
     }
-    return true;
+    if (!child.waitForFinished(30000))
+        child.kill();
+    if (!shown)
+        out << "  start programu nie powiódł się: " << child.readAllStandardError() << "\n";
+    return shown;
 }
 
-bool benchmark(int scale, int runs, QTextStream &out)
+bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ZODA.GDB"));
@@ -315,56 +303,157 @@ bool benchmark(int scale, int runs, QTextStream &out)
                .arg(scale)
                .arg(kDays * 5 * kRowsPerMeal * scale)
                .arg(build.elapsed());
+    out << QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
+               .arg(QStringLiteral("zakres"), -22)
+               .arg(QStringLiteral("obliczenie"), -26)
+               .arg(QStringLiteral("mediana"), 11)
+               .arg(QStringLiteral("poleceń"), 8)
+               .arg(QStringLiteral("odczyt sum"), 11)
+               .arg(QStringLiteral("krotność"), 9);
+
+    struct Engine {
+        QString caption;
+        std::function<int(int rangeCode)> run; // the statements of one run
+    };
+    QList<Engine> engines{
+        {QStringLiteral("analiza z normami"),
+         [&number](int code) {
+             const SimpleAnalysisResult result = SimpleAnalysisEngine().compute({number, 1, code});
+             if (!result.computed())
+                 throw DbError(QStringLiteral("Analiza przerwana."));
+             return result.statementCount;
+         }},
+        // With what the window adds before its first printout of the products.
+        {QStringLiteral("  i wiersze wydruków"),
+         [&number](int code) { return SimpleAnalysisEngine().run({number, 1, code}).statementCount; }},
+    };
+    for (const auto &[caption, weights] : {std::pair{QStringLiteral("bez norm, rynkowe"), WeightKind::Market},
+                                           std::pair{QStringLiteral("bez norm, jadalne"), WeightKind::Edible}})
+        engines.append({caption, [&number, &db, weights](int code) {
+                            const WithoutNormsResult result = WithoutNormsEngine().run(db, {number, code, weights});
+                            if (!result.computed())
+                                throw DbError(QStringLiteral("Analiza bez norm przerwana."));
+                            return result.statementCount;
+                        }});
+    for (const auto &[caption, kind, market] : {std::tuple{QStringLiteral("udziały z normami"), 1, true},
+                                                std::tuple{QStringLiteral("udziały bez norm, rynkowe"), 5, true},
+                                                std::tuple{QStringLiteral("udziały bez norm, jadalne"), 5, false}})
+        engines.append({caption, [&number, kind, market](int code) {
+                            const ProductShareResult result = ProductShareEngine().run({number, kind, code, market});
+                            if (!result.computed())
+                                throw DbError(QStringLiteral("Analiza udziałów przerwana."));
+                            return result.statementCount;
+                        }});
 
     const QList<std::pair<QString, int>> ranges{{QStringLiteral("cały jadłospis (110)"), 110},
                                                 {QStringLiteral("dzień 3 (30)"), 30},
                                                 {QStringLiteral("obiad dnia 2 (23)"), 23}};
-    double withNormsWholeMenuMs = 0;
     for (const auto &[caption, code] : ranges) {
-        std::vector<double> times;
-        int statements = 0;
-        size_t rows = 0;
-        for (int i = 0; i <= runs; ++i) {
-            SimpleAnalysisEngine engine;
-            // The analysis runs inside the program's open transaction; starting one
-            // (a synced header write) is not part of it.
-            db.ensureTransaction();
-            QElapsedTimer timer;
-            timer.start();
-            const SimpleAnalysisResult result = engine.run({number, 1, code});
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
-            statements = result.statementCount;
-            rows = result.rows.size();
-            if (!result.computed()) {
-                out << "  " << caption << ": analiza przerwana\n";
-                return false;
-            }
-            // The scratch rows of a run are not kept; every run starts like the first.
-            db.Rollback();
-            if (i > 0) // the first run warms the caches
-                times.push_back(ms);
+        const AnalysisRange range = *AnalysisRange::fromRangeCode(code);
+        const Timing floor = timeRuns(db, runs, [&] { return plainRead(db, number, range); });
+        for (const Engine &engine : engines) {
+            const Timing timing = timeRuns(db, runs, [&] { return engine.run(code); });
+            out << QStringLiteral("  %1 %2 %3 ms %4 %5 ms %6x\n")
+                       .arg(caption, -22)
+                       .arg(engine.caption, -26)
+                       .arg(timing.median, 8, 'f', 1)
+                       .arg(timing.statements, 8)
+                       .arg(floor.median, 8, 'f', 1)
+                       .arg(timing.median / floor.median, 8, 'f', 2);
         }
-        out << QStringLiteral("  %1: mediana %2 ms, %3 poleceń SQL, %4 składników\n")
-                   .arg(caption, -22)
-                   .arg(median(times), 0, 'f', 1)
-                   .arg(statements)
-                   .arg(rows);
-        if (code == RangeCodes::kWholeMenu)
-            withNormsWholeMenuMs = median(times);
     }
-    if (!benchmarkWithoutNorms(db, number, ranges, runs, withNormsWholeMenuMs, out))
-        return false;
-    if (!benchmarkShares(db, number, ranges, runs, out))
-        return false;
+
+    {
+        // What the user waits for: the share window's show, analysis and tabs, over the whole menu.
+        TAnSzczForm window;
+        window.setRequest({number, 1, RangeCodes::kWholeMenu, true});
+        const Timing show = timeRuns(db, runs, [&] {
+            window.FormShow();
+            return 0;
+        });
+        if (window.NoData()) {
+            out << "  okno udziałów: analiza przerwana\n";
+            return false;
+        }
+        out << QStringLiteral("  okno „Wg udziału %” z normami, cały jadłospis: mediana %1 ms, %2 zakładek\n")
+                   .arg(show.median, 0, 'f', 1)
+                   .arg(window.pages()->count());
+    }
+
+    if (scale == 1) {
+        AnalysisStorage storage(db);
+        std::optional<AnalysisModel> model;
+        const Timing open = timeRuns(db, runs, [&] {
+            model = storage.load(number);
+            return 0;
+        });
+        if (!model) {
+            out << "  Nie udało się otworzyć analizy.\n";
+            return false;
+        }
+        bool saved = true;
+        const Timing save = timeRuns(db, runs, [&] {
+            saved = saved && storage.save(*model) == AnalysisStorage::SaveResult::Saved;
+            return 0;
+        });
+        if (!saved) {
+            out << "  Nie udało się zapisać analizy.\n";
+            return false;
+        }
+        out << QStringLiteral("  otwarcie analizy: mediana %1 ms, zapis analizy: mediana %2 ms\n")
+                   .arg(open.median, 0, 'f', 1)
+                   .arg(save.median, 0, 'f', 1);
+    }
     db.close();
     DB = nullptr;
+
+    if (scale == 1 && startupRuns > 0) {
+        // The embedded engine lets one program at a time open the file: this one has closed it.
+        std::vector<double> times;
+        for (int i = 0; i <= startupRuns; ++i) {
+            const std::optional<double> ms = startupTime(path, out);
+            if (!ms)
+                return false;
+            if (i > 0)
+                times.push_back(*ms);
+        }
+        out << QStringLiteral("  start programu do okna głównego: mediana %1 ms\n").arg(median(times), 0, 'f', 1);
+    }
     return true;
+}
+
+// The start-up as the program's own main() does it, on the given database.
+int startupChild(int argc, char *argv[])
+{
+    ZodaApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    TDB db;
+    db.setDatabaseName(args.value(2));
+    Startup::Options options;
+    options.dataModule = &db;
+    options.instanceLockPath = QDir(args.value(3)).filePath(QStringLiteral("Zoda.lock"));
+    int result = 1;
+    try {
+        Startup::start(options);
+        Main->showMaximized();
+        QCoreApplication::processEvents();
+        if (Main->isVisible() && !Main->instanceRefused()) {
+            QTextStream(stdout) << "shown\n" << Qt::flush;
+            result = 0;
+        }
+    } catch (...) {
+        showException(std::current_exception());
+    }
+    Startup::finish();
+    return result;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && QByteArray(argv[1]) == "--startup-child")
+        return startupChild(argc, argv);
     // The share window's tabs are built without being shown on any screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -372,6 +461,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QList<int> scales{1, 10};
     int runs = 15;
+    int startupRuns = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--scale")) {
@@ -380,11 +470,13 @@ int main(int argc, char *argv[])
                 scales << s.toInt();
         } else if (args[i] == QLatin1String("--runs")) {
             runs = std::max(1, args[i + 1].toInt());
+        } else if (args[i] == QLatin1String("--startup-runs")) {
+            startupRuns = std::max(0, args[i + 1].toInt());
         }
     }
     try {
         for (int scale : scales)
-            if (scale < 1 || !benchmark(scale, runs, out))
+            if (scale < 1 || !benchmark(scale, runs, startupRuns, out))
                 return 1;
     } catch (const DbError &e) {
         out << e.fullText() << "\n" << e.sql() << "\n";
