@@ -24,7 +24,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected"); // the length kept, or the start of the message
 
-        const QString longText = QString(150, QLatin1Char('ż'));
+        const QString longText = QString(150, QChar(u'ż'));
         const QString huge = QStringLiteral("99999999999999999999");
         QTest::newRow("institution name") << "place" << "PlaceNameEdit" << longText << "100";
         QTest::newRow("institution address") << "place" << "AddressEdit" << longText << "100";
