@@ -274,6 +274,9 @@ private slots:
         QTest::newRow("szczegóły normy") << Factory([] {
             return openedBy([] { DetailForm->showFor(ComponentDetailSubject::norm(QStringLiteral("NORMSZZ"), 7)); });
         });
+        QTest::newRow("szczegóły produktu") << Factory([] {
+            return openedBy([] { DetailForm->showFor(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"))); });
+        });
         QTest::newRow("wybór produktów") << Factory([] { return afterClick(analysis(), QStringLiteral("WybProd1")); });
         QTest::newRow("import jadłospisu") << Factory([] {
             return analysis() ? openedBy([] { ImportBarolka->chooseNumber([](const QString &) {}); }) : nullptr;
@@ -315,6 +318,15 @@ private slots:
         QTest::newRow("normy IŻŻ dla osób chorych") << Factory([] { return afterCommand(Main->Dlaosbchorych3); });
         QTest::newRow("norma IŻŻ") << Factory([] {
             return afterClick(afterCommand(Main->Dlaosbzdrowych2), QStringLiteral("DodajBut"));
+        });
+        QTest::newRow("norma IŻŻ dla osób chorych") << Factory([] {
+            return afterClick(afterCommand(Main->Dlaosbchorych3), QStringLiteral("DodajBut"));
+        });
+        QTest::newRow("norma własna dla osób zdrowych") << Factory([] {
+            return afterClick(afterCommand(Main->Dlaosbzdrowych1), QStringLiteral("DodajBut"));
+        });
+        QTest::newRow("norma własna dla osób chorych") << Factory([] {
+            return afterClick(afterCommand(Main->Dlaosbchorych2), QStringLiteral("DodajBut"));
         });
         // Components.
         QTest::newRow("odchylenia strat") << Factory([] { return afterCommand(Main->Odchyleniastrat1); });
