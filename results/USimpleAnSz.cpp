@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 QPointer<TSimpleAnSz> SimpleAnSz;
@@ -50,9 +51,11 @@ TSimpleAnSz::TSimpleAnSz(QWidget *parent) : QDialog(parent)
     SimpAnGrid->verticalHeader()->setDefaultSectionSize(20);
     SimpAnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     int gridWidth = 2 * SimpAnGrid->frameWidth() + 18; // room for the vertical scroll bar
+    // Each column at least as wide as its heading, so no heading is cut.
     for (size_t column = 0; column < kColumnWidths.size(); ++column) {
-        SimpAnGrid->setColumnWidth(int(column), kColumnWidths[column]);
-        gridWidth += kColumnWidths[column];
+        const int width = std::max(kColumnWidths[column], SimpAnGrid->horizontalHeader()->sectionSizeHint(int(column)));
+        SimpAnGrid->setColumnWidth(int(column), width);
+        gridWidth += width;
     }
     SimpAnGrid->horizontalHeader()->setStretchLastSection(true);
     SimpAnGrid->setMinimumWidth(gridWidth);
@@ -135,6 +138,16 @@ void TSimpleAnSz::showRows()
             SimpAnGrid->setItem(row, column, item);
         }
     }
+    // Long captions and large numbers widen their columns rather than being cut.
+    int gridWidth = 2 * SimpAnGrid->frameWidth() + 18;
+    for (int column = 0; column < SimpAnGrid->columnCount(); ++column) {
+        int width = SimpAnGrid->columnWidth(column);
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, SimpAnGrid->sizeHintForIndex(SimpAnGrid->model()->index(row, column)).width() + 1);
+        SimpAnGrid->setColumnWidth(column, width);
+        gridWidth += width;
+    }
+    SimpAnGrid->setMinimumWidth(gridWidth);
 }
 
 QString TSimpleAnSz::missingProductsMessage(const QStringList &names, WeightKind weights)

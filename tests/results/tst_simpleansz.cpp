@@ -3,6 +3,7 @@
 
 #include "PdfText.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 #include "WithoutNormsFixture.h"
 
 #include "results/SimpleAn.h"
@@ -86,6 +87,7 @@ private slots:
                                               QStringLiteral("Zawartość w produktach"),
                                               QStringLiteral("Zawartość na osobę")}));
         QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(cutColumns(grid), QStringList());
         QCOMPARE(rowTexts(grid, 0), (QStringList{QStringLiteral("Energia"), QStringLiteral("[kcal]"),
                                                  QStringLiteral("430,00"), QStringLiteral("143,33")}));
         QCOMPARE(window.PeopleCount(), 3);
@@ -99,6 +101,16 @@ private slots:
         window.show();
         QCOMPARE(rowTexts(grid, 0).mid(2), (QStringList{QStringLiteral("220,00"), QStringLiteral("55,00")}));
         QCOMPARE(window.PeopleCount(), 4);
+
+        // Every component: the longest captions are shown whole.
+        window.close();
+        QList<int> all;
+        for (int component = 1; component <= 124; ++component)
+            all << component;
+        selectComponents(all);
+        window.show();
+        QCOMPARE(grid->rowCount(), 94);
+        QCOMPARE(cutColumns(grid), QStringList());
     }
 
     void messagesAndRefusedPrintouts_data()
