@@ -4,6 +4,7 @@
 #include "db/ComponentModel.h"
 #include "db/UDB.h"
 #include "engine/RangeProducts.h"
+#include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
 
 #include <cmath>
@@ -14,11 +15,6 @@ namespace {
 double number(const QVariant &value)
 {
     return value.isNull() ? 0.0 : value.toDouble();
-}
-
-QString upperColumn(int component)
-{
-    return ComponentModel::columnOf(component).toUpper();
 }
 
 } // namespace
@@ -138,7 +134,38 @@ QStringList WithoutNormsResult::cellTexts(int row) const
     return cells;
 }
 
+namespace {
+
+// The products of a run: its chosen components in market or edible weights, as stored.
+RangeProductsRequest productsRequest(const WithoutNormsResult &result, const AnalysisRange &range)
+{
+    RangeProductsRequest products;
+    products.analysisNumber = result.request.analysisNumber;
+    products.range = range;
+    products.weights = result.request.weights;
+    for (const WithoutNormsRow &row : result.rows)
+        products.components << row.component;
+    return products;
+}
+
+} // namespace
+
 WithoutNormsResult WithoutNormsEngine::run(TDB &db, const WithoutNormsRequest &request)
+{
+    WithoutNormsResult result = compute(db, request);
+    result.statementCount += prepareForPrintouts(db, result);
+    return result;
+}
+
+int WithoutNormsEngine::prepareForPrintouts(TDB &db, const WithoutNormsResult &result)
+{
+    const std::optional<AnalysisRange> range = AnalysisRange::fromRangeCode(result.request.rangeCode);
+    if (!range)
+        return 0;
+    return fillRangeProducts(db, productsRequest(result, *range)).statementCount;
+}
+
+WithoutNormsResult WithoutNormsEngine::compute(TDB &db, const WithoutNormsRequest &request)
 {
     WithoutNormsResult result;
     result.request = request;
@@ -148,11 +175,6 @@ WithoutNormsResult WithoutNormsEngine::run(TDB &db, const WithoutNormsRequest &r
 
     ++result.statementCount;
     const QList<bool> chosen = AnalysedComponents::readFlags(db);
-    RangeProductsRequest products;
-    products.analysisNumber = request.analysisNumber;
-    products.range = *range;
-    products.weights = request.weights;
-    products.findMissing = true;
     for (const RowDefinition &definition : rowTable()) {
         if (definition.component >= chosen.size() || !chosen[definition.component])
             continue;
@@ -161,41 +183,35 @@ WithoutNormsResult WithoutNormsEngine::run(TDB &db, const WithoutNormsRequest &r
         row.caption = QString::fromUtf8(definition.caption);
         row.unit = QString::fromUtf8(definition.unit);
         result.rows.push_back(row);
-        products.components << definition.component;
     }
-    const RangeProductsResult filled = fillRangeProducts(db, products);
-    result.statementCount += filled.statementCount;
-    result.missingProducts = filled.missingProducts;
-
-    // One statement for every total; a share of energy is weighted by each product's energy.
-    QStringList sums;
-    for (const WithoutNormsRow &row : result.rows) {
-        const QString column = upperColumn(row.component);
-        sums << (row.component == kFibreEnergyShare
-                     ? QStringLiteral("SUM(%1 * SK3 * QUANTITY)").arg(column)
-                     : QStringLiteral("SUM(%1 * QUANTITY)").arg(column));
+    // The energy comes last, also when its row is not chosen: a share of energy is
+    // weighted by each product's energy.
+    RangeProductsRequest products = productsRequest(result, *range);
+    products.components << SimpleAnalysisComponents::kKcal;
+    products.findMissing = true;
+    const RangeSums sums = sumRangeProducts(db, products);
+    result.statementCount += sums.statementCount;
+    result.missingProducts = sums.missingProducts;
+    if (sums.empty()) {
+        result.stop = WithoutNormsStop::NoProducts;
+        return result;
     }
-    {
-        ++result.statementCount;
-        SqlQuery totals = db.query();
-        totals.exec(QStringLiteral("SELECT COUNT(*), SUM(QUANTITY), SUM(SK3 * QUANTITY)%1 FROM PRODUCTSTEMP")
-                        .arg(sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(QStringLiteral(", "))));
-        totals.next();
-        if (totals.value(0).toInt() == 0) {
-            result.stop = WithoutNormsStop::NoProducts;
-            return result;
-        }
-        result.totalGrams = number(totals.value(1));
-        const double energy = number(totals.value(2));
-        for (size_t r = 0; r < result.rows.size(); ++r) {
-            WithoutNormsRow &row = result.rows[r];
-            const double sum = number(totals.value(3 + int(r)));
-            if (row.component != kFibreEnergyShare)
-                row.total = sum / 100.0; // values are per 100 g
-            else if (energy != 0.0)
-                row.total = sum / energy;
-            else
-                row.empty = true;
+    result.totalGrams = sums.grams;
+    const size_t kcal = result.rows.size();
+    double energy = 0;
+    for (const RangeProductSum &product : sums.products)
+        energy += product.values[kcal] * product.grams;
+    for (size_t r = 0; r < result.rows.size(); ++r) {
+        WithoutNormsRow &row = result.rows[r];
+        if (row.component != kFibreEnergyShare) {
+            row.total = sums.totals[r];
+        } else if (energy != 0.0) {
+            double weighted = 0;
+            for (const RangeProductSum &product : sums.products)
+                weighted += product.values[r] * product.values[kcal] * product.grams;
+            row.total = weighted / energy;
+        } else {
+            row.empty = true;
         }
     }
 

@@ -54,9 +54,15 @@ struct WithoutNormsResult {
 
 class WithoutNormsEngine {
 public:
-    // Throws DbError when a statement fails and std::invalid_argument for a range code
-    // that no chooser gives.
+    // The figures, from the range's products summed per product; no scratch row is
+    // written. Throws DbError when a statement fails and std::invalid_argument for a range
+    // code that no chooser gives.
+    WithoutNormsResult compute(TDB &db, const WithoutNormsRequest &request);
+    // compute, then prepareForPrintouts.
     WithoutNormsResult run(TDB &db, const WithoutNormsRequest &request);
+    // Fills the range's product scratch tables that the printouts read (PRODUCTSTEMP and
+    // kin) for the run that gave result, as fillRangeProducts does. Returns the statements.
+    static int prepareForPrintouts(TDB &db, const WithoutNormsResult &result);
 
     // The components the window can show, in its order, with its captions and units.
     struct RowDefinition {

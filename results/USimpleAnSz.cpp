@@ -99,13 +99,14 @@ void TSimpleAnSz::FormShow()
 {
     // Nothing of an earlier showing is shown or printed.
     m_ran = false;
+    m_printoutRowsReady = false;
     m_result = WithoutNormsResult{};
     m_result.request = m_request;
     SimpAnGrid->setRowCount(0);
 
     runShowingExceptions([this] {
         WithoutNormsEngine engine;
-        m_result = engine.run(*DB, m_request);
+        m_result = engine.compute(*DB, m_request);
         m_ran = true;
     });
     if (!m_ran)
@@ -223,14 +224,27 @@ void TSimpleAnSz::ReportButClick()
     });
 }
 
+void TSimpleAnSz::preparePrintoutRows()
+{
+    // The grid needs none of these rows, so they are made for the first printout only.
+    if (!m_printoutRowsReady) {
+        WithoutNormsEngine::prepareForPrintouts(*DB, m_result);
+        m_printoutRowsReady = true;
+    }
+}
+
 void TSimpleAnSz::ZapotrzebowanieButClick()
 {
-    print([] { return Reports::productListReport(WithoutNormsEngine::readProductRows(*DB)); });
+    print([this] {
+        preparePrintoutRows();
+        return Reports::productListReport(WithoutNormsEngine::readProductRows(*DB));
+    });
 }
 
 void TSimpleAnSz::JadlospisButClick()
 {
     print([this] {
+        preparePrintoutRows();
         // No losses here: the energy is the catalogues' as the products were entered.
         return Reports::perPersonMenuReport(
             SimpleAnalysisPrintoutRows::prepareMenuEntries(*DB, double(m_result.people), 0.0));
