@@ -89,23 +89,24 @@ QString fixedCaption(int component)
     return captions.value(component);
 }
 
-void computeShares(std::vector<ProductShareTab> &tabs, QStringList &products)
+void computeShares(std::vector<ProductShareTab> &tabs, QStringList &products, const RangeSums &sums)
 {
-    QString sums;
-    for (const ProductShareTab &tab : tabs)
-        sums += QStringLiteral(", SUM(%1 * QUANTITY)").arg(tab.column); // per 100 g: the factor cancels out
-    SqlQuery read = DB->query();
-    read.exec(QStringLiteral("SELECT NAZ_PROD%1 FROM PRODUCTSTEMP GROUP BY NAZ_PROD ORDER BY NAZ_PROD").arg(sums));
     products.clear();
     for (ProductShareTab &tab : tabs) {
         tab.amounts.clear();
         tab.total = 0;
     }
-    while (read.next()) {
-        products << read.value(0).toString();
+    // By name: the sums come by name, then base, so a name's two bases stand together.
+    for (const RangeProductSum &product : sums.products) {
+        const bool sameName = !products.isEmpty() && products.constLast() == product.product;
+        if (!sameName)
+            products << product.product;
         for (size_t t = 0; t < tabs.size(); ++t) {
-            const double amount = number(read.value(int(t) + 1));
-            tabs[t].amounts.push_back(amount);
+            const double amount = product.values[t] * product.grams; // per 100 g: the factor cancels out
+            if (sameName)
+                tabs[t].amounts.back() += amount;
+            else
+                tabs[t].amounts.push_back(amount);
             tabs[t].total += amount;
         }
     }
@@ -170,6 +171,15 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild()
 
 ProductShareResult ProductShareEngine::run(const ProductShareRequest &request)
 {
+    compute(request);
+    if (m_productsRead)
+        m_result.statementCount += fillRangeProducts(*DB, m_products).statementCount;
+    return m_result;
+}
+
+ProductShareResult ProductShareEngine::compute(const ProductShareRequest &request)
+{
+    m_productsRead = false;
     m_result = ProductShareResult{};
     m_result.request = request;
     const int kind = request.kind;
@@ -224,10 +234,11 @@ ProductShareResult ProductShareEngine::run(const ProductShareRequest &request)
     products.weights = withNorms || request.marketWeights ? WeightKind::Market : WeightKind::Edible;
     for (const ProductShareTab &tab : tabs)
         products.components << tab.component;
-    m_result.statementCount += fillRangeProducts(*DB, products).statementCount;
-
-    statement();
-    ProductShares::computeShares(tabs, m_result.products);
+    m_products = products;
+    m_productsRead = true;
+    const RangeSums sums = sumRangeProducts(*DB, products);
+    m_result.statementCount += sums.statementCount;
+    ProductShares::computeShares(tabs, m_result.products, sums);
     if (m_result.products.isEmpty()) {
         m_result.stop = ProductShareStop::NoProducts;
         return m_result;

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QStringList>
+#include "engine/RangeProducts.h"
+
 #include <optional>
 #include <vector>
 
@@ -58,10 +60,9 @@ QString fixedCaption(int component);
 // The four tabs of the prophylactic meal, whatever the component choice.
 const std::vector<int> &prophylacticComponents();
 
-// The shares of the range's products as PRODUCTSTEMP holds them: fills products, the
-// tabs' amounts and totals, in one grouped statement. The tabs come with their component,
-// column and caption. Throws DbError.
-void computeShares(std::vector<ProductShareTab> &tabs, QStringList &products);
+// The shares of the range's products summed per product (in the order of the tabs'
+// components): fills products, the tabs' amounts and totals, a product of both bases once.
+void computeShares(std::vector<ProductShareTab> &tabs, QStringList &products, const RangeSums &sums);
 
 // The tab a show opens on: the first for the prophylactic meal; else the tab of component
 // 1, 2 or 3, the first of them that has one; else the last tab.
@@ -72,7 +73,11 @@ int activeTab(const std::vector<ProductShareTab> &tabs, bool prophylactic);
 class ProductShareEngine {
 public:
     // Throws DbError when a statement fails and std::invalid_argument for a kind or, with
-    // norms, a range code that no chooser gives.
+    // norms, a range code that no chooser gives. The shares come from the range's products
+    // summed per product; no product scratch row is written.
+    ProductShareResult compute(const ProductShareRequest &request);
+    // compute, then the range's product scratch rows (PRODUCTSTEMP and kin) filled as
+    // fillRangeProducts fills them.
     ProductShareResult run(const ProductShareRequest &request);
 
 private:
@@ -80,4 +85,6 @@ private:
     std::vector<ProductShareTab> tabsToBuild();
 
     ProductShareResult m_result;
+    RangeProductsRequest m_products; // of the last run, when it came to its products
+    bool m_productsRead = false;
 };

@@ -126,7 +126,7 @@ void TShareTabsForm::FormShow()
     bool ran = false;
     runShowingExceptions([this, &ran] {
         ProductShareEngine engine;
-        m_result = engine.run(m_request);
+        m_result = engine.compute(m_request);
         ran = true;
     });
     if (!ran)

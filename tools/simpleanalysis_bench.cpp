@@ -330,7 +330,7 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
     for (const auto &[caption, weights] : {std::pair{QStringLiteral("bez norm, rynkowe"), WeightKind::Market},
                                            std::pair{QStringLiteral("bez norm, jadalne"), WeightKind::Edible}})
         engines.append({caption, [&number, &db, weights](int code) {
-                            const WithoutNormsResult result = WithoutNormsEngine().run(db, {number, code, weights});
+                            const WithoutNormsResult result = WithoutNormsEngine().compute(db, {number, code, weights});
                             if (!result.computed())
                                 throw DbError(QStringLiteral("Analiza bez norm przerwana."));
                             return result.statementCount;
@@ -339,7 +339,7 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
                                                 std::tuple{QStringLiteral("udziały bez norm, rynkowe"), 5, true},
                                                 std::tuple{QStringLiteral("udziały bez norm, jadalne"), 5, false}})
         engines.append({caption, [&number, kind, market](int code) {
-                            const ProductShareResult result = ProductShareEngine().run({number, kind, code, market});
+                            const ProductShareResult result = ProductShareEngine().compute({number, kind, code, market});
                             if (!result.computed())
                                 throw DbError(QStringLiteral("Analiza udziałów przerwana."));
                             return result.statementCount;
