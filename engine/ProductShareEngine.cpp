@@ -169,17 +169,8 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild()
     return tabs;
 }
 
-ProductShareResult ProductShareEngine::run(const ProductShareRequest &request)
-{
-    compute(request);
-    if (m_productsRead)
-        m_result.statementCount += fillRangeProducts(*DB, m_products).statementCount;
-    return m_result;
-}
-
 ProductShareResult ProductShareEngine::compute(const ProductShareRequest &request)
 {
-    m_productsRead = false;
     m_result = ProductShareResult{};
     m_result.request = request;
     const int kind = request.kind;
@@ -234,8 +225,6 @@ ProductShareResult ProductShareEngine::compute(const ProductShareRequest &reques
     products.weights = withNorms || request.marketWeights ? WeightKind::Market : WeightKind::Edible;
     for (const ProductShareTab &tab : tabs)
         products.components << tab.component;
-    m_products = products;
-    m_productsRead = true;
     const RangeSums sums = sumRangeProducts(*DB, products);
     m_result.statementCount += sums.statementCount;
     ProductShares::computeShares(tabs, m_result.products, sums);

@@ -76,15 +76,10 @@ public:
     // norms, a range code that no chooser gives. The shares come from the range's products
     // summed per product; no product scratch row is written.
     ProductShareResult compute(const ProductShareRequest &request);
-    // compute, then the range's product scratch rows (PRODUCTSTEMP and kin) filled as
-    // fillRangeProducts fills them.
-    ProductShareResult run(const ProductShareRequest &request);
 
 private:
     int statement() { return ++m_result.statementCount; }
     std::vector<ProductShareTab> tabsToBuild();
 
     ProductShareResult m_result;
-    RangeProductsRequest m_products; // of the last run, when it came to its products
-    bool m_productsRead = false;
 };

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include "engine/ProductShareEngine.h"
+#include "engine/RangeProducts.h"
+#include "db/UDB.h"
 
 #include <QTest>
 
@@ -23,7 +25,7 @@ struct PeopleSlot {
 ProductShareResult runShares(const QString &number, int kind, int rangeCode, bool marketWeights = true)
 {
     ProductShareEngine engine;
-    return engine.run({number, kind, rangeCode, marketWeights});
+    return engine.compute({number, kind, rangeCode, marketWeights});
 }
 
 // Caption, then "product=share" for every product, per tab.
@@ -118,6 +120,11 @@ private slots:
 
         const ProductShareResult result = runShares(kFixtureNumber, 1, 110);
         QCOMPARE(result.products, (QStringList{QStringLiteral("Masło"), QStringLiteral("Mleko")}));
+        // The same range's product rows, as the shared step writes them for the printouts.
+        RangeProductsRequest rows;
+        rows.analysisNumber = kFixtureNumber;
+        rows.range = *AnalysisRange::fromRangeCode(110);
+        fillRangeProducts(*DB, rows);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SUM(QUANTITY) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Mleko'")).toDouble(),
                  700.0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SUM(QUANTITY) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło'")).toDouble(),
