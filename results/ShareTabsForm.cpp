@@ -1,6 +1,7 @@
 #include "results/ShareTabsForm.h"
 
 #include "widgets/Application.h"
+#include "widgets/FormParts.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 
@@ -79,12 +80,8 @@ TShareTabsForm::TShareTabsForm(const QString &objectName, QSize initialSize, QWi
     PageControl1->setUsesScrollButtons(true);
     layout->addWidget(PageControl1, 1);
 
-    ZamknijBut = new QToolButton(this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    ZamknijBut->setText(QStringLiteral("Zamknij"));
-    ZamknijBut->setIcon(Icons::icon(Icons::Picture::Close));
-    ZamknijBut->setIconSize(QSize(24, 24));
-    ZamknijBut->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ZamknijBut =
+        speedButton(this, QStringLiteral("ZamknijBut"), QStringLiteral("Zamknij"), Icons::icon(Icons::Picture::Close));
     ZamknijBut->setMinimumWidth(113);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
