@@ -109,14 +109,15 @@ std::array<double, kAnalysisMeals> AnalysisStorage::shareFractions(const MealSha
 
 void AnalysisStorage::writeProducts(TDB &db, const QString &number, const DayProducts &products)
 {
+    // Prepared once and run per row: an analysis has thousands of product rows.
+    SqlQuery insert = db.query();
+    insert.prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO,PRODUCT,QUANTITY,DAY_NO,ZRODLO,POS) "
+                                  "VALUES (:AN_NO,:PRODUCT,:QUANTITY,:DAY_NO,:ZRODLO,:POS)"));
     for (int day = 0; day < kAnalysisDays; ++day)
         for (const DayProductRow &row : products[day]) {
             if (row.quantity.isEmpty())
                 continue;
-            db.query()
-                .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO,PRODUCT,QUANTITY,DAY_NO,ZRODLO,POS) "
-                                        "VALUES (:AN_NO,:PRODUCT,:QUANTITY,:DAY_NO,:ZRODLO,:POS)"))
-                .bind(QStringLiteral("AN_NO"), number)
+            insert.bind(QStringLiteral("AN_NO"), number)
                 .bind(QStringLiteral("PRODUCT"), row.name)
                 .bindDecimalText(QStringLiteral("QUANTITY"), row.quantity)
                 .bind(QStringLiteral("DAY_NO"), day + 1)
@@ -219,17 +220,16 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
         .bind(QStringLiteral("RODZAJ"), AnalysisModel::kindText(model.kind))
         .exec();
 
+    SqlQuery norm = m_db.query();
+    norm.prepare(QStringLiteral("INSERT INTO ANNORM (AN_ID,PEOPLECOUNT,NORMID,SPECIAL,DZIEN,POSILEK,BAZA,INDEKS) "
+                                "VALUES (:AN_ID,:PEOPLECOUNT,:NORMID,:SPECIAL,:DZIEN,:POSILEK,:BAZA,:INDEKS)"));
     for (int day = 0; day < kAnalysisDays; ++day)
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             for (int slot = 0; slot < kNormGroupsPerMeal; ++slot) {
                 const AnalysisModel::NormGroup &group = model.NormGroups[day][meal][slot];
                 if (!group.isFilled())
                     continue;
-                m_db.query()
-                    .prepare(QStringLiteral(
-                        "INSERT INTO ANNORM (AN_ID,PEOPLECOUNT,NORMID,SPECIAL,DZIEN,POSILEK,BAZA,INDEKS) "
-                        "VALUES (:AN_ID,:PEOPLECOUNT,:NORMID,:SPECIAL,:DZIEN,:POSILEK,:BAZA,:INDEKS)"))
-                    .bind(QStringLiteral("AN_ID"), number)
+                norm.bind(QStringLiteral("AN_ID"), number)
                     .bind(QStringLiteral("PEOPLECOUNT"), group.PeopleCount)
                     .bind(QStringLiteral("NORMID"), group.NormId)
                     .bind(QStringLiteral("SPECIAL"), group.Special)
@@ -242,25 +242,25 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
 
     writeProducts(m_db, number, model.products);
 
+    SqlQuery dayPeople = m_db.query();
+    dayPeople.prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO,DAY_NO,PEOPLECOUNT) VALUES (:AN_NO,:DAY_NO,:PEOPLECOUNT)"));
     for (int day = 0; day < kAnalysisDays; ++day) {
         const double people = model.kind == 3 ? double(StrToIntNoSpaces(model.dayPeopleProf[day]))
                                               : Numbers::parseDecimal(model.dayPeople[day]).value();
         if (people == 0.0)
             continue;
-        m_db.query()
-            .prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO,DAY_NO,PEOPLECOUNT) VALUES (:AN_NO,:DAY_NO,:PEOPLECOUNT)"))
-            .bind(QStringLiteral("AN_NO"), number)
+        dayPeople.bind(QStringLiteral("AN_NO"), number)
             .bind(QStringLiteral("DAY_NO"), day + 1)
             .bind(QStringLiteral("PEOPLECOUNT"), people)
             .exec();
     }
 
+    SqlQuery menuLine = m_db.query();
+    menuLine.prepare(QStringLiteral("INSERT INTO JADLOSPISY (AN_NO,POSILEK,POZYCJA,ILOSC,DAY_NO) "
+                                    "VALUES (:AN_NO,:POSILEK,:POZYCJA,:ILOSC,:DAY_NO)"));
     for (int day = 0; day < kAnalysisDays; ++day)
         for (const MenuLine &line : model.menu[day])
-            m_db.query()
-                .prepare(QStringLiteral("INSERT INTO JADLOSPISY (AN_NO,POSILEK,POZYCJA,ILOSC,DAY_NO) "
-                                        "VALUES (:AN_NO,:POSILEK,:POZYCJA,:ILOSC,:DAY_NO)"))
-                .bind(QStringLiteral("AN_NO"), number)
+            menuLine.bind(QStringLiteral("AN_NO"), number)
                 .bind(QStringLiteral("POSILEK"), line.meal)
                 .bind(QStringLiteral("POZYCJA"), line.position)
                 .bind(QStringLiteral("ILOSC"), line.amount)

@@ -48,12 +48,12 @@ void WithoutNormsStorage::writeRows(const WithoutNormsModel &model)
     AnalysisStorage::writeProducts(m_db, number, model.products);
 
     // A day whose people edit is empty has no row.
+    SqlQuery dayPeople = m_db.query();
+    dayPeople.prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO,DAY_NO,PEOPLECOUNT) VALUES (:AN_NO,:DAY_NO,:PEOPLECOUNT)"));
     for (int day = 0; day < kAnalysisDays; ++day) {
         if (model.dayPeople[day].trimmed().isEmpty())
             continue;
-        m_db.query()
-            .prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO,DAY_NO,PEOPLECOUNT) VALUES (:AN_NO,:DAY_NO,:PEOPLECOUNT)"))
-            .bind(QStringLiteral("AN_NO"), number)
+        dayPeople.bind(QStringLiteral("AN_NO"), number)
             .bind(QStringLiteral("DAY_NO"), day + 1)
             .bind(QStringLiteral("PEOPLECOUNT"), WithoutNormsModel::peopleOf(model.dayPeople[day]).value())
             .exec();
