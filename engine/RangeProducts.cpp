@@ -4,6 +4,9 @@
 #include "db/UDB.h"
 #include "engine/SimpleAnalysisComponents.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace C = SimpleAnalysisComponents;
 
 namespace {
@@ -198,15 +201,6 @@ QStringList rangeAllergens(TDB &db)
     return trimmedNames(read);
 }
 
-QStringList rangeAllergens(TDB &db, const QString &analysisNumber, const AnalysisRange &range)
-{
-    SqlQuery read = db.query();
-    read.prepare(allergensOf(rangeRowsSql(range, true)));
-    bindRangeRows(read, analysisNumber, range);
-    read.exec();
-    return trimmedNames(read);
-}
-
 QString allergenListText(const QStringList &names)
 {
     QString text;
@@ -262,45 +256,85 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     QStringList columns{QStringLiteral("COALESCE(i.SK1, o.SK1)")};
     for (int n : components)
         columns << QStringLiteral("COALESCE(i.%1, o.%1)").arg(upperColumn(n));
+    // The allergens need every name of the range (dishes and products no table holds
+    // too), flagged as rangeAllergens flags them.
+    const QString allergen =
+        request.findAllergens
+            ? QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 a WHERE a.NAZ_PROD = r.PRODUCT AND a.%3 = 1)\n"
+                             "       OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 a WHERE a.NAZ_PROD = r.PRODUCT "
+                             "AND a.%3 = 1)) THEN 1 ELSE 0 END")
+                  .arg(productTable(ProductCatalogue::Institute, WeightKind::Market),
+                       productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn)
+            : QStringLiteral("0");
+    // Sorting the wide joined rows costs more than the rest of the statement: the grouped
+    // rows are numbered in name order instead, and put in that order here.
     RangeSums sums;
     ++sums.statementCount;
     SqlQuery read = db.query();
-    read.prepare(QStringLiteral("SELECT COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.ZRODLO, r.GRAMS, %1\n"
-                                "  FROM (SELECT x.PRODUCT, x.ZRODLO, SUM(x.QUANTITY) AS GRAMS\n"
-                                "          FROM (%2) x\n"
+    read.prepare(QStringLiteral("SELECT r.SEQ, COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.PRODUCT, r.ZRODLO, r.GRAMS, %1, %2\n"
+                                "  FROM (SELECT x.PRODUCT, x.ZRODLO, SUM(x.QUANTITY) AS GRAMS,\n"
+                                "               ROW_NUMBER() OVER (ORDER BY x.PRODUCT, x.ZRODLO) AS SEQ\n"
+                                "          FROM (%3) x\n"
                                 "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
-                                "  LEFT JOIN %3 i ON r.ZRODLO = 'I' AND i.NAZ_PROD = r.PRODUCT\n"
-                                "  LEFT JOIN %4 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT\n"
-                                " WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL\n"
-                                " ORDER BY r.PRODUCT, r.ZRODLO")
-                     .arg(columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, false), institute, own));
+                                "  LEFT JOIN %4 i ON r.ZRODLO = 'I' AND i.NAZ_PROD = r.PRODUCT\n"
+                                "  LEFT JOIN %5 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT%6")
+                     .arg(allergen, columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, request.findAllergens),
+                          institute, own,
+                          request.findAllergens ? QString()
+                                                : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL")));
     bindRangeRows(read, request.analysisNumber, request.range);
     read.exec();
 
     std::vector<bool> corrected;
     for (int n : components)
         corrected.push_back(request.wasteCorrection && n != C::kWaste && C::wasteCorrected().contains(n));
-    sums.totals.assign(size_t(components.size()), 0.0);
+    struct Row {
+        qint64 sequence;
+        bool allergen;
+        QString rangeName;                  // as the range names it
+        std::optional<RangeProductSum> sum; // when the table of its base holds it
+    };
+    std::vector<Row> rows;
     while (read.next()) {
-        RangeProductSum product;
-        product.product = read.value(0).toString();
-        product.base = read.value(1).toString().at(0);
-        product.grams = read.value(2).isNull() ? 0.0 : read.value(2).toDouble();
-        // As the composition rows: more than 0.5 % waste takes its share off, never below 0.
-        const QVariant wasteValue = read.value(3);
-        const double waste = wasteValue.isNull() ? 0.0 : wasteValue.toDouble();
-        const bool correctRow = !wasteValue.isNull() && waste > 0.5;
-        product.values.reserve(size_t(components.size()));
-        for (int k = 0; k < components.size(); ++k) {
-            const QVariant stored = read.value(4 + k);
-            double value = stored.isNull() ? 0.0 : stored.toDouble();
-            if (corrected[size_t(k)] && correctRow) {
-                const double kept = (100 - waste) * 0.01 * value;
-                value = kept > 0 ? kept : 0.0;
+        Row row{read.value(0).toLongLong(), read.value(5).toInt() == 1, read.value(2).toString(), std::nullopt};
+        if (!read.value(1).isNull()) {
+            RangeProductSum product;
+            product.product = read.value(1).toString();
+            product.base = read.value(3).toString().at(0);
+            product.grams = read.value(4).isNull() ? 0.0 : read.value(4).toDouble();
+            // As the composition rows: more than 0.5 % waste takes its share off, never below 0.
+            const QVariant wasteValue = read.value(6);
+            const double waste = wasteValue.isNull() ? 0.0 : wasteValue.toDouble();
+            const bool correctRow = !wasteValue.isNull() && waste > 0.5;
+            product.values.reserve(size_t(components.size()));
+            for (int k = 0; k < components.size(); ++k) {
+                const QVariant stored = read.value(7 + k);
+                double value = stored.isNull() ? 0.0 : stored.toDouble();
+                if (corrected[size_t(k)] && correctRow) {
+                    const double kept = (100 - waste) * 0.01 * value;
+                    value = kept > 0 ? kept : 0.0;
+                }
+                product.values.push_back(value);
             }
-            product.values.push_back(value);
-            sums.totals[size_t(k)] += value * product.grams;
+            row.sum = std::move(product);
         }
+        rows.push_back(std::move(row));
+    }
+    // A name that stands in several rows of a table gives one row each, in the order read.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.sequence < b.sequence; });
+
+    sums.totals.assign(size_t(components.size()), 0.0);
+    for (Row &row : rows) {
+        if (row.allergen) {
+            const QString name = row.rangeName.trimmed();
+            if (sums.allergens.isEmpty() || sums.allergens.constLast() != name)
+                sums.allergens << name;
+        }
+        if (!row.sum)
+            continue;
+        RangeProductSum &product = *row.sum;
+        for (size_t k = 0; k < product.values.size(); ++k)
+            sums.totals[k] += product.values[k] * product.grams;
         sums.grams += product.grams;
         sums.products.push_back(std::move(product));
     }

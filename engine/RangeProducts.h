@@ -30,6 +30,8 @@ struct RangeProductsRequest {
     bool dishEnergyAfterWaste = false;
     // Also name the products of the range that the chosen tables do not hold.
     bool findMissing = false;
+    // Also name the range's allergens (sumRangeProducts only).
+    bool findAllergens = false;
 };
 
 struct RangeProductsResult {
@@ -51,8 +53,6 @@ RangeProductsResult fillRangeProducts(TDB &db, const RangeProductsRequest &reque
 // allergens: by name in the institute table, and an own product also by its own row.
 // Trimmed, each once, in name order. Throws DbError.
 QStringList rangeAllergens(TDB &db);
-// The same names read straight from the stored rows of a range, without scratch rows.
-QStringList rangeAllergens(TDB &db, const QString &analysisNumber, const AnalysisRange &range);
 // "name, name, " as the allergen memos show the names.
 QString allergenListText(const QStringList &names);
 
@@ -72,6 +72,7 @@ struct RangeSums {
     double grams = 0;                      // of every product above
     std::vector<double> totals;            // per component of the request: value times grams over 100
     QStringList missingProducts;           // as fillRangeProducts names them (findMissing only)
+    QStringList allergens;                 // as rangeAllergens names them (findAllergens only)
     int statementCount = 0;
 
     bool empty() const { return products.empty(); }
@@ -79,7 +80,8 @@ struct RangeSums {
 
 // The same figures as summing PRODUCTSTEMP after fillRangeProducts, read straight from
 // the stored rows with one statement and no scratch table: the range's rows grouped by
-// product and base in SQL, each product's composition read once. Throws DbError.
+// product and base in SQL, each product's composition read once; with findAllergens also
+// the range's allergens in the same statement. Throws DbError.
 RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request);
 
 // The range's rows of an analysis as a derived table (PRODUCT, ZRODLO, QUANTITY): the

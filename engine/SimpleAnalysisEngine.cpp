@@ -11,6 +11,7 @@
 #include "engine/PeoplePerNormGroup.h"
 #include "engine/RangeProducts.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace F = SimpleAnalysisFormulas;
@@ -153,7 +154,52 @@ RangeProductsRequest productsRequest(const SimpleAnalysisResult &result, const A
         request.components << row.component;
     request.wasteCorrection = true;
     request.dishEnergyAfterWaste = true;
+    request.findAllergens = true;
     return request;
+}
+
+} // namespace
+
+namespace {
+
+// The norm scratch tables as the run left them before its figures were read straight
+// from the norm tables: each level's rows of the range's groups, level A replacing level
+// B in TempB.
+int fillNormScratchTables(TDB &db, const SimpleAnalysisResult &result)
+{
+    int statements = 0;
+    QStringList columns;
+    for (const SimpleAnalysisRow &row : result.rows)
+        columns << row.column;
+    for (const char *table : {"TEMPZ", "TEMPB"}) {
+        ++statements;
+        db.query().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
+    for (const std::optional<LevelSource> &source : levelSources(result.request.kind)) {
+        if (!source)
+            continue;
+        if (source->emptyFirst) {
+            ++statements;
+            db.query().exec(QStringLiteral("DELETE FROM ") + source->scratchTable);
+        }
+        const QString select = QStringLiteral(
+            "SELECT t.AN_ID, t.NORMID, t.SPECIAL, n.WIEK, n.IDENT, %1t.PEOPLECOUNT, n.DZIECI\n"
+            "  FROM ANNORMTEMP t JOIN %2 n ON n.IDENT = t.NORMID\n"
+            " WHERE t.AN_ID = :AN%3 AND t.BAZA = '%4'\n");
+        ++statements;
+        SqlQuery fill = db.query();
+        fill.prepare(QStringLiteral("INSERT INTO %1 (AN_ID, NORMID, SPECIAL, WIEK, IDENT, %2PEOPLECOUNT, DZIECI)\n")
+                         .arg(source->scratchTable, leading(columns.join(QStringLiteral(", "))))
+                     + select.arg(leading(prefixed(columns, QStringLiteral("n"))), source->instituteTable,
+                                  QStringLiteral("1"), QStringLiteral("I"))
+                     + QStringLiteral("UNION ALL\n")
+                     + select.arg(leading(prefixed(columns, QStringLiteral("n"))), source->ownTable,
+                                  QStringLiteral("2"), QStringLiteral("W")));
+        fill.bind(kAn + QStringLiteral("1"), result.request.analysisNumber)
+            .bind(kAn + QStringLiteral("2"), result.request.analysisNumber)
+            .exec();
+    }
+    return statements;
 }
 
 } // namespace
@@ -163,7 +209,8 @@ int SimpleAnalysisEngine::prepareForPrintouts(TDB &db, const SimpleAnalysisResul
     const std::optional<AnalysisRange> range = rangeOf(result.request);
     if (!range || result.stop == SimpleAnalysisStop::NoNormGroupsInRange)
         return 0;
-    return fillRangeProducts(db, productsRequest(result, *range)).statementCount;
+    const int normStatements = result.request.kind == 3 ? 0 : fillNormScratchTables(db, result);
+    return normStatements + fillRangeProducts(db, productsRequest(result, *range)).statementCount;
 }
 
 SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &request)
@@ -217,10 +264,6 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &
     if (prophylactic) {
         readProphylacticNorm();
     } else {
-        for (const char *table : {"TEMPZ", "TEMPB"}) {
-            statement();
-            DB->query().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        }
         readNormLevels();
         applyLosses();
     }
@@ -234,7 +277,6 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &
     }
     computeContents();
     computeNormsAndRealisation();
-    readAllergens(*range);
     return m_result;
 }
 
@@ -293,58 +335,59 @@ void SimpleAnalysisEngine::readComponentRows()
 
 void SimpleAnalysisEngine::readNormLevels()
 {
+    // Each table on its own: one statement over the ten tables of a kind costs several
+    // times more to prepare than ten small ones.
     const QStringList columns = shownColumns();
+    const QString normColumns = columns.isEmpty() ? QString() : QStringLiteral(", ") + prefixed(columns, QStringLiteral("n"));
     const auto sources = levelSources(m_result.request.kind);
     for (size_t level = 0; level < sources.size(); ++level) {
         if (!sources[level])
             continue;
-        const LevelSource &source = *sources[level];
-        if (source.emptyFirst) {
+        // A level's groups in number order; an institute group before an own one of the same number.
+        for (const auto &[table, base] : {std::pair{sources[level]->instituteTable, QStringLiteral("I")},
+                                          std::pair{sources[level]->ownTable, QStringLiteral("W")}}) {
             statement();
-            DB->query().exec(QStringLiteral("DELETE FROM ") + source.scratchTable);
-        }
-        const QString select = QStringLiteral(
-            "SELECT t.AN_ID, t.NORMID, t.SPECIAL, n.WIEK, n.IDENT, %1t.PEOPLECOUNT, n.DZIECI\n"
-            "  FROM ANNORMTEMP t JOIN %2 n ON n.IDENT = t.NORMID\n"
-            " WHERE t.AN_ID = :AN AND t.BAZA = '%3'\n");
-        statement();
-        SqlQuery fill = DB->query();
-        fill.prepare(QStringLiteral("INSERT INTO %1 (AN_ID, NORMID, SPECIAL, WIEK, IDENT, %2PEOPLECOUNT, DZIECI)\n")
-                         .arg(source.scratchTable, leading(columns.join(QStringLiteral(", "))))
-                     + select.arg(leading(prefixed(columns, QStringLiteral("n"))), source.instituteTable,
-                                  QStringLiteral("I"))
-                     + QStringLiteral("UNION ALL\n")
-                     + select.arg(leading(prefixed(columns, QStringLiteral("n"))), source.ownTable,
-                                  QStringLiteral("W")));
-        fill.bind(kAn, m_result.request.analysisNumber).exec();
-
-        statement();
-        SqlQuery read = DB->query();
-        read.exec(QStringLiteral("SELECT NORMID, IDENT, WIEK, PEOPLECOUNT, DZIECI%1 FROM %2 ORDER BY NORMID, SPECIAL")
-                      .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columns.join(QStringLiteral(", ")),
-                           source.scratchTable));
-        while (read.next()) {
-            NormRow row;
-            row.people = number(read.value(3));
-            row.children = read.value(4).toInt() == 1;
-            (row.children ? m_result.childrenPeople : m_result.adultPeople) += row.people;
-            if (!m_levelFailed[level]) {
+            SqlQuery read = DB->query();
+            read.prepare(QStringLiteral("SELECT t.NORMID, t.SPECIAL, n.IDENT, n.WIEK, t.PEOPLECOUNT, n.DZIECI%1\n"
+                                        "  FROM ANNORMTEMP t JOIN %2 n ON n.IDENT = t.NORMID\n"
+                                        " WHERE t.AN_ID = :AN AND t.BAZA = '%3'\n"
+                                        " ORDER BY t.NORMID, t.SPECIAL")
+                             .arg(normColumns, table, base));
+            read.bind(kAn, m_result.request.analysisNumber).exec();
+            while (read.next()) {
+                NormRow row;
+                row.normId = read.value(0).toInt();
+                row.special = read.value(1).toInt();
+                row.people = number(read.value(4));
+                row.children = read.value(5).toInt() == 1;
+                row.values.reserve(size_t(columns.size()));
                 for (int r = 0; r < columns.size(); ++r) {
-                    const QString text = read.value(5 + r).toString();
+                    const QString text = read.value(6 + r).toString();
                     const std::optional<double> value = F::normValue(text);
                     if (!value) {
-                        m_levelFailed[level] = true;
-                        m_result.normProblems << NormValueProblem{
+                        row.problem = NormValueProblem{
                             int(level), kLevelNames[level],
-                            QStringLiteral("%1 (nr %2)").arg(read.value(2).toString().trimmed(),
-                                                             read.value(1).toString()),
+                            QStringLiteral("%1 (nr %2)").arg(read.value(3).toString().trimmed(),
+                                                             read.value(2).toString()),
                             m_result.rows[size_t(r)].caption, text};
                         break;
                     }
                     row.values.push_back(*value);
                 }
+                m_levelRows[level].push_back(std::move(row));
             }
-            m_levelRows[level].push_back(row);
+        }
+        std::vector<NormRow> &rows = m_levelRows[level];
+        std::stable_sort(rows.begin(), rows.end(), [](const NormRow &a, const NormRow &b) {
+            return std::pair(a.normId, a.special) < std::pair(b.normId, b.special);
+        });
+        // The first norm that is no number empties its level.
+        for (const NormRow &row : rows) {
+            (row.children ? m_result.childrenPeople : m_result.adultPeople) += row.people;
+            if (row.problem && !m_levelFailed[level]) {
+                m_levelFailed[level] = true;
+                m_result.normProblems << *row.problem;
+            }
         }
     }
 }
@@ -412,6 +455,8 @@ void SimpleAnalysisEngine::sumProducts(const AnalysisRange &range)
         return;
     }
     m_result.totalGrams = sums.grams;
+    // Every name of the range, dishes and their ingredients alike.
+    m_result.allergens = sums.allergens;
     for (size_t r = 0; r < m_result.rows.size(); ++r)
         m_result.rows[r].total = sums.totals[r];
 }
@@ -470,11 +515,4 @@ void SimpleAnalysisEngine::computeNormsAndRealisation()
                 row.realisation[size_t(level)] = F::realisation(*row.content, norm);
         }
     }
-}
-
-void SimpleAnalysisEngine::readAllergens(const AnalysisRange &range)
-{
-    // Every name of the range, dishes and their ingredients alike.
-    statement();
-    m_result.allergens = rangeAllergens(*DB, m_result.request.analysisNumber, range);
 }

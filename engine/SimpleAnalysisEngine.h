@@ -85,24 +85,28 @@ struct SimpleAnalysisResult {
 
 class SimpleAnalysisEngine {
 public:
-    // Computes the figures, leaving AnNormTemp and TempZ/TempB/TempRI/TempUL filled. Throws
+    // Computes the figures, leaving AnNormTemp filled. Throws
     // DbError when a statement fails and std::invalid_argument for a kind or range code
     // that no chooser gives.
     SimpleAnalysisResult compute(const SimpleAnalysisRequest &request);
     // compute, then prepareForPrintouts.
     SimpleAnalysisResult run(const SimpleAnalysisRequest &request);
 
-    // Fills the product scratch tables of the printouts (ANPRODTEMP1, ANPRODTEMP2,
-    // ANPRODTEMP, PRODUCTSTEMP) for the run that gave result, exactly as they stood after
-    // the run; nothing when the run stopped before the products. Returns the statements.
+    // Fills the scratch tables of the printouts (the norm levels' TempZ/TempB/TempRI/TempUL,
+    // and ANPRODTEMP1, ANPRODTEMP2, ANPRODTEMP, PRODUCTSTEMP) for the run that gave result,
+    // exactly as the run's steps once left them; nothing when the run stopped before the
+    // products. Returns the statements.
     static int prepareForPrintouts(TDB &db, const SimpleAnalysisResult &result);
 
 private:
     // One norm group's row at one level.
     struct NormRow {
+        int normId = 0;
+        int special = 0;
         double people = 0;
         bool children = false;
-        std::vector<double> values; // per shown row, while the level's texts are numbers
+        std::vector<double> values; // per shown row, up to its first text that is no number
+        std::optional<NormValueProblem> problem; // that text
     };
 
     void fillPeoplePerNormGroup(const AnalysisRange &range, const std::array<double, 5> &mealShares);
@@ -113,7 +117,6 @@ private:
     void sumProducts(const AnalysisRange &range);
     void computeContents();
     void computeNormsAndRealisation();
-    void readAllergens(const AnalysisRange &range);
 
     // Column lists of the components shown, in grid order; only names of the component
     // block are ever spliced.

@@ -21,14 +21,16 @@ const QList<int> kComponents{1, 3, 5, 11, 20};
 // twice and a dish served in two meals, an institute and an own product of one name,
 // waste above and below 0.5 %, a corrected value stored negative, empty values, a
 // product no table holds, an ingredient of no base, and a dish that is not in the
-// dish table (so has no ingredients).
+// dish table (so has no ingredients). Allergens: institute milk (so own milk too), own
+// butter, and the name of the dish that is not in the dish table.
 void insertMenu()
 {
-    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"), {{1, 0.4}, {3, 60}, {5, 3.2}, {11, 44}});
+    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"), {{1, 0.4}, {3, 60}, {5, 3.2}, {11, 44}}, true);
     insertProduct(QStringLiteral("WOPJAD01"), QStringLiteral("Mleko"), {{3, 50}, {5, 2}});
     insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Mleko"), {{1, 2}, {3, 64}, {5, 3}, {20, 7}});
     insertProduct(QStringLiteral("JADW"), QStringLiteral("Mleko"), {{3, 61}});
-    insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Masło"), {{1, 10}, {3, 700}, {5, 1}, {11, -5}});
+    insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Masło"), {{1, 10}, {3, 700}, {5, 1}, {11, -5}}, true);
+    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Zupa"), {}, true);
     insertProduct(QStringLiteral("JADW"), QStringLiteral("Masło"), {{3, 600}, {11, 3}});
     insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko"), {{1, 12.5}, {3, 52}, {20, 0.3}});
     insertProduct(QStringLiteral("WOPJAD01"), QStringLiteral("Jabłko"), {{3, 58}});
@@ -97,7 +99,15 @@ private slots:
         request.wasteCorrection = waste;
         request.findMissing = true;
         const RangeSums sums = sumRangeProducts(t.db(), request);
+        request.findAllergens = true;
+        const RangeSums withAllergens = sumRangeProducts(t.db(), request);
         const RangeProductsResult filled = fillRangeProducts(t.db(), request);
+        // The allergens read with the sums name what the scratch rows name.
+        QCOMPARE(withAllergens.allergens, rangeAllergens(t.db()));
+        QCOMPARE(sums.allergens, QStringList());
+        QCOMPARE(withAllergens.grams, sums.grams);
+        QCOMPARE(withAllergens.totals, sums.totals);
+        QCOMPARE(withAllergens.products.size(), sums.products.size());
 
         QStringList totals;
         for (int n : kComponents)
@@ -138,7 +148,7 @@ private slots:
             QVERIFY2(close(summed.value(it.key()), it.value()), qPrintable(it.key()));
     }
 
-    // Milk of both bases in one day: the institute's 350.5 g plus 80 % of the porridge's
+    // Milk of both bases in day 1: the institute's 350.5 g plus 80 % of the porridge's
     // 250 g, and the own 33.3 g plus 1 % of the compote's 200 g; butter's waste of 10 %
     // takes a tenth of its kcal, and its negative sodium counts as 0.
     void handWorkedDay()
@@ -150,6 +160,7 @@ private slots:
         request.range = *AnalysisRange::fromRangeCode(10);
         request.components = {3, 11};
         request.wasteCorrection = true;
+        request.findAllergens = true;
         const RangeSums sums = sumRangeProducts(t.db(), request);
         QMap<QString, double> grams;
         QMap<QString, std::vector<double>> values;
@@ -169,6 +180,8 @@ private slots:
         // Milk's 0.4 % waste leaves it as stored.
         QVERIFY(close(values.value(QStringLiteral("Mleko/I"))[1], 44));
         QCOMPARE(sums.missingProducts, QStringList());
+        // Butter only inside the porridge, and the soup by its own name.
+        QCOMPARE(sums.allergens, (QStringList{QStringLiteral("Masło"), QStringLiteral("Mleko"), QStringLiteral("Zupa")}));
     }
 
     void statementsDoNotGrowWithTheMenu()
