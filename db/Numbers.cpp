@@ -1,12 +1,49 @@
 #include "db/Numbers.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace Numbers {
 
+namespace {
+
+// Digits with at most one decimal comma or point inside, as nearly every stored number
+// is written, read without the locale's parser: a norm analysis reads thousands of them.
+// Both parsers round to the nearest double, so the value is the same. Anything else is
+// left to the locale's parser.
+std::optional<double> parsePlain(QStringView text)
+{
+    constexpr qsizetype kLongest = 40;
+    const qsizetype length = text.size();
+    if (length == 0 || length > kLongest)
+        return std::nullopt;
+    char digits[kLongest];
+    bool separator = false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits[i] = char(c);
+        } else if ((c == u',' || c == u'.') && !separator && i > 0 && i + 1 < length) {
+            separator = true;
+            digits[i] = '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits, digits + length, value);
+    if (error != std::errc() || end != digits + length || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 std::optional<double> parseDecimal(const QString &text)
 {
+    if (const std::optional<double> plain = parsePlain(QStringView(text).trimmed()))
+        return plain;
     QString cleaned = text.trimmed();
     cleaned.remove(QLatin1Char(' '));
     cleaned.remove(QChar(0x00A0));

@@ -11,6 +11,8 @@
 #include "engine/PeoplePerNormGroup.h"
 #include "engine/RangeProducts.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -340,12 +342,24 @@ void SimpleAnalysisEngine::readNormLevels()
     const QStringList columns = shownColumns();
     const QString normColumns = columns.isEmpty() ? QString() : QStringLiteral(", ") + prefixed(columns, QStringLiteral("n"));
     const auto sources = levelSources(m_result.request.kind);
+    // Most menus use the norms of one base only: the tables of the other are not read.
+    QSet<QString> bases;
+    {
+        statement();
+        SqlQuery read = DB->query();
+        read.prepare(QStringLiteral("SELECT DISTINCT BAZA FROM ANNORMTEMP WHERE AN_ID = :AN"));
+        read.bind(kAn, m_result.request.analysisNumber).exec();
+        while (read.next())
+            bases.insert(read.value(0).toString().trimmed());
+    }
     for (size_t level = 0; level < sources.size(); ++level) {
         if (!sources[level])
             continue;
         // A level's groups in number order; an institute group before an own one of the same number.
         for (const auto &[table, base] : {std::pair{sources[level]->instituteTable, QStringLiteral("I")},
                                           std::pair{sources[level]->ownTable, QStringLiteral("W")}}) {
+            if (!bases.contains(base))
+                continue;
             statement();
             SqlQuery read = DB->query();
             read.prepare(QStringLiteral("SELECT t.NORMID, t.SPECIAL, n.IDENT, n.WIEK, t.PEOPLECOUNT, n.DZIECI%1\n"

@@ -643,6 +643,9 @@ private slots:
         TestDatabase t;
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
+        // Norms of both bases in both menus: the tables of a base no group uses are not read.
+        insertSlotsAllMeals(kFixtureNumber, {2}, 7, QStringLiteral("W"), 3, 1);
+        insertNorm(QStringLiteral("NORMSZZW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("1900")}});
         const int small = runAnalysis(kFixtureNumber, 1, 110).statementCount;
         for (int day = 3; day <= 10; ++day) {
             insertPeople(kFixtureNumber, day, 2);
@@ -653,7 +656,6 @@ private slots:
                 insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 150, day, QStringLiteral("I"), meal);
             }
         }
-        insertNorm(QStringLiteral("NORMSZZW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("1900")}});
         const SimpleAnalysisResult large = runAnalysis(kFixtureNumber, 1, 110);
         QVERIFY(large.computed());
         QCOMPARE(large.statementCount, small);

@@ -1,0 +1,50 @@
+// Typed and stored numbers read the same whichever way the text is written.
+
+#include "db/Numbers.h"
+
+#include <QLocale>
+#include <QTest>
+
+class TestNumbers : public QObject {
+    Q_OBJECT
+private slots:
+    void parseDecimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("asCLocaleReadsIt"); // empty: refused
+        QTest::newRow("whole") << "2000" << "2000";
+        QTest::newRow("comma") << "12,5" << "12.5";
+        QTest::newRow("point") << "0.1" << "0.1";
+        QTest::newRow("leading zeros") << "007,50" << "7.50";
+        QTest::newRow("spaces around") << "  3,25 " << "3.25";
+        QTest::newRow("grouped") << "1 234,5" << "1234.5";
+        QTest::newRow("many digits") << "123456789,123456789" << "123456789.123456789";
+        QTest::newRow("last digit of a double") << "0,30000000000000004" << "0.30000000000000004";
+        QTest::newRow("long fraction") << "1,00000000000000011102230246251565" << "1.00000000000000011102230246251565";
+        QTest::newRow("negative") << "-1,5" << "-1.5";
+        QTest::newRow("plus") << "+2" << "+2";
+        QTest::newRow("exponent") << "1e3" << "1e3";
+        QTest::newRow("two separators") << "1,2,3" << "";
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("only a comma") << "," << "";
+    }
+    void parseDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, asCLocaleReadsIt);
+        const std::optional<double> value = Numbers::parseDecimal(text);
+        if (asCLocaleReadsIt.isEmpty()) {
+            QVERIFY(!value);
+            return;
+        }
+        bool ok = false;
+        const double expected = QLocale::c().toDouble(asCLocaleReadsIt, &ok);
+        QVERIFY(ok);
+        QVERIFY(value);
+        QVERIFY2(*value == expected, qPrintable(QString::number(*value, 'g', 17))); // to the last bit
+    }
+};
+
+QTEST_MAIN(TestNumbers)
+#include "tst_numbers.moc"
