@@ -33,6 +33,23 @@ double LossStorage::afterLoss(double amount, std::optional<double> percent)
     return percent ? amount * (1.0 - *percent / 100.0) : amount;
 }
 
+namespace {
+
+// The row at the query's position: ODLICZANIE at first, then every component.
+LossRow lossRowAt(const SqlQuery &query, int first)
+{
+    LossRow row;
+    row.deduct = !query.value(first).isNull() && query.value(first).toInt() == 1;
+    for (int n = 1; n <= ComponentModel::kCount; ++n) {
+        const QVariant value = query.value(first + n);
+        if (!value.isNull())
+            row.percent[size_t(n - 1)] = value.toDouble();
+    }
+    return row;
+}
+
+} // namespace
+
 std::optional<LossRow> LossStorage::read(LossGroup group) const
 {
     SqlQuery query = m_db.query();
@@ -42,14 +59,24 @@ std::optional<LossRow> LossStorage::read(LossGroup group) const
     query.exec();
     if (!query.next())
         return std::nullopt;
-    LossRow row;
-    row.deduct = !query.value(0).isNull() && query.value(0).toInt() == 1;
-    for (int n = 1; n <= ComponentModel::kCount; ++n) {
-        const QVariant value = query.value(n);
-        if (!value.isNull())
-            row.percent[size_t(n - 1)] = value.toDouble();
+    return lossRowAt(query, 0);
+}
+
+LossStorage::BothGroups LossStorage::readBoth() const
+{
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT IDENT, ODLICZANIE, %1 FROM REDUKCJE WHERE IDENT IN (:CHILDREN, :OTHERS)")
+                      .arg(ComponentModel::columnList()));
+    query.bind(QStringLiteral("CHILDREN"), int(LossGroup::Children)).bind(QStringLiteral("OTHERS"), int(LossGroup::Others));
+    query.exec();
+    BothGroups groups;
+    while (query.next()) {
+        std::optional<LossRow> &group =
+            query.value(0).toInt() == int(LossGroup::Children) ? groups.children : groups.others;
+        if (!group)
+            group = lossRowAt(query, 1);
     }
-    return row;
+    return groups;
 }
 
 void LossStorage::write(LossGroup group, const LossRow &row)

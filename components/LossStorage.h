@@ -36,6 +36,12 @@ public:
     // The group's row; nullopt when the database has none. Of two rows with the same
     // IDENT the first the database returns.
     std::optional<LossRow> read(LossGroup group) const;
+    // Both groups' rows, as read() finds them, in one statement.
+    struct BothGroups {
+        std::optional<LossRow> children;
+        std::optional<LossRow> others;
+    };
+    BothGroups readBoth() const;
 
     // Writes every column of the group's rows; a group without a row gets one, with its
     // WIEK text. Does not commit.

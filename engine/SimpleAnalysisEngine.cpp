@@ -439,11 +439,10 @@ void SimpleAnalysisEngine::readProphylacticNorm()
 
 void SimpleAnalysisEngine::applyLosses()
 {
-    LossStorage storage(*DB);
     statement();
-    const std::optional<LossRow> children = storage.read(LossGroup::Children);
-    statement();
-    const std::optional<LossRow> adults = storage.read(LossGroup::Others);
+    const LossStorage::BothGroups losses = LossStorage(*DB).readBoth();
+    const std::optional<LossRow> &children = losses.children;
+    const std::optional<LossRow> &adults = losses.others;
     // One switch for both groups: the children's row carries it.
     const bool apply = children ? children->deduct : adults && adults->deduct;
     auto lossOf = [](const std::optional<LossRow> &row, int component) {

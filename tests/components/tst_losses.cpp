@@ -80,6 +80,15 @@ private slots:
         QCOMPARE(read->percent[3 - 1], std::optional<double>(12.5));
         QCOMPARE(read->percent[124 - 1], std::optional<double>(0.25));
         QCOMPARE(read->percent[5 - 1], std::optional<double>());
+        // Both groups in one read, as each alone.
+        const LossStorage::BothGroups both = storage.readBoth();
+        QVERIFY(both.children && both.others);
+        QVERIFY(both.children->deduct && !both.others->deduct);
+        QCOMPARE(both.children->percent, read->percent);
+        QCOMPARE(both.others->percent, storage.read(LossGroup::Others)->percent);
+        // A second row of a group is not taken.
+        t.exec(QStringLiteral("INSERT INTO REDUKCJE (WIEK, IDENT, SK3) VALUES ('dzieci 1-6', 1, 99)"));
+        QCOMPARE(storage.readBoth().children->percent[3 - 1], std::optional<double>(12.5));
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -91,6 +100,7 @@ private slots:
         QVERIFY(t.db().commit());
         LossStorage storage(t.db());
         QVERIFY(!storage.read(LossGroup::Others));
+        QVERIFY(!storage.readBoth().others && storage.readBoth().children);
 
         LossRow others;
         others.deduct = true;
