@@ -4,6 +4,8 @@
 #include "db/UDB.h"
 #include "engine/SimpleAnalysisComponents.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <optional>
 
@@ -266,6 +268,10 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
                   .arg(productTable(ProductCatalogue::Institute, WeightKind::Market),
                        productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn)
             : QStringLiteral("0");
+    // The missing products are the grouped rows that no table holds, unless the dish rows
+    // of the allergens are among them: then they are read apart.
+    const bool missingApart = request.findMissing && request.findAllergens;
+    const bool everyRow = request.findAllergens || request.findMissing;
     // Sorting the wide joined rows costs more than the rest of the statement: the grouped
     // rows are numbered in name order instead, and put in that order here.
     RangeSums sums;
@@ -280,8 +286,8 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
                                 "  LEFT JOIN %5 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT%6")
                      .arg(allergen, columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, request.findAllergens),
                           institute, own,
-                          request.findAllergens ? QString()
-                                                : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL")));
+                          everyRow ? QString()
+                                   : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL")));
     bindRangeRows(read, request.analysisNumber, request.range);
     read.exec();
 
@@ -324,12 +330,21 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.sequence < b.sequence; });
 
     sums.totals.assign(size_t(components.size()), 0.0);
-    for (Row &row : rows) {
-        if (row.allergen) {
-            const QString name = row.rangeName.trimmed();
-            if (sums.allergens.isEmpty() || sums.allergens.constLast() != name)
-                sums.allergens << name;
+    // Trimmed, each once, in name order.
+    const auto addName = [](QStringList &names, QSet<QString> &seen, const QString &name) {
+        const QString trimmed = name.trimmed();
+        if (!seen.contains(trimmed)) {
+            seen.insert(trimmed);
+            names << trimmed;
         }
+    };
+    QSet<QString> allergens;
+    QSet<QString> missing;
+    for (Row &row : rows) {
+        if (row.allergen)
+            addName(sums.allergens, allergens, row.rangeName);
+        if (request.findMissing && !missingApart && !row.sum)
+            addName(sums.missingProducts, missing, row.rangeName);
         if (!row.sum)
             continue;
         RangeProductSum &product = *row.sum;
@@ -341,7 +356,7 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     for (double &total : sums.totals)
         total /= 100.0;
 
-    if (request.findMissing) {
+    if (missingApart) {
         ++sums.statementCount;
         SqlQuery missing = db.query();
         missing.prepare(QStringLiteral(

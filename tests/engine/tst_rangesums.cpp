@@ -127,6 +127,7 @@ private slots:
                                     .arg(sums.totals[size_t(k)])
                                     .arg(expected.value(2 + k).toDouble())));
         QCOMPARE(sums.missingProducts, filled.missingProducts);
+        QCOMPARE(withAllergens.missingProducts, filled.missingProducts);
 
         // Per product: the grams of its composition rows, each product and base once.
         SqlQuery perProduct = t.db().query();
