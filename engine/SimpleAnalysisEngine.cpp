@@ -160,13 +160,8 @@ RangeProductsRequest productsRequest(const SimpleAnalysisResult &result, const A
     return request;
 }
 
-} // namespace
-
-namespace {
-
-// The norm scratch tables as the run left them before its figures were read straight
-// from the norm tables: each level's rows of the range's groups, level A replacing level
-// B in TempB.
+// The norm scratch tables of a run, filled with its printouts' product rows: each level's
+// norm rows of the range's groups, level A replacing level B in TempB.
 int fillNormScratchTables(TDB &db, const SimpleAnalysisResult &result)
 {
     int statements = 0;
