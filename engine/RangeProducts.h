@@ -80,8 +80,9 @@ struct RangeSums {
 
 // The same figures as summing PRODUCTSTEMP after fillRangeProducts, read straight from
 // the stored rows with one statement and no scratch table: the range's rows grouped by
-// product and base in SQL, each product's composition read once; with findAllergens also
-// the range's allergens in the same statement. Throws DbError.
+// product and base in SQL, each product's composition read once. The allergens and the
+// products the tables lack come from the same statement; asked both at once, the missing
+// products take a second one. Throws DbError.
 RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request);
 
 // The range's rows of an analysis as a derived table (PRODUCT, ZRODLO, QUANTITY): the
