@@ -122,10 +122,10 @@ QStringList SimpleAnalysisResult::cellTexts(int row) const
     return cells;
 }
 
-QStringList SimpleAnalysisEngine::shownColumns() const
+QStringList SimpleAnalysisResult::shownColumns() const
 {
     QStringList columns;
-    for (const SimpleAnalysisRow &row : m_result.rows)
+    for (const SimpleAnalysisRow &row : rows)
         columns << row.column;
     return columns;
 }
@@ -165,9 +165,7 @@ RangeProductsRequest productsRequest(const SimpleAnalysisResult &result, const A
 int fillNormScratchTables(TDB &db, const SimpleAnalysisResult &result)
 {
     int statements = 0;
-    QStringList columns;
-    for (const SimpleAnalysisRow &row : result.rows)
-        columns << row.column;
+    const QStringList columns = result.shownColumns();
     for (const char *table : {"TEMPZ", "TEMPB"}) {
         ++statements;
         db.query().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
@@ -334,7 +332,7 @@ void SimpleAnalysisEngine::readNormLevels()
 {
     // Each table on its own: one statement over the ten tables of a kind costs several
     // times more to prepare than ten small ones.
-    const QStringList columns = shownColumns();
+    const QStringList columns = m_result.shownColumns();
     const QString normColumns = columns.isEmpty() ? QString() : QStringLiteral(", ") + prefixed(columns, QStringLiteral("n"));
     const auto sources = levelSources(m_result.request.kind);
     // Most menus use the norms of one base only: the tables of the other are not read.

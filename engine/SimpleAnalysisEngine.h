@@ -81,6 +81,9 @@ struct SimpleAnalysisResult {
     QStringList cellTexts(int row) const;
     // Row index of a component, or -1 when it is not shown.
     int rowOf(int component) const;
+    // The columns of the components shown, in grid order; only names of the component
+    // block are ever spliced.
+    QStringList shownColumns() const;
 };
 
 class SimpleAnalysisEngine {
@@ -118,9 +121,6 @@ private:
     void computeContents();
     void computeNormsAndRealisation();
 
-    // Column lists of the components shown, in grid order; only names of the component
-    // block are ever spliced.
-    QStringList shownColumns() const;
     int statement() { return ++m_result.statementCount; }
 
     SimpleAnalysisResult m_result;
