@@ -8,6 +8,10 @@
 #include <QProgressDialog>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 QString &programOverride()
 {
@@ -22,8 +26,13 @@ QString GbakResult::failureText() const
         return QString();
     if (!started)
         return startError;
+    if (interrupted)
+        return QStringLiteral("Program kończy pracę: przerwano pracę programu gbak, zanim ją skończył.");
     if (stopped)
         return QStringLiteral("Przerwano pracę programu gbak.");
+    if (volumeEnded)
+        return QStringLiteral("Program gbak nie mógł dokończyć pracy: plik kopii zapasowej skończył się przed końcem "
+                              "danych albo nie dało się go dalej zapisywać (brak miejsca na dysku).");
     const QString text = output.trimmed();
     if (crashed)
         return QStringLiteral("Program gbak zakończył się nieprawidłowo.") + (text.isEmpty() ? QString() : u'\n' + text);
@@ -61,12 +70,29 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Q
     process.setProgram(tool);
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // Nothing to read: where gbak would ask for another volume it reads the end at once.
+    process.setStandardInputFile(QProcess::nullDevice());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!credentials.user.isEmpty())
         environment.insert(QStringLiteral("ISC_USER"), credentials.user);
     if (!credentials.password.isEmpty())
         environment.insert(QStringLiteral("ISC_PASSWORD"), credentials.password);
     process.setProcessEnvironment(environment);
+    const pid_t parentPid = ::getpid();
+    process.setChildProcessModifier([parentPid] {
+        // The program blocks its ending signals in every thread (it takes them itself);
+        // the tool gets them back, so that it can be stopped.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        // A session of its own has no terminal: gbak asks for a volume on the terminal
+        // when it has one, whatever its input is.
+        ::setsid();
+        // The tool ends with the program, also when the program is killed outright.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parentPid)
+            ::_exit(127); // the program ended before the line above took effect
+    });
 
     QProgressDialog progress(label, QStringLiteral("Przerwij"), 0, 0, parent);
     progress.setWindowTitle(QStringLiteral("Proszę czekać"));
@@ -77,7 +103,12 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Q
 
     QEventLoop loop;
     bool failedToStart = false;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::finished, &loop, [&](int exitCode, QProcess::ExitStatus status) {
+        result.finished = true;
+        result.exitCode = exitCode;
+        result.crashed = status == QProcess::CrashExit && !result.stopped;
+        loop.quit();
+    });
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             failedToStart = true;
@@ -98,6 +129,17 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Q
         loop.exec();
     QObject::disconnect(&progress, nullptr, &process, nullptr); // closing the dialog counts as a cancel
     progress.close();
+    if (!failedToStart && !result.finished) {
+        // The wait ended without the tool: the program is ending (a signal, or its display
+        // gone ends every event loop). What the tool did so far counts for nothing.
+        result.interrupted = true;
+        QObject::disconnect(&process, nullptr, &loop, nullptr);
+        process.terminate();
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished(-1);
+        }
+    }
 
     if (failedToStart) {
         result.startError = QStringLiteral("Nie można uruchomić programu gbak (%1): %2")
@@ -106,7 +148,9 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Q
     }
     result.started = true;
     result.output = QString::fromLocal8Bit(process.readAll());
-    result.crashed = process.exitStatus() == QProcess::CrashExit && !result.stopped;
-    result.exitCode = process.exitCode();
+    // gbak at the end of a volume asks for the next one and, reading no answer, gives up.
+    result.volumeEnded = !result.succeeded()
+                         && (result.output.contains(QLatin1String("reopen that file"))
+                             || result.output.contains(QLatin1String("Backup incomplete")));
     return result;
 }

@@ -3,6 +3,12 @@
 // list, never a shell. While it works a modal progress dialog keeps the interface
 // painting; the user may stop the tool there. Credentials for a server reach gbak only
 // through ISC_USER / ISC_PASSWORD in its environment, never on its command line.
+//
+// gbak counts as successful only when it has ended by itself with success. It gets no
+// input and no terminal to ask on: where it would ask for another volume (a full disk, a
+// truncated backup) it fails at once. It ends with the program: when the program ends
+// while gbak works (a signal), the tool is stopped, and if the program dies outright the
+// system stops it.
 
 #include "db/UDB.h"
 
@@ -12,14 +18,18 @@
 class QWidget;
 
 struct GbakResult {
-    bool started = false;   // false: no tool found, or it could not be started
-    bool stopped = false;   // the user stopped it
+    bool started = false;     // false: no tool found, or it could not be started
+    bool finished = false;    // the tool ended by itself and its exit code is its own
+    bool stopped = false;     // the user stopped it
+    bool interrupted = false; // the program is ending: the wait was cut short and the tool stopped
     bool crashed = false;
+    bool volumeEnded = false; // gbak reached the end of a backup file it could not go on
+                              // with (a full disk while writing, a truncated file while reading)
     int exitCode = -1;
-    QString output;         // what the tool wrote, both channels in order
-    QString startError;     // why it did not start
+    QString output;           // what the tool wrote, both channels in order
+    QString startError;       // why it did not start
 
-    bool succeeded() const { return started && !stopped && !crashed && exitCode == 0; }
+    bool succeeded() const { return started && finished && !stopped && !interrupted && !crashed && exitCode == 0; }
     // A Polish description of the failure, with the tool's own text; empty on success.
     QString failureText() const;
 };
