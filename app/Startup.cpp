@@ -47,6 +47,7 @@
 #include "components/USkladWyb.h"
 #include "norms/UAddNormN.h"
 #include "norms/UNormy.h"
+#include "transfer/DatabaseArchive.h"
 #include "transfer/USave.h"
 #include "transfer/UImport.h"
 #include "transfer/UKopiowanie.h"
@@ -184,6 +185,8 @@ std::vector<Step> creationSteps(const Options &options)
                  Main->showDatabaseName(DB->databaseName());
              else
                  DB->DataModuleCreate();
+             // A restore cut short by the program's end is finished before anything connects.
+             DatabaseArchive::finishInterruptedRestore(DB->databaseName());
          }},
 
         {"DatabaseModul",

@@ -10,6 +10,13 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace DatabaseArchive {
 
 namespace {
@@ -23,6 +30,97 @@ QString removalFailure(const QString &path)
 bool removeStale(const QString &path)
 {
     return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+QString movingFailure(const QString &path)
+{
+    return QStringLiteral("Nie można przenieść pliku „%1”.").arg(QDir::toNativeSeparators(path));
+}
+
+std::function<void(int)> &swapObserver()
+{
+    static std::function<void(int)> observer;
+    return observer;
+}
+
+void swapStepDone(int step)
+{
+    if (swapObserver())
+        swapObserver()(step);
+}
+
+// The engine's own lock on a database file: every Firebird engine that has the file open
+// (the embedded one of any program, a server on this machine) holds a lock on it, so
+// taking it exclusively succeeds only when nobody has the database open, and keeps
+// everybody out while it is held.
+class DatabaseFileLock {
+public:
+    explicit DatabaseFileLock(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        m_error = errno;
+        release();
+    }
+    ~DatabaseFileLock() { release(); }
+    DatabaseFileLock(const DatabaseFileLock &) = delete;
+    DatabaseFileLock &operator=(const DatabaseFileLock &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    bool usedElsewhere() const { return m_error == EWOULDBLOCK; }
+    QString errorText() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The names keptFileName gives beside databaseFile.
+QStringList keptFilesBeside(const QString &databaseFile)
+{
+    const QFileInfo info(databaseFile);
+    const QString pattern =
+        info.completeBaseName() + QStringLiteral("-*") + (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+    QStringList files;
+    for (const QString &name : info.dir().entryList({pattern}, QDir::Files))
+        files << info.dir().filePath(name);
+    return files;
+}
+
+// Puts the checked restored file in place of databaseFile and keeps the old one as kept.
+// First the old file gets its kept name as a second link, then the new file takes the
+// database's name in one step: a database is under that name at every instant, and a
+// swap cut short between the two is recognised by the kept name being the database
+// itself (finishInterruptedRestore). Where the folder allows no second link the old
+// file is copied instead.
+Outcome swapIn(const QString &databaseFile, const QString &restored, const QString &kept)
+{
+    const QByteArray database = QFile::encodeName(databaseFile);
+    if (::link(database.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(databaseFile, kept))
+        return {false, QStringLiteral("Nie można zachować pliku „%1” jako „%2”.")
+                           .arg(QDir::toNativeSeparators(databaseFile), QDir::toNativeSeparators(kept))};
+    swapStepDone(1);
+    if (::rename(QFile::encodeName(restored).constData(), database.constData()) != 0) {
+        QFile::remove(kept);
+        return {false, movingFailure(restored)};
+    }
+    swapStepDone(2);
+    return {true, QString()};
 }
 
 } // namespace
@@ -77,6 +175,10 @@ Outcome backup(TDB &db, const QString &backupFile, QWidget *parent)
     const QFileInfo written(partial);
     if (!result.succeeded() || !written.isFile() || written.size() == 0) {
         QFile::remove(partial);
+        if (result.volumeEnded)
+            return {false, QStringLiteral("Kopia zapasowa nie zmieściła się w katalogu „%1”: brak miejsca na dysku. "
+                                          "Zwolnij miejsce albo wybierz inny katalog.")
+                               .arg(QDir::toNativeSeparators(QFileInfo(backupFile).absolutePath()))};
         QString detail = result.failureText();
         if (detail.isEmpty())
             detail = QStringLiteral("Program gbak nie utworzył pliku „%1”.").arg(QDir::toNativeSeparators(backupFile));
@@ -139,10 +241,28 @@ Outcome restore(TDB &db, const QString &backupFile, QWidget *parent, QString *ke
     if (!removeStale(restored))
         return {false, removalFailure(restored)};
 
+    // Nobody else may have the database open: what they wrote would go into the replaced
+    // file and be lost. The lock keeps them out until the restored file is in place.
+    db.close();
+    DatabaseFileLock lock(databaseFile);
+    if (!lock.held()) {
+        if (lock.usedElsewhere())
+            return {false, QStringLiteral("Z bazy danych „%1” korzysta teraz inny program. Dane można wczytać "
+                                          "dopiero wtedy, gdy nikt inny z niej nie korzysta: zamknij tamten program "
+                                          "i spróbuj ponownie.")
+                               .arg(QDir::toNativeSeparators(databaseFile))};
+        return {false, QStringLiteral("Nie można otworzyć pliku bazy danych „%1”: %2")
+                           .arg(QDir::toNativeSeparators(databaseFile), lock.errorText())};
+    }
+
     const GbakResult result =
         GbakRunner::run({QStringLiteral("-c"), backupFile, restored}, QStringLiteral("Trwa przywracanie danych..."), parent);
     if (!result.succeeded() || !QFileInfo(restored).isFile()) {
         QFile::remove(restored);
+        if (result.volumeEnded)
+            return {false, QStringLiteral("Plik „%1” nie jest pełną kopią zapasową: kończy się przed końcem danych "
+                                          "(kopia ucięta lub uszkodzona).")
+                               .arg(QDir::toNativeSeparators(backupFile))};
         QString detail = result.failureText();
         if (detail.isEmpty())
             detail = QStringLiteral("Program gbak nie utworzył bazy danych.");
@@ -153,29 +273,47 @@ Outcome restore(TDB &db, const QString &backupFile, QWidget *parent, QString *ke
         return {false, problem};
     }
 
-    // The swap: the old file is kept under a dated name; a failure puts it back.
-    db.close();
     const QString kept = keptFileName(databaseFile, QDateTime::currentDateTime());
-    if (!QFile::rename(databaseFile, kept)) {
+    if (const Outcome swapped = swapIn(databaseFile, restored, kept); !swapped.ok) {
         QFile::remove(restored);
-        return {false, QStringLiteral("Nie można przenieść pliku „%1”.").arg(QDir::toNativeSeparators(databaseFile))};
+        return swapped;
     }
-    if (!QFile::rename(restored, databaseFile)) {
-        QFile::remove(restored);
-        QFile::rename(kept, databaseFile);
-        return {false, QStringLiteral("Nie można przenieść pliku „%1”.").arg(QDir::toNativeSeparators(restored))};
-    }
+    lock.release();
     try {
         db.connection();
     } catch (const DbError &e) {
+        // The old file takes its name back in one step.
         db.close();
-        QFile::remove(databaseFile);
-        QFile::rename(kept, databaseFile);
+        ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(databaseFile).constData());
         return {false, e.fullText()};
     }
     if (keptFile)
         *keptFile = kept;
     return {true, QString()};
+}
+
+bool finishInterruptedRestore(const QString &databaseName)
+{
+    const QString databaseFile = localDatabaseFile(databaseName);
+    if (databaseFile.isEmpty() || !QFileInfo::exists(databaseFile))
+        return false;
+    for (const QString &kept : keptFilesBeside(databaseFile)) {
+        if (!sameFile(kept, databaseFile))
+            continue;
+        // The old file got its kept name, the restored one has not yet taken its place.
+        const QString restored = databaseFile + QStringLiteral(".new");
+        if (QFileInfo::exists(restored))
+            return ::rename(QFile::encodeName(restored).constData(), QFile::encodeName(databaseFile).constData()) == 0;
+        // Nothing to put in place: the kept name is no copy, only a second name of the database.
+        QFile::remove(kept);
+        return false;
+    }
+    return false;
+}
+
+void setSwapObserver(std::function<void(int step)> observer)
+{
+    swapObserver() = std::move(observer);
 }
 
 } // namespace DatabaseArchive

@@ -4,12 +4,16 @@
 // while gbak reads the file; the next statement connects again.
 //
 // A restore never writes over the open database: gbak restores into a new file beside
-// it, the new file is checked, and only then is the connection closed, the old file kept
-// under a dated name and the new one moved into its place.
+// it, the new file is checked, and only then is the old file kept under a dated name and
+// the new one moved into its place, so that a database is there under the program's name
+// at every instant; then the connection is opened again. It runs only while no other
+// program has the database open, and keeps it locked against them until the swap is done.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 class TDB;
@@ -38,6 +42,14 @@ Outcome backup(TDB &db, const QString &backupFile, QWidget *parent = nullptr);
 // failure the database stays as it was and no new file is left behind. *keptFile gets
 // the name the old file is kept under.
 Outcome restore(TDB &db, const QString &backupFile, QWidget *parent = nullptr, QString *keptFile = nullptr);
+
+// Run at start-up before anything connects: finishes a restore whose swap was cut short
+// (the program killed between its steps), so that the restored database is in place and
+// the replaced one kept. True when there was one to finish.
+bool finishInterruptedRestore(const QString &databaseName);
+
+// Called after each step of a restore's swap with the step's number (tests).
+void setSwapObserver(std::function<void(int step)> observer);
 
 // What is missing from the database file for it to be one of the program's: the tables
 // and the set-up rows; empty when nothing is.

@@ -1,5 +1,6 @@
 #include "transfer/USave.h"
 
+#include "db/ProgramEnd.h"
 #include "db/UDB.h"
 #include "transfer/DatabaseArchive.h"
 #include "widgets/FileChooser.h"
@@ -8,6 +9,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -23,6 +25,14 @@ QPointer<TSave> Save;
 
 namespace {
 const QString kFailed = QStringLiteral("Nie skopiowano");
+
+QSettings programSettings()
+{
+    return QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0"));
+}
+
+// The backup file the last "Kopiuj dane" made; "Wczytaj dane" starts in its folder.
+const QString kLastBackupKey = QStringLiteral("LastBackup");
 
 void reportFailure(const QString &detail, QWidget *parent)
 {
@@ -90,9 +100,16 @@ TSave::TSave(QWidget *parent)
 
 QString TSave::defaultFolder()
 {
-    return QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0"))
-        .value(QStringLiteral("ArchZoda"), QDir::home().filePath(QStringLiteral("ArchZoda")))
-        .toString();
+    return programSettings().value(QStringLiteral("ArchZoda"), QDir::home().filePath(QStringLiteral("ArchZoda"))).toString();
+}
+
+QString TSave::lastBackupFolder()
+{
+    const QString lastBackup = programSettings().value(kLastBackupKey).toString();
+    if (lastBackup.isEmpty())
+        return QString();
+    const QString folder = QFileInfo(lastBackup).absolutePath();
+    return QFileInfo(folder).isDir() ? QDir::toNativeSeparators(folder) : QString();
 }
 
 void TSave::showEvent(QShowEvent *event)
@@ -105,11 +122,14 @@ void TSave::showEvent(QShowEvent *event)
 void TSave::FormShow()
 {
     Folder = defaultFolder();
+    if (!Backup && !lastBackupFolder().isEmpty())
+        Folder = lastBackupFolder();
     Katalog->setText(Folder);
     if (Backup) {
         setWindowTitle(QStringLiteral("Kopiuj dane - szybka kopia"));
         Label1->setText(QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
-        Label2->setText(QStringLiteral("W podanej lokacji zostanie utworzony katalog z dzisiejszą datą."));
+        Label2->setText(QStringLiteral("Kopia zostanie zapisana w podanym katalogu w pliku %1, z dzisiejszą datą w nazwie.")
+                            .arg(DatabaseArchive::backupFileName(QDate::currentDate())));
     } else {
         setWindowTitle(QStringLiteral("Wczytaj dane"));
         Label1->setText(QStringLiteral("Wczytaj kopię zapasową z katalogu :"));
@@ -156,10 +176,14 @@ bool TSave::BackupDatabase()
         return false;
 
     const DatabaseArchive::Outcome outcome = DatabaseArchive::backup(*DB, ArchivePath, this);
-    if (outcome.ok)
+    if (ProgramEnd::hasRun())
+        return true; // the program is ending: nobody to tell
+    if (outcome.ok) {
+        programSettings().setValue(kLastBackupKey, ArchivePath);
         Msg::plain(QStringLiteral("Informacja"), QStringLiteral("Poprawnie zakończono archiwizację"), this);
-    else
+    } else {
         reportFailure(outcome.detail, this);
+    }
     return true;
 }
 
@@ -174,9 +198,27 @@ bool TSave::RestoreDatabase()
     Folder = file;
     ArchivePath = file;
 
-    const DatabaseArchive::Outcome outcome = DatabaseArchive::restore(*DB, ArchivePath, this);
+    // Nothing is replaced before the user has agreed, knowing which copy replaces what.
+    const QDateTime written = QFileInfo(file).lastModified();
+    if (!Msg::askYesNo(QStringLiteral("Potwierdzenie"),
+                       QStringLiteral("Wczytać dane z kopii zapasowej „%1” z dnia %2, godz. %3?\n\n"
+                                      "Wszystkie obecne dane programu zostaną zastąpione danymi z tej kopii. "
+                                      "Obecna baza danych zostanie zachowana w osobnym pliku obok niej.")
+                           .arg(QDir::toNativeSeparators(file), written.toString(QStringLiteral("dd.MM.yyyy")),
+                                written.toString(QStringLiteral("HH:mm"))),
+                       this))
+        return false;
+
+    QString kept;
+    const DatabaseArchive::Outcome outcome = DatabaseArchive::restore(*DB, ArchivePath, this, &kept);
+    if (ProgramEnd::hasRun())
+        return true; // the program is ending: nobody to tell
     if (outcome.ok)
-        Msg::plain(QStringLiteral("Informacja"), QStringLiteral("Poprawnie zakończono przywracanie danych"), this);
+        Msg::plain(QStringLiteral("Informacja"),
+                   QStringLiteral("Poprawnie zakończono przywracanie danych\n\n"
+                                  "Poprzednia baza danych została zachowana w pliku „%1”.")
+                       .arg(QDir::toNativeSeparators(kept)),
+                   this);
     else
         reportFailure(outcome.detail, this);
     return true;

@@ -40,6 +40,9 @@ public:
 
     // The location shown first: setting "ArchZoda", by default ~/ArchZoda.
     static QString defaultFolder();
+    // The folder of the last backup made, where "Wczytaj dane" starts; empty when none
+    // was made or its folder is gone.
+    static QString lastBackupFolder();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // "Kopiuj dane" and "Wczytaj dane" with the real gbak, on the program's own main window.
@@ -77,6 +80,34 @@ private:
         return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
 
+    QStringList keptFiles() { return QDir(t().folder()).entryList({QStringLiteral("ZODA-*.GDB")}, QDir::Files); }
+
+    static QString markerOf(const QString &databaseFile)
+    {
+        TDB other;
+        other.setDatabaseName(databaseFile);
+        SqlQuery query = other.query();
+        query.exec(QStringLiteral("SELECT NAZWA FROM POSILKI WHERE ID_POSILKI = 0"));
+        return query.scalar().toString();
+    }
+
+    static QString restoreQuestion(const QString &backupFile)
+    {
+        const QDateTime written = QFileInfo(backupFile).lastModified();
+        return QStringLiteral("Wczytać dane z kopii zapasowej „%1” z dnia %2, godz. %3?\n\n"
+                              "Wszystkie obecne dane programu zostaną zastąpione danymi z tej kopii. "
+                              "Obecna baza danych zostanie zachowana w osobnym pliku obok niej.")
+            .arg(backupFile, written.toString(QStringLiteral("dd.MM.yyyy")), written.toString(QStringLiteral("HH:mm")));
+    }
+
+    // The real gbak behind a script that first runs the given commands.
+    QString wrappedGbak(const QString &commands)
+    {
+        const QString real = GbakRunner::program();
+        // The time limit only keeps a tool that waits for an answer from hanging the test.
+        return writeStandInGbak(m_dir.path(), commands + QStringLiteral("\nexec timeout -k 5 120 '%1' \"$@\"").arg(real));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -106,9 +137,14 @@ private slots:
     void dialogTextsOfBothModes()
     {
         QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("ArchZoda"));
+        QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("LastBackup"));
         Main->Kopiujdane1->trigger();
         QCOMPARE(Save->windowTitle(), QStringLiteral("Kopiuj dane - szybka kopia"));
         QCOMPARE(Save->Label1->text(), QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
+        // The backup is one file in the chosen folder, no folder of its own.
+        QCOMPARE(Save->Label2->text(),
+                 QStringLiteral("Kopia zostanie zapisana w podanym katalogu w pliku %1, z dzisiejszą datą w nazwie.")
+                     .arg(DatabaseArchive::backupFileName(QDate::currentDate())));
         QCOMPARE(Save->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda")));
         retypeText(Save->Katalog, QStringLiteral("/inny"));
         click(Save->AnulujBut);
@@ -134,6 +170,15 @@ private slots:
         QCOMPARE(Save->ArchivePath, todaysBackup(folder));
         // The connection comes back with the next statement.
         QCOMPARE(marker(), QStringLiteral("przed kopią"));
+
+        // "Wczytaj dane" starts where the last backup went, and its chooser there too.
+        Main->Wczytajdane1->trigger();
+        QCOMPARE(Save->Katalog->text(), folder);
+        click(Save->ZatwierdzBut);
+        QCOMPARE(m_choices.size(), 1);
+        QCOMPARE(m_choices.last().startPath, folder);
+        click(Save->AnulujBut);
+        m_choices.clear();
 
         // The same day again: nothing runs until the user agrees to replace the file.
         const qint64 size = QFileInfo(todaysBackup(folder)).size();
@@ -198,21 +243,32 @@ private slots:
         QVERIFY(Save->isVisible());
         QCOMPARE(marker(), QStringLiteral("po kopii"));
 
+        // Nothing is replaced before the user has agreed, told which copy replaces what.
         m_chosen = backup;
+        messages().answerNext(QMessageBox::No);
         click(Save->ZatwierdzBut);
-        QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono przywracanie danych"));
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(messages().lastText(), restoreQuestion(backup));
+        QCOMPARE(messages().messages().last().defaultButton, QMessageBox::No);
+        QVERIFY(Save->isVisible());
+        QCOMPARE(marker(), QStringLiteral("po kopii"));
+        QCOMPARE(filesIn(t().folder()), QStringList(QStringLiteral("ZODA.GDB")));
+
+        messages().clear();
+        messages().answerNext(QMessageBox::Yes);
+        click(Save->ZatwierdzBut);
         QVERIFY(!Save->isVisible());
         QCOMPARE(marker(), QStringLiteral("w kopii"));
 
-        // The replaced file is kept beside the database, unchanged.
-        QStringList kept = QDir(t().folder()).entryList({QStringLiteral("ZODA-*.GDB")}, QDir::Files);
+        // The replaced file is kept beside the database, unchanged, and the user is told where.
+        const QStringList kept = keptFiles();
         QCOMPARE(kept.size(), 1);
         QCOMPARE(filesIn(t().folder()), QStringList({kept.first(), QStringLiteral("ZODA.GDB")}));
-        TDB old;
-        old.setDatabaseName(QDir(t().folder()).filePath(kept.first()));
-        SqlQuery query = old.query();
-        query.exec(QStringLiteral("SELECT NAZWA FROM POSILKI WHERE ID_POSILKI = 0"));
-        QCOMPARE(query.scalar().toString(), QStringLiteral("po kopii"));
+        const QString keptPath = QDir(t().folder()).filePath(kept.first());
+        QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono przywracanie danych\n\n"
+                                                       "Poprzednia baza danych została zachowana w pliku „%1”.")
+                                            .arg(keptPath));
+        QCOMPARE(markerOf(keptPath), QStringLiteral("po kopii"));
     }
 
     void badRestores_data()
@@ -260,6 +316,7 @@ private slots:
         }
         const QStringList before = filesIn(t().folder());
 
+        messages().answerNext(QMessageBox::Yes);
         run(Main->Wczytajdane1, file);
         QFile::setPermissions(t().folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(m_choices.isEmpty());
@@ -267,6 +324,168 @@ private slots:
                  qPrintable(messages().lastText()));
         QCOMPARE(filesIn(t().folder()), before);
         QCOMPARE(marker(), QStringLiteral("znacznik"));
+    }
+
+    // gbak asks on its input for another volume when the target folder is full or the
+    // backup ends early; it gets no input, so it fails at once, and the user is told why.
+    void toolThatWouldAskForAVolume_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("backup into a full folder")
+            << true << QStringLiteral("Kopia zapasowa nie zmieściła się w katalogu „%1”: brak miejsca na dysku.");
+        QTest::newRow("restore of a truncated backup")
+            << false << QStringLiteral("Plik „%1” nie jest pełną kopią zapasową: kończy się przed końcem danych");
+    }
+
+    void toolThatWouldAskForAVolume()
+    {
+        QFETCH(bool, backup);
+        QFETCH(QString, detail);
+        setMarker(QStringLiteral("w kopii"));
+        const QString earlier = makeBackup();
+        QFile earlierFile(earlier);
+        QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+        const QByteArray earlierBytes = earlierFile.readAll();
+        earlierFile.close();
+        setMarker(QStringLiteral("po kopii"));
+        const QStringList databaseFiles = filesIn(t().folder());
+
+        if (backup) {
+            // Every write into the target fails as on a full disk.
+            GbakRunner::setProgram(wrappedGbak(QStringLiteral("for last in \"$@\"; do :; done\n"
+                                                              "rm -f \"$last\"; ln -s /dev/full \"$last\"")));
+            messages().answerNext(QMessageBox::Yes); // replace today's backup
+            run(Main->Kopiujdane1, QFileInfo(earlier).absolutePath());
+            detail = detail.arg(QFileInfo(earlier).absolutePath());
+        } else {
+            const QString truncated = m_dir.filePath(QStringLiteral("ucięta.GBK"));
+            QFile file(truncated);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlierBytes.left(earlierBytes.size() / 2));
+            file.close();
+            GbakRunner::setProgram(wrappedGbak(QString()));
+            messages().answerNext(QMessageBox::Yes);
+            run(Main->Wczytajdane1, truncated);
+            detail = detail.arg(truncated);
+        }
+        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\n") + detail),
+                 qPrintable(messages().lastText()));
+        QVERIFY(!messages().lastText().contains(QStringLiteral("Press return")));
+
+        // The earlier backup and the database are as they were.
+        QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+        QCOMPARE(earlierFile.readAll(), earlierBytes);
+        QCOMPARE(filesIn(QFileInfo(earlier).absolutePath()), QStringList(QFileInfo(earlier).fileName()));
+        QCOMPARE(filesIn(t().folder()), databaseFiles);
+        QCOMPARE(marker(), QStringLiteral("po kopii"));
+    }
+
+    // Another program (or a second connection) has the database open: the restore is
+    // refused before anything changes, so nothing it writes goes into a replaced file.
+    void restoreRefusedWhileTheDatabaseIsInUse_data()
+    {
+        QTest::addColumn<bool>("otherProgram");
+        QTest::newRow("another program") << true;
+        QTest::newRow("another connection") << false;
+    }
+
+    void restoreRefusedWhileTheDatabaseIsInUse()
+    {
+        QFETCH(bool, otherProgram);
+        setMarker(QStringLiteral("w kopii"));
+        const QString backup = makeBackup();
+        setMarker(QStringLiteral("po kopii"));
+        const QStringList before = filesIn(t().folder());
+
+        QProcess isql;
+        TDB connection;
+        if (otherProgram) {
+            DB->close(); // the embedded engine lets one program at a time have the file
+            // isql attaches first, then runs what it reads: the file appears once it has the database.
+            const QString attached = m_dir.filePath(QStringLiteral("isql-attached"));
+            QFile::remove(attached);
+            isql.setProcessChannelMode(QProcess::ForwardedChannels);
+            isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), t().path()});
+            QVERIFY(isql.waitForStarted(30000));
+            isql.write(QStringLiteral("SHELL touch '%1';\n").arg(attached).toUtf8());
+            QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(attached) || isql.state() != QProcess::Running; }, 60000));
+            QCOMPARE(isql.state(), QProcess::Running);
+        } else {
+            connection.setDatabaseName(t().path());
+            connection.connection();
+        }
+
+        messages().answerNext(QMessageBox::Yes);
+        run(Main->Wczytajdane1, backup);
+        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\nZ bazy danych „%1” korzysta teraz "
+                                                                 "inny program.")
+                                                      .arg(t().path())),
+                 qPrintable(messages().lastText()));
+        QCOMPARE(filesIn(t().folder()), before);
+
+        if (otherProgram) {
+            isql.closeWriteChannel();
+            QVERIFY(isql.waitForFinished(60000));
+        } else {
+            connection.close();
+        }
+        QCOMPARE(marker(), QStringLiteral("po kopii"));
+    }
+
+    // The swap leaves a database under the program's name at every step; a program killed
+    // between the steps has the restore finished at its next start.
+    void swapCutShort_data()
+    {
+        QTest::addColumn<int>("cutAfter");
+        QTest::newRow("whole") << 0;
+        QTest::newRow("cut after keeping the old file") << 1;
+        QTest::newRow("cut after moving the new file in") << 2;
+    }
+
+    void swapCutShort()
+    {
+        QFETCH(int, cutAfter);
+        setMarker(QStringLiteral("w kopii"));
+        const QString backup = makeBackup();
+        setMarker(QStringLiteral("po kopii"));
+
+        QList<int> stepsWithoutDatabase;
+        int steps = 0;
+        DatabaseArchive::setSwapObserver([&](int step) {
+            ++steps;
+            if (!QFileInfo(t().path()).isFile() || QFileInfo(t().path()).size() == 0)
+                stepsWithoutDatabase << step;
+            if (step == cutAfter)
+                throw std::runtime_error("program killed");
+        });
+        bool cut = false;
+        try {
+            QVERIFY(DatabaseArchive::restore(*DB, backup).ok);
+        } catch (const std::runtime_error &) {
+            cut = true;
+        }
+        DatabaseArchive::setSwapObserver({});
+        QCOMPARE(cut, cutAfter != 0);
+        QCOMPARE(steps, cutAfter == 0 ? 2 : cutAfter);
+        QCOMPARE(stepsWithoutDatabase, QList<int>());
+
+        // The next start finishes what the swap began.
+        DB->close();
+        QCOMPARE(DatabaseArchive::finishInterruptedRestore(t().path()), cutAfter == 1);
+        QVERIFY(!DatabaseArchive::finishInterruptedRestore(t().path()));
+        const QStringList kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(filesIn(t().folder()), QStringList({kept.first(), QStringLiteral("ZODA.GDB")}));
+        QCOMPARE(marker(), QStringLiteral("w kopii"));
+        DB->close();
+        const QString keptPath = QDir(t().folder()).filePath(kept.first());
+        struct stat database {};
+        struct stat keptFile {};
+        QCOMPARE(::stat(QFile::encodeName(t().path()).constData(), &database), 0);
+        QCOMPARE(::stat(QFile::encodeName(keptPath).constData(), &keptFile), 0);
+        QVERIFY(database.st_ino != keptFile.st_ino); // a file of its own, not a second name
+        QCOMPARE(markerOf(keptPath), QStringLiteral("po kopii"));
     }
 
     // Through a server: the credentials go to gbak in its environment, never among its
