@@ -53,18 +53,17 @@ public:
         return values;
     }
 
-    // A product row by its SourceCode; a row of no known catalogue is looked for among the
-    // institute's products first, then among the own ones.
+    // A product row by its SourceCode: looked for in the table the code names, then in
+    // the other one, so a product stored in the other catalogue still counts. A row of no
+    // known catalogue is looked for among the institute's products first.
     std::optional<PerHundred> readBySource(const QString &source, const QString &name)
     {
-        const QString code = source.trimmed();
-        if (code == QLatin1String("I"))
-            return read(ProductCatalogue::Institute, name);
-        if (code == QLatin1String("W"))
-            return read(ProductCatalogue::Own, name);
-        if (std::optional<PerHundred> institute = read(ProductCatalogue::Institute, name))
-            return institute;
-        return read(ProductCatalogue::Own, name);
+        const bool ownFirst = source.trimmed() == QLatin1String("W");
+        const ProductCatalogue first = ownFirst ? ProductCatalogue::Own : ProductCatalogue::Institute;
+        const ProductCatalogue second = ownFirst ? ProductCatalogue::Institute : ProductCatalogue::Own;
+        if (std::optional<PerHundred> found = read(first, name))
+            return found;
+        return read(second, name);
     }
 
 private:
@@ -134,9 +133,10 @@ Result compute(TDB &db, const QList<RecipeProductRow> &rows, bool marketWeights,
         }
     }
 
+    // The losses of the card's group, when that group's "Odliczać" asks for them.
     const std::optional<LossRow> losses = LossStorage(db).read(
         consumer == RecipeConsumer::Children ? LossGroup::Children : LossGroup::Others);
-    if (losses) {
+    if (losses && losses->deduct) {
         for (int j = 0; j < kComponents; ++j) {
             const int number = ComponentModel::numberOfColumn(QString::fromLatin1(components()[j].column));
             result.values[j] = float(LossStorage::afterLoss(result.values[j], losses->percent[size_t(number - 1)]));

@@ -1,10 +1,12 @@
 #pragma once
 // The nutrition of one portion of a recipe card: 21 components summed over the card's
 // products from their composition per 100 g, less each product's waste, then reduced by
-// the processing and plate losses of the card's consumer group.
+// the processing and plate losses of the card's consumer group when that group's box
+// "Odliczać" asks for them.
 //
 // Each product is read from the table its SourceCode names ("I" institute, "W" own) in the
-// card's weight kind; a dish ("P") counts as its ingredients, each in grams of the dish row.
+// card's weight kind, or from the other catalogue's table when that one lacks it; a dish
+// ("P") counts as its ingredients, each in grams of the dish row.
 
 #include "analysis/RecipeStorage.h"
 

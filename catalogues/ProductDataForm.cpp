@@ -176,9 +176,6 @@ bool TProductDataForm::isEditable(int component) const
 QString TProductDataForm::rowCaption(int component) const
 {
     switch (component) {
-    case 9:
-        return m_kind == Kind::OwnProduct ? QStringLiteral("Węglowodany przyswajalne")
-                                          : QStringLiteral("Węglowodany ogółem");
     case 28: return QStringLiteral("Witamina B");
     case 43:
     case 51:
@@ -217,7 +214,9 @@ void TProductDataForm::buildPages()
             QWidget *pageWidget = PageControl2->widget(page);
             auto *market = new QGroupBox(QStringLiteral("Rynkowe"), pageWidget);
             auto *edible = new QGroupBox(QStringLiteral("Jadalne"), pageWidget);
-            edible->setVisible(false); // carries the edible values without showing them
+            // The institute's twin carries the edible values without showing them; own
+            // products are typed in both weights.
+            edible->setVisible(m_kind == Kind::OwnProduct);
             column.market = new QGridLayout(market);
             column.edible = new QGridLayout(edible);
             auto *boxes = new QHBoxLayout;
@@ -286,7 +285,7 @@ void TProductDataForm::showValue(WeightKind weight, int component)
     if (!edit)
         return;
     PageControl2->setCurrentIndex(ComponentModel::component(component).tab);
-    if (weight == WeightKind::Market) {
+    if (edit->isVisibleTo(this)) {
         edit->setFocus();
         edit->selectAll();
     }

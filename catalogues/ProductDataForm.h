@@ -1,7 +1,8 @@
 #pragma once
 // The product data dialog shared by the own products (TAddProdN) and the institute's
-// products (TAllProdIZZR): code, name, the 124 values of the market row and of the
-// edible row on the component pages, and the allergen box. The value edits are made
+// products (TAllProdIZZR): code, name, the 124 values of the market row ("Rynkowe") and
+// of the edible row ("Jadalne") side by side on the component pages, and the allergen
+// box. The institute's twin shows the market values only and carries the edible ones. The value edits are made
 // from the component model; edits "Edit3".."Edit250" keep their numbers so every
 // component has a fixed edit in both twins.
 //

@@ -96,8 +96,7 @@ void TProdukty::PoprawButClick()
         return;
     }
     m_editing = product;
-    // Values the dialog cannot leave empty: the edible edits are not shown, so an empty
-    // stored value there could never be corrected. Empty shows as 0.
+    // Values the dialog cannot leave empty: a value stored empty shows as 0.
     ProductEntry entry = ProductText::entryOf(*product);
     entry.market = ProductText::zeroWhereEmpty(entry.market);
     entry.edible = ProductText::zeroWhereEmpty(entry.edible);

@@ -2,7 +2,8 @@
 // Processing and plate losses: the rows of REDUKCJE, one per consumer group, found by
 // IDENT as every reader finds them (1 children aged 1 to 6, 2 everyone else). A loss is
 // a percentage of a component's amount; a component without a stored value loses
-// nothing. ODLICZANIE asks for the losses to be deducted.
+// nothing. ODLICZANIE asks for the losses of its own group to be deducted: each group's
+// flag decides for that group's people alone.
 //
 //     LossStorage storage(*DB);
 //     if (const auto children = storage.read(LossGroup::Children))
@@ -27,6 +28,10 @@ using ComponentLosses = std::array<std::optional<double>, ComponentModel::kCount
 struct LossRow {
     bool deduct = false; // ODLICZANIE = 1
     ComponentLosses percent{};
+
+    // The percent of component n that this group's people lose: the stored loss when the
+    // group's own box "Odliczać" asks for it, else 0 (as for no stored value).
+    double deductedPercent(int n) const { return deduct ? percent[size_t(n - 1)].value_or(0.0) : 0.0; }
 };
 
 class LossStorage {

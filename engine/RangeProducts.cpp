@@ -373,3 +373,24 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     }
     return sums;
 }
+
+QStringList ownProductsWithoutValues(TDB &db, const RangeProductsRequest &request)
+{
+    QStringList anyValue;
+    for (const QString &column : ComponentModel::columns())
+        anyValue << QStringLiteral("o.%1 <> 0").arg(column.toUpper());
+    // Named when the table holds the product and none of its rows of that name holds a value.
+    SqlQuery read = db.query();
+    read.prepare(QStringLiteral("SELECT DISTINCT TRIM(r.PRODUCT)\n"
+                                "  FROM (%2) r\n"
+                                " WHERE r.ZRODLO = 'W'\n"
+                                "   AND EXISTS (SELECT 1 FROM %1 o WHERE o.NAZ_PROD = r.PRODUCT)\n"
+                                "   AND NOT EXISTS (SELECT 1 FROM %1 o WHERE o.NAZ_PROD = r.PRODUCT\n"
+                                "                      AND (%3))\n"
+                                " ORDER BY 1")
+                     .arg(productTable(ProductCatalogue::Own, request.weights),
+                          rangeRowsSql(request.range, false), anyValue.join(QStringLiteral(" OR "))));
+    bindRangeRows(read, request.analysisNumber, request.range);
+    read.exec();
+    return trimmedNames(read);
+}

@@ -85,6 +85,12 @@ struct RangeSums {
 // products take a second one. Throws DbError.
 RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request);
 
+// The own products of the range whose row in the own table of the request's weights
+// holds no value (every component empty or 0), which the analysis thus counts as nothing
+// at all: an own product entered with its market values only has such an edible row.
+// Trimmed, each once, in name order. One statement. Throws DbError.
+QStringList ownProductsWithoutValues(TDB &db, const RangeProductsRequest &request);
+
 // The range's rows of an analysis as a derived table (PRODUCT, ZRODLO, QUANTITY): the
 // product rows as stored, and each dish, its rows summed, as its ingredients in grams of
 // that sum; with dishRows also the dish rows themselves. Its placeholders are bound by

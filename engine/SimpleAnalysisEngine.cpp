@@ -436,10 +436,11 @@ void SimpleAnalysisEngine::applyLosses()
     const LossStorage::BothGroups losses = LossStorage(*DB).readBoth();
     const std::optional<LossRow> &children = losses.children;
     const std::optional<LossRow> &adults = losses.others;
-    // One switch for both groups: the children's row carries it.
-    const bool apply = children ? children->deduct : adults && adults->deduct;
+    // Each group's own "Odliczać" decides for its people; a group whose box is clear (or
+    // that has no row) loses nothing, and its people still weigh in the mix.
+    const bool apply = (children && children->deduct) || (adults && adults->deduct);
     auto lossOf = [](const std::optional<LossRow> &row, int component) {
-        return row ? row->percent[size_t(component - 1)].value_or(0.0) : 0.0;
+        return row ? row->deductedPercent(component) : 0.0;
     };
     auto fraction = [&](int component) {
         return F::lossFraction(apply, m_result.childrenPeople, m_result.adultPeople, lossOf(children, component),

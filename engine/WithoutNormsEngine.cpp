@@ -192,6 +192,11 @@ WithoutNormsResult WithoutNormsEngine::compute(TDB &db, const WithoutNormsReques
     const RangeSums sums = sumRangeProducts(db, products);
     result.statementCount += sums.statementCount;
     result.missingProducts = sums.missingProducts;
+    // An own product entered with its market values only counts as nothing in edible weights.
+    if (request.weights == WeightKind::Edible) {
+        ++result.statementCount;
+        result.ownWithoutValues = ownProductsWithoutValues(db, products);
+    }
     if (sums.empty()) {
         result.stop = WithoutNormsStop::NoProducts;
         return result;

@@ -46,6 +46,7 @@ struct WithoutNormsResult {
     int people = 0;                    // the people of the range's days, whole persons
     double totalGrams = 0;             // of the range's products
     QStringList missingProducts;       // products of the range the weight tables do not hold
+    QStringList ownWithoutValues;      // in edible weights: own products whose edible row holds no value
     int statementCount = 0;            // SQL statements of the run
 
     // The four cells of a grid row: caption, unit, total, per person (empty without people).

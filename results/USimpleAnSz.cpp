@@ -111,8 +111,9 @@ void TSimpleAnSz::FormShow()
     });
     if (!m_ran)
         return;
-    if (!m_result.missingProducts.isEmpty())
-        Msg::warning(QStringLiteral("Ostrzeżenie"), missingProductsMessage(m_result.missingProducts, m_request.weights),
+    if (!m_result.missingProducts.isEmpty() || !m_result.ownWithoutValues.isEmpty())
+        Msg::warning(QStringLiteral("Ostrzeżenie"),
+                     missingProductsMessage(m_result.missingProducts, m_request.weights, m_result.ownWithoutValues),
                      this);
     if (m_result.stop == WithoutNormsStop::NoProducts) {
         Msg::plain(kErrorCaption, TSimpleAnForm::noDataInRangeMessage(), this);
@@ -151,11 +152,19 @@ void TSimpleAnSz::showRows()
     SimpAnGrid->setMinimumWidth(gridWidth);
 }
 
-QString TSimpleAnSz::missingProductsMessage(const QStringList &names, WeightKind weights)
+QString TSimpleAnSz::missingProductsMessage(const QStringList &names, WeightKind weights,
+                                            const QStringList &ownWithoutValues)
 {
     const QString table = weights == WeightKind::Market ? QStringLiteral("rynkowych") : QStringLiteral("jadalnych");
-    return QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach %1, więc analiza ich nie liczy:\n%2")
-        .arg(table, names.join(QLatin1Char('\n')));
+    QStringList parts;
+    if (!names.isEmpty())
+        parts << QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach %1, więc analiza ich nie liczy:\n%2")
+                     .arg(table, names.join(QLatin1Char('\n')));
+    if (!ownWithoutValues.isEmpty())
+        parts << QStringLiteral("Te produkty własne nie mają wpisanych wartości o wagach %1, więc analiza liczy je "
+                                "jako zero:\n%2")
+                     .arg(table, ownWithoutValues.join(QLatin1Char('\n')));
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 Reports::AnalysisHeaderTexts TSimpleAnSz::headerTextsOf(const QString &firmName, const QString &firmAddress,
@@ -189,22 +198,22 @@ QList<QStringList> TSimpleAnSz::gridTexts() const
     return rows;
 }
 
-bool TSimpleAnSz::runCanBePrinted()
+bool TSimpleAnSz::runCanBePrinted(bool perPerson)
 {
     if (!m_ran || m_result.stop == WithoutNormsStop::NoProducts) {
         Msg::plain(kErrorCaption, TSimpleAnForm::noDataInRangeMessage(), this);
         return false;
     }
-    if (m_result.stop == WithoutNormsStop::NoPeople) {
+    if (perPerson && m_result.stop == WithoutNormsStop::NoPeople) {
         Msg::plain(kErrorCaption, TSimpleAnForm::noPeopleMessage(), this);
         return false;
     }
     return true;
 }
 
-void TSimpleAnSz::print(const std::function<Reports::Report()> &build)
+void TSimpleAnSz::print(const std::function<Reports::Report()> &build, bool perPerson)
 {
-    if (!runCanBePrinted())
+    if (!runCanBePrinted(perPerson))
         return;
     std::optional<Reports::Report> report;
     runShowingExceptions([&report, &build] { report = build(); });
@@ -248,5 +257,5 @@ void TSimpleAnSz::JadlospisButClick()
         // No losses here: the energy is the catalogues' as the products were entered.
         return Reports::perPersonMenuReport(
             SimpleAnalysisPrintoutRows::prepareMenuEntries(*DB, double(m_result.people), 0.0));
-    });
+    }, true);
 }

@@ -43,8 +43,10 @@ public:
     static Reports::AnalysisHeaderTexts headerTextsOf(const QString &firmName, const QString &firmAddress,
                                                       const TInputDatesSz *window);
 
-    // Names the products of the range that the weight tables do not hold.
-    static QString missingProductsMessage(const QStringList &names, WeightKind weights);
+    // Names the products of the range that the weight tables do not hold, and the own
+    // products whose edible row holds no value (counted as nothing in edible weights).
+    static QString missingProductsMessage(const QStringList &names, WeightKind weights,
+                                          const QStringList &ownWithoutValues = {});
 
     void ReportButClick();
     void ZapotrzebowanieButClick();
@@ -55,10 +57,11 @@ protected:
 
 private:
     // After a run that stopped, its message instead of a printout of stale scratch rows.
-    bool runCanBePrinted();
+    // The totals and the product list need no people; the menu per person does.
+    bool runCanBePrinted(bool perPerson);
     // The product scratch tables of this run, filled once per run.
     void preparePrintoutRows();
-    void print(const std::function<Reports::Report()> &build);
+    void print(const std::function<Reports::Report()> &build, bool perPerson = false);
     void showRows();
     QList<QStringList> gridTexts() const;
 

@@ -6,6 +6,7 @@
 #include "widgets/Application.h"
 #include "widgets/FormParts.h"
 #include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,6 +81,9 @@ void TZapZbiorcze::FormShow()
             for (int column = 0; column < cells.size(); ++column)
                 DBGrid1->setItem(row, column, new QTableWidgetItem(cells[column]));
         }
+        // The first row is current, and marked as chosen, as it looks.
+        if (DBGrid1->rowCount() > 0)
+            DBGrid1->setCurrentCell(0, 0);
     });
 }
 
@@ -88,6 +92,9 @@ QStringList TZapZbiorcze::chosenNumbers() const
     QList<int> rows;
     for (const QModelIndex &index : DBGrid1->selectionModel()->selectedRows())
         rows << index.row();
+    // Nothing marked: the row the list shows as current is the choice.
+    if (rows.isEmpty() && DBGrid1->currentIndex().isValid())
+        rows << DBGrid1->currentIndex().row();
     std::sort(rows.begin(), rows.end());
     QStringList numbers;
     for (int row : rows)
@@ -96,11 +103,21 @@ QStringList TZapZbiorcze::chosenNumbers() const
     return numbers;
 }
 
+QString TZapZbiorcze::nothingChosenMessage()
+{
+    return QStringLiteral("Wybierz z listy analizy, których zapotrzebowanie ma być wydrukowane.");
+}
+
 void TZapZbiorcze::RaportButClick()
 {
+    const QStringList numbers = chosenNumbers();
+    if (numbers.isEmpty()) {
+        Msg::plain(QStringLiteral("Błąd"), nothingChosenMessage(), this);
+        return;
+    }
     std::optional<Reports::Report> report;
-    runShowingExceptions([this, &report] {
-        const CollectiveDemand::Result demand = CollectiveDemand::compute(*DB, chosenNumbers());
+    runShowingExceptions([&numbers, &report] {
+        const CollectiveDemand::Result demand = CollectiveDemand::compute(*DB, numbers);
         report = Reports::demandReport(demand.rows, allergenListText(demand.allergens));
     });
     if (report && showPrintout)

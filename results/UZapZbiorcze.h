@@ -1,7 +1,8 @@
 #pragma once
 // "Zapotrzebowanie zbiorcze": the stored analyses with norms in a list; "Wydruk" prints one
 // demand list for the chosen ones, every product with its grams summed over all of them,
-// and their allergens.
+// and their allergens. The marked rows are the choice, or the current row when none is
+// marked; with neither, "Wydruk" asks for a choice and prints nothing.
 
 #include "engine/CollectiveDemand.h"
 #include "reports/ReportLayer.h"
@@ -24,8 +25,11 @@ public:
     void ZamknijButClick();
 
     QTableWidget *list() const { return DBGrid1; }
-    // The numbers of the chosen analyses, top to bottom.
+    // The numbers of the chosen analyses, top to bottom: the marked rows, or the current
+    // row when none is marked.
     QStringList chosenNumbers() const;
+    // What "Wydruk" says when no analysis is chosen.
+    static QString nothingChosenMessage();
 
     // Where the printout goes: the print preview unless replaced.
     std::function<void(const Reports::Report &report)> showPrintout;

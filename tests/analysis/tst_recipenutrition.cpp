@@ -25,8 +25,10 @@ void insertProduct(TestDatabase &t, const QString &table, const QString &name, d
         .exec();
 }
 
-// An institute carrot and an own carrot of the same name, an own sauce, and a salad dish of
-// 50 g carrot and 25 g sauce per 100 g. Losses of energy: 20 % for small children, 10 % for the others.
+// An institute carrot and an own carrot of the same name, an own sauce, an institute groat,
+// a salad dish of 50 g carrot and 25 g sauce per 100 g, and a porridge of 50 g groats per
+// 100 g whose ingredient names the own catalogue. Losses of energy: 20 % for small
+// children, 10 % for the others, both groups' boxes "Odliczać" ticked.
 void fillCatalogue(TestDatabase &t)
 {
     insertProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Marchew"), 20, 200, 10);
@@ -38,8 +40,11 @@ void fillCatalogue(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO POTRAWY (ID_POTRAWY, KOD, NAZ_PROD, WAGAO) VALUES (1, 'P1', 'Surówka', 200)"));
     t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Surówka', 'Marchew', 50, 'I', 100)"));
     t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Surówka', 'Sos', 25, 'W', 50)"));
-    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 20 WHERE IDENT = 1"));
-    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 10 WHERE IDENT = 2"));
+    insertProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Kasza"), 0, 350, 10);
+    t.exec(QStringLiteral("INSERT INTO POTRAWY (ID_POTRAWY, KOD, NAZ_PROD, WAGAO) VALUES (2, 'P2', 'Owsianka', 200)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Owsianka', 'Kasza', 50, 'W', 100)"));
+    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 20, ODLICZANIE = 1 WHERE IDENT = 1"));
+    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 10, ODLICZANIE = 1 WHERE IDENT = 2"));
 }
 
 RecipeProductRow product(const char *name, const char *grams, const char *source)
@@ -83,6 +88,15 @@ private slots:
             << "5,00";
         QTest::newRow("unknown product adds nothing") << QList{product("Nieznany", "100", "I")} << true << others
                                                       << "0,00" << "0,00";
+        // A product that the table of its code lacks is read from the other catalogue's.
+        // 10 g own sauce: 30 kcal less 10 %.
+        QTest::newRow("institute code, own product") << QList{product("Sos", "10", "I")} << true << others << "27,00"
+                                                     << "0,20";
+        // 100 g institute groats: 350 kcal less 10 %.
+        QTest::newRow("own code, institute product") << QList{product("Kasza", "100", "W")} << true << others
+                                                     << "315,00" << "10,00";
+        QTest::newRow("dish ingredient in the other catalogue") << QList{product("Owsianka", "200", "P")} << true
+                                                                << others << "315,00" << "10,00";
     }
 
     void perPortion()
@@ -99,6 +113,38 @@ private slots:
         QCOMPARE(RecipeNutrition::format(result.values[0]), energy);
         QCOMPARE(RecipeNutrition::format(result.values[3]), protein);
         QCOMPARE(RecipeNutrition::format(result.values[1]), QStringLiteral("0,00"));
+    }
+
+    // The card deducts its group's losses when that group's box "Odliczać" is ticked; the
+    // other group's box does not matter. 100 g institute carrot: 160 kcal before losses.
+    void lossesFollowTheGroupsOwnBox_data()
+    {
+        QTest::addColumn<RecipeConsumer>("consumer");
+        QTest::addColumn<bool>("childrenBox");
+        QTest::addColumn<bool>("othersBox");
+        QTest::addColumn<QString>("energy");
+        const auto children = RecipeConsumer::Children;
+        const auto others = RecipeConsumer::Others;
+        QTest::newRow("others, their box ticked") << others << false << true << "144,00";
+        QTest::newRow("others, only the children's box") << others << true << false << "160,00";
+        QTest::newRow("children, their box ticked") << children << true << false << "128,00";
+        QTest::newRow("children, only the others' box") << children << false << true << "160,00";
+        QTest::newRow("no box ticked") << others << false << false << "160,00";
+    }
+    void lossesFollowTheGroupsOwnBox()
+    {
+        QFETCH(RecipeConsumer, consumer);
+        QFETCH(bool, childrenBox);
+        QFETCH(bool, othersBox);
+        QFETCH(QString, energy);
+        TestDatabase t;
+        fillCatalogue(t);
+        t.exec(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = %1 WHERE IDENT = 1").arg(childrenBox ? 1 : 0));
+        t.exec(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = %1 WHERE IDENT = 2").arg(othersBox ? 1 : 0));
+        const RecipeNutrition::Result result =
+            RecipeNutrition::compute(t.db(), {product("Marchew", "100", "I")}, true, consumer);
+        QCOMPARE(RecipeNutrition::format(result.values[0]), energy);
+        QCOMPARE(RecipeNutrition::format(result.values[3]), QStringLiteral("8,00"));
     }
 
     void gramsThatCannotBeUsedStopIt()

@@ -36,7 +36,7 @@ void fillCatalogue(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD, SK1, SK3) VALUES (1, 'W', 'Sos', 0, 300)"));
     t.exec(QStringLiteral("INSERT INTO POTRAWY (ID_POTRAWY, KOD, NAZ_PROD, WAGAO) VALUES (1, 'P1', 'Surówka', 200)"));
     t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Surówka', 'Marchew', 50, 'I', 100)"));
-    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 10 WHERE IDENT = 2"));
+    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 10, ODLICZANIE = 1 WHERE IDENT = 2"));
     t.db().CommitTransaction();
 }
 

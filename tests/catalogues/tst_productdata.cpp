@@ -5,6 +5,7 @@
 #include "catalogues/UAllProdIZZR.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,19 @@ class TestProductData : public QObject {
     static QLineEdit *edit(QWidget *form, int number)
     {
         return form->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(number));
+    }
+
+    // The caption at the left of a value edit, in the grid row of its block.
+    static QLabel *rowLabel(QLineEdit *edit)
+    {
+        auto *grid = qobject_cast<QGridLayout *>(edit->parentWidget()->layout());
+        if (!grid)
+            return nullptr;
+        const int index = grid->indexOf(edit);
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        QLayoutItem *item = grid->itemAtPosition(row, 0);
+        return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
     }
 
 private slots:
@@ -189,17 +203,53 @@ private slots:
         QCOMPARE(form->Edit2->maxLength(), institute ? 67 : 64);
     }
 
-    void edibleValuesAreCarriedButNotShown()
+    // Own products are typed in both weights; the institute's twin shows the market values
+    // only and carries the edible ones.
+    void edibleValuesShownForOwnProducts_data()
     {
+        QTest::addColumn<bool>("institute");
+        QTest::newRow("own product") << false;
+        QTest::newRow("institute product") << true;
+    }
+    void edibleValuesShownForOwnProducts()
+    {
+        QFETCH(bool, institute);
         TestDatabase t;
-        TAddProdN form;
-        form.show();
-        QVERIFY(form.valueEdit(WeightKind::Market, 3)->isVisibleTo(&form));
-        QVERIFY(!form.valueEdit(WeightKind::Edible, 3)->isVisibleTo(&form));
-        const QList<QGroupBox *> boxes = form.findChildren<QGroupBox *>();
+        std::unique_ptr<TProductDataForm> form;
+        if (institute)
+            form = std::make_unique<TAllProdIZZR>();
+        else
+            form = std::make_unique<TAddProdN>();
+        form->show();
+        for (int component : {3, 9, 60, 87, 123}) {
+            form->PageControl2->setCurrentIndex(ComponentModel::component(component).tab);
+            QVERIFY(form->valueEdit(WeightKind::Market, component)->isVisibleTo(form.get()));
+            QCOMPARE(form->valueEdit(WeightKind::Edible, component)->isVisibleTo(form.get()), !institute);
+        }
+        const QList<QGroupBox *> boxes = form->findChildren<QGroupBox *>();
         QCOMPARE(boxes.size(), 2 * 14); // a pair per block column of the ten pages
         for (QGroupBox *box : boxes)
-            QCOMPARE(!box->isHidden(), box->title() == QStringLiteral("Rynkowe"));
+            QCOMPARE(!box->isHidden(), box->title() == QStringLiteral("Rynkowe") || !institute);
+        // Each edible edit stands level with the market edit of its component.
+        for (int component : {1, 9, 10, 117, 60, 124}) {
+            QLineEdit *market = form->valueEdit(WeightKind::Market, component);
+            QLineEdit *edible = form->valueEdit(WeightKind::Edible, component);
+            form->PageControl2->setCurrentIndex(ComponentModel::component(component).tab);
+            if (!institute)
+                QCOMPARE(edible->mapTo(form.get(), QPoint()).y(), market->mapTo(form.get(), QPoint()).y());
+        }
+        // A typed edible value that is not a number brings its edit forward.
+        if (!institute) {
+            form->PageControl2->setCurrentIndex(0);
+            ProductEntry entry;
+            entry.market.fill(QStringLiteral("0"));
+            entry.edible.fill(QStringLiteral("0"));
+            entry.edible[82] = QStringLiteral("x"); // component 83, "Węglowodany"
+            MessageRecorder messages;
+            QVERIFY(!form->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny")));
+            QCOMPARE(messages.lastText(), QStringLiteral("Niepoprawny format numeryczny"));
+            QCOMPARE(form->PageControl2->currentIndex(), ComponentModel::component(83).tab);
+        }
         ProductEntry entry;
         entry.code = QStringLiteral("12.1");
         entry.name = QStringLiteral("Ser");
@@ -208,13 +258,42 @@ private slots:
             entry.edible[n - 1] = QString::number(1000 + n);
         }
         entry.allergen = true;
-        form.setEntry(entry);
-        const ProductEntry back = form.entry();
+        form->setEntry(entry);
+        const ProductEntry back = form->entry();
         QCOMPARE(back.code, entry.code);
         QCOMPARE(back.name, entry.name);
         QCOMPARE(back.market, entry.market);
         QCOMPARE(back.edible, entry.edible);
         QVERIFY(back.allergen);
+    }
+
+    // Component 9 is the total carbohydrates in both twins, as every analysis and printout
+    // names it; the available carbohydrates are component 117 of the second block.
+    void rowCaptionsNameTheirComponents_data()
+    {
+        QTest::addColumn<bool>("institute");
+        QTest::addColumn<int>("component");
+        QTest::addColumn<QString>("caption");
+        for (bool institute : {false, true}) {
+            const char *twin = institute ? "institute" : "own";
+            QTest::addRow("%s, sk9", twin) << institute << 9 << QStringLiteral("Węglowodany ogółem");
+            QTest::addRow("%s, sk123", twin) << institute << 117 << QStringLiteral("Węglowodany przyswajalne");
+            QTest::addRow("%s, sk5", twin) << institute << 5 << QStringLiteral("Białko ogółem");
+        }
+    }
+    void rowCaptionsNameTheirComponents()
+    {
+        QFETCH(bool, institute);
+        QFETCH(int, component);
+        QFETCH(QString, caption);
+        std::unique_ptr<TProductDataForm> form;
+        if (institute)
+            form = std::make_unique<TAllProdIZZR>();
+        else
+            form = std::make_unique<TAddProdN>();
+        QLabel *label = rowLabel(form->valueEdit(WeightKind::Market, component));
+        QVERIFY(label);
+        QCOMPARE(label->text(), caption);
     }
 
     void userNamedCaptionsComeFromTheirNumbers()

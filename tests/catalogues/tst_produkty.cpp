@@ -55,7 +55,7 @@ private slots:
             typeText(w.dialog.Edit2, QStringLiteral("Twaróg półtłusty"));
             w.retype(5, QStringLiteral("133,5"));   // sk3, energy in kcal
             w.retype(175, QStringLiteral("0.25"));  // sk87, a point is a decimal too
-            w.retype(15, QStringLiteral("120"));    // edible sk3, not shown but carried
+            w.retype(15, QStringLiteral("120"));    // edible sk3, in the "Jadalne" group
             w.dialog.CheckAlergeny->setChecked(true);
             w.save();
             QVERIFY(!w.dialog.isVisible());

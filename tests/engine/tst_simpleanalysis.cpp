@@ -525,6 +525,56 @@ private slots:
                  cells({"270,00", "1200,00", "22,00", "1000,00", "27,00", "900,00", "30,00", "", "", "", ""}));
     }
 
+    // Each group's own "Odliczać" decides for its own people. One child (20 % of energy
+    // lost) and three others (10 %) eat 1000 g milk, 600 kcal, 150 kcal each before losses.
+    void eachGroupDeductsByItsOwnBox_data()
+    {
+        QTest::addColumn<bool>("children");
+        QTest::addColumn<bool>("others");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("content");
+        QTest::newRow("both boxes") << true << true << 0.125 << 131.25;     // (1·20 + 3·10) / 4
+        QTest::newRow("children only") << true << false << 0.05 << 142.5;   // 1·20 / 4
+        QTest::newRow("others only") << false << true << 0.075 << 138.75;   // 3·10 / 4
+        QTest::newRow("neither") << false << false << 0.0 << 150.0;
+    }
+    void eachGroupDeductsByItsOwnBox()
+    {
+        QFETCH(bool, children);
+        QFETCH(bool, others);
+        QFETCH(double, fraction);
+        QFETCH(double, content);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertAnalysis(QStringLiteral("ST"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
+        insertPeople(QStringLiteral("ST"), 1, 4);
+        insertSlotsAllMeals(QStringLiteral("ST"), {1}, 7, QStringLiteral("I"), 3, 0);
+        insertSlotsAllMeals(QStringLiteral("ST"), {1}, 8, QStringLiteral("I"), 1, 1);
+        // Both groups with RDA and EAR rows, so each counts at both levels.
+        insertNorm(QStringLiteral("NORMSZZ"), 8, QStringLiteral("1-3 lat"), true, {{3, QStringLiteral("1000")}});
+        insertNorm(QStringLiteral("NORMSZB"), 8, QStringLiteral("1-3 lat"), true, {{3, QStringLiteral("800")}});
+        insertMenuRow(QStringLiteral("ST"), QStringLiteral("Mleko"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        selectComponents({3});
+        setLosses(false, {{3, {20, 10}}});
+        for (auto [ident, deduct] : {std::pair{1, children}, std::pair{2, others}})
+            t.db().query()
+                .prepare(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = :A WHERE IDENT = :I"))
+                .bind(QStringLiteral("A"), deduct ? 1 : 0)
+                .bind(QStringLiteral("I"), ident)
+                .exec();
+
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("ST"), 1, 110);
+        QVERIFY(result.computed());
+        // A child to three others, however often the norm rows count them.
+        QVERIFY(result.childrenPeople > 0);
+        QCOMPARE(result.adultPeople, 3 * result.childrenPeople);
+        const SimpleAnalysisRow &kcal = result.rows[size_t(result.rowOf(3))];
+        QVERIFY(qAbs(kcal.lossFraction - fraction) < 1e-12);
+        QVERIFY(qAbs(result.kcalLossFraction - fraction) < 1e-12);
+        QVERIFY(kcal.content);
+        QVERIFY(qAbs(*kcal.content - content) < 1e-9);
+    }
+
     // The components shown are those flagged in the row "Liczyc", whatever other rows
     // SKLADN holds and in whatever order they were stored.
     void componentsOfTheCountedRowOnly()

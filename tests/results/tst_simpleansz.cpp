@@ -119,20 +119,22 @@ private slots:
         QTest::addColumn<int>("rangeCode");
         QTest::addColumn<bool>("edible");
         QTest::addColumn<QStringList>("shown");
-        QTest::addColumn<QString>("refusal"); // what every button says; empty: they print
+        // What "Raport", "Zapotrzebowanie" and "Jadłospis" say; empty: the button prints.
+        QTest::addColumn<QStringList>("refusals");
         QTest::addColumn<int>("filledRows");
         const QString missing = TSimpleAnSz::missingProductsMessage({QStringLiteral("Sól")}, WeightKind::Edible);
-        QTest::newRow("range without rows") << kWithoutNormsNumber << 12 << false
-                                            << QStringList{TSimpleAnForm::noDataInRangeMessage()}
-                                            << TSimpleAnForm::noDataInRangeMessage() << 0;
+        const QString noData = TSimpleAnForm::noDataInRangeMessage();
+        QTest::newRow("range without rows") << kWithoutNormsNumber << 12 << false << QStringList{noData}
+                                            << QStringList{noData, noData, noData} << 0;
+        // The totals and the product list need no people; only the menu per person does.
         QTest::newRow("nobody counted") << QStringLiteral("BZ/0") << 110 << false
-                                        << QStringList{TSimpleAnForm::noPeopleMessage()} << TSimpleAnForm::noPeopleMessage()
-                                        << 4;
+                                        << QStringList{TSimpleAnForm::noPeopleMessage()}
+                                        << QStringList{QString(), QString(), TSimpleAnForm::noPeopleMessage()} << 4;
         QTest::newRow("a product without its edible row") << kWithoutNormsNumber << 15 << true
-                                                          << QStringList{missing, TSimpleAnForm::noDataInRangeMessage()}
-                                                          << TSimpleAnForm::noDataInRangeMessage() << 0;
+                                                          << QStringList{missing, noData}
+                                                          << QStringList{noData, noData, noData} << 0;
         QTest::newRow("named, and the rest is analysed") << kWithoutNormsNumber << 10 << true << QStringList{missing}
-                                                         << QString() << 4;
+                                                         << QStringList{QString(), QString(), QString()} << 4;
     }
     void messagesAndRefusedPrintouts()
     {
@@ -140,7 +142,7 @@ private slots:
         QFETCH(int, rangeCode);
         QFETCH(bool, edible);
         QFETCH(QStringList, shown);
-        QFETCH(QString, refusal);
+        QFETCH(QStringList, refusals);
         QFETCH(int, filledRows);
         TestDatabase t;
         insertWithoutNormsCatalogues();
@@ -160,18 +162,121 @@ private slots:
         auto *grid = window.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
         QCOMPARE(grid->rowCount(), filledRows);
 
-        for (const char *button : {"ReportBut", "ZapotrzebowanieBut", "JadlospisBut"}) {
+        const QStringList buttons{QStringLiteral("ReportBut"), QStringLiteral("ZapotrzebowanieBut"),
+                                  QStringLiteral("JadlospisBut")};
+        for (int b = 0; b < buttons.size(); ++b) {
+            const QByteArray button = buttons[b].toLatin1();
             messages.clear();
             printed.report.reset();
-            window.findChild<QPushButton *>(QLatin1String(button))->click();
-            if (refusal.isEmpty()) {
-                QVERIFY2(printed.report.has_value(), button);
+            window.findChild<QPushButton *>(buttons[b])->click();
+            if (refusals[b].isEmpty()) {
+                QVERIFY2(printed.report.has_value(), button.constData());
                 QCOMPARE(messages.messages().size(), 0);
             } else {
-                QVERIFY2(!printed.report.has_value(), button);
-                QCOMPARE(messages.lastText(), refusal);
+                QVERIFY2(!printed.report.has_value(), button.constData());
+                QCOMPARE(messages.lastText(), refusals[b]);
             }
         }
+    }
+
+    // Without people the totals still print, their per-person cells empty, and so does the
+    // list of the products with their grams.
+    void printoutsWithoutPeople()
+    {
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu(QStringLiteral("BZ/0"), false);
+        MessageRecorder messages;
+        TSimpleAnSz window;
+        Printed printed;
+        printed.attach(window);
+        window.setRequest({QStringLiteral("BZ/0"), 20, WeightKind::Market});
+        window.show();
+        QCOMPARE(messages.lastText(), TSimpleAnForm::noPeopleMessage());
+        window.findChild<QPushButton *>(QStringLiteral("ReportBut"))->click();
+        // Day 2: 300 g milk (180 kcal) and 100 g bread (250 kcal).
+        QCOMPARE(linesOf(printed.text(), QStringLiteral("Energia")), QStringList{QStringLiteral("Energia [kcal] 430,00")});
+        window.findChild<QPushButton *>(QStringLiteral("ZapotrzebowanieBut"))->click();
+        QCOMPARE(linesOf(printed.text(), QStringLiteral("Mleko")), QStringList{QStringLiteral("Mleko 300,00")});
+        QCOMPARE(linesOf(printed.text(), QStringLiteral("Chleb")), QStringList{QStringLiteral("Chleb 100,00")});
+    }
+
+    // An own product whose edible row holds no value counts as nothing in edible weights,
+    // and the warning names it beside the products the tables lack.
+    void ownProductsWithoutEdibleValuesNamed_data()
+    {
+        QTest::addColumn<QString>("edibleBread"); // "zeros", "empty" or "fibre only"
+        QTest::addColumn<int>("rangeCode");
+        QTest::addColumn<bool>("edible");
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QStringList>("withoutValues");
+        QTest::addColumn<QString>("energy"); // total kcal of the range
+        // Day 1 dinner: 250 g soup, 200 g milk (50 kcal) and 50 g bread as its ingredients.
+        QTest::newRow("ingredient of a dish, zeros") << "zeros" << 13 << true << QStringList{}
+                                                     << QStringList{QStringLiteral("Chleb")} << "100,00";
+        // Day 2: 300 g milk and 100 g bread of the whole day.
+        QTest::newRow("product row, stored empty") << "empty" << 20 << true << QStringList{}
+                                                   << QStringList{QStringLiteral("Chleb")} << "150,00";
+        QTest::newRow("with the products the tables lack")
+            << "zeros" << 110 << true << QStringList{QStringLiteral("Sól")} << QStringList{QStringLiteral("Chleb")}
+            << "350,00";
+        QTest::newRow("one value is a value") << "fibre only" << 13 << true << QStringList{} << QStringList{}
+                                              << "100,00";
+        QTest::newRow("range without the product") << "zeros" << 11 << true << QStringList{} << QStringList{}
+                                                   << "100,00";
+        // Market weights read the market row: 120 + 125 kcal.
+        QTest::newRow("market weights") << "zeros" << 13 << false << QStringList{} << QStringList{} << "245,00";
+    }
+    void ownProductsWithoutEdibleValuesNamed()
+    {
+        QFETCH(QString, edibleBread);
+        QFETCH(int, rangeCode);
+        QFETCH(bool, edible);
+        QFETCH(QStringList, missing);
+        QFETCH(QStringList, withoutValues);
+        QFETCH(QString, energy);
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        // The edible row of the own bread as a product saved with its market values only.
+        t.exec(QStringLiteral("DELETE FROM JADW"));
+        QMap<int, double> values;
+        if (edibleBread == QLatin1String("zeros"))
+            for (int n = 1; n <= ComponentModel::kCount; ++n)
+                values.insert(n, 0);
+        else if (edibleBread == QLatin1String("fibre only"))
+            values.insert(83, 4);
+        insertProduct(QStringLiteral("JADW"), QStringLiteral("Chleb"), values);
+        MessageRecorder messages;
+        TSimpleAnSz window;
+        const WeightKind weights = edible ? WeightKind::Edible : WeightKind::Market;
+        window.setRequest({kWithoutNormsNumber, rangeCode, weights});
+        window.show();
+
+        QCOMPARE(window.result().ownWithoutValues, withoutValues);
+        QStringList texts;
+        for (const Msg::Request &message : messages.messages())
+            texts << message.text;
+        if (missing.isEmpty() && withoutValues.isEmpty())
+            QCOMPARE(texts, QStringList());
+        else
+            QCOMPARE(texts, QStringList{TSimpleAnSz::missingProductsMessage(missing, weights, withoutValues)});
+        auto *grid = window.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        QCOMPARE(rowTexts(grid, 0).at(2), energy);
+    }
+
+    void missingProductsMessageText()
+    {
+        QCOMPARE(TSimpleAnSz::missingProductsMessage({QStringLiteral("Sól"), QStringLiteral("Pieprz")}, WeightKind::Market),
+                 QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach rynkowych, więc analiza ich nie "
+                                "liczy:\nSól\nPieprz"));
+        QCOMPARE(TSimpleAnSz::missingProductsMessage({}, WeightKind::Edible, {QStringLiteral("Chleb")}),
+                 QStringLiteral("Te produkty własne nie mają wpisanych wartości o wagach jadalnych, więc analiza liczy "
+                                "je jako zero:\nChleb"));
+        QCOMPARE(TSimpleAnSz::missingProductsMessage({QStringLiteral("Sól")}, WeightKind::Edible, {QStringLiteral("Chleb")}),
+                 QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach jadalnych, więc analiza ich nie "
+                                "liczy:\nSól\n\nTe produkty własne nie mają wpisanych wartości o wagach jadalnych, "
+                                "więc analiza liczy je jako zero:\nChleb"));
     }
 
     void componentListInGridOrder()

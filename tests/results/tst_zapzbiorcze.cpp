@@ -94,19 +94,26 @@ private slots:
 
     void summedDemand_data()
     {
-        QTest::addColumn<QList<int>>("chosenRows"); // rows of the list: 0 A/1, 1 B/2
+        QTest::addColumn<QList<int>>("chosenRows"); // marked rows of the list: 0 A/1, 1 B/2
+        QTest::addColumn<int>("currentRow");        // -1: none
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("allergens");
         // Milk: 100 + 200 in the dish + 50 of the whole day; butter: 10 + 50 in the dish.
-        QTest::newRow("one analysis") << QList<int>{0} << QStringList{"Masło 60,00", "Mleko 350,00"}
+        QTest::newRow("one analysis") << QList<int>{0} << 0 << QStringList{"Masło 60,00", "Mleko 350,00"}
                                       << "Masło, Mleko, ";
         QTest::newRow("two analyses sharing products")
-            << QList<int>{0, 1} << QStringList{"Masło 65,00", "Mleko 550,00"} << "Masło, Mleko, ";
-        QTest::newRow("nothing chosen") << QList<int>{} << QStringList{} << "";
+            << QList<int>{0, 1} << 1 << QStringList{"Masło 65,00", "Mleko 550,00"} << "Masło, Mleko, ";
+        QTest::newRow("marked rows, not the current one") << QList<int>{0} << 1
+                                                          << QStringList{"Masło 60,00", "Mleko 350,00"}
+                                                          << "Masło, Mleko, ";
+        // Nothing marked: the row that looks current is the choice.
+        QTest::newRow("current row, none marked") << QList<int>{} << 1 << QStringList{"Masło 5,00", "Mleko 200,00"}
+                                                  << "Masło, Mleko, ";
     }
     void summedDemand()
     {
         QFETCH(QList<int>, chosenRows);
+        QFETCH(int, currentRow);
         QFETCH(QStringList, lines);
         QFETCH(QString, allergens);
         TestDatabase t;
@@ -121,6 +128,8 @@ private slots:
         for (int row : chosenRows)
             list->selectionModel()->select(list->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->selectionModel()->setCurrentIndex(currentRow < 0 ? QModelIndex() : list->model()->index(currentRow, 0),
+                                                QItemSelectionModel::NoUpdate);
         window.findChild<QToolButton *>(QStringLiteral("RaportBut"))->click();
 
         QCOMPARE(messages.messages().size(), 0);
@@ -133,6 +142,53 @@ private slots:
         const qsizetype heading = pageLines.indexOf(QRegularExpression(QStringLiteral("^\\s*Alergeny\\s*$")));
         QVERIFY(heading >= 0);
         QCOMPARE(pageLines.value(heading + 1).trimmed(), allergens.trimmed());
+    }
+
+    // Shown, the list has its first row current and chosen, as it looks; "Wydruk" prints it.
+    void firstRowChosenWhenShown()
+    {
+        TestDatabase t;
+        insertAnalyses();
+        MessageRecorder messages;
+        TZapZbiorcze window;
+        std::optional<Reports::Report> printed;
+        window.showPrintout = [&printed](const Reports::Report &report) { printed = report; };
+        window.show();
+        QCOMPARE(window.list()->currentRow(), 0);
+        QCOMPARE(window.chosenNumbers(), QStringList{QStringLiteral("A/1")});
+        window.findChild<QToolButton *>(QStringLiteral("RaportBut"))->click();
+        QVERIFY(printed);
+        QCOMPARE(productLines(reportPages(*printed).join(QLatin1Char('\f'))),
+                 (QStringList{"Masło 60,00", "Mleko 350,00"}));
+        QCOMPARE(messages.messages().size(), 0);
+    }
+
+    // With no row marked or current (an empty list too), "Wydruk" asks for a choice.
+    void nothingChosenAsksForAChoice_data()
+    {
+        QTest::addColumn<bool>("emptyList");
+        QTest::newRow("no row current") << false;
+        QTest::newRow("empty list") << true;
+    }
+    void nothingChosenAsksForAChoice()
+    {
+        QFETCH(bool, emptyList);
+        TestDatabase t;
+        if (!emptyList)
+            insertAnalyses();
+        MessageRecorder messages;
+        TZapZbiorcze window;
+        std::optional<Reports::Report> printed;
+        window.showPrintout = [&printed](const Reports::Report &report) { printed = report; };
+        window.show();
+        QTableWidget *list = window.list();
+        list->clearSelection();
+        list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        window.findChild<QToolButton *>(QStringLiteral("RaportBut"))->click();
+        QVERIFY(!printed);
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), TZapZbiorcze::nothingChosenMessage());
+        QVERIFY(window.isVisible());
     }
 };
 
