@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <unistd.h>
+
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -231,6 +233,43 @@ private slots:
         Main->show();
         QVERIFY(!Main->instanceRefused());
         QVERIFY(messages.messages().isEmpty());
+    }
+
+    // A lock file that no running instance holds and that says nothing (a crash or a full
+    // disk while it was written) or cannot be read refuses nothing either.
+    void brokenLockFileIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("blank line") << QByteArray("\n") << true;
+        QTest::newRow("no number") << QByteArray("Zoda\n") << true;
+        QTest::newRow("unreadable") << QByteArray("123\nzoda\nkomputer\n") << false;
+    }
+    void brokenLockFileIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readable);
+        if (!readable && ::geteuid() == 0)
+            QSKIP("the system administrator reads every file");
+        QFile left(lockPath());
+        QVERIFY(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        left.write(content);
+        left.close();
+        if (!readable)
+            QVERIFY(left.setPermissions(QFileDevice::WriteOwner));
+
+        TestDatabase t;
+        MessageRecorder messages;
+        startWith(t.db());
+        Main->show();
+        QVERIFY(!Main->instanceRefused());
+        QVERIFY(messages.messages().isEmpty());
+        // The lock is this instance's now: a second one is refused.
+        TMain second;
+        second.setInstanceLockPath(lockPath());
+        second.show();
+        QVERIFY(second.instanceRefused());
     }
 
     void unreachableDatabaseAtFirstShowIsReportedAndWindowStillOpens()
