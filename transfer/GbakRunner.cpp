@@ -62,6 +62,10 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Q
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // gbak would take the user from ISC_USER even for a file of the embedded engine; only
+    // the credentials given (a server's) reach it.
+    environment.remove(QStringLiteral("ISC_USER"));
+    environment.remove(QStringLiteral("ISC_PASSWORD"));
     if (!credentials.user.isEmpty())
         environment.insert(QStringLiteral("ISC_USER"), credentials.user);
     if (!credentials.password.isEmpty())

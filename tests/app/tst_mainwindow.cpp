@@ -1,3 +1,4 @@
+#include "StallingServer.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -18,6 +19,7 @@
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,8 +27,10 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <unistd.h>
@@ -270,6 +274,36 @@ private slots:
         second.setInstanceLockPath(lockPath());
         second.show();
         QVERIFY(second.instanceRefused());
+    }
+
+    // The first statement connects while the main window is being shown, before it is on
+    // screen: while the program waits for its database server the splash window says so,
+    // and it goes when the wait ends.
+    void waitForTheServerIsShown()
+    {
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "1500");
+        StallingServer server;
+        TDB silent;
+        silent.setDatabaseName(server.databaseName());
+        MessageRecorder messages;
+        startWith(silent);
+        QStringList notes; // the notes on screen a moment into the wait
+        QTimer::singleShot(300, [&notes] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    if (auto *note = window->findChild<QLabel *>(QStringLiteral("Note")))
+                        notes << note->text();
+        });
+        Main->show();
+        qunsetenv("ZODA_SERVER_TIMEOUT_MS");
+
+        QCOMPARE(notes, QStringList(QStringLiteral("Łączenie z serwerem „127.0.0.1”…")));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || !window->findChild<QLabel *>(QStringLiteral("Note")),
+                     qPrintable(window->objectName()));
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Serwer bazy danych „127.0.0.1” nie odpowiada")),
+                 qPrintable(messages.lastText()));
     }
 
     void unreachableDatabaseAtFirstShowIsReportedAndWindowStillOpens()
