@@ -117,15 +117,19 @@ private slots:
     void terminatingSignalWhileTheServerStalls_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<bool>("inAttachment");
-        QTest::newRow("part of an answer") << QByteArray(3, '\0') << false;
-        QTest::newRow("silent when attaching") << StallingServer::accept() << true;
+        QTest::addColumn<QByteArray>("laterAnswer");
+        QTest::addColumn<QString>("stage"); // what the program waits in when the signal comes
+        QTest::newRow("silent") << QByteArray() << QByteArray() << "check";
+        QTest::newRow("part of an answer to the client library")
+            << StallingServer::accept() << QByteArray(3, '\0') << "client library";
+        QTest::newRow("silent when attaching") << StallingServer::accept() << StallingServer::accept() << "attachment";
     }
     void terminatingSignalWhileTheServerStalls()
     {
         QFETCH(QByteArray, answer);
-        QFETCH(bool, inAttachment);
-        StallingServer server(answer);
+        QFETCH(QByteArray, laterAnswer);
+        QFETCH(QString, stage);
+        StallingServer server(answer, laterAnswer);
         ProgramCopy copy;
         QVERIFY(copy.copied());
         {
@@ -138,7 +142,11 @@ private slots:
         QProcess program;
         copy.start(program, environment);
         QVERIFY(QTest::qWaitFor([&] {
-            return (inAttachment ? server.askedAgain() : server.connections() > 0) || program.state() == QProcess::NotRunning;
+            if (program.state() == QProcess::NotRunning)
+                return true;
+            if (stage == QLatin1String("attachment"))
+                return server.askedAgain();
+            return server.connections() >= (stage == QLatin1String("check") ? 1 : 2);
         }, 60000));
         QCOMPARE(program.state(), QProcess::Running);
         ::kill(pid_t(program.processId()), SIGTERM);

@@ -121,21 +121,29 @@ private slots:
     void stalledServerIsReported_data()
     {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("laterAnswer"); // to the client library's own connection
         QTest::addColumn<bool>("importSource");
+        QTest::addColumn<bool>("checked"); // the check itself finds the server silent
         QTest::addColumn<bool>("attachAsked");
+        const QByteArray part(3, '\0');
+        const QByteArray accept = StallingServer::accept();
         for (bool importSource : {false, true}) {
             const char *whose = importSource ? "import source" : "program's database";
-            QTest::addRow("%s, silent", whose) << QByteArray() << importSource << false;
-            QTest::addRow("%s, part of an answer", whose) << QByteArray(3, '\0') << importSource << false;
-            QTest::addRow("%s, silent when attaching", whose) << StallingServer::accept() << importSource << true;
+            QTest::addRow("%s, silent", whose) << QByteArray() << QByteArray() << importSource << true << false;
+            QTest::addRow("%s, part of an answer", whose) << part << part << importSource << true << false;
+            QTest::addRow("%s, part of an answer to the client library", whose)
+                << accept << part << importSource << false << false;
+            QTest::addRow("%s, silent when attaching", whose) << accept << accept << importSource << false << true;
         }
     }
     void stalledServerIsReported()
     {
         QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, laterAnswer);
         QFETCH(bool, importSource);
+        QFETCH(bool, checked);
         QFETCH(bool, attachAsked);
-        StallingServer server(answer);
+        StallingServer server(answer, laterAnswer);
 
         int ticks = 0;
         QTimer ticker;
@@ -155,11 +163,12 @@ private slots:
         }
         QVERIFY2(message.startsWith(kSilent), qPrintable(message));
         QVERIFY(message.contains(QStringLiteral("(czekano 2 s)")));
-        QVERIFY(server.connections() >= 1); // the connection was accepted
+        // The check's connection, and the client library's when the check found the server answering.
+        QCOMPARE(server.connections(), checked ? 1 : 2);
         QCOMPARE(server.askedAgain(), attachAsked);
-        // The program stays painted while the server is asked; the client library's own
-        // attachment, bounded the same, cannot keep it so.
-        if (!attachAsked)
+        // The program stays painted while the server is checked; the client library's own
+        // connection, bounded the same, cannot keep it so.
+        if (checked)
             QVERIFY2(ticks > 5, qPrintable(QString::number(ticks)));
     }
 

@@ -11,7 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-StallingServer::StallingServer(const QByteArray &firstAnswer) : m_firstAnswer(firstAnswer)
+StallingServer::StallingServer(const QByteArray &answer) : StallingServer(answer, answer) {}
+
+StallingServer::StallingServer(const QByteArray &firstAnswer, const QByteArray &laterAnswer)
+    : m_firstAnswer(firstAnswer), m_laterAnswer(laterAnswer)
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address {};
@@ -57,6 +60,7 @@ QByteArray StallingServer::accept()
 void StallingServer::serve()
 {
     std::map<int, bool> clients; // connection -> answered
+    int answeredCount = 0;
     for (;;) {
         std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
         for (const auto &[fd, answered] : clients)
@@ -88,8 +92,9 @@ void StallingServer::serve()
                 continue;
             }
             clients[fd] = true;
-            if (!m_firstAnswer.isEmpty())
-                [[maybe_unused]] const ssize_t sent = ::send(fd, m_firstAnswer.constData(), m_firstAnswer.size(), MSG_NOSIGNAL);
+            const QByteArray &answer = answeredCount++ == 0 ? m_firstAnswer : m_laterAnswer;
+            if (!answer.isEmpty())
+                [[maybe_unused]] const ssize_t sent = ::send(fd, answer.constData(), answer.size(), MSG_NOSIGNAL);
         }
     }
     for (const auto &[fd, answered] : clients)

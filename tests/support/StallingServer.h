@@ -1,8 +1,9 @@
 #pragma once
 // A database server that stalls: it listens on the loopback address, takes every
 // connection and answers each one's first request with the bytes given (none, part of an
-// answer, or a whole one), then says nothing more and keeps the connection open. It runs
-// in a thread of its own, so it answers while the test waits in the client library.
+// answer, or a whole one; the later connections' may differ from the first's), then says
+// nothing more and keeps the connection open. It runs in a thread of its own, so it
+// answers while the test waits in the client library.
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +13,8 @@
 
 class StallingServer {
 public:
-    explicit StallingServer(const QByteArray &firstAnswer = QByteArray());
+    explicit StallingServer(const QByteArray &answer = QByteArray());
+    StallingServer(const QByteArray &firstAnswer, const QByteArray &laterAnswer);
     ~StallingServer();
     StallingServer(const StallingServer &) = delete;
     StallingServer &operator=(const StallingServer &) = delete;
@@ -32,6 +34,7 @@ private:
     void serve();
 
     QByteArray m_firstAnswer;
+    QByteArray m_laterAnswer;
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
     quint16 m_port = 0;
