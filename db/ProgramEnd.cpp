@@ -80,12 +80,14 @@ void takeSignals()
                     left.tv_nsec += 1000000000L;
                     --left.tv_sec;
                 }
-                signal = left.tv_sec < 0 ? -1 : ::sigtimedwait(&set, nullptr, &left);
+                // The main thread did not end the program in time: nothing it could still
+                // do outweighs ending as asked.
+                if (left.tv_sec < 0)
+                    ::_exit(128 + first);
+                signal = ::sigtimedwait(&set, nullptr, &left);
                 if (signal < 0) {
                     if (errno == EINTR)
                         continue;
-                    // The main thread did not end the program in time: nothing it could
-                    // still do outweighs ending as asked.
                     ::_exit(128 + first);
                 }
             }
