@@ -25,8 +25,10 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QThread>
 #include <QToolButton>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -249,20 +251,39 @@ void TMain::showEvent(QShowEvent *event)
 }
 
 namespace {
-// A running instance holds its lock file open with an exclusive file lock; a lock file
-// nobody holds so was left by an instance that ended without removing it, whatever
-// process now has its number.
-bool lockFileLeftBehind(const QString &path)
+// What a lock file nobody holds says.
+enum class LockFileState { Missing, Held, LeftBehind, Empty };
+
+LockFileState lockFileState(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // The holder writes its number only once it holds the file lock.
+    if (fd < 0) // one that cannot be read cannot be held for a running instance either
+        return errno == ENOENT ? LockFileState::Missing : LockFileState::LeftBehind;
     char first = 0;
     const bool written = ::read(fd, &first, 1) == 1;
-    const bool free = written && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
-    return free;
+    if (!free)
+        return LockFileState::Held;
+    return written ? LockFileState::LeftBehind : LockFileState::Empty;
+}
+
+// A running instance holds its lock file open with an exclusive file lock; a lock file
+// nobody holds so was left by an instance that ended without removing it, whatever
+// process now has its number, or is empty or unreadable (a crash while it was written, a
+// full disk). An instance that is starting creates its file a moment before it locks it
+// and writes its number: an empty file is left behind only when it is still so a little later.
+bool lockFileLeftBehind(const QString &path)
+{
+    switch (lockFileState(path)) {
+    case LockFileState::LeftBehind:
+        return true;
+    case LockFileState::Empty:
+        QThread::msleep(200);
+        return lockFileState(path) == LockFileState::Empty;
+    default:
+        return false;
+    }
 }
 } // namespace
 

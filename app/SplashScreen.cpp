@@ -26,7 +26,8 @@ TSplash::TSplash(QWidget *parent)
     auto *picture = new QLabel(this);
     picture->setPixmap(Icons::plate(QSize(601, 364)));
 
-    auto *loading = new QLabel(QStringLiteral("Trwa ładowanie..."), this);
+    Note = new QLabel(QStringLiteral("Trwa ładowanie..."), this);
+    Note->setObjectName(QStringLiteral("Note"));
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -40,7 +41,7 @@ TSplash::TSplash(QWidget *parent)
     layout->setSpacing(2);
     layout->addWidget(title);
     layout->addWidget(picture);
-    layout->addWidget(loading);
+    layout->addWidget(Note);
     layout->addWidget(ProgressBar1);
 
     adjustSize();
@@ -52,4 +53,10 @@ void TSplash::advance()
 {
     ProgressBar1->setValue(qMin(ProgressBar1->value() + 1, ProgressBar1->maximum()));
     ProgressBar1->repaint();
+}
+
+void TSplash::setNote(const QString &text)
+{
+    Note->setText(text);
+    Note->repaint();
 }

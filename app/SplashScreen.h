@@ -1,9 +1,11 @@
 #pragma once
-// The window that shows the progress of the start-up.
+// The window that shows the progress of the start-up, and the wait for a database
+// server while the program connects.
 
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QProgressBar;
 
 class TSplash : public QWidget {
@@ -13,8 +15,11 @@ public:
 
     // One more creation step done; the bar stays full once it reaches its maximum.
     void advance();
+    // The line under the picture ("Trwa ładowanie..." until set).
+    void setNote(const QString &text);
 
     QProgressBar *ProgressBar1 = nullptr;
+    QLabel *Note = nullptr;
 };
 
 extern QPointer<TSplash> Splash;

@@ -21,6 +21,7 @@
 #include "app/SplashScreen.h"
 #include "app/UAbort.h"
 #include "app/UAbout.h"
+#include "db/ServerProbe.h"
 #include "db/UDB.h"
 #include "app/UNowyRodzajAnalizy.h"
 #include "app/UZapisane.h"
@@ -52,6 +53,8 @@
 #include "transfer/UImport.h"
 #include "transfer/UKopiowanie.h"
 
+#include <QProgressBar>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,6 +65,24 @@ namespace {
 
 std::unique_ptr<TDB> ownDataModule;
 std::unique_ptr<TDatabaseModul> ownOldVersionModule;
+// The splash window again, while the program waits for a database server.
+std::unique_ptr<TSplash> serverNotice;
+
+void showServerWait(const QString &server)
+{
+    if (server.isEmpty()) {
+        serverNotice.reset();
+        return;
+    }
+    if (!serverNotice) {
+        serverNotice = std::make_unique<TSplash>();
+        serverNotice->setObjectName(QStringLiteral("ServerWait"));
+        serverNotice->ProgressBar1->setValue(serverNotice->ProgressBar1->maximum());
+    }
+    serverNotice->setNote(QStringLiteral("Łączenie z serwerem „%1”…").arg(server));
+    serverNotice->show();
+    serverNotice->repaint();
+}
 
 struct Step {
     const char *instance;
@@ -257,6 +278,9 @@ void wireCommands()
 
 void start(const Options &options)
 {
+    // The first statement connects, after the main window is shown but before it is on
+    // screen: a wait for a server shows the splash window with a note.
+    ServerProbe::setWaitingNotice(showServerWait);
     Main = new TMain;
     if (!options.instanceLockPath.isEmpty())
         Main->setInstanceLockPath(options.instanceLockPath);
@@ -286,6 +310,8 @@ void start(const Options &options)
 
 void finish()
 {
+    ServerProbe::setWaitingNotice({});
+    serverNotice.reset();
     delete Main; // and with it every window it owns
     DatabaseModul = nullptr;
     ownOldVersionModule.reset();

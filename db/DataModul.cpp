@@ -1,6 +1,8 @@
 #include "db/DataModul.h"
 
+#include "db/EmbeddedEngine.h"
 #include "db/Schema.h"
+#include "db/ServerProbe.h"
 #include "db/SqlQuery.h"
 #include "db/UDB.h"
 
@@ -24,11 +26,17 @@ public:
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
         db.setDatabaseName(databaseName);
-        // No built-in credentials: embedded needs none, a server takes them from the environment.
-        db.setUserName(qEnvironmentVariable("ISC_USER"));
-        db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
-        m_open = db.open();
-        if (!m_open)
+        if (ServerProbe::isEmbedded(databaseName)) {
+            m_open = EmbeddedEngine::openAsOwner(db);
+        } else {
+            // No built-in credentials: a server takes them from the environment.
+            db.setUserName(qEnvironmentVariable("ISC_USER"));
+            db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
+            // A server that does not answer is given up after the same time as the program's own.
+            m_error = ServerProbe::open(db, ServerProbe::timeoutMs());
+            m_open = m_error.isEmpty() && db.isOpen();
+        }
+        if (!m_open && m_error.isEmpty())
             m_error = db.lastError().text();
     }
     ~OlderConnection()

@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pthread.h>
@@ -23,6 +26,10 @@ int signalPipe[2] = {-1, -1};
 std::function<void(int)> signalHandler;
 std::function<void()> lastStep;
 bool ended = false;
+// Calls of the main thread under way that a signal cannot interrupt.
+std::atomic<int> blockingCalls{0};
+// How long the main thread has to end the program after a signal.
+constexpr int kGraceSeconds = 5;
 
 sigset_t endingSignals()
 {
@@ -58,14 +65,53 @@ void takeSignals()
     const sigset_t set = endingSignals();
     ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread([set] {
+        int first = 0; // the signal that is ending the program
+        timespec deadline {};
         for (;;) {
             int signal = 0;
-            if (::sigwait(&set, &signal) == 0) {
-                const char number = char(signal);
-                [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+            if (first == 0) {
+                if (::sigwait(&set, &signal) != 0)
+                    continue;
+            } else {
+                timespec now {};
+                ::clock_gettime(CLOCK_MONOTONIC, &now);
+                timespec left {deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
+                if (left.tv_nsec < 0) {
+                    left.tv_nsec += 1000000000L;
+                    --left.tv_sec;
+                }
+                // The main thread did not end the program in time: nothing it could still
+                // do outweighs ending as asked.
+                if (left.tv_sec < 0)
+                    ::_exit(128 + first);
+                signal = ::sigtimedwait(&set, nullptr, &left);
+                if (signal < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    ::_exit(128 + first);
+                }
             }
+            const char number = char(signal);
+            [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &number, 1);
+            if (first == 0) {
+                first = signal;
+                ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+                deadline.tv_sec += kGraceSeconds;
+            }
+            if (blockingCalls.load() > 0)
+                ::_exit(128 + first);
         }
     }).detach();
+}
+
+BlockingCall::BlockingCall()
+{
+    ++blockingCalls;
+}
+
+BlockingCall::~BlockingCall()
+{
+    --blockingCalls;
 }
 
 void catchSignals(std::function<void(int)> handler)

@@ -13,8 +13,21 @@ namespace ProgramEnd {
 
 // Blocks SIGTERM, SIGINT and SIGHUP in every thread and has one thread of its own wait for
 // them, so the client library's handlers never see them. Call first in main, before any
-// other thread exists.
+// other thread exists. That thread also makes sure a signal ends the program within
+// seconds: at once while the main thread waits in a call that cannot be interrupted (see
+// BlockingCall), else when the main thread has not ended the program after a few seconds.
 void takeSignals();
+
+// Marks, for its lifetime, a call of the main thread that may wait long and does not
+// return for a signal (the client library's attachment). A signal meanwhile ends the
+// process at once: nothing is written while the program waits for a connection.
+class BlockingCall {
+public:
+    BlockingCall();
+    ~BlockingCall();
+    BlockingCall(const BlockingCall &) = delete;
+    BlockingCall &operator=(const BlockingCall &) = delete;
+};
 // Routes those signals to handler, called in the main thread's event loop with the
 // signal's number. Needs the application object.
 void catchSignals(std::function<void(int signal)> handler);

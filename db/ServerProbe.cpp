@@ -1,15 +1,37 @@
 #include "db/ServerProbe.h"
 
+#include "db/ProgramEnd.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
 
+#include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <dirent.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace ServerProbe {
 
 namespace {
+
+std::function<void(const QString &)> &waitingNotice()
+{
+    static std::function<void(const QString &)> notice;
+    return notice;
+}
 
 // The wire protocol's connection request (all numbers big-endian 32-bit, texts padded
 // to four bytes): op_connect for op_attach, connect version 3, generic architecture,
@@ -43,12 +65,184 @@ QByteArray connectRequest(const QString &file)
     return packet;
 }
 
-} // namespace
+// Reads the server's answer as it arrives; each step is false while its bytes are not all there.
+class AnswerReader {
+public:
+    explicit AnswerReader(const QByteArray &bytes) : m_bytes(bytes) {}
 
-bool serverOf(const QString &databaseName, Server *server)
+    bool number(quint32 *value = nullptr)
+    {
+        if (m_bytes.size() - m_at < 4)
+            return false;
+        if (value)
+            *value = qFromBigEndian<quint32>(m_bytes.constData() + m_at);
+        m_at += 4;
+        return true;
+    }
+    bool numbers(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (!number())
+                return false;
+        return true;
+    }
+    // A text or opaque block: its length, the bytes, padding to four.
+    bool text()
+    {
+        quint32 length = 0;
+        if (!number(&length))
+            return false;
+        const qint64 padded = (qint64(length) + 3) / 4 * 4;
+        if (m_bytes.size() - m_at < padded)
+            return false;
+        m_at += padded;
+        return true;
+    }
+    // A status vector: pairs of argument kind and value up to the end mark.
+    bool statusVector()
+    {
+        constexpr quint32 kEnd = 0, kString = 2, kCString = 3, kInterpreted = 5, kSqlState = 19;
+        for (;;) {
+            quint32 kind = 0;
+            if (!number(&kind))
+                return false;
+            if (kind == kEnd)
+                return true;
+            const bool isText = kind == kString || kind == kCString || kind == kInterpreted || kind == kSqlState;
+            if (!(isText ? text() : number()))
+                return false;
+        }
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qint64 m_at = 0;
+};
+
+// Whether bytes hold the server's whole answer to the connection request. An answer the
+// wire protocol does not know counts as whole: the client library says what it is.
+bool wholeAnswer(const QByteArray &bytes)
 {
-    QString host;
-    QString port;
+    constexpr quint32 kOpAccept = 3, kOpReject = 4, kOpResponse = 9, kOpDummy = 71, kOpAcceptData = 94,
+                      kOpCondAccept = 98;
+    AnswerReader reader(bytes);
+    quint32 operation = kOpDummy;
+    while (operation == kOpDummy)
+        if (!reader.number(&operation))
+            return false;
+    switch (operation) {
+    case kOpAccept: // version, architecture, type
+        return reader.numbers(3);
+    case kOpAcceptData:
+    case kOpCondAccept: // and the authentication data, plugin name, authenticated flag, keys
+        return reader.numbers(3) && reader.text() && reader.text() && reader.number() && reader.text();
+    case kOpReject:
+        return true;
+    case kOpResponse: // object, blob id, data, status vector
+        return reader.numbers(3) && reader.text() && reader.statusVector();
+    default:
+        return true;
+    }
+}
+
+QString silentServerMessage(const QString &host, int timeoutMs)
+{
+    return QStringLiteral("Serwer bazy danych „%1” nie odpowiada (czekano %2 s).\n"
+                          "Sprawdź, czy serwer działa i czy plik ustawień programu podaje właściwy serwer.")
+        .arg(host)
+        .arg(qMax(1, (timeoutMs + 500) / 1000));
+}
+
+// The program's own network sockets whose other end has the port, by their inode.
+std::set<ino_t> socketsTo(quint16 port, std::set<int> *descriptors = nullptr)
+{
+    std::set<ino_t> found;
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return found;
+    while (const dirent *entry = ::readdir(folder)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == ::dirfd(folder))
+            continue;
+        struct stat status {};
+        if (::fstat(int(fd), &status) != 0 || !S_ISSOCK(status.st_mode))
+            continue;
+        sockaddr_storage peer {};
+        socklen_t length = sizeof peer;
+        if (::getpeername(int(fd), reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+            continue;
+        quint16 peerPort = 0;
+        if (peer.ss_family == AF_INET)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in &>(peer).sin_port);
+        else if (peer.ss_family == AF_INET6)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in6 &>(peer).sin6_port);
+        else
+            continue;
+        if (peerPort != port)
+            continue;
+        found.insert(status.st_ino);
+        if (descriptors)
+            descriptors->insert(int(fd));
+    }
+    ::closedir(folder);
+    return found;
+}
+
+// Cuts, once the time is up and until the call ends, every connection to the server's port
+// that the client library opened during the call: its waiting read then fails at once.
+class AttachmentWatch {
+public:
+    AttachmentWatch(quint16 port, int timeoutMs) : m_port(port), m_before(socketsTo(port))
+    {
+        m_thread = std::thread([this, timeoutMs] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_done; }))
+                return;
+            do {
+                std::set<int> descriptors;
+                const std::set<ino_t> now = socketsTo(m_port, &descriptors);
+                for (int fd : descriptors) {
+                    struct stat status {};
+                    if (::fstat(fd, &status) == 0 && !m_before.count(status.st_ino) && now.count(status.st_ino)) {
+                        ::shutdown(fd, SHUT_RDWR);
+                        m_cut = true;
+                    }
+                }
+            } while (!m_ended.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; }));
+        });
+    }
+    ~AttachmentWatch() { finish(); }
+    AttachmentWatch(const AttachmentWatch &) = delete;
+    AttachmentWatch &operator=(const AttachmentWatch &) = delete;
+
+    // Ends the watch; true when it had to cut a connection.
+    bool finish()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_done = true;
+            }
+            m_ended.notify_all();
+            m_thread.join();
+        }
+        return m_cut;
+    }
+
+private:
+    quint16 m_port;
+    std::set<ino_t> m_before;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    bool m_cut = false;
+    std::thread m_thread;
+};
+
+// The server part of a database name, whatever its port says.
+bool splitServer(const QString &databaseName, QString *host, QString *port, QString *file)
+{
     static const QRegularExpression url(QStringLiteral("^inet[46]?://(\\[[^\\]]*\\]|[^/:]*)(?::([^/]*))?/"));
     static const QRegularExpression classic(QStringLiteral("^(\\[[^\\]]*\\]|[^/:\\\\\\[]{2,})(?:/([^:]*))?:"));
     QRegularExpressionMatch match = url.match(databaseName);
@@ -56,15 +250,28 @@ bool serverOf(const QString &databaseName, Server *server)
         match = classic.match(databaseName);
     if (!match.hasMatch())
         return false;
-    host = match.captured(1);
-    port = match.captured(2);
+    *host = match.captured(1);
+    *port = match.captured(2);
+    *file = databaseName.mid(match.capturedEnd(0));
+    return true;
+}
+
+} // namespace
+
+bool serverOf(const QString &databaseName, Server *server)
+{
+    QString host;
+    QString port;
+    QString file;
+    if (!splitServer(databaseName, &host, &port, &file))
+        return false;
     if (host.startsWith(QLatin1Char('[')))
         host = host.mid(1, host.size() - 2);
     if (host.isEmpty())
         host = QStringLiteral("localhost");
     Server found;
     found.host = host;
-    found.file = databaseName.mid(match.capturedEnd(0));
+    found.file = file;
     if (!port.isEmpty()) {
         bool numeric = false;
         const uint number = port.toUInt(&numeric);
@@ -77,6 +284,24 @@ bool serverOf(const QString &databaseName, Server *server)
     return true;
 }
 
+bool isEmbedded(const QString &databaseName)
+{
+    QString host, port, file;
+    return !splitServer(databaseName, &host, &port, &file);
+}
+
+int timeoutMs()
+{
+    bool set = false;
+    const int configured = qEnvironmentVariableIntValue("ZODA_SERVER_TIMEOUT_MS", &set);
+    return set && configured > 0 ? configured : 10000;
+}
+
+void setWaitingNotice(std::function<void(const QString &server)> notice)
+{
+    waitingNotice() = std::move(notice);
+}
+
 QString check(const QString &databaseName, int timeoutMs)
 {
     Server server;
@@ -85,24 +310,56 @@ QString check(const QString &databaseName, int timeoutMs)
 
     QTcpSocket socket;
     QEventLoop loop;
+    QByteArray answer;
     bool answered = false;
     QObject::connect(&socket, &QTcpSocket::connected, &loop,
                      [&] { socket.write(connectRequest(server.file)); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { answered = true; loop.quit(); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+        answer += socket.readAll();
+        if (wholeAnswer(answer)) {
+            answered = true;
+            loop.quit();
+        }
+    });
     QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&] { answered = true; loop.quit(); });
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(timeoutMs);
     socket.connectToHost(server.host, server.port);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (waitingNotice())
+        waitingNotice()(server.host);
+    // A terminating signal ends every event loop of the program, this one too.
+    if (!ProgramEnd::hasRun())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     socket.abort();
-    if (answered)
+    if (waitingNotice())
+        waitingNotice()(QString());
+    if (answered || ProgramEnd::hasRun())
         return QString();
-    return QStringLiteral("Serwer bazy danych „%1” nie odpowiada (czekano %2 s).\n"
-                          "Sprawdź, czy serwer działa i czy plik ustawień programu podaje właściwy serwer.")
-        .arg(server.host)
-        .arg(timeoutMs / 1000);
+    return silentServerMessage(server.host, timeoutMs);
+}
+
+QString open(QSqlDatabase &db, int timeoutMs)
+{
+    Server server;
+    if (!serverOf(db.databaseName(), &server)) {
+        ProgramEnd::BlockingCall blocking;
+        db.open();
+        return QString();
+    }
+    const QString silent = check(db.databaseName(), timeoutMs);
+    if (!silent.isEmpty() || ProgramEnd::hasRun())
+        return silent;
+    AttachmentWatch watch(server.port, timeoutMs);
+    {
+        ProgramEnd::BlockingCall blocking;
+        db.open();
+    }
+    if (!watch.finish())
+        return QString();
+    db.close();
+    return silentServerMessage(server.host, timeoutMs);
 }
 
 } // namespace ServerProbe

@@ -1,9 +1,16 @@
 #pragma once
 // A database on a Firebird server is asked for first with a connection request of our
-// own: the client library waits without end for a server that accepts the connection
-// and never answers, and the program would hang with it.
+// own: the client library waits up to its own connect timeout (three minutes) for a
+// server that accepts the connection and answers nothing or only part of an answer, and
+// without end for one that stalls after that; the program would hang with it. So the
+// request is made here with a deadline, and the client library's attachment that follows
+// is cut off when it outlasts the same bound.
 
 #include <QString>
+
+#include <functional>
+
+class QSqlDatabase;
 
 namespace ServerProbe {
 
@@ -17,11 +24,29 @@ struct Server {
 // "inet://host:port/"); false for a file opened through the embedded engine and for
 // forms the check leaves to the client library (a service name instead of a port).
 bool serverOf(const QString &databaseName, Server *server);
+// True when the name has no server part at all: a file opened through the embedded engine.
+bool isEmbedded(const QString &databaseName);
 
-// Asks the server for a connection and waits at most timeoutMs for any answer, keeping
-// the windows painted meanwhile (input waits). A refused or broken connection counts as
-// an answer: the client library then says what is wrong. Empty when the server answered
-// or the name names no server, else the Polish message.
+// How long a server may take to answer a connection request, and the client library to
+// attach: 10 s, or the milliseconds in ZODA_SERVER_TIMEOUT_MS (tests).
+int timeoutMs();
+
+// Asks the server for a connection and waits at most timeoutMs for its whole answer
+// (the wire protocol's accept or reject), keeping the windows painted meanwhile (input
+// waits); a terminating signal is handled meanwhile. A refused or broken connection
+// counts as an answer: the client library then says what is wrong. Empty when the server
+// answered, the name names no server or the program is ending, else the Polish message.
 QString check(const QString &databaseName, int timeoutMs);
+
+// Opens db, whose database name, user and password are set. For a database on a server
+// the server is checked first; then the client library's attachment may take at most
+// timeoutMs, after which its connection to the server is cut and the open fails. Empty
+// when db opened or the client library refused it (db.lastError() says why), else the
+// Polish message for a server that does not answer.
+QString open(QSqlDatabase &db, int timeoutMs);
+
+// Told when a check starts to wait for a server (with the server's name) and when it
+// ends (an empty name), so that something is on screen meanwhile. Empty: nothing is told.
+void setWaitingNotice(std::function<void(const QString &server)> notice);
 
 } // namespace ServerProbe

@@ -116,15 +116,31 @@ QString truncationProblem(const QSqlQuery &query, const QSet<QString> &bound, co
         return QStringLiteral("Wpisany tekst jest dłuższy, niż może być zapisany w bazie danych.");
     const int longest = match.captured(1).toInt();
     const int actual = match.captured(2).toInt();
+    // The driver cuts a text to the parameter's buffer (four bytes a character) before the
+    // server sees it, so the server's length is that of the typed text only when the text
+    // fits the buffer; the length told is always the typed one.
+    QString field;
+    QString typed;
     for (const QString &name : bound) {
         const QVariant value = query.boundValue(QLatin1Char(':') + name);
-        if (value.typeId() == QMetaType::QString && value.toString().size() == actual)
-            return QStringLiteral("Tekst pola %1 jest za długi: ma %2 znaków, a może mieć najwyżej %3.\n„%4”")
-                .arg(name)
-                .arg(actual)
-                .arg(longest)
-                .arg(value.toString());
+        if (value.typeId() != QMetaType::QString || value.toString().size() <= longest)
+            continue;
+        const QString text = value.toString();
+        const bool same = text.size() == actual;
+        const bool cut = text.toUtf8().size() >= actual;
+        if (same || (cut && field.isEmpty())) {
+            field = name;
+            typed = text;
+            if (same)
+                break;
+        }
     }
+    if (!field.isEmpty())
+        return QStringLiteral("Tekst pola %1 jest za długi: ma %2 znaków, a może mieć najwyżej %3.\n„%4”")
+            .arg(field)
+            .arg(typed.size())
+            .arg(longest)
+            .arg(typed);
     return QStringLiteral("Wpisany tekst jest za długi: ma %1 znaków, a może mieć najwyżej %2.").arg(actual).arg(longest);
 }
 

@@ -17,8 +17,6 @@ TDB *DB = nullptr;
 
 namespace {
 const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
-// How long a database server may take to answer a connection request.
-constexpr int kServerAnswerMs = 10000;
 } // namespace
 
 TDB::TDB(QObject *parent)
@@ -102,21 +100,6 @@ void TDB::setDatabaseName(const QString &name)
     emit databaseNameChanged(name);
 }
 
-namespace {
-// The owner of the database when the attachment's user is someone else, else empty.
-QString databaseOwner(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT TRIM(CURRENT_USER), TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS "
-                                   "WHERE RDB$RELATION_NAME = 'RDB$DATABASE'"))
-        || !query.next())
-        return QString();
-    const QString current = query.value(0).toString();
-    const QString owner = query.value(1).toString();
-    return owner.compare(current, Qt::CaseInsensitive) == 0 ? QString() : owner;
-}
-} // namespace
-
 QSqlDatabase TDB::connection()
 {
     if (ProgramEnd::hasRun())
@@ -130,38 +113,23 @@ QSqlDatabase TDB::connection()
         throw DbError(QStringLiteral("Brak sterownika bazy danych Firebird (QIBASE)."));
 
     db.setDatabaseName(m_databaseName);
-    const ServerCredentials credentials = serverCredentials();
-    db.setUserName(credentials.user);
-    db.setPassword(credentials.password);
-    const bool embedded = !ServerProbe::serverOf(m_databaseName, nullptr);
-    if (embedded) {
-        EmbeddedEngine::chooseLockFolder();
+    bool opened = false;
+    if (ServerProbe::isEmbedded(m_databaseName)) {
+        opened = EmbeddedEngine::openAsOwner(db);
     } else {
-        const QString silentServer = ServerProbe::check(m_databaseName, kServerAnswerMs);
-        if (!silentServer.isEmpty())
-            throw DbError(silentServer);
+        const ServerCredentials credentials = serverCredentials();
+        db.setUserName(credentials.user);
+        db.setPassword(credentials.password);
+        const QString silentServer = ServerProbe::open(db, ServerProbe::timeoutMs());
         if (ProgramEnd::hasRun()) // ended while the server was asked
             throw DbError(QStringLiteral("Program kończy pracę: baza danych jest już zamknięta."));
+        if (!silentServer.isEmpty())
+            throw DbError(silentServer);
+        opened = db.isOpen();
     }
-    auto open = [&] {
-        if (!db.open()) {
-            const QString driverText = db.lastError().text();
-            throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
-                          driverText);
-        }
-    };
-    open();
-    // The embedded engine checks no password, only the rights of the user named; with
-    // none configured it names the system user, who has no rights on another user's
-    // tables. Whoever may write the file works as its owner.
-    if (embedded && credentials.user.isEmpty()) {
-        const QString owner = databaseOwner(db);
-        if (!owner.isEmpty()) {
-            db.close();
-            db.setUserName(owner);
-            open();
-        }
-    }
+    if (!opened)
+        throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
+                      db.lastError().text());
     ProgramEnd::afterAttach();
     m_inTransaction = false;
     return db;

@@ -73,6 +73,10 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Q
     // Nothing to read: where gbak would ask for another volume it reads the end at once.
     process.setStandardInputFile(QProcess::nullDevice());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // gbak would take the user from ISC_USER even for a file of the embedded engine; only
+    // the credentials given (a server's) reach it.
+    environment.remove(QStringLiteral("ISC_USER"));
+    environment.remove(QStringLiteral("ISC_PASSWORD"));
     if (!credentials.user.isEmpty())
         environment.insert(QStringLiteral("ISC_USER"), credentials.user);
     if (!credentials.password.isEmpty())

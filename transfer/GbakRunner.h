@@ -42,7 +42,8 @@ public:
     static void setProgram(const QString &path);
 
     // Runs gbak with arguments until it ends, under a modal progress dialog that shows
-    // label over parent. Non-empty credentials go into gbak's environment only.
+    // label over parent. Non-empty credentials go into gbak's environment only; the
+    // program's own ISC_USER / ISC_PASSWORD do not reach it.
     static GbakResult run(const QStringList &arguments, const QString &label, QWidget *parent = nullptr,
                           const ServerCredentials &credentials = {});
 };

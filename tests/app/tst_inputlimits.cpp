@@ -36,6 +36,10 @@ private slots:
         QTest::newRow("norm value") << "norm" << "Edit3" << QString(25, QLatin1Char('1')) << "20";
         QTest::newRow("text past the edits") << "sql" << "PLACE_NAME" << QString(101, QLatin1Char('a'))
                                              << "Tekst pola PLACE_NAME jest za długi: ma 101 znaków, a może mieć najwyżej 100.";
+        QTest::newRow("500 characters past the edits") << "sql" << "PLACE_NAME" << QString(500, QLatin1Char('a'))
+                                                       << "Tekst pola PLACE_NAME jest za długi: ma 500 znaków, a może mieć najwyżej 100.";
+        QTest::newRow("long Polish text past the edits") << "sql" << "PLACE_NAME" << QString(300, QChar(u'ż'))
+                                                         << "Tekst pola PLACE_NAME jest za długi: ma 300 znaków, a może mieć najwyżej 100.";
         QTest::newRow("68-character product name") << "analysis" << "name" << QString(68, QLatin1Char('x'))
                                                    << "Nazwa produktu „" + QString(68, QLatin1Char('x')) + "” w dniu 1 jest za długa";
         QTest::newRow("huge grams in the picker") << "grams" << "" << huge << "„" + huge + "” jest poza zakresem";

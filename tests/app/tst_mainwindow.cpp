@@ -1,3 +1,4 @@
+#include "StallingServer.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -18,6 +19,7 @@
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,9 +27,13 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+
+#include <unistd.h>
 
 
 class TestMainWindow : public QObject {
@@ -231,6 +237,73 @@ private slots:
         Main->show();
         QVERIFY(!Main->instanceRefused());
         QVERIFY(messages.messages().isEmpty());
+    }
+
+    // A lock file that no running instance holds and that says nothing (a crash or a full
+    // disk while it was written) or cannot be read refuses nothing either.
+    void brokenLockFileIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("blank line") << QByteArray("\n") << true;
+        QTest::newRow("no number") << QByteArray("Zoda\n") << true;
+        QTest::newRow("unreadable") << QByteArray("123\nzoda\nkomputer\n") << false;
+    }
+    void brokenLockFileIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readable);
+        if (!readable && ::geteuid() == 0)
+            QSKIP("the system administrator reads every file");
+        QFile left(lockPath());
+        QVERIFY(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        left.write(content);
+        left.close();
+        if (!readable)
+            QVERIFY(left.setPermissions(QFileDevice::WriteOwner));
+
+        TestDatabase t;
+        MessageRecorder messages;
+        startWith(t.db());
+        Main->show();
+        QVERIFY(!Main->instanceRefused());
+        QVERIFY(messages.messages().isEmpty());
+        // The lock is this instance's now: a second one is refused.
+        TMain second;
+        second.setInstanceLockPath(lockPath());
+        second.show();
+        QVERIFY(second.instanceRefused());
+    }
+
+    // The first statement connects while the main window is being shown, before it is on
+    // screen: while the program waits for its database server the splash window says so,
+    // and it goes when the wait ends.
+    void waitForTheServerIsShown()
+    {
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "1500");
+        StallingServer server;
+        TDB silent;
+        silent.setDatabaseName(server.databaseName());
+        MessageRecorder messages;
+        startWith(silent);
+        QStringList notes; // the notes on screen a moment into the wait
+        QTimer::singleShot(300, [&notes] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    if (auto *note = window->findChild<QLabel *>(QStringLiteral("Note")))
+                        notes << note->text();
+        });
+        Main->show();
+        qunsetenv("ZODA_SERVER_TIMEOUT_MS");
+
+        QCOMPARE(notes, QStringList(QStringLiteral("Łączenie z serwerem „127.0.0.1”…")));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || !window->findChild<QLabel *>(QStringLiteral("Note")),
+                     qPrintable(window->objectName()));
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Serwer bazy danych „127.0.0.1” nie odpowiada")),
+                 qPrintable(messages.lastText()));
     }
 
     void unreachableDatabaseAtFirstShowIsReportedAndWindowStillOpens()

@@ -1,10 +1,12 @@
 // The program ends cleanly on every way out: a terminating signal and a display that goes
 // away end it without a crash, its database whole and its instance lock gone.
+#include "StallingServer.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -107,6 +109,50 @@ private slots:
         ::kill(pid_t(again.processId()), SIGTERM);
         QVERIFY(again.waitForFinished(60000));
         QCOMPARE(again.exitCode(), 128 + SIGTERM);
+    }
+
+    // A database server that stalls while the program connects at its start, before any
+    // window is usable: the signal still ends the program at once, whether the program is
+    // asking the server itself or waits in the client library's attachment.
+    void terminatingSignalWhileTheServerStalls_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("laterAnswer");
+        QTest::addColumn<QString>("stage"); // what the program waits in when the signal comes
+        QTest::newRow("silent") << QByteArray() << QByteArray() << "check";
+        QTest::newRow("part of an answer to the client library")
+            << StallingServer::accept() << QByteArray(3, '\0') << "client library";
+        QTest::newRow("silent when attaching") << StallingServer::accept() << StallingServer::accept() << "attachment";
+    }
+    void terminatingSignalWhileTheServerStalls()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, laterAnswer);
+        QFETCH(QString, stage);
+        StallingServer server(answer, laterAnswer);
+        ProgramCopy copy;
+        QVERIFY(copy.copied());
+        {
+            QSettings ini(QDir(copy.database().folder()).filePath(QStringLiteral("zodaStale.INI")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("SERWER/S"), QStringLiteral("127.0.0.1/%1:").arg(server.port()));
+        }
+        QProcessEnvironment environment = offscreen();
+        // Longer than the test waits: only the signal can end the program in time.
+        environment.insert(QStringLiteral("ZODA_SERVER_TIMEOUT_MS"), QStringLiteral("600000"));
+        QProcess program;
+        copy.start(program, environment);
+        QVERIFY(QTest::qWaitFor([&] {
+            if (program.state() == QProcess::NotRunning)
+                return true;
+            if (stage == QLatin1String("attachment"))
+                return server.askedAgain();
+            return server.connections() >= (stage == QLatin1String("check") ? 1 : 2);
+        }, 60000));
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 128 + SIGTERM);
     }
 
     // Qt ends the process with exit() when its X display goes away.

@@ -1,17 +1,51 @@
-// A database server that accepts the connection and never answers is reported in Polish
-// within the limit, and the program's event loop keeps running meanwhile.
+// A database server that accepts the connection and then answers nothing, only part of
+// an answer, or stalls once the client library attaches, is reported in Polish within the
+// bound, for the program's own database and for a database the import reads; the
+// program's event loop keeps running while the server is asked.
+#include "StallingServer.h"
 #include "TestSupport.h"
 
+#include "db/DataModul.h"
 #include "db/ServerProbe.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
+
+namespace {
+
+QByteArray numbers(std::initializer_list<quint32> values)
+{
+    QByteArray bytes;
+    for (quint32 value : values) {
+        char big[4];
+        qToBigEndian(value, big);
+        bytes.append(big, 4);
+    }
+    return bytes;
+}
+
+// A text of the wire protocol: its length, then the bytes padded to four.
+QByteArray text(const QByteArray &value)
+{
+    return numbers({quint32(value.size())}) + value + QByteArray((4 - value.size() % 4) % 4, '\0');
+}
+
+const QString kSilent = QStringLiteral("Serwer bazy danych „127.0.0.1” nie odpowiada");
+
+} // namespace
 
 class TestServerProbe : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The bound, short for the tests; the program's own is 10 s.
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "1500");
+        QCOMPARE(ServerProbe::timeoutMs(), 1500);
+    }
+
     void serverPartOfTheDatabaseName_data()
     {
         QTest::addColumn<QString>("name");
@@ -19,14 +53,15 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("file");
-        QTest::newRow("embedded") << "/srv/zoda/ZODA.GDB" << false << "" << 0 << "";
-        QTest::newRow("relative") << "ZODA.GDB" << false << "" << 0 << "";
-        QTest::newRow("host") << "localhost:/srv/zoda/ZODA.GDB" << true << "localhost" << 3050 << "/srv/zoda/ZODA.GDB";
-        QTest::newRow("host and port") << "serwer/3051:/srv/ZODA.GDB" << true << "serwer" << 3051 << "/srv/ZODA.GDB";
-        QTest::newRow("service name") << "serwer/gds_db:/srv/ZODA.GDB" << false << "" << 0 << "";
-        QTest::newRow("v6 address") << "[::1]/3052:/srv/ZODA.GDB" << true << "::1" << 3052 << "/srv/ZODA.GDB";
-        QTest::newRow("url") << "inet://10.1.2.3:3053//srv/ZODA.GDB" << true << "10.1.2.3" << 3053 << "/srv/ZODA.GDB";
-        QTest::newRow("drive letter") << "C:\\Zoda\\ZODA.GDB" << false << "" << 0 << "";
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("embedded") << "/srv/zoda/ZODA.GDB" << false << "" << 0 << "" << true;
+        QTest::newRow("relative") << "ZODA.GDB" << false << "" << 0 << "" << true;
+        QTest::newRow("host") << "localhost:/srv/zoda/ZODA.GDB" << true << "localhost" << 3050 << "/srv/zoda/ZODA.GDB" << false;
+        QTest::newRow("host and port") << "serwer/3051:/srv/ZODA.GDB" << true << "serwer" << 3051 << "/srv/ZODA.GDB" << false;
+        QTest::newRow("service name") << "serwer/gds_db:/srv/ZODA.GDB" << false << "" << 0 << "" << false;
+        QTest::newRow("v6 address") << "[::1]/3052:/srv/ZODA.GDB" << true << "::1" << 3052 << "/srv/ZODA.GDB" << false;
+        QTest::newRow("url") << "inet://10.1.2.3:3053//srv/ZODA.GDB" << true << "10.1.2.3" << 3053 << "/srv/ZODA.GDB" << false;
+        QTest::newRow("drive letter") << "C:\\Zoda\\ZODA.GDB" << false << "" << 0 << "" << true;
     }
     void serverPartOfTheDatabaseName()
     {
@@ -35,6 +70,7 @@ private slots:
         QFETCH(QString, host);
         QFETCH(int, port);
         QFETCH(QString, file);
+        QFETCH(bool, embedded);
         ServerProbe::Server found;
         QCOMPARE(ServerProbe::serverOf(name, &found), server);
         if (server) {
@@ -42,32 +78,111 @@ private slots:
             QCOMPARE(int(found.port), port);
             QCOMPARE(found.file, file);
         }
+        QCOMPARE(ServerProbe::isEmbedded(name), embedded);
     }
 
-    void silentServerGivesPolishMessageInTime()
+    // Only a whole answer of the wire protocol counts; a part of one is a server that stalls.
+    void answerToTheConnectionRequest_data()
     {
-        QTcpServer listener; // accepts, and never says a word
-        QVERIFY(listener.listen(QHostAddress::LocalHost));
-        QTemporaryDir dir;
-        TDB db;
-        db.setDatabaseName(QStringLiteral("127.0.0.1/%1:%2").arg(listener.serverPort()).arg(dir.filePath(QStringLiteral("ZODA.GDB"))));
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("answered");
+        const QByteArray accept = StallingServer::accept();
+        const QByteArray acceptData = numbers({94, 0x8000 | 13, 1, 5}) + text("dane") + text("Srp") + numbers({0}) + text("");
+        const QByteArray response = numbers({9, 0, 0, 0}) + text("") + numbers({1, 335544344, 2}) + text("plik") + numbers({0});
+        QTest::newRow("nothing") << QByteArray() << false;
+        QTest::newRow("three bytes") << QByteArray(3, '\0') << false;
+        QTest::newRow("accept without its type") << accept.left(12) << false;
+        QTest::newRow("accept") << accept << true;
+        QTest::newRow("accept after a dummy packet") << numbers({71}) + accept << true;
+        QTest::newRow("reject") << numbers({4}) << true;
+        QTest::newRow("accept with data") << acceptData << true;
+        QTest::newRow("accept with data but no keys") << acceptData.left(acceptData.size() - 4) << false;
+        QTest::newRow("conditional accept") << numbers({98}) + acceptData.mid(4) << true;
+        QTest::newRow("error response") << response << true;
+        QTest::newRow("error response cut in its status") << response.left(response.size() - 8) << false;
+        QTest::newRow("no answer of the protocol") << QByteArray("HTTP/1.1 400 Bad Request\r\n") << true;
+    }
+    void answerToTheConnectionRequest()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, answered);
+        StallingServer server(answer);
+        const QString message = ServerProbe::check(server.databaseName(), 1000);
+        if (answered)
+            QCOMPARE(message, QString());
+        else
+            QVERIFY2(message.startsWith(kSilent), qPrintable(message));
+        QCOMPARE(server.connections(), 1);
+    }
+
+    // The program's database and a database the import reads, on a server that stalls at
+    // each step of the connection: the Polish message, after the bound, not the client
+    // library's three minutes or more.
+    void stalledServerIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("laterAnswer"); // to the client library's own connection
+        QTest::addColumn<bool>("importSource");
+        QTest::addColumn<bool>("checked"); // the check itself finds the server silent
+        QTest::addColumn<bool>("attachAsked");
+        const QByteArray part(3, '\0');
+        const QByteArray accept = StallingServer::accept();
+        for (bool importSource : {false, true}) {
+            const char *whose = importSource ? "import source" : "program's database";
+            QTest::addRow("%s, silent", whose) << QByteArray() << QByteArray() << importSource << true << false;
+            QTest::addRow("%s, part of an answer", whose) << part << part << importSource << true << false;
+            QTest::addRow("%s, part of an answer to the client library", whose)
+                << accept << part << importSource << false << false;
+            QTest::addRow("%s, silent when attaching", whose) << accept << accept << importSource << false << true;
+        }
+    }
+    void stalledServerIsReported()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, laterAnswer);
+        QFETCH(bool, importSource);
+        QFETCH(bool, checked);
+        QFETCH(bool, attachAsked);
+        StallingServer server(answer, laterAnswer);
 
         int ticks = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-        ticker.start(100);
-        QElapsedTimer clock;
-        clock.start();
+        ticker.start(50);
+        QString message;
+        if (importSource) {
+            message = TDatabaseModul::openError(server.databaseName());
+        } else {
+            TDB db;
+            db.setDatabaseName(server.databaseName());
+            try {
+                db.connection();
+            } catch (const DbError &e) {
+                message = e.fullText();
+            }
+        }
+        QVERIFY2(message.startsWith(kSilent), qPrintable(message));
+        QVERIFY(message.contains(QStringLiteral("(czekano 2 s)")));
+        // The check's connection, and the client library's when the check found the server answering.
+        QCOMPARE(server.connections(), checked ? 1 : 2);
+        QCOMPARE(server.askedAgain(), attachAsked);
+        // The program stays painted while the server is checked; the client library's own
+        // connection, bounded the same, cannot keep it so.
+        if (checked)
+            QVERIFY2(ticks > 5, qPrintable(QString::number(ticks)));
+    }
+
+    // Reading the tables of an import source on a silent server fails the same way.
+    void stalledImportSourceIsNotRead()
+    {
+        StallingServer server(StallingServer::accept());
         QString message;
         try {
-            db.connection();
+            TDatabaseModul::readTables(server.databaseName(), {QStringLiteral("POTRAWY")});
         } catch (const DbError &e) {
             message = e.fullText();
         }
-        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(message.startsWith(QStringLiteral("Serwer bazy danych „127.0.0.1” nie odpowiada")), qPrintable(message));
-        QVERIFY(listener.hasPendingConnections()); // the connection was accepted
-        QVERIFY2(ticks > 10, qPrintable(QString::number(ticks)));
+        QVERIFY2(message.contains(kSilent), qPrintable(message));
     }
 
     // A server that is not there is the client library's to report, at once.

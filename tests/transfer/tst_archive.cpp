@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -269,6 +270,32 @@ private slots:
                                                        "Poprzednia baza danych została zachowana w pliku „%1”.")
                                             .arg(keptPath));
         QCOMPARE(markerOf(keptPath), QStringLiteral("po kopii"));
+    }
+
+    // ISC_USER and ISC_PASSWORD name a user of a database server: the database beside the
+    // program is still written, copied and restored as its owner, with gbak too.
+    void environmentUserDoesNotCountForTheLocalDatabase()
+    {
+        const QByteArray oldUser = qgetenv("ISC_USER"), oldPassword = qgetenv("ISC_PASSWORD");
+        const auto restoreEnvironment = qScopeGuard([&] {
+            qputenv("ISC_USER", oldUser);
+            qputenv("ISC_PASSWORD", oldPassword);
+        });
+        qputenv("ISC_USER", "KUCHARZ");
+        qputenv("ISC_PASSWORD", "Tajne-Haslo-9");
+        DB->close(); // the next statement connects anew
+
+        setMarker(QStringLiteral("w kopii"));
+        const QString backup = makeBackup();
+        QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
+        setMarker(QStringLiteral("po kopii"));
+
+        m_chosen = backup;
+        run(Main->Wczytajdane1, m_dir.filePath(QStringLiteral("kopie")));
+        QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono przywracanie danych"));
+        QCOMPARE(marker(), QStringLiteral("w kopii"));
+        setMarker(QStringLiteral("po przywróceniu"));
+        QCOMPARE(marker(), QStringLiteral("po przywróceniu"));
     }
 
     void badRestores_data()

@@ -602,8 +602,8 @@ private slots:
         QCOMPARE(snapshot(tables), fromBackup);
     }
 
-    // A backup goes to gbak as an argument list with a scratch target; credentials stay in
-    // its environment.
+    // A backup goes to gbak as an argument list with a scratch target; the program's
+    // credentials stay out of it.
     void backupRestoredThroughGbak()
     {
         QTemporaryDir lock;
@@ -636,7 +636,7 @@ private slots:
         QCOMPARE(lines.mid(0, 2), QStringList({QStringLiteral("arg:-c"), QStringLiteral("arg:") + backup}));
         QVERIFY2(lines[2].startsWith(QStringLiteral("arg:/")) && !lines[2].startsWith(QStringLiteral("arg:") + older.folder()),
                  qPrintable(lines[2]));
-        QCOMPARE(lines[3], QStringLiteral("password:Tajne-Haslo-9"));
+        QCOMPARE(lines[3], QStringLiteral("password:")); // a local scratch file needs none of the program's
         QVERIFY(!QFileInfo::exists(lines[2].mid(4))); // the scratch copy goes with the command
         QCOMPARE(chooserRequests.size(), 1);
     }

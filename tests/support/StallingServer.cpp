@@ -1,0 +1,102 @@
+#include "StallingServer.h"
+
+#include <QtEndian>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+StallingServer::StallingServer(const QByteArray &answer) : StallingServer(answer, answer) {}
+
+StallingServer::StallingServer(const QByteArray &firstAnswer, const QByteArray &laterAnswer)
+    : m_firstAnswer(firstAnswer), m_laterAnswer(laterAnswer)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(m_listener, 16) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0
+        || ::pipe2(m_wake, O_CLOEXEC) != 0)
+        return;
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { serve(); });
+}
+
+StallingServer::~StallingServer()
+{
+    if (m_thread.joinable()) {
+        [[maybe_unused]] const ssize_t written = ::write(m_wake[1], "x", 1);
+        m_thread.join();
+    }
+    for (int fd : {m_listener, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+QString StallingServer::databaseName(const QString &file) const
+{
+    return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(file);
+}
+
+QByteArray StallingServer::accept()
+{
+    QByteArray packet;
+    for (quint32 number : {quint32(3), quint32(0x8000 | 13), quint32(1), quint32(5)}) {
+        char bytes[4];
+        qToBigEndian(number, bytes);
+        packet.append(bytes, 4);
+    }
+    return packet;
+}
+
+void StallingServer::serve()
+{
+    std::map<int, bool> clients; // connection -> answered
+    int answeredCount = 0;
+    for (;;) {
+        std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        for (const auto &[fd, answered] : clients)
+            watched.push_back({fd, POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), -1) < 0)
+            continue;
+        if (watched[0].revents)
+            break;
+        if (watched[1].revents & POLLIN) {
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                clients[client] = false;
+                ++m_connections;
+            }
+        }
+        for (std::size_t i = 2; i < watched.size(); ++i) {
+            if (!watched[i].revents)
+                continue;
+            const int fd = watched[i].fd;
+            char buffer[4096];
+            const ssize_t read = ::recv(fd, buffer, sizeof buffer, 0);
+            if (read <= 0) {
+                ::close(fd);
+                clients.erase(fd);
+                continue;
+            }
+            if (clients[fd]) {
+                m_askedAgain = true;
+                continue;
+            }
+            clients[fd] = true;
+            const QByteArray &answer = answeredCount++ == 0 ? m_firstAnswer : m_laterAnswer;
+            if (!answer.isEmpty())
+                [[maybe_unused]] const ssize_t sent = ::send(fd, answer.constData(), answer.size(), MSG_NOSIGNAL);
+        }
+    }
+    for (const auto &[fd, answered] : clients)
+        ::close(fd);
+}
