@@ -382,10 +382,6 @@ void TAnaliza::ZamknijButClick()
 
 void TAnaliza::closeEvent(QCloseEvent *event)
 {
-    if (m_closeCheck && !m_closeCheck()) {
-        event->ignore();
-        return;
-    }
     emit closing();
     event->accept();
 }

@@ -43,8 +43,6 @@ public:
     // new analysis.
     QString loadedNumber() const { return m_loadedNumber; }
     void setLoadedNumber(const QString &number) { m_loadedNumber = number; }
-    // Asked before the window closes; false keeps it open.
-    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
 
     // The analysis as plain data. The menu lines are not part of it: they live in the
     // work tables JADL1..JADL10 while the window is open.
@@ -118,7 +116,6 @@ private:
     int m_kind = 0;
     QString m_loadedNumber;
     std::function<std::optional<Place>()> m_placePicker;
-    std::function<bool()> m_closeCheck;
 
     QTabWidget *m_pages = nullptr; // PageControl1
     AnalysisHeaderPage *m_header = nullptr; // Ogolne

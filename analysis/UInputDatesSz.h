@@ -31,8 +31,10 @@ public:
     int PeopleTotal = 0;
 
     QString number() const;
-    // The number the window's analysis was opened with; empty for a new or duplicated one.
+    // The number the window's analysis was opened with or last saved under; empty for a new
+    // or duplicated one.
     QString loadedNumber() const { return m_loadedNumber; }
+    void setLoadedNumber(const QString &number) { m_loadedNumber = number; }
     // True when "Rynkowe" is chosen: the analyses read market weights, otherwise edible ones.
     bool marketWeights() const;
 

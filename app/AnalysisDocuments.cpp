@@ -5,6 +5,7 @@
 #include "db/MenuWorkTables.h"
 #include "analysis/UAnaliza.h"
 #include "widgets/MessageBox.h"
+#include "widgets/UnsavedChanges.h"
 #include "db/TransactionGuard.h"
 #include "db/UDB.h"
 #include "reports/DayMenuPrintout.h"
@@ -34,7 +35,7 @@ TAnaliza *AnalysisDocuments::create(int kind)
         else
             save();
     });
-    window->setCloseCheck([this] { return m_closingWithoutQuestion || confirmClose(); });
+    UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });
     connect(window, &TAnaliza::closing, this, [this, window] {
         if (m_window == window) {
             m_window = nullptr;
@@ -85,18 +86,16 @@ bool AnalysisDocuments::isModified() const
 
 bool AnalysisDocuments::confirmClose()
 {
-    if (!m_window || !isModified())
+    if (!m_window)
         return true;
-    const QMessageBox::StandardButton answer =
-        Msg::show({Msg::Icon::Question, QStringLiteral("Uwaga"),
-                   QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"),
-                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes},
-                  m_window);
-    if (answer == QMessageBox::No)
-        return true;
-    if (answer != QMessageBox::Yes)
-        return false;
-    return save() == AnalysisStorage::SaveResult::Saved;
+    return UnsavedChanges::mayDiscard(QStringLiteral("Analiza"), isModified(),
+                                      [this] { return save() == AnalysisStorage::SaveResult::Saved; }, m_window);
+}
+
+bool AnalysisDocuments::showsStored(const QString &number) const
+{
+    return m_window && !m_window->loadedNumber().isEmpty() && m_window->loadedNumber() == number
+           && m_window->number() == number;
 }
 
 TAnaliza *AnalysisDocuments::load(const QString &number, int currentKind)

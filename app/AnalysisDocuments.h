@@ -38,6 +38,9 @@ public:
     // Whether the open window may go: with changes, asks whether to save them first.
     // False when the user cancels or the save did not succeed.
     bool confirmClose();
+    // True when the open window shows the stored analysis of that number: opened or saved
+    // under it, and still bearing it.
+    bool showsStored(const QString &number) const;
 
     // Where every window's "Znajdź" takes its institution from.
     std::function<std::optional<Place>()> placePicker;

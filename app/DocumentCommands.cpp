@@ -41,6 +41,8 @@ void DocumentCommands::newDocument()
         }
         if (m_host.withoutNormsWindowOpen())
             return;
+        if (m_host.recipeWindowOpen() && !m_host.recipeWindowMayClose())
+            return;
         if (!emptyMenuWorkTables())
             return;
         m_host.analysisKind() = kind;
@@ -55,6 +57,8 @@ void DocumentCommands::newDocument()
     }
     // Asked before the menu work tables are emptied: they hold the open window's menu.
     if (m_host.analysisWindowOpen() && !m_host.analysisWindowMayClose())
+        return;
+    if (kind == 5 && m_host.withoutNormsWindowOpen() && !m_host.withoutNormsWindowMayClose())
         return;
     if (!emptyMenuWorkTables())
         return;

@@ -45,9 +45,11 @@ public:
     virtual void createAnalysisWindow(int kind) = 0;
     virtual void createRecipeWindow() = 0;
     virtual void createWithoutNormsWindow() = 0;
-    // Asks about the open analysis window's unsaved changes before it is replaced; false
-    // when it must stay.
+    // Ask about the open window's unsaved changes before it is replaced; false when it
+    // must stay.
     virtual bool analysisWindowMayClose() { return true; }
+    virtual bool recipeWindowMayClose() { return true; }
+    virtual bool withoutNormsWindowMayClose() { return true; }
     // Closes without a question.
     virtual void closeAnalysisWindow() = 0;
     virtual void closeRecipeWindow() = 0;

@@ -38,6 +38,22 @@ void MainDocumentHost::wireCommands()
     m_main->wireCommand(m_main->Receptury1, [this] { m_commands.newRecipe(); });
     m_main->wireCommand(m_main->Proste1, [this] { m_commands.report(1); });
     m_main->wireCommand(m_main->Szczegowe1, [this] { m_commands.report(3); });
+    if (OpenForm)
+        connect(OpenForm, &TOpenForm::documentDeleted, this, &MainDocumentHost::closeDeletedDocument);
+}
+
+void MainDocumentHost::closeDeletedDocument(int listKind, const QString &number)
+{
+    if (listKind == 2) {
+        if (recipe.shows && recipe.shows(number))
+            closeRecipeWindow();
+        return;
+    }
+    // Both kinds of analysis share their numbers.
+    if (m_analyses.showsStored(number))
+        closeAnalysisWindow();
+    if (withoutNorms.shows && withoutNorms.shows(number))
+        closeWithoutNormsWindow();
 }
 
 int &MainDocumentHost::analysisKind()
@@ -125,6 +141,16 @@ void MainDocumentHost::createWithoutNormsWindow()
 bool MainDocumentHost::analysisWindowMayClose()
 {
     return m_analyses.confirmClose();
+}
+
+bool MainDocumentHost::recipeWindowMayClose()
+{
+    return !recipe.mayClose || recipe.mayClose();
+}
+
+bool MainDocumentHost::withoutNormsWindowMayClose()
+{
+    return !withoutNorms.mayClose || withoutNorms.mayClose();
 }
 
 void MainDocumentHost::closeAnalysisWindow()

@@ -31,6 +31,10 @@ public:
         std::function<void()> save;
         std::function<QString()> number;
         std::function<void()> makeNumberEditable;
+        // Asks about the window's unsaved changes; false when it must stay.
+        std::function<bool()> mayClose;
+        // Whether the window shows the stored document of that number.
+        std::function<bool(const QString &number)> shows;
     };
     WindowHooks recipe;
     WindowHooks withoutNorms;
@@ -52,6 +56,8 @@ public:
     void createRecipeWindow() override;
     void createWithoutNormsWindow() override;
     bool analysisWindowMayClose() override;
+    bool recipeWindowMayClose() override;
+    bool withoutNormsWindowMayClose() override;
     void closeAnalysisWindow() override;
     void closeRecipeWindow() override;
     void closeWithoutNormsWindow() override;
@@ -65,6 +71,10 @@ public:
     void showRangeChooser(RangeChooser chooser) override;
 
 private:
+    // A stored document was deleted: the window that shows it goes, without a question,
+    // so that no later "Zapisz" brings it back.
+    void closeDeletedDocument(int listKind, const QString &number);
+
     TMain *m_main;
     AnalysisDocuments m_analyses;
     DocumentCommands m_commands;

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QPointer<TOpenForm> OpenForm;
 
 namespace {
@@ -246,8 +248,20 @@ void TOpenForm::UsunButClick()
                                            : QStringLiteral("Czy usunąć analizę nr %1?");
     if (!Msg::askYesNo(QStringLiteral("Uwaga"), question.arg(key), this))
         return;
-    DeleteDocument(key, ListKind);
-    FormShow();
+    const int listKind = ListKind;
+    const int row = grid(listKind)->currentIndex().row();
+    const bool deleted = DeleteDocument(key, listKind);
+    if (deleted)
+        emit documentDeleted(listKind, key);
+    // The highlight stays in the list the user works in, on the row that took the deleted
+    // one's place: the next "Usuń" acts there, never in another list.
+    reloadLists();
+    QTableView *view = grid(listKind);
+    const int rows = view->model()->rowCount();
+    if (rows > 0)
+        view->selectionModel()->setCurrentIndex(view->model()->index(std::min(row, rows - 1), 0),
+                                                QItemSelectionModel::NoUpdate);
+    chooseList(listKind);
 }
 
 void TOpenForm::deleteDocumentRows(TDB &db, const QString &key, int kind)

@@ -41,6 +41,11 @@ public:
     // Makes the list of that kind (0: none) the chosen one, its current row highlighted.
     void chooseList(int listKind);
 
+signals:
+    // "Usuń" deleted a stored document (listKind 1, 2 or 5, its number): a window that
+    // shows it must not keep it.
+    void documentDeleted(int listKind, const QString &key);
+
 public slots:
     void ZatwierdzButClick();
     void PowielButClick();

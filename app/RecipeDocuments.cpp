@@ -7,6 +7,7 @@
 #include "db/Numbers.h"
 #include "db/UDB.h"
 #include "widgets/MessageBox.h"
+#include "widgets/UnsavedChanges.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,6 +33,8 @@ void RecipeDocuments::attach(MainDocumentHost &host)
     host.recipe.close = [this] { close(); };
     host.recipe.load = [this](const QString &number) { return load(number); };
     host.recipe.save = [this] { save(); };
+    host.recipe.mayClose = [this] { return confirmClose(); };
+    host.recipe.shows = [this](const QString &number) { return showsStored(number); };
     host.recipe.number = [this] {
         return m_window ? m_window->findChild<QLineEdit *>(QStringLiteral("MNumer"))->text() : QString();
     };
@@ -49,6 +52,7 @@ TReceptury *RecipeDocuments::create()
     auto *window = new TReceptury(m_db);
     window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
     connect(window, &TReceptury::saveRequested, this, [this] { m_main->Zapisz1Click(); });
+    UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });
     connect(window, &TReceptury::closing, this, [this, window] {
         if (m_window != window)
             return;
@@ -64,13 +68,42 @@ TReceptury *RecipeDocuments::create()
     m_window = window;
     m_main->OpenReceptury = window;
     setAnalysisReportsEnabled(false);
+    m_storedNumber.reset();
+    markUnchanged();
     return window;
 }
 
 void RecipeDocuments::close()
 {
+    if (!m_window)
+        return;
+    m_closingWithoutQuestion = true;
+    m_window->ZamknijButClick();
+    m_closingWithoutQuestion = false;
+}
+
+void RecipeDocuments::markUnchanged()
+{
     if (m_window)
-        m_window->ZamknijButClick();
+        m_unchanged = m_window->toCard();
+}
+
+bool RecipeDocuments::isModified() const
+{
+    return m_window && !(m_window->toCard() == m_unchanged);
+}
+
+bool RecipeDocuments::confirmClose()
+{
+    if (!m_window)
+        return true;
+    return UnsavedChanges::mayDiscard(QStringLiteral("Receptura"), isModified(),
+                                      [this] { return save() == RecipeStorage::SaveResult::Saved; }, m_window);
+}
+
+bool RecipeDocuments::showsStored(const QString &number) const
+{
+    return m_window && m_storedNumber == number && m_window->toCard().number == number;
 }
 
 bool RecipeDocuments::load(const QString &number)
@@ -89,6 +122,9 @@ bool RecipeDocuments::load(const QString &number)
         Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak receptury o numerze „%1”.").arg(number), m_window);
         return false;
     }
+    // The open window's changes would be replaced.
+    if (!confirmClose())
+        return false;
     TReceptury *window = m_window;
     if (window) {
         window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
@@ -97,6 +133,8 @@ bool RecipeDocuments::load(const QString &number)
         window = create();
     }
     window->showCard(*card);
+    m_storedNumber = number;
+    markUnchanged();
     if (!card->date.isValid())
         Msg::warning(QStringLiteral("Błąd"),
                      QStringLiteral("Data zapisana w recepturze („%1”) jest nieczytelna; ustawiono dzisiejszą.")
@@ -109,7 +147,13 @@ RecipeStorage::SaveResult RecipeDocuments::save()
 {
     if (!m_window)
         return RecipeStorage::SaveResult::Refused;
-    return RecipeStorage(m_db).save(m_window->toCard(), m_window);
+    const RecipeCard card = m_window->toCard();
+    const RecipeStorage::SaveResult result = RecipeStorage(m_db).save(card, m_window);
+    if (result == RecipeStorage::SaveResult::Saved) {
+        m_storedNumber = card.number;
+        m_unchanged = card;
+    }
+    return result;
 }
 
 Reports::RecipePrintoutValues RecipeDocuments::printoutValues(const TReceptury &window)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class MainDocumentHost;
 class TDB;
@@ -29,10 +30,20 @@ public:
     // Closes the open window without a question.
     void close();
     // Opens the stored card into the open window, or into a new one when none is open.
-    // False, after the message, when there is no such card.
+    // False, after the message, when there is no such card or when the open window's
+    // changes were kept.
     bool load(const QString &number);
     // Saves the open window's card.
     RecipeStorage::SaveResult save();
+
+    // True when the open window differs from what was last opened, created or saved.
+    bool isModified() const;
+    // Whether the open window may go: with changes, asks whether to save them first.
+    // False when the user cancels or the save did not succeed.
+    bool confirmClose();
+    // True when the open window shows the stored card of that number: opened or saved
+    // under it, and still bearing it.
+    bool showsStored(const QString &number) const;
 
     // What the printout shows of a window: its fields, its nutrition per portion and the
     // products of its grid.
@@ -42,8 +53,12 @@ public:
 
 private:
     void setAnalysisReportsEnabled(bool enabled);
+    void markUnchanged();
 
     TMain *m_main;
     TDB &m_db;
     QPointer<TReceptury> m_window;
+    RecipeCard m_unchanged;
+    std::optional<QString> m_storedNumber; // none while the window's card is not stored
+    bool m_closingWithoutQuestion = false;
 };

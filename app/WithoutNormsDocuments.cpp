@@ -7,6 +7,7 @@
 #include "app/PlaceSelect.h"
 #include "db/UDB.h"
 #include "widgets/MessageBox.h"
+#include "widgets/UnsavedChanges.h"
 
 
 WithoutNormsDocuments::WithoutNormsDocuments(TDB &db, QMdiArea *area, QObject *parent)
@@ -34,6 +35,8 @@ WithoutNormsDocuments *WithoutNormsDocuments::plugInto(MainDocumentHost &host, T
         return true;
     };
     host.withoutNorms.save = [documents] { documents->save(); };
+    host.withoutNorms.mayClose = [documents] { return documents->confirmClose(); };
+    host.withoutNorms.shows = [documents](const QString &number) { return documents->showsStored(number); };
     host.withoutNorms.number = [documents] { return documents->window() ? documents->window()->number() : QString(); };
     host.withoutNorms.makeNumberEditable = [documents] {
         if (documents->window())
@@ -58,6 +61,7 @@ TInputDatesSz *WithoutNormsDocuments::create()
         else
             save();
     });
+    UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });
     connect(window, &TInputDatesSz::closing, this, [this, window] {
         if (m_window == window) {
             m_window = nullptr;
@@ -66,14 +70,51 @@ TInputDatesSz *WithoutNormsDocuments::create()
     });
     showDocumentWindow(m_area, window);
     m_window = window;
+    markUnchanged();
     emit windowChanged(window);
     return window;
 }
 
 void WithoutNormsDocuments::close()
 {
+    if (!m_window)
+        return;
+    m_closingWithoutQuestion = true;
+    m_window->ZamknijButClick();
+    m_closingWithoutQuestion = false;
+}
+
+WithoutNormsModel WithoutNormsDocuments::currentState() const
+{
+    WithoutNormsModel model = m_window->toModel();
+    // A copy made with "Powiel" holds what its original holds: only edits change it.
+    model.loadedNumber.clear();
+    return model;
+}
+
+void WithoutNormsDocuments::markUnchanged()
+{
     if (m_window)
-        m_window->ZamknijButClick();
+        m_unchanged = currentState();
+}
+
+bool WithoutNormsDocuments::isModified() const
+{
+    return m_window && !(currentState() == m_unchanged);
+}
+
+bool WithoutNormsDocuments::confirmClose()
+{
+    if (!m_window)
+        return true;
+    return UnsavedChanges::mayDiscard(QStringLiteral("Analiza"), isModified(),
+                                      [this] { return save() == WithoutNormsStorage::SaveResult::Saved; }, m_window);
+}
+
+bool WithoutNormsDocuments::showsStored(const QString &number) const
+{
+    return m_window && !m_window->loadedNumber().isEmpty() && m_window->loadedNumber() == number
+           && m_window->number() == number;
 }
 
 TInputDatesSz *WithoutNormsDocuments::load(const QString &number)
@@ -89,8 +130,12 @@ TInputDatesSz *WithoutNormsDocuments::load(const QString &number)
         Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak analizy o numerze „%1”.").arg(number));
         return nullptr;
     }
+    // The open window's changes would be replaced.
+    if (!confirmClose())
+        return nullptr;
     TInputDatesSz *window = m_window ? m_window.data() : create();
     window->showModel(*model);
+    markUnchanged();
     return window;
 }
 
@@ -100,5 +145,12 @@ WithoutNormsStorage::SaveResult WithoutNormsDocuments::save()
         Msg::plain(QString(), QStringLiteral("Brak danych do zapisania"));
         return WithoutNormsStorage::SaveResult::Refused;
     }
-    return WithoutNormsStorage(m_db).save(m_window->toModel(), m_window);
+    const WithoutNormsModel model = m_window->toModel();
+    const WithoutNormsStorage::SaveResult result = WithoutNormsStorage(m_db).save(model, m_window);
+    if (result == WithoutNormsStorage::SaveResult::Saved) {
+        // Stored under this number now: the next save replaces it without asking.
+        m_window->setLoadedNumber(model.number);
+        markUnchanged();
+    }
+    return result;
 }

@@ -32,10 +32,20 @@ public:
     // Closes the open window without a question.
     void close();
     // Opens the stored analysis into the open window, or into a new one when none is open.
-    // Null when it cannot be opened (message shown).
+    // Null when it cannot be opened (message shown) or when the open window's changes
+    // were kept.
     TInputDatesSz *load(const QString &number);
     // Saves the open window's analysis; without a window says there is nothing to save.
     WithoutNormsStorage::SaveResult save();
+
+    // True when the open window differs from what was last opened, created or saved.
+    bool isModified() const;
+    // Whether the open window may go: with changes, asks whether to save them first.
+    // False when the user cancels or the save did not succeed.
+    bool confirmClose();
+    // True when the open window shows the stored analysis of that number: opened or saved
+    // under it, and still bearing it.
+    bool showsStored(const QString &number) const;
 
     // Where the window's "Znajdź" takes its institution from.
     std::function<std::optional<Place>()> placePicker;
@@ -48,7 +58,13 @@ signals:
     void windowChanged(TInputDatesSz *window);
 
 private:
+    // The window's analysis apart from the number it was opened with.
+    WithoutNormsModel currentState() const;
+    void markUnchanged();
+
     TDB &m_db;
     QMdiArea *m_area;
     QPointer<TInputDatesSz> m_window;
+    WithoutNormsModel m_unchanged;
+    bool m_closingWithoutQuestion = false;
 };

@@ -28,6 +28,8 @@ struct NormGroup {
         levels[levelIndex(level)][componentNumber - 1] = text;
     }
 
+    friend bool operator==(const NormGroup &, const NormGroup &) = default;
+
     static QStringList emptyValues()
     {
         QStringList values;

@@ -7,6 +7,7 @@
 #include "db/ComponentModel.h"
 #include "db/Schema.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/UnsavedChanges.h"
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
 
@@ -268,8 +269,11 @@ void TAddNormN::FormShow()
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         // A group whose values could not be read must not be saved over.
+        m_unchanged = enteredGroup();
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
     }
+    m_unchanged = enteredGroup();
 }
 
 void TAddNormN::showUserLabels()
@@ -315,7 +319,24 @@ NormGroup TAddNormN::enteredGroup() const
     return group;
 }
 
+bool TAddNormN::isModified() const
+{
+    return !(enteredGroup() == m_unchanged);
+}
+
+void TAddNormN::reject()
+{
+    if (!UnsavedChanges::mayDiscard(QStringLiteral("Norma"), isModified(), [this] { return saveGroup(); }, this))
+        return;
+    QDialog::reject();
+}
+
 void TAddNormN::ZapiszButClick()
+{
+    saveGroup();
+}
+
+bool TAddNormN::saveGroup()
 {
     const struct {
         QLineEdit *field;
@@ -330,20 +351,20 @@ void TAddNormN::ZapiszButClick()
         if (check.field->text().isEmpty()) {
             Msg::warning(QStringLiteral("Błąd"), check.message, this);
             check.field->setFocus();
-            return;
+            return false;
         }
     }
 
     const NormSet *set = NormSets::forMode(m_request.normTableMode);
     if (!set)
-        return;
+        return false;
     NormGroup group = enteredGroup();
     try {
         if (!NormStorage(*DB).save(*set, group))
-            return;
+            return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
-        return;
+        return false;
     }
     // From now on the window shows the stored group: a further "Zapisz" rewrites it
     // instead of adding a copy.
@@ -352,7 +373,9 @@ void TAddNormN::ZapiszButClick()
         setWindowTitle(QStringLiteral("Dodaj normę dla osób zdrowych"));
         setAdequateBoxesVisible(true);
     }
+    m_unchanged = enteredGroup();
     emit normSaved(*group.ident);
+    return true;
 }
 
 void TAddNormN::ZamkknijButClick()

@@ -48,6 +48,8 @@ public:
     QGroupBox *box(int number) const { return m_boxes.value(number, nullptr); }
     // The stored group the window shows; none while adding before the first save.
     std::optional<int> shownIdent() const { return m_shownIdent; }
+    // True when the edits differ from what the window showed or last saved.
+    bool isModified() const;
 
     QTabWidget *PageControl1 = nullptr;
     QTabWidget *PageControl2 = nullptr;
@@ -67,11 +69,16 @@ public slots:
     void FormShow();
     void ZapiszButClick();
     void ZamkknijButClick();
+    // "Zamknij", the close box and Escape: with changes, asks whether to save them first;
+    // the window stays when the user cancels or the save did not succeed.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Checks the head, then writes the group; true when it is stored.
+    bool saveGroup();
     QWidget *buildHeadPage();
     QWidget *buildBand(int bandIndex, QWidget *page);
     void buildTabOrder();
@@ -83,6 +90,7 @@ private:
     QList<QLabel *> m_userLabels;      // L1..L27
     NormEditorRequest m_request;
     std::optional<int> m_shownIdent;
+    NormGroup m_unchanged; // what the edits held when shown or last saved
 };
 
 // The one norm editor, created at start-up; null once it is gone.

@@ -188,11 +188,16 @@ private slots:
         QCOMPARE(edit(window, "AllPeople")->text(), QStringLiteral("19"));
         QCOMPARE(window->marketWeights(), weights == Weights::Market);
 
-        // Opened again into the same window, after other entries: every people edit is the stored one.
-        edit(window, "PeopleEdit2")->setText(QStringLiteral("99"));
-        QVERIFY(documents.load(number) == window);
-        QVERIFY(window->toModel() == expected);
         QVERIFY(messages.messages().isEmpty());
+
+        // Opened again into the same window, after other entries dropped with "Nie": every
+        // people edit is the stored one.
+        edit(window, "PeopleEdit2")->setText(QStringLiteral("99"));
+        messages.answerNext(QMessageBox::No);
+        QVERIFY(documents.load(number) == window);
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
+        QVERIFY(window->toModel() == expected);
     }
 
     void failedSaveLeavesEveryTableAsItWas_data()

@@ -4,6 +4,9 @@
 #include "WidgetDriving.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "analysis/RecipeStorage.h"
+#include "analysis/UReceptury.h"
+#include "analysis/WithoutNormsStorage.h"
 
 #include "WidgetDriving.h"
 
@@ -34,6 +37,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 // The document commands in the program's own main window.
 class TestMainDocuments : public QObject {
@@ -221,7 +226,11 @@ private slots:
             child<QRadioButton>(NowyRodzajAnalizy, QStringLiteral("RadioButton5"))->click();
             child<QPushButton>(NowyRodzajAnalizy, QStringLiteral("ZatwierdzBut"))->click();
         });
+        // The weights chosen after the save are a change: dropped with "Nie".
+        messages().clear();
+        messages().answerNext(QMessageBox::No);
         Main->Nowy1->trigger();
+        QCOMPARE(messages().lastText(), QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         QVERIFY(chooserShown);
         QVERIFY(Main->OpenInputDatesSz);
         QVERIFY(Main->OpenInputDatesSz != window);
@@ -375,7 +384,295 @@ private slots:
             QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("NormMultEdit"))->text(), QStringLiteral("2"));
     }
 
+    // The recipe card and the analysis without norms ask as the analysis with norms does:
+    // every way their window goes asks about typed changes; without changes nothing is asked.
+    void everyDocumentWindowAsksAboutItsChanges_data()
+    {
+        QTest::addColumn<QString>("document"); // "recipe" or "withoutNorms"
+        QTest::addColumn<QString>("way");      // how the window is left
+        QTest::addColumn<QString>("field");    // the edit changed; empty: nothing changed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");   // the window is still there with the change
+        QTest::addColumn<bool>("stored"); // the change reached the database
+        const int none = QMessageBox::NoButton;
+        const struct {
+            const char *document;
+            const char *field;
+            const char *valid;
+            const char *refused; // a change the save refuses
+            const char *refusedText;
+        } documents[] = {{"recipe", "MTytul", "Bigos staropolski", "MTytul", ""},
+                         {"withoutNorms", "PeopleEdit1", "12", "PlaceNameEdit", ""}};
+        for (const auto &d : documents) {
+            for (const char *way : {"button", "frame", "end", "new", "open"}) {
+                const QByteArray row = QByteArray(d.document) + ' ' + way;
+                QTest::newRow(row + " unchanged") << d.document << way << "" << "" << none << false << false;
+                QTest::newRow(row + " cancelled")
+                    << d.document << way << d.field << d.valid << int(QMessageBox::Cancel) << true << false;
+                QTest::newRow(row + " not saved")
+                    << d.document << way << d.field << d.valid << int(QMessageBox::No) << false << false;
+                QTest::newRow(row + " saved")
+                    << d.document << way << d.field << d.valid << int(QMessageBox::Yes) << false << true;
+            }
+            for (const char *way : {"button", "end", "open"})
+                QTest::newRow(QByteArray(d.document) + ' ' + way + " save refused")
+                    << d.document << way << d.refused << d.refusedText << int(QMessageBox::Yes) << true << false;
+        }
+    }
+    void everyDocumentWindowAsksAboutItsChanges()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, way);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        QFETCH(bool, stored);
+        const bool recipe = document == QLatin1String("recipe");
+        if (way == QLatin1String("end"))
+            showMainWindow();
+        storeRecipes();
+        storeWithoutNorms();
+        QVERIFY(recipe ? MainDocuments->loadRecipe(QStringLiteral("R1"))
+                       : MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
+        QPointer<QWidget> window = recipe ? static_cast<QWidget *>(Main->OpenReceptury)
+                                          : static_cast<QWidget *>(Main->OpenInputDatesSz);
+        QVERIFY(window);
+        if (!field.isEmpty())
+            retypeText(child<QLineEdit>(window, field), typed);
+        messages().clear();
+        if (answer != QMessageBox::NoButton)
+            messages().answerNext(QMessageBox::StandardButton(answer));
+        if (recipe && answer == QMessageBox::Yes)
+            messages().answerNext(QMessageBox::Yes); // the card of that number is replaced
+
+        if (way == QLatin1String("button")) {
+            click(window, QStringLiteral("ZamknijBut"));
+        } else if (way == QLatin1String("frame")) {
+            Main->mdiArea()->subWindowList().first()->close();
+        } else if (way == QLatin1String("end")) {
+            Main->Zakocz1->trigger();
+        } else if (way == QLatin1String("new")) {
+            bool opened = false;
+            whenOpened(NowyRodzajAnalizy, &opened, [recipe] {
+                child<QRadioButton>(NowyRodzajAnalizy, recipe ? QStringLiteral("RadioButton4") : QStringLiteral("RadioButton5"))
+                    ->click();
+                click(NowyRodzajAnalizy, QStringLiteral("ZatwierdzBut"));
+            });
+            Main->Nowy1->trigger();
+            QVERIFY(opened);
+        } else {
+            bool opened = false;
+            whenOpened(OpenForm, &opened, [recipe] {
+                const int listKind = recipe ? 2 : 5;
+                QTableView *list = OpenForm->grid(listKind);
+                clickRow(list, int(columnTexts(list, 0).indexOf(recipe ? QStringLiteral("R2") : QStringLiteral("B2"))));
+                click(OpenForm, QStringLiteral("ZatwierdzBut"));
+            });
+            Main->Otwrz1->trigger();
+            QVERIFY(opened);
+        }
+
+        const QString question = recipe ? QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?")
+                                        : QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?");
+        if (field.isEmpty()) {
+            QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        } else {
+            QVERIFY(!messages().messages().isEmpty());
+            QCOMPARE(messages().messages().first().text, question);
+            QCOMPARE(std::count_if(messages().messages().cbegin(), messages().messages().cend(),
+                                   [&question](const Msg::Request &shown) { return shown.text == question; }),
+                     1);
+        }
+        const QWidget *open = recipe ? static_cast<QWidget *>(Main->OpenReceptury)
+                                     : static_cast<QWidget *>(Main->OpenInputDatesSz);
+        // Kept: the same window still shows the same document with the change.
+        const bool stillThere =
+            window && open == window
+            && child<QLineEdit>(window, recipe ? QStringLiteral("MNumer") : QStringLiteral("AnNoEdit"))->text()
+                   == (recipe ? QStringLiteral("R1") : QStringLiteral("B1"))
+            && (field.isEmpty() || child<QLineEdit>(window, field)->text() == typed);
+        QCOMPARE(stillThere, kept);
+        if (way == QLatin1String("end"))
+            QCOMPARE(Main->isVisible(), kept);
+        if (recipe)
+            QCOMPARE(t().scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R1'")).toString(),
+                     stored ? typed : QStringLiteral("Bigos"));
+        else
+            QCOMPARE(t().scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B1' AND DAY_NO = 1"))
+                         .toInt(),
+                     stored ? typed.toInt() : 10);
+    }
+
+    // A new analysis without norms, once saved, is the stored one: changed and closed with
+    // "Tak", it replaces its rows without asking whether to overwrite them.
+    void aSavedNewAnalysisWithoutNormsIsSavedAgainOnClose()
+    {
+        Main->Tylkosk1->trigger();
+        TInputDatesSz *window = Main->OpenInputDatesSz;
+        QVERIFY(window);
+        const QList<std::pair<const char *, QString>> header{{"AnNoEdit", QStringLiteral("B7")},
+                                                             {"PlaceNameEdit", QStringLiteral("Żłobek")},
+                                                             {"AddressEdit", QStringLiteral("ul. Polna 1")},
+                                                             {"ZipCodeEdit", QStringLiteral("00-950")},
+                                                             {"CityEdit", QStringLiteral("Warszawa")},
+                                                             {"PeopleEdit1", QStringLiteral("10")}};
+        for (const auto &[name, text] : header)
+            typeText(child<QLineEdit>(window, QLatin1String(name)), text);
+        t().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
+                                "VALUES ('Żłobek', 'ul. Polna 1', 'Warszawa', '00-950')"));
+        window->PlaceId = t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt();
+        click(window, QStringLiteral("ZapiszBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+
+        retypeText(child<QLineEdit>(window, QStringLiteral("PeopleEdit1")), QStringLiteral("15"));
+        messages().answerNext(QMessageBox::Yes);
+        click(window, QStringLiteral("ZamknijBut"));
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(messages().lastText(), QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
+        QVERIFY(!Main->OpenInputDatesSz);
+        QCOMPARE(t().scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B7' AND DAY_NO = 1")).toInt(),
+                 15);
+    }
+
+    // The program's end asks each open document with changes in turn and stops at "Anuluj".
+    void theEndAsksEveryChangedDocument()
+    {
+        showMainWindow();
+        storeSamples({QStringLiteral("S1")});
+        storeWithoutNorms();
+        QVERIFY(MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
+        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
+        QPointer<TInputDatesSz> withoutNorms = Main->OpenInputDatesSz;
+        QPointer<TAnaliza> analysis = Main->OpenAnaliza;
+        retypeText(child<QLineEdit>(withoutNorms, QStringLiteral("PeopleEdit1")), QStringLiteral("12"));
+        retypeText(child<QLineEdit>(analysis, QStringLiteral("NormMultEdit")), QStringLiteral("2"));
+        messages().clear();
+        messages().answerNext(QMessageBox::No);
+        messages().answerNext(QMessageBox::Cancel);
+        Main->Zakocz1->trigger();
+        QCOMPARE(messages().messages().size(), 2);
+        QCOMPARE(messages().messages().at(0).text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
+        QCOMPARE(messages().messages().at(1).text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
+        QVERIFY(Main->isVisible());
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(!Main->OpenInputDatesSz);
+        QCOMPARE(Main->OpenAnaliza, analysis.data());
+
+        // Asked again, the kept one goes with its changes saved.
+        messages().clear();
+        messages().answerNext(QMessageBox::Yes);
+        Main->Zakocz1->trigger();
+        QCOMPARE(messages().messages().size(), 1);
+        QVERIFY(!Main->isVisible());
+        QCOMPARE(t().scalar(QStringLiteral("SELECT MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = 'S1'")).toDouble(), 2.0);
+        QCOMPARE(t().scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B1' AND DAY_NO = 1")).toInt(),
+                 10);
+    }
+
+    // "Usuń" of the document an open window shows closes that window, so that no later
+    // "Zapisz" brings the document back; a window with another document stays.
+    void deletingTheOpenDocumentClosesItsWindow_data()
+    {
+        QTest::addColumn<int>("listKind");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("windowGoes");
+        QTest::newRow("analysis with norms") << 1 << "S1" << true;
+        QTest::newRow("analysis with norms, another one") << 1 << "S2" << false;
+        QTest::newRow("recipe card") << 2 << "R1" << true;
+        QTest::newRow("recipe card, another one") << 2 << "R2" << false;
+        QTest::newRow("analysis without norms") << 5 << "B1" << true;
+        QTest::newRow("analysis without norms, another one") << 5 << "B2" << false;
+    }
+    void deletingTheOpenDocumentClosesItsWindow()
+    {
+        QFETCH(int, listKind);
+        QFETCH(QString, deleted);
+        QFETCH(bool, windowGoes);
+        storeSamples({QStringLiteral("S1"), QStringLiteral("S2")});
+        storeRecipes();
+        storeWithoutNorms();
+        const QString opened = listKind == 1 ? QStringLiteral("S1") : listKind == 2 ? QStringLiteral("R1") : QStringLiteral("B1");
+        QVERIFY(listKind == 1   ? MainDocuments->loadAnalysis(opened)
+                : listKind == 2 ? MainDocuments->loadRecipe(opened)
+                                : MainDocuments->loadWithoutNorms(opened));
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QPointer<QWidget> window = Main->mdiArea()->subWindowList().first()->widget();
+        // A change the deletion makes no question of.
+        if (listKind == 2)
+            retypeText(child<QLineEdit>(window, QStringLiteral("MTytul")), QStringLiteral("Zmieniony"));
+        else
+            retypeText(child<QLineEdit>(window, QStringLiteral("PlaceNameEdit")), QStringLiteral("Zmieniona"));
+
+        bool shown = false;
+        int chosenAfter = -1;
+        whenOpened(OpenForm, &shown, [&] {
+            QTableView *list = OpenForm->grid(listKind);
+            clickRow(list, int(columnTexts(list, 0).indexOf(deleted)));
+            messages().clear();
+            messages().answerNext(QMessageBox::Yes);
+            click(OpenForm, QStringLiteral("UsunBut"));
+            chosenAfter = OpenForm->ListKind;
+            QCOMPARE(Main->mdiArea()->subWindowList().isEmpty(), windowGoes);
+        });
+        Main->Usu1->trigger();
+        QVERIFY(shown);
+        QCOMPARE(messages().messages().size(), 1); // only "Czy usunąć …?"
+        QCOMPARE(chosenAfter, listKind);
+        QCOMPARE(Main->mdiArea()->subWindowList().isEmpty(), windowGoes);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(!window, windowGoes);
+
+        messages().clear();
+        Main->Zapisz1->trigger();
+        const QString count = listKind == 2 ? QStringLiteral("SELECT COUNT(*) FROM RECEPTURY WHERE NUMER = '%1'")
+                                            : QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = '%1'");
+        QCOMPARE(t().scalar(count.arg(deleted)).toInt(), 0);
+        QCOMPARE(t().scalar(count.arg(opened)).toInt(), windowGoes ? 0 : 1);
+    }
+
 private:
+    // Shown, the main window tells by its visibility whether the program's end went through.
+    void showMainWindow()
+    {
+        Main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main));
+        QVERIFY(!Main->instanceRefused());
+    }
+
+    // Recipe cards R1 "Bigos" and R2 "Bigos 2".
+    void storeRecipes()
+    {
+        for (const QString &number : {QStringLiteral("R1"), QStringLiteral("R2")}) {
+            RecipeCard card;
+            card.number = number;
+            card.title = number == QLatin1String("R1") ? QStringLiteral("Bigos") : QStringLiteral("Bigos 2");
+            card.date = QDate(2025, 1, 2);
+            card.products = {{QStringLiteral("Kapusta"), QStringLiteral("100"), QStringLiteral("I")}};
+            if (RecipeStorage(t().db()).save(card) != RecipeStorage::SaveResult::Saved)
+                qFatal("the sample card was not stored");
+        }
+    }
+
+    // Analyses without norms B1 and B2, 10 people on their first day.
+    void storeWithoutNorms()
+    {
+        Place place = AnalysisFixtures::sample(1, {}, 0).place;
+        place.id = AnalysisFixtures::insertPlace(t().db(), place);
+        for (const QString &number : {QStringLiteral("B1"), QStringLiteral("B2")}) {
+            WithoutNormsModel model;
+            model.number = number;
+            model.place = place;
+            model.fromDate = QDate(2025, 3, 3);
+            model.toDate = QDate(2025, 3, 4);
+            model.dayPeople[0] = QStringLiteral("10");
+            model.products[0] = {{QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"), QStringLiteral("I")}};
+            if (WithoutNormsStorage(t().db()).save(model) != WithoutNormsStorage::SaveResult::Saved)
+                qFatal("the sample analysis without norms was not stored");
+        }
+    }
+
     void storeSamples(const QStringList &numbers)
     {
         AnalysisFixtures::insertNorms(t().db());

@@ -184,8 +184,9 @@ private slots:
                                 "SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = 'N1'"})
             QCOMPARE(t.scalar(QString::fromLatin1(sql)).toInt(), 0);
         QCOMPARE(columnTexts(dialog.grid(1), 0), QStringList({"N2"}));
-        // After a deletion the first list with rows is chosen again.
-        QCOMPARE(dialog.ListKind, 5);
+        // After a deletion the list stays chosen, on the row that took the deleted one's place.
+        QCOMPARE(dialog.ListKind, 1);
+        QCOMPARE(dialog.chosenKey(), QStringLiteral("N2"));
         QVERIFY(dialog.isVisible());
 
         clickRow(dialog.grid(2), 0);
@@ -209,6 +210,56 @@ private slots:
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
+    }
+
+    // The highlighted row after "Usuń" stays in the list it was in, and the next "Usuń" acts
+    // there; a list left empty hands over nothing, and no row of another list is taken.
+    void theHighlightStaysInItsListAfterADeletion_data()
+    {
+        QTest::addColumn<int>("listKind");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("next"); // the row "Usuń" acts on next; empty: none
+        QTest::newRow("first of two analyses") << 1 << "N1" << "N2";
+        QTest::newRow("last of two recipe cards") << 2 << "R2" << "R1";
+        QTest::newRow("the only analysis without norms") << 5 << "B1" << "";
+    }
+    void theHighlightStaysInItsListAfterADeletion()
+    {
+        QFETCH(int, listKind);
+        QFETCH(QString, deleted);
+        QFETCH(QString, next);
+        TestDatabase t;
+        MessageRecorder messages;
+        storeDocuments(t);
+        TOpenForm dialog;
+        dialog.setMode(TOpenForm::Mode::Delete);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTableView *list = dialog.grid(listKind);
+        clickRow(list, int(columnTexts(list, 0).indexOf(deleted)));
+        messages.answerNext(QMessageBox::Yes);
+        click(&dialog, QStringLiteral("UsunBut"));
+        QVERIFY(!columnTexts(list, 0).contains(deleted));
+
+        QCOMPARE(dialog.ListKind, listKind);
+        QCOMPARE(dialog.chosenKey(), next);
+        for (int other : {1, 2, 5})
+            QCOMPARE(dialog.grid(other)->selectionModel()->selectedRows().size(),
+                     other == listKind && !next.isEmpty() ? 1 : 0);
+
+        messages.clear();
+        const int stored = t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt()
+                           + t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt();
+        messages.answerNext(QMessageBox::No);
+        click(&dialog, QStringLiteral("UsunBut"));
+        QCOMPARE(messages.messages().size(), 1);
+        if (next.isEmpty())
+            QCOMPARE(messages.lastText(), QStringLiteral("Nie wybrano żadnego pliku"));
+        else
+            QVERIFY2(messages.lastText().endsWith(QStringLiteral(" nr %1?").arg(next)), qPrintable(messages.lastText()));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt()
+                     + t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(),
+                 stored);
     }
 };
 

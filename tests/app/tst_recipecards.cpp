@@ -146,7 +146,11 @@ private slots:
             click(&dialog, QStringLiteral("ZatwierdzBut"));
             return dialog.result();
         });
+        // The typed weights are changes: dropped with "Nie".
+        messages().clear();
+        messages().answerNext(QMessageBox::No);
         Main->Nowy1->trigger();
+        QCOMPARE(messages().lastText(), QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?"));
         QVERIFY(Main->OpenReceptury && Main->OpenReceptury != window);
         QCOMPARE(Main->AnalysisKind, 4);
         window = Main->OpenReceptury;
@@ -245,7 +249,11 @@ private slots:
             OpenForm->ListKind = 2;
             return int(QDialog::Accepted);
         });
+        // The grams typed after the save are a change: dropped with "Nie".
+        messages().clear();
+        messages().answerNext(QMessageBox::No);
         Main->Otwrz1->trigger();
+        QCOMPARE(messages().lastText(), QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?"));
         QCOMPARE(Main->OpenReceptury, window);
         QCOMPARE(Main->AnalysisKind, 4);
         QVERIFY(!Main->NewRecipe);

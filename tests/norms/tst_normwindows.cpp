@@ -4,6 +4,7 @@
 #include "WidgetDriving.h"
 
 #include "db/ComponentModel.h"
+#include "db/SqlQuery.h"
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
 #include "norms/NormWindows.h"
@@ -306,6 +307,78 @@ private slots:
         click(AddNormN->ZapiszBut);
         QCOMPARE(m_messages->messages().size(), 1);
         QCOMPARE(Normy->rowCount(), 1);
+    }
+
+    // "Zamknij", the close box and Escape ask about typed changes, as the document windows
+    // do; opened and closed without a change, the editor asks nothing.
+    void editorAsksAboutChanges_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("adding");  // "Dopisz" instead of "Pokaż"
+        QTest::addColumn<QString>("typed"); // into "Grupa"; null: nothing typed
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");    // the editor stays open
+        QTest::addColumn<QString>("stored"); // "Grupa" of the stored groups after it, in order
+        const int none = QMessageBox::NoButton;
+        for (const char *way : {"button", "closeBox", "escape"}) {
+            const QByteArray w(way);
+            QTest::newRow(w + " unchanged") << way << false << QString() << none << false << "Grupa 1";
+            QTest::newRow(w + " cancelled") << way << false << "Zmieniona" << int(QMessageBox::Cancel) << true << "Grupa 1";
+            QTest::newRow(w + " not saved") << way << false << "Zmieniona" << int(QMessageBox::No) << false << "Grupa 1";
+            QTest::newRow(w + " saved") << way << false << "Zmieniona" << int(QMessageBox::Yes) << false << "Zmieniona";
+        }
+        QTest::newRow("adding unchanged") << "button" << true << QString() << none << false << "Grupa 1";
+        QTest::newRow("adding saved") << "button" << true << "Nowa" << int(QMessageBox::Yes) << false << "Grupa 1,Nowa";
+        QTest::newRow("adding not saved") << "closeBox" << true << "Nowa" << int(QMessageBox::No) << false << "Grupa 1";
+        // The head is not complete: the save is refused and the editor stays with the entry.
+        QTest::newRow("save refused") << "button" << false << "" << int(QMessageBox::Yes) << true << "Grupa 1";
+    }
+    void editorAsksAboutChanges()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, adding);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        QFETCH(QString, stored);
+        storedGroup(1, QStringLiteral("1"));
+        Normy->ShowForMode(1);
+        click(adding ? Normy->DodajBut : Normy->PoprawBut);
+        QVERIFY(AddNormN->isVisible());
+        if (!typed.isNull()) {
+            type(AddNormN->Edit1, typed);
+            if (adding) {
+                type(AddNormN->Edit2, QStringLiteral("7 lat"));
+                type(AddNormN->EdAkt, QStringLiteral("mała"));
+            }
+        }
+        if (answer != QMessageBox::NoButton)
+            m_messages->answerNext(QMessageBox::StandardButton(answer));
+
+        if (way == QLatin1String("button"))
+            click(AddNormN->ZamkknijBut);
+        else if (way == QLatin1String("closeBox"))
+            AddNormN->close();
+        else
+            QTest::keyClick(AddNormN->Edit1, Qt::Key_Escape);
+
+        if (typed.isNull()) {
+            QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->lastText()));
+        } else {
+            QVERIFY(!m_messages->messages().isEmpty());
+            QCOMPARE(m_messages->messages().first().text, QStringLiteral("Norma została zmieniona.\nCzy zapisać zmiany?"));
+            QCOMPARE(m_messages->messages().first().buttons,
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        QCOMPARE(AddNormN->isVisible(), kept);
+        if (kept)
+            QCOMPARE(AddNormN->Edit1->text(), typed);
+        QStringList groups;
+        SqlQuery query = m_database->db().query();
+        query.exec(QStringLiteral("SELECT RODZAJ FROM NORMSZZW ORDER BY IDENT"));
+        while (query.next())
+            groups << query.value(0).toString();
+        QCOMPARE(groups.join(QLatin1Char(',')), stored);
     }
 
     void userNamedRowsShowTheirCurrentNames()
