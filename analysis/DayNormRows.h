@@ -30,8 +30,8 @@ constexpr int kWholeDay = 9;
 
 inline const QString kPreviousRowMessage = QStringLiteral("Musisz wypełnić najpierw poprzednią linię.");
 inline const QString kEmptyDayQuestion = QStringLiteral(
-    "Uwaga w pierwszym dniu zostały przypisane normy na każdy posiłek, w tym dniu powinieneś zrobić tak samo, "
-    "ponieważ mogą wyjść nieprawidłowe wyniki analiz. Czy napewno chcesz aby tak pozostało?");
+    "Uwaga: w pierwszym dniu zostały przypisane normy na każdy posiłek, w tym dniu powinieneś zrobić tak samo, "
+    "ponieważ mogą wyjść nieprawidłowe wyniki analiz. Czy na pewno chcesz, aby tak pozostało?");
 
 // The rows of a day; a group with fewer than one person shows as an empty row.
 DayNormRowArray load(const NormGroupArray &groups, int day);

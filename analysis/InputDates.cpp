@@ -249,7 +249,7 @@ void TInputDatesForm::ComboBox1Change()
 {
     const bool prophylactic = ComboBox1->currentText() == QLatin1String("Posiłek profilaktyczny");
     if (prophylactic) {
-        Norms[0]->setText(QStringLiteral("Posilek profilaktyczny"));
+        Norms[0]->setText(QStringLiteral("Posiłek profilaktyczny"));
         NormIds[0] = 140;
     }
     for (int k = 1; k < 10; ++k)

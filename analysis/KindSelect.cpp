@@ -104,7 +104,7 @@ TProdKindSelectForm::TProdKindSelectForm(QWidget *parent)
     RadioPos = named(new QGroupBox(QStringLiteral("Posiłek"), this), QStringLiteral("RadioPos"));
     m_meals = new QButtonGroup(this);
     auto *mealLayout = new QVBoxLayout(RadioPos);
-    const QStringList mealCaptions{QStringLiteral("I śniadanie"), QStringLiteral("II  śniadanie"),
+    const QStringList mealCaptions{QStringLiteral("I śniadanie"), QStringLiteral("II śniadanie"),
                                    QStringLiteral("obiad"), QStringLiteral("podwieczorek"), QStringLiteral("kolacja")};
     for (int meal = 0; meal < kAnalysisMeals; ++meal) {
         auto *item = named(new QRadioButton(mealCaptions[meal], RadioPos), QStringLiteral("RadioPos%1").arg(meal));

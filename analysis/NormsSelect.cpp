@@ -27,7 +27,7 @@ TNormsSelectForm::TNormsSelectForm(QWidget *parent)
 
     m_model = new QStandardItemModel(0, 6, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("Grupa"), QStringLiteral("Wiek"),
-                                        QStringLiteral("Masa ciała (kg)"), QStringLiteral("Wrost"),
+                                        QStringLiteral("Masa ciała (kg)"), QStringLiteral("Wzrost"),
                                         QStringLiteral("Aktywność"), QStringLiteral("Energia (kcal)")});
     normsGrid = new QTableView(this);
     normsGrid->setObjectName(QStringLiteral("normsGrid"));

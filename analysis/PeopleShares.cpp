@@ -38,7 +38,7 @@ QString previousDayMessage(int dayNumber)
 {
     // The ordinals of days 1..9; the last one keeps the program's own spelling.
     static const char *const ordinals[] = {"pierwszy", "drugi", "trzeci",  "czwarty", "piąty",
-                                           "szósty",   "siódmy", "ósmy", "dziwiąty"};
+                                           "szósty",   "siódmy", "ósmy", "dziewiąty"};
     if (dayNumber < 2 || dayNumber > kAnalysisDays)
         return QString();
     return QStringLiteral("Musisz wypełnić najpierw %1 dzień.").arg(QString::fromUtf8(ordinals[dayNumber - 2]));

@@ -101,7 +101,7 @@ const std::array<Component, kComponents> &components()
         {"SK31", "Witamina C", "[mg]"},
         {"SK124", "Sól", "[g]"},
         {"SK128", "Glukoza", "[g]"},
-        {"SK129", "Frukoza", "[g]"},
+        {"SK129", "Fruktoza", "[g]"},
         {"SK80", "Sacharoza", "[g]"},
         {"SK43", "Ogółem nasycone", "[g]"},
         {"SK51", "Ogółem jednonienasycone", "[g]"},

@@ -152,7 +152,7 @@ QWidget *TReceptury::buildGeneralPage()
     form->addRow(QStringLiteral("Nazwa zakładu :"), m_firmName);
     form->addRow(QStringLiteral("Adres zakładu :"), m_firmAddress);
     form->addRow(QStringLiteral("Nr receptury:"), m_number);
-    form->addRow(QStringLiteral("Księga HCCP :"), m_book);
+    form->addRow(QStringLiteral("Księga HACCP :"), m_book);
     form->addRow(QStringLiteral("Tytuł :"), m_title);
     form->addRow(QStringLiteral("Nazwa potrawy :"), m_dishName);
     form->addRow(QStringLiteral("Autor receptury/data utworzenia receptury :"), authorRow);
@@ -160,7 +160,7 @@ QWidget *TReceptury::buildGeneralPage()
     form->addRow(QStringLiteral("Osoba odpowiedzialna za przygotowanie potrawy :"), m_responsible);
     form->addRow(QStringLiteral("Rodzaj diety :"), m_diet);
     form->addRow(QStringLiteral("Identyfikacja konsumenta :"), m_consumer);
-    form->addRow(QStringLiteral("Przynależnoś do grupy potraw :"), m_dishGroup);
+    form->addRow(QStringLiteral("Przynależność do grupy potraw :"), m_dishGroup);
     form->addRow(QStringLiteral("Wielkość porcji jednostkowej potrawy :"), withUnit(m_portionWeight, QStringLiteral("g"), page));
     form->addRow(QStringLiteral("Liczba porcji :"), m_portions);
     return page;
@@ -201,7 +201,7 @@ QWidget *TReceptury::buildProductsPage()
     kind->hide();
 
     auto *allergens = new QHBoxLayout;
-    allergens->addWidget(new QLabel(QStringLiteral("Składniki które mogą powodować reakcje alergiczne :"), page));
+    allergens->addWidget(new QLabel(QStringLiteral("Składniki, które mogą powodować reakcje alergiczne :"), page));
     allergens->addWidget(m_allergens, 1);
 
     auto *buttons = new QHBoxLayout;

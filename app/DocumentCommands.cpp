@@ -194,7 +194,7 @@ void DocumentCommands::report(int reportKind)
     try {
         saved = IsAnalysisSaved(m_db, number, analysisWindow);
     } catch (const DbError &) {
-        Msg::plain(QString(), QStringLiteral("blad"));
+        Msg::plain(QString(), QStringLiteral("Błąd odczytu bazy danych."));
         return;
     }
     if (saved != 0) {

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QCloseEvent>
 #include <QLockFile>
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -131,14 +133,14 @@ void TMain::buildMenu()
     Dlaosbchorych2 = addItem(Normy2, "Dlaosbchorych2", QStringLiteral("Dla osób chorych"));
     Produkty1 = addSubMenu(Normy1, "Produkty1", QStringLiteral("Produkty własne"));
     DodajPopraw2 = addItem(Produkty1, "DodajPopraw2", QStringLiteral("Dodaj/Popraw"));
-    Prefix2 = addItem(Produkty1, "Prefix2", QStringLiteral("Prefix"));
+    Prefix2 = addItem(Produkty1, "Prefix2", QStringLiteral("Prefiks"));
     NormyI1 = addSubMenu(Normy1, "NormyI1", QStringLiteral("Normy IŻŻ"));
     Dlaosbzdrowych2 = addItem(NormyI1, "Dlaosbzdrowych2", QStringLiteral("Dla osób zdrowych"));
     Dlaosbchorych3 = addItem(NormyI1, "Dlaosbchorych3", QStringLiteral("Dla osób chorych"));
-    PruduktyI1 = addItem(Normy1, "PruduktyI1", QStringLiteral("Prudukty IŻŻ"));
+    PruduktyI1 = addItem(Normy1, "PruduktyI1", QStringLiteral("Produkty IŻŻ"));
     Potrawy1 = addSubMenu(Normy1, "Potrawy1", QStringLiteral("Potrawy"));
     DodajPopraw1 = addItem(Potrawy1, "DodajPopraw1", QStringLiteral("Dodaj/Popraw"));
-    Prefix1 = addItem(Potrawy1, "Prefix1", QStringLiteral("Prefix"));
+    Prefix1 = addItem(Potrawy1, "Prefix1", QStringLiteral("Prefiks"));
     Aktualizacjabazy1 = addItem(Normy1, "Aktualizacjabazy1", QStringLiteral("Import danych"));
 
     Archiwizacja1 = addMenu(bar, "Archiwizacja1", QStringLiteral("Archiwizacja"));
@@ -185,8 +187,8 @@ void TMain::buildToolBar()
     SpeedButton4 = addButton("SpeedButton4", QStringLiteral("Produkty"), Icons::Picture::Products,
                              Wszystkieskadnikiproduktw1);
     SpeedButton5 = addButton("SpeedButton5", QStringLiteral("Potrawy"), Icons::Picture::Dishes, DodajPopraw1);
-    // The help button has no command of its own.
-    SpeedButton7 = addButton("SpeedButton7", QStringLiteral("Pomoc"), Icons::Picture::Help, nullptr);
+    // The help button does what the help menu's "Kontakt" does.
+    SpeedButton7 = addButton("SpeedButton7", QStringLiteral("Pomoc"), Icons::Picture::Help, Pomoc1);
 }
 
 void TMain::buildStatusBar()
@@ -356,17 +358,36 @@ void TMain::Pomoc1Click()
 
 QString TMain::remoteHelpProgram()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vermadi.exe"));
+    const QString ini = TDB::iniFilePath(QCoreApplication::applicationFilePath());
+    if (!QFileInfo(ini).isReadable())
+        return QString();
+    const QString named = QSettings(ini, QSettings::IniFormat).value(kRemoteHelpKey).toString().trimmed();
+    // A bare name is looked for on the search path; a relative path starts in the program's folder.
+    if (named.isEmpty() || !named.contains(QLatin1Char('/')) || QDir::isAbsolutePath(named))
+        return named;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(named);
 }
 
 void TMain::Zdalnapomoc1Click()
 {
+    const QString ini = QDir::toNativeSeparators(TDB::iniFilePath(QCoreApplication::applicationFilePath()));
     const QString program = remoteHelpProgram();
+    if (program.isEmpty()) {
+        Msg::information(QStringLiteral("Zdalna pomoc"),
+                         QStringLiteral("Nie wskazano programu zdalnej pomocy.\n"
+                                        "Wpisz go w pliku ustawień „%1”, w sekcji [POMOC], kluczem ZdalnaPomoc, "
+                                        "na przykład:\n\n[POMOC]\nZdalnaPomoc=/usr/bin/program-zdalnej-pomocy")
+                             .arg(ini),
+                         this);
+        return;
+    }
+    // The program itself with no arguments, never through a shell.
     if (!QProcess::startDetached(program, {}))
         Msg::warning(QStringLiteral("Błąd"),
-                     QStringLiteral("Nie można uruchomić programu zdalnej pomocy.\n"
-                                    "Sprawdź, czy plik „%1” istnieje i czy można go uruchomić.")
-                         .arg(QDir::toNativeSeparators(program)),
+                     QStringLiteral("Nie można uruchomić programu zdalnej pomocy „%1”.\n"
+                                    "Sprawdź, czy ten program istnieje i czy można go uruchomić, albo wskaż inny "
+                                    "w pliku ustawień „%2”, w sekcji [POMOC], kluczem ZdalnaPomoc.")
+                         .arg(QDir::toNativeSeparators(program), ini),
                      this);
 }
 

@@ -130,7 +130,7 @@ public:
     QAction *WgProcButP = nullptr;   // "Wg udziału %"
     QAction *SpeedButton4 = nullptr; // "Produkty"
     QAction *SpeedButton5 = nullptr; // "Potrawy"
-    QAction *SpeedButton7 = nullptr; // "Pomoc", carries no command
+    QAction *SpeedButton7 = nullptr; // "Pomoc", as the menu's "Kontakt"
 
     QStatusBar *StatusBar1 = nullptr;
 
@@ -164,8 +164,11 @@ public:
     void Daneuytkownika1Click(); // "Dane użytkownika"
     void Pomoc1Click();          // "Kontakt"
     void Zdalnapomoc1Click();    // "Zdalna pomoc"
-    // The remote-help program, in the program's own folder.
+    // The remote-help program named in the INI file (section [POMOC], key ZdalnaPomoc):
+    // a bare name is looked for on the search path, a relative path starts in the
+    // program's folder; empty when none is named.
     static QString remoteHelpProgram();
+    static inline const QString kRemoteHelpKey = QStringLiteral("POMOC/ZdalnaPomoc");
     // "Kopiuj dane" and "Wczytaj dane": the archive dialog, once no document window is open.
     void Kopiujdane1Click();
     void Wczytajdane1Click();

@@ -49,14 +49,15 @@ void AllProductsModel::load(TDB &db, const QString &table, const QString &search
     m_rows = 0;
     try {
         QString sql = QStringLiteral("SELECT ") + fields().join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
-        // STARTING WITH takes the text as it is: "%", "_" and quotes are plain characters.
+        // The typed text starts the pattern, so "%" and "_" in it stand for any text and
+        // any one character ("%sok" finds every juice); quotes are plain characters.
         if (!search.isEmpty())
-            sql += QStringLiteral(" WHERE UPPER(NAZ_PROD) STARTING WITH :SZUKAJ");
+            sql += QStringLiteral(" WHERE UPPER(NAZ_PROD) LIKE :SZUKAJ");
         sql += QStringLiteral(" ORDER BY ") + sortField + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
         SqlQuery query = db.query();
         query.prepare(sql);
         if (!search.isEmpty())
-            query.bind(QStringLiteral("SZUKAJ"), search.toUpper());
+            query.bind(QStringLiteral("SZUKAJ"), search.toUpper() + QLatin1Char('%'));
         query.exec();
         QSqlQuery &rows = query.raw();
         while (rows.next()) {
@@ -102,7 +103,9 @@ QVariant AllProductsModel::data(const QModelIndex &index, int role) const
 
 QVariant AllProductsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount)
+    // The tooltip holds the whole title with its unit, however narrow the column.
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole) || section < 0
+        || section >= kColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     const QString title = m_titles.value(section);
     return title.isEmpty() ? fields().at(section) : title;

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the browser of all product components: LP, KOD, the name, the 124
 // component values and the allergen flag of every product of one table whose name
-// begins with a typed text, in the order of one column. Each browser keeps its own.
+// begins with a typed pattern, in the order of one column. Each browser keeps its own.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -23,11 +23,12 @@ public:
     // The four product tables; the only names that go into the statement.
     static bool isProductTable(const QString &table);
 
-    // Column titles, index as the columns; missing ones show the field name.
+    // Column titles, index as the columns; missing ones show the field name. Each title
+    // is also its column's tooltip.
     void setTitles(const QStringList &titles);
 
-    // Reads the products of table whose name begins with search (whatever its case;
-    // empty: all), ordered by sortField. Table and field must come from the fixed lists,
+    // Reads the products of table whose name begins with search (whatever its case; "%"
+    // and "_" in it match any text and any one character; empty: all), ordered by sortField. Table and field must come from the fixed lists,
     // else std::invalid_argument. Throws DbError; the model is then empty.
     void load(TDB &db, const QString &table, const QString &search, const QString &sortField, bool ascending);
 

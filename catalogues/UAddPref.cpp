@@ -16,10 +16,10 @@ TAddPref::TAddPref(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AddPref"));
-    setWindowTitle(QStringLiteral("Prefix"));
+    setWindowTitle(QStringLiteral("Prefiks"));
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Prefix:"), this), 0, 0);
+    fields->addWidget(new QLabel(QStringLiteral("Prefiks:"), this), 0, 0);
     EdP = new QLineEdit(this);
     EdP->setObjectName(QStringLiteral("EdP"));
     EdP->setMaxLength(10);
@@ -54,7 +54,7 @@ void TAddPref::ZapiszButClick()
         PrefixStorage storage(*DB, Table);
         // The prefix as typed, blanks and case kept; a changed group may keep its own.
         if (storage.prefixTaken(group.prefix, group.id)) {
-            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Taki prefix już istnieje, musisz zmienić."), this);
+            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."), this);
             EdP->setFocus();
             return;
         }

@@ -19,7 +19,7 @@ public:
     PrefixTable Table = PrefixTable::OwnProducts;
     int CurrentId = 0;                           // the group being changed
 
-    QLineEdit *EdP = nullptr; // "Prefix:"
+    QLineEdit *EdP = nullptr; // "Prefiks:"
     QLineEdit *EdN = nullptr; // "Nazwa grupy:"
     QPushButton *ZapiszBut = nullptr;
     QPushButton *ZamknijBut = nullptr;

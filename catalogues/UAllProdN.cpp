@@ -77,6 +77,11 @@ TAllProdN::TAllProdN(QWidget *parent)
     titles->setHighlightSections(true);
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setSortIndicatorShown(true);
+    // The component columns are narrow: their titles wrap over up to three lines, and the
+    // tooltip of each holds the whole title with its unit.
+    titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    titles->setTextElideMode(Qt::ElideNone);
+    titles->setMinimumHeight(DBGrid1->fontMetrics().lineSpacing() * 3 + 8);
     layout->addWidget(DBGrid1, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -132,7 +137,7 @@ void TAllProdN::FormShow()
     try {
         const QMap<int, ComponentName> names = ComponentNames(*DB).names();
         for (auto it = names.begin(); it != names.end(); ++it)
-            titles[AllProductsModel::kFirstComponentColumn + it.key() - 1] = ComponentNames::titleOf(it.value());
+            titles[AllProductsModel::kFirstComponentColumn + it.key() - 1] = ComponentNames::titleOf(it.key(), it.value());
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

@@ -19,12 +19,12 @@ TPrefixF::TPrefixF(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PrefixF"));
-    setWindowTitle(QStringLiteral("Prefix"));
+    setWindowTitle(QStringLiteral("Prefiks"));
     resize(360, 400);
     auto *layout = new QVBoxLayout(this);
     DBGrid1 = new QTableWidget(0, 2, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Prefix"), QStringLiteral("Nazwa grupy")});
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Prefiks"), QStringLiteral("Nazwa grupy")});
     DBGrid1->setColumnWidth(0, 101);
     DBGrid1->setColumnWidth(1, 198);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);

@@ -1,5 +1,5 @@
 #pragma once
-// "Prefix": the groups of the own products (Mode 1, KINDSW) or of the dishes (Mode 2,
+// "Prefiks": the groups of the own products (Mode 1, KINDSW) or of the dishes (Mode 2,
 // KINDSPOT). The main window sets Mode before showing the window; "Dopisz" and
 // "Popraw" go through TAddPref, "Usuń" deletes the selected group at once.
 

@@ -49,7 +49,11 @@ bool ComponentNames::saveNames(const QMap<int, ComponentName> &names)
     return guard.commit();
 }
 
-QString ComponentNames::titleOf(const ComponentName &name)
+QString ComponentNames::titleOf(int number, const ComponentName &name)
 {
-    return name.name + QStringLiteral(" [") + name.unit + QLatin1Char(']');
+    QString title = name.name.trimmed();
+    if (title.isEmpty())
+        title = QStringLiteral("Składnik %1").arg(number);
+    const QString unit = name.unit.trimmed();
+    return unit.isEmpty() ? title : title + QStringLiteral(" [") + unit + QLatin1Char(']');
 }

@@ -27,8 +27,9 @@ public:
     void writeName(int number, const ComponentName &name);
     bool saveNames(const QMap<int, ComponentName> &names);
 
-    // "name [unit]", as lists of values title a component.
-    static QString titleOf(const ComponentName &name);
+    // "name [unit]", as lists of values title a component: a component without a name is
+    // called by its number ("Składnik 87"), and a missing unit leaves out the brackets.
+    static QString titleOf(int number, const ComponentName &name);
 
 private:
     TDB &m_db;

@@ -48,7 +48,7 @@ const QStringList &names()
         // 1-10
         QStringLiteral("Odpadki"), QStringLiteral("Energia"), QStringLiteral("Energia"), QStringLiteral("Woda"),
         QStringLiteral("Białko ogółem"), QStringLiteral("Białko zwierzęce"), QStringLiteral("Białko roślinne"),
-        QStringLiteral("Tłuszcz"), QStringLiteral("Weglowodany ogółem"), QStringLiteral("Popiół"),
+        QStringLiteral("Tłuszcz"), QStringLiteral("Węglowodany ogółem"), QStringLiteral("Popiół"),
         // 11-19
         QStringLiteral("Sód"), QStringLiteral("Potas"), QStringLiteral("Wapń"), QStringLiteral("Fosfor"),
         QStringLiteral("Magnez"), QStringLiteral("Żelazo"), QStringLiteral("Cynk"), QStringLiteral("Miedź"),
@@ -69,11 +69,11 @@ const QStringList &names()
         QStringLiteral("22:5"), QStringLiteral("22:6"), QStringLiteral("Ogółem wielonienasycone"),
         QStringLiteral("Cholesterol"),
         // 62-79
-        QStringLiteral("Izoleucyna"), QStringLiteral("Leucyna"), QStringLiteral("Lizyna"), QStringLiteral("Metonina"),
-        QStringLiteral("Cystyna"), QStringLiteral("Fenyloanina"), QStringLiteral("Tyrozyna"), QStringLiteral("Treonina"),
-        QStringLiteral("Tryptofan"), QStringLiteral("Walina"), QStringLiteral("Arinina"), QStringLiteral("Histydyna"),
+        QStringLiteral("Izoleucyna"), QStringLiteral("Leucyna"), QStringLiteral("Lizyna"), QStringLiteral("Metionina"),
+        QStringLiteral("Cystyna"), QStringLiteral("Fenyloalanina"), QStringLiteral("Tyrozyna"), QStringLiteral("Treonina"),
+        QStringLiteral("Tryptofan"), QStringLiteral("Walina"), QStringLiteral("Arginina"), QStringLiteral("Histydyna"),
         QStringLiteral("Alanina"), QStringLiteral("Kwas asparaginowy"), QStringLiteral("Kwas glutaminowy"),
-        QStringLiteral("Glizyna"), QStringLiteral("Prolina"), QStringLiteral("Seryna"),
+        QStringLiteral("Glicyna"), QStringLiteral("Prolina"), QStringLiteral("Seryna"),
         // 80-83
         QStringLiteral("Sacharoza"), QStringLiteral("Laktoza"), QStringLiteral("Skrobia"),
         QStringLiteral("Błonnik pokarmowy"),

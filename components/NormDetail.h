@@ -57,7 +57,7 @@ class TDetailForm : public QDialog {
     Q_OBJECT
 public:
     static inline const QString kNormCaption = QStringLiteral("Szczegóły normy");
-    static inline const QString kProductCaption = QStringLiteral("Szczególy produktu");
+    static inline const QString kProductCaption = QStringLiteral("Szczegóły produktu");
 
     explicit TDetailForm(QWidget *parent = nullptr);
 

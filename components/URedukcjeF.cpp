@@ -51,10 +51,8 @@ const QList<QList<QList<int>>> &arrangement()
     return tabs;
 }
 
-QString tabCaption(int page, int tab)
+QString tabCaption(int tab)
 {
-    if (page == 1 && tab == 9)
-        return QStringLiteral("Dodatakowe");
     return ComponentModel::tabs().at(tab);
 }
 
@@ -173,6 +171,8 @@ QWidget *TRedukcjeF::buildPage(int page)
                 edit->setReadOnly(isReadOnly(page, number));
                 // Digits, full stops and one decimal comma, as the norm multiplier takes them.
                 TypingFilters::decimalKeys(edit);
+                // Escape, Enter and the clipboard keys beep and keep what was typed.
+                TypingFilters::refuseWindowKeys(edit);
                 m_edits[size_t(page)][size_t(number - 1)] = edit;
                 m_tabOf[size_t(page)][size_t(number - 1)] = t;
                 grid->addWidget(label, row, 2 * c, Qt::AlignRight);
@@ -185,7 +185,7 @@ QWidget *TRedukcjeF::buildPage(int page)
         }
         grid->setRowStretch(lastRow, 1);
         grid->setColumnStretch(2 * int(columnsOfTabs[t].size()), 1);
-        tabs->addTab(tab, tabCaption(page, t));
+        tabs->addTab(tab, tabCaption(t));
     }
     layout->addWidget(tabs, 1);
     return widget;

@@ -44,7 +44,7 @@ const std::array<Row, kCount> &rows()
         {23, 2, QStringLiteral("Witamina D"), QStringLiteral("µg")},
         {24, 2, QStringLiteral("Witamina E (ekwiw. alfa-tokoferolu)"), QStringLiteral("mg")},
         {25, 2, QStringLiteral("Tiamina"), QStringLiteral("mg")},
-        {26, 2, QStringLiteral("Ryboflamina"), QStringLiteral("mg")},
+        {26, 2, QStringLiteral("Ryboflawina"), QStringLiteral("mg")},
         {27, 2, QStringLiteral("Niacyna"), QStringLiteral("mg")},
         {28, 2, QStringLiteral("Witamina B6"), QStringLiteral("mg")},
         {29, 2, QStringLiteral("Foliany"), QStringLiteral("µg")},

@@ -64,9 +64,9 @@ QString fixedCaption(int component)
             "Witamina B12", "Witamina C", "4:0", "6:0", "8:0", "10:0", "12:0", "14:0", "15:0", "16:0", "17:0", "18:0",
             "20:0", "Ogółem nasycone", "14:1", "15:1", "16:1", "17:1", "18:1", "20:1", "22:1",
             "Ogółem jednonienasycone", "18:2", "18:3", "18:4", "20:3", "20:4", "20:5", "22:5", "22:6",
-            "Ogółem wielonienasycone", "Cholesterol", "Izoleucyna", "Leucyna", "Lizyna", "Metonina", "Cystyna",
-            "Fenyloanina", "Tyrozyna", "Treonina", "Tryptofan", "Walina", "Arinina", "Histydyna", "Alanina",
-            "Kwas asparaginowy", "Kwas glutaminowy", "Glizyna", "Prolina", "Seryna", "Sacharoza", "Laktoza",
+            "Ogółem wielonienasycone", "Cholesterol", "Izoleucyna", "Leucyna", "Lizyna", "Metionina", "Cystyna",
+            "Fenyloalanina", "Tyrozyna", "Treonina", "Tryptofan", "Walina", "Arginina", "Histydyna", "Alanina",
+            "Kwas asparaginowy", "Kwas glutaminowy", "Glicyna", "Prolina", "Seryna", "Sacharoza", "Laktoza",
             "Skrobia", "Błonnik pokarmowy"};
         static_assert(std::size(first) == 83);
         for (int n = 1; n <= 83; ++n)

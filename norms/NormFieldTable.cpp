@@ -52,7 +52,7 @@ const QList<ComponentField> &componentFields()
         {23, 3, QStringLiteral("Witamina D"), {44, 56, 269}},
         {24, 3, QStringLiteral("Witamina E (ekwiw. alfa-tokoferolu)"), {45, 57, 270}},
         {25, 3, QStringLiteral("Tiamina"), {46, 58, 271}},
-        {26, 3, QStringLiteral("Ryboflamina"), {47, 59, 272}},
+        {26, 3, QStringLiteral("Ryboflawina"), {47, 59, 272}},
         {27, 3, QStringLiteral("Niacyna"), {48, 60, 273}},
         {28, 3, QStringLiteral("Witamina B"), {49, 61, 274}},
         {29, 3, QStringLiteral("Foliany"), {50, 62, 275}},

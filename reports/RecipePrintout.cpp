@@ -51,7 +51,7 @@ Line field(const QString &label, const QString &value, bool bold = false)
 
 QString printedDate(const QDate &date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return date.toString(QStringLiteral("yyyy/MM/dd")); // as the windows show dates
 }
 
 } // namespace

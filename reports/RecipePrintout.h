@@ -1,7 +1,7 @@
 #pragma once
 // The printout of a HACCP recipe card: the card's identification, the nutrition of one
 // portion, the products of a portion, allergens, the way of preparing and serving, and
-// the lines for the approval. Dates are printed "yyyy-MM-dd".
+// the lines for the approval. Dates are printed "yyyy/MM/dd", as the windows show them.
 
 #include "reports/ReportLayer.h"
 

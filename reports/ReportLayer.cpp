@@ -2,6 +2,8 @@
 
 #include "widgets/MessageBox.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -512,6 +514,14 @@ QPrintPreviewDialog *createPreviewDialog(const Report &report, QWidget *parent)
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested,
                      [report, background](QPrinter *target) { renderWith(report, background, *target); });
+    // The preview opens fitted to the window's width, so the text can be read at once; its
+    // own "fit width" command is used so that the tool bar shows the same choice.
+    const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+    for (QAction *action : dialog->findChildren<QAction *>())
+        if (action->isCheckable() && action->text() == fitWidth) {
+            action->trigger();
+            break;
+        }
     return dialog;
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisModel.h"
 #include "analysis/AnalysisRange.h"
+#include "analysis/AnalysisStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Numbers.h"
 #include "engine/SimpleAnalysisEngine.h"
@@ -51,6 +52,13 @@ Line cellsLine(const QList<Column> &columns, const QList<Cell> &cells, const Tex
 QString generalNumber(const std::optional<double> &value)
 {
     return value ? AnalysisModel::formatGeneral(*value) : QString();
+}
+
+// A stored date as the windows show it ("yyyy/MM/dd"); a text that is no date as it stands.
+QString printedDate(const QString &stored)
+{
+    const QDate date = AnalysisStorage::parseStoredDate(stored);
+    return date.isValid() ? AnalysisStorage::formatStoredDate(date) : stored;
 }
 
 // Two decimals, thousands grouped by a no-break space (also in four-digit numbers, which
@@ -269,11 +277,13 @@ StoredAnalysisTexts storedAnalysisTexts(const SimpleAnalysisPrintoutRows::Stored
 {
     StoredAnalysisTexts texts;
     texts.number = stored.number;
-    texts.fromDate = stored.fromDate;
-    texts.toDate = stored.toDate;
+    texts.fromDate = printedDate(stored.fromDate);
+    texts.toDate = printedDate(stored.toDate);
     texts.multiplier = generalNumber(stored.multiplier);
+    // Stored as fractions of the day (0.25), printed in percent as the window shows them (25).
     for (size_t meal = 0; meal < 5; ++meal)
-        texts.shares[meal] = generalNumber(stored.shares[meal]);
+        texts.shares[meal] = generalNumber(stored.shares[meal] ? std::optional<double>(*stored.shares[meal] * 100.0)
+                                                               : std::nullopt);
     return texts;
 }
 
@@ -392,45 +402,18 @@ Report productListReport(const QList<DemandRow> &rows)
     return report;
 }
 
-Report perPersonMenuReport(const QList<MenuEntry> &entries)
-{
-    // The menu printout's layout: no ingredients, allergens or nutrient table, no picture.
-    QList<MenuEntry> lines = entries;
-    for (MenuEntry &entry : lines)
-        entry.ingredients.clear();
-    Report report = menuReport(lines, QString(), {}, QString());
-    report.summary.clear();
-    return report;
-}
+namespace {
 
-QString nutrientText(double value)
-{
-    const Currency rounded = Numbers::roundHalfUp2(Currency::fromDouble(value));
-    return AnalysisModel::formatGeneral(rounded.toDouble());
-}
-
-QList<NutrientLine> nutrientSummary(const SimpleAnalysisResult &result)
-{
-    QList<NutrientLine> lines;
-    for (const Nutrient &nutrient : kNutrients) {
-        NutrientLine line{QString::fromUtf8(nutrient.label), QString()};
-        const int r = result.rowOf(ComponentModel::numberOfColumn(QString::fromLatin1(nutrient.column)));
-        if (r >= 0 && result.rows[size_t(r)].content)
-            line.value = nutrientText(*result.rows[size_t(r)].content);
-        lines << line;
-    }
-    return lines;
-}
-
-Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, const QList<NutrientLine> &nutrients,
-                  const QString &backgroundPicture)
+// The menu by meal: the title, the column titles on every page, each meal's heading over its
+// entries. An entry of the analysis with norms prints its name in bold with the ingredients
+// under it; one of the analysis without norms is a single line in regular type.
+Report menuSections(const QList<MenuEntry> &entries, bool withIngredients)
 {
     Report report;
     report.documentName = QStringLiteral("Jadłospis");
     report.page.orientation = QPageLayout::Portrait;
     // The picture covers the whole sheet; the bands keep their own distance from its edges.
     report.page.marginsMm = QMarginsF(0, 0, 0, 0);
-    report.page.backgroundPicture = backgroundPicture;
 
     report.titleBand << spacer(10)
                      << textLine(QStringLiteral("Jadłospis na dzień ...................................................."),
@@ -456,12 +439,53 @@ Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, con
                 headed = true;
             }
             Line line = cellsLine(columns,
-                                  {Cell(entry.product, style(10, true)), quantityCell(entry.quantity), quantityCell(entry.kcal)},
+                                  {Cell(entry.product, style(10, withIngredients)), quantityCell(entry.quantity),
+                                   quantityCell(entry.kcal)},
                                   style(10), Frame::Grid, 5);
+            if (!withIngredients) {
+                report.body << line;
+                continue;
+            }
             line.keepWithNext = true; // the ingredients stay under their dish
             report.body << line << textLine(entry.ingredients, style(10), 3, 200);
         }
     }
+    return report;
+}
+
+} // namespace
+
+Report perPersonMenuReport(const QList<MenuEntry> &entries)
+{
+    // The menu printout's layout: names in regular type, no ingredients, allergens or
+    // nutrient table, no picture.
+    return menuSections(entries, false);
+}
+
+QString nutrientText(double value)
+{
+    const Currency rounded = Numbers::roundHalfUp2(Currency::fromDouble(value));
+    return AnalysisModel::formatGeneral(rounded.toDouble());
+}
+
+QList<NutrientLine> nutrientSummary(const SimpleAnalysisResult &result)
+{
+    QList<NutrientLine> lines;
+    for (const Nutrient &nutrient : kNutrients) {
+        NutrientLine line{QString::fromUtf8(nutrient.label), QString()};
+        const int r = result.rowOf(ComponentModel::numberOfColumn(QString::fromLatin1(nutrient.column)));
+        if (r >= 0 && result.rows[size_t(r)].content)
+            line.value = nutrientText(*result.rows[size_t(r)].content);
+        lines << line;
+    }
+    return lines;
+}
+
+Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, const QList<NutrientLine> &nutrients,
+                  const QString &backgroundPicture)
+{
+    Report report = menuSections(entries, true);
+    report.page.backgroundPicture = backgroundPicture;
 
     report.summary << spacer(4) << textLine(QStringLiteral("Alergeny"), style(10, true), 3, 200)
                    << textLine(allergens, style(10), 3, 200);

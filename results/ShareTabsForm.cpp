@@ -18,9 +18,9 @@ namespace {
 
 const QString kErrorCaption = QStringLiteral("Błąd");
 
-// One tab's grid: the products of the result and their shares of the tab's component.
-// Texts are made as the grid asks for them, so a hundred tabs of thousands of products
-// cost nothing until they are looked at.
+// One tab's grid: the products of the result and their shares of the tab's component,
+// then one empty row that closes the list. Texts are made as the grid asks for them, so
+// a hundred tabs of thousands of products cost nothing until they are looked at.
 class ShareTabModel : public QAbstractTableModel {
 public:
     ShareTabModel(const ProductShareResult &result, size_t tab, QObject *parent)
@@ -30,7 +30,7 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_result.products.size());
+        return parent.isValid() ? 0 : int(m_result.products.size()) + 1;
     }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
 
@@ -38,6 +38,8 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
+        if (index.row() >= m_result.products.size())
+            return QString(); // the empty row under the products
         if (index.column() == 0)
             return m_result.products.at(index.row());
         return m_result.tabs.at(m_tab).shareText(size_t(index.row()));

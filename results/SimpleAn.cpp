@@ -72,10 +72,10 @@ const QStringList kNotes{
     QStringLiteral("Kwas linolowy (C 18:2 n-6, LA)  4% energii (AI)"),
     QStringLiteral("Kwas alfa-linolenowy ( C 18:3,n-3, ALA) 0,5% energii (AI)"),
     QStringLiteral("Kwas eikozapentaenowy(C20:5 n-3, EPA) + Kwas dokozaheksaenowy (C22 n-3, DHA) 250 mg/dobę (AI)"),
-    QStringLiteral("Kwas tłuszczowe omega-3 (LC-PUFA n-3) tj. Kwas alfalinolenowy = ALA 0,5% energii (AI)"),
-    QStringLiteral("Kwas tłuszczowe omega-3 (LC-PUFA n-3) DHA + EPA 150 mg/dobę (AI)"),
-    QStringLiteral("Kwas tłuszczowe omega-6 (LC-PUFA n-6) LA-kwas linolowy 4% energii (AI)"),
-    QStringLiteral("Zalecane maksymalne ilości nasyconych kw. Tłuszczowych (5-6% energii) (RDA)"),
+    QStringLiteral("Kwasy tłuszczowe omega-3 (LC-PUFA n-3) tj. Kwas alfalinolenowy = ALA 0,5% energii (AI)"),
+    QStringLiteral("Kwasy tłuszczowe omega-3 (LC-PUFA n-3) DHA + EPA 150 mg/dobę (AI)"),
+    QStringLiteral("Kwasy tłuszczowe omega-6 (LC-PUFA n-6) LA-kwas linolowy 4% energii (AI)"),
+    QStringLiteral("Zalecane maksymalne ilości nasyconych kw. tłuszczowych (5-6% energii) (RDA)"),
 };
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
@@ -435,6 +435,8 @@ void TSimpleAnForm::showRows()
         const QStringList cells = m_result.cellTexts(row);
         for (int column = 0; column < cells.size() && column < SimpAnGrid->columnCount(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
+            if (column == 0)
+                item->setToolTip(cells[column]); // the whole name, where the column cuts it
             if (column < 2)
                 item->setBackground(fixedColumns);
             else

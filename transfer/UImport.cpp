@@ -35,13 +35,84 @@ QString versionOf(const QString &alias)
     return QStringLiteral("Zoda ") + alias.right(1);
 }
 
+// What a command replaces, as the user knows it; the subject of the question before it runs.
+QString replacedCatalogues(ImportTables::Command command)
+{
+    using C = ImportTables::Command;
+    switch (command) {
+    case C::NormsInstitute: return QStringLiteral("Wszystkie normy IŻŻ (dla osób zdrowych i dla osób chorych)");
+    case C::NormsOwn: return QStringLiteral("Wszystkie normy własne (dla osób zdrowych i dla osób chorych)");
+    case C::ProductsOwn: return QStringLiteral("Wszystkie produkty własne i ich grupy");
+    case C::DishesOwn: return QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw");
+    case C::ProductsInstitute: return QStringLiteral("Wszystkie produkty IŻŻ i ich grupy");
+    case C::Settings:
+        return QStringLiteral("Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór składników "
+                              "do analiz, nazwy składników i lista rodzajów");
+    }
+    return QString();
+}
+
+bool containsAny(const QString &text, std::initializer_list<const char *> phrases)
+{
+    for (const char *phrase : phrases)
+        if (text.contains(QLatin1String(phrase), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+struct Problem {
+    QString text;    // what is wrong, in Polish
+    QString details; // the engine's or the tool's own words
+};
+
+// A chosen file that the database engine did not open.
+Problem unopenedDatabase(const QString &file, const QString &engineText)
+{
+    const QString head = QStringLiteral("Nie można otworzyć bazy „%1”.\n").arg(file);
+    if (containsAny(engineText, {"on-disk structure"}))
+        // Firebird 3 opens only its own files; an older server's database comes as its backup.
+        return {head + QStringLiteral("Bazę zapisała starsza wersja serwera bazy danych. Wskaż jej kopię zapasową "
+                                      "(.GBK), zrobioną w starszej wersji programu."),
+                engineText};
+    if (QFileInfo(file).isFile() && !QFileInfo(file).isReadable())
+        return {head + QStringLiteral("Brak uprawnień do odczytu tego pliku."), engineText};
+    if (containsAny(engineText, {"not a valid database", "size is less than expected", "\"read\" operation",
+                                 "wrong page type", "database file appears corrupt"}))
+        return {head + QStringLiteral("Ten plik nie jest bazą danych programu Zoda albo jest uszkodzony. Wskaż plik "
+                                      "bazy danych (.GDB) lub kopię zapasową (.GBK)."),
+                engineText};
+    return {head + QStringLiteral("Szczegóły podaje serwer bazy danych."), engineText};
+}
+
+// A backup that gbak did not restore.
+Problem unrestoredBackup(const QString &file, const GbakResult &restored, bool databaseMade)
+{
+    const QString head = QStringLiteral("Nie można odtworzyć kopii „%1”.\n").arg(file);
+    const QString output = restored.output.trimmed();
+    if (!restored.started)
+        return {head + restored.startError, QString()};
+    if (restored.stopped)
+        return {head + QStringLiteral("Przerwano pracę programu gbak."), output};
+    if (restored.crashed)
+        return {head + QStringLiteral("Program gbak zakończył się nieprawidłowo."), output};
+    if (restored.succeeded() && !databaseMade)
+        return {head + QStringLiteral("Program gbak nie utworzył bazy danych."), output};
+    if (containsAny(output, {"backup description record", "unexpected end of file", "not a valid backup",
+                             "invalid backup", "unsupported backup", "don't recognize record"}))
+        return {head + QStringLiteral("Ten plik nie jest kopią zapasową bazy programu Zoda albo kopia jest niepełna "
+                                      "lub uszkodzona. Wskaż plik kopii (.GBK) lub plik bazy danych (.GDB)."),
+                output};
+    return {head + QStringLiteral("Program gbak zgłosił błąd; jego komunikat podają szczegóły."),
+            output.isEmpty() ? QStringLiteral("Program gbak zakończył pracę z kodem %1.").arg(restored.exitCode) : output};
+}
+
 } // namespace
 
 TImport::TImport(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Import"));
-    setWindowTitle(QStringLiteral("Import danych z poprzednich wesji Zoda"));
+    setWindowTitle(QStringLiteral("Import danych z poprzednich wersji Zoda"));
     resize(468, 381);
 
     ButNormyIZZ = commandButton("ButNormyIZZ", QStringLiteral("Normy IŻŻ"), this);
@@ -60,7 +131,7 @@ TImport::TImport(QWidget *parent)
     ChW4->setObjectName(QStringLiteral("ChW4"));
     ChW5 = new QCheckBox(QStringLiteral("z Zoda 5"), this);
     ChW5->setObjectName(QStringLiteral("ChW5"));
-    // One version at a time; none ticked means version 5.
+    // One version at a time; with none ticked a command asks for one.
     m_versions = new QButtonGroup(this);
     m_versions->setExclusive(true);
     m_versions->addButton(ChW3, 3);
@@ -109,7 +180,7 @@ TImport::TImport(QWidget *parent)
 QString TImport::chosenAlias() const
 {
     const int version = m_versions->checkedId();
-    return QStringLiteral("Zoda%1").arg(version > 0 ? version : 5);
+    return version > 0 ? QStringLiteral("Zoda%1").arg(version) : QString();
 }
 
 void TImport::showProgress(const QString &text)
@@ -144,25 +215,19 @@ QString TImport::sourceDatabase(const QString &alias, QTemporaryDir &scratch)
         database = scratch.filePath(QStringLiteral("ZRODLO.FDB"));
         // A local scratch file: the embedded engine needs no credentials of the program's own.
         const GbakResult restored = GbakRunner::run({QStringLiteral("-c"), file, database}, label, this);
-        QString failure = restored.failureText();
-        if (failure.isEmpty() && !QFileInfo(database).isFile())
-            failure = QStringLiteral("Program gbak nie utworzył bazy danych.");
-        if (!failure.isEmpty()) {
+        const bool made = QFileInfo(database).isFile();
+        if (!restored.succeeded() || !made) {
             m_chosenFiles.remove(alias);
-            Msg::error(QStringLiteral("Błąd"),
-                       QStringLiteral("Nie można odtworzyć kopii „%1”.\n\n%2").arg(file, failure), this);
+            const Problem problem = unrestoredBackup(file, restored, made);
+            Msg::errorWithDetails(QStringLiteral("Błąd"), problem.text, problem.details, this);
             return QString();
         }
     }
     const QString failure = TDatabaseModul::openError(database);
     if (!failure.isEmpty()) {
         m_chosenFiles.remove(alias);
-        // Firebird 3 opens only its own files; an older server's database comes as its backup.
-        Msg::error(QStringLiteral("Błąd"),
-                   QStringLiteral("Nie można otworzyć bazy „%1”.\nBazę zapisaną przez starszą wersję serwera bazy "
-                                  "danych wskaż jako jej kopię (.GBK).\n\n%2")
-                       .arg(file, failure),
-                   this);
+        const Problem problem = unopenedDatabase(file, failure);
+        Msg::errorWithDetails(QStringLiteral("Błąd"), problem.text, problem.details, this);
         return QString();
     }
     m_chosenFiles.insert(alias, file);
@@ -172,13 +237,19 @@ QString TImport::sourceDatabase(const QString &alias, QTemporaryDir &scratch)
 void TImport::runCommand(ImportTables::Command command)
 {
     const QString alias = chosenAlias();
+    if (alias.isEmpty()) {
+        Msg::warning(kTitle,
+                     QStringLiteral("Zaznacz wersję programu, z której pochodzą dane: „z Zoda 3”, „z Zoda 4” "
+                                    "albo „z Zoda 5”."),
+                     this);
+        return;
+    }
     DatabaseModul->setAlias(alias);
     const QList<ImportTables::TableCopy> copies = ImportTables::tablesOf(command);
     const QStringList tables = ImportTables::tableNamesOf(command);
     if (!Msg::askYesNo(kTitle,
-                       QStringLiteral("Cała zawartość tabel %1 zostanie zastąpiona danymi z bazy %2.\n"
-                                      "Czy kontynuować?")
-                           .arg(tables.join(QStringLiteral(", ")), versionOf(alias)),
+                       QStringLiteral("%1 zostaną zastąpione danymi z bazy %2.\nCzy kontynuować?")
+                           .arg(replacedCatalogues(command), versionOf(alias)),
                        this))
         return;
 
@@ -210,6 +281,6 @@ void TImport::runCommand(ImportTables::Command command)
         Msg::error(QStringLiteral("Błąd"), unchanged + e.message(), this);
     } catch (const DbError &e) {
         showProgress(QString());
-        Msg::error(QStringLiteral("Błąd"), unchanged + e.fullText(), this);
+        Msg::errorWithDetails(QStringLiteral("Błąd"), unchanged + e.userMessage(), e.driverText(), this);
     }
 }

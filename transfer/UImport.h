@@ -1,10 +1,11 @@
 #pragma once
-// "Import danych z poprzednich wesji Zoda": six commands, each replacing a group of tables
-// with those of a database of an older version (3, 4 or 5). The version boxes choose the
-// alias the source is found by; when the alias names no database that opens, the user
-// points to a database file or to a backup (.GBK), which is restored into a temporary file
-// first. Each command asks before it replaces anything, reads and checks all its source
-// tables, writes them in one transaction and reports the rows imported.
+// "Import danych z poprzednich wersji Zoda": six commands, each replacing a group of tables
+// with those of a database of an older version (3, 4 or 5). The ticked version box chooses
+// the alias the source is found by (a command asks for a version while none is ticked);
+// when the alias names no database that opens, the user points to a database file or to
+// a backup (.GBK), which is restored into a temporary file first. Each command asks before
+// it replaces anything, reads and checks all its source tables, writes them in one
+// transaction and reports the rows imported.
 
 #include "transfer/ImportTables.h"
 
@@ -43,7 +44,7 @@ public:
     void ButPozostaleClick() { runCommand(ImportTables::Command::Settings); }
     void AnulujButClick() { close(); }
 
-    // The alias of the ticked version box; "Zoda5" when none is ticked.
+    // The alias of the ticked version box; empty when none is ticked.
     QString chosenAlias() const;
 
     // Runs one command to its end: question, source, reading and checks, writing, report.

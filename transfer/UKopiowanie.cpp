@@ -25,7 +25,7 @@ TKopiowanie::TKopiowanie(QWidget *parent)
     frame->setObjectName(QStringLiteral("Bevel1"));
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
-    auto *insert = new QLabel(QStringLiteral("Włóż płytę CD i wskarz napęd CD z bazą z IŻŻ"), frame);
+    auto *insert = new QLabel(QStringLiteral("Włóż płytę CD i wskaż napęd CD z bazą z IŻŻ"), frame);
     insert->setObjectName(QStringLiteral("Label1"));
     Katalog = new QLineEdit(frame);
     Katalog->setObjectName(QStringLiteral("Katalog"));

@@ -37,6 +37,8 @@ QMessageBox::StandardButton show(const Request &request, QWidget *parent)
                     parent ? parent : QApplication::activeWindow());
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -53,6 +55,11 @@ void warning(const QString &title, const QString &text, QWidget *parent)
 void error(const QString &title, const QString &text, QWidget *parent)
 {
     show({Icon::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok}, parent);
+}
+
+void errorWithDetails(const QString &title, const QString &text, const QString &details, QWidget *parent)
+{
+    show({Icon::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok, details}, parent);
 }
 
 void information(const QString &title, const QString &text, QWidget *parent)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -68,6 +69,35 @@ private:
     std::function<void()> m_action;
 };
 
+// Swallows, with a beep, the keys that would close or save the window or use the clipboard.
+class WindowKeyRefusal : public QObject {
+public:
+    explicit WindowKeyRefusal(QLineEdit *edit)
+        : QObject(edit)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool refused = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return
+                             || key->key() == Qt::Key_Enter || key->matches(QKeySequence::Copy)
+                             || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste);
+        if (!refused)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // the key comes to the edit, not to a shortcut of the window
+            return true;
+        }
+        QApplication::beep();
+        return true;
+    }
+};
+
 const QChar kComma = QLatin1Char(',');
 
 bool isAsciiDigit(QChar c)
@@ -111,6 +141,11 @@ void decimalKeys(QLineEdit *edit)
             return text.contains(kComma) ? Verdict::Drop : Verdict::Pass;
         return Verdict::Refuse;
     });
+}
+
+void refuseWindowKeys(QLineEdit *edit)
+{
+    new WindowKeyRefusal(edit);
 }
 
 void digitAndPointKeys(QLineEdit *edit)

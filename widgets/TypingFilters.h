@@ -18,6 +18,9 @@ void shareKeys(QLineEdit *edit);
 // Digits, points, and one decimal comma; a second comma is dropped without a beep (the
 // norm multiplier, product quantities).
 void decimalKeys(QLineEdit *edit);
+// Escape, Enter and the clipboard keys (copy, cut, paste) beep and do nothing in the edit:
+// the window neither closes nor saves, and the typed text stays (the loss edits).
+void refuseWindowKeys(QLineEdit *edit);
 // Digits and points (the people of the demand list, the day of a range).
 void digitAndPointKeys(QLineEdit *edit);
 // Digits only (people counts).

@@ -149,7 +149,7 @@ private slots:
         QTest::newRow("only a second group does not fill a day")
             << QList<int>{0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1, 0, 4, 1} << 2 << "Musisz wypełnić najpierw pierwszy dzień.";
         QTest::newRow("day 10 after an empty day 9") << QList<int>{7, 0, 0} << 10
-                                                     << "Musisz wypełnić najpierw dziwiąty dzień.";
+                                                     << "Musisz wypełnić najpierw dziewiąty dzień.";
     }
     void previousDayRule()
     {

@@ -228,7 +228,7 @@ private slots:
             clickRow(picker.ProdGrid, clicked);
         picker.PodgladBut->click();
         ModalRunner::setHandler({});
-        QCOMPARE(titles, (QStringList{"Szczególy produktu", shown}));
+        QCOMPARE(titles, (QStringList{"Szczegóły produktu", shown}));
         QVERIFY(messages.messages().isEmpty());
     }
 

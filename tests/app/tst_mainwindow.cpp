@@ -26,8 +26,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSysInfo>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -112,7 +115,9 @@ private slots:
             {"Nowy1", "Nowa", true},
             {"Dlaosbzdrowych1", "Dla osób zdrowych", true},
             {"DodajPopraw2", "Dodaj/Popraw", true},
-            {"PruduktyI1", "Prudukty IŻŻ", true},
+            {"PruduktyI1", "Produkty IŻŻ", true},
+            {"Prefix2", "Prefiks", true},
+            {"Prefix1", "Prefiks", true},
             {"Kopiujdane1", "Kopiuj dane", true},
             {"Wczytajdane1", "Wczytaj dane", true},
             {"Aktualizacjabazy1", "Import danych", true},
@@ -353,15 +358,78 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
-    void missingRemoteHelpProgramIsReported()
+    // "Zdalna pomoc" starts the program the INI file names; without one it says how to name it.
+    void remoteHelpProgramComesFromTheIniFile()
     {
+        const QString ini = TDB::iniFilePath(QCoreApplication::applicationFilePath());
+        QFile::remove(ini);
         MessageRecorder messages;
         TMain window;
-        QVERIFY(!QFileInfo::exists(TMain::remoteHelpProgram()));
+        QCOMPARE(TMain::remoteHelpProgram(), QString());
         window.Zdalnapomoc1->trigger();
         QCOMPARE(messages.messages().size(), 1);
-        QVERIFY(messages.lastText().startsWith(QStringLiteral("Nie można uruchomić programu zdalnej pomocy.")));
-        QVERIFY(messages.lastText().contains(QStringLiteral("vermadi.exe")));
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Zdalna pomoc"));
+        QVERIFY(messages.lastText().startsWith(QStringLiteral("Nie wskazano programu zdalnej pomocy.")));
+        for (const QString &part : {QDir::toNativeSeparators(ini), QStringLiteral("[POMOC]"), QStringLiteral("ZdalnaPomoc=")})
+            QVERIFY2(messages.lastText().contains(part), qPrintable(part));
+
+        // A program that leaves a mark when it runs, its path with a blank and a "$".
+        QTemporaryDir folder;
+        const QString mark = folder.filePath(QStringLiteral("uruchomiono"));
+        const QString program = folder.filePath(QStringLiteral("pomoc zdalna $HOME.sh"));
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\necho \"$#\" > '%1'\n").arg(mark).toUtf8());
+            script.close();
+            script.setPermissions(script.permissions() | QFile::ExeOwner);
+        }
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(TMain::kRemoteHelpKey, program);
+        }
+        QCOMPARE(TMain::remoteHelpProgram(), program);
+        messages.clear();
+        window.Zdalnapomoc1->trigger();
+        QVERIFY(messages.messages().isEmpty());
+        QTRY_VERIFY(QFileInfo(mark).size() > 0);
+        QFile started(mark);
+        QVERIFY(started.open(QIODevice::ReadOnly));
+        QCOMPARE(started.readAll().trimmed(), QByteArray("0")); // no arguments
+
+        // A named program that is not there.
+        const QString missing = folder.filePath(QStringLiteral("brak/pomoc"));
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(TMain::kRemoteHelpKey, missing);
+        }
+        window.Zdalnapomoc1->trigger();
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+        QVERIFY(messages.lastText().startsWith(
+            QStringLiteral("Nie można uruchomić programu zdalnej pomocy „%1”.").arg(missing)));
+        QFile::remove(ini);
+    }
+
+    // The tool bar's "Pomoc" does what the menu's "Kontakt" does.
+    void helpButtonShowsTheContact()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        startWith(t.db());
+        QCOMPARE(Main->toolButtonFor(Main->Pomoc1), Main->SpeedButton7);
+        QList<QDialog *> shown;
+        ModalRunner::setHandler([&shown](QDialog &dialog) {
+            shown << &dialog;
+            return int(QDialog::Accepted);
+        });
+        Main->SpeedButton7->trigger();
+        Main->Pomoc1->trigger();
+        ModalRunner::setHandler({});
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0], static_cast<QDialog *>(About));
+        QCOMPARE(shown[1], static_cast<QDialog *>(About));
+        QVERIFY(messages.messages().isEmpty());
     }
 };
 

@@ -1,5 +1,5 @@
 // The browser of all product components: titles by component number, sorting by a
-// title click, the name search as plain text, and windows that keep their own rows.
+// title click, the name search with its wildcards, and windows that keep their own rows.
 
 #include "ProductFixtures.h"
 #include "ProgramStart.h"
@@ -85,10 +85,19 @@ private slots:
         QCOMPARE(title(3 + 4), QStringLiteral("SK5")); // no stored name: the field's
         QCOMPARE(title(3 + 5), QStringLiteral("Białko zwierzęce [g]"));
         QCOMPARE(title(3 + 86), QStringLiteral("Kofeina [mg]"));
+        QCOMPARE(title(3 + 87), QStringLiteral("Składnik 88")); // not named yet: its number, no "[]"
         QCOMPARE(title(3 + 123), QStringLiteral("Procent energii z błonnika [%]"));
         QCOMPARE(title(127), QStringLiteral("Alergeny"));
         QCOMPARE(window.DBGrid1->columnWidth(2), 320);
         QCOMPARE(window.DBGrid1->columnWidth(3 + 123), 60);
+        // Narrow columns: the titles wrap over three lines, and each title with its unit is
+        // its column's tooltip.
+        QHeaderView *header = window.DBGrid1->horizontalHeader();
+        QVERIFY(header->defaultAlignment() & Qt::TextWordWrap);
+        QVERIFY(header->height() >= 3 * window.DBGrid1->fontMetrics().lineSpacing());
+        for (int section : {2, 3, 4, 3 + 86, 3 + 87, 3 + 113, 3 + 123})
+            QCOMPARE(model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString(), title(section));
+        QCOMPARE(model->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Energia (kJ) [kJ]"));
 
         const int agrestMrozony = 1;
         QCOMPARE(model->index(agrestMrozony, 5).data().toString(), QStringLiteral("41"));
@@ -142,19 +151,24 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
-    void searchTakesTheTypedTextAsPlainText_data()
+    // The typed text begins the name; "%" stands for any text and "_" for any one character.
+    void searchMatchesTheStartOfTheName_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("any case") << "a" << QStringList{"Agrest", "agrest mrożony"};
         QTest::newRow("Polish letter") << "ś" << QStringList{"Śliwka"};
         QTest::newRow("apostrophe") << "o'b" << QStringList{"O'Brien sos"};
-        QTest::newRow("percent sign") << "100%" << QStringList{"100% sok"};
-        QTest::newRow("percent alone") << "%" << QStringList{};
-        QTest::newRow("underscore") << "1_0" << QStringList{};
+        QTest::newRow("percent: any text inside the name") << "%sok" << QStringList{"100% sok"};
+        QTest::newRow("percent: any text after") << "100%" << QStringList{"100% sok", "1000 wysp sos"};
+        QTest::newRow("percent alone: all")
+            << "%" << QStringList{"Agrest", "agrest mrożony", "Śliwka", "Jabłko", "Cebula", "O'Brien sos", "100% sok", "1000 wysp sos"};
+        QTest::newRow("underscore: one character") << "1_0" << QStringList{"100% sok", "1000 wysp sos"};
+        QTest::newRow("underscore: exactly one") << "_sliwka" << QStringList{};
+        QTest::newRow("both") << "%_os" << QStringList{"O'Brien sos", "1000 wysp sos"};
         QTest::newRow("leading blank counts") << " a" << QStringList{};
     }
-    void searchTakesTheTypedTextAsPlainText()
+    void searchMatchesTheStartOfTheName()
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, found);

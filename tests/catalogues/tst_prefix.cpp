@@ -122,7 +122,7 @@ private slots:
         PrefixWindow w(1);
         QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
         w.type(QStringLiteral("2"), QStringLiteral("Makarony"));
-        QCOMPARE(messages.lastText(), QStringLiteral("Taki prefix już istnieje, musisz zmienić."));
+        QCOMPARE(messages.lastText(), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(w.dialog.isVisible());
         QCOMPARE(w.dialog.EdP->text(), QStringLiteral("2"));
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(!w.dialog.isVisible());
         QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
         w.type(QStringLiteral("O'"), QStringLiteral("Drugi raz"));
-        QCOMPARE(messages.lastText(), QStringLiteral("Taki prefix już istnieje, musisz zmienić."));
+        QCOMPARE(messages.lastText(), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(w.shownPrefixes(), (QStringList{"1%", "1_", "O'"}));
         QCOMPARE(t.scalar(QStringLiteral("SELECT KIND FROM KINDSPOT WHERE PREFIX = '1_'")).toString(),

@@ -41,10 +41,14 @@ private slots:
         QTest::newRow("waste") << 1 << "Odpadki" << "[g]";
         QTest::newRow("energy kJ") << 2 << "Energia" << "[kJ]";
         QTest::newRow("energy kcal") << 3 << "Energia" << "[kcal]";
-        QTest::newRow("carbohydrates spelled as the window has it") << 9 << "Weglowodany ogółem" << "[g]";
+        QTest::newRow("carbohydrates") << 9 << "Węglowodany ogółem" << "[g]";
         QTest::newRow("retinol") << 21 << "Retinol" << "[µg]";
         QTest::newRow("8:0 in mg") << 34 << "8:0" << "[mg]";
         QTest::newRow("cholesterol") << 61 << "Cholesterol" << "[mg]";
+        QTest::newRow("methionine") << 65 << "Metionina" << "[mg]";
+        QTest::newRow("phenylalanine") << 67 << "Fenyloalanina" << "[mg]";
+        QTest::newRow("arginine") << 72 << "Arginina" << "[mg]";
+        QTest::newRow("glycine") << 77 << "Glicyna" << "[mg]";
         QTest::newRow("fibre") << 83 << "Błonnik pokarmowy" << "[g]";
         QTest::newRow("energy from protein") << 84 << "Procent energii z białka" << "[%]";
         QTest::newRow("user-named keeps the fixed text") << 87 << "Indeks glikiemiczny" << "[mg]";

@@ -11,6 +11,8 @@
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -199,6 +201,54 @@ private slots:
         QCOMPARE(storedLoss(t, 1, 16).toDouble(), 4.0);
         window.show();
         QCOMPARE(window.edit(1, 16)->text(), reopened);
+    }
+
+    // Escape, Enter and the clipboard keys in a loss edit neither close nor save the window;
+    // what was typed stays.
+    void windowKeysKeepTheTypedText_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier);
+        QTest::newRow("cut") << int(Qt::Key_X) << int(Qt::ControlModifier);
+    }
+    void windowKeysKeepTheTypedText()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::setLosses(false, {{3, {1, 2}}});
+        QVERIFY(t.db().commit());
+        QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+
+        TRedukcjeF window;
+        window.show();
+        QLineEdit *edit = window.edit(0, 3);
+        retypeText(edit, QStringLiteral("12,5"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(window.isVisible());
+        QCOMPARE(edit->text(), QStringLiteral("12,5"));
+        QVERIFY(messages.messages().isEmpty());
+        t.db().Rollback();
+        QCOMPARE(storedLoss(t, 1, 3).toDouble(), 1.0); // nothing saved
+    }
+
+    // The last tab of both pages is "Dodatkowe", as are the tabs before it.
+    void tabCaptions()
+    {
+        TestDatabase t;
+        TRedukcjeF window;
+        for (QTabWidget *tabs : {window.PageControl2, window.PageControl3}) {
+            QCOMPARE(tabs->count(), 10);
+            QCOMPARE(tabs->tabText(8), QStringLiteral("Dodatkowe"));
+            QCOMPARE(tabs->tabText(9), QStringLiteral("Dodatkowe"));
+        }
     }
 
     void missingRowShowsEmptyAndEachPageKeepsItsDeduction()

@@ -66,7 +66,7 @@ private slots:
         const QStringList expected{
             QStringLiteral("Nazwa zakładu: Przedszkole nr 5"),
             QStringLiteral("Nr dokumentu/wersja: R/1"),
-            QStringLiteral("Autor receptury / data utworzenia receptury: Anna Nowak / 2024-03-05"),
+            QStringLiteral("Autor receptury / data utworzenia receptury: Anna Nowak / 2024/03/05"),
             QStringLiteral("Identyfikacja konsumenta: Dzieci do lat 6"),
             QStringLiteral("Wielkość porcji jednostkowej potrawy: 250,00g"),
             QStringLiteral("Informacja żywieniowa dla 1 porcji potrawy"),
@@ -88,7 +88,7 @@ private slots:
             QStringLiteral("Gotować 20 minut."),
             QStringLiteral("Sposób wydawania posiłków: Na gorąco."),
             QStringLiteral("Formularz wypełniony i zatwierdzony przez .................................."),
-            QStringLiteral("Data 2024-03-05"),
+            QStringLiteral("Data 2024/03/05"),
         };
         int at = -1;
         for (const QString &line : expected) {

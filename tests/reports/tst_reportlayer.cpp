@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "reports/ReportLayer.h"
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QPrintPreviewDialog>
@@ -353,6 +354,22 @@ private slots:
         preview->updatePreview();
         QVERIFY(preview->pageCount() >= 3);
         QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+
+        // It opens fitted to the window's width, its tool bar saying so.
+        QCOMPARE(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+        int fitWidthActions = 0;
+        for (QAction *action : dialog->findChildren<QAction *>())
+            if (action->text() == fitWidth) {
+                ++fitWidthActions;
+                QVERIFY(action->isChecked());
+            }
+        QCOMPARE(fitWidthActions, 1);
+        dialog->resize(900, 700);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCOMPARE(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        QVERIFY2(preview->zoomFactor() > 0.5, qPrintable(QString::number(preview->zoomFactor())));
     }
 };
 

@@ -135,7 +135,8 @@ private slots:
             t.exec(QStringLiteral("UPDATE ANALYSIS SET RODZAJ = 'Posiłek profilaktyczny'"));
             insertSlot(kFixtureNumber, 1, 1, 0, 0, QStringLiteral("I"), 2);
         }
-        t.exec(QStringLiteral("UPDATE ANALYSIS SET FROMD = '2024/03/04', TOD = '2024/03/05', MULTIPLY = 0.75"));
+        // Dates written by older versions print as the windows show dates.
+        t.exec(QStringLiteral("UPDATE ANALYSIS SET FROMD = '2024-03-04', TOD = '2024.3.5', MULTIPLY = 0.75"));
         MessageRecorder messages;
         PrintoutWindow window(kFixtureNumber, kind, 110);
         // The user's own words in the allergen box are printed as edited.
@@ -170,10 +171,13 @@ private slots:
         QVERIFY(lineIndex(lines, QStringLiteral("Mleko, orzechy"), at) > 0);
         QVERIFY(text.contains(QStringLiteral("(wykonał)")));
         if (kind == 3) {
-            QCOMPARE(lineIndex(lines, QStringLiteral("I śniadanie 0,25")) >= 0, true);
+            // The shares in percent, as the window shows them.
+            QCOMPARE(lineIndex(lines, QStringLiteral("I śniadanie 25")) >= 0, true);
+            QCOMPARE(lineIndex(lines, QStringLiteral("II śniadanie 10")) >= 0, true);
+            QCOMPARE(lineIndex(lines, QStringLiteral("I śniadanie 0,25")), qsizetype(-1));
         } else {
-            QVERIFY(text.contains(QStringLiteral("Procent całodziennego wyżywienia: I śniadanie 0,25 II śniadanie 0,1 "
-                                                 "Obiad 0,3 Podwieczorek 0,1 Kolacja 0,25")));
+            QVERIFY(text.contains(QStringLiteral("Procent całodziennego wyżywienia: I śniadanie 25 II śniadanie 10 "
+                                                 "Obiad 30 Podwieczorek 10 Kolacja 25")));
             // The columns beyond the report's are not printed: the short report stops at EAR.
             if (columns == 7)
                 QVERIFY(!text.contains(QStringLiteral("(AI)")));
@@ -231,8 +235,8 @@ private slots:
         StoredAnalysisTexts stored;
         stored.number = QStringLiteral("S/1");
         stored.multiplier = QStringLiteral("1");
-        stored.shares = {QStringLiteral("0,25"), QStringLiteral("0,1"), QStringLiteral("0,3"), QStringLiteral("0,1"),
-                         QStringLiteral("0,25")};
+        stored.shares = {QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("10"),
+                         QStringLiteral("25")};
         const QString captions =
             linesOf(analysisReport(AnalysisReportLayout::Full, {}, stored, {QStringList(13)}, QString())).join(QLatin1Char(' '));
         for (const char *word : {"zapotrzebowanie", "Wystarczające", "spożycie"})

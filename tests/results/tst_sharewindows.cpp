@@ -25,6 +25,7 @@ QStringList tabCaptions(const TShareTabsForm &form)
     return captions;
 }
 
+// The rows of a grid, name and share; the last is the empty row that closes the list.
 QStringList gridRows(QTableView *grid)
 {
     QStringList rows;
@@ -58,9 +59,9 @@ private slots:
         QTableView *grid = form.grid(1);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Produkt"));
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Udział procentowy"));
-        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("Masło|74,47"), QStringLiteral("Mleko|25,53")}));
+        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("Masło|74,47"), QStringLiteral("Mleko|25,53"), QStringLiteral("|")}));
         // No product has kJ or carbohydrates: "0" on every row.
-        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|0"), QStringLiteral("Mleko|0")}));
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|0"), QStringLiteral("Mleko|0"), QStringLiteral("|")}));
 
         QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);
         QVERIFY(!form.isVisible());
@@ -85,7 +86,7 @@ private slots:
         form.hide();
         form.show();
         QCOMPARE(tabCaptions(form), QStringList{QStringLiteral("Tłuszcz")});
-        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|69,57"), QStringLiteral("Mleko|30,43")}));
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|69,57"), QStringLiteral("Mleko|30,43"), QStringLiteral("|")}));
         form.close();
 
         // A range without products: the message and no tab.
@@ -101,7 +102,7 @@ private slots:
         form.setRequest({kFixtureNumber, 1, 21, true});
         form.show();
         QVERIFY(!form.NoData());
-        QCOMPARE(gridRows(form.grid(0)), QStringList{QStringLiteral("Mleko|100,00")});
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Mleko|100,00"), QStringLiteral("|")}));
     }
 
     void peopleMessage()
@@ -135,11 +136,11 @@ private slots:
         QCOMPARE(messages.messages().size(), 0);
         QCOMPARE(form.objectName(), QStringLiteral("DetailAnSz"));
         QCOMPARE(tabCaptions(form), QStringList{QStringLiteral("Energia kcal")});
-        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|49,78"), QStringLiteral("Mleko|50,22")}));
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|49,78"), QStringLiteral("Mleko|50,22"), QStringLiteral("|")}));
         form.close();
         form.setRequest({kFixtureNumber, 5, 110, true});
         form.show();
-        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|50,00"), QStringLiteral("Mleko|50,00")}));
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|50,00"), QStringLiteral("Mleko|50,00"), QStringLiteral("|")}));
     }
 };
 

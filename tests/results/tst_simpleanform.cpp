@@ -87,6 +87,9 @@ private slots:
                               QStringLiteral("600,00"), QStringLiteral("32,00"), QStringLiteral("540,00"),
                               QStringLiteral("36,00"), QString(), QString(), QString(), QString(), QString(),
                               QString()}));
+        // However narrow the names' column, each row's whole name is its tooltip.
+        for (int row = 0; row < grid->rowCount(); ++row)
+            QCOMPARE(grid->item(row, 0)->toolTip(), grid->item(row, 0)->text());
         QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("EdAlergeny"))->toPlainText(),
                  QStringLiteral("Masło, Mleko, "));
         QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("EdDzien"))->text(), QStringLiteral("1"));

@@ -381,6 +381,19 @@ private slots:
         QVERIFY(breakfast >= 0 && breakfast < dinner && dinner < supper);
         QVERIFY(!text.contains(QStringLiteral("Całodzienny")));
         QVERIFY(!text.contains(QStringLiteral("II śniadanie")));
+        // Each entry is one ruled line with its name in regular 10 pt type, and nothing under it.
+        int entries = 0;
+        for (const Reports::Line &line : printed.report->body) {
+            if (line.kind == Reports::LineKind::Heading || line.columns.isEmpty())
+                continue;
+            QCOMPARE(line.frame, Reports::Frame::Grid);
+            QCOMPARE(line.cells.size(), 3);
+            const Reports::TextStyle name = line.cells[0].style.value_or(line.style);
+            QVERIFY2(!name.bold && !name.italic, qPrintable(line.cells[0].text));
+            QCOMPARE(name.pointSize, 10.0);
+            ++entries;
+        }
+        QCOMPARE(entries, 4); // the two milk rows, the soup and the salt
 
         // Printed again, the same figures.
         window.findChild<QPushButton *>(QStringLiteral("JadlospisBut"))->click();

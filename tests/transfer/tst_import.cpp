@@ -296,11 +296,14 @@ QPushButton *buttonOf(ImportTables::Command command)
     return nullptr;
 }
 
-// The user opens "Import danych", confirms and runs the command.
+// The user opens "Import danych", ticks version 5 unless a version is ticked, confirms
+// and runs the command.
 void runImport(MessageRecorder &messages, ImportTables::Command command)
 {
     Main->Aktualizacjabazy1->trigger();
     QVERIFY(Import->isVisible());
+    if (Import->chosenAlias().isEmpty())
+        click(Import->ChW5);
     messages.answerNext(QMessageBox::Yes);
     click(buttonOf(command));
 }
@@ -644,18 +647,24 @@ private slots:
     void backupThatDoesNotRestore_data()
     {
         QTest::addColumn<QString>("body"); // of the stand-in; empty: no tool there
-        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("reason");  // in the main text, after the file
+        QTest::addColumn<QString>("details"); // the tool's own words
         QTest::newRow("tool reports an error") << "echo 'gbak: ERROR: uszkodzona kopia'; exit 1"
+                                               << "Program gbak zgłosił błąd; jego komunikat podają szczegóły."
                                                << "gbak: ERROR: uszkodzona kopia";
-        QTest::newRow("tool ends well without a database") << "exit 0" << "Program gbak nie utworzył bazy danych.";
-        QTest::newRow("tool killed") << "kill -9 $$" << "Program gbak zakończył się nieprawidłowo.";
-        QTest::newRow("no tool") << "" << "Nie można uruchomić programu gbak";
+        QTest::newRow("not a backup") << "echo 'gbak: ERROR:expected backup description record'; exit 1"
+                                      << "Ten plik nie jest kopią zapasową bazy programu Zoda"
+                                      << "gbak: ERROR:expected backup description record";
+        QTest::newRow("tool ends well without a database") << "exit 0" << "Program gbak nie utworzył bazy danych." << "";
+        QTest::newRow("tool killed") << "kill -9 $$" << "Program gbak zakończył się nieprawidłowo." << "";
+        QTest::newRow("no tool") << "" << "Nie można uruchomić programu gbak" << "";
     }
     // Nothing changes, the reason is shown, and the next command asks for the file again.
     void backupThatDoesNotRestore()
     {
         QFETCH(QString, body);
-        QFETCH(QString, detail);
+        QFETCH(QString, reason);
+        QFETCH(QString, details);
         QTemporaryDir lock;
         RunningProgram program(lock.path());
         QTemporaryDir folder;
@@ -677,11 +686,94 @@ private slots:
             QCOMPARE(chooserRequests.size(), run);
             const Msg::Request shown = program.messages().messages().last();
             QCOMPARE(shown.title, QStringLiteral("Błąd"));
-            const QString expected = QStringLiteral("Nie można odtworzyć kopii „%1”.\n\n").arg(backup) + detail;
+            const QString expected = QStringLiteral("Nie można odtworzyć kopii „%1”.\n").arg(backup) + reason;
             QVERIFY2(shown.text.startsWith(expected), qPrintable(shown.text));
+            QCOMPARE(shown.details, details);
+            QVERIFY2(!shown.text.contains(QStringLiteral("gbak:")), qPrintable(shown.text));
         }
         DB->close();
         QCOMPARE(snapshot(tables), before);
+    }
+
+    // A chosen file that is neither a database nor a backup: the main text says so in
+    // Polish; the engine's or tool's own words stand in the details only.
+    void chosenFileThatIsNoDatabase_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("toolWords"); // in the details
+        QTest::newRow("text named as a database")
+            << "NOTATKI.GDB"
+            << "Nie można otworzyć bazy „%1”.\nTen plik nie jest bazą danych programu Zoda albo jest uszkodzony."
+            << "less than expected";
+        QTest::newRow("text named as a backup")
+            << "NOTATKI.GBK"
+            << "Nie można odtworzyć kopii „%1”.\nTen plik nie jest kopią zapasową bazy programu Zoda albo kopia jest "
+               "niepełna lub uszkodzona."
+            << "expected backup description record";
+    }
+    void chosenFileThatIsNoDatabase()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, reason);
+        QFETCH(QString, toolWords);
+        if (fileName.endsWith(QLatin1String(".GBK")) && gbak().isEmpty())
+            QSKIP("gbak is not installed");
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(fileName);
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Zakupy na poniedziałek: mleko, chleb, masło.\n");
+        text.close();
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, file);
+        mapAlias(QStringLiteral("Zoda5"), folder.filePath(QStringLiteral("BRAK.GDB")));
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
+        const QStringList before = snapshot(tables);
+
+        runImport(program.messages(), ImportTables::Command::ProductsOwn);
+        const Msg::Request shown = program.messages().messages().last();
+        QCOMPARE(shown.icon, Msg::Icon::Critical);
+        QVERIFY2(shown.text.startsWith(reason.arg(file)), qPrintable(shown.text));
+        for (const char *engineWords : {"I/O error", "gbak", "ERROR", "starsza wersja"})
+            QVERIFY2(!shown.text.contains(QLatin1String(engineWords)), qPrintable(shown.text));
+        QVERIFY2(shown.details.contains(toolWords), qPrintable(shown.details));
+        DB->close();
+        QCOMPARE(snapshot(tables), before);
+    }
+
+    // The question before a command names what it replaces as the user knows it.
+    void questionNamesTheCatalogues_data()
+    {
+        QTest::addColumn<ImportTables::Command>("command");
+        QTest::addColumn<QString>("replaced");
+        using C = ImportTables::Command;
+        QTest::newRow("institute norms") << C::NormsInstitute << "Wszystkie normy IŻŻ (dla osób zdrowych i dla osób chorych)";
+        QTest::newRow("own norms") << C::NormsOwn << "Wszystkie normy własne (dla osób zdrowych i dla osób chorych)";
+        QTest::newRow("own products") << C::ProductsOwn << "Wszystkie produkty własne i ich grupy";
+        QTest::newRow("own dishes") << C::DishesOwn << "Wszystkie potrawy własne z ich składnikami i grupy potraw";
+        QTest::newRow("institute products") << C::ProductsInstitute << "Wszystkie produkty IŻŻ i ich grupy";
+        QTest::newRow("the rest") << C::Settings
+                                  << "Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór "
+                                     "składników do analiz, nazwy składników i lista rodzajów";
+    }
+    void questionNamesTheCatalogues()
+    {
+        QFETCH(ImportTables::Command, command);
+        QFETCH(QString, replaced);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        Main->Aktualizacjabazy1->trigger();
+        click(Import->ChW4);
+        program.messages().answerNext(QMessageBox::No);
+        click(buttonOf(command));
+        QCOMPARE(program.messages().messages().size(), 1);
+        const QString question = program.messages().lastText();
+        QCOMPARE(question, replaced + QStringLiteral(" zostaną zastąpione danymi z bazy Zoda 4.\nCzy kontynuować?"));
+        for (const QString &table : ImportTables::tableNamesOf(command))
+            QVERIFY2(!question.contains(table), qPrintable(table));
     }
 
     // The version boxes are read when a command runs; declining or cancelling changes nothing.
@@ -693,11 +785,20 @@ private slots:
         buildDishes(older);
         mapAlias(QStringLiteral("Zoda3"), older.path());
         Main->Aktualizacjabazy1->trigger();
-        QCOMPARE(Import->chosenAlias(), QStringLiteral("Zoda5"));
+        QCOMPARE(Import->chosenAlias(), QString());
         QList<FileChooser::Request> chooserRequests;
         answerChooser(chooserRequests, QString());
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::DishesOwn);
         const QStringList before = snapshot(tables);
+
+        // No version ticked: the command asks for one and goes no further.
+        click(Import->ButPotrawyW);
+        QCOMPARE(program.messages().messages().size(), 1);
+        QCOMPARE(program.messages().lastText(),
+                 QStringLiteral("Zaznacz wersję programu, z której pochodzą dane: „z Zoda 3”, „z Zoda 4” albo „z Zoda 5”."));
+        QVERIFY(chooserRequests.isEmpty());
+        click(Import->ChW5);
+        QCOMPARE(Import->chosenAlias(), QStringLiteral("Zoda5"));
 
         // Declined: nothing asked further.
         program.messages().answerNext(QMessageBox::No);
@@ -722,8 +823,8 @@ private slots:
         program.messages().answerNext(QMessageBox::Yes);
         click(Import->ButPotrawyW);
         QCOMPARE(program.messages().messages().at(program.messages().messages().size() - 2).text,
-                 QStringLiteral("Cała zawartość tabel POTRAWY, POTRAWYS, KINDSPOT zostanie zastąpiona danymi z bazy Zoda 3.\n"
-                                "Czy kontynuować?"));
+                 QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw zostaną zastąpione danymi "
+                                "z bazy Zoda 3.\nCzy kontynuować?"));
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaimportowano wiersze z bazy Zoda 3:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
         QCOMPARE(DatabaseModul->alias(), QStringLiteral("Zoda3"));

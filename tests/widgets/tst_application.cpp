@@ -2,12 +2,14 @@
 #include "TestSupport.h"
 
 #include "widgets/Application.h"
+#include "widgets/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 
@@ -52,6 +54,32 @@ private slots:
         QCOMPARE(month->text(), QStringLiteral("marzec"));
         QPrintPreviewDialog preview;
         QVERIFY2(preview.windowTitle().contains(QStringLiteral("Podgląd")), qPrintable(preview.windowTitle()));
+    }
+
+    // The seam's real box shows the main text and keeps the details under its details button.
+    void messageBoxShowsDetailsApart()
+    {
+        QString shownText;
+        QString shownDetails;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            shownDetails = box->detailedText();
+            box->button(QMessageBox::Ok)->click();
+        });
+        Msg::errorWithDetails(QStringLiteral("Błąd"), QStringLiteral("Ten plik nie jest bazą danych."),
+                              QStringLiteral("I/O error during \"read\" operation"));
+        QCOMPARE(shownText, QStringLiteral("Ten plik nie jest bazą danych."));
+        QCOMPARE(shownDetails, QStringLiteral("I/O error during \"read\" operation"));
+
+        // A recorded message keeps them apart as well.
+        MessageRecorder messages;
+        Msg::errorWithDetails(QStringLiteral("Błąd"), QStringLiteral("Tekst"), QStringLiteral("szczegóły"));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().icon, Msg::Icon::Critical);
+        QCOMPARE(messages.messages().first().text, QStringLiteral("Tekst"));
+        QCOMPARE(messages.messages().first().details, QStringLiteral("szczegóły"));
     }
 
     void exceptionInEventHandlerIsShownAndProgramGoesOn_data()
