@@ -291,8 +291,14 @@ private slots:
         setMarker(QStringLiteral("po kopii"));
 
         m_chosen = backup;
-        run(Main->Wczytajdane1, m_dir.filePath(QStringLiteral("kopie")));
-        QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono przywracanie danych"));
+        messages().clear();
+        Main->Wczytajdane1->trigger();
+        QVERIFY(Save->isVisible());
+        retypeText(Save->Katalog, m_dir.filePath(QStringLiteral("kopie")));
+        messages().answerNext(QMessageBox::Yes); // replace the current data
+        click(Save->ZatwierdzBut);
+        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Poprawnie zakończono przywracanie danych")),
+                 qPrintable(messages().lastText()));
         QCOMPARE(marker(), QStringLiteral("w kopii"));
         setMarker(QStringLiteral("po przywróceniu"));
         QCOMPARE(marker(), QStringLiteral("po przywróceniu"));
