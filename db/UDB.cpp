@@ -2,6 +2,7 @@
 
 #include "db/EmbeddedEngine.h"
 #include "db/ProgramEnd.h"
+#include "db/Schema.h"
 #include "db/ServerProbe.h"
 #include "widgets/MessageBox.h"
 
@@ -163,6 +164,9 @@ QSqlDatabase TDB::connection()
         }
     }
     ProgramEnd::afterAttach();
+    // A database made before a column was added gets it now. Where the user may not alter
+    // the tables, the statements that name the column report it when they run.
+    Schema::addMissingColumns(db);
     m_inTransaction = false;
     return db;
 }
