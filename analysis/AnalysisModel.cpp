@@ -83,6 +83,11 @@ QString AnalysisModel::entryProblem() const
     const int numberLength = Schema::textLength(QStringLiteral("ANALYSIS"), QStringLiteral("AN_NUMBER"));
     if (number.size() > numberLength)
         return QStringLiteral("Numer analizy jest za długi: może mieć najwyżej %1 znaków.").arg(numberLength);
+    return productsProblem(products);
+}
+
+QString AnalysisModel::productsProblem(const std::array<QList<DayProductRow>, kAnalysisDays> &products)
+{
     const int nameLength = Schema::textLength(QStringLiteral("ANPROD"), QStringLiteral("PRODUCT"));
     for (int day = 0; day < kAnalysisDays; ++day)
         for (const DayProductRow &row : products[day]) {

@@ -78,6 +78,10 @@ struct AnalysisModel {
     // The first entry that cannot be stored (a share, the multiplier, a people count or a
     // quantity that is not a number); empty when everything converts.
     QString entryProblem() const;
+    // The first product row that cannot be stored: grams that are not a number from 0 to
+    // Numbers::kMaxAmount, or a name longer than its column. Shared with the analysis
+    // without norms.
+    static QString productsProblem(const std::array<QList<DayProductRow>, kAnalysisDays> &products);
 
     static const MealShares kDefaultShares;        // 25, 10, 30, 10, 25
     static const MealShares kOneCourseDinnerShares; // 31, 10, 18, 10, 31

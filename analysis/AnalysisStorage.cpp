@@ -4,6 +4,7 @@
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
+#include "db/Schema.h"
 #include "db/TransactionGuard.h"
 #include "db/UDB.h"
 
@@ -61,15 +62,22 @@ AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QW
     QString problem = model.headerProblem();
     if (problem.isEmpty())
         problem = model.entryProblem();
-    // An analysis without its dates could be stored but never opened again.
-    if (problem.isEmpty() && (!model.fromDate.isValid() || !model.toDate.isValid()))
-        problem = QStringLiteral("Niepoprawna data analizy: podaj datę początku i końca.");
+    if (problem.isEmpty())
+        problem = datesProblem(model.fromDate, model.toDate);
     if (!problem.isEmpty()) {
         Msg::warning(QStringLiteral("Błąd"), problem, parent);
         return SaveResult::Refused;
     }
 
     return replaceRows(m_db, model.number, model.loadedNumber, parent, [&] { writeRows(model); });
+}
+
+QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
+{
+    // An analysis without its dates could be stored but never opened again.
+    if (!fromDate.isValid() || !toDate.isValid())
+        return QStringLiteral("Niepoprawna data analizy: podaj datę początku i końca.");
+    return QString();
 }
 
 AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString &number, const QString &loadedNumber,
@@ -111,8 +119,10 @@ void AnalysisStorage::writeProducts(TDB &db, const QString &number, const DayPro
 {
     // Prepared once and run per row: an analysis has thousands of product rows.
     SqlQuery insert = db.query();
-    insert.prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO,PRODUCT,QUANTITY,DAY_NO,ZRODLO,POS) "
-                                  "VALUES (:AN_NO,:PRODUCT,:QUANTITY,:DAY_NO,:ZRODLO,:POS)"));
+    // LP numbers the rows, so each day's rows come back in the order of its grid.
+    insert.prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO,PRODUCT,QUANTITY,DAY_NO,ZRODLO,POS,LP) "
+                                  "VALUES (:AN_NO,:PRODUCT,:QUANTITY,:DAY_NO,:ZRODLO,:POS,:LP)"));
+    int line = 0;
     for (int day = 0; day < kAnalysisDays; ++day)
         for (const DayProductRow &row : products[day]) {
             if (row.quantity.isEmpty())
@@ -123,6 +133,7 @@ void AnalysisStorage::writeProducts(TDB &db, const QString &number, const DayPro
                 .bind(QStringLiteral("DAY_NO"), day + 1)
                 .bind(QStringLiteral("ZRODLO"), row.source)
                 .bind(QStringLiteral("POS"), row.meal)
+                .bind(QStringLiteral("LP"), ++line)
                 .exec();
         }
 }
@@ -131,8 +142,10 @@ AnalysisStorage::DayProducts AnalysisStorage::readProducts(TDB &db, const QStrin
 {
     DayProducts days;
     SqlQuery products = db.query();
+    // Rows stored without their line number come in the order they were written.
     products.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :NR "
-                                    "ORDER BY DAY_NO, RDB$DB_KEY"))
+                                    "ORDER BY DAY_NO, LP, %1")
+                         .arg(Schema::recordNumber()))
         .bind(QStringLiteral("NR"), number)
         .exec();
     while (products.next()) {
@@ -256,8 +269,9 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
     }
 
     SqlQuery menuLine = m_db.query();
-    menuLine.prepare(QStringLiteral("INSERT INTO JADLOSPISY (AN_NO,POSILEK,POZYCJA,ILOSC,DAY_NO) "
-                                    "VALUES (:AN_NO,:POSILEK,:POZYCJA,:ILOSC,:DAY_NO)"));
+    menuLine.prepare(QStringLiteral("INSERT INTO JADLOSPISY (AN_NO,POSILEK,POZYCJA,ILOSC,DAY_NO,LP) "
+                                    "VALUES (:AN_NO,:POSILEK,:POZYCJA,:ILOSC,:DAY_NO,:LP)"));
+    int lineNumber = 0;
     for (int day = 0; day < kAnalysisDays; ++day)
         for (const MenuLine &line : model.menu[day])
             menuLine.bind(QStringLiteral("AN_NO"), number)
@@ -265,6 +279,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
                 .bind(QStringLiteral("POZYCJA"), line.position)
                 .bind(QStringLiteral("ILOSC"), line.amount)
                 .bind(QStringLiteral("DAY_NO"), day + 1)
+                .bind(QStringLiteral("LP"), ++lineNumber)
                 .exec();
 }
 
@@ -369,7 +384,8 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
     {
         SqlQuery menu = m_db.query();
         menu.prepare(QStringLiteral("SELECT DAY_NO, POSILEK, POZYCJA, ILOSC FROM JADLOSPISY WHERE AN_NO = :NR "
-                                    "ORDER BY DAY_NO, POSILEK, RDB$DB_KEY"))
+                                    "ORDER BY DAY_NO, POSILEK, LP, %1")
+                         .arg(Schema::recordNumber()))
             .bind(QStringLiteral("NR"), number)
             .exec();
         while (menu.next()) {

@@ -49,6 +49,8 @@ public:
     static QDate parseStoredDate(const QString &text);
 
     // Parts shared with the analysis without norms.
+    // Why the dates cannot be stored (one of them is not a date); empty when they can.
+    static QString datesProblem(const QDate &fromDate, const QDate &toDate);
     using DayProducts = std::array<QList<DayProductRow>, kAnalysisDays>;
     // Asks before a number stored by another analysis is replaced (not the loaded one), then
     // deletes every row of the number and runs write in one transaction, committed once.

@@ -20,6 +20,11 @@ QString sharesSumProblem(const MealShares &shares)
     const QString notANumber = shareNotANumber(shares);
     if (!notANumber.isEmpty())
         return notANumber;
+    // A negative share could make the others add up to more than the whole day.
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        if (!Numbers::parseInRange(shares[meal], Numbers::kMaxPercent))
+            return QStringLiteral("Procent całodziennego wyżywienia (%1): %2")
+                .arg(AnalysisModel::kMealNames[meal], Numbers::outOfRange(shares[meal], Numbers::kMaxPercent));
     return sharesAddUpTo100(shares) ? QString() : sharesSumMessage();
 }
 

@@ -21,7 +21,8 @@ bool sharesAddUpTo100(const MealShares &shares);
 // The message of shares that do not add up to 100.
 QString sharesSumMessage();
 
-// Empty when the five shares add up to 100; otherwise the message the user sees. The sum is
+// Empty when the five shares are numbers from 0 to 100 that add up to 100; otherwise the
+// message the user sees. The sum is
 // compared in hundredths of a percent, so 33,3 + 33,3 + 33,4 passes although its binary sum
 // is not exactly 100.
 QString sharesSumProblem(const MealShares &shares);

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisStorage.h"
 #include "db/Numbers.h"
+#include "db/Schema.h"
 #include "db/TransactionGuard.h"
 #include "db/UDB.h"
 #include "widgets/MessageBox.h"
@@ -37,9 +38,14 @@ QString RecipeStorage::weightProblem(const QList<RecipeProductRow> &rows)
             withoutWeight << row.name;
     if (!withoutWeight.isEmpty())
         return QStringLiteral("Brak ilości produktów: %1.").arg(quotedList(withoutWeight));
-    for (const RecipeProductRow &row : rows)
-        if (!row.weight.trimmed().isEmpty() && !Numbers::parseDecimal(row.weight))
+    for (const RecipeProductRow &row : rows) {
+        if (row.weight.trimmed().isEmpty())
+            continue;
+        if (!Numbers::parseDecimal(row.weight))
             return QStringLiteral("Niepoprawna ilość produktu „%1”: „%2”.").arg(row.name, row.weight);
+        if (!Numbers::parseAmount(row.weight))
+            return QStringLiteral("Ilość produktu „%1”: %2").arg(row.name, Numbers::amountOutOfRange(row.weight));
+    }
     return QString();
 }
 
@@ -63,9 +69,12 @@ QString RecipeStorage::problem(const RecipeCard &card)
         {card.portions, "Liczba porcji"},
         {card.time, "Czas przygotowania potrawy"},
     };
-    for (const auto &[text, field] : numbers)
+    for (const auto &[text, field] : numbers) {
         if (!Numbers::parseDecimal(text))
             return QStringLiteral("Niepoprawna postać liczby w polu „%1”.").arg(QString::fromUtf8(field));
+        if (!Numbers::parseAmount(text))
+            return QStringLiteral("Pole „%1”: %2").arg(QString::fromUtf8(field), Numbers::amountOutOfRange(text));
+    }
     return QString();
 }
 
@@ -138,15 +147,19 @@ void RecipeStorage::writeRows(const RecipeCard &card)
         .bind(QStringLiteral("RODZPROD"), card.marketWeights ? 1 : 0)
         .exec();
 
+    // LP numbers the rows, so they come back in the order of the grid.
+    int line = 0;
     for (const RecipeProductRow &row : card.products) {
         if (row.weight.trimmed().isEmpty())
             continue;
         m_db.query()
-            .prepare(QStringLiteral("INSERT INTO RECPROD (NUMER,PRODUKT,WAGA,ZRODLO) VALUES (:NUMER,:PRODUKT,:WAGA,:ZRODLO)"))
+            .prepare(QStringLiteral(
+                "INSERT INTO RECPROD (NUMER,PRODUKT,WAGA,ZRODLO,LP) VALUES (:NUMER,:PRODUKT,:WAGA,:ZRODLO,:LP)"))
             .bind(QStringLiteral("NUMER"), card.number)
             .bind(QStringLiteral("PRODUKT"), row.name)
             .bindDecimalText(QStringLiteral("WAGA"), row.weight)
             .bind(QStringLiteral("ZRODLO"), row.source)
+            .bind(QStringLiteral("LP"), ++line)
             .exec();
     }
 }
@@ -192,7 +205,9 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
     }
 
     SqlQuery products = m_db.query();
-    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY RDB$DB_KEY"))
+    // Rows stored without their line number come in the order they were written.
+    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP, %1")
+                         .arg(Schema::recordNumber()))
         .bind(QStringLiteral("NR"), number)
         .exec();
     while (products.next()) {

@@ -63,11 +63,11 @@ public:
     }
 
     // Why the card cannot be stored, checked in the order the user is told: the number,
-    // the title, the first product, its weight, then every weight and number field. Empty
-    // when it can be.
+    // the title, the first product, its weight, then every weight and number field (each a
+    // number from 0 to Numbers::kMaxAmount). Empty when it can be.
     static QString problem(const RecipeCard &card);
     // Why the grams of the product rows cannot be used: named products without grams, or
-    // grams that are not a number. Empty when they can.
+    // grams that are not a number from 0 to Numbers::kMaxAmount. Empty when they can.
     static QString weightProblem(const QList<RecipeProductRow> &rows);
 
     // Checks the card (showing the first fault with the caption "Błąd"), asks before it

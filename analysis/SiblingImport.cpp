@@ -2,6 +2,7 @@
 
 #include "analysis/ProductChoice.h"
 #include "db/Numbers.h"
+#include "db/Schema.h"
 #include "db/UDB.h"
 
 #include <QHash>
@@ -91,8 +92,10 @@ Result rowsOf(TDB &db, const QString &number)
     QList<Raw> raw;
     {
         SqlQuery query = db.query();
+        // The sibling program numbers no rows: they come in the order it wrote them.
         query.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPRODIMP "
-                                     "WHERE AN_NO = :AN_NO ORDER BY RDB$DB_KEY"))
+                                     "WHERE AN_NO = :AN_NO ORDER BY %1")
+                          .arg(Schema::recordNumber()))
             .bind(QStringLiteral("AN_NO"), number)
             .exec();
         while (query.next())

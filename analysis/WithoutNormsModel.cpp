@@ -12,17 +12,14 @@ QString WithoutNormsModel::headerProblem() const
 
 QString WithoutNormsModel::entryProblem() const
 {
-    const QString share = PeopleShares::shareNotANumber(shares);
+    // The shares weigh the day's meals: each from 0 to 100 %, together the whole day.
+    const QString share = PeopleShares::sharesSumProblem(shares);
     if (!share.isEmpty())
         return share;
     for (int day = 0; day < kAnalysisDays; ++day)
         if (!peopleOf(dayPeople[day]))
             return AnalysisModel::peopleProblem(day, dayPeople[day]);
-    for (int day = 0; day < kAnalysisDays; ++day)
-        for (const DayProductRow &row : products[day])
-            if (!row.quantity.isEmpty() && !Numbers::parseDecimal(row.quantity))
-                return AnalysisModel::quantityProblem(day, row);
-    return QString();
+    return AnalysisModel::productsProblem(products);
 }
 
 std::optional<int> WithoutNormsModel::peopleOf(const QString &text)

@@ -29,8 +29,9 @@ struct WithoutNormsModel {
 
     // The first fault of the number and institution; empty when the header may be stored.
     QString headerProblem() const;
-    // The first entry that cannot be stored (a share, a people count or a quantity that is
-    // not a number); empty when everything converts.
+    // The first entry that cannot be stored: shares that are not numbers from 0 to 100
+    // adding up to 100, a people count that is not a count, a product row the analysis
+    // with norms would refuse too; empty when everything can be stored.
     QString entryProblem() const;
 
     // The people of day 0..9: 0 for an empty text, nothing for a text that is not a whole count.

@@ -8,6 +8,8 @@ WithoutNormsStorage::SaveResult WithoutNormsStorage::save(const WithoutNormsMode
     QString problem = model.headerProblem();
     if (problem.isEmpty())
         problem = model.entryProblem();
+    if (problem.isEmpty())
+        problem = AnalysisStorage::datesProblem(model.fromDate, model.toDate);
     if (!problem.isEmpty()) {
         Msg::warning(QStringLiteral("Błąd"), problem, parent);
         return SaveResult::Refused;

@@ -1,5 +1,6 @@
 #include "components/LossStorage.h"
 
+#include "db/Numbers.h"
 #include "db/TransactionGuard.h"
 #include "db/UDB.h"
 
@@ -31,6 +32,24 @@ QString LossStorage::ageText(LossGroup group)
 double LossStorage::afterLoss(double amount, std::optional<double> percent)
 {
     return percent ? amount * (1.0 - *percent / 100.0) : amount;
+}
+
+bool LossStorage::isValidLoss(double percent)
+{
+    return Numbers::inRange(percent, Numbers::kMaxPercent);
+}
+
+QString LossStorage::problem(const LossRow &row)
+{
+    for (int n = 1; n <= ComponentModel::kCount; ++n) {
+        const std::optional<double> &value = row.percent[size_t(n - 1)];
+        if (value && !isValidLoss(*value))
+            return QStringLiteral("Strata składnika „%1”: %2")
+                .arg(ComponentModel::component(n).caption.isEmpty() ? QStringLiteral("nr %1").arg(n)
+                                                                    : ComponentModel::component(n).caption,
+                     Numbers::outOfRange(Numbers::formatShortest(*value), Numbers::kMaxPercent));
+    }
+    return QString();
 }
 
 namespace {
@@ -81,6 +100,8 @@ LossStorage::BothGroups LossStorage::readBoth() const
 
 void LossStorage::write(LossGroup group, const LossRow &row)
 {
+    if (const QString fault = problem(row); !fault.isEmpty())
+        throw DbError(fault);
     SqlQuery update = m_db.query();
     update.prepare(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE=:ODLICZANIE, %1 WHERE IDENT = :IDENT").arg(ComponentModel::assignmentList()));
     bindLosses(update, row);
@@ -100,6 +121,10 @@ void LossStorage::write(LossGroup group, const LossRow &row)
 
 bool LossStorage::save(const LossRow &children, const LossRow &others)
 {
+    // Both rows are checked before either is written.
+    for (const LossRow *row : {&children, &others})
+        if (const QString fault = problem(*row); !fault.isEmpty())
+            throw DbError(fault);
     TransactionGuard guard(m_db);
     write(LossGroup::Children, children);
     write(LossGroup::Others, others);

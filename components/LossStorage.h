@@ -62,6 +62,13 @@ public:
     // What is left of an amount after a loss of percent: amount × (1 − percent / 100).
     static double afterLoss(double amount, std::optional<double> percent);
 
+    // Whether a loss can be stored: a percentage from 0 to 100 (more would turn amounts negative).
+    static bool isValidLoss(double percent);
+    // The first loss of the row that cannot be stored, as the message the user sees; empty
+    // when every loss can be. write() and save() refuse such a row with it (DbError) before
+    // they write anything.
+    static QString problem(const LossRow &row);
+
 private:
     TDB &m_db;
 };

@@ -233,7 +233,7 @@ std::optional<LossRow> TRedukcjeF::enteredRow(int page)
         if (text.isEmpty())
             continue; // no loss stored
         const std::optional<double> value = Numbers::parseDecimal(text);
-        if (!value) {
+        if (!value || !LossStorage::isValidLoss(*value)) {
             PageControl1->setCurrentIndex(page);
             tabsOf(page)->setCurrentIndex(m_tabOf[size_t(page)][size_t(n - 1)]);
             entry->setFocus();
@@ -241,8 +241,11 @@ std::optional<LossRow> TRedukcjeF::enteredRow(int page)
                                                           : ComponentModel::component(n).caption;
             if (name.isEmpty())
                 name = QStringLiteral("nr %1").arg(n);
-            Msg::error(QStringLiteral("Błąd"), QStringLiteral("Niepoprawna strata składnika „%1” na stronie „%2”: „%3”.")
-                                                   .arg(name, kPageCaptions[page], entry->text()),
+            Msg::error(QStringLiteral("Błąd"),
+                       value ? QStringLiteral("Strata składnika „%1” na stronie „%2”: %3")
+                                   .arg(name, kPageCaptions[page], Numbers::outOfRange(text, Numbers::kMaxPercent))
+                             : QStringLiteral("Niepoprawna strata składnika „%1” na stronie „%2”: „%3”.")
+                                   .arg(name, kPageCaptions[page], entry->text()),
                        this);
             return std::nullopt;
         }

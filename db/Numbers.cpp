@@ -57,18 +57,33 @@ std::optional<double> parseDecimal(const QString &text)
     return value;
 }
 
-std::optional<double> parseAmount(const QString &text)
+bool inRange(double value, double highest)
+{
+    return value >= 0.0 && value <= highest; // false for NaN
+}
+
+std::optional<double> parseInRange(const QString &text, double highest)
 {
     const std::optional<double> value = parseDecimal(text);
-    if (!value || *value < 0.0 || *value > kMaxAmount)
+    if (!value || !inRange(*value, highest))
         return std::nullopt;
     return value;
 }
 
-QString amountOutOfRange(const QString &typed)
+QString outOfRange(const QString &typed, double highest)
 {
     return QStringLiteral("„%1” jest poza zakresem: wpisz liczbę od 0 do %2.")
-        .arg(typed.trimmed(), QLocale(QLocale::Polish, QLocale::Poland).toString(kMaxAmount, 'f', 0));
+        .arg(typed.trimmed(), QLocale(QLocale::Polish, QLocale::Poland).toString(highest, 'f', 0));
+}
+
+std::optional<double> parseAmount(const QString &text)
+{
+    return parseInRange(text, kMaxAmount);
+}
+
+QString amountOutOfRange(const QString &typed)
+{
+    return outOfRange(typed, kMaxAmount);
 }
 
 std::optional<int> parseDigits(const QString &text)

@@ -13,6 +13,14 @@ std::optional<double> parseDecimal(const QString &text);
 // The largest amount the program takes (grams, a portion's weight, a component's value):
 // far beyond any kitchen's, far below what the stored sums can hold.
 inline constexpr double kMaxAmount = 1000000.0;
+// The largest percentage of a part of the whole (a loss, a meal's share of the day).
+inline constexpr double kMaxPercent = 100.0;
+// Whether a value is a number from 0 to highest (NaN and infinities are not).
+bool inRange(double value, double highest);
+// A typed number from 0 to highest; nothing for anything else.
+std::optional<double> parseInRange(const QString &text, double highest);
+// The Polish refusal of a typed number beyond 0 .. highest.
+QString outOfRange(const QString &typed, double highest);
 // A typed amount from 0 to kMaxAmount; nothing for anything else.
 std::optional<double> parseAmount(const QString &text);
 // The Polish refusal of a typed number beyond that range.

@@ -4,6 +4,9 @@
 #include "db/ComponentModel.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace Schema {
 
@@ -36,6 +39,7 @@ struct Table {
     QStringList columns; // "NAME TYPE", in table order; "@block TYPE" stands for the components
 };
 
+// The columns added after databases were first made end their tables.
 QString createTable(const Table &table)
 {
     QStringList lines;
@@ -45,6 +49,9 @@ QString createTable(const Table &table)
         else
             lines << QStringLiteral("  ") + column;
     }
+    for (const AddedColumn &added : addedColumns())
+        if (added.table == table.name)
+            lines << QStringLiteral("  %1 %2").arg(added.column, added.type);
     return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table.name, lines.join(QStringLiteral(",\n")));
 }
 
@@ -279,6 +286,62 @@ QStringList indexes()
 
 } // namespace
 
+QList<AddedColumn> addedColumns()
+{
+    // The line number of a document's rows: the order the user saved them in.
+    return {
+        {QStringLiteral("ANPROD"), QStringLiteral("LP"), QStringLiteral("INTEGER")},
+        {QStringLiteral("JADLOSPISY"), QStringLiteral("LP"), QStringLiteral("INTEGER")},
+        {QStringLiteral("RECPROD"), QStringLiteral("LP"), QStringLiteral("INTEGER")},
+    };
+}
+
+QStringList addMissingColumns(const QSqlDatabase &database)
+{
+    QSet<QString> tables;
+    for (const AddedColumn &added : addedColumns())
+        tables.insert(added.table);
+    QSet<QString> present; // "TABLE.COLUMN", and "TABLE" for each table there is
+    {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+            return {query.lastError().text()};
+        while (query.next()) {
+            const QString table = query.value(0).toString().toUpper();
+            if (!tables.contains(table))
+                continue;
+            present.insert(table);
+            present.insert(table + QLatin1Char('.') + query.value(1).toString().toUpper());
+        }
+    }
+    QStringList failures;
+    for (const AddedColumn &added : addedColumns()) {
+        if (!present.contains(added.table) || present.contains(added.table + QLatin1Char('.') + added.column))
+            continue;
+        // Names and types from the fixed list above.
+        QSqlQuery alter(database);
+        if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type)))
+            failures << alter.lastError().text();
+    }
+    return failures;
+}
+
+QString recordNumber(const QString &alias)
+{
+    // RDB$DB_KEY holds the relation's number in its first bytes, then the upper byte of the
+    // 40-bit record number and its lower four bytes, lowest first: compared as bytes the
+    // keys do not follow the records, so the number is put together from its bytes.
+    const QString key = alias.isEmpty() ? QStringLiteral("RDB$DB_KEY") : alias + QStringLiteral(".RDB$DB_KEY");
+    QStringList terms;
+    const std::pair<int, const char *> bytes[] = {
+        {4, "4294967296"}, {8, "16777216"}, {7, "65536"}, {6, "256"}, {5, "1"}};
+    for (const auto &[position, weight] : bytes)
+        terms << QStringLiteral("ASCII_VAL(SUBSTRING(%1 FROM %2 FOR 1)) * %3").arg(key).arg(position).arg(QLatin1String(weight));
+    return QStringLiteral("(") + terms.join(QStringLiteral(" + ")) + QLatin1Char(')');
+}
+
 QString normTable(NormPeople people, NormTableLevel level, bool own)
 {
     static const char *const levels[] = {"Z", "B", "A", "RI", "UL"};
@@ -395,6 +458,15 @@ QStringList definitionStatements()
                                  "    SELECT COALESCE(MAX(IDENT), 0) + 1 FROM PROFIL INTO NEW.IDENT;\n"
                                  "END");
     return statements;
+}
+
+QList<std::pair<QString, int>> setupRowMinimum()
+{
+    return {{QStringLiteral("SKLADN"), 1},
+            {QStringLiteral("SKLADN01"), ComponentModel::kCount},
+            {QStringLiteral("REDUKCJE"), 2},
+            {QStringLiteral("POSILKI"), 5},
+            {QStringLiteral("PROFIL"), 1}};
 }
 
 void insertSetupRows(TDB &db)

@@ -4,9 +4,12 @@
 // a new database comes with. The component block of each table is generated from the
 // component model.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
+class QSqlDatabase;
 class TDB;
 
 namespace Schema {
@@ -25,6 +28,25 @@ enum class NormTableLevel { Z, B, A, RI, UL };
 QString normTable(NormPeople people, NormTableLevel level, bool own);
 // The 16 norm tables, upper-case as the database keeps them.
 QStringList normTableNames();
+// Columns added to tables after databases were first made: a new database has them at the
+// end of their tables, and addMissingColumns() adds them to an older database.
+struct AddedColumn {
+    QString table;
+    QString column;
+    QString type;
+};
+QList<AddedColumn> addedColumns();
+// Adds the added columns that the tables of an open database lack, each statement committed
+// on its own. The database's texts of the statements that failed (a user who may not alter
+// the tables); empty when the database has every column.
+QStringList addMissingColumns(const QSqlDatabase &database);
+// An SQL expression of the number the database gave a row of a table (of the table named
+// alias in the statement, when given): rows written in one go have rising numbers. It
+// orders rows stored without their line number.
+QString recordNumber(const QString &alias = QString());
+// The set-up tables and the fewest rows each must hold for the program to work with a
+// database (one row per component in SKLADN01, both loss groups, the five meals).
+QList<std::pair<QString, int>> setupRowMinimum();
 // Writes the set-up rows (SKLADN, SKLADN01, REDUKCJE, POSILKI, PROFIL) and commits.
 void insertSetupRows(TDB &db);
 

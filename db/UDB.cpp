@@ -2,6 +2,7 @@
 
 #include "db/EmbeddedEngine.h"
 #include "db/ProgramEnd.h"
+#include "db/Schema.h"
 #include "db/ServerProbe.h"
 #include "widgets/MessageBox.h"
 
@@ -131,6 +132,9 @@ QSqlDatabase TDB::connection()
         throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
                       db.lastError().text());
     ProgramEnd::afterAttach();
+    // A database made before a column was added gets it now. Where the user may not alter
+    // the tables, the statements that name the column report it when they run.
+    Schema::addMissingColumns(db);
     m_inTransaction = false;
     return db;
 }

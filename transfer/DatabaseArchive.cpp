@@ -1,6 +1,5 @@
 #include "transfer/DatabaseArchive.h"
 
-#include "db/ComponentModel.h"
 #include "db/Schema.h"
 #include "db/UDB.h"
 #include "transfer/GbakRunner.h"
@@ -214,13 +213,11 @@ QString checkDatabase(const QString &databaseFile)
             return QStringLiteral("W kopii brakuje tabel programu: %1.").arg(missing.join(QStringLiteral(", ")));
 
         // The set-up rows every database of the program comes with.
-        const std::pair<const char *, int> setupRows[] = {
-            {"SKLADN", 1}, {"SKLADN01", ComponentModel::kCount}, {"REDUKCJE", 2}, {"POSILKI", 5}, {"PROFIL", 1}};
-        for (const auto &[table, least] : setupRows) {
+        for (const auto &[table, least] : Schema::setupRowMinimum()) {
             SqlQuery count = check.query();
-            count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+            count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
             if (count.scalar().toInt() < least)
-                return QStringLiteral("W kopii brakuje danych tabeli %1.").arg(QLatin1String(table));
+                return QStringLiteral("W kopii brakuje danych tabeli %1.").arg(table);
         }
     } catch (const DbError &e) {
         return e.fullText();

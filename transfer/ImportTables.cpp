@@ -8,6 +8,8 @@
 #include "db/UDB.h"
 
 #include <QHash>
+#include <QLocale>
+#include <QSet>
 #include <cmath>
 
 namespace ImportTables {
@@ -225,6 +227,102 @@ void workOutMissing(QList<ConvertedTable> &tables)
     }
 }
 
+bool isProductTable(const QString &table)
+{
+    return table == QLatin1String("WOPRYN01") || table == QLatin1String("WOPJAD01") || table == QLatin1String("RYNKW")
+           || table == QLatin1String("JADW");
+}
+
+QString valueText(double value)
+{
+    return Numbers::formatDecimal(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString highestText(double highest)
+{
+    return QLocale(QLocale::Polish, QLocale::Poland).toString(highest, 'f', 0);
+}
+
+// Leaves out the rows that cannot be stored soundly, naming each; refuses losses that would
+// turn amounts negative. The row numbers are those of the source table.
+void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
+{
+    QSet<QString> keptDishes;
+    QSet<QString> droppedDishes;
+    for (ConvertedTable &table : tables) {
+        const QString &name = table.copy.table;
+        const bool losses = name == QLatin1String("REDUKCJE");
+        QStringList nameColumns;
+        if (isProductTable(name) || name == QLatin1String("POTRAWY"))
+            nameColumns << QStringLiteral("NAZ_PROD");
+        else if (name == QLatin1String("POTRAWYS"))
+            nameColumns << QStringLiteral("POTRAWA") << QStringLiteral("PRODUKT");
+        if (nameColumns.isEmpty() && !losses)
+            continue;
+        const double highest = losses ? Numbers::kMaxPercent : Numbers::kMaxAmount;
+        const int label = nameColumns.isEmpty() ? -1 : columnOf(table, nameColumns.last());
+        const int dish = name == QLatin1String("POTRAWYS") ? columnOf(table, QStringLiteral("POTRAWA"))
+                         : name == QLatin1String("POTRAWY") ? columnOf(table, QStringLiteral("NAZ_PROD"))
+                                                            : -1;
+
+        QList<QVariantList> kept;
+        for (int r = 0; r < table.rows.size(); ++r) {
+            const QVariantList &row = table.rows[r];
+            QString fault;
+            for (const QString &column : nameColumns)
+                if (row[columnOf(table, column)].toString().isEmpty()) {
+                    fault = QStringLiteral("pusta kolumna „%1”").arg(column);
+                    break;
+                }
+            if (fault.isEmpty() && name == QLatin1String("POTRAWYS") && droppedDishes.contains(row[dish].toString())
+                && !keptDishes.contains(row[dish].toString()))
+                fault = QStringLiteral("potrawa „%1” została pominięta").arg(row[dish].toString());
+            for (int c = 0; fault.isEmpty() && c < table.copy.columns.size(); ++c) {
+                const ColumnCopy &column = table.copy.columns[c];
+                // LP only numbers the products.
+                if (column.kind != K::FloatValue || column.target == QLatin1String("LP"))
+                    continue;
+                const double value = row[c].toDouble();
+                if (!Numbers::inRange(value, highest))
+                    fault = QStringLiteral("kolumna „%1” ma wartość „%2” spoza zakresu od 0 do %3")
+                                .arg(column.source.toUpper(), valueText(value), highestText(highest));
+            }
+            if (fault.isEmpty()) {
+                if (name == QLatin1String("POTRAWY"))
+                    keptDishes.insert(row[dish].toString());
+                kept << row;
+                continue;
+            }
+            if (losses)
+                throw ImportError(QStringLiteral("W tabeli „%1” bazy źródłowej, w wierszu %2, %3.")
+                                      .arg(name)
+                                      .arg(r + 1)
+                                      .arg(fault));
+            if (name == QLatin1String("POTRAWY"))
+                droppedDishes.insert(row[dish].toString());
+            const QString rowName = label >= 0 ? row[label].toString() : QString();
+            table.skipped << QStringLiteral("%1, wiersz %2%3: %4")
+                                 .arg(name)
+                                 .arg(r + 1)
+                                 .arg(rowName.isEmpty() ? QString() : QStringLiteral(" („%1”)").arg(rowName), fault);
+        }
+        table.rows = kept;
+    }
+}
+
+// The set-up tables must keep what every database of the program holds.
+void checkSetupRows(const QList<ConvertedTable> &tables)
+{
+    for (const auto &[name, least] : Schema::setupRowMinimum())
+        for (const ConvertedTable &table : tables)
+            if (table.copy.table == name && table.rows.size() < least)
+                throw ImportError(QStringLiteral("W tabeli „%1” bazy źródłowej jest za mało wierszy (%2); "
+                                                 "baza programu potrzebuje co najmniej %3.")
+                                      .arg(name)
+                                      .arg(table.rows.size())
+                                      .arg(least));
+}
+
 } // namespace
 
 std::optional<QVariant> convert(const QVariant &value, ColumnConversion kind)
@@ -320,7 +418,7 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
             positions << position;
         }
 
-        ConvertedTable converted{copy, {}};
+        ConvertedTable converted{copy, {}, {}};
         converted.rows.reserve(source->rows.size());
         for (int r = 0; r < source->rows.size(); ++r) {
             const QVariantList &sourceRow = source->rows[r];
@@ -348,6 +446,8 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
         result << converted;
     }
     workOutMissing(result);
+    leaveOutUnsoundRows(result);
+    checkSetupRows(result);
     return result;
 }
 

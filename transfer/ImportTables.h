@@ -67,13 +67,18 @@ private:
 struct ConvertedTable {
     TableCopy copy;
     QList<QVariantList> rows; // one value per column of copy, in its order
+    QStringList skipped;      // one Polish line per source row left out, saying why
 };
 
 // Checks and converts the older tables (in any order, matched by name) for the copies.
 // Values of optional columns the older tables lack are worked out: a dish without a
 // portion weight weighs 100 g, an ingredient without its portion quantity gets it from
 // its grams per 100 g and the dish's weight, loss rows without their keys are numbered
-// in their order. Throws ImportError.
+// in their order. Rows that cannot be stored soundly are left out and named in skipped:
+// a product, dish or ingredient without its name, an amount (a component value, grams,
+// a portion weight) beyond 0 .. Numbers::kMaxAmount, the ingredients of a dish left out.
+// A loss beyond 0 .. 100 % and a set-up table with fewer rows than a database needs
+// (Schema::setupRowMinimum) refuse the whole source. Throws ImportError.
 QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older);
 
 using RowCounts = QList<QPair<QString, int>>;

@@ -273,9 +273,21 @@ void TImport::runCommand(ImportTables::Command command)
         QStringList lines;
         for (const auto &[table, rows] : *counts)
             lines << QStringLiteral("%1: %2").arg(table).arg(rows);
-        Msg::information(kTitle,
-                         QStringLiteral("Zaimportowano wiersze z bazy %1:\n%2").arg(versionOf(alias), lines.join(QLatin1Char('\n'))),
-                         this);
+        QStringList skipped;
+        for (const ImportTables::ConvertedTable &table : converted)
+            skipped << table.skipped;
+        QString report = QStringLiteral("Zaimportowano wiersze z bazy %1:\n%2").arg(versionOf(alias), lines.join(QLatin1Char('\n')));
+        if (!skipped.isEmpty()) {
+            // A box that still fits the screen: the first rows, then how many more.
+            constexpr int kShown = 20;
+            const qsizetype total = skipped.size();
+            if (total > kShown) {
+                skipped = skipped.mid(0, kShown);
+                skipped << QStringLiteral("…\nRazem pominiętych wierszy: %1.").arg(total);
+            }
+            report += QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n") + skipped.join(QLatin1Char('\n'));
+        }
+        Msg::information(kTitle, report, this);
     } catch (const ImportTables::ImportError &e) {
         showProgress(QString());
         Msg::error(QStringLiteral("Błąd"), unchanged + e.message(), this);

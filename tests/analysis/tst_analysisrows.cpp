@@ -119,6 +119,42 @@ private slots:
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(storedRows(t, number), stored);
     }
+
+    // Opened and saved again and again, the product rows and the menu lines of an analysis
+    // with norms keep the order they were saved in.
+    void productsAndMenuLinesKeepTheirOrderOverManySaves()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        Place place = sample(1, {}, 0).place;
+        place.id = insertPlace(t.db(), place);
+        AnalysisModel model = sample(1, QStringLiteral("M/1"), place.id);
+        for (int day = 0; day < kAnalysisDays; ++day) {
+            model.products[day].clear();
+            model.menu[day].clear();
+            for (int row = 0; row < 40; ++row) {
+                const int k = (row * 17 + day) % 40;
+                model.products[day] << DayProductRow{QStringLiteral("Produkt %1").arg(k), QString::number(row + 1),
+                                                     QStringLiteral("O"), QStringLiteral("I")};
+                model.menu[day] << MenuLine{2, QStringLiteral("Pozycja %1").arg(k), QStringLiteral("%1 g").arg(row + 1)};
+            }
+        }
+        AnalysisStorage storage(t.db());
+        QCOMPARE(storage.save(model), AnalysisStorage::SaveResult::Saved);
+
+        QStringList reordered;
+        for (int reload = 1; reload <= 30; ++reload) {
+            t.db().close();
+            std::optional<AnalysisModel> opened = storage.load(model.number);
+            QVERIFY(opened);
+            if (opened->products != model.products || opened->menu != model.menu)
+                reordered << QString::number(reload);
+            QCOMPARE(storage.save(*opened), AnalysisStorage::SaveResult::Saved);
+        }
+        QVERIFY2(reordered.isEmpty(), qPrintable(QStringLiteral("reloads reordered: ") + reordered.join(QLatin1Char(' '))));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+    }
 };
 
 QTEST_MAIN(TestAnalysisRows)

@@ -187,6 +187,22 @@ private slots:
         QCOMPARE(SiblingImport::analysisNumbers(t.db()), QStringList{"9"});
     }
 
+    // Many rows come in the order the sibling program wrote them, which numbers none of them.
+    void rowsComeInTheOrderWritten()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        QList<DayProductRow> written;
+        for (int row = 1; row <= 600; ++row) {
+            addSiblingRow(t, QStringLiteral("7"), QStringLiteral("Masło"), row, QStringLiteral("I"), QStringLiteral("O"));
+            written << DayProductRow{QStringLiteral("Masło"), QString::number(row), QStringLiteral("O"), QStringLiteral("I")};
+        }
+        QVERIFY(t.db().commit());
+        const SiblingImport::Result result = SiblingImport::rowsOf(t.db(), QStringLiteral("7"));
+        QVERIFY(result.skipped.isEmpty());
+        QVERIFY(result.rows == written);
+    }
+
     void missingTableIsExplained()
     {
         TestDatabase t;

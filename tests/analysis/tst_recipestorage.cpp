@@ -7,6 +7,8 @@
 #include "analysis/RecipeStorage.h"
 #include "db/Numbers.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 Q_DECLARE_METATYPE(RecipeCard)
@@ -50,6 +52,27 @@ RecipeCard reopened(RecipeCard card)
     for (RecipeProductRow &row : card.products)
         row.weight = Numbers::formatDecimal(*Numbers::parseDecimal(row.weight), 'f', 3);
     return card;
+}
+
+constexpr int kCards = 200;
+constexpr int kProductsPerCard = 7;
+
+// The product names of card c, in an order of their own for every card and every turn.
+QStringList productOrder(int card, int turn)
+{
+    QStringList names;
+    for (int p = 0; p < kProductsPerCard; ++p)
+        names << QStringLiteral("Produkt %1").arg((p * 3 + card + turn) % kProductsPerCard);
+    return names;
+}
+
+QStringList namesOf(const std::optional<RecipeCard> &card)
+{
+    QStringList names;
+    if (card)
+        for (const RecipeProductRow &row : card->products)
+            names << row.name;
+    return names;
 }
 
 } // namespace
@@ -175,6 +198,74 @@ private slots:
         QCOMPARE(storage.save(other), RecipeStorage::SaveResult::Saved);
         QVERIFY(*storage.load(stored.number) == reopened(other));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD")).toInt(), 1);
+    }
+
+    // Many cards saved, then each saved again with its products in another order: every
+    // card opens with its products in the order of its last save.
+    void productsComeBackInTheOrderSaved()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        RecipeStorage storage(t.db());
+        for (int turn = 0; turn < 2; ++turn) {
+            for (int c = 0; c < kCards; ++c) {
+                RecipeCard card = fullCard(QStringLiteral("K/%1").arg(c));
+                card.products.clear();
+                for (const QString &name : productOrder(c, turn))
+                    card.products << RecipeProductRow{name, QStringLiteral("10"), QStringLiteral("I")};
+                if (turn > 0)
+                    messages.answerNext(QMessageBox::Yes);
+                QCOMPARE(storage.save(card), RecipeStorage::SaveResult::Saved);
+            }
+            t.db().close();
+            QStringList reordered;
+            for (int c = 0; c < kCards; ++c)
+                if (namesOf(storage.load(QStringLiteral("K/%1").arg(c))) != productOrder(c, turn))
+                    reordered << QStringLiteral("K/%1").arg(c);
+            QVERIFY2(reordered.isEmpty(), qPrintable(QStringLiteral("turn %1: %2").arg(turn).arg(reordered.join(QLatin1Char(' ')))));
+        }
+    }
+
+    // A database made before the products were numbered gets the number when it is opened;
+    // its cards open with their products in the order they were written, and new saves are numbered.
+    void olderDatabaseGetsTheLineNumber()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        {
+            QSqlQuery ddl(t.db().connection());
+            QVERIFY2(ddl.exec(QStringLiteral("ALTER TABLE RECPROD DROP LP")), qPrintable(ddl.lastError().text()));
+        }
+        SqlQuery insert = t.db().query();
+        insert.prepare(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES (:N, :P, 10, 'I')"));
+        for (int c = 0; c < kCards; ++c) {
+            t.db().query()
+                .prepare(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL, RODZPROD) VALUES (:N, 'Stara', 1)"))
+                .bind(QStringLiteral("N"), QStringLiteral("S/%1").arg(c))
+                .exec();
+            for (const QString &name : productOrder(c, 0))
+                insert.bind(QStringLiteral("N"), QStringLiteral("S/%1").arg(c)).bind(QStringLiteral("P"), name).exec();
+        }
+        QVERIFY(t.db().commit());
+        t.db().close();
+
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                                         "WHERE RDB$RELATION_NAME = 'RECPROD' AND RDB$FIELD_NAME = 'LP'"))
+                     .toInt(),
+                 1);
+        RecipeStorage storage(t.db());
+        QStringList reordered;
+        for (int c = 0; c < kCards; ++c)
+            if (namesOf(storage.load(QStringLiteral("S/%1").arg(c))) != productOrder(c, 0))
+                reordered << QStringLiteral("S/%1").arg(c);
+        QVERIFY2(reordered.isEmpty(), qPrintable(reordered.join(QLatin1Char(' '))));
+
+        const RecipeCard card = fullCard(QStringLiteral("R/1"));
+        QCOMPARE(storage.save(card), RecipeStorage::SaveResult::Saved);
+        QVERIFY(*storage.load(card.number) == reopened(card));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(LP, ',') FROM (SELECT LP FROM RECPROD WHERE NUMER = 'R/1' ORDER BY LP)"))
+                     .toString(),
+                 QStringLiteral("1,2,3"));
     }
 
     // Dates written by other versions read with any separator; one that cannot be read is

@@ -200,6 +200,35 @@ private slots:
         QVERIFY(window->toModel() == expected);
     }
 
+    // Opened and saved again and again, the product rows of every day keep the order they
+    // were saved in.
+    void productRowsKeepTheirOrderOverManySaves()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        WithoutNormsModel model = sample(QStringLiteral("P/1"), newPlace(t));
+        for (int day = 0; day < kAnalysisDays; ++day) {
+            model.products[day].clear();
+            for (int row = 0; row < 40; ++row)
+                model.products[day] << DayProductRow{QStringLiteral("Produkt %1").arg((row * 17 + day) % 40),
+                                                     QString::number(row + 1), QStringLiteral("O"), QStringLiteral("I")};
+        }
+        WithoutNormsStorage storage(t.db());
+        QCOMPARE(storage.save(model), SaveResult::Saved);
+
+        QStringList reordered;
+        for (int reload = 1; reload <= 30; ++reload) {
+            t.db().close();
+            std::optional<WithoutNormsModel> opened = storage.load(model.number);
+            QVERIFY(opened);
+            if (opened->products != model.products)
+                reordered << QString::number(reload);
+            QCOMPARE(storage.save(*opened), SaveResult::Saved);
+        }
+        QVERIFY2(reordered.isEmpty(), qPrintable(QStringLiteral("reloads reordered: ") + reordered.join(QLatin1Char(' '))));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+    }
+
     void failedSaveLeavesEveryTableAsItWas_data()
     {
         QTest::addColumn<QString>("fault");

@@ -6,6 +6,8 @@
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/ProductChoice.h"
+#include "analysis/RecipeStorage.h"
+#include "analysis/WithoutNormsStorage.h"
 #include "app/AddPlace.h"
 #include "norms/UAddNormN.h"
 
@@ -16,7 +18,9 @@ class TestInputLimits : public QObject {
     Q_OBJECT
 private slots:
     // kind: "place" / "norm" type into the window's edit; "sql" writes the text past the
-    // edits; "grams" types an amount into a product picker; "analysis" saves an analysis with the product name or grams; "date" one without a date.
+    // edits; "grams" types an amount into a product picker; "analysis" saves an analysis with the product name or grams; "date" one without a date;
+    // "recipe" saves a recipe card with the field typed; "withoutNorms" an analysis without norms with
+    // the grams, the first share or no end date. An empty expectation is a save that succeeds.
     void longTextsAndHugeNumbers_data()
     {
         QTest::addColumn<QString>("kind");
@@ -46,6 +50,34 @@ private slots:
         QTest::newRow("grams just in range") << "grams" << "" << "1000000" << "";
         QTest::newRow("huge grams in the analysis") << "analysis" << "quantity" << huge << "Ilość produktu";
         QTest::newRow("analysis without a date") << "date" << "" << "" << "Niepoprawna data analizy";
+
+        // A recipe card: each number field and the grams of a product.
+        const QString outOfRange = QStringLiteral("” jest poza zakresem: wpisz liczbę od 0 do 1");
+        QTest::newRow("huge recipe portion") << "recipe" << "portionWeight" << huge
+            << "Pole „Wielkość porcji jednostkowej potrawy”: „" + huge + outOfRange;
+        QTest::newRow("negative number of portions") << "recipe" << "portions" << "-3"
+            << "Pole „Liczba porcji”: „-3" + outOfRange;
+        QTest::newRow("1e300 minutes") << "recipe" << "time" << "1e300"
+            << "Pole „Czas przygotowania potrawy”: „1e300" + outOfRange;
+        QTest::newRow("negative grams on a card") << "recipe" << "grams" << "-40"
+            << "Ilość produktu „Marchew”: „-40" + outOfRange;
+        QTest::newRow("1e300 grams on a card") << "recipe" << "grams" << "1e300"
+            << "Ilość produktu „Marchew”: „1e300" + outOfRange;
+        QTest::newRow("NaN grams on a card") << "recipe" << "grams" << "nan"
+            << "Niepoprawna ilość produktu „Marchew”: „nan”.";
+        QTest::newRow("recipe grams just in range") << "recipe" << "grams" << "1000000" << "";
+
+        // An analysis without norms: what the analysis with norms refuses, its shares and its dates.
+        QTest::newRow("huge grams without norms") << "withoutNorms" << "quantity" << huge
+            << "Ilość produktu „Mleko” w dniu 1: „" + huge + outOfRange;
+        QTest::newRow("negative grams without norms") << "withoutNorms" << "quantity" << "-250"
+            << "Ilość produktu „Mleko” w dniu 1: „-250" + outOfRange;
+        QTest::newRow("shares adding up to 205 %") << "withoutNorms" << "shares" << "100;10;50;20;25"
+            << "Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100.";
+        QTest::newRow("a negative share") << "withoutNorms" << "shares" << "-5"
+            << "Procent całodziennego wyżywienia (I śniadanie): „-5” jest poza zakresem: wpisz liczbę od 0 do 100.";
+        QTest::newRow("shares of the whole day") << "withoutNorms" << "shares" << "25" << "";
+        QTest::newRow("without norms, no end date") << "withoutNorms" << "date" << "" << "Niepoprawna data analizy";
     }
     void longTextsAndHugeNumbers()
     {
@@ -90,8 +122,59 @@ private slots:
         }
 
         MessageRecorder messages;
+        if (kind == QLatin1String("recipe")) {
+            RecipeCard card;
+            card.number = QStringLiteral("R/1");
+            card.title = QStringLiteral("Zupa");
+            card.products = {{QStringLiteral("Marchew"), QStringLiteral("40"), QStringLiteral("I")}};
+            if (field == QLatin1String("portionWeight"))
+                card.portionWeight = typed;
+            else if (field == QLatin1String("portions"))
+                card.portions = typed;
+            else if (field == QLatin1String("time"))
+                card.time = typed;
+            else
+                card.products.first().weight = typed;
+            const auto result = RecipeStorage(database.db()).save(card);
+            database.db().close();
+            if (expected.isEmpty()) {
+                QCOMPARE(result, RecipeStorage::SaveResult::Saved);
+                QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD")).toInt(), 1);
+                return;
+            }
+            QCOMPARE(result, RecipeStorage::SaveResult::Refused);
+            QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
+            QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), 0);
+            return;
+        }
         const int place = AnalysisFixtures::insertPlace(database.db(), Place{0, QStringLiteral("Żłobek"),
                                                                              QStringLiteral("ul. Krótka 1"), QStringLiteral("Kraków"), QStringLiteral("30-001")});
+        if (kind == QLatin1String("withoutNorms")) {
+            WithoutNormsModel model;
+            model.number = QStringLiteral("B/1");
+            model.place = AnalysisFixtures::sample(1, QString(), place).place;
+            model.fromDate = QDate(2024, 3, 4);
+            model.toDate = field == QLatin1String("date") ? QDate() : QDate(2024, 3, 13);
+            model.dayPeople[0] = QStringLiteral("10");
+            model.products[0] << DayProductRow{QStringLiteral("Mleko"),
+                                               field == QLatin1String("quantity") ? typed : QStringLiteral("250"),
+                                               QStringLiteral("S1"), QStringLiteral("I")};
+            if (field == QLatin1String("shares")) { // all five, or the first with the others as they stand: 10, 30, 10, 25
+                const QStringList shares = typed.split(QLatin1Char(';'));
+                std::copy(shares.begin(), shares.end(), model.shares.begin());
+            }
+            const auto result = WithoutNormsStorage(database.db()).save(model);
+            database.db().close();
+            if (expected.isEmpty()) {
+                QCOMPARE(result, WithoutNormsStorage::SaveResult::Saved);
+                QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 1);
+                return;
+            }
+            QCOMPARE(result, WithoutNormsStorage::SaveResult::Refused);
+            QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
+            QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
+            return;
+        }
         AnalysisFixtures::insertNorms(database.db());
         AnalysisModel model = AnalysisFixtures::sample(1, QStringLiteral("A/1"), place);
         if (kind == QLatin1String("date"))

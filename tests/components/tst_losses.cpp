@@ -18,6 +18,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
@@ -115,6 +118,63 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM REDUKCJE")).toInt(), 2);
     }
 
+    // Through the storage too, a loss is a percentage of the amount: more than all of it,
+    // less than nothing or no number at all would turn amounts negative or unreadable.
+    void storageRefusesLossesOutsideTheRange_data()
+    {
+        QTest::addColumn<double>("loss");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("none") << 0.0 << true;
+        QTest::newRow("all") << 100.0 << true;
+        QTest::newRow("250 %") << 250.0 << false;
+        QTest::newRow("1300 %") << 1300.0 << false;
+        QTest::newRow("negative") << -0.5 << false;
+        QTest::newRow("NaN") << std::nan("") << false;
+        QTest::newRow("1e300") << 1e300 << false;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false;
+    }
+    void storageRefusesLossesOutsideTheRange()
+    {
+        QFETCH(double, loss);
+        QFETCH(bool, stored);
+        TestDatabase t;
+        MessageRecorder messages;
+        LossRow children;
+        children.percent[3 - 1] = 20;
+        LossRow others;
+        others.percent[16 - 1] = loss;
+        LossStorage storage(t.db());
+
+        QString refusal;
+        try {
+            QVERIFY(storage.save(children, others));
+        } catch (const DbError &e) {
+            refusal = e.userMessage();
+        }
+        t.db().close();
+        if (stored) {
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QCOMPARE(storedLoss(t, 2, 16).toDouble(), loss);
+            QCOMPARE(storedLoss(t, 1, 3).toDouble(), 20.0);
+            return;
+        }
+        QVERIFY2(refusal.startsWith(QStringLiteral("Strata składnika „Żelazo”: „")), qPrintable(refusal));
+        QVERIFY2(refusal.endsWith(QStringLiteral("” jest poza zakresem: wpisz liczbę od 0 do 100.")), qPrintable(refusal));
+        // Neither group was written.
+        QCOMPARE(storedLoss(t, 2, 16).toDouble(), 0.0);
+        QCOMPARE(storedLoss(t, 1, 3).toDouble(), 0.0);
+
+        // write() alone refuses it as well.
+        try {
+            storage.write(LossGroup::Others, others);
+            QFAIL("write() took the loss");
+        } catch (const DbError &e) {
+            QVERIFY(e.userMessage().startsWith(QStringLiteral("Strata składnika „Żelazo”")));
+        }
+        t.db().Rollback();
+        QCOMPARE(storedLoss(t, 2, 16).toDouble(), 0.0);
+    }
+
     void editsMapToTheirComponents_data()
     {
         QTest::addColumn<int>("page");
@@ -149,13 +209,24 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");  // in the edit after typing
         QTest::addColumn<QVariant>("stored"); // invalid: the save is refused
-        QTest::addColumn<QString>("reopened");
+        QTest::addColumn<QString>("reopened"); // or the refusal when the save is refused
         QTest::newRow("decimal comma") << "12,5" << "12,5" << QVariant(12.5) << "12,5";
         QTest::newRow("decimal point") << "12.5" << "12.5" << QVariant(12.5) << "12,5";
         QTest::newRow("empty is no value") << "" << "" << QVariant(QMetaType::fromType<double>()) << "";
         QTest::newRow("a second comma is dropped") << "1,2,5" << "1,25" << QVariant(1.25) << "1,25";
         QTest::newRow("letters and minus are refused") << "x7-" << "7" << QVariant(7.0) << "7";
-        QTest::newRow("two points") << "1.2.3" << "1.2.3" << QVariant() << "";
+        QTest::newRow("all of it") << "100" << "100" << QVariant(100.0) << "100";
+        QTest::newRow("two points") << "1.2.3" << "1.2.3" << QVariant()
+                                    << "Niepoprawna strata składnika „Żelazo” na stronie „Pozostali”: „1.2.3”.";
+        QTest::newRow("250 %") << "250" << "250" << QVariant()
+                               << "Strata składnika „Żelazo” na stronie „Pozostali”: „250” jest poza zakresem: "
+                                  "wpisz liczbę od 0 do 100.";
+        QTest::newRow("1300 %") << "1300" << "1300" << QVariant()
+                                << "Strata składnika „Żelazo” na stronie „Pozostali”: „1300” jest poza zakresem: "
+                                   "wpisz liczbę od 0 do 100.";
+        QTest::newRow("just over all of it") << "100,01" << "100,01" << QVariant()
+                                             << "Strata składnika „Żelazo” na stronie „Pozostali”: „100,01” jest poza "
+                                                "zakresem: wpisz liczbę od 0 do 100.";
     }
     void typedLossIsStoredAsANumber()
     {
@@ -182,7 +253,7 @@ private slots:
         t.db().Rollback();
 
         if (!stored.isValid()) {
-            QCOMPARE(messages.lastText(), QStringLiteral("Niepoprawna strata składnika „Żelazo” na stronie „Pozostali”: „1.2.3”."));
+            QCOMPARE(messages.lastText(), reopened);
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
             QVERIFY(window.isVisible());
             QCOMPARE(window.PageControl1->currentIndex(), 1);

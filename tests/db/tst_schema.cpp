@@ -3,6 +3,7 @@
 #include "db/Schema.h"
 #include "db/ComponentModel.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -70,6 +71,39 @@ private slots:
         QFETCH(QStringList, columns);
         TestDatabase t;
         QCOMPARE(leadingColumns(t, table, columns.size()), columns);
+    }
+
+    // A database made before a column was added gets it when it is opened; a fresh one has
+    // it at the end of its table.
+    void olderDatabaseGetsTheAddedColumns()
+    {
+        TestDatabase t;
+        QVERIFY(!Schema::addedColumns().isEmpty());
+        auto hasColumn = [&](const Schema::AddedColumn &added) {
+            SqlQuery query = t.db().query();
+            query.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
+                                         "AND RDB$FIELD_NAME = :C"))
+                .bind(QStringLiteral("T"), added.table)
+                .bind(QStringLiteral("C"), added.column)
+                .exec();
+            return query.scalar().toInt() == 1;
+        };
+        for (const Schema::AddedColumn &added : Schema::addedColumns()) {
+            SqlQuery query = t.db().query();
+            query.exec(QStringLiteral("SELECT * FROM ") + added.table);
+            QCOMPARE(query.record().fieldName(query.record().count() - 1).toUpper(), added.column);
+        }
+        t.db().close();
+        {
+            QSqlQuery ddl(t.db().connection());
+            for (const Schema::AddedColumn &added : Schema::addedColumns())
+                QVERIFY(ddl.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(added.table, added.column)));
+        }
+        for (const Schema::AddedColumn &added : Schema::addedColumns())
+            QVERIFY(!hasColumn(added));
+        t.db().close();
+        for (const Schema::AddedColumn &added : Schema::addedColumns())
+            QVERIFY2(hasColumn(added), qPrintable(added.table));
     }
 
     void productTablesCarryTheBlockAndAllergenFlag()

@@ -504,6 +504,21 @@ private slots:
         QTest::newRow("last norm table without activity") << C::NormsOwn << "NORMSCHAW.AKT" << ""
                                                           << "W tabeli „NORMSCHAW” bazy źródłowej brak kolumny „AKT”.";
         QTest::newRow("group table missing") << C::ProductsOwn << "" << "DROP TABLE KINDSW" << "";
+        QTest::newRow("loss of 250 %") << C::Settings << "" << "UPDATE REDUKCJE SET SK9 = '250' WHERE IDENT = 2"
+                                       << "W tabeli „REDUKCJE” bazy źródłowej, w wierszu 1, kolumna „SK9” ma wartość „250” "
+                                          "spoza zakresu od 0 do 100.";
+        QTest::newRow("loss of 1300 %") << C::Settings << "" << "UPDATE REDUKCJE SET SK3 = '1300' WHERE IDENT = 1"
+                                        << "W tabeli „REDUKCJE” bazy źródłowej, w wierszu 2, kolumna „SK3” ma wartość „1300” "
+                                           "spoza zakresu od 0 do 100.";
+        QTest::newRow("negative loss") << C::Settings << "" << "UPDATE REDUKCJE SET SK3 = '-1' WHERE IDENT = 1"
+                                       << "W tabeli „REDUKCJE” bazy źródłowej, w wierszu 2, kolumna „SK3” ma wartość „-1” "
+                                          "spoza zakresu od 0 do 100.";
+        QTest::newRow("three component names, no meals, no losses")
+            << C::Settings << "" << "DELETE FROM SKLADN01 WHERE NR > 3; DELETE FROM POSILKI; DELETE FROM REDUKCJE"
+            << "W tabeli „SKLADN01” bazy źródłowej jest za mało wierszy (3); baza programu potrzebuje co najmniej 124.";
+        QTest::newRow("four meals") << C::Settings << "" << "DELETE FROM POSILKI WHERE ID_POSILKI > 13"
+                                    << "W tabeli „POSILKI” bazy źródłowej jest za mało wierszy (4); baza programu "
+                                       "potrzebuje co najmniej 5.";
     }
     void badSourceLeavesTablesAsTheyWere()
     {
@@ -526,8 +541,8 @@ private slots:
         buildProducts(older, false, omit);
         buildDishes(older, omit);
         buildNorms(older, true, omit);
-        if (!spoil.isEmpty())
-            older.exec(spoil);
+        for (const QString &statement : spoil.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            older.exec(statement);
         mapAlias(QStringLiteral("Zoda5"), older.path());
 
         runImport(program.messages(), command);
@@ -538,6 +553,72 @@ private slots:
             QVERIFY2(shown.text.endsWith(message), qPrintable(shown.text));
         DB->close();
         QCOMPARE(snapshot(tables), before);
+    }
+
+    // Rows that cannot be stored soundly are left out, each named in the report; the others
+    // are imported.
+    void unsoundRowsAreLeftOutAndNamed_data()
+    {
+        QTest::addColumn<ImportTables::Command>("command");
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("check"); // SQL giving one text
+        QTest::addColumn<QString>("expected");
+        using C = ImportTables::Command;
+        const QString million = QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0);
+        const QString left = QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n");
+        const QString names = QStringLiteral("SELECT LIST(NAZ_PROD, ',') FROM (SELECT NAZ_PROD FROM %1 ORDER BY LP)");
+        QTest::newRow("negative component value") << C::ProductsInstitute << "UPDATE WOPRYN01 SET SK3 = -5 WHERE LP = 2"
+            << "WOPRYN01: 2\nWOPJAD01: 3\nKINDS: 1" + left + "WOPRYN01, wiersz 2 („Masło”): kolumna „SK3” ma wartość „-5” "
+                   "spoza zakresu od 0 do " + million
+            << names.arg("WOPRYN01") << "Mleko 2%,Chleb żytni";
+        QTest::newRow("1e300 and 1e308") << C::ProductsOwn
+            << "UPDATE RYNKW SET SK5 = 1e300 WHERE LP = 1; UPDATE JADW SET SK120 = 1e308 WHERE LP = 3"
+            << "RYNKW: 2\nJADW: 2\nKINDSW: 1" + left + "RYNKW, wiersz 1 („Mleko 2%”): kolumna „SK5” ma wartość „1E+300” "
+                   "spoza zakresu od 0 do " + million + "\nJADW, wiersz 3 („Chleb żytni”): kolumna „SK120” ma wartość "
+                   "„1E+308” spoza zakresu od 0 do " + million
+            << names.arg("JADW") << "Mleko 2%,Masło";
+        QTest::newRow("a product without a name") << C::ProductsInstitute << "UPDATE WOPJAD01 SET NAZ_PROD = NULL WHERE LP = 3"
+            << "WOPRYN01: 3\nWOPJAD01: 2\nKINDS: 1" + left + "WOPJAD01, wiersz 3: pusta kolumna „NAZ_PROD”"
+            << names.arg("WOPJAD01") << "Mleko 2%,Masło";
+        QTest::newRow("negative grams of an ingredient") << C::DishesOwn
+            << "UPDATE POTRAWYS SET ILOSC = -19.5 WHERE PRODUKT = 'Masło'"
+            << "POTRAWY: 1\nPOTRAWYS: 1\nKINDSPOT: 1" + left + "POTRAWYS, wiersz 2 („Masło”): kolumna „ILOSC” ma wartość "
+                   "„-19,5” spoza zakresu od 0 do " + million
+            << "SELECT LIST(PRODUKT, ',') FROM POTRAWYS" << "Mleko 2%";
+        QTest::newRow("an ingredient of no dish") << C::DishesOwn
+            << "UPDATE POTRAWYS SET POTRAWA = NULL WHERE PRODUKT = 'Masło'"
+            << "POTRAWY: 1\nPOTRAWYS: 1\nKINDSPOT: 1" + left + "POTRAWYS, wiersz 2 („Masło”): pusta kolumna „POTRAWA”"
+            << "SELECT LIST(PRODUKT, ',') FROM POTRAWYS" << "Mleko 2%";
+        QTest::newRow("a dish of 1e300 g and its ingredients") << C::DishesOwn
+            << "ALTER TABLE POTRAWY ADD WAGAO DOUBLE PRECISION; UPDATE POTRAWY SET WAGAO = 1e300"
+            << "POTRAWY: 0\nPOTRAWYS: 0\nKINDSPOT: 1" + left + "POTRAWY, wiersz 1 („Zupa mleczna”): kolumna „WAGAO” ma "
+                   "wartość „1E+300” spoza zakresu od 0 do " + million + "\n"
+                   "POTRAWYS, wiersz 1 („Mleko 2%”): potrawa „Zupa mleczna” została pominięta\n"
+                   "POTRAWYS, wiersz 2 („Masło”): potrawa „Zupa mleczna” została pominięta"
+            << "SELECT COUNT(*) FROM POTRAWYS" << "0";
+    }
+    void unsoundRowsAreLeftOutAndNamed()
+    {
+        QFETCH(ImportTables::Command, command);
+        QFETCH(QString, spoil);
+        QFETCH(QString, report);
+        QFETCH(QString, check);
+        QFETCH(QString, expected);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildProducts(older, true);
+        buildProducts(older, false);
+        buildDishes(older);
+        for (const QString &statement : spoil.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            older.exec(statement);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+
+        runImport(program.messages(), command);
+        QCOMPARE(program.messages().lastText(), QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\n") + report);
+        DB->close();
+        QCOMPARE(rowText(check), expected);
     }
 
     // An older version's dish, opened in the dish editor and saved unchanged, keeps its quantities.
