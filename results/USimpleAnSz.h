@@ -56,8 +56,6 @@ protected:
 private:
     // After a run that stopped, its message instead of a printout of stale scratch rows.
     bool runCanBePrinted();
-    // The product scratch tables of this run, filled once per run.
-    void preparePrintoutRows();
     void print(const std::function<Reports::Report()> &build);
     void showRows();
     QList<QStringList> gridTexts() const;
@@ -65,7 +63,6 @@ private:
     WithoutNormsRequest m_request;
     WithoutNormsResult m_result;
     bool m_ran = false;
-    bool m_printoutRowsReady = false; // the product scratch tables hold this run's rows
 
     QTableWidget *SimpAnGrid = nullptr;
     QPushButton *ReportBut = nullptr;
