@@ -3,6 +3,10 @@
 #include "db/UDB.h"
 #include "engine/RangeProducts.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace SimpleAnalysisPrintoutRows {
 
 namespace {
@@ -46,24 +50,167 @@ void bindRange(SqlQuery &query, const PrintoutRange &range, const QStringList &b
     }
 }
 
-// The kcal per 100 g of a product row w, as the analysis counts it.
-QString productKcal(const PrintoutRange &range, const QString &w)
+// Blanks off both ends, as the database's TRIM takes them.
+QString trimBlanks(const QString &text)
 {
-    if (!range.energyAfterWaste)
-        return QStringLiteral("%1.SK3").arg(w);
-    return QStringLiteral("CASE WHEN %1.SK1 > 0.5 THEN CASE WHEN (100 - %1.SK1) * 0.01 * %1.SK3 > 0 "
-                          "THEN (100 - %1.SK1) * 0.01 * %1.SK3 ELSE 0 END ELSE %1.SK3 END")
-        .arg(w);
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
 }
 
-// The kcal per 100 g of a dish's ingredient row w (none held counts as 0).
-QString ingredientKcal(const PrintoutRange &range, const QString &w)
+// The key of a name or a base as the database compares them.
+QString keyOf(const QVariant &value)
 {
+    return comparedName(value.toString()).toString();
+}
+
+QString pairKey(const QString &name, const QString &base)
+{
+    return name + QChar(0) + base;
+}
+
+// A row of a product table that a name and base of the range find.
+struct HeldProduct {
+    QString name; // as the table names it
+    std::optional<double> waste;
+    std::optional<double> kcal; // per 100 g, as stored
+};
+
+// A recipe row of a dish of the range.
+struct RecipeRow {
+    QString product; // null when the row names none
+    QString base;
+    double grams = 0; // per 100 g of the dish
+};
+
+struct Dish {
+    bool listed = false; // the dish table holds its name: only then do its ingredients count
+    QList<RecipeRow> recipe; // in stored order
+};
+
+// A stored row of the range.
+struct StoredRow {
+    QString product;
+    QString source;
+    std::optional<double> quantity;
+    int day = 0;
+    QString meal;
+};
+
+// What the printouts need of a range, read with three statements whatever its length: its
+// stored rows, the recipes of its dishes, and for every name of the range (products,
+// dishes, ingredients) its place in name order and the rows of the product table of its
+// base that hold it.
+struct RangeData {
+    std::vector<StoredRow> rows;
+    QHash<QString, qint64> order;                   // by name key
+    QHash<QString, QList<HeldProduct>> held;        // by name and base key
+    QHash<QString, Dish> dishes;                    // by name key
+    int statementCount = 0;
+
+    qint64 orderOf(const QString &name) const { return order.value(comparedName(name).toString()); }
+    QList<HeldProduct> heldOf(const QString &name, const QString &base) const
+    {
+        return held.value(pairKey(comparedName(name).toString(), comparedName(base).toString()));
+    }
+};
+
+std::optional<double> optionalNumber(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+RangeData readRange(TDB &db, const PrintoutRange &range)
+{
+    RangeData data;
+    const QString institute = productTable(ProductCatalogue::Institute, range.weights);
+    const QString own = productTable(ProductCatalogue::Own, range.weights);
+    const QString dishesOfRange = QStringLiteral("SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT");
+
+    ++data.statementCount;
+    SqlQuery rows = db.query();
+    rows.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
+                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
+    bindRange(rows, range, {QStringLiteral("1")});
+    rows.exec();
+    while (rows.next())
+        data.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), optionalNumber(rows.value(2)),
+                                      rows.value(3).toInt(), rows.value(4).toString()});
+
+    // Each name once per base, ranked by name; a name that stands in several rows of its
+    // table gives a row each.
+    ++data.statementCount;
+    SqlQuery names = db.query();
+    names.prepare(QStringLiteral("SELECT x.NAME, x.BASE, DENSE_RANK() OVER (ORDER BY x.NAME),\n"
+                                 "       COALESCE(i.NAZ_PROD, o.NAZ_PROD), COALESCE(i.SK1, o.SK1), COALESCE(i.SK3, o.SK3)\n"
+                                 "  FROM (SELECT a.PRODUCT AS NAME, a.ZRODLO AS BASE FROM ANPROD a WHERE %3\n"
+                                 "        UNION\n"
+                                 "        SELECT s.PRODUKT, s.BAZA FROM (%4) d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT) x\n"
+                                 "  LEFT JOIN %1 i ON x.BASE = 'I' AND i.NAZ_PROD = x.NAME\n"
+                                 "  LEFT JOIN %2 o ON x.BASE = 'W' AND o.NAZ_PROD = x.NAME")
+                      .arg(institute, own, rangeCondition(range.range, QStringLiteral("1")),
+                           dishesOfRange.arg(rangeCondition(range.range, QStringLiteral("2")))));
+    bindRange(names, range, {QStringLiteral("1"), QStringLiteral("2")});
+    names.exec();
+    while (names.next()) {
+        const QString name = keyOf(names.value(0));
+        data.order.insert(name, names.value(2).toLongLong());
+        if (names.value(3).isNull())
+            continue;
+        data.held[pairKey(name, keyOf(names.value(1)))]
+            << HeldProduct{names.value(3).toString(), optionalNumber(names.value(4)), optionalNumber(names.value(5))};
+    }
+
+    // The recipe of every dish of the range, its rows in stored order.
+    ++data.statementCount;
+    SqlQuery recipes = db.query();
+    recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
+                                   "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
+                                   "  FROM (%1) d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
+                        .arg(dishesOfRange.arg(rangeCondition(range.range, QStringLiteral("1")))));
+    bindRange(recipes, range, {QStringLiteral("1")});
+    recipes.exec();
+    while (recipes.next()) {
+        Dish &dish = data.dishes[keyOf(recipes.value(0))];
+        dish.listed = recipes.value(4).toInt() == 1;
+        dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
+                                 recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
+    }
+    return data;
+}
+
+bool isSource(const QString &source, QLatin1String code)
+{
+    return comparedName(source) == code;
+}
+
+// The kcal per 100 g of a product row, as the analysis counts it: with the waste share,
+// more than 0.5 % of waste takes its share off, never below 0.
+std::optional<double> productKcal(const PrintoutRange &range, const HeldProduct &product)
+{
+    if (!range.energyAfterWaste || !product.waste || *product.waste <= 0.5)
+        return product.kcal;
+    if (!product.kcal)
+        return 0.0;
+    const double kept = (100 - *product.waste) * 0.01 * *product.kcal;
+    return kept > 0 ? kept : 0.0;
+}
+
+// The kcal per 100 g of a dish's ingredient; none held counts as 0.
+double ingredientKcal(const PrintoutRange &range, const HeldProduct &product)
+{
+    if (!product.kcal)
+        return 0.0;
     if (!range.energyAfterWaste)
-        return QStringLiteral("COALESCE(%1.SK3, 0)").arg(w);
-    return QStringLiteral("CASE WHEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 > 0 "
-                          "THEN (100 - COALESCE(%1.SK1, 0)) * 0.01 * %1.SK3 ELSE 0 END")
-        .arg(w);
+        return *product.kcal;
+    const double kept = (100 - product.waste.value_or(0.0)) * 0.01 * *product.kcal;
+    return kept > 0 ? kept : 0.0;
 }
 
 } // namespace
@@ -109,99 +256,122 @@ QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multipl
 
 ProductRows productRows(TDB &db, const PrintoutRange &range)
 {
+    const RangeData data = readRange(db, range);
+    struct Row {
+        qint64 order;
+        int day;
+        QString meal;
+        double grams;
+        QString product;
+    };
+    std::vector<Row> rows;
+    const auto add = [&data, &rows](const QString &name, const QString &base, double grams, const StoredRow &stored) {
+        for (const HeldProduct &product : data.heldOf(name, base))
+            rows.push_back(Row{data.orderOf(name), stored.day, stored.meal, grams, product.name});
+    };
+    for (const StoredRow &stored : data.rows) {
+        if (!isSource(stored.source, QLatin1String("P"))) {
+            add(stored.product, stored.source, stored.quantity.value_or(0.0), stored);
+            continue;
+        }
+        const auto dish = data.dishes.constFind(comparedName(stored.product).toString());
+        if (dish == data.dishes.cend() || !dish->listed)
+            continue;
+        // Each ingredient in grams of the dish row.
+        for (const RecipeRow &ingredient : dish->recipe)
+            add(ingredient.product, ingredient.base, ingredient.grams * stored.quantity.value_or(0.0) * 0.01, stored);
+    }
+    // By name, day, meal and grams.
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.day != b.day)
+            return a.day < b.day;
+        if (a.meal != b.meal)
+            return a.meal < b.meal;
+        return a.grams < b.grams;
+    });
     ProductRows result;
-    ++result.statementCount;
-    SqlQuery read = db.query();
-    read.prepare(QStringLiteral(
-                     "SELECT COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.QUANTITY, r.DAY_NO, r.POS\n"
-                     "  FROM (SELECT s.PRODUKT AS PRODUCT, s.BAZA AS ZRODLO, s.ILOSC * a.QUANTITY * 0.01 AS QUANTITY,\n"
-                     "               a.DAY_NO, a.POS\n"
-                     "          FROM ANPROD a JOIN POTRAWYS s ON s.POTRAWA = a.PRODUCT\n"
-                     "         WHERE %3 AND a.ZRODLO = 'P'\n"
-                     "           AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = a.PRODUCT)\n"
-                     "        UNION ALL\n"
-                     "        SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a\n"
-                     "         WHERE %4 AND a.ZRODLO <> 'P') r\n"
-                     "  LEFT JOIN %1 i ON r.ZRODLO = 'I' AND i.NAZ_PROD = r.PRODUCT\n"
-                     "  LEFT JOIN %2 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT\n"
-                     " WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL\n"
-                     " ORDER BY 1, 3, 4, 2")
-                     .arg(productTable(ProductCatalogue::Institute, range.weights),
-                          productTable(ProductCatalogue::Own, range.weights),
-                          rangeCondition(range.range, QStringLiteral("1")),
-                          rangeCondition(range.range, QStringLiteral("2"))));
-    bindRange(read, range, {QStringLiteral("1"), QStringLiteral("2")});
-    read.exec();
-    while (read.next())
-        result.rows << DemandRow{read.value(0).toString(), read.value(1).isNull() ? 0.0 : read.value(1).toDouble()};
+    result.statementCount = data.statementCount;
+    result.rows.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows)
+        result.rows << DemandRow{row.product, row.grams};
     return result;
 }
 
 MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction)
 {
     MenuRows result;
-    const QString institute = productTable(ProductCatalogue::Institute, range.weights);
-    const QString own = productTable(ProductCatalogue::Own, range.weights);
-
+    // The per-person rows of the last menu printout stand in ANPRODTEMP2.
     ++result.statementCount;
     db.query().exec(QStringLiteral("DELETE FROM ANPRODTEMP2"));
-    // Every stored row of the range converted in the one statement that copies it, so no
-    // row can be taken for another that looks alike. A product's kcal per 100 g comes from
-    // the table of its base; a dish's energy and its ingredient names are worked out once
-    // per dish of the range, its energy then taken for the grams of each of its rows.
     ++result.statementCount;
     SqlQuery copy = db.query();
-    copy.prepare(QStringLiteral(
-                     "INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS, SK3, SKLPROD)\n"
-                     "SELECT a.PRODUCT, a.QUANTITY / CAST(:PEOPLE AS DOUBLE PRECISION), a.ZRODLO, a.DAY_NO, a.POS,\n"
-                     "       CASE WHEN a.ZRODLO = 'P' THEN a.QUANTITY * 0.0001 * COALESCE(d.KCAL, 0)\n"
-                     "            WHEN a.ZRODLO = 'I' THEN\n"
-                     "              (SELECT FIRST 1 %3 FROM %1 w WHERE w.NAZ_PROD = a.PRODUCT) * a.QUANTITY * 0.01\n"
-                     "            WHEN a.ZRODLO = 'W' THEN\n"
-                     "              (SELECT FIRST 1 %3 FROM %2 w WHERE w.NAZ_PROD = a.PRODUCT) * a.QUANTITY * 0.01\n"
-                     "       END / CAST(:PEOPLE_KCAL AS DOUBLE PRECISION) * CAST(:KEPT AS DOUBLE PRECISION),\n"
-                     "       d.INGREDIENTS\n"
-                     "  FROM ANPROD a\n"
-                     "  LEFT JOIN (SELECT x.PRODUCT,\n"
-                     "                    (SELECT SUM(s.ILOSC * CASE s.BAZA WHEN 'I' THEN %4 WHEN 'W' THEN %5 END)\n"
-                     "                       FROM POTRAWYS s\n"
-                     "                       LEFT JOIN %1 i ON s.BAZA = 'I' AND i.NAZ_PROD = s.PRODUKT\n"
-                     "                       LEFT JOIN %2 o ON s.BAZA = 'W' AND o.NAZ_PROD = s.PRODUKT\n"
-                     "                      WHERE s.POTRAWA = x.PRODUCT\n"
-                     "                        AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = x.PRODUCT)) AS KCAL,\n"
-                     "                    (SELECT CAST(SUBSTRING(LIST(TRIM(s.PRODUKT) || ', ', '') FROM 1 FOR 4000)\n"
-                     "                                 AS VARCHAR(4000))\n"
-                     "                       FROM POTRAWYS s WHERE s.POTRAWA = TRIM(x.PRODUCT)) AS INGREDIENTS\n"
-                     "               FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %6 AND a.ZRODLO = 'P'\n"
-                     "                      GROUP BY a.PRODUCT) x) d\n"
-                     "    ON a.ZRODLO = 'P' AND d.PRODUCT = a.PRODUCT\n"
-                     " WHERE %7")
-                     .arg(institute, own, productKcal(range, QStringLiteral("w")),
-                          ingredientKcal(range, QStringLiteral("i")), ingredientKcal(range, QStringLiteral("o")),
-                          rangeCondition(range.range, QStringLiteral("1")),
-                          rangeCondition(range.range, QStringLiteral("2"))));
-    copy.bind(QStringLiteral("PEOPLE"), people)
-        .bind(QStringLiteral("PEOPLE_KCAL"), people)
-        .bind(QStringLiteral("KEPT"), 1.0 - kcalLossFraction);
-    bindRange(copy, range, {QStringLiteral("1"), QStringLiteral("2")});
+    copy.prepare(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
+                                "SELECT a.PRODUCT, a.QUANTITY / CAST(:PEOPLE AS DOUBLE PRECISION), a.ZRODLO, a.DAY_NO, a.POS\n"
+                                "  FROM ANPROD a WHERE %1")
+                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
+    copy.bind(QStringLiteral("PEOPLE"), people);
+    bindRange(copy, range, {QStringLiteral("1")});
     copy.exec();
 
-    ++result.statementCount;
-    SqlQuery read = db.query();
-    read.exec(QStringLiteral("SELECT PRODUCT, POS, DAY_NO, ZRODLO, QUANTITY, SK3, SKLPROD\n"
-                             "  FROM ANPRODTEMP2\n"
-                             " ORDER BY DAY_NO, PRODUCT"));
-    while (read.next()) {
-        MenuEntry entry;
-        entry.product = read.value(0).toString();
-        entry.mealCode = read.value(1).toString().trimmed();
-        entry.day = read.value(2).toInt();
-        entry.dish = read.value(3).toString().trimmed() == QLatin1String("P");
-        entry.quantity = number(read.value(4));
-        entry.kcal = number(read.value(5));
-        entry.ingredients = read.value(6).toString();
-        result.entries << entry;
+    const RangeData data = readRange(db, range);
+    result.statementCount += data.statementCount;
+    const double kept = 1.0 - kcalLossFraction;
+    // A dish's energy per 100 g and its ingredient names, once per dish.
+    struct DishFigures {
+        double kcal = 0;
+        QString ingredients;
+    };
+    QHash<QString, DishFigures> dishes;
+    for (auto dish = data.dishes.cbegin(); dish != data.dishes.cend(); ++dish) {
+        DishFigures figures;
+        for (const RecipeRow &ingredient : dish->recipe) {
+            if (!ingredient.product.isNull())
+                figures.ingredients += trimBlanks(ingredient.product) + QStringLiteral(", ");
+            if (dish->listed)
+                for (const HeldProduct &product : data.heldOf(ingredient.product, ingredient.base))
+                    figures.kcal += ingredient.grams * ingredientKcal(range, product);
+        }
+        figures.ingredients.truncate(4000);
+        dishes.insert(dish.key(), figures);
     }
+
+    struct Row {
+        qint64 order;
+        MenuEntry entry;
+    };
+    std::vector<Row> rows;
+    rows.reserve(data.rows.size());
+    for (const StoredRow &stored : data.rows) {
+        MenuEntry entry;
+        entry.product = stored.product;
+        entry.mealCode = stored.meal.trimmed();
+        entry.day = stored.day;
+        entry.dish = isSource(stored.source, QLatin1String("P"));
+        if (stored.quantity)
+            entry.quantity = *stored.quantity / people;
+        if (entry.dish) {
+            // A dish's energy is that of its quantity.
+            const DishFigures figures = dishes.value(comparedName(stored.product).toString());
+            if (stored.quantity)
+                entry.kcal = *stored.quantity * 0.0001 * figures.kcal / people * kept;
+            entry.ingredients = figures.ingredients;
+        } else if (isSource(stored.source, QLatin1String("I")) || isSource(stored.source, QLatin1String("W"))) {
+            const QList<HeldProduct> held = data.heldOf(stored.product, stored.source);
+            if (!held.isEmpty() && stored.quantity)
+                if (const std::optional<double> kcal = productKcal(range, held.front()))
+                    entry.kcal = *kcal * *stored.quantity * 0.01 / people * kept;
+        }
+        rows.push_back(Row{data.orderOf(stored.product), entry});
+    }
+    // By day and name.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return a.entry.day != b.entry.day ? a.entry.day < b.entry.day : a.order < b.order;
+    });
+    result.entries.reserve(qsizetype(rows.size()));
+    for (Row &row : rows)
+        result.entries << std::move(row.entry);
     return result;
 }
 
