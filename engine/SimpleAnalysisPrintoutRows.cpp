@@ -62,15 +62,11 @@ QString trimBlanks(const QString &text)
     return text.mid(first, last - first);
 }
 
-// The key of a name or a base as the database compares them.
-QString keyOf(const QVariant &value)
+// The key of a name as the database compares it; a name without trailing blanks is its
+// own key.
+QString keyOf(const QString &name)
 {
-    return comparedName(value.toString()).toString();
-}
-
-QString pairKey(const QString &name, const QString &base)
-{
-    return name + QChar(0) + base;
+    return name.endsWith(QLatin1Char(' ')) ? comparedName(name).toString() : name;
 }
 
 // A row of a product table that a name and base of the range find.
@@ -85,6 +81,22 @@ struct RecipeRow {
     QString product; // null when the row names none
     QString base;
     double grams = 0; // per 100 g of the dish
+};
+
+// A name of the range: its place in name order, and the rows of the table of each base
+// that hold it.
+struct NameInfo {
+    qint64 order = 0;
+    QList<std::pair<QString, HeldProduct>> held; // base, row
+
+    // The rows of the table of a base that hold the name.
+    template<typename Visit>
+    void forEachHeld(const QString &base, Visit visit) const
+    {
+        for (const auto &[heldBase, product] : held)
+            if (comparedName(heldBase) == comparedName(base))
+                visit(product);
+    }
 };
 
 struct Dish {
@@ -107,24 +119,17 @@ struct StoredRow {
 // base that hold it.
 struct RangeData {
     std::vector<StoredRow> rows;
-    QHash<QString, qint64> order;                   // by name key
-    QHash<QString, QList<HeldProduct>> held;        // by name and base key
-    QHash<QString, Dish> dishes;                    // by name key
+    QHash<QString, NameInfo> names; // by name key
+    QHash<QString, Dish> dishes;    // by name key
     int statementCount = 0;
 
-    qint64 orderOf(const QString &name) const { return order.value(comparedName(name).toString()); }
-    QList<HeldProduct> heldOf(const QString &name, const QString &base) const
+    const NameInfo &nameOf(const QString &name) const
     {
-        return held.value(pairKey(comparedName(name).toString(), comparedName(base).toString()));
+        static const NameInfo none;
+        const auto found = names.constFind(keyOf(name));
+        return found == names.cend() ? none : *found;
     }
 };
-
-std::optional<double> optionalNumber(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return value.toDouble();
-}
 
 RangeData readRange(TDB &db, const PrintoutRange &range)
 {
@@ -140,7 +145,7 @@ RangeData readRange(TDB &db, const PrintoutRange &range)
     bindRange(rows, range, {QStringLiteral("1")});
     rows.exec();
     while (rows.next())
-        data.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), optionalNumber(rows.value(2)),
+        data.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
                                       rows.value(3).toInt(), rows.value(4).toString()});
 
     // Each name once per base, ranked by name; a name that stands in several rows of its
@@ -159,12 +164,12 @@ RangeData readRange(TDB &db, const PrintoutRange &range)
     bindRange(names, range, {QStringLiteral("1"), QStringLiteral("2")});
     names.exec();
     while (names.next()) {
-        const QString name = keyOf(names.value(0));
-        data.order.insert(name, names.value(2).toLongLong());
-        if (names.value(3).isNull())
-            continue;
-        data.held[pairKey(name, keyOf(names.value(1)))]
-            << HeldProduct{names.value(3).toString(), optionalNumber(names.value(4)), optionalNumber(names.value(5))};
+        NameInfo &name = data.names[keyOf(names.value(0).toString())];
+        name.order = names.value(2).toLongLong();
+        if (!names.value(3).isNull())
+            name.held << std::pair{names.value(1).toString(),
+                                   HeldProduct{names.value(3).toString(), number(names.value(4)),
+                                               number(names.value(5))}};
     }
 
     // The recipe of every dish of the range, its rows in stored order.
@@ -177,7 +182,7 @@ RangeData readRange(TDB &db, const PrintoutRange &range)
     bindRange(recipes, range, {QStringLiteral("1")});
     recipes.exec();
     while (recipes.next()) {
-        Dish &dish = data.dishes[keyOf(recipes.value(0))];
+        Dish &dish = data.dishes[keyOf(recipes.value(0).toString())];
         dish.listed = recipes.value(4).toInt() == 1;
         dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
                                  recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
@@ -266,15 +271,17 @@ ProductRows productRows(TDB &db, const PrintoutRange &range)
     };
     std::vector<Row> rows;
     const auto add = [&data, &rows](const QString &name, const QString &base, double grams, const StoredRow &stored) {
-        for (const HeldProduct &product : data.heldOf(name, base))
-            rows.push_back(Row{data.orderOf(name), stored.day, stored.meal, grams, product.name});
+        const NameInfo &info = data.nameOf(name);
+        info.forEachHeld(base, [&](const HeldProduct &product) {
+            rows.push_back(Row{info.order, stored.day, stored.meal, grams, product.name});
+        });
     };
     for (const StoredRow &stored : data.rows) {
         if (!isSource(stored.source, QLatin1String("P"))) {
             add(stored.product, stored.source, stored.quantity.value_or(0.0), stored);
             continue;
         }
-        const auto dish = data.dishes.constFind(comparedName(stored.product).toString());
+        const auto dish = data.dishes.constFind(keyOf(stored.product));
         if (dish == data.dishes.cend() || !dish->listed)
             continue;
         // Each ingredient in grams of the dish row.
@@ -330,8 +337,9 @@ MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double 
             if (!ingredient.product.isNull())
                 figures.ingredients += trimBlanks(ingredient.product) + QStringLiteral(", ");
             if (dish->listed)
-                for (const HeldProduct &product : data.heldOf(ingredient.product, ingredient.base))
+                data.nameOf(ingredient.product).forEachHeld(ingredient.base, [&](const HeldProduct &product) {
                     figures.kcal += ingredient.grams * ingredientKcal(range, product);
+                });
         }
         figures.ingredients.truncate(4000);
         dishes.insert(dish.key(), figures);
@@ -351,19 +359,26 @@ MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double 
         entry.dish = isSource(stored.source, QLatin1String("P"));
         if (stored.quantity)
             entry.quantity = *stored.quantity / people;
+        const NameInfo &name = data.nameOf(stored.product);
         if (entry.dish) {
             // A dish's energy is that of its quantity.
-            const DishFigures figures = dishes.value(comparedName(stored.product).toString());
+            const auto figures = dishes.constFind(keyOf(stored.product));
+            const double kcal = figures == dishes.cend() ? 0.0 : figures->kcal;
             if (stored.quantity)
-                entry.kcal = *stored.quantity * 0.0001 * figures.kcal / people * kept;
-            entry.ingredients = figures.ingredients;
+                entry.kcal = *stored.quantity * 0.0001 * kcal / people * kept;
+            if (figures != dishes.cend())
+                entry.ingredients = figures->ingredients;
         } else if (isSource(stored.source, QLatin1String("I")) || isSource(stored.source, QLatin1String("W"))) {
-            const QList<HeldProduct> held = data.heldOf(stored.product, stored.source);
-            if (!held.isEmpty() && stored.quantity)
-                if (const std::optional<double> kcal = productKcal(range, held.front()))
-                    entry.kcal = *kcal * *stored.quantity * 0.01 / people * kept;
+            // The first row of the table that holds the product.
+            bool first = true;
+            name.forEachHeld(stored.source, [&](const HeldProduct &product) {
+                if (first && stored.quantity)
+                    if (const std::optional<double> kcal = productKcal(range, product))
+                        entry.kcal = *kcal * *stored.quantity * 0.01 / people * kept;
+                first = false;
+            });
         }
-        rows.push_back(Row{data.orderOf(stored.product), entry});
+        rows.push_back(Row{name.order, std::move(entry)});
     }
     // By day and name.
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {

@@ -79,9 +79,10 @@ struct MenuRows {
 };
 
 // The per-person rows of every product and dish row of the range, by day and name: a
-// product's kcal from the table of its base, a dish's from its ingredients. They are also
-// left in ANPRODTEMP2, one row per stored row. people must not be 0; kcalLossFraction is
-// the energy row's loss (0..1). Throws DbError.
+// product's kcal from the table of its base, a dish's from its ingredients. ANPRODTEMP2
+// holds them afterwards, one row per stored row with its name, grams per person, source,
+// day and meal. people must not be 0; kcalLossFraction is the energy row's loss (0..1).
+// Throws DbError.
 MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction);
 
 } // namespace SimpleAnalysisPrintoutRows
