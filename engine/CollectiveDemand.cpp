@@ -29,35 +29,21 @@ QList<ListedAnalysis> analysesWithNorms(TDB &db)
 Result compute(TDB &db, const QStringList &numbers)
 {
     Result result;
-    const auto statement = [&result, &db] {
-        ++result.statementCount;
-        return db.query();
-    };
-    statement().exec(QStringLiteral("DELETE FROM PRODUCTSTEMP2"));
-    QStringList counted;
-    for (const QString &number : numbers) {
-        if (counted.contains(number))
-            continue;
-        counted << number;
-        RangeProductsRequest request;
-        request.analysisNumber = number;
-        request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
-        request.weights = WeightKind::Market;
-        result.statementCount += fillRangeProducts(db, request).statementCount;
-        statement().exec(QStringLiteral("INSERT INTO PRODUCTSTEMP2 (NAZ_PROD, QUANTITY)\n"
-                                        "SELECT NAZ_PROD, QUANTITY FROM PRODUCTSTEMP"));
-        ++result.statementCount;
-        for (const QString &name : rangeAllergens(db))
-            if (!result.allergens.contains(name))
-                result.allergens << name;
-    }
+    if (numbers.isEmpty())
+        return result;
+    // The analyses' whole menus together, in the market weights, in one statement.
+    RangeProductsRequest request;
+    request.analysisNumber = numbers.front();
+    request.furtherAnalyses = numbers.mid(1);
+    request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
+    request.weights = WeightKind::Market;
+    request.findAllergens = true;
+    const RangeSums sums = sumRangeProducts(db, request);
+    result.statementCount = sums.statementCount;
+    result.rows = SimpleAnalysisPrintoutRows::demandOf(sums.products);
+    result.allergens = sums.allergens;
     QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
     std::sort(result.allergens.begin(), result.allergens.end(), polish);
-
-    SqlQuery read = statement();
-    read.exec(QStringLiteral("SELECT NAZ_PROD, SUM(QUANTITY) FROM PRODUCTSTEMP2 GROUP BY NAZ_PROD ORDER BY NAZ_PROD"));
-    while (read.next())
-        result.rows << SimpleAnalysisPrintoutRows::DemandRow{read.value(0).toString(), read.value(1).toDouble()};
     return result;
 }
 

@@ -29,9 +29,9 @@ struct Result {
     int statementCount = 0;
 };
 
-// The summed demand of the analyses (each number counted once). A product counts when the
-// market table of its base holds it, as in the analyses themselves. Leaves the rows in
-// PRODUCTSTEMP2 and the scratch tables of the last analysis; commits nothing. Throws DbError.
+// The summed demand of the analyses (each number counted once), from their stored rows
+// with one statement whatever their number and length. A product counts when the market
+// table of its base holds it, as in the analyses themselves. Writes nothing. Throws DbError.
 Result compute(TDB &db, const QStringList &numbers);
 
 } // namespace CollectiveDemand

@@ -1,9 +1,9 @@
 #pragma once
 // "Wg udziału %": for each component of the tabs, each product's percentage share of the
 // range's total, for analyses with norms (kinds 1..3) and without norms (kind 5). A run
-// counts the people of the range (with norms), puts the range's products into
-// PRODUCTSTEMP and sums every tab's component per product in one grouped statement. The
-// scratch rows stay in the shared transaction; nothing is committed.
+// counts the people of the range (with norms) into ANNORMTEMP and sums every tab's
+// component per product of the range in one grouped statement. The scratch rows stay in
+// the shared transaction; nothing is committed.
 
 #include <QString>
 #include <QStringList>

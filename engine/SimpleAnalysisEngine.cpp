@@ -24,10 +24,8 @@ namespace {
 const QString kAn = QStringLiteral("AN");
 
 struct LevelSource {
-    QString scratchTable;
     QString instituteTable; // rows of the groups of base "I"
     QString ownTable;       // rows of the groups of base "W"
-    bool emptyFirst;        // the window empties TempZ and TempB once before the first level
 };
 
 const std::array<QString, 5> kLevelNames{QStringLiteral("RDA"), QStringLiteral("EAR"), QStringLiteral("AI"),
@@ -40,15 +38,12 @@ std::array<std::optional<LevelSource>, 5> levelSources(int kind)
 {
     using L = Schema::NormTableLevel;
     const Schema::NormPeople people = kind == 1 ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
-    auto source = [people](const char *scratch, L level, bool emptyFirst) {
-        return LevelSource{QString::fromLatin1(scratch), Schema::normTable(people, level, false),
-                           Schema::normTable(people, level, true), emptyFirst};
+    auto source = [people](L level) {
+        return LevelSource{Schema::normTable(people, level, false), Schema::normTable(people, level, true)};
     };
     if (kind == 1)
-        return {source("TEMPZ", L::Z, false), source("TEMPB", L::B, false), source("TEMPB", L::A, true),
-                source("TEMPRI", L::RI, true), source("TEMPUL", L::UL, true)};
-    return {source("TEMPZ", L::Z, false), source("TEMPB", L::B, false), source("TEMPB", L::A, true), std::nullopt,
-            std::nullopt};
+        return {source(L::Z), source(L::B), source(L::A), source(L::RI), source(L::UL)};
+    return {source(L::Z), source(L::B), source(L::A), std::nullopt, std::nullopt};
 }
 
 QString upperColumn(int component)
@@ -62,12 +57,6 @@ QString prefixed(const QStringList &columns, const QString &alias)
     for (const QString &column : columns)
         out << alias + QLatin1Char('.') + column;
     return out.join(QStringLiteral(", "));
-}
-
-// "a, b, c" followed by ", " when not empty, so a fixed column can follow.
-QString leading(const QString &list)
-{
-    return list.isEmpty() ? QString() : list + QStringLiteral(", ");
 }
 
 double number(const QVariant &value)
@@ -130,13 +119,6 @@ QStringList SimpleAnalysisResult::shownColumns() const
     return columns;
 }
 
-SimpleAnalysisResult SimpleAnalysisEngine::run(const SimpleAnalysisRequest &request)
-{
-    compute(request);
-    m_result.statementCount += prepareForPrintouts(*DB, m_result);
-    return m_result;
-}
-
 namespace {
 
 std::optional<AnalysisRange> rangeOf(const SimpleAnalysisRequest &request)
@@ -155,57 +137,19 @@ RangeProductsRequest productsRequest(const SimpleAnalysisResult &result, const A
     for (const SimpleAnalysisRow &row : result.rows)
         request.components << row.component;
     request.wasteCorrection = true;
-    request.dishEnergyAfterWaste = true;
     request.findAllergens = true;
     return request;
 }
 
-// The norm scratch tables of a run, filled with its printouts' product rows: each level's
-// norm rows of the range's groups, level A replacing level B in TempB.
-int fillNormScratchTables(TDB &db, const SimpleAnalysisResult &result)
-{
-    int statements = 0;
-    const QStringList columns = result.shownColumns();
-    for (const char *table : {"TEMPZ", "TEMPB"}) {
-        ++statements;
-        db.query().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    }
-    for (const std::optional<LevelSource> &source : levelSources(result.request.kind)) {
-        if (!source)
-            continue;
-        if (source->emptyFirst) {
-            ++statements;
-            db.query().exec(QStringLiteral("DELETE FROM ") + source->scratchTable);
-        }
-        const QString select = QStringLiteral(
-            "SELECT t.AN_ID, t.NORMID, t.SPECIAL, n.WIEK, n.IDENT, %1t.PEOPLECOUNT, n.DZIECI\n"
-            "  FROM ANNORMTEMP t JOIN %2 n ON n.IDENT = t.NORMID\n"
-            " WHERE t.AN_ID = :AN%3 AND t.BAZA = '%4'\n");
-        ++statements;
-        SqlQuery fill = db.query();
-        fill.prepare(QStringLiteral("INSERT INTO %1 (AN_ID, NORMID, SPECIAL, WIEK, IDENT, %2PEOPLECOUNT, DZIECI)\n")
-                         .arg(source->scratchTable, leading(columns.join(QStringLiteral(", "))))
-                     + select.arg(leading(prefixed(columns, QStringLiteral("n"))), source->instituteTable,
-                                  QStringLiteral("1"), QStringLiteral("I"))
-                     + QStringLiteral("UNION ALL\n")
-                     + select.arg(leading(prefixed(columns, QStringLiteral("n"))), source->ownTable,
-                                  QStringLiteral("2"), QStringLiteral("W")));
-        fill.bind(kAn + QStringLiteral("1"), result.request.analysisNumber)
-            .bind(kAn + QStringLiteral("2"), result.request.analysisNumber)
-            .exec();
-    }
-    return statements;
-}
-
 } // namespace
 
-int SimpleAnalysisEngine::prepareForPrintouts(TDB &db, const SimpleAnalysisResult &result)
+std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> SimpleAnalysisResult::printoutRange() const
 {
-    const std::optional<AnalysisRange> range = rangeOf(result.request);
-    if (!range || result.stop == SimpleAnalysisStop::NoNormGroupsInRange)
-        return 0;
-    const int normStatements = result.request.kind == 3 ? 0 : fillNormScratchTables(db, result);
-    return normStatements + fillRangeProducts(db, productsRequest(result, *range)).statementCount;
+    const std::optional<AnalysisRange> range = rangeOf(request);
+    if (!range)
+        return std::nullopt;
+    // The market weights, the energy after the waste share, as the figures count them.
+    return SimpleAnalysisPrintoutRows::PrintoutRange{request.analysisNumber, *range, WeightKind::Market, true};
 }
 
 SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &request)
@@ -462,6 +406,7 @@ void SimpleAnalysisEngine::sumProducts(const AnalysisRange &range)
         return;
     }
     m_result.totalGrams = sums.grams;
+    m_result.demand = SimpleAnalysisPrintoutRows::demandOf(sums.products);
     // Every name of the range, dishes and their ingredients alike.
     m_result.allergens = sums.allergens;
     for (size_t r = 0; r < m_result.rows.size(); ++r)

@@ -2,12 +2,13 @@
 // The simple analysis of a saved analysis with norms, apart from any window: people per
 // norm group over the range, the range's products with their dishes expanded, totals
 // with waste and losses, content per person against the people-weighted norms of up to
-// five levels. The figures come from the range's products summed per product; the
-// per-row scratch tables that only the printouts read (anprodtemp..anprodtemp2,
-// ProductsTemp) are filled by prepareForPrintouts. Everything stays in the shared
-// transaction; nothing is committed.
+// five levels. The figures come from the range's products summed per product, which
+// also give the demand printout its rows; the other printouts' rows are computed from
+// the range by SimpleAnalysisPrintoutRows. Everything stays in the shared transaction;
+// nothing is committed.
 
 #include "analysis/AnalysisRange.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 
 #include <QList>
 #include <QString>
@@ -72,6 +73,9 @@ struct SimpleAnalysisResult {
     double kcalLossFraction = 0;         // the energy's losses, whether or not its row is shown
     std::optional<int> rangeDay;         // the day of a range within one day
     QStringList allergens;               // trimmed product names, in name order
+    // Each product of the range that its table holds, once, with its grams over the range,
+    // by name: the rows of the demand printout before its multiplier.
+    QList<SimpleAnalysisPrintoutRows::DemandRow> demand;
     QList<NormValueProblem> normProblems;
     int statementCount = 0;              // SQL statements of the run
 
@@ -84,6 +88,9 @@ struct SimpleAnalysisResult {
     // The columns of the components shown, in grid order; only names of the component
     // block are ever spliced.
     QStringList shownColumns() const;
+    // The range of the run as the menu printouts take it; none for a range code that no
+    // chooser gives.
+    std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> printoutRange() const;
 };
 
 class SimpleAnalysisEngine {
@@ -92,14 +99,6 @@ public:
     // DbError when a statement fails and std::invalid_argument for a kind or range code
     // that no chooser gives.
     SimpleAnalysisResult compute(const SimpleAnalysisRequest &request);
-    // compute, then prepareForPrintouts.
-    SimpleAnalysisResult run(const SimpleAnalysisRequest &request);
-
-    // Fills the scratch tables of the printouts (the norm levels' TempZ/TempB/TempRI/TempUL,
-    // and ANPRODTEMP1, ANPRODTEMP2, ANPRODTEMP, PRODUCTSTEMP) for the run that gave result,
-    // exactly as the run's steps once left them; nothing when the run stopped before the
-    // products. Returns the statements.
-    static int prepareForPrintouts(TDB &db, const SimpleAnalysisResult &result);
 
 private:
     // One norm group's row at one level.

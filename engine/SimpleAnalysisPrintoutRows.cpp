@@ -1,6 +1,11 @@
 #include "engine/SimpleAnalysisPrintoutRows.h"
 
 #include "db/UDB.h"
+#include "engine/RangeProducts.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace SimpleAnalysisPrintoutRows {
 
@@ -11,6 +16,206 @@ std::optional<double> number(const QVariant &value)
     if (value.isNull())
         return std::nullopt;
     return value.toDouble();
+}
+
+// The name as the database compares it: trailing blanks do not count.
+QStringView comparedName(const QString &name)
+{
+    QStringView view(name);
+    while (view.endsWith(QLatin1Char(' ')))
+        view.chop(1);
+    return view;
+}
+
+// The range's condition on the stored rows a, with placeholders of its own branch: the
+// driver gives every placeholder one position.
+QString rangeCondition(const AnalysisRange &range, const QString &branch)
+{
+    QString condition = QStringLiteral("a.AN_NO = :AN%1").arg(branch);
+    if (range.day)
+        condition += QStringLiteral(" AND a.DAY_NO = :DAY%1").arg(branch);
+    if (range.meal)
+        condition += QStringLiteral(" AND a.POS = :POS%1").arg(branch);
+    return condition;
+}
+
+void bindRange(SqlQuery &query, const PrintoutRange &range, const QStringList &branches)
+{
+    for (const QString &branch : branches) {
+        query.bind(QStringLiteral("AN") + branch, range.analysisNumber);
+        if (range.range.day)
+            query.bind(QStringLiteral("DAY") + branch, *range.range.day);
+        if (range.range.meal)
+            query.bind(QStringLiteral("POS") + branch, range.range.mealCode());
+    }
+}
+
+// Blanks off both ends, as the database's TRIM takes them.
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+// The key of a name as the database compares it; a name without trailing blanks is its
+// own key.
+QString keyOf(const QString &name)
+{
+    return name.endsWith(QLatin1Char(' ')) ? comparedName(name).toString() : name;
+}
+
+// A row of a product table that a name and base of the range find.
+struct HeldProduct {
+    QString name; // as the table names it
+    std::optional<double> waste;
+    std::optional<double> kcal; // per 100 g, as stored
+};
+
+// A recipe row of a dish of the range.
+struct RecipeRow {
+    QString product; // null when the row names none
+    QString base;
+    double grams = 0; // per 100 g of the dish
+};
+
+// A name of the range: its place in name order, and the rows of the table of each base
+// that hold it.
+struct NameInfo {
+    qint64 order = 0;
+    QList<std::pair<QString, HeldProduct>> held; // base, row
+
+    // The rows of the table of a base that hold the name.
+    template<typename Visit>
+    void forEachHeld(const QString &base, Visit visit) const
+    {
+        for (const auto &[heldBase, product] : held)
+            if (comparedName(heldBase) == comparedName(base))
+                visit(product);
+    }
+};
+
+struct Dish {
+    bool listed = false; // the dish table holds its name: only then do its ingredients count
+    QList<RecipeRow> recipe; // in stored order
+};
+
+// A stored row of the range.
+struct StoredRow {
+    QString product;
+    QString source;
+    std::optional<double> quantity;
+    int day = 0;
+    QString meal;
+};
+
+// What the printouts need of a range, read with three statements whatever its length: its
+// stored rows, the recipes of its dishes, and for every name of the range (products,
+// dishes, ingredients) its place in name order and the rows of the product table of its
+// base that hold it.
+struct RangeData {
+    std::vector<StoredRow> rows;
+    QHash<QString, NameInfo> names; // by name key
+    QHash<QString, Dish> dishes;    // by name key
+    int statementCount = 0;
+
+    const NameInfo &nameOf(const QString &name) const
+    {
+        static const NameInfo none;
+        const auto found = names.constFind(keyOf(name));
+        return found == names.cend() ? none : *found;
+    }
+};
+
+RangeData readRange(TDB &db, const PrintoutRange &range)
+{
+    RangeData data;
+    const QString institute = productTable(ProductCatalogue::Institute, range.weights);
+    const QString own = productTable(ProductCatalogue::Own, range.weights);
+    const QString dishesOfRange = QStringLiteral("SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT");
+
+    ++data.statementCount;
+    SqlQuery rows = db.query();
+    rows.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
+                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
+    bindRange(rows, range, {QStringLiteral("1")});
+    rows.exec();
+    while (rows.next())
+        data.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
+                                      rows.value(3).toInt(), rows.value(4).toString()});
+
+    // Each name once per base, ranked by name; a name that stands in several rows of its
+    // table gives a row each.
+    ++data.statementCount;
+    SqlQuery names = db.query();
+    names.prepare(QStringLiteral("SELECT x.NAME, x.BASE, DENSE_RANK() OVER (ORDER BY x.NAME),\n"
+                                 "       COALESCE(i.NAZ_PROD, o.NAZ_PROD), COALESCE(i.SK1, o.SK1), COALESCE(i.SK3, o.SK3)\n"
+                                 "  FROM (SELECT a.PRODUCT AS NAME, a.ZRODLO AS BASE FROM ANPROD a WHERE %3\n"
+                                 "        UNION\n"
+                                 "        SELECT s.PRODUKT, s.BAZA FROM (%4) d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT) x\n"
+                                 "  LEFT JOIN %1 i ON x.BASE = 'I' AND i.NAZ_PROD = x.NAME\n"
+                                 "  LEFT JOIN %2 o ON x.BASE = 'W' AND o.NAZ_PROD = x.NAME")
+                      .arg(institute, own, rangeCondition(range.range, QStringLiteral("1")),
+                           dishesOfRange.arg(rangeCondition(range.range, QStringLiteral("2")))));
+    bindRange(names, range, {QStringLiteral("1"), QStringLiteral("2")});
+    names.exec();
+    while (names.next()) {
+        NameInfo &name = data.names[keyOf(names.value(0).toString())];
+        name.order = names.value(2).toLongLong();
+        if (!names.value(3).isNull())
+            name.held << std::pair{names.value(1).toString(),
+                                   HeldProduct{names.value(3).toString(), number(names.value(4)),
+                                               number(names.value(5))}};
+    }
+
+    // The recipe of every dish of the range, its rows in stored order.
+    ++data.statementCount;
+    SqlQuery recipes = db.query();
+    recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
+                                   "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
+                                   "  FROM (%1) d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
+                        .arg(dishesOfRange.arg(rangeCondition(range.range, QStringLiteral("1")))));
+    bindRange(recipes, range, {QStringLiteral("1")});
+    recipes.exec();
+    while (recipes.next()) {
+        Dish &dish = data.dishes[keyOf(recipes.value(0).toString())];
+        dish.listed = recipes.value(4).toInt() == 1;
+        dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
+                                 recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
+    }
+    return data;
+}
+
+bool isSource(const QString &source, QLatin1String code)
+{
+    return comparedName(source) == code;
+}
+
+// The kcal per 100 g of a product row, as the analysis counts it: with the waste share,
+// more than 0.5 % of waste takes its share off, never below 0.
+std::optional<double> productKcal(const PrintoutRange &range, const HeldProduct &product)
+{
+    if (!range.energyAfterWaste || !product.waste || *product.waste <= 0.5)
+        return product.kcal;
+    if (!product.kcal)
+        return 0.0;
+    const double kept = (100 - *product.waste) * 0.01 * *product.kcal;
+    return kept > 0 ? kept : 0.0;
+}
+
+// The kcal per 100 g of a dish's ingredient; none held counts as 0.
+double ingredientKcal(const PrintoutRange &range, const HeldProduct &product)
+{
+    if (!product.kcal)
+        return 0.0;
+    if (!range.energyAfterWaste)
+        return *product.kcal;
+    const double kept = (100 - product.waste.value_or(0.0)) * 0.01 * *product.kcal;
+    return kept > 0 ? kept : 0.0;
 }
 
 } // namespace
@@ -33,66 +238,156 @@ std::optional<StoredAnalysis> readStoredAnalysis(TDB &db, const QString &analysi
     return stored;
 }
 
-QList<DemandRow> readDemand(TDB &db, double multiplier)
+QList<DemandRow> demandOf(const std::vector<RangeProductSum> &products)
 {
-    SqlQuery read = db.query();
-    read.prepare(QStringLiteral("SELECT NAZ_PROD, SUM(QUANTITY) * CAST(:MULTIPLIER AS DOUBLE PRECISION)\n"
-                                "  FROM PRODUCTSTEMP\n"
-                                " GROUP BY NAZ_PROD\n"
-                                " ORDER BY NAZ_PROD"));
-    read.bind(QStringLiteral("MULTIPLIER"), multiplier).exec();
+    // The sums come by name, so the rows of one name stand together.
     QList<DemandRow> rows;
-    while (read.next())
-        rows << DemandRow{read.value(0).toString(), read.value(1).toDouble()};
+    for (const RangeProductSum &product : products) {
+        if (!rows.isEmpty() && comparedName(rows.last().product) == comparedName(product.product))
+            rows.last().quantity += product.grams;
+        else
+            rows << DemandRow{product.product, product.grams};
+    }
     return rows;
 }
 
-QList<MenuEntry> prepareMenuEntries(TDB &db, double people, double kcalLossFraction)
+QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multiplier)
 {
-    // The energy per 100 g of each product row, from the composition rows of the run.
-    db.query().exec(QStringLiteral(
-        "UPDATE ANPRODTEMP1 a SET SK3 = (SELECT FIRST 1 p.SK3 FROM PRODUCTSTEMP p\n"
-        "                                 WHERE p.NAZ_PROD = a.PRODUCT AND p.QUANTITY = a.QUANTITY\n"
-        "                                   AND p.DAY_NO = a.DAY_NO AND p.POS = a.POS)\n"
-        " WHERE a.ZRODLO <> 'P'"));
-    db.query().exec(QStringLiteral("DELETE FROM ANPRODTEMP2"));
-    // Every row converted in the one statement that copies it, so no row can be taken for
-    // another that looks alike. A dish's SK3 is already the energy of its quantity.
-    SqlQuery copy = db.query();
-    copy.prepare(QStringLiteral(
-        "INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, ILE, DAY_NO, POS, SK3, SKLPROD)\n"
-        "SELECT a.PRODUCT, a.QUANTITY / CAST(:PEOPLE AS DOUBLE PRECISION), a.ZRODLO, a.ILE, a.DAY_NO, a.POS,\n"
-        "       CASE WHEN a.ZRODLO = 'P' THEN a.SK3 ELSE a.SK3 * a.QUANTITY * 0.01 END\n"
-        "         / CAST(:PEOPLE_KCAL AS DOUBLE PRECISION) * CAST(:KEPT AS DOUBLE PRECISION),\n"
-        "       CASE WHEN a.ZRODLO = 'P' THEN\n"
-        "         (SELECT CAST(SUBSTRING(LIST(TRIM(s.PRODUKT) || ', ', '') FROM 1 FOR 4000) AS VARCHAR(4000))\n"
-        "            FROM POTRAWYS s WHERE s.POTRAWA = TRIM(a.PRODUCT))\n"
-        "       END\n"
-        "  FROM ANPRODTEMP1 a"));
-    copy.bind(QStringLiteral("PEOPLE"), people)
-        .bind(QStringLiteral("PEOPLE_KCAL"), people)
-        .bind(QStringLiteral("KEPT"), 1.0 - kcalLossFraction)
-        .exec();
+    QList<DemandRow> rows = demand;
+    for (DemandRow &row : rows)
+        row.quantity *= multiplier;
+    return rows;
+}
 
-    SqlQuery read = db.query();
-    read.exec(QStringLiteral("SELECT PRODUCT, POS, DAY_NO, ZRODLO, QUANTITY, SK3, SKLPROD\n"
-                             "  FROM ANPRODTEMP2\n"
-                             " ORDER BY DAY_NO, PRODUCT"));
-    QList<MenuEntry> entries;
-    while (read.next()) {
-        MenuEntry entry;
-        entry.product = read.value(0).toString();
-        entry.mealCode = read.value(1).toString().trimmed();
-        entry.day = read.value(2).toInt();
-        entry.dish = read.value(3).toString().trimmed() == QLatin1String("P");
-        if (!read.value(4).isNull())
-            entry.quantity = read.value(4).toDouble();
-        if (!read.value(5).isNull())
-            entry.kcal = read.value(5).toDouble();
-        entry.ingredients = read.value(6).toString();
-        entries << entry;
+ProductRows productRows(TDB &db, const PrintoutRange &range)
+{
+    const RangeData data = readRange(db, range);
+    struct Row {
+        qint64 order;
+        int day;
+        QString meal;
+        double grams;
+        QString product;
+    };
+    std::vector<Row> rows;
+    const auto add = [&data, &rows](const QString &name, const QString &base, double grams, const StoredRow &stored) {
+        const NameInfo &info = data.nameOf(name);
+        info.forEachHeld(base, [&](const HeldProduct &product) {
+            rows.push_back(Row{info.order, stored.day, stored.meal, grams, product.name});
+        });
+    };
+    for (const StoredRow &stored : data.rows) {
+        if (!isSource(stored.source, QLatin1String("P"))) {
+            add(stored.product, stored.source, stored.quantity.value_or(0.0), stored);
+            continue;
+        }
+        const auto dish = data.dishes.constFind(keyOf(stored.product));
+        if (dish == data.dishes.cend() || !dish->listed)
+            continue;
+        // Each ingredient in grams of the dish row.
+        for (const RecipeRow &ingredient : dish->recipe)
+            add(ingredient.product, ingredient.base, ingredient.grams * stored.quantity.value_or(0.0) * 0.01, stored);
     }
-    return entries;
+    // By name, day, meal and grams.
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.day != b.day)
+            return a.day < b.day;
+        if (a.meal != b.meal)
+            return a.meal < b.meal;
+        return a.grams < b.grams;
+    });
+    ProductRows result;
+    result.statementCount = data.statementCount;
+    result.rows.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows)
+        result.rows << DemandRow{row.product, row.grams};
+    return result;
+}
+
+MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction)
+{
+    MenuRows result;
+    // The per-person rows of the last menu printout stand in ANPRODTEMP2.
+    ++result.statementCount;
+    db.query().exec(QStringLiteral("DELETE FROM ANPRODTEMP2"));
+    ++result.statementCount;
+    SqlQuery copy = db.query();
+    copy.prepare(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
+                                "SELECT a.PRODUCT, a.QUANTITY / CAST(:PEOPLE AS DOUBLE PRECISION), a.ZRODLO, a.DAY_NO, a.POS\n"
+                                "  FROM ANPROD a WHERE %1")
+                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
+    copy.bind(QStringLiteral("PEOPLE"), people);
+    bindRange(copy, range, {QStringLiteral("1")});
+    copy.exec();
+
+    const RangeData data = readRange(db, range);
+    result.statementCount += data.statementCount;
+    const double kept = 1.0 - kcalLossFraction;
+    // A dish's energy per 100 g and its ingredient names, once per dish.
+    struct DishFigures {
+        double kcal = 0;
+        QString ingredients;
+    };
+    QHash<QString, DishFigures> dishes;
+    for (auto dish = data.dishes.cbegin(); dish != data.dishes.cend(); ++dish) {
+        DishFigures figures;
+        for (const RecipeRow &ingredient : dish->recipe) {
+            if (!ingredient.product.isNull())
+                figures.ingredients += trimBlanks(ingredient.product) + QStringLiteral(", ");
+            if (dish->listed)
+                data.nameOf(ingredient.product).forEachHeld(ingredient.base, [&](const HeldProduct &product) {
+                    figures.kcal += ingredient.grams * ingredientKcal(range, product);
+                });
+        }
+        figures.ingredients.truncate(4000);
+        dishes.insert(dish.key(), figures);
+    }
+
+    struct Row {
+        qint64 order;
+        MenuEntry entry;
+    };
+    std::vector<Row> rows;
+    rows.reserve(data.rows.size());
+    for (const StoredRow &stored : data.rows) {
+        MenuEntry entry;
+        entry.product = stored.product;
+        entry.mealCode = stored.meal.trimmed();
+        entry.day = stored.day;
+        entry.dish = isSource(stored.source, QLatin1String("P"));
+        if (stored.quantity)
+            entry.quantity = *stored.quantity / people;
+        const NameInfo &name = data.nameOf(stored.product);
+        if (entry.dish) {
+            // A dish's energy is that of its quantity.
+            const auto figures = dishes.constFind(keyOf(stored.product));
+            const double kcal = figures == dishes.cend() ? 0.0 : figures->kcal;
+            if (stored.quantity)
+                entry.kcal = *stored.quantity * 0.0001 * kcal / people * kept;
+            if (figures != dishes.cend())
+                entry.ingredients = figures->ingredients;
+        } else if (isSource(stored.source, QLatin1String("I")) || isSource(stored.source, QLatin1String("W"))) {
+            // The first row of the table that holds the product.
+            bool first = true;
+            name.forEachHeld(stored.source, [&](const HeldProduct &product) {
+                if (first && stored.quantity)
+                    if (const std::optional<double> kcal = productKcal(range, product))
+                        entry.kcal = *kcal * *stored.quantity * 0.01 / people * kept;
+                first = false;
+            });
+        }
+        rows.push_back(Row{name.order, std::move(entry)});
+    }
+    // By day and name.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return a.entry.day != b.entry.day ? a.entry.day < b.entry.day : a.order < b.order;
+    });
+    result.entries.reserve(qsizetype(rows.size()));
+    for (Row &row : rows)
+        result.entries << std::move(row.entry);
+    return result;
 }
 
 } // namespace SimpleAnalysisPrintoutRows

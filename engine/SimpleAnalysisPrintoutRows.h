@@ -1,14 +1,20 @@
 #pragma once
-// What the printouts of the simple analysis read from the database after a run: the stored
-// analysis row, the demand per product and the per-person menu rows rebuilt from the
-// scratch tables of the run. Plain rows out; the printouts themselves are built in reports/.
+// The rows the printouts of the simple analyses print, computed from the range's stored
+// rows with a fixed number of statements whatever the length of the menu: the stored
+// analysis row, the demand per product, every composition row with its grams, and the
+// per-person menu rows. Plain rows out; the printouts themselves are built in reports/.
+
+#include "analysis/AnalysisRange.h"
+#include "catalogues/ProductStorage.h"
 
 #include <QList>
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 class TDB;
+struct RangeProductSum;
 
 namespace SimpleAnalysisPrintoutRows {
 
@@ -26,11 +32,35 @@ std::optional<StoredAnalysis> readStoredAnalysis(TDB &db, const QString &analysi
 
 struct DemandRow {
     QString product;
-    double quantity = 0; // grams or millilitres over the range, times the multiplier
+    double quantity = 0; // grams or millilitres
 };
 
-// Each product of the analysed range once, its quantities summed and multiplied, by name.
-QList<DemandRow> readDemand(TDB &db, double multiplier);
+// Each product of a range's sums once, as the product table names it, its grams summed
+// over both bases and over the rows a name stands in, in the order of the sums (by name).
+// Names that differ only in trailing blanks are one product, as the database compares them.
+QList<DemandRow> demandOf(const std::vector<RangeProductSum> &products);
+// The demand rows with their grams times the multiplier.
+QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multiplier);
+
+// The range of an analysis run and the tables its energy comes from.
+struct PrintoutRange {
+    QString analysisNumber; // compared with ANPROD.AN_NO as it stands
+    AnalysisRange range;
+    WeightKind weights = WeightKind::Market;
+    // The kcal of a product with more than 0.5 % waste, and of a dish's ingredients, after
+    // that waste share (the analyses with norms); off: the kcal as the tables hold them.
+    bool energyAfterWaste = false;
+};
+
+struct ProductRows {
+    QList<DemandRow> rows;
+    int statementCount = 0;
+};
+
+// Every composition row of the range: each product row and each ingredient of each dish
+// row that the table of its base holds, with its grams for the whole group, by name, day,
+// meal and grams. Throws DbError.
+ProductRows productRows(TDB &db, const PrintoutRange &range);
 
 // A product or dish row of the analysed range, per person.
 struct MenuEntry {
@@ -43,9 +73,16 @@ struct MenuEntry {
     QString ingredients;            // of a dish: "name, name, "
 };
 
-// Rebuilds the per-person rows (ANPRODTEMP2) from the rows of the last run (ANPRODTEMP1,
-// PRODUCTSTEMP), each row converted once, and returns them by day and name. people must
-// not be 0; kcalLossFraction is the energy row's loss (0..1).
-QList<MenuEntry> prepareMenuEntries(TDB &db, double people, double kcalLossFraction);
+struct MenuRows {
+    QList<MenuEntry> entries;
+    int statementCount = 0;
+};
+
+// The per-person rows of every product and dish row of the range, by day and name: a
+// product's kcal from the table of its base, a dish's from its ingredients. ANPRODTEMP2
+// holds them afterwards, one row per stored row with its name, grams per person, source,
+// day and meal. people must not be 0; kcalLossFraction is the energy row's loss (0..1).
+// Throws DbError.
+MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction);
 
 } // namespace SimpleAnalysisPrintoutRows

@@ -150,19 +150,12 @@ RangeProductsRequest productsRequest(const WithoutNormsResult &result, const Ana
 
 } // namespace
 
-WithoutNormsResult WithoutNormsEngine::run(TDB &db, const WithoutNormsRequest &request)
+std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> WithoutNormsResult::printoutRange() const
 {
-    WithoutNormsResult result = compute(db, request);
-    result.statementCount += prepareForPrintouts(db, result);
-    return result;
-}
-
-int WithoutNormsEngine::prepareForPrintouts(TDB &db, const WithoutNormsResult &result)
-{
-    const std::optional<AnalysisRange> range = AnalysisRange::fromRangeCode(result.request.rangeCode);
+    const std::optional<AnalysisRange> range = AnalysisRange::fromRangeCode(request.rangeCode);
     if (!range)
-        return 0;
-    return fillRangeProducts(db, productsRequest(result, *range)).statementCount;
+        return std::nullopt;
+    return SimpleAnalysisPrintoutRows::PrintoutRange{request.analysisNumber, *range, request.weights, false};
 }
 
 WithoutNormsResult WithoutNormsEngine::compute(TDB &db, const WithoutNormsRequest &request)
@@ -245,14 +238,4 @@ WithoutNormsResult WithoutNormsEngine::compute(TDB &db, const WithoutNormsReques
         row.perPerson = row.component == kFibreEnergyShare ? row.total : row.total / result.people;
     }
     return result;
-}
-
-QList<SimpleAnalysisPrintoutRows::DemandRow> WithoutNormsEngine::readProductRows(TDB &db)
-{
-    SqlQuery read = db.query();
-    read.exec(QStringLiteral("SELECT NAZ_PROD, QUANTITY FROM PRODUCTSTEMP ORDER BY NAZ_PROD, DAY_NO, POS, QUANTITY"));
-    QList<SimpleAnalysisPrintoutRows::DemandRow> rows;
-    while (read.next())
-        rows << SimpleAnalysisPrintoutRows::DemandRow{read.value(0).toString(), number(read.value(1))};
-    return rows;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The simple analysis of a saved analysis without norms, apart from any window: for the
 // chosen range, the total of every chosen component in the range's products and its
-// content per person. No norms, no waste correction, no losses. It leaves the range's
-// products in the scratch tables (see RangeProducts.h) for the printouts, in the shared
-// transaction, and commits nothing.
+// content per person. No norms, no waste correction, no losses. It writes nothing; the
+// rows of its printouts come from SimpleAnalysisPrintoutRows over the same range.
 
 #include "analysis/AnalysisRange.h"
 #include "catalogues/ProductStorage.h"
@@ -51,6 +50,9 @@ struct WithoutNormsResult {
 
     // The four cells of a grid row: caption, unit, total, per person (empty without people).
     QStringList cellTexts(int row) const;
+    // The range of the run as its printouts take it: its weights, the energy as stored;
+    // none for a range code that no chooser gives.
+    std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> printoutRange() const;
 };
 
 class WithoutNormsEngine {
@@ -59,11 +61,6 @@ public:
     // written. Throws DbError when a statement fails and std::invalid_argument for a range
     // code that no chooser gives.
     WithoutNormsResult compute(TDB &db, const WithoutNormsRequest &request);
-    // compute, then prepareForPrintouts.
-    WithoutNormsResult run(TDB &db, const WithoutNormsRequest &request);
-    // Fills the range's product scratch tables that the printouts read (PRODUCTSTEMP and
-    // kin) for the run that gave result, as fillRangeProducts does. Returns the statements.
-    static int prepareForPrintouts(TDB &db, const WithoutNormsResult &result);
 
     // The components the window can show, in its order, with its captions and units.
     struct RowDefinition {
@@ -74,9 +71,4 @@ public:
     static const std::vector<RowDefinition> &rowTable();
     // The share of energy from fibre: averaged by energy, never summed.
     static constexpr int kFibreEnergyShare = 124;
-
-    // After a run: every composition row of the range with its grams for the whole group,
-    // one per row (a product of two days or two dishes gives two), by name, day and meal.
-    static QList<SimpleAnalysisPrintoutRows::DemandRow> readProductRows(TDB &db);
-
 };

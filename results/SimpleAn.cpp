@@ -256,7 +256,6 @@ void TSimpleAnForm::FormShow()
     EdAlergeny->clear();
     m_result = SimpleAnalysisResult{};
     m_result.request = m_request;
-    m_printoutRowsReady = false;
     clearCells();
     setLayoutOfKind(m_request.kind);
 
@@ -502,16 +501,11 @@ QList<QStringList> TSimpleAnForm::gridTexts() const
     return rows;
 }
 
-bool TSimpleAnForm::preparePrintoutRows()
+bool TSimpleAnForm::productsCanBePrinted()
 {
     if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
         Msg::plain(kErrorCaption, kNoDataInRange, this);
         return false;
-    }
-    // The grid needs none of these rows, so they are made for the first printout only.
-    if (!m_printoutRowsReady) {
-        SimpleAnalysisEngine::prepareForPrintouts(*DB, m_result);
-        m_printoutRowsReady = true;
     }
     return true;
 }
@@ -539,20 +533,22 @@ std::optional<Reports::Report> TSimpleAnForm::buildPrintout(SimpleAnalysisPrinto
             Msg::plain(kErrorCaption, Reports::badPeopleCountMessage(peopleForDemand()), this);
             return std::nullopt;
         }
-        if (!preparePrintoutRows())
+        if (!productsCanBePrinted())
             return std::nullopt;
-        return Reports::demandReport(Rows::readDemand(*DB, *multiplier), allergenText());
+        return Reports::demandReport(Rows::multipliedDemand(result.demand, *multiplier), allergenText());
     }
     case SimpleAnalysisPrintout::MenuVersion1:
     case SimpleAnalysisPrintout::MenuVersion2: {
-        if (!preparePrintoutRows())
+        if (!productsCanBePrinted())
             return std::nullopt;
         if (result.people == 0.0) {
             Msg::plain(kErrorCaption, kNoPeople, this);
             return std::nullopt;
         }
+        const std::optional<Rows::PrintoutRange> range = result.printoutRange();
         const QList<Rows::MenuEntry> entries =
-            Rows::prepareMenuEntries(*DB, result.people, result.kcalLossFraction);
+            range ? Rows::menuEntries(*DB, *range, result.people, result.kcalLossFraction).entries
+                  : QList<Rows::MenuEntry>();
         const QList<Reports::NutrientLine> nutrients = printout == SimpleAnalysisPrintout::MenuVersion2
                                                            ? Reports::nutrientSummary(result)
                                                            : QList<Reports::NutrientLine>();

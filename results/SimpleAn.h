@@ -94,9 +94,8 @@ private:
     // The printout of a command from what the window holds after its run; nothing, after
     // its message, when it cannot be printed. Database errors are thrown (DbError).
     std::optional<Reports::Report> buildPrintout(SimpleAnalysisPrintout printout);
-    // A run that stopped before the products prints nothing of them. Otherwise the
-    // product scratch tables of the run are filled, once per run, and true returned.
-    bool preparePrintoutRows();
+    // A run that stopped before the products prints nothing of them: its message, and false.
+    bool productsCanBePrinted();
     // The cells of every grid row, top to bottom, 13 texts each.
     QList<QStringList> gridTexts() const;
     void FormClose();
@@ -112,7 +111,6 @@ private:
 
     SimpleAnalysisRequest m_request;
     SimpleAnalysisResult m_result;
-    bool m_printoutRowsReady = false; // the product scratch tables hold this run's rows
 
     static constexpr int kHeaderHeight = 48;
     static constexpr int kMemoHeight = 146;

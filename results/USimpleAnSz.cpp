@@ -99,7 +99,6 @@ void TSimpleAnSz::FormShow()
 {
     // Nothing of an earlier showing is shown or printed.
     m_ran = false;
-    m_printoutRowsReady = false;
     m_result = WithoutNormsResult{};
     m_result.request = m_request;
     SimpAnGrid->setRowCount(0);
@@ -233,29 +232,22 @@ void TSimpleAnSz::ReportButClick()
     });
 }
 
-void TSimpleAnSz::preparePrintoutRows()
-{
-    // The grid needs none of these rows, so they are made for the first printout only.
-    if (!m_printoutRowsReady) {
-        WithoutNormsEngine::prepareForPrintouts(*DB, m_result);
-        m_printoutRowsReady = true;
-    }
-}
-
 void TSimpleAnSz::ZapotrzebowanieButClick()
 {
     print([this] {
-        preparePrintoutRows();
-        return Reports::productListReport(WithoutNormsEngine::readProductRows(*DB));
+        const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
+        return Reports::productListReport(range ? SimpleAnalysisPrintoutRows::productRows(*DB, *range).rows
+                                                : QList<SimpleAnalysisPrintoutRows::DemandRow>());
     });
 }
 
 void TSimpleAnSz::JadlospisButClick()
 {
     print([this] {
-        preparePrintoutRows();
         // No losses here: the energy is the catalogues' as the products were entered.
+        const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
         return Reports::perPersonMenuReport(
-            SimpleAnalysisPrintoutRows::prepareMenuEntries(*DB, double(m_result.people), 0.0));
+            range ? SimpleAnalysisPrintoutRows::menuEntries(*DB, *range, double(m_result.people), 0.0).entries
+                  : QList<SimpleAnalysisPrintoutRows::MenuEntry>());
     }, true);
 }

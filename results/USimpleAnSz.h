@@ -59,8 +59,6 @@ private:
     // After a run that stopped, its message instead of a printout of stale scratch rows.
     // The totals and the product list need no people; the menu per person does.
     bool runCanBePrinted(bool perPerson);
-    // The product scratch tables of this run, filled once per run.
-    void preparePrintoutRows();
     void print(const std::function<Reports::Report()> &build, bool perPerson = false);
     void showRows();
     QList<QStringList> gridTexts() const;
@@ -68,7 +66,6 @@ private:
     WithoutNormsRequest m_request;
     WithoutNormsResult m_result;
     bool m_ran = false;
-    bool m_printoutRowsReady = false; // the product scratch tables hold this run's rows
 
     QTableWidget *SimpAnGrid = nullptr;
     QPushButton *ReportBut = nullptr;

@@ -3,11 +3,14 @@
 // The scale multiplies the product rows of every meal (50 at scale 1). For each scale
 // a fresh database is built in a temporary folder; then the whole menu, one day and
 // one meal of a day are analysed --runs times each by every engine (the simple analysis,
-// the analysis without norms in market and edible weights, the product shares with and
+// then with the rows of all its printouts; the analysis without norms in market and
+// edible weights, then with the rows of its printouts; the product shares with and
 // without norms), and the median
 // time and the number of SQL statements of one run are printed beside the median of a
 // plain read of the range's products summed per product with their compositions, the
-// least any engine must do. Then the share window's whole-menu show (analysis and tabs).
+// least any engine must do. Then the collective demand of ten stored analyses beside the
+// plain read of their ten whole menus, and the share window's whole-menu show (analysis
+// and tabs).
 // At scale 1 also: opening and saving the analysis through its storage, and the
 // program's start-up on that database until its main window is shown.
 
@@ -19,9 +22,11 @@
 #include "db/Schema.h"
 #include "db/UDB.h"
 #include "db/ComponentModel.h"
+#include "engine/CollectiveDemand.h"
 #include "engine/ProductShareEngine.h"
 #include "engine/RangeProducts.h"
 #include "engine/SimpleAnalysisEngine.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 #include "engine/WithoutNormsEngine.h"
 #include "results/DetailAn.h"
 #include "widgets/Application.h"
@@ -45,6 +50,7 @@ constexpr int kDishes = 300;
 constexpr int kNormGroups = 20; // 15 institute, 5 own
 constexpr int kDays = 10;
 constexpr int kRowsPerMeal = 50;
+constexpr int kCollectiveAnalyses = 10; // stored analyses of the collective demand
 
 QString instituteName(int i) { return QStringLiteral("Produkt IŻŻ %1").arg(i, 4, 10, QLatin1Char('0')); }
 QString ownName(int i) { return QStringLiteral("Produkt własny %1").arg(i, 4, 10, QLatin1Char('0')); }
@@ -183,6 +189,30 @@ void insertAnalysis(const QString &number, int scale, std::mt19937 &random)
     }
 }
 
+// Further stored analyses with the menu of the first, for the collective demand.
+QStringList copyAnalysis(const QString &number, int copies)
+{
+    QStringList numbers{number};
+    for (int k = 2; k <= copies + 1; ++k) {
+        const QString copy = QStringLiteral("BENCH/%1").arg(k);
+        DB->query()
+            .prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, PLACE_ID, FROMD, TOD, WS1, WS2, WO, WP, WK, "
+                                    "MULTIPLY, RODZAJ) SELECT :C, PLACE_ID, FROMD, TOD, WS1, WS2, WO, WP, WK, "
+                                    "MULTIPLY, RODZAJ FROM ANALYSIS WHERE AN_NUMBER = :N"))
+            .bind(QStringLiteral("C"), copy)
+            .bind(QStringLiteral("N"), number)
+            .exec();
+        DB->query()
+            .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS) "
+                                    "SELECT :C, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :N"))
+            .bind(QStringLiteral("C"), copy)
+            .bind(QStringLiteral("N"), number)
+            .exec();
+        numbers << copy;
+    }
+    return numbers;
+}
+
 void prepareSettings()
 {
     QStringList everything;
@@ -294,6 +324,7 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
     insertDishes(random);
     insertNorms(random);
     insertAnalysis(number, scale, random);
+    const QStringList collective = copyAnalysis(number, kCollectiveAnalyses - 1);
     prepareSettings();
     if (!db.commit()) {
         out << "Nie udało się zapisać danych próbnych.\n";
@@ -323,9 +354,20 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
                  throw DbError(QStringLiteral("Analiza przerwana."));
              return result.statementCount;
          }},
-        // With what the window adds before its first printout of the products.
+        // With the rows of every printout of the window: the demand and the menu rows.
         {QStringLiteral("  i wiersze wydruków"),
-         [&number](int code) { return SimpleAnalysisEngine().run({number, 1, code}).statementCount; }},
+         [&number, &db](int code) {
+             const SimpleAnalysisResult result = SimpleAnalysisEngine().compute({number, 1, code});
+             if (!result.computed())
+                 throw DbError(QStringLiteral("Analiza przerwana."));
+             if (SimpleAnalysisPrintoutRows::multipliedDemand(result.demand, 2.0).isEmpty())
+                 throw DbError(QStringLiteral("Zapotrzebowanie bez produktów."));
+             const SimpleAnalysisPrintoutRows::MenuRows menu = SimpleAnalysisPrintoutRows::menuEntries(
+                 db, *result.printoutRange(), result.people, result.kcalLossFraction);
+             if (menu.entries.isEmpty())
+                 throw DbError(QStringLiteral("Jadłospis bez wierszy."));
+             return result.statementCount + menu.statementCount;
+         }},
     };
     for (const auto &[caption, weights] : {std::pair{QStringLiteral("bez norm, rynkowe"), WeightKind::Market},
                                            std::pair{QStringLiteral("bez norm, jadalne"), WeightKind::Edible}})
@@ -335,6 +377,20 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
                                 throw DbError(QStringLiteral("Analiza bez norm przerwana."));
                             return result.statementCount;
                         }});
+    // With the rows of the window's "Zapotrzebowanie" and "Jadłospis".
+    engines.append({QStringLiteral("  i wiersze wydruków"), [&number, &db](int code) {
+                        const WithoutNormsResult result = WithoutNormsEngine().compute(db, {number, code, WeightKind::Edible});
+                        if (!result.computed())
+                            throw DbError(QStringLiteral("Analiza bez norm przerwana."));
+                        const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
+                        const SimpleAnalysisPrintoutRows::ProductRows products =
+                            SimpleAnalysisPrintoutRows::productRows(db, range);
+                        const SimpleAnalysisPrintoutRows::MenuRows menu =
+                            SimpleAnalysisPrintoutRows::menuEntries(db, range, result.people, 0.0);
+                        if (products.rows.isEmpty() || menu.entries.isEmpty())
+                            throw DbError(QStringLiteral("Wydruki bez wierszy."));
+                        return result.statementCount + products.statementCount + menu.statementCount;
+                    }});
     for (const auto &[caption, kind, market] : {std::tuple{QStringLiteral("udziały z normami"), 1, true},
                                                 std::tuple{QStringLiteral("udziały bez norm, rynkowe"), 5, true},
                                                 std::tuple{QStringLiteral("udziały bez norm, jadalne"), 5, false}})
@@ -361,6 +417,31 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
                        .arg(floor.median, 8, 'f', 1)
                        .arg(timing.median / floor.median, 8, 'f', 2);
         }
+    }
+
+    {
+        // "Zapotrzebowanie zbiorcze" of ten stored analyses, beside the plain read of their
+        // ten whole menus.
+        const AnalysisRange range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
+        const Timing floor = timeRuns(db, runs, [&] {
+            int statements = 0;
+            for (const QString &analysis : collective)
+                statements += plainRead(db, analysis, range);
+            return statements;
+        });
+        const Timing timing = timeRuns(db, runs, [&] {
+            const CollectiveDemand::Result demand = CollectiveDemand::compute(db, collective);
+            if (demand.rows.isEmpty())
+                throw DbError(QStringLiteral("Zapotrzebowanie zbiorcze bez produktów."));
+            return demand.statementCount;
+        });
+        out << QStringLiteral("  %1 %2 %3 ms %4 %5 ms %6x\n")
+                   .arg(QStringLiteral("%1 analiz (110)").arg(collective.size()), -22)
+                   .arg(QStringLiteral("zapotrzebowanie zbiorcze"), -26)
+                   .arg(timing.median, 8, 'f', 1)
+                   .arg(timing.statements, 8)
+                   .arg(floor.median, 8, 'f', 1)
+                   .arg(timing.median / floor.median, 8, 'f', 2);
     }
 
     {

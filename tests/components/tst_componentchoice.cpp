@@ -342,7 +342,7 @@ private slots:
         Fixture::insertHandWorkedCatalogues();
         Fixture::insertHandWorkedMenu();
         QVERIFY(DB->commit());
-        QCOMPARE(SimpleAnalysisEngine().run({Fixture::kFixtureNumber, 1, 110}).rowOf(16), -1);
+        QCOMPARE(SimpleAnalysisEngine().compute({Fixture::kFixtureNumber, 1, 110}).rowOf(16), -1);
 
         for (QAction *item : {Main->Ustawienieskadnikw1, Main->Nagwki1, Main->Odchyleniastrat1})
             QVERIFY(item->isEnabled());
@@ -352,7 +352,7 @@ private slots:
         tick(*SkladWyb, 16);
         click(SkladWyb->ZapiszBut);
         QVERIFY(!SkladWyb->isVisible());
-        QVERIFY(SimpleAnalysisEngine().run({Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
+        QVERIFY(SimpleAnalysisEngine().compute({Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
 
         Main->Nagwki1->trigger();
         QVERIFY(ModNaglowki->isVisible() && ModNaglowki->isModal());

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "engine/ProductShareEngine.h"
-#include "engine/RangeProducts.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 #include "db/UDB.h"
 
 #include <QTest>
@@ -120,15 +120,14 @@ private slots:
 
         const ProductShareResult result = runShares(kFixtureNumber, 1, 110);
         QCOMPARE(result.products, (QStringList{QStringLiteral("Masło"), QStringLiteral("Mleko")}));
-        // The same range's product rows, as the shared step writes them for the printouts.
-        RangeProductsRequest rows;
-        rows.analysisNumber = kFixtureNumber;
-        rows.range = *AnalysisRange::fromRangeCode(110);
-        fillRangeProducts(*DB, rows);
-        QCOMPARE(t.scalar(QStringLiteral("SELECT SUM(QUANTITY) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Mleko'")).toDouble(),
-                 700.0);
-        QCOMPARE(t.scalar(QStringLiteral("SELECT SUM(QUANTITY) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło'")).toDouble(),
-                 60.0);
+        // The same range's product rows, as the printouts list them.
+        const SimpleAnalysisPrintoutRows::PrintoutRange range{kFixtureNumber, *AnalysisRange::fromRangeCode(110),
+                                                              WeightKind::Market, false};
+        QMap<QString, double> grams;
+        for (const SimpleAnalysisPrintoutRows::DemandRow &row : SimpleAnalysisPrintoutRows::productRows(*DB, range).rows)
+            grams[row.product] += row.quantity;
+        QCOMPARE(grams.value(QStringLiteral("Mleko")), 700.0);
+        QCOMPARE(grams.value(QStringLiteral("Masło")), 60.0);
         QCOMPARE(result.tabs.front().shareText(0), QStringLiteral("50,00"));
     }
 

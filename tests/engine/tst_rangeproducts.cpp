@@ -1,15 +1,19 @@
-// The range's products as composition rows, as both simple analyses prepare them: the
-// weight tables chosen, the waste correction on or off, dishes expanded, and the
-// products the chosen tables do not hold named.
+// The range's products as the printouts of both simple analyses take them: every
+// composition row, the per-person menu rows and the demand per product, in the weight
+// tables chosen, with the energy's waste share off or on, dishes expanded; and the
+// collective demand of several analyses.
 
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
+#include "engine/CollectiveDemand.h"
 #include "engine/RangeProducts.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 
 #include <QTest>
 
 using namespace Fixture;
+namespace Rows = SimpleAnalysisPrintoutRows;
 
 namespace {
 
@@ -35,9 +39,27 @@ void insertMenu()
     insertMenuRow(kNumber, QStringLiteral("Sól"), 5, 2, QStringLiteral("I"), QStringLiteral("K"));
 }
 
-double scalarOf(TestDatabase &t, const QString &sql)
+Rows::PrintoutRange wholeMenu(const QString &number = kNumber, WeightKind weights = WeightKind::Market,
+                              bool energyAfterWaste = false)
 {
-    return t.scalar(sql).toDouble();
+    return {number, *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu), weights, energyAfterWaste};
+}
+
+// "name grams" of each row.
+QStringList texts(const QList<Rows::DemandRow> &rows)
+{
+    QStringList out;
+    for (const Rows::DemandRow &row : rows)
+        out << QStringLiteral("%1 %2").arg(row.product).arg(row.quantity);
+    return out;
+}
+
+const Rows::MenuEntry *entryOf(const QList<Rows::MenuEntry> &entries, const QString &product)
+{
+    for (const Rows::MenuEntry &entry : entries)
+        if (entry.product == product)
+            return &entry;
+    return nullptr;
 }
 
 } // namespace
@@ -49,17 +71,19 @@ private slots:
     {
         QTest::addColumn<bool>("edible");
         QTest::addColumn<bool>("waste");
-        QTest::addColumn<double>("butterKcal");
-        QTest::addColumn<double>("dishKcal");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<double>("butterKcal"); // per 100 g
+        QTest::addColumn<double>("dishKcal");   // of the dish row
+        QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("dishTwice"); // the dish's name stands twice in POTRAWY
-        // Dish: 250 g × (0.8 × milk + 0.2 × butter) kcal per 100 g.
-        QTest::newRow("market, values as stored") << false << false << 700.0 << 470.0 << 5 << QStringList() << false;
-        QTest::newRow("market, waste corrected") << false << true << 630.0 << 435.0 << 5 << QStringList() << false;
+        // Dish: 250 g × (0.8 × milk + 0.2 × butter) kcal per 100 g. The ingredients in grams
+        // of the dish row, each row by name, day, meal and grams.
+        const QStringList market{"Masło 50", "Masło 10", "Mleko 200", "Mleko 200", "Sól 5"};
+        QTest::newRow("market, values as stored") << false << false << 700.0 << 470.0 << market << false;
+        QTest::newRow("market, waste corrected") << false << true << 630.0 << 435.0 << market << false;
         QTest::newRow("edible: salt is not in the edible table")
-            << true << false << 600.0 << 400.0 << 4 << QStringList{QStringLiteral("Sól")} << false;
-        QTest::newRow("dish stored twice counts once") << false << false << 700.0 << 470.0 << 5 << QStringList() << true;
+            << true << false << 600.0 << 400.0 << QStringList{"Masło 50", "Masło 10", "Mleko 200", "Mleko 200"}
+            << false;
+        QTest::newRow("dish stored twice counts once") << false << false << 700.0 << 470.0 << market << true;
     }
     void weightsAndWaste()
     {
@@ -67,35 +91,47 @@ private slots:
         QFETCH(bool, waste);
         QFETCH(double, butterKcal);
         QFETCH(double, dishKcal);
-        QFETCH(int, rows);
-        QFETCH(QStringList, missing);
+        QFETCH(QStringList, rows);
         QFETCH(bool, dishTwice);
         TestDatabase t;
         insertMenu();
         if (dishTwice)
             t.exec(QStringLiteral("INSERT INTO POTRAWY (NAZ_PROD, WAGAO) VALUES ('Kaszka', 0)"));
-        t.exec(QStringLiteral("INSERT INTO PRODUCTSTEMP (NAZ_PROD, QUANTITY) VALUES ('X', 5)"));
+        const Rows::PrintoutRange range = wholeMenu(kNumber, edible ? WeightKind::Edible : WeightKind::Market, waste);
 
-        RangeProductsRequest request;
-        request.analysisNumber = kNumber;
-        request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
-        request.weights = edible ? WeightKind::Edible : WeightKind::Market;
-        request.components = {5};
-        request.wasteCorrection = waste;
-        request.dishEnergyAfterWaste = waste;
-        request.findMissing = true;
-        const RangeProductsResult result = fillRangeProducts(t.db(), request);
+        QCOMPARE(texts(Rows::productRows(t.db(), range).rows), rows);
 
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUCTSTEMP")).toInt(), rows);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SK3 FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło' AND QUANTITY = 10")),
-                 butterKcal);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SK3 FROM ANPRODTEMP1 WHERE ZRODLO = 'P'")), dishKcal);
-        // The ingredients in grams of the dish row.
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT QUANTITY FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Mleko' AND POS = 'O'")),
-                 200.0);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT QUANTITY FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło' AND POS = 'O'")),
-                 50.0);
-        QCOMPARE(result.missingProducts, missing);
+        const QList<Rows::MenuEntry> entries = Rows::menuEntries(t.db(), range, 1, 0).entries;
+        QCOMPARE(entries.size(), 4);
+        const Rows::MenuEntry *butter = entryOf(entries, QStringLiteral("Masło"));
+        QVERIFY(butter && butter->kcal);
+        QCOMPARE(*butter->kcal, butterKcal * 10 / 100);
+        const Rows::MenuEntry *dish = entryOf(entries, QStringLiteral("Kaszka"));
+        QVERIFY(dish && dish->kcal && dish->dish);
+        QCOMPARE(*dish->kcal, dishKcal);
+        QCOMPARE(dish->ingredients, QStringLiteral("Mleko, Masło, "));
+        // Salt without a row in the chosen table has no energy at all.
+        const Rows::MenuEntry *salt = entryOf(entries, QStringLiteral("Sól"));
+        QVERIFY(salt);
+        QCOMPARE(salt->kcal.has_value(), !edible);
+    }
+
+    void menuRowsPerPersonAfterLosses()
+    {
+        TestDatabase t;
+        insertMenu();
+        // 4 people, 10 % of the energy lost.
+        const QList<Rows::MenuEntry> entries = Rows::menuEntries(t.db(), wholeMenu(), 4, 0.1).entries;
+        QStringList lines;
+        for (const Rows::MenuEntry &entry : entries)
+            lines << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(entry.day)
+                         .arg(entry.mealCode, entry.product)
+                         .arg(*entry.quantity)
+                         .arg(*entry.kcal, 0, 'f', 4);
+        QCOMPARE(lines, (QStringList{"1 O Kaszka 62.5 105.7500", "1 S1 Mleko 50 27.0000", "2 C Masło 2.5 15.7500",
+                                     "2 K Sól 1.25 0.0000"}));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP2")).toInt(), 4);
     }
 
     void rangeFilters_data()
@@ -103,7 +139,7 @@ private slots:
         QTest::addColumn<int>("rangeCode");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("whole menu takes the whole-day rows")
-            << 110 << QStringList{"Kaszka", "Masło", "Mleko", "Sól"};
+            << 110 << QStringList{"Kaszka", "Mleko", "Masło", "Sól"};
         QTest::newRow("whole day 2 takes its whole-day row") << 20 << QStringList{"Masło", "Sól"};
         QTest::newRow("supper of day 2 leaves the whole-day row out") << 25 << QStringList{"Sól"};
         QTest::newRow("every first breakfast") << 111 << QStringList{"Mleko"};
@@ -118,17 +154,16 @@ private slots:
         // Another analysis' rows of the same days never count.
         insertMenuRow(QStringLiteral("BN/2"), QStringLiteral("Mleko"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
 
-        RangeProductsRequest request;
-        request.analysisNumber = kNumber;
-        request.range = *AnalysisRange::fromRangeCode(rangeCode);
-        fillRangeProducts(t.db(), request);
-
-        SqlQuery read = t.db().query();
-        read.exec(QStringLiteral("SELECT PRODUCT FROM ANPRODTEMP1 ORDER BY PRODUCT"));
-        QStringList copied;
-        while (read.next())
-            copied << read.value(0).toString();
-        QCOMPARE(copied, rows);
+        const Rows::PrintoutRange range{kNumber, *AnalysisRange::fromRangeCode(rangeCode), WeightKind::Market, false};
+        QStringList names;
+        for (const Rows::MenuEntry &entry : Rows::menuEntries(t.db(), range, 1, 0).entries)
+            names << entry.product;
+        QCOMPARE(names, rows);
+        double grams = 0;
+        for (const Rows::DemandRow &row : Rows::productRows(t.db(), range).rows)
+            grams += row.quantity;
+        QCOMPARE(grams, rangeCode == 110 ? 465.0 : rangeCode == 20 ? 15.0 : rangeCode == 25 ? 5.0
+                                                 : rangeCode == 111 ? 200.0 : 0.0);
     }
 
     void numberWithApostropheIsBound()
@@ -136,26 +171,62 @@ private slots:
         TestDatabase t;
         insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"), {{3, 60}});
         insertMenuRow(QStringLiteral("O'Brien"), QStringLiteral("Mleko"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        const Rows::PrintoutRange range = wholeMenu(QStringLiteral("O'Brien"));
+        QCOMPARE(Rows::productRows(t.db(), range).rows.size(), 1);
+        QCOMPARE(Rows::menuEntries(t.db(), range, 1, 0).entries.size(), 1);
+    }
+
+    // The demand of a range: one row per name as the tables name it, whatever its base;
+    // a name that stands twice in a table counts twice, as its rows do.
+    void demandPerName()
+    {
+        TestDatabase t;
+        insertMenu();
+        insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Mleko "), {{3, 64}});
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Sól"), {{3, 0}});
+        insertMenuRow(kNumber, QStringLiteral("Mleko"), 33, 2, QStringLiteral("W"), QStringLiteral("S1"));
         RangeProductsRequest request;
-        request.analysisNumber = QStringLiteral("O'Brien");
+        request.analysisNumber = kNumber;
         request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
-        fillRangeProducts(t.db(), request);
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUCTSTEMP")).toInt(), 1);
+        const QList<Rows::DemandRow> demand = Rows::demandOf(sumRangeProducts(t.db(), request).products);
+        QCOMPARE(texts(demand), (QStringList{"Masło 60", "Mleko 433", "Sól 10"}));
+        QCOMPARE(texts(Rows::multipliedDemand(demand, 1.5)), (QStringList{"Masło 90", "Mleko 649.5", "Sól 15"}));
+    }
+
+    // Many analyses in the one statement: longer lists of numbers than the database takes
+    // in one list, each analysis once.
+    void collectiveDemandOfManyAnalyses()
+    {
+        TestDatabase t;
+        insertMenu();
+        insertMenuRow(QStringLiteral("BN/1500"), QStringLiteral("Mleko"), 50, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        QStringList numbers;
+        for (int n = 1; n <= 2500; ++n)
+            numbers << QStringLiteral("BN/%1").arg(n);
+        numbers << kNumber;
+        const CollectiveDemand::Result result = CollectiveDemand::compute(t.db(), numbers);
+        QCOMPARE(texts(result.rows), (QStringList{"Masło 60", "Mleko 450", "Sól 5"}));
+        QCOMPARE(result.statementCount, 1);
+        QCOMPARE(CollectiveDemand::compute(t.db(), {}).statementCount, 0);
     }
 
     void statementsDoNotGrowWithTheMenu()
     {
         TestDatabase t;
         insertMenu();
-        RangeProductsRequest request;
-        request.analysisNumber = kNumber;
-        request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
-        request.findMissing = true;
-        const int small = fillRangeProducts(t.db(), request).statementCount;
+        const auto statements = [&t] {
+            return Rows::productRows(t.db(), wholeMenu()).statementCount
+                   + Rows::menuEntries(t.db(), wholeMenu(), 1, 0).statementCount
+                   + CollectiveDemand::compute(t.db(), {kNumber, QStringLiteral("BN/2")}).statementCount;
+        };
+        const int small = statements();
         for (int day = 1; day <= 10; ++day)
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 5; ++i) {
                 insertMenuRow(kNumber, QStringLiteral("Kaszka"), 100 + i, day, QStringLiteral("P"), QStringLiteral("P"));
-        QCOMPARE(fillRangeProducts(t.db(), request).statementCount, small);
+                insertMenuRow(QStringLiteral("BN/2"), QStringLiteral("Mleko"), 100 + i, day, QStringLiteral("I"),
+                              QStringLiteral("O"));
+            }
+        QCOMPARE(statements(), small);
     }
 };
 

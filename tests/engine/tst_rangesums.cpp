@@ -1,12 +1,14 @@
 // The range's products summed per product without scratch rows: the same grams and
-// component totals as summing the composition rows that fillRangeProducts writes, for
-// every kind of range, both weights and with or without the waste correction.
+// component totals as summing the range's composition rows one by one (each product row
+// and each ingredient of each dish row), for every kind of range, both weights and with
+// or without the waste correction.
 
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
 #include "db/ComponentModel.h"
 #include "engine/RangeProducts.h"
+#include "engine/SimpleAnalysisComponents.h"
 
 #include <QTest>
 
@@ -65,6 +67,121 @@ bool close(double a, double b)
     return qAbs(a - b) <= 1e-9 * std::max(1.0, qAbs(b));
 }
 
+// The range's rows one by one (PRODUCT, ZRODLO, QUANTITY): each product row, each
+// ingredient of each dish row in grams of that row, and with dishRows the dish rows.
+QString rowsOfRange(const AnalysisRange &range, bool dishRows)
+{
+    const auto condition = [&range](const char *branch) {
+        QString text = QStringLiteral("a.AN_NO = :AN%1").arg(QLatin1String(branch));
+        if (range.day)
+            text += QStringLiteral(" AND a.DAY_NO = :DAY%1").arg(QLatin1String(branch));
+        if (range.meal)
+            text += QStringLiteral(" AND a.POS = :POS%1").arg(QLatin1String(branch));
+        return text;
+    };
+    return QStringLiteral("SELECT s.PRODUKT AS PRODUCT, s.BAZA AS ZRODLO, s.ILOSC * a.QUANTITY * 0.01 AS QUANTITY\n"
+                          "  FROM ANPROD a JOIN POTRAWYS s ON s.POTRAWA = a.PRODUCT\n"
+                          " WHERE %1 AND a.ZRODLO = 'P'\n"
+                          "   AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = a.PRODUCT)\n"
+                          "UNION ALL\n"
+                          "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY FROM ANPROD a WHERE %2%3")
+        .arg(condition("1"), condition("2"), dishRows ? QString() : QStringLiteral(" AND a.ZRODLO <> 'P'"));
+}
+
+void bindRows(SqlQuery &query, const RangeProductsRequest &request)
+{
+    for (const char *branch : {"1", "2"}) {
+        query.bind(QStringLiteral("AN") + QLatin1String(branch), request.analysisNumber);
+        if (request.range.day)
+            query.bind(QStringLiteral("DAY") + QLatin1String(branch), *request.range.day);
+        if (request.range.meal)
+            query.bind(QStringLiteral("POS") + QLatin1String(branch), request.range.mealCode());
+    }
+}
+
+// The figures of the range's composition rows, each row on its own.
+struct CompositionRows {
+    int count = 0;
+    double grams = 0;
+    std::vector<double> totals;
+    QMap<QString, double> gramsPerName;
+    QStringList missing;   // trimmed, each once, by name
+    QStringList allergens; // trimmed, each once, by name
+};
+
+CompositionRows compositionRows(TestDatabase &t, const RangeProductsRequest &request)
+{
+    CompositionRows rows;
+    rows.totals.assign(size_t(request.components.size()), 0.0);
+    QStringList columns;
+    for (int n : request.components)
+        columns << QStringLiteral("w.") + ComponentModel::columnOf(n).toUpper();
+    const QString select = QStringLiteral("SELECT w.NAZ_PROD, r.QUANTITY, w.SK1, %1\n"
+                                          "  FROM (%2) r JOIN %3 w ON w.NAZ_PROD = r.PRODUCT\n"
+                                          " WHERE r.ZRODLO = '%4'\n")
+                               .arg(columns.join(QStringLiteral(", ")), rowsOfRange(request.range, false));
+    SqlQuery read = t.db().query();
+    read.prepare(select.arg(productTable(ProductCatalogue::Institute, request.weights), QStringLiteral("I"))
+                     .replace(QStringLiteral(":AN"), QStringLiteral(":IAN"))
+                     .replace(QStringLiteral(":DAY"), QStringLiteral(":IDAY"))
+                     .replace(QStringLiteral(":POS"), QStringLiteral(":IPOS"))
+                 + QStringLiteral("UNION ALL\n")
+                 + select.arg(productTable(ProductCatalogue::Own, request.weights), QStringLiteral("W")));
+    bindRows(read, request);
+    for (const char *branch : {"1", "2"}) {
+        read.bind(QStringLiteral("IAN") + QLatin1String(branch), request.analysisNumber);
+        if (request.range.day)
+            read.bind(QStringLiteral("IDAY") + QLatin1String(branch), *request.range.day);
+        if (request.range.meal)
+            read.bind(QStringLiteral("IPOS") + QLatin1String(branch), request.range.mealCode());
+    }
+    read.exec();
+    while (read.next()) {
+        ++rows.count;
+        const double grams = read.value(1).toDouble();
+        rows.grams += grams;
+        rows.gramsPerName[read.value(0).toString()] += grams;
+        const QVariant waste = read.value(2);
+        for (int k = 0; k < request.components.size(); ++k) {
+            const int n = request.components[k];
+            double value = read.value(3 + k).toDouble();
+            if (request.wasteCorrection && n != SimpleAnalysisComponents::kWaste
+                && SimpleAnalysisComponents::wasteCorrected().contains(n) && !waste.isNull()
+                && waste.toDouble() > 0.5)
+                value = std::max(0.0, (100 - waste.toDouble()) * 0.01 * value);
+            rows.totals[size_t(k)] += value * grams / 100;
+        }
+    }
+
+    SqlQuery missing = t.db().query();
+    missing.prepare(QStringLiteral("SELECT DISTINCT TRIM(r.PRODUCT) FROM (%1) r\n"
+                                   " WHERE NOT (COALESCE(r.ZRODLO, '') = 'I'\n"
+                                   "            AND EXISTS (SELECT 1 FROM %2 w WHERE w.NAZ_PROD = r.PRODUCT))\n"
+                                   "   AND NOT (COALESCE(r.ZRODLO, '') = 'W'\n"
+                                   "            AND EXISTS (SELECT 1 FROM %3 w WHERE w.NAZ_PROD = r.PRODUCT))\n"
+                                   " ORDER BY 1")
+                        .arg(rowsOfRange(request.range, false), productTable(ProductCatalogue::Institute, request.weights),
+                             productTable(ProductCatalogue::Own, request.weights)));
+    bindRows(missing, request);
+    missing.exec();
+    while (missing.next())
+        rows.missing << missing.value(0).toString();
+
+    // Flagged by name in the institute's market table, or an own name in the own one.
+    SqlQuery allergens = t.db().query();
+    allergens.prepare(QStringLiteral("SELECT DISTINCT TRIM(r.PRODUCT) FROM (%1) r\n"
+                                     " WHERE EXISTS (SELECT 1 FROM WOPRYN01 w WHERE w.NAZ_PROD = r.PRODUCT AND w.SK131 = 1)\n"
+                                     "    OR (r.ZRODLO = 'W'\n"
+                                     "        AND EXISTS (SELECT 1 FROM RYNKW w WHERE w.NAZ_PROD = r.PRODUCT AND w.SK131 = 1))\n"
+                                     " ORDER BY 1")
+                          .arg(rowsOfRange(request.range, true)));
+    bindRows(allergens, request);
+    allergens.exec();
+    while (allergens.next())
+        rows.allergens << allergens.value(0).toString();
+    return rows;
+}
+
 } // namespace
 
 class TestRangeSums : public QObject {
@@ -101,40 +218,28 @@ private slots:
         const RangeSums sums = sumRangeProducts(t.db(), request);
         request.findAllergens = true;
         const RangeSums withAllergens = sumRangeProducts(t.db(), request);
-        const RangeProductsResult filled = fillRangeProducts(t.db(), request);
-        // The allergens read with the sums name what the scratch rows name.
-        QCOMPARE(withAllergens.allergens, rangeAllergens(t.db()));
+        const CompositionRows expected = compositionRows(t, request);
+        // The allergens read with the sums name what the rows name.
+        QCOMPARE(withAllergens.allergens, expected.allergens);
         QCOMPARE(sums.allergens, QStringList());
         QCOMPARE(withAllergens.grams, sums.grams);
         QCOMPARE(withAllergens.totals, sums.totals);
         QCOMPARE(withAllergens.products.size(), sums.products.size());
 
-        QStringList totals;
-        for (int n : kComponents)
-            totals << QStringLiteral("SUM(%1 * QUANTITY) / 100").arg(ComponentModel::columnOf(n).toUpper());
-        SqlQuery expected = t.db().query();
-        expected.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(QUANTITY), 0), %1 FROM PRODUCTSTEMP")
-                          .arg(totals.join(QStringLiteral(", "))));
-        QVERIFY(expected.next());
-        QCOMPARE(sums.empty(), expected.value(0).toInt() == 0);
-        QVERIFY2(close(sums.grams, expected.value(1).toDouble()),
-                 qPrintable(QStringLiteral("%1 g against %2 g").arg(sums.grams).arg(expected.value(1).toDouble())));
+        QCOMPARE(sums.empty(), expected.count == 0);
+        QVERIFY2(close(sums.grams, expected.grams),
+                 qPrintable(QStringLiteral("%1 g against %2 g").arg(sums.grams).arg(expected.grams)));
         QCOMPARE(sums.totals.size(), size_t(kComponents.size()));
         for (int k = 0; k < kComponents.size(); ++k)
-            QVERIFY2(close(sums.totals[size_t(k)], expected.value(2 + k).toDouble()),
+            QVERIFY2(close(sums.totals[size_t(k)], expected.totals[size_t(k)]),
                      qPrintable(QStringLiteral("component %1: %2 against %3")
                                     .arg(kComponents[k])
                                     .arg(sums.totals[size_t(k)])
-                                    .arg(expected.value(2 + k).toDouble())));
-        QCOMPARE(sums.missingProducts, filled.missingProducts);
-        QCOMPARE(withAllergens.missingProducts, filled.missingProducts);
+                                    .arg(expected.totals[size_t(k)])));
+        QCOMPARE(sums.missingProducts, expected.missing);
+        QCOMPARE(withAllergens.missingProducts, expected.missing);
 
         // Per product: the grams of its composition rows, each product and base once.
-        SqlQuery perProduct = t.db().query();
-        perProduct.exec(QStringLiteral("SELECT NAZ_PROD, SUM(QUANTITY) FROM PRODUCTSTEMP GROUP BY NAZ_PROD"));
-        QMap<QString, double> grams;
-        while (perProduct.next())
-            grams.insert(perProduct.value(0).toString(), perProduct.value(1).toDouble());
         QMap<QString, double> summed;
         QSet<QString> seen;
         for (const RangeProductSum &product : sums.products) {
@@ -144,8 +249,8 @@ private slots:
             QCOMPARE(product.values.size(), size_t(kComponents.size()));
             summed[product.product] += product.grams;
         }
-        QCOMPARE(summed.keys(), grams.keys());
-        for (auto it = grams.cbegin(); it != grams.cend(); ++it)
+        QCOMPARE(summed.keys(), expected.gramsPerName.keys());
+        for (auto it = expected.gramsPerName.cbegin(); it != expected.gramsPerName.cend(); ++it)
             QVERIFY2(close(summed.value(it.key()), it.value()), qPrintable(it.key()));
     }
 

@@ -21,7 +21,7 @@ namespace {
 SimpleAnalysisResult runAnalysis(const QString &number, int kind, int rangeCode)
 {
     SimpleAnalysisEngine engine;
-    return engine.run({number, kind, rangeCode});
+    return engine.compute({number, kind, rangeCode});
 }
 
 // Cells 2.. of the row of a component.
@@ -245,38 +245,59 @@ private slots:
         QCOMPARE(result.allergenText(), QStringLiteral("Masło, Mleko, "));
     }
 
-    void scratchTablesOfWholeMenu()
+    void peopleAndPrintoutRowsOfWholeMenu()
     {
         TestDatabase t;
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         // Leftovers of another analysis go.
         t.exec(QStringLiteral("INSERT INTO ANNORMTEMP (AN_ID, NORMID, SPECIAL, PEOPLECOUNT) VALUES ('X', 1, 0, 5)"));
-        t.exec(QStringLiteral("INSERT INTO PRODUCTSTEMP (NAZ_PROD, QUANTITY) VALUES ('X', 5)"));
+        t.exec(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY) VALUES ('X', 5)"));
 
         const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
         QVERIFY(result.computed());
         // People per norm group: the plain sum of the 10 slots of 2 people.
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANNORMTEMP")).toInt(), 1);
         QCOMPARE(scalarOf(t, QStringLiteral("SELECT PEOPLECOUNT FROM ANNORMTEMP WHERE NORMID = 7 AND BAZA = 'I'")), 20.0);
-        // Menu rows, the dish rows, its ingredients in grams of the row.
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP1")).toInt(), 4);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SK3 FROM ANPRODTEMP1 WHERE ZRODLO = 'P'")), 435.0);
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP2")).toInt(), 1);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT QUANTITY FROM ANPRODTEMP WHERE PRODUCT = 'Mleko'")), 200.0);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT ILE FROM ANPRODTEMP WHERE PRODUCT = 'Masło'")), 250.0);
-        // Composition rows: 3 direct products and 2 ingredients, butter corrected by its waste.
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUCTSTEMP")).toInt(), 5);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SUM(QUANTITY) FROM PRODUCTSTEMP")), 760.0);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT MAX(SK3) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło'")), 630.0);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT MAX(SK4) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło'")), 15.0);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT MAX(SK1) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło'")), 10.0);
-        // A direct product keeps its menu row's name, grams, day and meal.
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUCTSTEMP WHERE NAZ_PROD = 'Masło' AND QUANTITY = 10 "
-                                         "AND DAY_NO = 2 AND POS = 'C'")).toInt(), 1);
-        // Norm rows by level: TempB ends with level AI, which this group lacks.
-        QCOMPARE(t.scalar(QStringLiteral("SELECT SK3 FROM TEMPZ")).toString(), QStringLiteral("2000"));
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMPB")).toInt(), 0);
+        // The demand: milk 200 + 300 g and 200 g in the porridge, butter 10 g and 50 g in it.
+        QCOMPARE(result.demand.size(), 2);
+        QCOMPARE(result.demand[0].product, QStringLiteral("Masło"));
+        QCOMPARE(result.demand[0].quantity, 60.0);
+        QCOMPARE(result.demand[1].product, QStringLiteral("Mleko"));
+        QCOMPARE(result.demand[1].quantity, 700.0);
+
+        // The menu rows for 4 people, 10 % of the energy lost: each stored row once, by
+        // day and name; the porridge's 250 g hold 200 g of milk (120 kcal) and 50 g of
+        // butter less its 10 % waste (315 kcal).
+        const SimpleAnalysisPrintoutRows::MenuRows menu = SimpleAnalysisPrintoutRows::menuEntries(
+            t.db(), *result.printoutRange(), result.people, result.kcalLossFraction);
+        QCOMPARE(menu.entries.size(), 4);
+        const struct {
+            const char *product;
+            const char *meal;
+            int day;
+            bool dish;
+            double grams;
+            double kcal;
+            const char *ingredients;
+        } expected[]{{"Kaszka", "O", 1, true, 62.5, 435 / 4.0 * 0.9, "Mleko, Masło, "},
+                     {"Mleko", "S1", 1, false, 50, 120 / 4.0 * 0.9, ""},
+                     {"Masło", "C", 2, false, 2.5, 63 / 4.0 * 0.9, ""},
+                     {"Mleko", "S1", 2, false, 75, 180 / 4.0 * 0.9, ""}};
+        for (int i = 0; i < 4; ++i) {
+            const SimpleAnalysisPrintoutRows::MenuEntry &entry = menu.entries[i];
+            QCOMPARE(entry.product, QString::fromUtf8(expected[i].product));
+            QCOMPARE(entry.mealCode, QString::fromUtf8(expected[i].meal));
+            QCOMPARE(entry.day, expected[i].day);
+            QCOMPARE(entry.dish, expected[i].dish);
+            QVERIFY(entry.quantity && entry.kcal);
+            QCOMPARE(*entry.quantity, expected[i].grams);
+            QVERIFY2(qAbs(*entry.kcal - expected[i].kcal) < 1e-9, qPrintable(entry.product));
+            QCOMPARE(entry.ingredients, QString::fromUtf8(expected[i].ingredients));
+        }
+        // The same rows stand in the menu printouts' table, and nothing else.
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP2")).toInt(), 4);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SUM(QUANTITY) FROM ANPRODTEMP2")), 190.0);
     }
 
     void peoplePerNormGroup_data()
@@ -451,10 +472,17 @@ private slots:
         insertSlot(QStringLiteral("W"), 1, 1, 0, 7, QStringLiteral("I"), 1);
         insertMenuRow(QStringLiteral("W"), QStringLiteral("Ser"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
         selectComponents({1, 3, 11});
-        QVERIFY(runAnalysis(QStringLiteral("W"), 1, 110).computed());
-        QVERIFY(qAbs(scalarOf(t, QStringLiteral("SELECT SK3 FROM PRODUCTSTEMP")) - expectedEnergy) < 1e-9);
-        QVERIFY(qAbs(scalarOf(t, QStringLiteral("SELECT SK11 FROM PRODUCTSTEMP")) - expectedSodium) < 1e-9);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SK1 FROM PRODUCTSTEMP")), waste);
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("W"), 1, 110);
+        QVERIFY(result.computed());
+        // 100 g of the product: the totals are its values per 100 g.
+        QVERIFY(qAbs(result.rows[size_t(result.rowOf(3))].total - expectedEnergy) < 1e-9);
+        QVERIFY(qAbs(result.rows[size_t(result.rowOf(11))].total - expectedSodium) < 1e-9);
+        QCOMPARE(result.rows[size_t(result.rowOf(1))].total, waste);
+        // The menu printouts count the same energy.
+        const SimpleAnalysisPrintoutRows::MenuRows menu =
+            SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), 1.0, 0.0);
+        QCOMPARE(menu.entries.size(), 1);
+        QVERIFY(qAbs(*menu.entries[0].kcal - expectedEnergy) < 1e-9);
     }
 
     void allergensOfBothCatalogues()
@@ -493,7 +521,9 @@ private slots:
             selectComponents(chosen);
             const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
             QVERIFY(result.computed());
-            runs << SimpleAnalysisPrintoutRows::prepareMenuEntries(t.db(), result.people, result.kcalLossFraction);
+            runs << SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.people,
+                                                            result.kcalLossFraction)
+                        .entries;
         }
         QCOMPARE(runs[0].size(), runs[1].size());
         for (int i = 0; i < runs[0].size(); ++i) {
@@ -696,7 +726,14 @@ private slots:
         // Norms of both bases in both menus: the tables of a base no group uses are not read.
         insertSlotsAllMeals(kFixtureNumber, {2}, 7, QStringLiteral("W"), 3, 1);
         insertNorm(QStringLiteral("NORMSZZW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("1900")}});
-        const int small = runAnalysis(kFixtureNumber, 1, 110).statementCount;
+        const auto menuStatements = [&t](const SimpleAnalysisResult &result) {
+            return SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.people,
+                                                           result.kcalLossFraction)
+                .statementCount;
+        };
+        const SimpleAnalysisResult smallRun = runAnalysis(kFixtureNumber, 1, 110);
+        const int small = smallRun.statementCount;
+        const int smallMenu = menuStatements(smallRun);
         for (int day = 3; day <= 10; ++day) {
             insertPeople(kFixtureNumber, day, 2);
             insertSlotsAllMeals(kFixtureNumber, {day}, 7, QStringLiteral("I"), 2);
@@ -709,6 +746,8 @@ private slots:
         const SimpleAnalysisResult large = runAnalysis(kFixtureNumber, 1, 110);
         QVERIFY(large.computed());
         QCOMPARE(large.statementCount, small);
+        // The menu printouts' rows too.
+        QCOMPARE(menuStatements(large), smallMenu);
         QCOMPARE(runAnalysis(kFixtureNumber, 1, 30).statementCount, runAnalysis(kFixtureNumber, 1, 20).statementCount);
     }
 };

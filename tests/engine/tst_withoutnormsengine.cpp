@@ -16,7 +16,7 @@ namespace {
 WithoutNormsResult run(const QString &number, int rangeCode, WeightKind weights = WeightKind::Market)
 {
     WithoutNormsEngine engine;
-    return engine.run(*DB, {number, rangeCode, weights});
+    return engine.compute(*DB, {number, rangeCode, weights});
 }
 
 // Cells 2 and 3 of every row, one after the other.
@@ -175,12 +175,19 @@ private slots:
         TestDatabase t;
         insertWithoutNormsCatalogues();
         insertWithoutNormsMenu();
-        const int small = run(kWithoutNormsNumber, 110).statementCount;
+        // The run with the rows of its two product printouts.
+        const auto statements = [&t] {
+            const WithoutNormsResult result = run(kWithoutNormsNumber, 110);
+            const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
+            return result.statementCount + SimpleAnalysisPrintoutRows::productRows(t.db(), range).statementCount
+                   + SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, result.people, 0.0).statementCount;
+        };
+        const int small = statements();
         for (int day = 1; day <= 10; ++day)
             for (int i = 0; i < 5; ++i)
                 insertMenuRow(kWithoutNormsNumber, QStringLiteral("Zupa mleczna"), 100 + i, day, QStringLiteral("P"),
                               QStringLiteral("P"));
-        QCOMPARE(run(kWithoutNormsNumber, 110).statementCount, small);
+        QCOMPARE(statements(), small);
     }
 };
 
