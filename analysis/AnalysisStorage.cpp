@@ -4,7 +4,6 @@
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
-#include "db/Schema.h"
 #include "db/TransactionGuard.h"
 #include "db/UDB.h"
 
@@ -142,10 +141,8 @@ AnalysisStorage::DayProducts AnalysisStorage::readProducts(TDB &db, const QStrin
 {
     DayProducts days;
     SqlQuery products = db.query();
-    // Rows stored without their line number come in the order they were written.
     products.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :NR "
-                                    "ORDER BY DAY_NO, LP, %1")
-                         .arg(Schema::recordNumber()))
+                                    "ORDER BY DAY_NO, LP"))
         .bind(QStringLiteral("NR"), number)
         .exec();
     while (products.next()) {
@@ -384,8 +381,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
     {
         SqlQuery menu = m_db.query();
         menu.prepare(QStringLiteral("SELECT DAY_NO, POSILEK, POZYCJA, ILOSC FROM JADLOSPISY WHERE AN_NO = :NR "
-                                    "ORDER BY DAY_NO, POSILEK, LP, %1")
-                         .arg(Schema::recordNumber()))
+                                    "ORDER BY DAY_NO, POSILEK, LP"))
             .bind(QStringLiteral("NR"), number)
             .exec();
         while (menu.next()) {

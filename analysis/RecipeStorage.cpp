@@ -2,7 +2,6 @@
 
 #include "analysis/AnalysisStorage.h"
 #include "db/Numbers.h"
-#include "db/Schema.h"
 #include "db/TransactionGuard.h"
 #include "db/UDB.h"
 #include "widgets/MessageBox.h"
@@ -205,9 +204,7 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
     }
 
     SqlQuery products = m_db.query();
-    // Rows stored without their line number come in the order they were written.
-    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP, %1")
-                         .arg(Schema::recordNumber()))
+    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP"))
         .bind(QStringLiteral("NR"), number)
         .exec();
     while (products.next()) {

@@ -322,8 +322,15 @@ QStringList addMissingColumns(const QSqlDatabase &database)
             continue;
         // Names and types from the fixed list above.
         QSqlQuery alter(database);
-        if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type)))
+        if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type))) {
             failures << alter.lastError().text();
+            continue;
+        }
+        // The rows already stored are numbered once, in the order they were written, so
+        // every read orders by the line number alone.
+        QSqlQuery number(database);
+        if (!number.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(added.table, added.column, recordNumber())))
+            failures << number.lastError().text();
     }
     return failures;
 }

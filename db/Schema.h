@@ -42,7 +42,8 @@ QList<AddedColumn> addedColumns();
 QStringList addMissingColumns(const QSqlDatabase &database);
 // An SQL expression of the number the database gave a row of a table (of the table named
 // alias in the statement, when given): rows written in one go have rising numbers. It
-// orders rows stored without their line number.
+// numbers the rows an older database stored without their line number, once, and orders
+// the rows of the sibling program's table, which has no line number.
 QString recordNumber(const QString &alias = QString());
 // The set-up tables and the fewest rows each must hold for the program to work with a
 // database (one row per component in SKLADN01, both loss groups, the five meals).
