@@ -1,5 +1,6 @@
 #include "results/ShareTabsForm.h"
 
+#include "results/ResultGrid.h"
 #include "widgets/Application.h"
 #include "widgets/FormParts.h"
 #include "widgets/Icons.h"
@@ -8,7 +9,6 @@
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kErrorCaption = QStringLiteral("Błąd");
+using ResultGrid::kErrorCaption;
 
 // One tab's grid: the products of the result and their shares of the tab's component,
 // then one empty row that closes the list. Texts are made as the grid asks for them, so
@@ -60,17 +60,7 @@ private:
 
 } // namespace
 
-QString TShareTabsForm::noDataInRangeMessage()
-{
-    return QStringLiteral("Brak danych w tym zakresie do analizy, zmień zakres.");
-}
-
-QString TShareTabsForm::noPeopleMessage()
-{
-    return QStringLiteral("Brak danych dot. ilości osób \n w poszczególnych dniach");
-}
-
-TShareTabsForm::TShareTabsForm(const QString &objectName, QSize initialSize, QWidget *parent) : QDialog(parent)
+TShareTabsForm::TShareTabsForm(const QString &objectName, QSize initialSize, QWidget *parent) : RunOnShowDialog(parent)
 {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("Analiza szczegółowa"));
@@ -95,19 +85,6 @@ TShareTabsForm::TShareTabsForm(const QString &objectName, QSize initialSize, QWi
     connect(this, &QDialog::finished, this, &TShareTabsForm::FormClose);
 }
 
-int TShareTabsForm::ShowFor(const ProductShareRequest &request)
-{
-    setRequest(request);
-    return exec();
-}
-
-void TShareTabsForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 QTableView *TShareTabsForm::grid(int tab) const
 {
     QWidget *sheet = PageControl1->widget(tab);
@@ -120,24 +97,24 @@ void TShareTabsForm::FormShow()
     removeTabs();
     m_noData = false;
     m_result = ProductShareResult{};
-    m_result.request = m_request;
+    m_result.request = request();
 
     bool ran = false;
     runShowingExceptions([this, &ran] {
         ProductShareEngine engine;
-        m_result = engine.compute(m_request);
+        m_result = engine.compute(request());
         ran = true;
     });
     if (!ran)
         return;
     if (m_result.stop == ProductShareStop::NoProducts) {
         m_noData = true;
-        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
+        Msg::plain(kErrorCaption, ResultGrid::noDataInRangeMessage(), this);
         return;
     }
     if (m_result.stop == ProductShareStop::NoPeople) {
         m_noData = true;
-        Msg::plain(kErrorCaption, noPeopleMessage(), this);
+        Msg::plain(kErrorCaption, ResultGrid::noPeopleMessage(), this);
         return;
     }
     buildTabs();

@@ -6,24 +6,17 @@
 // norms are this window with their own name and size.
 
 #include "engine/ProductShareEngine.h"
-
-#include <QDialog>
+#include "results/RunOnShowDialog.h"
 
 class QTabWidget;
 class QTableView;
 class QToolButton;
 
-class TShareTabsForm : public QDialog {
+class TShareTabsForm : public RunOnShowDialog<ProductShareRequest> {
     Q_OBJECT
 public:
-    // What the next showing computes.
-    void setRequest(const ProductShareRequest &request) { m_request = request; }
-    const ProductShareRequest &request() const { return m_request; }
-    // Sets the request and shows the window modally; the analysis runs as it is shown.
-    int ShowFor(const ProductShareRequest &request);
-
     // The run of a showing: no tabs, the analysis, its message or its tabs.
-    void FormShow();
+    void FormShow() override;
 
     const ProductShareResult &result() const { return m_result; }
     // True when the last show ended with a message and built no tab.
@@ -32,12 +25,8 @@ public:
     // The grid of a tab, by the tab's index.
     QTableView *grid(int tab) const;
 
-    static QString noDataInRangeMessage();
-    static QString noPeopleMessage();
-
 protected:
     TShareTabsForm(const QString &objectName, QSize initialSize, QWidget *parent);
-    void showEvent(QShowEvent *event) override;
 
 private:
     void ZamknijButClick();
@@ -45,7 +34,6 @@ private:
     void removeTabs();
     void buildTabs();
 
-    ProductShareRequest m_request;
     ProductShareResult m_result;
     bool m_noData = false;
     QTabWidget *PageControl1 = nullptr;

@@ -6,6 +6,7 @@
 #include "db/UDB.h"
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
+#include "results/AnalysisHeader.h"
 #include "widgets/Application.h"
 #include "widgets/FormParts.h"
 #include "widgets/Icons.h"
@@ -26,7 +27,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,9 +37,7 @@ QPointer<TSimpleAnForm> SimpleAnForm;
 
 namespace {
 
-const QString kNoDataInRange = QStringLiteral("Brak danych w tym zakresie do analizy, zmień zakres.");
-const QString kNoPeople = QStringLiteral("Brak danych dot. ilości osób \n w poszczególnych dniach");
-const QString kErrorCaption = QStringLiteral("Błąd");
+using ResultGrid::kErrorCaption;
 
 // The grid's column widths, which put the columns under the header panels.
 constexpr std::array<int, TSimpleAnForm::kColumnsWithNorms> kColumnWidths{252, 68, 78, 82, 87, 127, 87,
@@ -94,7 +92,7 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QString &text,
 
 } // namespace
 
-TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
+TSimpleAnForm::TSimpleAnForm(QWidget *parent) : RunOnShowDialog(parent)
 {
     setObjectName(QStringLiteral("SimpleAnForm"));
     setWindowTitle(QStringLiteral("Analiza prosta"));
@@ -234,19 +232,6 @@ TSimpleAnForm::TSimpleAnForm(QWidget *parent) : QDialog(parent)
     setLayoutOfKind(1);
 }
 
-int TSimpleAnForm::ShowFor(const SimpleAnalysisRequest &request)
-{
-    setRequest(request);
-    return exec();
-}
-
-void TSimpleAnForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TSimpleAnForm::FormShow()
 {
     // Reset: nothing of an earlier run is shown or reused.
@@ -255,15 +240,15 @@ void TSimpleAnForm::FormShow()
     EdDzien->setText(QStringLiteral("0"));
     EdAlergeny->clear();
     m_result = SimpleAnalysisResult{};
-    m_result.request = m_request;
+    m_result.request = request();
     clearCells();
-    setLayoutOfKind(m_request.kind);
+    setLayoutOfKind(request().kind);
 
     // A failing statement is shown like any other error; the window keeps what it shows.
     bool ran = false;
     runShowingExceptions([this, &ran] {
         SimpleAnalysisEngine engine;
-        m_result = engine.compute(m_request);
+        m_result = engine.compute(request());
         ran = true;
     });
     if (!ran)
@@ -271,18 +256,18 @@ void TSimpleAnForm::FormShow()
     if (m_result.rangeDay)
         EdDzien->setText(QString::number(*m_result.rangeDay));
     if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
-        Msg::plain(kErrorCaption, kNoDataInRange, this);
+        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
         return;
     }
     showRows();
     for (const NormValueProblem &problem : std::as_const(m_result.normProblems))
         Msg::plain(kErrorCaption, problem.message(), this);
     if (m_result.stop == SimpleAnalysisStop::NoProducts) {
-        Msg::plain(kErrorCaption, kNoDataInRange, this);
+        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
         return;
     }
     if (m_result.stop == SimpleAnalysisStop::NoPeople) {
-        Msg::plain(kErrorCaption, kNoPeople, this);
+        Msg::plain(kErrorCaption, noPeopleMessage(), this);
         return;
     }
     EdAlergeny->setPlainText(m_result.allergenText());
@@ -429,20 +414,11 @@ void TSimpleAnForm::showRows()
     // With no component chosen the grid keeps one empty row.
     SimpAnGrid->setRowCount(std::max(rows, 1));
     SimpAnGrid->clearContents();
-    const QBrush fixedColumns = palette().button();
-    for (int row = 0; row < rows; ++row) {
-        const QStringList cells = m_result.cellTexts(row);
-        for (int column = 0; column < cells.size() && column < SimpAnGrid->columnCount(); ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            if (column == 0)
-                item->setToolTip(cells[column]); // the whole name, where the column cuts it
-            if (column < 2)
-                item->setBackground(fixedColumns);
-            else
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            SimpAnGrid->setItem(row, column, item);
-        }
-    }
+    ResultGrid::fill(SimpAnGrid, rows, [this](int row) { return m_result.cellTexts(row); }, SimpAnGrid->columnCount());
+    // The whole name, where the column cuts it.
+    for (int row = 0; row < rows; ++row)
+        if (QTableWidgetItem *name = SimpAnGrid->item(row, 0))
+            name->setToolTip(name->text());
 }
 
 void TSimpleAnForm::ZamknijButClick()
@@ -471,40 +447,24 @@ void TSimpleAnForm::PrintoutClick(SimpleAnalysisPrintout printout)
 Reports::AnalysisHeaderTexts TSimpleAnForm::headerTextsOf(const QString &firmName, const QString &firmAddress,
                                                           const TAnaliza *window)
 {
-    Reports::AnalysisHeaderTexts texts;
-    texts.firmName = firmName;
-    texts.firmAddress = firmAddress;
-    if (window) {
-        const AnalysisModel model = window->toModel();
-        texts.analysisNumber = model.number;
-        texts.placeName = model.place.name;
-        texts.address = model.place.address;
-        texts.zipCode = model.place.zipCode;
-        texts.city = model.place.city;
-        if (auto *menuDate = window->findChild<QDateEdit *>(QStringLiteral("DataJadl")))
-            texts.menuDate = menuDate->date();
-    }
+    if (!window)
+        return AnalysisHeader::texts(firmName, firmAddress, QString(), Place{});
+    const AnalysisModel model = window->toModel();
+    Reports::AnalysisHeaderTexts texts = AnalysisHeader::texts(firmName, firmAddress, model.number, model.place);
+    if (auto *menuDate = window->findChild<QDateEdit *>(QStringLiteral("DataJadl")))
+        texts.menuDate = menuDate->date();
     return texts;
 }
 
 QList<QStringList> TSimpleAnForm::gridTexts() const
 {
-    QList<QStringList> rows;
-    for (int r = 0; r < SimpAnGrid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < kColumnsWithNorms; ++c) {
-            const QTableWidgetItem *item = c < SimpAnGrid->columnCount() ? SimpAnGrid->item(r, c) : nullptr;
-            cells << (item ? item->text() : QString());
-        }
-        rows << cells;
-    }
-    return rows;
+    return ResultGrid::texts(SimpAnGrid, kColumnsWithNorms);
 }
 
 bool TSimpleAnForm::productsCanBePrinted()
 {
     if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
-        Msg::plain(kErrorCaption, kNoDataInRange, this);
+        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
         return false;
     }
     return true;
@@ -542,7 +502,7 @@ std::optional<Reports::Report> TSimpleAnForm::buildPrintout(SimpleAnalysisPrinto
         if (!productsCanBePrinted())
             return std::nullopt;
         if (result.people == 0.0) {
-            Msg::plain(kErrorCaption, kNoPeople, this);
+            Msg::plain(kErrorCaption, noPeopleMessage(), this);
             return std::nullopt;
         }
         const std::optional<Rows::PrintoutRange> range = result.printoutRange();
@@ -571,16 +531,6 @@ std::optional<Reports::Report> TSimpleAnForm::buildPrintout(SimpleAnalysisPrinto
     }
     }
     return std::nullopt;
-}
-
-QString TSimpleAnForm::noDataInRangeMessage()
-{
-    return kNoDataInRange;
-}
-
-QString TSimpleAnForm::noPeopleMessage()
-{
-    return kNoPeople;
 }
 
 int TSimpleAnForm::backgroundPattern() const

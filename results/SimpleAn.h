@@ -8,8 +8,9 @@
 
 #include "engine/SimpleAnalysisEngine.h"
 #include "reports/SimpleAnalysisPrintouts.h"
+#include "results/ResultGrid.h"
+#include "results/RunOnShowDialog.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -38,20 +39,16 @@ enum class SimpleAnalysisPrintout : int {
     MenuVersion3,
 };
 
-class TSimpleAnForm : public QDialog {
+// The request (setRequest(), ShowFor()) holds what the next showing computes: the analysis
+// number (as the analysis window holds it), the analysis kind 1..3 and the range code of
+// the chooser of that kind.
+class TSimpleAnForm : public RunOnShowDialog<SimpleAnalysisRequest> {
     Q_OBJECT
 public:
     explicit TSimpleAnForm(QWidget *parent = nullptr);
 
-    // What the next showing computes: the analysis number (as the analysis window holds
-    // it), the analysis kind 1..3 and the range code of the chooser of that kind.
-    void setRequest(const SimpleAnalysisRequest &request) { m_request = request; }
-    const SimpleAnalysisRequest &request() const { return m_request; }
-    // Sets the request and shows the window modally; the analysis runs as it is shown.
-    int ShowFor(const SimpleAnalysisRequest &request);
-
     // The run of a showing: reset, layout of the kind, analysis, messages, grid.
-    void FormShow();
+    void FormShow() override;
 
     // What the printouts read after a run.
     const SimpleAnalysisResult &result() const { return m_result; }
@@ -72,8 +69,8 @@ public:
                                                       const TAnaliza *window);
 
     // The window's messages, also given when a printout finds what they report.
-    static QString noDataInRangeMessage();
-    static QString noPeopleMessage();
+    static QString noDataInRangeMessage() { return ResultGrid::noDataInRangeMessage(); }
+    static QString noPeopleMessage() { return ResultGrid::noPeopleMessage(); }
 
     // The layouts of the kinds; the window starts at their size where the screen has room.
     static constexpr int kColumnsWithNorms = 13;
@@ -83,7 +80,6 @@ public:
     static constexpr int kHeight = 719;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -109,7 +105,6 @@ private:
     void showRows();
     void clearCells();
 
-    SimpleAnalysisRequest m_request;
     SimpleAnalysisResult m_result;
 
     static constexpr int kHeaderHeight = 48;

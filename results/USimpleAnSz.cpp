@@ -2,7 +2,8 @@
 
 #include "analysis/UInputDatesSz.h"
 #include "db/UDB.h"
-#include "results/SimpleAn.h"
+#include "results/AnalysisHeader.h"
+#include "results/ResultGrid.h"
 #include "widgets/Application.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,7 +20,8 @@ QPointer<TSimpleAnSz> SimpleAnSz;
 
 namespace {
 
-const QString kErrorCaption = QStringLiteral("Błąd");
+using ResultGrid::kErrorCaption;
+
 constexpr std::array<int, 4> kColumnWidths{200, 58, 128, 129};
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, Icons::Picture picture)
@@ -34,7 +35,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, Icon
 
 } // namespace
 
-TSimpleAnSz::TSimpleAnSz(QWidget *parent) : QDialog(parent)
+TSimpleAnSz::TSimpleAnSz(QWidget *parent) : RunOnShowDialog(parent)
 {
     setObjectName(QStringLiteral("SimpleAnSz"));
     setWindowTitle(QStringLiteral("Analiza prosta"));
@@ -82,63 +83,39 @@ TSimpleAnSz::TSimpleAnSz(QWidget *parent) : QDialog(parent)
     showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 }
 
-int TSimpleAnSz::ShowFor(const WithoutNormsRequest &request)
-{
-    setRequest(request);
-    return exec();
-}
-
-void TSimpleAnSz::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TSimpleAnSz::FormShow()
 {
     // Nothing of an earlier showing is shown or printed.
     m_ran = false;
     m_result = WithoutNormsResult{};
-    m_result.request = m_request;
+    m_result.request = request();
     SimpAnGrid->setRowCount(0);
 
     runShowingExceptions([this] {
         WithoutNormsEngine engine;
-        m_result = engine.compute(*DB, m_request);
+        m_result = engine.compute(*DB, request());
         m_ran = true;
     });
     if (!m_ran)
         return;
     if (!m_result.missingProducts.isEmpty() || !m_result.ownWithoutValues.isEmpty())
         Msg::warning(QStringLiteral("Ostrzeżenie"),
-                     missingProductsMessage(m_result.missingProducts, m_request.weights, m_result.ownWithoutValues),
+                     missingProductsMessage(m_result.missingProducts, request().weights, m_result.ownWithoutValues),
                      this);
     if (m_result.stop == WithoutNormsStop::NoProducts) {
-        Msg::plain(kErrorCaption, TSimpleAnForm::noDataInRangeMessage(), this);
+        Msg::plain(kErrorCaption, ResultGrid::noDataInRangeMessage(), this);
         return;
     }
     showRows();
     if (m_result.stop == WithoutNormsStop::NoPeople)
-        Msg::plain(kErrorCaption, TSimpleAnForm::noPeopleMessage(), this);
+        Msg::plain(kErrorCaption, ResultGrid::noPeopleMessage(), this);
 }
 
 void TSimpleAnSz::showRows()
 {
     const int rows = int(m_result.rows.size());
     SimpAnGrid->setRowCount(rows);
-    const QBrush fixedColumns = palette().button();
-    for (int row = 0; row < rows; ++row) {
-        const QStringList cells = m_result.cellTexts(row);
-        for (int column = 0; column < cells.size(); ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            if (column < 2)
-                item->setBackground(fixedColumns);
-            else
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            SimpAnGrid->setItem(row, column, item);
-        }
-    }
+    ResultGrid::fill(SimpAnGrid, rows, [this](int row) { return m_result.cellTexts(row); });
     // Long captions and large numbers widen their columns rather than being cut.
     int gridWidth = 2 * SimpAnGrid->frameWidth() + 18;
     for (int column = 0; column < SimpAnGrid->columnCount(); ++column) {
@@ -169,42 +146,25 @@ QString TSimpleAnSz::missingProductsMessage(const QStringList &names, WeightKind
 Reports::AnalysisHeaderTexts TSimpleAnSz::headerTextsOf(const QString &firmName, const QString &firmAddress,
                                                         const TInputDatesSz *window)
 {
-    Reports::AnalysisHeaderTexts texts;
-    texts.firmName = firmName;
-    texts.firmAddress = firmAddress;
-    if (window) {
-        const WithoutNormsModel model = window->toModel();
-        texts.analysisNumber = model.number;
-        texts.placeName = model.place.name;
-        texts.address = model.place.address;
-        texts.zipCode = model.place.zipCode;
-        texts.city = model.place.city;
-    }
-    return texts;
+    if (!window)
+        return AnalysisHeader::texts(firmName, firmAddress, QString(), Place{});
+    const WithoutNormsModel model = window->toModel();
+    return AnalysisHeader::texts(firmName, firmAddress, model.number, model.place);
 }
 
 QList<QStringList> TSimpleAnSz::gridTexts() const
 {
-    QList<QStringList> rows;
-    for (int r = 0; r < SimpAnGrid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < SimpAnGrid->columnCount(); ++c) {
-            const QTableWidgetItem *item = SimpAnGrid->item(r, c);
-            cells << (item ? item->text() : QString());
-        }
-        rows << cells;
-    }
-    return rows;
+    return ResultGrid::texts(SimpAnGrid, SimpAnGrid->columnCount());
 }
 
 bool TSimpleAnSz::runCanBePrinted(bool perPerson)
 {
     if (!m_ran || m_result.stop == WithoutNormsStop::NoProducts) {
-        Msg::plain(kErrorCaption, TSimpleAnForm::noDataInRangeMessage(), this);
+        Msg::plain(kErrorCaption, ResultGrid::noDataInRangeMessage(), this);
         return false;
     }
     if (perPerson && m_result.stop == WithoutNormsStop::NoPeople) {
-        Msg::plain(kErrorCaption, TSimpleAnForm::noPeopleMessage(), this);
+        Msg::plain(kErrorCaption, ResultGrid::noPeopleMessage(), this);
         return false;
     }
     return true;

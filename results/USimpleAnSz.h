@@ -7,8 +7,8 @@
 
 #include "engine/WithoutNormsEngine.h"
 #include "reports/SimpleAnalysisPrintouts.h"
+#include "results/RunOnShowDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <functional>
 
@@ -16,20 +16,16 @@ class QPushButton;
 class QTableWidget;
 class TInputDatesSz;
 
-class TSimpleAnSz : public QDialog {
+// The request (setRequest(), ShowFor()) holds what the next showing computes: the analysis
+// number as its window holds it, the range code of the chooser and the weights the
+// analysis was entered in.
+class TSimpleAnSz : public RunOnShowDialog<WithoutNormsRequest> {
     Q_OBJECT
 public:
     explicit TSimpleAnSz(QWidget *parent = nullptr);
 
-    // What the next showing computes: the analysis number as its window holds it, the
-    // range code of the chooser and the weights the analysis was entered in.
-    void setRequest(const WithoutNormsRequest &request) { m_request = request; }
-    const WithoutNormsRequest &request() const { return m_request; }
-    // Sets the request and shows the window modally; the analysis runs as it is shown.
-    int ShowFor(const WithoutNormsRequest &request);
-
     // The run of a showing: reset, analysis, messages, grid.
-    void FormShow();
+    void FormShow() override;
 
     const WithoutNormsResult &result() const { return m_result; }
     int PeopleCount() const { return m_result.people; }
@@ -52,9 +48,6 @@ public:
     void ZapotrzebowanieButClick();
     void JadlospisButClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     // After a run that stopped, its message instead of a printout of stale scratch rows.
     // The totals and the product list need no people; the menu per person does.
@@ -63,7 +56,6 @@ private:
     void showRows();
     QList<QStringList> gridTexts() const;
 
-    WithoutNormsRequest m_request;
     WithoutNormsResult m_result;
     bool m_ran = false;
 

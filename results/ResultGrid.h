@@ -1,0 +1,32 @@
+#pragma once
+// What the result grids of "Analiza prosta" share, with norms and without: the cells of a
+// run's rows as the grids show them, the texts the printouts read back, and the messages
+// the windows give when a range has nothing to analyse.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <limits>
+
+class QTableWidget;
+
+namespace ResultGrid {
+
+// Fills rows x cells: the first two columns (name and unit) shaded like the window's
+// buttons, the numbers right-aligned. No more than columnLimit cells of a row are shown.
+void fill(QTableWidget *grid, int rows, const std::function<QStringList(int row)> &cellTexts,
+          int columnLimit = std::numeric_limits<int>::max());
+
+// The cells of every row, top to bottom, `columns` texts each; a cell with no item, or
+// beyond the grid's columns, gives an empty text.
+QList<QStringList> texts(const QTableWidget *grid, int columns);
+
+// A range without products (or without norm groups) to analyse.
+QString noDataInRangeMessage();
+// A range whose days count no people.
+QString noPeopleMessage();
+
+inline const QString kErrorCaption = QStringLiteral("Błąd");
+
+} // namespace ResultGrid
