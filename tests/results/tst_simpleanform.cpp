@@ -1,6 +1,7 @@
 // "Analiza prosta" as the user sees it: shown for an analysis and a range, its grid,
 // its three messages, the layouts of the kinds and the key filter of its edits.
 
+#include "GridTexts.h"
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
@@ -19,14 +20,6 @@
 using namespace Fixture;
 
 namespace {
-
-QStringList rowTexts(QTableWidget *grid, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < grid->columnCount(); ++column)
-        texts << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
-    return texts;
-}
 
 bool valuesEmpty(QTableWidget *grid)
 {

@@ -1,12 +1,14 @@
 // "Analiza prosta" of an analysis without norms as the user sees it: shown for a range,
 // its grid and messages, and its three printouts read back from PDF.
 
+#include "GridTexts.h"
 #include "PdfText.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 #include "WithoutNormsFixture.h"
 
-#include "results/SimpleAn.h"
+#include "analysis/UInputDatesSz.h"
+#include "results/ResultGrid.h"
 #include "results/USimpleAnSz.h"
 
 #include <QPushButton>
@@ -17,14 +19,6 @@
 using namespace Fixture;
 
 namespace {
-
-QStringList rowTexts(QTableWidget *grid, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < grid->columnCount(); ++column)
-        texts << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
-    return texts;
-}
 
 QStringList headings(QTableWidget *grid)
 {
@@ -123,13 +117,13 @@ private slots:
         QTest::addColumn<QStringList>("refusals");
         QTest::addColumn<int>("filledRows");
         const QString missing = TSimpleAnSz::missingProductsMessage({QStringLiteral("Sól")}, WeightKind::Edible);
-        const QString noData = TSimpleAnForm::noDataInRangeMessage();
+        const QString noData = ResultGrid::noDataInRangeMessage();
         QTest::newRow("range without rows") << kWithoutNormsNumber << 12 << false << QStringList{noData}
                                             << QStringList{noData, noData, noData} << 0;
         // The totals and the product list need no people; only the menu per person does.
         QTest::newRow("nobody counted") << QStringLiteral("BZ/0") << 110 << false
-                                        << QStringList{TSimpleAnForm::noPeopleMessage()}
-                                        << QStringList{QString(), QString(), TSimpleAnForm::noPeopleMessage()} << 4;
+                                        << QStringList{ResultGrid::noPeopleMessage()}
+                                        << QStringList{QString(), QString(), ResultGrid::noPeopleMessage()} << 4;
         QTest::newRow("a product without its edible row") << kWithoutNormsNumber << 15 << true
                                                           << QStringList{missing, noData}
                                                           << QStringList{noData, noData, noData} << 0;
@@ -192,7 +186,7 @@ private slots:
         printed.attach(window);
         window.setRequest({QStringLiteral("BZ/0"), 20, WeightKind::Market});
         window.show();
-        QCOMPARE(messages.lastText(), TSimpleAnForm::noPeopleMessage());
+        QCOMPARE(messages.lastText(), ResultGrid::noPeopleMessage());
         window.findChild<QPushButton *>(QStringLiteral("ReportBut"))->click();
         // Day 2: 300 g milk (180 kcal) and 100 g bread (250 kcal).
         QCOMPARE(linesOf(printed.text(), QStringLiteral("Energia")), QStringList{QStringLiteral("Energia [kcal] 430,00")});
@@ -277,6 +271,35 @@ private slots:
                  QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach jadalnych, więc analiza ich nie "
                                 "liczy:\nSól\n\nTe produkty własne nie mają wpisanych wartości o wagach jadalnych, "
                                 "więc analiza liczy je jako zero:\nChleb"));
+    }
+
+    void headerOfTheFirmAndTheOpenAnalysis()
+    {
+        TestDatabase t;
+        const QString firm = QStringLiteral("Kuchnia Centralna");
+        const QString firmAddress = QStringLiteral("ul. Długa 2, Kraków");
+
+        // No analysis window open: the firm alone.
+        const Reports::AnalysisHeaderTexts firmOnly = TSimpleAnSz::headerTextsOf(firm, firmAddress, nullptr);
+        QCOMPARE(firmOnly.firmName, firm);
+        QCOMPARE(firmOnly.firmAddress, firmAddress);
+        for (const QString &text : {firmOnly.analysisNumber, firmOnly.placeName, firmOnly.address, firmOnly.zipCode,
+                                    firmOnly.city})
+            QVERIFY(text.isEmpty());
+
+        WithoutNormsModel model;
+        model.number = kWithoutNormsNumber;
+        model.place = Place{0, QStringLiteral("Przedszkole nr 5"), QStringLiteral("ul. Łąkowa 3"), QStringLiteral("Łódź"),
+                            QStringLiteral("90-001")};
+        TInputDatesSz window;
+        window.showModel(model);
+        const Reports::AnalysisHeaderTexts header = TSimpleAnSz::headerTextsOf(firm, firmAddress, &window);
+        QCOMPARE(header.firmName, firm);
+        QCOMPARE(header.firmAddress, firmAddress);
+        QCOMPARE(header.analysisNumber, kWithoutNormsNumber);
+        QCOMPARE(header.placeName, QStringLiteral("Przedszkole nr 5"));
+        QCOMPARE(header.addressLine(), QStringLiteral("ul. Łąkowa 3 90-001 Łódź"));
+        QVERIFY(!header.menuDate.isValid()); // the analysis without norms has no menu date
     }
 
     void componentListInGridOrder()
