@@ -2,6 +2,10 @@
 
 #include "db/UDB.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace MenuWorkTables {
 
 QString tableName(int day)
@@ -24,8 +28,74 @@ DayMenus read(TDB &db)
 
 void clear(TDB &db)
 {
+    db.menuRowsChanged();
     for (int day = 1; day <= kAnalysisDays; ++day)
         db.query().exec(QStringLiteral("DELETE FROM %1").arg(tableName(day)));
+}
+
+std::optional<KeptRows> readRows(const QSqlDatabase &connection)
+{
+    KeptRows rows;
+    for (int day = 1; day <= kAnalysisDays; ++day) {
+        QSqlQuery query(connection);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT ID_%1, POSILEK, POZYCJA, ILOSC FROM %1 ORDER BY ID_%1").arg(tableName(day))))
+            return std::nullopt;
+        while (query.next())
+            rows[day - 1] << KeptRow{query.value(0).toInt(), MenuLine{query.value(1).toInt(), query.value(2).toString(),
+                                                                      query.value(3).toString()}};
+    }
+    return rows;
+}
+
+QString restoreRows(const QSqlDatabase &connection, const KeptRows &rows)
+{
+    bool any = false;
+    for (const QList<KeptRow> &day : rows)
+        any = any || !day.isEmpty();
+    if (!any)
+        return QString();
+    QSqlDatabase db = connection;
+    if (!db.transaction())
+        return db.lastError().text();
+    QString failure;
+    for (int day = 1; day <= kAnalysisDays && failure.isEmpty(); ++day) {
+        const QString table = tableName(day);
+        if (rows[day - 1].isEmpty())
+            continue;
+        {
+            QSqlQuery count(db);
+            if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !count.next()) {
+                failure = count.lastError().text();
+                break;
+            }
+            if (count.value(0).toInt() > 0)
+                continue;
+        }
+        QSqlQuery insert(db);
+        if (!insert.prepare(QStringLiteral("INSERT INTO %1 (ID_%1, POSILEK, POZYCJA, ILOSC) "
+                                           "VALUES (:BAZA, :POSILEK, :POZYCJA, :ILOSC)")
+                                .arg(table))) {
+            failure = insert.lastError().text();
+            break;
+        }
+        for (const KeptRow &row : rows[day - 1]) {
+            insert.bindValue(QStringLiteral(":BAZA"), row.key);
+            insert.bindValue(QStringLiteral(":POSILEK"), row.line.meal);
+            insert.bindValue(QStringLiteral(":POZYCJA"), row.line.position);
+            insert.bindValue(QStringLiteral(":ILOSC"), row.line.amount);
+            if (!insert.exec()) {
+                failure = insert.lastError().text();
+                break;
+            }
+        }
+    }
+    if (failure.isEmpty() && db.commit())
+        return QString();
+    if (failure.isEmpty())
+        failure = db.lastError().text();
+    db.rollback();
+    return failure;
 }
 
 namespace {
@@ -38,6 +108,7 @@ void requireMeal(const MenuLine &line)
 
 void insertLine(TDB &db, int day, const MenuLine &line)
 {
+    db.menuRowsChanged();
     db.query()
         .prepare(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES (:POSILEK, :POZYCJA, :ILOSC)")
                      .arg(tableName(day)))
@@ -81,6 +152,7 @@ void insertPosition(TDB &db, int day, const MenuLine &line)
 void updatePosition(TDB &db, int day, int key, const MenuLine &line)
 {
     requireMeal(line);
+    db.menuRowsChanged();
     db.query()
         .prepare(QStringLiteral("UPDATE %1 SET POSILEK = :POSILEK, POZYCJA = :POZYCJA, ILOSC = :ILOSC "
                                 "WHERE ID_%1 = :BAZA")
@@ -94,6 +166,7 @@ void updatePosition(TDB &db, int day, int key, const MenuLine &line)
 
 void deletePosition(TDB &db, int day, int key)
 {
+    db.menuRowsChanged();
     db.query()
         .prepare(QStringLiteral("DELETE FROM %1 WHERE ID_%1 = :BAZA").arg(tableName(day)))
         .bind(QStringLiteral("BAZA"), key)

@@ -1,11 +1,15 @@
 #pragma once
 // The per-day menu work tables JADL1..JADL10: the menu of the analysis being edited. The
-// callers commit each change as they make it.
+// callers commit each change as they make it. Each connection has its own rows of these
+// tables, gone when it ends; every change goes through here so that the data module can
+// give a new connection the rows back (TDB::menuRowsChanged).
 
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
+class QSqlDatabase;
 class TDB;
 
 constexpr int kAnalysisDays = 10;
@@ -39,6 +43,23 @@ DayMenus read(TDB &db);
 void clear(TDB &db);
 // Empties the ten tables and writes the given lines into them.
 void replace(TDB &db, const DayMenus &menus);
+
+// Every row of the ten tables with its key, day by day, in key order.
+struct KeptRow {
+    int key = 0;
+    MenuLine line;
+
+    friend bool operator==(const KeptRow &, const KeptRow &) = default;
+};
+using KeptRows = std::array<QList<KeptRow>, kAnalysisDays>;
+// Read on the connection outside the data module's transaction; nothing when a table
+// cannot be read.
+std::optional<KeptRows> readRows(const QSqlDatabase &connection);
+// Writes the rows into those of the ten tables that have none on the connection (a new
+// connection has none; a table still shared by every connection keeps what it holds),
+// keeping their keys, in one transaction of its own. Empty when done, else the
+// database's text (nothing was written).
+QString restoreRows(const QSqlDatabase &connection, const KeptRows &rows);
 
 // The list of day 1..10: the positions whose meal is in POSILKI, in meal order and, within
 // a meal, in the order they were entered.

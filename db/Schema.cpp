@@ -5,8 +5,11 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <ibase.h>
 
 namespace Schema {
 
@@ -37,10 +40,13 @@ QString componentBlock(const QString &type)
 struct Table {
     QString name;
     QStringList columns; // "NAME TYPE", in table order; "@block TYPE" stands for the components
+    // A global temporary table: each connection sees only the rows it wrote, kept until it ends.
+    bool perConnection = false;
 };
 
-// The columns added after databases were first made end their tables.
-QString createTable(const Table &table)
+// The columns added after databases were first made end their tables. verb is CREATE or
+// RECREATE (drops the table of that name first).
+QString createTable(const Table &table, const QString &verb = QStringLiteral("CREATE"))
 {
     QStringList lines;
     for (const QString &column : table.columns) {
@@ -52,7 +58,10 @@ QString createTable(const Table &table)
     for (const AddedColumn &added : addedColumns())
         if (added.table == table.name)
             lines << QStringLiteral("  %1 %2").arg(added.column, added.type);
-    return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table.name, lines.join(QStringLiteral(",\n")));
+    if (table.perConnection)
+        return QStringLiteral("%1 GLOBAL TEMPORARY TABLE %2 (\n%3\n) ON COMMIT PRESERVE ROWS")
+            .arg(verb, table.name, lines.join(QStringLiteral(",\n")));
+    return QStringLiteral("%1 TABLE %2 (\n%3\n)").arg(verb, table.name, lines.join(QStringLiteral(",\n")));
 }
 
 QList<Table> storedTables()
@@ -176,6 +185,18 @@ QList<Table> storedTables()
     return tables;
 }
 
+const QStringList &productRowColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("AN_NO ") + kDocumentKey, QStringLiteral("PRODUCT ") + kProductName,
+        QStringLiteral("QUANTITY ") + kDecimal, QStringLiteral("DAY_NO INTEGER"),
+        QStringLiteral("ZRODLO ") + kSourceCode, QStringLiteral("POS ") + text(2)};
+    return columns;
+}
+
+// The menu work tables and the scratch tables of the analyses and printouts. Their rows
+// belong to the connection that wrote them: workstations sharing a database on a server
+// each keep their own menu and scratch rows, and one's rows never lock another's run.
 QList<Table> workTables()
 {
     QList<Table> tables;
@@ -237,24 +258,40 @@ QList<Table> workTables()
         tables << Table{QStringLiteral("TEMPWT"), columns};
         tables << Table{QStringLiteral("TEMPW"), columns.mid(0, 4)};
     }
-    const QStringList productRowColumns{
-        QStringLiteral("AN_NO ") + kDocumentKey, QStringLiteral("PRODUCT ") + kProductName,
-        QStringLiteral("QUANTITY ") + kDecimal, QStringLiteral("DAY_NO INTEGER"),
-        QStringLiteral("ZRODLO ") + kSourceCode, QStringLiteral("POS ") + text(2)};
-    tables << Table{QStringLiteral("ANPRODT"), productRowColumns};
-    // Written by the sibling stock-keeping program; this program only reads it.
-    tables << Table{QStringLiteral("ANPRODIMP"), productRowColumns};
+    tables << Table{QStringLiteral("ANPRODT"), productRowColumns()};
+    for (Table &table : tables)
+        table.perConnection = true;
     return tables;
 }
 
-// Assigns a key from a generator when the inserting statement gives none.
-QString keyTrigger(const QString &table, const QString &column, const QString &generator)
+// Written by the sibling stock-keeping program; this program only reads it.
+QList<Table> outsideTables()
 {
-    return QStringLiteral("CREATE TRIGGER TRG_%1_KEY FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
+    return {Table{QStringLiteral("ANPRODIMP"), productRowColumns()}};
+}
+
+QList<Table> allTables()
+{
+    return storedTables() + workTables() + outsideTables();
+}
+
+// Assigns a key from a generator when the inserting statement gives none.
+QString keyTrigger(const QString &table, const QString &column, const QString &generator,
+                   const QString &verb = QStringLiteral("CREATE"))
+{
+    return QStringLiteral("%4 TRIGGER TRG_%1_KEY FOR %1 ACTIVE BEFORE INSERT POSITION 0 AS\n"
                           "BEGIN\n"
                           "  IF (NEW.%2 IS NULL) THEN NEW.%2 = GEN_ID(%3, 1);\n"
                           "END")
-        .arg(table, column, generator);
+        .arg(table, column, generator, verb);
+}
+
+// The triggers of a work table: the menu work tables number their rows from GEN_JADL.
+QStringList workTableTriggers(const QString &table, const QString &verb = QStringLiteral("CREATE"))
+{
+    if (!table.startsWith(QLatin1String("JADL")))
+        return {};
+    return {keyTrigger(table, QStringLiteral("ID_") + table, QStringLiteral("GEN_JADL"), verb)};
 }
 
 QStringList indexes()
@@ -335,6 +372,100 @@ QStringList addMissingColumns(const QSqlDatabase &database)
     return failures;
 }
 
+QStringList perConnectionTableNames()
+{
+    QStringList names;
+    for (const Table &table : workTables())
+        names << table.name;
+    return names;
+}
+
+namespace {
+
+QString statusText(const ISC_STATUS *status)
+{
+    QString text;
+    char buffer[512];
+    const ISC_STATUS *vector = status;
+    while (fb_interpret(buffer, sizeof buffer, &vector))
+        text += QString::fromLocal8Bit(buffer) + QLatin1Char('\n');
+    return text.trimmed();
+}
+
+// Runs the statements in one transaction of their own on the attachment and commits it.
+// The transaction does not wait: a table another connection has in use is refused at once.
+// Empty when committed, else the server's text (and nothing was changed).
+QString runWithoutWaiting(isc_db_handle attachment, const QStringList &statements)
+{
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle transaction = 0;
+    static const char parameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
+    if (isc_start_transaction(status, &transaction, 1, &attachment, short(sizeof parameters), parameters))
+        return statusText(status);
+    for (const QString &statement : statements) {
+        const QByteArray sql = statement.toUtf8();
+        if (isc_dsql_execute_immediate(status, &attachment, &transaction, 0, sql.constData(), 3, nullptr)) {
+            const QString failure = statusText(status);
+            ISC_STATUS_ARRAY ignored{};
+            isc_rollback_transaction(ignored, &transaction);
+            return failure;
+        }
+    }
+    if (isc_commit_transaction(status, &transaction)) {
+        const QString failure = statusText(status);
+        ISC_STATUS_ARRAY ignored{};
+        isc_rollback_transaction(ignored, &transaction);
+        return failure;
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
+{
+    QSet<QString> wanted;
+    for (const QString &name : perConnectionTableNames())
+        wanted.insert(name);
+    QStringList ordinary;
+    {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        // RDB$RELATION_TYPE: 0 an ordinary table, 4 a global temporary table that keeps
+        // its rows until the connection ends.
+        if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                       "AND COALESCE(RDB$RELATION_TYPE, 0) = 0")))
+            return {query.lastError().text()};
+        while (query.next()) {
+            const QString table = query.value(0).toString().toUpper();
+            if (wanted.contains(table))
+                ordinary << table;
+        }
+    }
+    if (ordinary.isEmpty())
+        return {};
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || !handle.canConvert<isc_db_handle>())
+        return {QStringLiteral("Brak połączenia z bazą danych.")};
+    const auto attachment = handle.value<isc_db_handle>();
+
+    // Their rows are one connection's work, nothing worth keeping: each table is made anew,
+    // on its own, so one that cannot be changed now stays as it was and is tried again at
+    // the next connection.
+    QStringList failures;
+    for (const Table &table : workTables()) {
+        if (!ordinary.contains(table.name))
+            continue;
+        const QString failure = runWithoutWaiting(
+            attachment, QStringList{createTable(table, QStringLiteral("RECREATE"))}
+                            + workTableTriggers(table.name, QStringLiteral("CREATE OR ALTER")));
+        if (!failure.isEmpty())
+            failures << failure;
+    }
+    return failures;
+}
+
 QString recordNumber(const QString &alias)
 {
     // RDB$DB_KEY holds the relation's number in its first bytes, then the upper byte of the
@@ -374,7 +505,7 @@ int textLength(const QString &table, const QString &column)
     static const QRegularExpression varchar(QStringLiteral("^(\\w+) VARCHAR\\((\\d+)\\)"));
     const QString wantedTable = table.toUpper();
     const QString wantedColumn = column.toUpper();
-    for (const Table &candidate : storedTables() + workTables()) {
+    for (const Table &candidate : allTables()) {
         if (candidate.name != wantedTable)
             continue;
         for (const QString &definition : candidate.columns) {
@@ -396,7 +527,7 @@ int textLength(const QString &table, const QString &column)
 QStringList tableNames()
 {
     QStringList names;
-    for (const Table &table : storedTables() + workTables())
+    for (const Table &table : allTables())
         names << table.name;
     return names;
 }
@@ -404,7 +535,7 @@ QStringList tableNames()
 QStringList definitionStatements()
 {
     QStringList statements;
-    for (const Table &table : storedTables() + workTables())
+    for (const Table &table : allTables())
         statements << createTable(table);
     statements << indexes();
     for (const QString &table : normTableNames())
@@ -420,9 +551,8 @@ QStringList definitionStatements()
         const QString table = QString::fromLatin1(name);
         statements << keyTrigger(table, QStringLiteral("ID_") + table, QStringLiteral("GEN_") + table);
     }
-    for (int day = 1; day <= 10; ++day)
-        statements << keyTrigger(QStringLiteral("JADL%1").arg(day), QStringLiteral("ID_JADL%1").arg(day),
-                                 QStringLiteral("GEN_JADL"));
+    for (const Table &table : workTables())
+        statements << workTableTriggers(table.name);
 
     // A norm group takes one IDENT for its rows at every level of its set, so the new
     // value must be above every IDENT in all 16 tables, whatever the import wrote.

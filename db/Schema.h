@@ -40,6 +40,17 @@ QList<AddedColumn> addedColumns();
 // on its own. The database's texts of the statements that failed (a user who may not alter
 // the tables); empty when the database has every column.
 QStringList addMissingColumns(const QSqlDatabase &database);
+// The menu work tables JADL1..JADL10 and the scratch tables: each is a global temporary
+// table whose rows belong to the connection that wrote them and go when it ends, so
+// workstations sharing a database on a server never see or lock each other's rows.
+QStringList perConnectionTableNames();
+// Makes every such table that an older database has as an ordinary table a per-connection
+// one (its rows go: they are one session's work; stored menus live in JADLOSPISY), each
+// table in a step of its own, committed, without waiting for a table another connection
+// has in use. A table that cannot be changed (in use elsewhere, a user who may not alter
+// it) stays an ordinary table, which works as before, and is tried again at the next
+// connection. The database's texts of the failures; empty when every table was made.
+QStringList makeWorkTablesPerConnection(const QSqlDatabase &database);
 // An SQL expression of the number the database gave a row of a table (of the table named
 // alias in the statement, when given): rows written in one go have rising numbers. It
 // numbers the rows an older database stored without their line number, once, and orders

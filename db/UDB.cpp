@@ -1,6 +1,7 @@
 #include "db/UDB.h"
 
 #include "db/EmbeddedEngine.h"
+#include "db/MenuWorkTables.h"
 #include "db/ProgramEnd.h"
 #include "db/Schema.h"
 #include "db/ServerProbe.h"
@@ -97,6 +98,8 @@ void TDB::DataModuleCreate()
 void TDB::setDatabaseName(const QString &name)
 {
     close();
+    // The menu kept for the old database's connection is not the new one's.
+    m_keptMenu.reset();
     m_databaseName = name;
     emit databaseNameChanged(name);
 }
@@ -135,7 +138,17 @@ QSqlDatabase TDB::connection()
     // A database made before a column was added gets it now. Where the user may not alter
     // the tables, the statements that name the column report it when they run.
     Schema::addMissingColumns(db);
+    // A database made when the work tables were shared by every connection gets them per
+    // connection now. A table that cannot be changed now (another workstation has it in
+    // use, a user who may not alter it) is left as it was, working as it always has, and
+    // is tried again at the next connection; nothing is shown.
+    Schema::makeWorkTablesPerConnection(db);
     m_inTransaction = false;
+    m_menuRowsChanged = false;
+    // The menu of the open analysis lives in the work tables of the connection: a new
+    // connection in place of a lost or closed one gets it back.
+    if (m_keptMenu)
+        MenuWorkTables::restoreRows(db, *m_keptMenu);
     return db;
 }
 
@@ -158,6 +171,10 @@ bool TDB::commit(QString *driverError)
         QSqlDatabase db = connection();
         if (db.commit()) {
             m_inTransaction = false;
+            if (m_menuRowsChanged) {
+                m_menuRowsChanged = false;
+                m_keptMenu = MenuWorkTables::readRows(db);
+            }
             return true;
         }
         error = db.lastError().text();
@@ -166,6 +183,8 @@ bool TDB::commit(QString *driverError)
     }
     if (driverError)
         *driverError = error;
+    // The menu's changes of the failed transaction are gone; the kept rows are the menu.
+    m_menuRowsChanged = false;
     // The driver forgets a transaction whose commit failed while the server keeps it
     // (with its locks) open, and the attachment cannot be detached with it; end that
     // attachment from a fresh one so the transaction is rolled back and its locks go.
@@ -207,6 +226,7 @@ bool TDB::CommitTransaction()
 
 void TDB::Rollback()
 {
+    m_menuRowsChanged = false;
     if (!m_inTransaction)
         return;
     if (QSqlDatabase::contains(m_connectionName)) {

@@ -4,6 +4,7 @@
 // connects and starts the transaction, a commit or rollback ends it, and closing
 // without a commit rolls back.
 
+#include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
 #include "db/SqlQuery.h"
 
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 // The user name and password for a database server; an embedded database needs neither.
 struct ServerCredentials {
@@ -52,6 +54,12 @@ public:
     void Rollback();
     // Rolls back and closes the connection (program end, restore).
     void close();
+
+    // The menu work tables hold the menu of the open analysis, and their rows live only as
+    // long as the connection. MenuWorkTables tells of every change it writes; after each
+    // commit that stored one the module keeps the tables' rows, and a new connection to
+    // the same database (after a failed commit, a close) gets them back, keys and all.
+    void menuRowsChanged() { m_menuRowsChanged = true; }
     // Rolls back and closes every data module's connection and removes it from Qt's list
     // of connections (the program's last step on every way out).
     static void closeAll();
@@ -80,6 +88,8 @@ private:
     QString m_connectionName;
     QString m_databaseName;
     bool m_inTransaction = false;
+    bool m_menuRowsChanged = false;
+    std::optional<MenuWorkTables::KeptRows> m_keptMenu;
 };
 
 // The one data module of the program, created at start-up.

@@ -175,7 +175,7 @@ private slots:
         TAnaliza::AppendDayRow(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                      QStringLiteral("I")});
         // A menu edit is committed as it is made.
-        t.db().query().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (1, 'Nowa pozycja', '1')"));
+        MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});
         QVERIFY(t.db().CommitTransaction());
         const AnalysisModel edited = window->toModel();
         messages.clear();

@@ -3,10 +3,13 @@
 #include "StallingServer.h"
 #include "TestSupport.h"
 
+#include "db/EmbeddedEngine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -48,21 +51,62 @@ public:
                && process.state() == QProcess::Running;
     }
 
-    // The database after the program: it opens, and the program's emptying of the menu
-    // work tables at its start was stored.
+    // The database as made when every connection shared the menu work tables: JADL1 an
+    // ordinary table holding a row. The program makes it a table of each connection's own
+    // when it connects at its start.
+    void makeMenuTableShared()
+    {
+        {
+            QSqlQuery ddl(m_database.db().connection());
+            QVERIFY(ddl.exec(QStringLiteral("RECREATE TABLE JADL1 (ID_JADL1 INTEGER NOT NULL PRIMARY KEY, "
+                                            "POSILEK INTEGER, POZYCJA VARCHAR(100), ILOSC VARCHAR(12))")));
+            QVERIFY(ddl.exec(QStringLiteral("INSERT INTO JADL1 VALUES (1, 0, 'Zupa', '250')")));
+        }
+        m_database.db().close();
+        QCOMPARE(menuTableType(), 0);
+        m_sharedMenuTable = true;
+    }
+
+    // The database after the program: it opens, and what the program changed at its start
+    // (the menu work table made its connections' own) was stored.
     void checkDatabase()
     {
         QVERIFY(!QFile::exists(lockPath()));
+        if (m_sharedMenuTable)
+            QCOMPARE(menuTableType(), 4);
         QVERIFY(m_database.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS")).toInt() > 0);
         QCOMPARE(m_database.scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 0);
         m_database.db().Rollback();
     }
 
 private:
+    // RDB$RELATION_TYPE of JADL1 (0 ordinary, 4 each connection's own), read on a connection
+    // of its own: the data module's would make the table each connection's own first.
+    int menuTableType()
+    {
+        const QString name = QStringLiteral("menu-table-type");
+        int type = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+            db.setDatabaseName(m_database.path());
+            if (EmbeddedEngine::openAsOwner(db)) {
+                QSqlQuery query(db);
+                if (query.exec(QStringLiteral("SELECT COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS "
+                                              "WHERE RDB$RELATION_NAME = 'JADL1'"))
+                    && query.next())
+                    type = query.value(0).toInt();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return type;
+    }
+
     TestDatabase m_database;
     QTemporaryDir m_runtime;
     QString m_program;
     bool m_copied = false;
+    bool m_sharedMenuTable = false;
 };
 
 QProcessEnvironment offscreen()
@@ -89,9 +133,7 @@ private slots:
         QFETCH(int, signal);
         ProgramCopy copy;
         QVERIFY(copy.copied());
-        copy.database().exec(QStringLiteral("INSERT INTO JADL1 (POSILEK, POZYCJA, ILOSC) VALUES (0, 'Zupa', '250')"));
-        QVERIFY(copy.database().db().commit());
-        copy.database().db().close();
+        copy.makeMenuTableShared();
 
         QProcess program;
         copy.start(program, offscreen());

@@ -2,10 +2,101 @@
 
 #include "db/Schema.h"
 #include "db/ComponentModel.h"
+#include "db/EmbeddedEngine.h"
+#include "db/MenuWorkTables.h"
 
+#include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QUuid>
+
+namespace {
+
+// RDB$RELATION_TYPE of every table of the program: 0 an ordinary table, 4 a global
+// temporary table whose rows last as long as the connection.
+QMap<QString, int> relationTypes(TDB &db)
+{
+    QMap<QString, int> types;
+    SqlQuery query = db.query();
+    query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS "
+                              "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    while (query.next())
+        types.insert(query.value(0).toString(), query.value(1).toInt());
+    db.Rollback();
+    return types;
+}
+
+// The tables and triggers are those the schema defines: the work tables one set of rows per
+// connection, with the menu tables' key triggers, every other table shared.
+void checkTableKinds(TDB &db)
+{
+    const QMap<QString, int> types = relationTypes(db);
+    const QStringList perConnection = Schema::perConnectionTableNames();
+    QVERIFY(perConnection.contains(QStringLiteral("JADL1")) && perConnection.contains(QStringLiteral("ANPRODTEMP2")));
+    QVERIFY(!perConnection.contains(QStringLiteral("ANPRODIMP")));
+    for (const QString &table : Schema::tableNames())
+        QVERIFY2(types.value(table, -1) == (perConnection.contains(table) ? 4 : 0), qPrintable(table));
+    SqlQuery triggers = db.query();
+    triggers.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'TRG_JADL' "
+                                 "AND RDB$TRIGGER_INACTIVE = 0"));
+    QCOMPARE(triggers.scalar().toInt(), 10);
+    db.Rollback();
+}
+
+// Turns the work tables of the database back into the ordinary tables every connection
+// shared, as databases were made before, and puts a row in each.
+void makeWorkTablesShared(TDB &db)
+{
+    QSqlQuery ddl(db.connection());
+    const QString temporary = QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ");
+    const QStringList statements = Schema::definitionStatements();
+    for (QString statement : statements) {
+        if (!statement.startsWith(temporary))
+            continue;
+        statement.replace(0, temporary.size(), QStringLiteral("RECREATE TABLE "));
+        statement.remove(QStringLiteral(" ON COMMIT PRESERVE ROWS"));
+        QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
+    }
+    for (const QString &statement : statements)
+        if (statement.startsWith(QLatin1String("CREATE TRIGGER TRG_JADL")))
+            QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
+    for (const QString &table : Schema::perConnectionTableNames())
+        if (!table.startsWith(QLatin1String("JADL")))
+            QVERIFY2(ddl.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)), qPrintable(table));
+    for (int day = 1; day <= 10; ++day)
+        QVERIFY(ddl.exec(QStringLiteral("INSERT INTO JADL%1 (POSILEK, POZYCJA) VALUES (0, 'Stara pozycja')").arg(day)));
+}
+
+// A workstation with the older program: a connection of its own, not through a data module.
+class OlderWorkstation {
+public:
+    explicit OlderWorkstation(const QString &path)
+        : m_name(QStringLiteral("older-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+        db.setDatabaseName(path);
+        m_open = EmbeddedEngine::openAsOwner(db);
+    }
+    ~OlderWorkstation()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool isOpen() const { return m_open; }
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    bool m_open = false;
+};
+
+} // namespace
 
 class TestSchema : public QObject {
     Q_OBJECT
@@ -44,6 +135,69 @@ private slots:
         for (const QString &table : expected)
             QVERIFY2(actual.contains(table), qPrintable(table));
         QCOMPARE(actual.size(), expected.size());
+        checkTableKinds(t.db());
+    }
+
+    // A database made when every connection shared the work tables gets them per connection
+    // when it is opened; their old rows go, and they work as a new database's do.
+    void olderDatabaseGetsWorkTablesPerConnection()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        makeWorkTablesShared(t.db());
+        QCOMPARE(relationTypes(t.db()).value(QStringLiteral("JADL1")), 0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADL3")).toInt(), 1);
+        t.db().Rollback();
+        t.db().close();
+
+        checkTableKinds(t.db());
+        QVERIFY(Schema::makeWorkTablesPerConnection(t.db().connection()).isEmpty());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADL3")).toInt(), 0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMPZ")).toInt(), 0);
+        MenuWorkTables::insertPosition(t.db(), 3, MenuLine{2, QStringLiteral("Zupa"), QStringLiteral("1 talerz")});
+        QVERIFY(t.db().commit());
+        QCOMPARE(MenuWorkTables::dayList(t.db(), 3).size(), 1);
+        QVERIFY(MenuWorkTables::dayList(t.db(), 3).first().key > 0);
+        TDB other;
+        other.setDatabaseName(t.path());
+        QCOMPARE(MenuWorkTables::dayList(other, 3).size(), 0);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    // A work table that another workstation has in use cannot be made anew: the program
+    // opens the database without waiting for it and without a message, uses that table
+    // as before, and makes it at a later opening when nobody holds it.
+    void workTableInUseElsewhereIsMadeLater()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        makeWorkTablesShared(t.db());
+        t.db().close();
+        {
+            OlderWorkstation older(t.path());
+            QVERIFY(older.isOpen());
+            QSqlDatabase db = older.database();
+            QVERIFY(db.transaction());
+            QSqlQuery reading(db);
+            QVERIFY(reading.exec(QStringLiteral("SELECT POZYCJA FROM JADL1")));
+            QVERIFY(reading.next());
+
+            const QStringList failures = Schema::makeWorkTablesPerConnection(t.db().connection());
+            QCOMPARE(failures.size(), 1);
+            const QMap<QString, int> types = relationTypes(t.db());
+            QCOMPARE(types.value(QStringLiteral("JADL1")), 0);
+            QCOMPARE(types.value(QStringLiteral("JADL2")), 4);
+            QCOMPARE(types.value(QStringLiteral("TEMPZ")), 4);
+            // The shared table works as it always has.
+            MenuWorkTables::insertPosition(t.db(), 1, MenuLine{1, QStringLiteral("Jogurt"), QStringLiteral("1")});
+            QVERIFY(t.db().commit());
+            QCOMPARE(MenuWorkTables::dayList(t.db(), 1).size(), 2);
+            reading.finish();
+            db.commit();
+        }
+        t.db().close();
+        checkTableKinds(t.db());
+        QVERIFY(messages.messages().isEmpty());
     }
 
     void leadingColumnsInOrder_data()
