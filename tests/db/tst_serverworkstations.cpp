@@ -42,6 +42,9 @@ namespace {
 // for ever on the other's lock).
 constexpr int kStepLimitMs = 60000;
 
+// Ends what keeps a workstation's step waiting (the server), so that the step fails.
+std::function<void()> g_whenAStepHangs;
+
 // Which workstation the running thread is: 0 the test's own, 1 and 2 the stations.
 thread_local int t_station = 0;
 
@@ -125,7 +128,15 @@ public:
     {
         post([this, job = std::move(job)] { job(*m_db); });
     }
-    bool wait() { return m_finished.tryAcquire(1, kStepLimitMs); }
+    bool wait()
+    {
+        if (m_finished.tryAcquire(1, kStepLimitMs))
+            return true;
+        if (g_whenAStepHangs)
+            g_whenAStepHangs();
+        m_finished.acquire();
+        return false;
+    }
     bool run(std::function<void(TDB &)> job)
     {
         start(std::move(job));
@@ -295,6 +306,7 @@ private slots:
         m_server = std::make_unique<PrivateFirebirdServer>();
         if (!m_server->running())
             QSKIP(qPrintable(m_server->failure()));
+        g_whenAStepHangs = [this] { m_server->stop(); };
         // The program takes the server's user and password from here when its INI file
         // names none.
         m_user = qgetenv("ISC_USER");
@@ -305,6 +317,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        g_whenAStepHangs = {};
         m_server.reset();
         for (const auto &[name, value] : {std::pair{"ISC_USER", m_user}, std::pair{"ISC_PASSWORD", m_password}})
             value.isEmpty() ? qunsetenv(name) : qputenv(name, value);

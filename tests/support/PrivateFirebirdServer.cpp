@@ -270,6 +270,8 @@ QString PrivateFirebirdServer::startServer(const Installation &installation)
 
 void PrivateFirebirdServer::stop()
 {
+    if (m_failure.isEmpty())
+        m_failure = QStringLiteral("The Firebird server was stopped.");
     if (m_process.state() == QProcess::NotRunning)
         return;
     const pid_t group = pid_t(m_process.processId());

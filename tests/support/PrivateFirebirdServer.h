@@ -29,6 +29,9 @@ public:
     QString password() const { return m_password; }
     // The program's name of a database file on this server: "127.0.0.1/<port>:<path>".
     QString databaseName(const QString &path) const;
+    // Stops the server before its time (a test whose client waits for ever on it); its
+    // clients' calls then fail.
+    void stop();
 
     // What the installed Firebird offers, from the package lists (else the usual places).
     struct Installation {
@@ -48,7 +51,6 @@ private:
     QString createSecurityDatabase(const Installation &installation);
     QString startServer(const Installation &installation);
     QProcessEnvironment serverEnvironment() const;
-    void stop();
 
     QTemporaryDir m_root;
     QString m_password;
