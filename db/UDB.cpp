@@ -67,8 +67,20 @@ QString TDB::readServerPrefix(const QString &iniFilePath)
     return ini.value(QStringLiteral("SERWER/S")).toString();
 }
 
+bool TDB::namesWholeDatabase(const QString &value)
+{
+    // A prefix ends with the separator that comes before the path ("host:", "host/3051:",
+    // "inet://host/"); a whole name goes on to a file (or an alias) after a server part,
+    // or is an absolute path of this computer.
+    if (value.isEmpty() || value.endsWith(QLatin1Char(':')) || value.endsWith(QLatin1Char('/')))
+        return false;
+    return !ServerProbe::isEmbedded(value) || QDir::isAbsolutePath(value);
+}
+
 QString TDB::composeDatabaseName(const QString &prefix, const QString &programDir)
 {
+    if (namesWholeDatabase(prefix))
+        return prefix;
     QString dir = QDir::toNativeSeparators(programDir);
     if (!dir.endsWith(QDir::separator()))
         dir += QDir::separator();

@@ -71,7 +71,13 @@ public:
     // section SERWER, key S; a missing file or key gives the empty prefix.
     static QString iniFilePath(const QString &programFilePath);
     static QString readServerPrefix(const QString &iniFilePath);
+    // The value of S followed by the program's folder and ZODA.GDB ("serwer:" gives
+    // "serwer:/opt/zoda/ZODA.GDB"), unless the value names the whole database.
     static QString composeDatabaseName(const QString &prefix, const QString &programDir);
+    // Whether a value of S names the whole database: a server part followed by a file or
+    // an alias ("serwer:/srv/zoda/ZODA.GDB", "serwer/3051:zoda"), or an absolute path of
+    // this computer ("/srv/zoda/ZODA.GDB"). A value ending with ':' or '/' is a prefix.
+    static bool namesWholeDatabase(const QString &value);
     // The credentials for a server: keys User and Password of the INI file's SERWER
     // section, else ISC_USER / ISC_PASSWORD. There is no built-in password.
     static ServerCredentials serverCredentials();

@@ -17,6 +17,7 @@ zoda_packages=(
   cmake g++ make
   qt6-base-dev libqt6sql6-ibase
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
+  firebird3.0-server
   poppler-utils fonts-liberation2 qt6-translations-l10n xvfb
 )
 
@@ -30,7 +31,23 @@ zoda_install_packages() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  # The server package's set-up starts the system's Firebird service and gives SYSDBA a
+  # random password (the question is not asked without a terminal). Where no init system
+  # runs (a container), starting the service could fail the install or leave a server
+  # behind, so it is not started there: the tests start a server of their own, and the
+  # program works through the embedded engine unless its INI file names a server.
+  local policy=/usr/sbin/policy-rc.d
+  local own_policy=""
+  if [ ! -d /run/systemd/system ] && [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+    $sudo chmod 755 "$policy"
+    own_policy=1
+  fi
+  local status=0
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}" </dev/null || status=$?
+  if [ -n "$own_policy" ]; then $sudo rm -f "$policy"; fi
+  return $status
 }
 
 zoda_build() {

@@ -60,6 +60,37 @@ private slots:
         QCOMPARE(TDB::composeDatabaseName(prefix, dir.path()), prefix + dir.path() + QStringLiteral("/ZODA.GDB"));
     }
 
+    void databaseNameFromTheValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected"); // <dir> stands for the program's folder
+        QTest::newRow("empty: the file beside the program") << "" << "<dir>/ZODA.GDB";
+        QTest::newRow("server prefix") << "serwer:" << "serwer:<dir>/ZODA.GDB";
+        QTest::newRow("server and port prefix") << "serwer/3051:" << "serwer/3051:<dir>/ZODA.GDB";
+        QTest::newRow("v6 address prefix") << "[::1]:" << "[::1]:<dir>/ZODA.GDB";
+        QTest::newRow("url prefix") << "inet://serwer/" << "inet://serwer/<dir>/ZODA.GDB";
+        QTest::newRow("prefix without separator kept as a prefix") << "serwer" << "serwer<dir>/ZODA.GDB";
+        QTest::newRow("relative path kept as a prefix") << "dane" << "dane<dir>/ZODA.GDB";
+        QTest::newRow("server path ending with a separator kept as a prefix")
+            << "serwer:/srv/zoda/" << "serwer:/srv/zoda/<dir>/ZODA.GDB";
+        QTest::newRow("whole name on a server") << "serwer:/srv/zoda/ZODA.GDB" << "serwer:/srv/zoda/ZODA.GDB";
+        QTest::newRow("whole name on a server and port")
+            << "serwer/3051:/srv/zoda/ZODA.GDB" << "serwer/3051:/srv/zoda/ZODA.GDB";
+        QTest::newRow("whole name on a v6 address") << "[::1]/3051:/srv/ZODA.GDB" << "[::1]/3051:/srv/ZODA.GDB";
+        QTest::newRow("whole name as url") << "inet://serwer:3051//srv/ZODA.GDB" << "inet://serwer:3051//srv/ZODA.GDB";
+        QTest::newRow("alias on a server") << "serwer:zoda" << "serwer:zoda";
+        QTest::newRow("file of this computer elsewhere") << "/srv/zoda/ZODA.GDB" << "/srv/zoda/ZODA.GDB";
+    }
+    void databaseNameFromTheValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        const QString dir = QStringLiteral("/opt/zoda");
+        expected.replace(QStringLiteral("<dir>"), dir);
+        QCOMPARE(TDB::composeDatabaseName(value, dir), expected);
+        QCOMPARE(TDB::composeDatabaseName(value, dir + QLatin1Char('/')), expected);
+    }
+
     void iniBesideAProgramWithExtension()
     {
         QCOMPARE(TDB::iniFilePath(QStringLiteral("/opt/zoda/Zoda.exe")), QStringLiteral("/opt/zoda/ZodaStale.INI"));

@@ -1,0 +1,673 @@
+// Several workstations on one database through a Firebird server: a server of the test's
+// own serves a fresh database, and each workstation is a data module of its own (its own
+// connection and transaction), most of them working in a thread of their own so that
+// their saves and analyses meet on the server as two computers' would.
+
+#include "AnalysisFixtures.h"
+#include "PrivateFirebirdServer.h"
+#include "SimpleAnalysisFixture.h"
+#include "TestSupport.h"
+
+#include "analysis/AnalysisStorage.h"
+#include "analysis/RecipeStorage.h"
+#include "app/AnalysisDocuments.h"
+#include "db/MenuWorkTables.h"
+#include "db/Numbers.h"
+#include "db/TransactionGuard.h"
+#include "db/UDB.h"
+#include "engine/SimpleAnalysisEngine.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+using namespace AnalysisFixtures;
+
+// The results of both storages are compared as numbers.
+static_assert(int(RecipeStorage::SaveResult::Saved) == int(AnalysisStorage::SaveResult::Saved)
+              && int(RecipeStorage::SaveResult::Declined) == int(AnalysisStorage::SaveResult::Declined)
+              && int(RecipeStorage::SaveResult::Failed) == int(AnalysisStorage::SaveResult::Failed));
+
+namespace {
+
+// How long a workstation's step may take before the test gives up on it (a save waiting
+// for ever on the other's lock).
+constexpr int kStepLimitMs = 60000;
+
+// Ends what keeps a workstation's step waiting (the server), so that the step fails.
+std::function<void()> g_whenAStepHangs;
+
+// Which workstation the running thread is: 0 the test's own, 1 and 2 the stations.
+thread_local int t_station = 0;
+
+bool mentionsAnotherWorkstation(const QString &text)
+{
+    return text.contains(QStringLiteral("stanowisk"), Qt::CaseInsensitive);
+}
+
+// The server's own words, which the user must never get as the message.
+bool serverWords(const QString &text)
+{
+    for (const char *words : {"update conflict", "deadlock", "concurrent update", "lock conflict"})
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Records the message boxes of every workstation, each under its own number, and answers
+// them: a question that says another workstation changed the document gets the answer
+// set for it, any other question "Tak", a message its default button.
+class StationMessages {
+public:
+    StationMessages()
+    {
+        Msg::setHandler([this](const Msg::Request &request) {
+            QMutexLocker lock(&m_mutex);
+            m_messages[t_station] << request;
+            if (request.buttons & QMessageBox::Yes)
+                return mentionsAnotherWorkstation(request.text) ? m_otherStationAnswer : QMessageBox::Yes;
+            return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+        });
+    }
+    ~StationMessages() { Msg::setHandler({}); }
+
+    void answerOtherStationQuestion(QMessageBox::StandardButton answer) { m_otherStationAnswer = answer; }
+    QList<Msg::Request> of(int station) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_messages[station];
+    }
+    QString textsOf(int station) const
+    {
+        QStringList texts;
+        for (const Msg::Request &request : of(station))
+            texts << request.text;
+        return texts.join(QStringLiteral(" | "));
+    }
+
+private:
+    mutable QMutex m_mutex;
+    std::array<QList<Msg::Request>, 3> m_messages;
+    QMessageBox::StandardButton m_otherStationAnswer = QMessageBox::No;
+};
+
+// A workstation: a thread of its own with a data module made, used and ended in it.
+class Station {
+public:
+    Station(int id, const QString &databaseName)
+    {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        post([this, id, databaseName] {
+            t_station = id;
+            m_db = std::make_unique<TDB>();
+            m_db->setDatabaseName(databaseName);
+        });
+        wait();
+    }
+    ~Station()
+    {
+        post([this] { m_db.reset(); });
+        wait();
+        m_thread.quit();
+        m_thread.wait();
+    }
+    Station(const Station &) = delete;
+    Station &operator=(const Station &) = delete;
+
+    // Starts the job in the workstation's thread; wait() waits for its end.
+    void start(std::function<void(TDB &)> job)
+    {
+        post([this, job = std::move(job)] { job(*m_db); });
+    }
+    bool wait()
+    {
+        if (m_finished.tryAcquire(1, kStepLimitMs))
+            return true;
+        if (g_whenAStepHangs)
+            g_whenAStepHangs();
+        m_finished.acquire();
+        return false;
+    }
+    bool run(std::function<void(TDB &)> job)
+    {
+        start(std::move(job));
+        return wait();
+    }
+    // What a job threw (the database's refusals), in order.
+    QStringList errors() const { return m_errors; }
+
+private:
+    void post(std::function<void()> step)
+    {
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this, step = std::move(step)] {
+                try {
+                    step();
+                } catch (const DbError &e) {
+                    m_errors << e.fullText();
+                } catch (const std::exception &e) {
+                    m_errors << QString::fromLocal8Bit(e.what());
+                }
+                m_finished.release();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QThread m_thread;
+    QObject m_context;
+    QSemaphore m_finished;
+    std::unique_ptr<TDB> m_db;
+    QStringList m_errors;
+};
+
+// Lets jobs of both workstations start a step together.
+class StartLine {
+public:
+    void reached()
+    {
+        m_ready.release();
+        m_go.acquire();
+    }
+    void release(int stations)
+    {
+        m_ready.acquire(stations);
+        m_go.release(stations);
+    }
+
+private:
+    QSemaphore m_ready;
+    QSemaphore m_go;
+};
+
+// A recipe card of its own for every number.
+RecipeCard recipeCard(const QString &number, int variant = 0)
+{
+    RecipeCard card;
+    card.number = number;
+    card.book = QStringLiteral("Księga 2/2024");
+    card.title = QStringLiteral("Zupa jarzynowa %1 (wersja %2)").arg(number).arg(variant);
+    card.dishName = QStringLiteral("Zupa jarzynowa z ziemniakami");
+    card.author = QStringLiteral("Anna Żółkiewska");
+    card.date = QDate(2024, 3, 5);
+    card.consumer = RecipeConsumer::Children;
+    card.portionWeight = QStringLiteral("250");
+    card.portions = QString::number(40 + variant);
+    card.time = QStringLiteral("45");
+    card.preparation = QStringLiteral("Warzywa obrać.\nGotować 20 minut.");
+    card.products = {{QStringLiteral("Marchew"), QString::number(40 + variant), QStringLiteral("I")},
+                     {QStringLiteral("Ziemniaki"), QStringLiteral("12,5"), QStringLiteral("W")}};
+    return card;
+}
+
+// The card as the open gives it back: numbers as the database gives them, grams with three decimals.
+RecipeCard reopenedCard(RecipeCard card)
+{
+    auto shortest = [](const QString &text) { return Numbers::formatShortest(*Numbers::parseDecimal(text)); };
+    card.portionWeight = shortest(card.portionWeight);
+    card.portions = shortest(card.portions);
+    card.time = shortest(card.time);
+    for (RecipeProductRow &row : card.products)
+        row.weight = Numbers::formatDecimal(*Numbers::parseDecimal(row.weight), 'f', 3);
+    return card;
+}
+
+// A stored analysis of its own for every number: the sample of its kind with a menu and
+// a first quantity that name it.
+AnalysisModel analysisOf(int kind, const QString &number, int placeId, int variant = 0)
+{
+    AnalysisModel model = sample(kind, number, placeId);
+    model.products[0][0].quantity = QString::number(100 + variant);
+    model.menu[0][0].position = QStringLiteral("Kakao %1 (wersja %2)").arg(number).arg(variant);
+    return model;
+}
+
+// Opening an analysis as its window does: read, its menu into the work tables, committed.
+AnalysisModel openAnalysis(TDB &db, const QString &number)
+{
+    std::optional<AnalysisModel> model = AnalysisStorage(db).load(number);
+    if (!model)
+        throw DbError(QStringLiteral("No analysis %1").arg(number));
+    TransactionGuard guard(db);
+    MenuWorkTables::replace(db, model->menu);
+    if (!guard.commit())
+        throw DbError(QStringLiteral("The menu of %1 was not committed").arg(number));
+    return *model;
+}
+
+// Saving it as its window does: the menu as the work tables hold it.
+AnalysisStorage::SaveResult saveAnalysis(TDB &db, AnalysisModel model)
+{
+    model.menu = MenuWorkTables::read(db);
+    return AnalysisStorage(db).save(model);
+}
+
+// The figures of a simple analysis with norms over the whole menu, as its window shows
+// them. The engine works on the program's data module, so one workstation's run swaps it
+// in while the other waits; their transactions meet on the server all the same.
+QStringList analysisFigures(TDB &db, const QString &number)
+{
+    static QMutex engine;
+    QMutexLocker lock(&engine);
+    TDB *const program = DB;
+    DB = &db;
+    const auto restore = qScopeGuard([program] { DB = program; });
+    const SimpleAnalysisResult result = SimpleAnalysisEngine().compute({number, 1, RangeCodes::kWholeMenu});
+    QStringList figures{QString::number(int(result.stop)), QString::number(result.people),
+                        QString::number(result.totalGrams)};
+    for (int row = 0; row < int(result.rows.size()); ++row)
+        figures << result.cellTexts(row).join(QLatin1Char('|'));
+    return figures;
+}
+
+// Runs the analysis, keeps its figures and ends the transaction as the next commit of
+// anything would; a refusal of the database goes into errors.
+void runAnalysisAndCommit(TDB &db, const QString &number, QList<QStringList> &runs, QStringList &errors)
+{
+    try {
+        runs << analysisFigures(db, number);
+    } catch (const DbError &e) {
+        errors << e.fullText();
+    }
+    QString commitError;
+    if (!db.commit(&commitError))
+        errors << commitError;
+}
+
+} // namespace
+
+class TestServerWorkstations : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PrivateFirebirdServer> m_server;
+    QByteArray m_user;
+    QByteArray m_password;
+
+    // The fresh test database, from now on reached through the server; its server name.
+    QString serve(TestDatabase &t)
+    {
+        const QString name = m_server->databaseName(t.path());
+        t.db().setDatabaseName(name);
+        return name;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<PrivateFirebirdServer>();
+        if (!m_server->running())
+            QSKIP(qPrintable(m_server->failure()));
+        g_whenAStepHangs = [this] { m_server->stop(); };
+        // The program takes the server's user and password from here when its INI file
+        // names none.
+        m_user = qgetenv("ISC_USER");
+        m_password = qgetenv("ISC_PASSWORD");
+        qputenv("ISC_USER", m_server->user().toUtf8());
+        qputenv("ISC_PASSWORD", m_server->password().toUtf8());
+    }
+
+    void cleanupTestCase()
+    {
+        g_whenAStepHangs = {};
+        m_server.reset();
+        for (const auto &[name, value] : {std::pair{"ISC_USER", m_user}, std::pair{"ISC_PASSWORD", m_password}})
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+    void databaseNamedWholeInTheIniOpensThroughTheServer()
+    {
+        TestDatabase t;
+        QTemporaryDir elsewhere; // the workstation's program folder, not the database's
+        const QString ini = TDB::iniFilePath(elsewhere.filePath(QStringLiteral("zoda")));
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[SERWER]\nS=%1\n").arg(m_server->databaseName(t.path())).toUtf8());
+        file.close();
+
+        TDB workstation;
+        workstation.setDatabaseName(TDB::composeDatabaseName(TDB::readServerPrefix(ini), elsewhere.path()));
+        QCOMPARE(workstation.databaseName(), m_server->databaseName(t.path()));
+        SqlQuery query = workstation.query();
+        query.exec(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"));
+        QCOMPARE(query.scalar().toString(), QStringLiteral("WIN1250"));
+    }
+
+    void differentDocumentsSavedAtOnceAreAllKept()
+    {
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+
+        constexpr int kDocuments = 6;
+        std::array<QList<RecipeCard>, 3> cards;
+        std::array<QList<AnalysisModel>, 3> analyses;
+        std::array<QList<int>, 3> results;
+        for (int station : {1, 2})
+            for (int i = 0; i < kDocuments; ++i) {
+                cards[station] << recipeCard(QStringLiteral("R%1/%2").arg(station).arg(i), i);
+                analyses[station] << analysisOf(1 + i % 3, QStringLiteral("AN%1/%2").arg(station).arg(i), place, i);
+            }
+
+        Station first(1, name);
+        Station second(2, name);
+        StartLine startLine;
+        for (Station *station : {&first, &second}) {
+            const int id = station == &first ? 1 : 2;
+            station->start([&, id](TDB &db) {
+                startLine.reached();
+                for (int i = 0; i < kDocuments; ++i) {
+                    results[id] << int(RecipeStorage(db).save(cards[id][i]));
+                    results[id] << int(AnalysisStorage(db).save(analyses[id][i]));
+                }
+            });
+        }
+        startLine.release(2);
+        QVERIFY2(first.wait() && second.wait(), "a workstation's saves did not end");
+
+        for (int station : {1, 2}) {
+            Station &s = station == 1 ? first : second;
+            QVERIFY2(s.errors().isEmpty(), qPrintable(s.errors().join(QLatin1Char('\n'))));
+            QVERIFY2(messages.of(station).isEmpty(), qPrintable(messages.textsOf(station)));
+            QCOMPARE(results[station], QList<int>(2 * kDocuments, int(AnalysisStorage::SaveResult::Saved)));
+        }
+        // Each document reads back as its workstation saved it.
+        t.db().Rollback();
+        for (int station : {1, 2})
+            for (int i = 0; i < kDocuments; ++i) {
+                const std::optional<RecipeCard> card = RecipeStorage(t.db()).load(cards[station][i].number);
+                QVERIFY(card);
+                QCOMPARE(*card, reopenedCard(cards[station][i]));
+                const std::optional<AnalysisModel> analysis = AnalysisStorage(t.db()).load(analyses[station][i].number);
+                QVERIFY(analysis);
+                QVERIFY(sameAnalysis(*analysis, reopened(analyses[station][i])));
+            }
+    }
+
+    void sameDocumentSavedByBoth_data()
+    {
+        QTest::addColumn<bool>("recipe");
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<int>("answer"); // to the question whether to replace the other's version
+        QTest::newRow("analysis, one after the other, not replaced") << false << false << int(QMessageBox::No);
+        QTest::newRow("analysis, one after the other, replaced") << false << false << int(QMessageBox::Yes);
+        QTest::newRow("analysis, at once") << false << true << int(QMessageBox::No);
+        QTest::newRow("recipe card, one after the other, not replaced") << true << false << int(QMessageBox::No);
+        QTest::newRow("recipe card, one after the other, replaced") << true << false << int(QMessageBox::Yes);
+        QTest::newRow("recipe card, at once") << true << true << int(QMessageBox::No);
+    }
+    // Both workstations opened the document and changed it; the later save never replaces
+    // the other's version without a question, a collision is told in Polish, and the stored
+    // document is one of the two versions whole.
+    void sameDocumentSavedByBoth()
+    {
+        QFETCH(bool, recipe);
+        QFETCH(bool, atOnce);
+        QFETCH(int, answer);
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        messages.answerOtherStationQuestion(QMessageBox::StandardButton(answer));
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        const QString number = QStringLiteral("7/2024");
+        if (recipe)
+            QCOMPARE(RecipeStorage(t.db()).save(recipeCard(number)), RecipeStorage::SaveResult::Saved);
+        else
+            QCOMPARE(AnalysisStorage(t.db()).save(analysisOf(1, number, place)), AnalysisStorage::SaveResult::Saved);
+        QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
+
+        Station first(1, name);
+        Station second(2, name);
+        std::array<RecipeCard, 3> cards;
+        std::array<AnalysisModel, 3> analyses;
+        for (int id : {1, 2}) {
+            Station &station = id == 1 ? first : second;
+            QVERIFY(station.run([&, id](TDB &db) {
+                if (recipe) {
+                    cards[id] = RecipeStorage(db).load(number).value();
+                    cards[id].title = QStringLiteral("Zupa ze stanowiska %1").arg(id);
+                    cards[id].products[0].weight = reopenedCard(recipeCard(number, id)).products[0].weight;
+                } else {
+                    analyses[id] = openAnalysis(db, number);
+                    analyses[id].products[0][0].quantity = QString::number(300 + id);
+                    analyses[id].menu[0][0].position = QStringLiteral("Kakao ze stanowiska %1").arg(id);
+                    MenuWorkTables::replace(db, analyses[id].menu);
+                    if (!db.commit())
+                        throw DbError(QStringLiteral("The menu was not committed"));
+                }
+            }));
+        }
+
+        std::array<int, 3> results{};
+        StartLine startLine;
+        auto save = [&](int id) {
+            return [&, id](TDB &db) {
+                if (atOnce)
+                    startLine.reached();
+                results[id] = recipe ? int(RecipeStorage(db).save(cards[id])) : int(saveAnalysis(db, analyses[id]));
+            };
+        };
+        if (atOnce) {
+            first.start(save(1));
+            second.start(save(2));
+            startLine.release(2);
+            QVERIFY2(first.wait() && second.wait(), "a save waited for the other for ever");
+        } else {
+            QVERIFY(first.run(save(1)));
+            QVERIFY(second.run(save(2)));
+        }
+
+        constexpr int saved = int(AnalysisStorage::SaveResult::Saved);
+        constexpr int declined = int(AnalysisStorage::SaveResult::Declined);
+        constexpr int failed = int(AnalysisStorage::SaveResult::Failed);
+        std::array<bool, 3> asked{};
+        for (int id : {1, 2}) {
+            Station &station = id == 1 ? first : second;
+            QVERIFY2(station.errors().isEmpty(), qPrintable(station.errors().join(QLatin1Char('\n'))));
+            bool toldOfCollision = false;
+            for (const Msg::Request &request : messages.of(id)) {
+                QVERIFY2(!serverWords(request.text), qPrintable(request.text));
+                if (!mentionsAnotherWorkstation(request.text))
+                    continue;
+                if (request.buttons & QMessageBox::Yes)
+                    asked[id] = true;
+                else
+                    toldOfCollision = true;
+            }
+            const QString what = QStringLiteral("workstation %1: result %2, messages: %3")
+                                     .arg(id)
+                                     .arg(results[id])
+                                     .arg(messages.textsOf(id));
+            if (results[id] == declined)
+                QVERIFY2(asked[id] && answer == QMessageBox::No, qPrintable(what));
+            else if (results[id] == failed)
+                QVERIFY2(toldOfCollision, qPrintable(what));
+            else
+                QVERIFY2(results[id] == saved, qPrintable(what));
+        }
+        if (!atOnce) {
+            // The first save met nobody's.
+            QCOMPARE(results[1], saved);
+            QVERIFY(!asked[1]);
+        }
+        // Never both saved unless the later one was asked and told to replace.
+        int winner = 0;
+        if (results[1] == saved && results[2] == saved) {
+            QVERIFY2(answer == QMessageBox::Yes && (asked[1] || asked[2]),
+                     qPrintable(QStringLiteral("both saved without a question: %1 | %2")
+                                    .arg(messages.textsOf(1), messages.textsOf(2))));
+            winner = asked[1] ? 1 : 2;
+        } else {
+            QVERIFY(results[1] == saved || results[2] == saved);
+            winner = results[1] == saved ? 1 : 2;
+        }
+
+        t.db().Rollback();
+        if (recipe) {
+            const std::optional<RecipeCard> stored = RecipeStorage(t.db()).load(number);
+            QVERIFY(stored);
+            QCOMPARE(*stored, cards[winner]);
+        } else {
+            const std::optional<AnalysisModel> stored = AnalysisStorage(t.db()).load(number);
+            QVERIFY(stored);
+            QVERIFY(sameAnalysis(*stored, analyses[winner]));
+        }
+    }
+
+    // Each workstation's open analysis keeps its own menu: another workstation opening an
+    // analysis changes neither what the first one's menu tab shows nor what its save stores.
+    void eachWorkstationKeepsTheMenuOfItsOpenAnalysis()
+    {
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        const AnalysisModel an4 = analysisOf(1, QStringLiteral("AN4"), place, 4);
+        const AnalysisModel an2 = analysisOf(2, QStringLiteral("AN2"), place, 2);
+        QCOMPARE(AnalysisStorage(t.db()).save(an4), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(AnalysisStorage(t.db()).save(an2), AnalysisStorage::SaveResult::Saved);
+
+        TDB other;
+        other.setDatabaseName(name);
+        AnalysisDocuments first(t.db(), nullptr);
+        AnalysisDocuments second(other, nullptr);
+        QVERIFY(first.load(an4.number, 0));
+        QVERIFY(second.load(an2.number, 0));
+        // The first workstation's user then adds a position to the menu (committed as made).
+        const MenuLine added{1, QStringLiteral("Kisiel"), QStringLiteral("150 ml")};
+        MenuWorkTables::insertPosition(t.db(), 2, added);
+        QVERIFY(t.db().commit());
+        AnalysisModel an4Edited = reopened(an4);
+        an4Edited.menu[1] << added;
+
+        QCOMPARE(MenuWorkTables::read(t.db()), an4Edited.menu);
+        QCOMPARE(first.save(), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(MenuWorkTables::read(other), an2.menu);
+        QCOMPARE(second.save(), AnalysisStorage::SaveResult::Saved);
+        QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
+
+        t.db().Rollback();
+        QVERIFY(sameAnalysis(AnalysisStorage(t.db()).load(an4.number).value(), an4Edited));
+        QVERIFY(sameAnalysis(AnalysisStorage(t.db()).load(an2.number).value(), reopened(an2)));
+        first.close();
+        second.close();
+    }
+
+    // One workstation analyses its menu again and again while the other opens and saves
+    // analyses: every run's figures are those of the same run alone.
+    void analysisWhileAnotherOpensAndSavesMenus()
+    {
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        Fixture::insertHandWorkedCatalogues();
+        Fixture::insertHandWorkedMenu();
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        const std::array<AnalysisModel, 2> others{analysisOf(1, QStringLiteral("B/1"), place, 1),
+                                                  analysisOf(1, QStringLiteral("B/2"), place, 2)};
+        for (const AnalysisModel &model : others)
+            QCOMPARE(AnalysisStorage(t.db()).save(model), AnalysisStorage::SaveResult::Saved);
+
+        Station analysing(1, name);
+        Station editing(2, name);
+        QList<QStringList> alone;
+        QStringList errors;
+        QVERIFY(analysing.run([&](TDB &db) { runAnalysisAndCommit(db, Fixture::kFixtureNumber, alone, errors); }));
+        QVERIFY2(errors.isEmpty() && alone.size() == 1, qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY(alone.first().size() > 3);
+
+        constexpr int kRounds = 6;
+        QList<QStringList> runs;
+        QList<int> saves;
+        StartLine startLine;
+        analysing.start([&](TDB &db) {
+            startLine.reached();
+            for (int i = 0; i < kRounds; ++i)
+                runAnalysisAndCommit(db, Fixture::kFixtureNumber, runs, errors);
+        });
+        editing.start([&](TDB &db) {
+            startLine.reached();
+            for (int i = 0; i < kRounds; ++i) {
+                const AnalysisModel opened = openAnalysis(db, others[i % 2].number);
+                saves << int(saveAnalysis(db, opened));
+            }
+        });
+        startLine.release(2);
+        QVERIFY2(analysing.wait() && editing.wait(), "a workstation waited for the other for ever");
+
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY2(analysing.errors().isEmpty(), qPrintable(analysing.errors().join(QLatin1Char('\n'))));
+        QVERIFY2(editing.errors().isEmpty(), qPrintable(editing.errors().join(QLatin1Char('\n'))));
+        QVERIFY2(messages.of(1).isEmpty() && messages.of(2).isEmpty(),
+                 qPrintable(messages.textsOf(1) + QLatin1Char('\n') + messages.textsOf(2)));
+        QCOMPARE(runs, QList<QStringList>(kRounds, alone.first()));
+        QCOMPARE(saves, QList<int>(kRounds, int(AnalysisStorage::SaveResult::Saved)));
+        t.db().Rollback();
+        for (const AnalysisModel &model : others)
+            QCOMPARE(AnalysisStorage(t.db()).load(model.number).value().menu, model.menu);
+    }
+
+    // Both workstations analyse their own menus at once, each ending its transaction after
+    // a run as the next save would: every run's figures are those of the same run alone.
+    void analysesOnBothWorkstationsEqualTheirRunsAlone()
+    {
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        Fixture::insertHandWorkedCatalogues();
+        Fixture::insertHandWorkedMenu();
+        const QString otherNumber = QStringLiteral("AN/2");
+        Fixture::insertHandWorkedMenu(otherNumber);
+        t.db().query()
+            .prepare(QStringLiteral("UPDATE ANALYSIS SET MULTIPLY = 0.75 WHERE AN_NUMBER = :N"))
+            .bind(QStringLiteral("N"), otherNumber)
+            .exec();
+        QVERIFY(t.db().commit());
+
+        Station first(1, name);
+        Station second(2, name);
+        const std::array<QString, 3> numbers{QString(), Fixture::kFixtureNumber, otherNumber};
+        std::array<QList<QStringList>, 3> alone;
+        std::array<QStringList, 3> errors;
+        for (int id : {1, 2})
+            QVERIFY((id == 1 ? first : second).run([&, id](TDB &db) {
+                runAnalysisAndCommit(db, numbers[id], alone[id], errors[id]);
+            }));
+        QVERIFY2(errors[1].isEmpty() && errors[2].isEmpty(),
+                 qPrintable(errors[1].join(QLatin1Char('\n')) + errors[2].join(QLatin1Char('\n'))));
+        QVERIFY(alone[1].first() != alone[2].first());
+
+        constexpr int kRounds = 6;
+        std::array<QList<QStringList>, 3> runs;
+        StartLine startLine;
+        for (int id : {1, 2})
+            (id == 1 ? first : second).start([&, id](TDB &db) {
+                startLine.reached();
+                for (int i = 0; i < kRounds; ++i)
+                    runAnalysisAndCommit(db, numbers[id], runs[id], errors[id]);
+            });
+        startLine.release(2);
+        QVERIFY2(first.wait() && second.wait(), "a workstation waited for the other for ever");
+
+        for (int id : {1, 2}) {
+            QVERIFY2(errors[id].isEmpty(), qPrintable(errors[id].join(QLatin1Char('\n'))));
+            QVERIFY2(messages.of(id).isEmpty(), qPrintable(messages.textsOf(id)));
+            QCOMPARE(runs[id], QList<QStringList>(kRounds, alone[id].first()));
+        }
+    }
+};
+
+QTEST_MAIN(TestServerWorkstations)
+#include "tst_serverworkstations.moc"

@@ -1,0 +1,60 @@
+#pragma once
+// A Firebird server of the test's own: the installed server program started on a free
+// loopback port with a root folder of its own (its configuration, its lock folder, its
+// security database with a SYSDBA made at start, the plugins of the installation and a
+// copy of the character-set module, without which WIN1250 is refused). It serves any
+// database file the test's user may open, and is stopped (its whole process group)
+// when the object goes; should the test program die, the server dies with it.
+//
+// When the server cannot be started on this machine, running() is false and failure()
+// says why (for QSKIP).
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class PrivateFirebirdServer {
+public:
+    PrivateFirebirdServer();
+    ~PrivateFirebirdServer();
+    PrivateFirebirdServer(const PrivateFirebirdServer &) = delete;
+    PrivateFirebirdServer &operator=(const PrivateFirebirdServer &) = delete;
+
+    bool running() const { return m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
+
+    quint16 port() const { return m_port; }
+    // The server's administrator and the password made for this run.
+    QString user() const { return QStringLiteral("SYSDBA"); }
+    QString password() const { return m_password; }
+    // The program's name of a database file on this server: "127.0.0.1/<port>:<path>".
+    QString databaseName(const QString &path) const;
+    // Stops the server before its time (a test whose client waits for ever on it); its
+    // clients' calls then fail.
+    void stop();
+
+    // What the installed Firebird offers, from the package lists (else the usual places).
+    struct Installation {
+        QString server;     // the server program
+        QString isql;       // the command-line SQL tool, for the security database
+        QString plugins;    // folder of the engine and authentication plugins
+        QString intlModule; // the character-set module (libfbintl.so)
+        QString intlConf;   // its configuration (fbintl.conf)
+        QString messages;   // firebird.msg
+        QString missing() const; // what of the above is not there, for the skip message
+    };
+    static Installation findInstallation();
+
+private:
+    QString start();
+    QString prepareRoot(const Installation &installation);
+    QString createSecurityDatabase(const Installation &installation);
+    QString startServer(const Installation &installation);
+    QProcessEnvironment serverEnvironment() const;
+
+    QTemporaryDir m_root;
+    QString m_password;
+    quint16 m_port = 0;
+    QProcess m_process;
+    QString m_failure;
+};
