@@ -5,7 +5,6 @@
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
-#include "db/TransactionGuard.h"
 #include "db/UDB.h"
 
 #include <QRegularExpression>

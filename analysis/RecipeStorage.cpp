@@ -3,7 +3,6 @@
 #include "analysis/AnalysisStorage.h"
 #include "analysis/DocumentReplace.h"
 #include "db/Numbers.h"
-#include "db/TransactionGuard.h"
 #include "db/UDB.h"
 #include "widgets/MessageBox.h"
 

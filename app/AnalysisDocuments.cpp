@@ -147,7 +147,8 @@ AnalysisStorage::SaveResult AnalysisDocuments::save()
     AnalysisStorage storage(m_db);
     const AnalysisStorage::SaveResult result = storage.save(model, m_window);
     if (result == AnalysisStorage::SaveResult::Saved) {
-        // Stored under this number now: the next save replaces it without asking.
+        // Stored under this number now, as this version: the next save replaces it without
+        // asking unless another workstation has saved it since.
         m_window->setLoaded(model.number, storage.savedVersion());
         markUnchanged();
     }

@@ -150,7 +150,8 @@ WithoutNormsStorage::SaveResult WithoutNormsDocuments::save()
     WithoutNormsStorage storage(m_db);
     const WithoutNormsStorage::SaveResult result = storage.save(model, m_window);
     if (result == WithoutNormsStorage::SaveResult::Saved) {
-        // Stored under this number now: the next save replaces it without asking.
+        // Stored under this number now, as this version: the next save replaces it without
+        // asking unless another workstation has saved it since.
         m_window->setLoaded(model.number, storage.savedVersion());
         markUnchanged();
     }
