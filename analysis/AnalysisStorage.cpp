@@ -1,10 +1,10 @@
 #include "analysis/AnalysisStorage.h"
 
+#include "analysis/DocumentReplace.h"
 #include "analysis/NormChoice.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
-#include "db/TransactionGuard.h"
 #include "db/UDB.h"
 
 #include <QRegularExpression>
@@ -68,7 +68,8 @@ AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QW
         return SaveResult::Refused;
     }
 
-    return replaceRows(m_db, model.number, model.loadedNumber, parent, [&] { writeRows(model); });
+    return replaceRows(m_db, model.number, model.loadedNumber, model.loadedVersion, parent, [&] { writeRows(model); },
+                       &m_savedVersion);
 }
 
 QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
@@ -80,24 +81,37 @@ QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate
 }
 
 AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString &number, const QString &loadedNumber,
-                                                         QWidget *parent, const std::function<void()> &write)
+                                                         qint64 loadedVersion, QWidget *parent,
+                                                         const std::function<void()> &write, qint64 *savedVersion)
 {
-    try {
-        // Replacing the analysis this one was opened from needs no question; any other
-        // stored analysis of the number does, whatever was opened earlier in the run.
-        if (number != loadedNumber && AnalysisStorage(db).headerCount(number) > 0
-            && !Msg::askYesNo(QStringLiteral("Uwaga"),
-                              QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"), parent))
-            return SaveResult::Declined;
-
-        TransactionGuard guard(db);
+    DocumentReplace::Request request;
+    request.rows = kHeaderRows;
+    request.number = number;
+    // Replacing the analysis this one was opened from needs no question unless another
+    // workstation has saved it since; any other stored analysis of the number does,
+    // whatever was opened earlier in the run.
+    if (number == loadedNumber)
+        request.heldVersion = loadedVersion;
+    else
+        request.replaceQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
+                                   QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    request.changedQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
+                               QStringLiteral("Analiza została w międzyczasie zmieniona na innym stanowisku.\n"
+                                              "Czy zastąpić ją swoją wersją?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    switch (DocumentReplace::replace(db, request, parent, [&] {
         deleteRows(db, number);
         write();
-        return guard.commit() ? SaveResult::Saved : SaveResult::Failed;
-    } catch (const DbError &e) {
-        Msg::warning(QStringLiteral("Błąd"), e.fullText(), parent);
-        return SaveResult::Failed;
+    }, savedVersion)) {
+    case DocumentReplace::Outcome::Saved:
+        return SaveResult::Saved;
+    case DocumentReplace::Outcome::Declined:
+        return SaveResult::Declined;
+    case DocumentReplace::Outcome::Failed:
+        break;
     }
+    return SaveResult::Failed;
 }
 
 std::array<double, kAnalysisMeals> AnalysisStorage::shareFractions(const MealShares &shares, double *weight)
@@ -282,6 +296,8 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
 
 std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fallbackKind)
 {
+    // The newest stored version, whenever the shared transaction began.
+    RowVersions::seeNewest(m_db);
     AnalysisModel model;
     model.number = number;
     model.loadedNumber = number;
@@ -289,6 +305,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         const std::optional<StoredHeader> header = readHeader(m_db, number);
         if (!header)
             return std::nullopt;
+        model.loadedVersion = RowVersions::read(m_db, kHeaderRows, number);
         model.place = header->place;
         model.fromDate = header->fromDate;
         model.toDate = header->toDate;

@@ -5,6 +5,7 @@
 // of the number in one transaction.
 
 #include "analysis/AnalysisModel.h"
+#include "db/RowVersions.h"
 
 #include <QVariant>
 #include <functional>
@@ -29,9 +30,16 @@ public:
 
     // Checks the header and every entry first (showing the first fault with the caption
     // "Błąd"); asks before it replaces a stored analysis unless the number is the one the
-    // analysis was opened with; then deletes and writes in one transaction and commits once.
-    // Whatever goes wrong, the stored analysis stays exactly as it was.
+    // analysis was opened with, and asks too when another workstation has saved that one
+    // since it was opened or last saved (model.loadedVersion); then deletes and writes in
+    // one transaction and commits once. Whatever goes wrong, the stored analysis stays
+    // exactly as it was.
     SaveResult save(const AnalysisModel &model, QWidget *parent = nullptr);
+    // The version the last successful save stored (the next save's loadedVersion).
+    qint64 savedVersion() const { return m_savedVersion; }
+
+    // The header rows of an analysis, with or without norms.
+    static constexpr RowVersions::HeaderRows kHeaderRows{"ANALYSIS", "AN_NUMBER"};
 
     // The stored analysis of that number, or nothing when it has no header row. A kind text
     // that names none of the three kinds leaves the kind at fallbackKind. Throws DbError.
@@ -52,11 +60,13 @@ public:
     // Why the dates cannot be stored (one of them is not a date); empty when they can.
     static QString datesProblem(const QDate &fromDate, const QDate &toDate);
     using DayProducts = std::array<QList<DayProductRow>, kAnalysisDays>;
-    // Asks before a number stored by another analysis is replaced (not the loaded one), then
-    // deletes every row of the number and runs write in one transaction, committed once.
-    // Database failures are shown; the stored rows then stay as they were.
-    static SaveResult replaceRows(TDB &db, const QString &number, const QString &loadedNumber, QWidget *parent,
-                                  const std::function<void()> &write);
+    // Asks before a number stored by another analysis is replaced (not the loaded one), or
+    // the loaded one when it is no longer loadedVersion, then deletes every row of the
+    // number and runs write in one transaction, committed once (DocumentReplace). Database
+    // failures are shown; the stored rows then stay as they were. On Saved, *savedVersion
+    // is the version stored.
+    static SaveResult replaceRows(TDB &db, const QString &number, const QString &loadedNumber, qint64 loadedVersion,
+                                  QWidget *parent, const std::function<void()> &write, qint64 *savedVersion);
     // The fractions of the day of the five shares (checked to be numbers) and their sum.
     static std::array<double, kAnalysisMeals> shareFractions(const MealShares &shares, double *weight);
     static void writeProducts(TDB &db, const QString &number, const DayProducts &products);
@@ -83,4 +93,5 @@ private:
     void writeRows(const AnalysisModel &model);
 
     TDB &m_db;
+    qint64 m_savedVersion = 0;
 };

@@ -1,8 +1,8 @@
 #include "analysis/RecipeStorage.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "analysis/DocumentReplace.h"
 #include "db/Numbers.h"
-#include "db/TransactionGuard.h"
 #include "db/UDB.h"
 #include "widgets/MessageBox.h"
 
@@ -92,30 +92,37 @@ void RecipeStorage::deleteRows(TDB &db, const QString &number)
         db.query().prepare(QString::fromLatin1(sql)).bind(QStringLiteral("KEY"), number).exec();
 }
 
-RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *parent)
+RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *parent, qint64 heldVersion)
 {
     const QString fault = problem(card);
     if (!fault.isEmpty()) {
         Msg::warning(QStringLiteral("Błąd"), fault, parent);
         return SaveResult::Refused;
     }
-    try {
-        if (count(card.number) > 0
-            && Msg::show({Msg::Icon::None, QStringLiteral("Uwaga"),
-                          QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
-                         parent)
-                   != QMessageBox::Yes)
-            return SaveResult::Declined;
-
-        TransactionGuard guard(m_db);
+    DocumentReplace::Request request;
+    request.rows = kHeaderRows;
+    request.number = card.number;
+    request.heldVersion = heldVersion;
+    // Asked whenever a card of the number is stored, the one the window was opened from too.
+    request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
+                               QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    request.changedQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
+                               QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\n"
+                                              "Czy zastąpić ją swoją wersją?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    switch (DocumentReplace::replace(m_db, request, parent, [&] {
         deleteRows(m_db, card.number);
         writeRows(card);
-        return guard.commit() ? SaveResult::Saved : SaveResult::Failed;
-    } catch (const DbError &e) {
-        Msg::warning(QStringLiteral("Błąd"), e.fullText(), parent);
-        return SaveResult::Failed;
+    }, &m_version)) {
+    case DocumentReplace::Outcome::Saved:
+        return SaveResult::Saved;
+    case DocumentReplace::Outcome::Declined:
+        return SaveResult::Declined;
+    case DocumentReplace::Outcome::Failed:
+        break;
     }
+    return SaveResult::Failed;
 }
 
 void RecipeStorage::writeRows(const RecipeCard &card)
@@ -165,6 +172,8 @@ void RecipeStorage::writeRows(const RecipeCard &card)
 
 std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *unreadableDate)
 {
+    // The newest stored version, whenever the shared transaction began.
+    RowVersions::seeNewest(m_db);
     RecipeCard card;
     {
         SqlQuery header = m_db.query();
@@ -176,6 +185,7 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
             .exec();
         if (!header.next())
             return std::nullopt;
+        m_version = RowVersions::read(m_db, kHeaderRows, number);
         card.number = textOf(header.value(0));
         card.book = textOf(header.value(1));
         card.title = textOf(header.value(2));

@@ -3,6 +3,8 @@
 // row per product of a portion, keyed by the card number. A save replaces the stored card
 // of the number in one transaction.
 
+#include "db/RowVersions.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -72,13 +74,23 @@ public:
 
     // Checks the card (showing the first fault with the caption "Błąd"), asks before it
     // replaces a stored card of the number, then deletes and writes in one transaction and
-    // commits once. Whatever goes wrong, the stored card stays as it was.
-    SaveResult save(const RecipeCard &card, QWidget *parent = nullptr);
+    // commits once. heldVersion is the version of the stored card of this number that the
+    // window holds (opened or last saved under it; 0 when none): when another workstation
+    // has saved the card since, the question says so instead. Whatever goes wrong, the
+    // stored card stays as it was.
+    SaveResult save(const RecipeCard &card, QWidget *parent = nullptr, qint64 heldVersion = 0);
 
     // The stored card of that number, or nothing when there is none. A stored date that
     // cannot be read leaves the date invalid and its stored text in *unreadableDate.
     // Throws DbError.
     std::optional<RecipeCard> load(const QString &number, QString *unreadableDate = nullptr);
+
+    // The version of the stored card that the last load read or the last successful save
+    // stored (RowVersions).
+    qint64 version() const { return m_version; }
+
+    // The header rows of a card.
+    static constexpr RowVersions::HeaderRows kHeaderRows{"RECEPTURY", "NUMER"};
 
     // How many cards carry the number.
     int count(const QString &number);
@@ -91,4 +103,5 @@ private:
     void writeRows(const RecipeCard &card);
 
     TDB &m_db;
+    qint64 m_version = 0;
 };

@@ -299,6 +299,7 @@ AnalysisModel TAnaliza::toModel() const
     model.kind = m_kind;
     model.number = number();
     model.loadedNumber = m_loadedNumber;
+    model.loadedVersion = m_loadedVersion;
     model.place = m_header->place(PlaceId);
     model.fromDate = m_header->fromEdit()->date();
     model.toDate = m_header->toEdit()->date();
@@ -322,6 +323,7 @@ void TAnaliza::showModel(const AnalysisModel &model)
 {
     applyKind(model.kind);
     m_loadedNumber = model.loadedNumber;
+    m_loadedVersion = model.loadedVersion;
     m_pages->setCurrentIndex(0);
     PlaceId = model.place.id;
     m_header->showHeader(model.number, model.place, model.fromDate, model.toDate);

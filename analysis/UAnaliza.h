@@ -42,7 +42,12 @@ public:
     // The number the window's analysis was opened with or last saved under; empty for a
     // new analysis.
     QString loadedNumber() const { return m_loadedNumber; }
-    void setLoadedNumber(const QString &number) { m_loadedNumber = number; }
+    // After a save: the number and the version (RowVersions) the analysis is stored as now.
+    void setLoaded(const QString &number, qint64 version)
+    {
+        m_loadedNumber = number;
+        m_loadedVersion = version;
+    }
 
     // The analysis as plain data. The menu lines are not part of it: they live in the
     // work tables JADL1..JADL10 while the window is open.
@@ -115,6 +120,7 @@ private:
 
     int m_kind = 0;
     QString m_loadedNumber;
+    qint64 m_loadedVersion = 0; // the stored version of m_loadedNumber the window holds
     std::function<std::optional<Place>()> m_placePicker;
 
     QTabWidget *m_pages = nullptr; // PageControl1

@@ -192,6 +192,7 @@ WithoutNormsModel TInputDatesSz::toModel() const
     WithoutNormsModel model;
     model.number = number();
     model.loadedNumber = m_loadedNumber;
+    model.loadedVersion = m_loadedVersion;
     model.place = m_header->place(PlaceId);
     model.fromDate = m_header->fromEdit()->date();
     model.toDate = m_header->toEdit()->date();
@@ -210,6 +211,7 @@ WithoutNormsModel TInputDatesSz::toModel() const
 void TInputDatesSz::showModel(const WithoutNormsModel &model)
 {
     m_loadedNumber = model.loadedNumber;
+    m_loadedVersion = model.loadedVersion;
     m_pages->setCurrentIndex(0);
     PlaceId = model.place.id;
     m_header->showHeader(model.number, model.place, model.fromDate, model.toDate);
@@ -237,6 +239,7 @@ void TInputDatesSz::startDuplicate()
 {
     m_header->numberEdit()->setReadOnly(false);
     m_loadedNumber.clear();
+    m_loadedVersion = 0;
 }
 
 bool TInputDatesSz::ValidateHeader()

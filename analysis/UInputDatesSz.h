@@ -34,7 +34,12 @@ public:
     // The number the window's analysis was opened with or last saved under; empty for a new
     // or duplicated one.
     QString loadedNumber() const { return m_loadedNumber; }
-    void setLoadedNumber(const QString &number) { m_loadedNumber = number; }
+    // After a save: the number and the version (RowVersions) the analysis is stored as now.
+    void setLoaded(const QString &number, qint64 version)
+    {
+        m_loadedNumber = number;
+        m_loadedVersion = version;
+    }
     // True when "Rynkowe" is chosen: the analyses read market weights, otherwise edible ones.
     bool marketWeights() const;
 
@@ -87,6 +92,7 @@ private:
     QWidget *buildProductsPage();
 
     QString m_loadedNumber;
+    qint64 m_loadedVersion = 0; // the stored version of m_loadedNumber the window holds
     std::function<std::optional<Place>()> m_placePicker;
     QTableWidget *m_popupGrid = nullptr;
 

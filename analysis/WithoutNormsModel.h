@@ -18,6 +18,9 @@ struct WithoutNormsModel {
 
     QString number;       // the analysis number, key of every stored row
     QString loadedNumber; // the number it was opened with; empty for a new or duplicated analysis
+    // The version of the stored analysis of loadedNumber that this one was opened or last
+    // saved as (RowVersions); 0 when it did not come from storage.
+    qint64 loadedVersion = 0;
     Place place;          // place.id is the stored PLACE_ID; the texts are only shown
     QDate fromDate;
     QDate toDate;

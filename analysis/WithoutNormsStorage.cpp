@@ -15,7 +15,8 @@ WithoutNormsStorage::SaveResult WithoutNormsStorage::save(const WithoutNormsMode
         return SaveResult::Refused;
     }
 
-    return AnalysisStorage::replaceRows(m_db, model.number, model.loadedNumber, parent, [&] { writeRows(model); });
+    return AnalysisStorage::replaceRows(m_db, model.number, model.loadedNumber, model.loadedVersion, parent,
+                                        [&] { writeRows(model); }, &m_savedVersion);
 }
 
 void WithoutNormsStorage::writeRows(const WithoutNormsModel &model)
@@ -64,6 +65,8 @@ void WithoutNormsStorage::writeRows(const WithoutNormsModel &model)
 
 std::optional<WithoutNormsModel> WithoutNormsStorage::load(const QString &number)
 {
+    // The newest stored version, whenever the shared transaction began.
+    RowVersions::seeNewest(m_db);
     WithoutNormsModel model;
     model.number = number;
     model.loadedNumber = number;
@@ -71,6 +74,7 @@ std::optional<WithoutNormsModel> WithoutNormsStorage::load(const QString &number
         const std::optional<AnalysisStorage::StoredHeader> header = AnalysisStorage::readHeader(m_db, number);
         if (!header)
             return std::nullopt;
+        model.loadedVersion = RowVersions::read(m_db, AnalysisStorage::kHeaderRows, number);
         model.place = header->place;
         model.fromDate = header->fromDate;
         model.toDate = header->toDate;

@@ -23,9 +23,13 @@ public:
 
     // Checks the header and every entry first (the first fault shown with the caption
     // "Błąd"); asks before it replaces a stored analysis, with or without norms, unless the
-    // number is the one the analysis was opened with; then deletes and writes in one
-    // transaction and commits once. Whatever goes wrong, what was stored stays as it was.
+    // number is the one the analysis was opened with, and asks too when another workstation
+    // has saved that one since it was opened or last saved (model.loadedVersion); then
+    // deletes and writes in one transaction and commits once. Whatever goes wrong, what was
+    // stored stays as it was.
     SaveResult save(const WithoutNormsModel &model, QWidget *parent = nullptr);
+    // The version the last successful save stored (the next save's loadedVersion).
+    qint64 savedVersion() const { return m_savedVersion; }
 
     // The stored analysis of that number, or nothing when it has no header row. Throws DbError.
     std::optional<WithoutNormsModel> load(const QString &number);
@@ -34,4 +38,5 @@ private:
     void writeRows(const WithoutNormsModel &model);
 
     TDB &m_db;
+    qint64 m_savedVersion = 0;
 };

@@ -144,10 +144,12 @@ AnalysisStorage::SaveResult AnalysisDocuments::save()
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
         return AnalysisStorage::SaveResult::Failed;
     }
-    const AnalysisStorage::SaveResult result = AnalysisStorage(m_db).save(model, m_window);
+    AnalysisStorage storage(m_db);
+    const AnalysisStorage::SaveResult result = storage.save(model, m_window);
     if (result == AnalysisStorage::SaveResult::Saved) {
-        // Stored under this number now: the next save replaces it without asking.
-        m_window->setLoadedNumber(model.number);
+        // Stored under this number now, as this version: the next save replaces it without
+        // asking unless another workstation has saved it since.
+        m_window->setLoaded(model.number, storage.savedVersion());
         markUnchanged();
     }
     return result;

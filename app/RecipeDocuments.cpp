@@ -69,6 +69,7 @@ TReceptury *RecipeDocuments::create()
     m_main->OpenReceptury = window;
     setAnalysisReportsEnabled(false);
     m_storedNumber.reset();
+    m_storedVersion = 0;
     markUnchanged();
     return window;
 }
@@ -112,8 +113,9 @@ bool RecipeDocuments::load(const QString &number)
     m_main->AnalysisKind = 4;
     std::optional<RecipeCard> card;
     QString unreadableDate;
+    RecipeStorage storage(m_db);
     try {
-        card = RecipeStorage(m_db).load(number, &unreadableDate);
+        card = storage.load(number, &unreadableDate);
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
         return false;
@@ -134,6 +136,7 @@ bool RecipeDocuments::load(const QString &number)
     }
     window->showCard(*card);
     m_storedNumber = number;
+    m_storedVersion = storage.version();
     markUnchanged();
     if (!card->date.isValid())
         Msg::warning(QStringLiteral("Błąd"),
@@ -148,9 +151,13 @@ RecipeStorage::SaveResult RecipeDocuments::save()
     if (!m_window)
         return RecipeStorage::SaveResult::Refused;
     const RecipeCard card = m_window->toCard();
-    const RecipeStorage::SaveResult result = RecipeStorage(m_db).save(card, m_window);
+    RecipeStorage storage(m_db);
+    // The version the window holds counts only for the card of the number it came from.
+    const qint64 heldVersion = m_storedNumber == card.number ? m_storedVersion : 0;
+    const RecipeStorage::SaveResult result = storage.save(card, m_window, heldVersion);
     if (result == RecipeStorage::SaveResult::Saved) {
         m_storedNumber = card.number;
+        m_storedVersion = storage.version();
         m_unchanged = card;
     }
     return result;

@@ -60,5 +60,6 @@ private:
     QPointer<TReceptury> m_window;
     RecipeCard m_unchanged;
     std::optional<QString> m_storedNumber; // none while the window's card is not stored
+    qint64 m_storedVersion = 0; // the version of the stored card of m_storedNumber the window holds
     bool m_closingWithoutQuestion = false;
 };

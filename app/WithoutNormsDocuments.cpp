@@ -89,6 +89,7 @@ WithoutNormsModel WithoutNormsDocuments::currentState() const
     WithoutNormsModel model = m_window->toModel();
     // A copy made with "Powiel" holds what its original holds: only edits change it.
     model.loadedNumber.clear();
+    model.loadedVersion = 0;
     return model;
 }
 
@@ -146,10 +147,12 @@ WithoutNormsStorage::SaveResult WithoutNormsDocuments::save()
         return WithoutNormsStorage::SaveResult::Refused;
     }
     const WithoutNormsModel model = m_window->toModel();
-    const WithoutNormsStorage::SaveResult result = WithoutNormsStorage(m_db).save(model, m_window);
+    WithoutNormsStorage storage(m_db);
+    const WithoutNormsStorage::SaveResult result = storage.save(model, m_window);
     if (result == WithoutNormsStorage::SaveResult::Saved) {
-        // Stored under this number now: the next save replaces it without asking.
-        m_window->setLoadedNumber(model.number);
+        // Stored under this number now, as this version: the next save replaces it without
+        // asking unless another workstation has saved it since.
+        m_window->setLoaded(model.number, storage.savedVersion());
         markUnchanged();
     }
     return result;

@@ -23,6 +23,23 @@ QString DbError::fullText() const
     return m_userMessage + QStringLiteral("\n\n") + m_driverText.trimmed();
 }
 
+bool DbError::isConcurrentChange(const QString &driverText)
+{
+    // The server's texts of isc_deadlock, isc_update_conflict, isc_lock_conflict and
+    // isc_concurrent_transaction; a conflict reports some of them together.
+    static const char *const texts[] = {"deadlock", "update conflicts with concurrent update",
+                                        "lock conflict on no wait transaction", "concurrent transaction number is"};
+    for (const char *text : texts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString DbError::concurrentChangeMessage()
+{
+    return QStringLiteral("Inne stanowisko zapisuje w tej chwili ten sam dokument. Spróbuj zapisać ponownie za chwilę.");
+}
+
 SqlQuery::SqlQuery(TDB &db)
     : m_db(db)
 {
@@ -158,6 +175,8 @@ SqlQuery &SqlQuery::exec()
             throw DbError(tooLong, m_sql);
         if (driverText.contains(QLatin1String("numeric overflow")))
             throw DbError(QStringLiteral("Liczba jest za duża, by ją zapisać w bazie danych."), m_sql);
+        if (DbError::isConcurrentChange(driverText))
+            throw DbError(DbError::concurrentChangeMessage(), m_sql);
         throw DbError(QStringLiteral("Błąd polecenia bazy danych."), m_sql, driverText);
     }
     return *this;

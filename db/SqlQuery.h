@@ -29,6 +29,13 @@ public:
     // The user message followed by the driver's text, for a message box.
     QString fullText() const override;
 
+    // Whether the server refused a change because another transaction changes or has just
+    // changed the same rows (deadlock, update conflict, lock conflict): another workstation
+    // saving the same document.
+    static bool isConcurrentChange(const QString &driverText);
+    // What the user is told then.
+    static QString concurrentChangeMessage();
+
 private:
     QString m_userMessage;
     QString m_sql;

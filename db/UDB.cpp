@@ -230,9 +230,11 @@ bool TDB::commit(QString *driverError)
 
 bool TDB::CommitTransaction()
 {
-    if (commit())
+    QString error;
+    if (commit(&error))
         return true;
-    Msg::plain(QStringLiteral("Ostrzeżenie"), QStringLiteral("Błąd zapisu danych do bazy."));
+    Msg::plain(QStringLiteral("Ostrzeżenie"), DbError::isConcurrentChange(error) ? DbError::concurrentChangeMessage()
+                                                                                 : QStringLiteral("Błąd zapisu danych do bazy."));
     return false;
 }
 

@@ -48,7 +48,8 @@ public:
     // through driverError.
     bool commit(QString *driverError = nullptr);
     // Commits the shared transaction. On failure rolls back, shows
-    // "Błąd zapisu danych do bazy." and returns false; the caller must stop.
+    // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows,
+    // DbError::concurrentChangeMessage()) and returns false; the caller must stop.
     bool CommitTransaction();
     // Discards everything written since the last commit.
     void Rollback();

@@ -475,6 +475,8 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
         bool saved = true;
         const Timing save = timeRuns(db, runs, [&] {
             saved = saved && storage.save(*model) == AnalysisStorage::SaveResult::Saved;
+            // Saved as a new version: the next run saves over its own save, as a window does.
+            model->loadedVersion = storage.savedVersion();
             return 0;
         });
         if (!saved) {

@@ -177,6 +177,10 @@ private slots:
         QVERIFY(window);
         WithoutNormsModel expected = saved;
         expected.loadedNumber = number;
+        // The version of the stored header it was opened as.
+        expected.loadedVersion =
+            stored(t, QStringLiteral("SELECT RDB$RECORD_VERSION FROM ANALYSIS WHERE AN_NUMBER = :N"), number).toLongLong();
+        QVERIFY(expected.loadedVersion != 0);
         const WithoutNormsModel opened = window->toModel();
         QCOMPARE(opened.place, expected.place);
         QCOMPARE(opened.shares, expected.shares);

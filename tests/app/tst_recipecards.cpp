@@ -6,6 +6,7 @@
 #include "WidgetDriving.h"
 
 #include "analysis/KindSelect.h"
+#include "analysis/RecipeStorage.h"
 #include "analysis/UReceptury.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
@@ -281,6 +282,69 @@ private slots:
         QCOMPARE(child<QComboBox>(window, "CBIdKonsumenta")->currentText(), QStringLiteral("Dzieci do lat 6"));
         QVERIFY(child<QRadioButton>(window, "RadioButton2")->isChecked());
         QCOMPARE(columnTexts(child<QTableWidget>(window, "Produkty"), 1), (QStringList{"12,500", ""}));
+    }
+
+    // The card open in the window was saved meanwhile on another workstation (a connection
+    // of its own): "Zapisz" asks before replacing that version; "Nie" keeps the window and
+    // its entries, "Tak" stores them, and the next save asks only what every save of a
+    // stored card asks.
+    void cardSavedMeanwhileOnAnotherWorkstation()
+    {
+        const QString changed =
+            QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\nCzy zastąpić ją swoją wersją?");
+        const QString exists = QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?");
+        RecipeCard card;
+        card.number = QStringLiteral("R/5");
+        card.title = QStringLiteral("Surówka");
+        card.date = QDate(2024, 3, 5);
+        card.products = {{QStringLiteral("Marchew"), QStringLiteral("100"), QStringLiteral("I")}};
+        QCOMPARE(RecipeStorage(t().db()).save(card), RecipeStorage::SaveResult::Saved);
+        QVERIFY(MainDocuments->loadRecipe(card.number));
+        TReceptury *window = Main->OpenReceptury;
+        QVERIFY(window);
+        auto *documents = MainDocuments->findChild<RecipeDocuments *>();
+        QVERIFY(documents);
+
+        TDB other;
+        other.setDatabaseName(t().path());
+        RecipeStorage elsewhere(other);
+        std::optional<RecipeCard> theirs = elsewhere.load(card.number);
+        QVERIFY(theirs);
+        theirs->title = QStringLiteral("Surówka z jabłkiem");
+        messages().answerNext(QMessageBox::Yes);
+        QCOMPARE(elsewhere.save(*theirs, nullptr, elsewhere.version()), RecipeStorage::SaveResult::Saved);
+        auto storedTitle = [this] {
+            t().db().Rollback();
+            return t().scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R/5'")).toString();
+        };
+
+        auto *title = child<QLineEdit>(window, "MTytul");
+        retypeText(title, QStringLiteral("Surówka z marchwi"));
+        child<QTabWidget>(window, "PCReceptury")->setCurrentIndex(3);
+        messages().clear();
+        messages().answerNext(QMessageBox::No);
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(messages().lastText(), changed);
+        QCOMPARE(storedTitle(), QStringLiteral("Surówka z jabłkiem"));
+        QCOMPARE(Main->OpenReceptury, window);
+        QCOMPARE(title->text(), QStringLiteral("Surówka z marchwi"));
+        QVERIFY(documents->isModified());
+
+        messages().clear();
+        messages().answerNext(QMessageBox::Yes);
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(messages().lastText(), changed);
+        QCOMPARE(storedTitle(), QStringLiteral("Surówka z marchwi"));
+        QVERIFY(!documents->isModified());
+
+        messages().clear();
+        messages().answerNext(QMessageBox::Yes);
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(messages().lastText(), exists);
+        other.close();
     }
 };
 

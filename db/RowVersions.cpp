@@ -1,0 +1,176 @@
+#include "db/RowVersions.h"
+
+#include "db/UDB.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <ibase.h>
+#include <vector>
+
+namespace {
+
+QString statusText(const ISC_STATUS *status)
+{
+    QStringList lines;
+    char buffer[512];
+    const ISC_STATUS *next = status;
+    while (fb_interpret(buffer, sizeof buffer, &next) > 0)
+        lines << QString::fromUtf8(buffer);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// One statement with a single text parameter whose rows give one BIGINT column, run in a
+// transaction of the probe's own. Qt's driver starts its transactions waiting for any lock
+// as long as it takes; this one waits for none.
+class ProbeTransaction {
+public:
+    explicit ProbeTransaction(isc_db_handle attachment)
+        : m_attachment(attachment)
+    {
+        // Read committed, so the newest committed rows count whenever the shared
+        // transaction began; no wait, so a row another transaction holds is a refusal.
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                   isc_tpb_nowait};
+        ISC_STATUS_ARRAY status;
+        if (isc_start_transaction(status, &m_transaction, 1, &m_attachment, short(sizeof tpb), tpb))
+            m_error = statusText(status);
+    }
+    ~ProbeTransaction()
+    {
+        ISC_STATUS_ARRAY status;
+        // Nothing was changed but the locks; rolling back lets go of them.
+        if (m_transaction)
+            isc_rollback_transaction(status, &m_transaction);
+    }
+    ProbeTransaction(const ProbeTransaction &) = delete;
+    ProbeTransaction &operator=(const ProbeTransaction &) = delete;
+
+    QString error() const { return m_error; }
+
+    // The values of the rows; false, with error() saying why, when the statement failed.
+    bool run(const QByteArray &sql, const QString &key, QList<qint64> *values)
+    {
+        if (!m_error.isEmpty())
+            return false;
+        ISC_STATUS_ARRAY status;
+        isc_stmt_handle statement = 0;
+        std::vector<char> outputBuffer(XSQLDA_LENGTH(1));
+        std::vector<char> inputBuffer(XSQLDA_LENGTH(1));
+        auto *output = reinterpret_cast<XSQLDA *>(outputBuffer.data());
+        auto *input = reinterpret_cast<XSQLDA *>(inputBuffer.data());
+        output->version = input->version = SQLDA_VERSION1;
+        output->sqln = input->sqln = 1;
+        QByteArray keyBytes = key.toUtf8();
+        ISC_INT64 value = 0;
+        short valueNull = 0;
+        auto fail = [&] {
+            m_error = statusText(status);
+            if (statement) {
+                ISC_STATUS_ARRAY ignored;
+                isc_dsql_free_statement(ignored, &statement, DSQL_drop);
+            }
+            return false;
+        };
+        if (isc_dsql_allocate_statement(status, &m_attachment, &statement)
+            || isc_dsql_prepare(status, &m_transaction, &statement, 0, sql.constData(), SQL_DIALECT_V6, output)
+            || isc_dsql_describe_bind(status, &statement, SQL_DIALECT_V6, input))
+            return fail();
+        if (input->sqld != 1 || output->sqld != 1) {
+            m_error = QStringLiteral("Błąd programu: nieoczekiwana postać polecenia.");
+            return fail();
+        }
+        // The key goes as text in the character set the server asks it in (the
+        // connection's, UTF8).
+        XSQLVAR &parameter = input->sqlvar[0];
+        parameter.sqltype = SQL_TEXT;
+        parameter.sqllen = short(keyBytes.size());
+        parameter.sqldata = keyBytes.data();
+        parameter.sqlind = nullptr;
+        XSQLVAR &column = output->sqlvar[0];
+        column.sqltype = SQL_INT64 + 1;
+        column.sqlscale = 0;
+        column.sqldata = reinterpret_cast<char *>(&value);
+        column.sqlind = &valueNull;
+        if (isc_dsql_execute(status, &m_transaction, &statement, SQL_DIALECT_V6, input))
+            return fail();
+        ISC_STATUS fetched;
+        while ((fetched = isc_dsql_fetch(status, &statement, SQL_DIALECT_V6, output)) == 0)
+            if (values && valueNull == 0)
+                *values << value;
+        if (fetched != 100)
+            return fail();
+        isc_dsql_free_statement(status, &statement, DSQL_drop);
+        return true;
+    }
+
+private:
+    isc_db_handle m_attachment;
+    isc_tr_handle m_transaction = 0;
+    QString m_error;
+};
+
+qint64 newest(const QList<qint64> &versions)
+{
+    qint64 result = 0;
+    for (qint64 version : versions)
+        result = std::max(result, version);
+    return result;
+}
+
+} // namespace
+
+namespace RowVersions {
+
+void seeNewest(TDB &db)
+{
+    if (!db.inTransaction())
+        return;
+    QString error;
+    if (!db.commit(&error)) {
+        if (DbError::isConcurrentChange(error))
+            throw DbError(DbError::concurrentChangeMessage());
+        throw DbError(QStringLiteral("Błąd zapisu danych do bazy."), QString(), error);
+    }
+}
+
+Probe probe(TDB &db, const HeaderRows &rows, const QString &key)
+{
+    const QVariant handle = db.connection().driver()->handle();
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<isc_db_handle>())
+        throw DbError(QStringLiteral("Błąd programu: brak połączenia z bazą danych Firebird."));
+    const QByteArray where = QByteArray(" FROM ") + rows.table + " WHERE " + rows.keyColumn + " = ?";
+    // The version is read before the lock: locking a row writes a version of its own.
+    const QByteArray read = "SELECT RDB$RECORD_VERSION" + where;
+    const QByteArray lock = read + " WITH LOCK";
+
+    Probe result;
+    ProbeTransaction transaction(handle.value<isc_db_handle>());
+    QList<qint64> versions;
+    if (transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr)) {
+        result.version = newest(versions);
+        return result;
+    }
+    if (DbError::isConcurrentChange(transaction.error())) {
+        result.busy = true;
+        return result;
+    }
+    throw DbError(QStringLiteral("Błąd polecenia bazy danych."), QString::fromLatin1(lock), transaction.error());
+}
+
+qint64 read(TDB &db, const HeaderRows &rows, const QString &key)
+{
+    SqlQuery query = db.query();
+    query.prepare(QStringLiteral("SELECT RDB$RECORD_VERSION FROM %1 WHERE %2 = :KEY")
+                      .arg(QLatin1String(rows.table), QLatin1String(rows.keyColumn)))
+        .bind(QStringLiteral("KEY"), key)
+        .exec();
+    QList<qint64> versions;
+    while (query.next())
+        versions << query.value(0).toLongLong();
+    return newest(versions);
+}
+
+} // namespace RowVersions
