@@ -430,12 +430,15 @@ private slots:
         Station first(1, name);
         Station second(2, name);
         std::array<RecipeCard, 3> cards;
+        std::array<qint64, 3> cardVersions{}; // what each recipe window holds, as the window keeps it
         std::array<AnalysisModel, 3> analyses;
         for (int id : {1, 2}) {
             Station &station = id == 1 ? first : second;
             QVERIFY(station.run([&, id](TDB &db) {
                 if (recipe) {
-                    cards[id] = RecipeStorage(db).load(number).value();
+                    RecipeStorage storage(db);
+                    cards[id] = storage.load(number).value();
+                    cardVersions[id] = storage.version();
                     cards[id].title = QStringLiteral("Zupa ze stanowiska %1").arg(id);
                     cards[id].products[0].weight = reopenedCard(recipeCard(number, id)).products[0].weight;
                 } else {
@@ -455,7 +458,8 @@ private slots:
             return [&, id](TDB &db) {
                 if (atOnce)
                     startLine.reached();
-                results[id] = recipe ? int(RecipeStorage(db).save(cards[id])) : int(saveAnalysis(db, analyses[id]));
+                results[id] = recipe ? int(RecipeStorage(db).save(cards[id], nullptr, cardVersions[id]))
+                                    : int(saveAnalysis(db, analyses[id]));
             };
         };
         if (atOnce) {
