@@ -50,6 +50,11 @@ void bindRange(SqlQuery &query, const PrintoutRange &range, const QStringList &b
     }
 }
 
+bool isSource(const QString &source, QLatin1String code)
+{
+    return comparedName(source) == code;
+}
+
 // Blanks off both ends, as the database's TRIM takes them.
 QString trimBlanks(const QString &text)
 {
@@ -113,15 +118,18 @@ struct StoredRow {
     QString meal;
 };
 
-// What the printouts need of a range, read with three statements whatever its length: its
-// stored rows, the recipes of its dishes, and for every name of the range (products,
+} // namespace
+
+// What the printouts need of a range: its stored rows and the recipes of its dishes, read
+// with one statement at the first printout, and for every name of the range (products,
 // dishes, ingredients) its place in name order and the rows of the product table of its
-// base that hold it.
-struct RangeData {
-    std::vector<StoredRow> rows;
+// base that hold it, as the analysis run read them.
+struct PrintoutSource {
     QHash<QString, NameInfo> names; // by name key
-    QHash<QString, Dish> dishes;    // by name key
-    int statementCount = 0;
+    bool namesRead = false;
+    std::vector<StoredRow> rows;
+    QHash<QString, Dish> dishes; // by name key
+    bool rowsRead = false;
 
     const NameInfo &nameOf(const QString &name) const
     {
@@ -129,70 +137,88 @@ struct RangeData {
         const auto found = names.constFind(keyOf(name));
         return found == names.cend() ? none : *found;
     }
+    bool knows(const QString &name) const { return names.contains(keyOf(name)); }
+
+    void takeNames(const RangeSums &sums)
+    {
+        names.clear();
+        for (const RangeName &rangeName : sums.names) {
+            NameInfo &name = names[keyOf(rangeName.name)];
+            name.order = rangeName.order;
+            if (rangeName.held)
+                name.held << std::pair{rangeName.base, HeldProduct{rangeName.heldName, rangeName.waste, rangeName.kcal}};
+        }
+        dishes.clear();
+        for (const RangeRecipeRow &row : sums.recipes) {
+            Dish &dish = dishes[keyOf(row.dish)];
+            dish.listed = row.listed;
+            if (row.hasRow)
+                dish.recipe << RecipeRow{row.product, row.base, row.grams};
+        }
+        namesRead = true;
+    }
 };
 
-RangeData readRange(TDB &db, const PrintoutRange &range)
+std::shared_ptr<PrintoutSource> printoutSource(const RangeSums &sums)
 {
-    RangeData data;
-    const QString institute = productTable(ProductCatalogue::Institute, range.weights);
-    const QString own = productTable(ProductCatalogue::Own, range.weights);
-    const QString dishesOfRange = QStringLiteral("SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT");
-
-    ++data.statementCount;
-    SqlQuery rows = db.query();
-    rows.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
-                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
-    bindRange(rows, range, {QStringLiteral("1")});
-    rows.exec();
-    while (rows.next())
-        data.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
-                                      rows.value(3).toInt(), rows.value(4).toString()});
-
-    // Each name once per base, ranked by name; a name that stands in several rows of its
-    // table gives a row each.
-    ++data.statementCount;
-    SqlQuery names = db.query();
-    names.prepare(QStringLiteral("SELECT x.NAME, x.BASE, DENSE_RANK() OVER (ORDER BY x.NAME),\n"
-                                 "       COALESCE(i.NAZ_PROD, o.NAZ_PROD), COALESCE(i.SK1, o.SK1), COALESCE(i.SK3, o.SK3)\n"
-                                 "  FROM (SELECT a.PRODUCT AS NAME, a.ZRODLO AS BASE FROM ANPROD a WHERE %3\n"
-                                 "        UNION\n"
-                                 "        SELECT s.PRODUKT, s.BAZA FROM (%4) d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT) x\n"
-                                 "  LEFT JOIN %1 i ON x.BASE = 'I' AND i.NAZ_PROD = x.NAME\n"
-                                 "  LEFT JOIN %2 o ON x.BASE = 'W' AND o.NAZ_PROD = x.NAME")
-                      .arg(institute, own, rangeCondition(range.range, QStringLiteral("1")),
-                           dishesOfRange.arg(rangeCondition(range.range, QStringLiteral("2")))));
-    bindRange(names, range, {QStringLiteral("1"), QStringLiteral("2")});
-    names.exec();
-    while (names.next()) {
-        NameInfo &name = data.names[keyOf(names.value(0).toString())];
-        name.order = names.value(2).toLongLong();
-        if (!names.value(3).isNull())
-            name.held << std::pair{names.value(1).toString(),
-                                   HeldProduct{names.value(3).toString(), number(names.value(4)),
-                                               number(names.value(5))}};
-    }
-
-    // The recipe of every dish of the range, its rows in stored order.
-    ++data.statementCount;
-    SqlQuery recipes = db.query();
-    recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
-                                   "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
-                                   "  FROM (%1) d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
-                        .arg(dishesOfRange.arg(rangeCondition(range.range, QStringLiteral("1")))));
-    bindRange(recipes, range, {QStringLiteral("1")});
-    recipes.exec();
-    while (recipes.next()) {
-        Dish &dish = data.dishes[keyOf(recipes.value(0).toString())];
-        dish.listed = recipes.value(4).toInt() == 1;
-        dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
-                                 recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
-    }
-    return data;
+    auto source = std::make_shared<PrintoutSource>();
+    source->takeNames(sums);
+    return source;
 }
 
-bool isSource(const QString &source, QLatin1String code)
+namespace {
+
+// The stored rows of the range, in one statement.
+int readRows(TDB &db, const PrintoutRange &range, PrintoutSource &source)
 {
-    return comparedName(source) == code;
+    SqlQuery read = db.query();
+    read.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
+                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
+    bindRange(read, range, {QStringLiteral("1")});
+    read.exec();
+    source.rows.clear();
+    while (read.next())
+        source.rows.push_back(StoredRow{read.value(0).toString(), read.value(1).toString(), number(read.value(2)),
+                                        read.value(3).toInt(), read.value(4).toString()});
+    source.rowsRead = true;
+    return 1;
+}
+
+// Every name the printouts look up: the stored rows' and their dishes', and the
+// ingredients' of listed dishes.
+bool namesCover(const PrintoutSource &source)
+{
+    for (const StoredRow &row : source.rows)
+        if (!source.knows(row.product)
+            || (isSource(row.source, QLatin1String("P")) && !source.dishes.contains(keyOf(row.product))))
+            return false;
+    for (const Dish &dish : source.dishes)
+        if (dish.listed)
+            for (const RecipeRow &ingredient : dish.recipe)
+                if (!source.knows(ingredient.product))
+                    return false;
+    return true;
+}
+
+// The source of the range's printouts, its rows read at the first printout; the names of
+// the range are read when the range has none from its analysis run, or when a row names
+// one that run did not see.
+std::shared_ptr<PrintoutSource> sourceOf(TDB &db, const PrintoutRange &range, int &statementCount)
+{
+    std::shared_ptr<PrintoutSource> source = range.source ? range.source : std::make_shared<PrintoutSource>();
+    if (!source->rowsRead)
+        statementCount += readRows(db, range, *source);
+    if (!source->namesRead || !namesCover(*source)) {
+        RangeProductsRequest request;
+        request.analysisNumber = range.analysisNumber;
+        request.range = range.range;
+        request.weights = range.weights;
+        request.keepNames = true;
+        const RangeSums sums = sumRangeProducts(db, request);
+        statementCount += sums.statementCount;
+        source->takeNames(sums);
+    }
+    return source;
 }
 
 // The kcal per 100 g of a product row, as the analysis counts it: with the waste share,
@@ -261,7 +287,8 @@ QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multipl
 
 ProductRows productRows(TDB &db, const PrintoutRange &range)
 {
-    const RangeData data = readRange(db, range);
+    ProductRows result;
+    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range, result.statementCount);
     struct Row {
         qint64 order;
         int day;
@@ -271,18 +298,18 @@ ProductRows productRows(TDB &db, const PrintoutRange &range)
     };
     std::vector<Row> rows;
     const auto add = [&data, &rows](const QString &name, const QString &base, double grams, const StoredRow &stored) {
-        const NameInfo &info = data.nameOf(name);
+        const NameInfo &info = data->nameOf(name);
         info.forEachHeld(base, [&](const HeldProduct &product) {
             rows.push_back(Row{info.order, stored.day, stored.meal, grams, product.name});
         });
     };
-    for (const StoredRow &stored : data.rows) {
+    for (const StoredRow &stored : data->rows) {
         if (!isSource(stored.source, QLatin1String("P"))) {
             add(stored.product, stored.source, stored.quantity.value_or(0.0), stored);
             continue;
         }
-        const auto dish = data.dishes.constFind(keyOf(stored.product));
-        if (dish == data.dishes.cend() || !dish->listed)
+        const auto dish = data->dishes.constFind(keyOf(stored.product));
+        if (dish == data->dishes.cend() || !dish->listed)
             continue;
         // Each ingredient in grams of the dish row.
         for (const RecipeRow &ingredient : dish->recipe)
@@ -298,8 +325,6 @@ ProductRows productRows(TDB &db, const PrintoutRange &range)
             return a.meal < b.meal;
         return a.grams < b.grams;
     });
-    ProductRows result;
-    result.statementCount = data.statementCount;
     result.rows.reserve(qsizetype(rows.size()));
     for (const Row &row : rows)
         result.rows << DemandRow{row.product, row.grams};
@@ -309,21 +334,7 @@ ProductRows productRows(TDB &db, const PrintoutRange &range)
 MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction)
 {
     MenuRows result;
-    // The per-person rows of the last menu printout stand in ANPRODTEMP2.
-    ++result.statementCount;
-    db.query().exec(QStringLiteral("DELETE FROM ANPRODTEMP2"));
-    ++result.statementCount;
-    SqlQuery copy = db.query();
-    copy.prepare(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
-                                "SELECT a.PRODUCT, a.QUANTITY / CAST(:PEOPLE AS DOUBLE PRECISION), a.ZRODLO, a.DAY_NO, a.POS\n"
-                                "  FROM ANPROD a WHERE %1")
-                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
-    copy.bind(QStringLiteral("PEOPLE"), people);
-    bindRange(copy, range, {QStringLiteral("1")});
-    copy.exec();
-
-    const RangeData data = readRange(db, range);
-    result.statementCount += data.statementCount;
+    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range, result.statementCount);
     const double kept = 1.0 - kcalLossFraction;
     // A dish's energy per 100 g and its ingredient names, once per dish.
     struct DishFigures {
@@ -331,13 +342,13 @@ MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double 
         QString ingredients;
     };
     QHash<QString, DishFigures> dishes;
-    for (auto dish = data.dishes.cbegin(); dish != data.dishes.cend(); ++dish) {
+    for (auto dish = data->dishes.cbegin(); dish != data->dishes.cend(); ++dish) {
         DishFigures figures;
         for (const RecipeRow &ingredient : dish->recipe) {
             if (!ingredient.product.isNull())
                 figures.ingredients += trimBlanks(ingredient.product) + QStringLiteral(", ");
             if (dish->listed)
-                data.nameOf(ingredient.product).forEachHeld(ingredient.base, [&](const HeldProduct &product) {
+                data->nameOf(ingredient.product).forEachHeld(ingredient.base, [&](const HeldProduct &product) {
                     figures.kcal += ingredient.grams * ingredientKcal(range, product);
                 });
         }
@@ -350,8 +361,8 @@ MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double 
         MenuEntry entry;
     };
     std::vector<Row> rows;
-    rows.reserve(data.rows.size());
-    for (const StoredRow &stored : data.rows) {
+    rows.reserve(data->rows.size());
+    for (const StoredRow &stored : data->rows) {
         MenuEntry entry;
         entry.product = stored.product;
         entry.mealCode = stored.meal.trimmed();
@@ -359,7 +370,7 @@ MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double 
         entry.dish = isSource(stored.source, QLatin1String("P"));
         if (stored.quantity)
             entry.quantity = *stored.quantity / people;
-        const NameInfo &name = data.nameOf(stored.product);
+        const NameInfo &name = data->nameOf(stored.product);
         if (entry.dish) {
             // A dish's energy is that of its quantity.
             const auto figures = dishes.constFind(keyOf(stored.product));
