@@ -82,19 +82,34 @@ QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analys
     };
     // A dish's rows are summed before it is expanded: a menu serves few dishes many times.
     // A dish whose name stands twice in POTRAWY has its ingredients once.
-    return QStringLiteral("SELECT s.PRODUKT AS PRODUCT, s.BAZA AS ZRODLO, s.ILOSC * d.QUANTITY * 0.01 AS QUANTITY%3\n"
+    if (!dishRows)
+        return QStringLiteral("SELECT s.PRODUKT AS PRODUCT, s.BAZA AS ZRODLO, s.ILOSC * d.QUANTITY * 0.01 AS QUANTITY\n"
+                              "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY FROM ANPROD a\n"
+                              "         WHERE %1 AND a.ZRODLO = 'P'\n"
+                              "         GROUP BY a.PRODUCT) d\n"
+                              "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT\n"
+                              " WHERE EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT)\n"
+                              "UNION ALL\n"
+                              "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY FROM ANPROD a\n"
+                              " WHERE %2 AND a.ZRODLO <> 'P'")
+            .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")));
+    // The dish rows too: each dish once with its rows summed (K = 0), then its ingredients
+    // (K = 1), from the one summing of the dish rows.
+    return QStringLiteral("SELECT CASE WHEN m.K = 0 THEN d.PRODUCT ELSE s.PRODUKT END AS PRODUCT,\n"
+                          "       CASE WHEN m.K = 0 THEN 'P' ELSE s.BAZA END AS ZRODLO,\n"
+                          "       CASE WHEN m.K = 0 THEN d.QUANTITY ELSE s.ILOSC * d.QUANTITY * 0.01 END AS QUANTITY,\n"
+                          "       1 - m.K AS DISHROW\n"
                           "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY FROM ANPROD a\n"
                           "         WHERE %1 AND a.ZRODLO = 'P'\n"
                           "         GROUP BY a.PRODUCT) d\n"
-                          "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT\n"
-                          " WHERE EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT)\n"
+                          "  LEFT JOIN (SELECT 0 AS K FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE) m ON 1 = 1\n"
+                          "  LEFT JOIN POTRAWYS s ON m.K = 1 AND s.POTRAWA = d.PRODUCT\n"
+                          " WHERE m.K = 0\n"
+                          "    OR (s.POTRAWA IS NOT NULL AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT))\n"
                           "UNION ALL\n"
-                          "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY%4 FROM ANPROD a\n"
-                          " WHERE %2%5")
-        .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")),
-             dishRows ? QStringLiteral(", 0 AS DISHROW") : QString(),
-             dishRows ? QStringLiteral(", CASE WHEN a.ZRODLO = 'P' THEN 1 ELSE 0 END") : QString(),
-             dishRows ? QString() : QStringLiteral(" AND a.ZRODLO <> 'P'"));
+                          "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, 0 FROM ANPROD a\n"
+                          " WHERE %2 AND (a.ZRODLO <> 'P' OR a.ZRODLO IS NULL)")
+        .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")));
 }
 
 void bindRangeRows(SqlQuery &query, const QStringList &analysisNumbers, const AnalysisRange &range)
@@ -144,39 +159,26 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     RangeSums sums;
     ++sums.statementCount;
     SqlQuery read = db.query();
-    // With the names, each dish of the range brings the rows of its recipe, in stored order.
-    const QString recipe = request.keepNames
-                               ? QStringLiteral("r.HASDISHROWS, CASE WHEN s.POTRAWA IS NULL THEN 0 ELSE 1 END,\n"
-                                                "       s.PRODUKT, s.BAZA, s.ILOSC,\n"
-                                                "       CASE WHEN r.HASDISHROWS = 1 AND EXISTS (SELECT 1 FROM POTRAWY p "
-                                                "WHERE p.NAZ_PROD = r.PRODUCT) THEN 1 ELSE 0 END")
-                               : QStringLiteral("0, 0, 0, 0, 0, 0");
     read.prepare(QStringLiteral("SELECT r.SEQ, COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.PRODUCT, r.ZRODLO, r.GRAMS, r.DISHROWS,\n"
-                                "       %1, %7, %9, %2\n"
+                                "       %1, %7, %2\n"
                                 "  FROM (SELECT x.PRODUCT, x.ZRODLO, SUM(x.QUANTITY) AS GRAMS, %8,\n"
                                 "               ROW_NUMBER() OVER (ORDER BY x.PRODUCT, x.ZRODLO) AS SEQ\n"
                                 "          FROM (%3) x\n"
                                 "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
                                 "  LEFT JOIN %4 i ON r.ZRODLO = 'I' AND i.NAZ_PROD = r.PRODUCT\n"
-                                "  LEFT JOIN %5 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT%10%6")
+                                "  LEFT JOIN %5 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT%6")
                      .arg(allergen, columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, dishRows, numbers.size()),
                           institute, own,
                           everyRow ? QString()
                                    : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL"),
                           request.keepNames ? QStringLiteral("COALESCE(i.%1, o.%1)").arg(upperColumn(C::kKcal))
                                             : QStringLiteral("0"),
-                          dishRows ? QStringLiteral("MIN(x.DISHROW) AS DISHROWS, MAX(x.DISHROW) AS HASDISHROWS")
-                                   : QStringLiteral("0 AS DISHROWS, 0 AS HASDISHROWS"),
-                          recipe,
-                          request.keepNames
-                              ? QStringLiteral("\n  LEFT JOIN POTRAWYS s ON r.HASDISHROWS = 1 AND s.POTRAWA = r.PRODUCT")
-                              : QString()));
+                          dishRows ? QStringLiteral("MIN(x.DISHROW) AS DISHROWS") : QStringLiteral("0 AS DISHROWS")));
     bindRangeRows(read, numbers, request.range);
     read.exec();
     // The columns of the statement.
     enum {
-        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal,
-        kDish, kRecipeRow, kIngredient, kIngredientBase, kIngredientGrams, kListed, kWasteShare, kFirstComponent
+        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kWasteShare, kFirstComponent
     };
 
     std::vector<bool> corrected;
@@ -190,7 +192,6 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
         QString rangeBase;
         std::optional<double> waste;        // as stored, of the row that holds it
         std::optional<double> kcal;
-        std::optional<RangeRecipeRow> recipeRow; // of a dish of the range
         std::optional<RangeProductSum> sum; // when the table of its base holds it
     };
     const auto stored = [&read](int column) {
@@ -201,16 +202,11 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     while (read.next()) {
         Row row{read.value(kSequence).toLongLong(), read.value(kAllergen).toInt() == 1,
                 read.value(kDishRowsOnly).toInt() == 1, read.value(kRangeName).toString(), QString(),
-                std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+                std::nullopt, std::nullopt, std::nullopt};
         if (request.keepNames) {
             row.rangeBase = read.value(kBase).toString();
             row.waste = stored(kWasteShare);
             row.kcal = stored(kKcal);
-            if (read.value(kDish).toInt() == 1)
-                row.recipeRow = RangeRecipeRow{row.rangeName, read.value(kListed).toInt() == 1,
-                                               read.value(kRecipeRow).toInt() == 1, read.value(kIngredient).toString(),
-                                               read.value(kIngredientBase).toString(),
-                                               stored(kIngredientGrams).value_or(0.0)};
         }
         if (!read.value(kHeldName).isNull()) {
             RangeProductSum product;
@@ -244,11 +240,6 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
         sums.names.reserve(rows.size());
         qint64 order = 0;
         for (const Row &row : rows) {
-            if (row.recipeRow)
-                sums.recipes.push_back(*row.recipeRow);
-            if (!sums.names.empty() && sums.names.back().name == row.rangeName && sums.names.back().base == row.rangeBase
-                && !row.sum && !sums.names.back().held)
-                continue; // a further recipe row of a dish
             if (sums.names.empty() || !sameName(sums.names.back().name, row.rangeName))
                 ++order;
             RangeName name{row.rangeName, row.rangeBase, order, row.sum.has_value(), QString(), row.waste, row.kcal};

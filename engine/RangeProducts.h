@@ -67,17 +67,6 @@ struct RangeName {
     std::optional<double> kcal;  // per 100 g, as stored
 };
 
-// A recipe row of a dish of the range (keepNames), in stored order; a dish whose recipe
-// has no rows stands once without one.
-struct RangeRecipeRow {
-    QString dish;        // as the range names it
-    bool listed = false; // the dish table holds the dish: only then do its ingredients count
-    bool hasRow = false; // the fields below are a recipe row's
-    QString product;     // null when the row names none
-    QString base;
-    double grams = 0;    // per 100 g of the dish
-};
-
 struct RangeSums {
     std::vector<RangeProductSum> products; // by name, then base
     double grams = 0;                      // of every product above
@@ -89,8 +78,7 @@ struct RangeSums {
     // an allergen, or the own market table for a name of base "W": trimmed, each once, in
     // name order (findAllergens only).
     QStringList allergens;
-    std::vector<RangeName> names;        // in name order (keepNames only)
-    std::vector<RangeRecipeRow> recipes; // dish by dish (keepNames only)
+    std::vector<RangeName> names; // in name order (keepNames only)
     int statementCount = 0;
 
     bool empty() const { return products.empty(); }

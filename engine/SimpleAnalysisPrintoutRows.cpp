@@ -121,7 +121,7 @@ struct StoredRow {
 } // namespace
 
 // What the printouts need of a range: its stored rows and the recipes of its dishes, read
-// with one statement at the first printout, and for every name of the range (products,
+// at the first printout, and for every name of the range (products,
 // dishes, ingredients) its place in name order and the rows of the product table of its
 // base that hold it, as the analysis run read them.
 struct PrintoutSource {
@@ -148,13 +148,6 @@ struct PrintoutSource {
             if (rangeName.held)
                 name.held << std::pair{rangeName.base, HeldProduct{rangeName.heldName, rangeName.waste, rangeName.kcal}};
         }
-        dishes.clear();
-        for (const RangeRecipeRow &row : sums.recipes) {
-            Dish &dish = dishes[keyOf(row.dish)];
-            dish.listed = row.listed;
-            if (row.hasRow)
-                dish.recipe << RecipeRow{row.product, row.base, row.grams};
-        }
         namesRead = true;
     }
 };
@@ -168,29 +161,44 @@ std::shared_ptr<PrintoutSource> printoutSource(const RangeSums &sums)
 
 namespace {
 
-// The stored rows of the range, in one statement.
+// The stored rows of the range, and the recipe of each dish of it with its rows in
+// stored order: two statements.
 int readRows(TDB &db, const PrintoutRange &range, PrintoutSource &source)
 {
-    SqlQuery read = db.query();
-    read.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
+    SqlQuery rows = db.query();
+    rows.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
                      .arg(rangeCondition(range.range, QStringLiteral("1"))));
-    bindRange(read, range, {QStringLiteral("1")});
-    read.exec();
+    bindRange(rows, range, {QStringLiteral("1")});
+    rows.exec();
     source.rows.clear();
-    while (read.next())
-        source.rows.push_back(StoredRow{read.value(0).toString(), read.value(1).toString(), number(read.value(2)),
-                                        read.value(3).toInt(), read.value(4).toString()});
+    while (rows.next())
+        source.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
+                                        rows.value(3).toInt(), rows.value(4).toString()});
+
+    SqlQuery recipes = db.query();
+    recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
+                                   "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
+                                   "  FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT) d\n"
+                                   "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
+                        .arg(rangeCondition(range.range, QStringLiteral("1"))));
+    bindRange(recipes, range, {QStringLiteral("1")});
+    recipes.exec();
+    source.dishes.clear();
+    while (recipes.next()) {
+        Dish &dish = source.dishes[keyOf(recipes.value(0).toString())];
+        dish.listed = recipes.value(4).toInt() == 1;
+        dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
+                                 recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
+    }
     source.rowsRead = true;
-    return 1;
+    return 2;
 }
 
-// Every name the printouts look up: the stored rows' and their dishes', and the
-// ingredients' of listed dishes.
+// Every name the printouts look up: the stored rows' and the ingredients' of listed dishes.
 bool namesCover(const PrintoutSource &source)
 {
     for (const StoredRow &row : source.rows)
-        if (!source.knows(row.product)
-            || (isSource(row.source, QLatin1String("P")) && !source.dishes.contains(keyOf(row.product))))
+        if (!source.knows(row.product))
             return false;
     for (const Dish &dish : source.dishes)
         if (dish.listed)

@@ -524,7 +524,7 @@ private slots:
         const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
         const SimpleAnalysisPrintoutRows::MenuRows menu =
             SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, result.people, result.kcalLossFraction);
-        QCOMPARE(menu.statementCount, 1);
+        QCOMPARE(menu.statementCount, 2);
         const SimpleAnalysisPrintoutRows::ProductRows products = SimpleAnalysisPrintoutRows::productRows(t.db(), range);
         QCOMPARE(products.statementCount, 0);
 
@@ -532,7 +532,7 @@ private slots:
                                                               range.energyAfterWaste);
         const SimpleAnalysisPrintoutRows::MenuRows read =
             SimpleAnalysisPrintoutRows::menuEntries(t.db(), fresh, result.people, result.kcalLossFraction);
-        QCOMPARE(read.statementCount, 2);
+        QCOMPARE(read.statementCount, 3);
         QCOMPARE(read.entries.size(), menu.entries.size());
         for (qsizetype i = 0; i < menu.entries.size(); ++i) {
             const SimpleAnalysisPrintoutRows::MenuEntry &a = menu.entries[i];
