@@ -76,6 +76,7 @@ QString keyOf(const QString &name)
 
 // A row of a product table that a name and base of the range find.
 struct HeldProduct {
+    QString base; // as the range gives it
     QString name; // as the table names it
     std::optional<double> waste;
     std::optional<double> kcal; // per 100 g, as stored
@@ -92,14 +93,14 @@ struct RecipeRow {
 // that hold it.
 struct NameInfo {
     qint64 order = 0;
-    QList<std::pair<QString, HeldProduct>> held; // base, row
+    QList<HeldProduct> held;
 
     // The rows of the table of a base that hold the name.
     template<typename Visit>
     void forEachHeld(const QString &base, Visit visit) const
     {
-        for (const auto &[heldBase, product] : held)
-            if (comparedName(heldBase) == comparedName(base))
+        for (const HeldProduct &product : held)
+            if (comparedName(product.base) == comparedName(base))
                 visit(product);
     }
 };
@@ -118,37 +119,91 @@ struct StoredRow {
     QString meal;
 };
 
+// A stored row with what it finds: its name, its dish, its meal's place among the meals.
+struct ResolvedRow {
+    const NameInfo *name = nullptr;
+    const Dish *dish = nullptr; // of a dish row whose recipe was read
+    int dishIndex = -1;
+    int mealOrder = 0;
+};
+
 } // namespace
 
 // What the printouts need of a range: its stored rows and the recipes of its dishes, read
-// at the first printout, and for every name of the range (products,
-// dishes, ingredients) its place in name order and the rows of the product table of its
-// base that hold it, as the analysis run read them.
+// at the first printout, and for every name of the range (products, dishes, ingredients)
+// its place in name order and the rows of the product table of its base that hold it, as
+// the analysis run read them.
 struct PrintoutSource {
     QHash<QString, NameInfo> names; // by name key
     bool namesRead = false;
     std::vector<StoredRow> rows;
-    QHash<QString, Dish> dishes; // by name key
+    std::vector<Dish> dishes;
+    QHash<QString, int> dishIndex; // by name key
     bool rowsRead = false;
+    std::vector<ResolvedRow> resolved; // one per stored row, once names and rows are read
 
+    const NameInfo *find(const QString &name) const
+    {
+        const auto found = names.constFind(keyOf(name));
+        return found == names.cend() ? nullptr : &*found;
+    }
     const NameInfo &nameOf(const QString &name) const
     {
         static const NameInfo none;
-        const auto found = names.constFind(keyOf(name));
-        return found == names.cend() ? none : *found;
+        const NameInfo *found = find(name);
+        return found ? *found : none;
     }
-    bool knows(const QString &name) const { return names.contains(keyOf(name)); }
 
     void takeNames(const RangeSums &sums)
     {
         names.clear();
+        resolved.clear();
         for (const RangeName &rangeName : sums.names) {
             NameInfo &name = names[keyOf(rangeName.name)];
             name.order = rangeName.order;
             if (rangeName.held)
-                name.held << std::pair{rangeName.base, HeldProduct{rangeName.heldName, rangeName.waste, rangeName.kcal}};
+                name.held << HeldProduct{rangeName.base, rangeName.heldName, rangeName.waste, rangeName.kcal};
         }
         namesRead = true;
+    }
+
+    // Each stored row's name, dish and meal looked up once; false when a name the
+    // printouts look up is not among the names (it then finds no product row, and comes
+    // first among its day's rows).
+    bool resolve()
+    {
+        static const NameInfo none;
+        bool complete = true;
+        resolved.assign(rows.size(), ResolvedRow{});
+        for (const Dish &dish : dishes)
+            if (dish.listed)
+                for (const RecipeRow &ingredient : dish.recipe)
+                    if (!find(ingredient.product))
+                        complete = false;
+        // The meals in the order their texts sort.
+        QList<QString> meals;
+        for (const StoredRow &row : rows)
+            if (!meals.contains(row.meal))
+                meals << row.meal;
+        std::sort(meals.begin(), meals.end());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const StoredRow &row = rows[r];
+            ResolvedRow &found = resolved[r];
+            found.name = find(row.product);
+            if (!found.name) {
+                found.name = &none;
+                complete = false;
+            }
+            if (isSource(row.source, QLatin1String("P"))) {
+                const auto dish = dishIndex.constFind(keyOf(row.product));
+                if (dish != dishIndex.cend()) {
+                    found.dishIndex = *dish;
+                    found.dish = &dishes[size_t(*dish)];
+                }
+            }
+            found.mealOrder = int(meals.indexOf(row.meal));
+        }
+        return complete;
     }
 };
 
@@ -171,6 +226,7 @@ int readRows(TDB &db, const PrintoutRange &range, PrintoutSource &source)
     bindRange(rows, range, {QStringLiteral("1")});
     rows.exec();
     source.rows.clear();
+    source.resolved.clear();
     while (rows.next())
         source.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
                                         rows.value(3).toInt(), rows.value(4).toString()});
@@ -184,8 +240,15 @@ int readRows(TDB &db, const PrintoutRange &range, PrintoutSource &source)
     bindRange(recipes, range, {QStringLiteral("1")});
     recipes.exec();
     source.dishes.clear();
+    source.dishIndex.clear();
     while (recipes.next()) {
-        Dish &dish = source.dishes[keyOf(recipes.value(0).toString())];
+        const QString key = keyOf(recipes.value(0).toString());
+        auto index = source.dishIndex.find(key);
+        if (index == source.dishIndex.end()) {
+            index = source.dishIndex.insert(key, int(source.dishes.size()));
+            source.dishes.emplace_back();
+        }
+        Dish &dish = source.dishes[size_t(*index)];
         dish.listed = recipes.value(4).toInt() == 1;
         dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
                                  recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
@@ -194,29 +257,17 @@ int readRows(TDB &db, const PrintoutRange &range, PrintoutSource &source)
     return 2;
 }
 
-// Every name the printouts look up: the stored rows' and the ingredients' of listed dishes.
-bool namesCover(const PrintoutSource &source)
-{
-    for (const StoredRow &row : source.rows)
-        if (!source.knows(row.product))
-            return false;
-    for (const Dish &dish : source.dishes)
-        if (dish.listed)
-            for (const RecipeRow &ingredient : dish.recipe)
-                if (!source.knows(ingredient.product))
-                    return false;
-    return true;
-}
-
 // The source of the range's printouts, its rows read at the first printout; the names of
 // the range are read when the range has none from its analysis run, or when a row names
 // one that run did not see.
-std::shared_ptr<PrintoutSource> sourceOf(TDB &db, const PrintoutRange &range, int &statementCount)
+std::shared_ptr<const PrintoutSource> sourceOf(TDB &db, const PrintoutRange &range, int &statementCount)
 {
     std::shared_ptr<PrintoutSource> source = range.source ? range.source : std::make_shared<PrintoutSource>();
     if (!source->rowsRead)
         statementCount += readRows(db, range, *source);
-    if (!source->namesRead || !namesCover(*source)) {
+    if (source->namesRead && source->resolved.size() == source->rows.size() && !source->rows.empty())
+        return source;
+    if (!source->namesRead || !source->resolve()) {
         RangeProductsRequest request;
         request.analysisNumber = range.analysisNumber;
         request.range = range.range;
@@ -225,6 +276,7 @@ std::shared_ptr<PrintoutSource> sourceOf(TDB &db, const PrintoutRange &range, in
         const RangeSums sums = sumRangeProducts(db, request);
         statementCount += sums.statementCount;
         source->takeNames(sums);
+        source->resolve();
     }
     return source;
 }
@@ -300,28 +352,45 @@ ProductRows productRows(TDB &db, const PrintoutRange &range)
     struct Row {
         qint64 order;
         int day;
-        QString meal;
+        int mealOrder;
         double grams;
-        QString product;
+        const QString *product; // as the table names it
     };
+    // A listed dish's ingredients with the rows that hold them, once per dish.
+    struct HeldIngredient {
+        qint64 order;
+        double grams; // per 100 g of the dish
+        const QString *product;
+    };
+    std::vector<std::vector<HeldIngredient>> ingredients(data->dishes.size());
+    for (size_t d = 0; d < data->dishes.size(); ++d) {
+        const Dish &dish = data->dishes[d];
+        if (!dish.listed)
+            continue;
+        for (const RecipeRow &ingredient : dish.recipe) {
+            const NameInfo &info = data->nameOf(ingredient.product);
+            info.forEachHeld(ingredient.base, [&](const HeldProduct &product) {
+                ingredients[d].push_back(HeldIngredient{info.order, ingredient.grams, &product.name});
+            });
+        }
+    }
     std::vector<Row> rows;
-    const auto add = [&data, &rows](const QString &name, const QString &base, double grams, const StoredRow &stored) {
-        const NameInfo &info = data->nameOf(name);
-        info.forEachHeld(base, [&](const HeldProduct &product) {
-            rows.push_back(Row{info.order, stored.day, stored.meal, grams, product.name});
-        });
-    };
-    for (const StoredRow &stored : data->rows) {
+    rows.reserve(data->rows.size());
+    for (size_t r = 0; r < data->rows.size(); ++r) {
+        const StoredRow &stored = data->rows[r];
+        const ResolvedRow &found = data->resolved[r];
+        const double grams = stored.quantity.value_or(0.0);
         if (!isSource(stored.source, QLatin1String("P"))) {
-            add(stored.product, stored.source, stored.quantity.value_or(0.0), stored);
+            found.name->forEachHeld(stored.source, [&](const HeldProduct &product) {
+                rows.push_back(Row{found.name->order, stored.day, found.mealOrder, grams, &product.name});
+            });
             continue;
         }
-        const auto dish = data->dishes.constFind(keyOf(stored.product));
-        if (dish == data->dishes.cend() || !dish->listed)
-            continue;
-        // Each ingredient in grams of the dish row.
-        for (const RecipeRow &ingredient : dish->recipe)
-            add(ingredient.product, ingredient.base, ingredient.grams * stored.quantity.value_or(0.0) * 0.01, stored);
+        // Each ingredient of a listed dish in grams of the dish row.
+        if (found.dishIndex >= 0)
+            for (const HeldIngredient &ingredient : ingredients[size_t(found.dishIndex)])
+                rows.push_back(Row{ingredient.order, stored.day, found.mealOrder, ingredient.grams * grams * 0.01,
+                                   ingredient.product});
     }
     // By name, day, meal and grams.
     std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
@@ -329,13 +398,13 @@ ProductRows productRows(TDB &db, const PrintoutRange &range)
             return a.order < b.order;
         if (a.day != b.day)
             return a.day < b.day;
-        if (a.meal != b.meal)
-            return a.meal < b.meal;
+        if (a.mealOrder != b.mealOrder)
+            return a.mealOrder < b.mealOrder;
         return a.grams < b.grams;
     });
     result.rows.reserve(qsizetype(rows.size()));
     for (const Row &row : rows)
-        result.rows << DemandRow{row.product, row.grams};
+        result.rows << DemandRow{*row.product, row.grams};
     return result;
 }
 
@@ -349,28 +418,34 @@ MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double 
         double kcal = 0;
         QString ingredients;
     };
-    QHash<QString, DishFigures> dishes;
-    for (auto dish = data->dishes.cbegin(); dish != data->dishes.cend(); ++dish) {
-        DishFigures figures;
-        for (const RecipeRow &ingredient : dish->recipe) {
+    std::vector<DishFigures> dishes(data->dishes.size());
+    for (size_t d = 0; d < data->dishes.size(); ++d) {
+        const Dish &dish = data->dishes[d];
+        DishFigures &figures = dishes[d];
+        for (const RecipeRow &ingredient : dish.recipe) {
             if (!ingredient.product.isNull())
                 figures.ingredients += trimBlanks(ingredient.product) + QStringLiteral(", ");
-            if (dish->listed)
+            if (dish.listed)
                 data->nameOf(ingredient.product).forEachHeld(ingredient.base, [&](const HeldProduct &product) {
                     figures.kcal += ingredient.grams * ingredientKcal(range, product);
                 });
         }
         figures.ingredients.truncate(4000);
-        dishes.insert(dish.key(), figures);
     }
 
-    struct Row {
-        qint64 order;
-        MenuEntry entry;
-    };
-    std::vector<Row> rows;
-    rows.reserve(data->rows.size());
-    for (const StoredRow &stored : data->rows) {
+    // By day and name, rows of one day and name as stored.
+    std::vector<size_t> order(data->rows.size());
+    for (size_t r = 0; r < order.size(); ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&data](size_t a, size_t b) {
+        const int dayA = data->rows[a].day;
+        const int dayB = data->rows[b].day;
+        return dayA != dayB ? dayA < dayB : data->resolved[a].name->order < data->resolved[b].name->order;
+    });
+    result.entries.reserve(qsizetype(order.size()));
+    for (const size_t r : order) {
+        const StoredRow &stored = data->rows[r];
+        const ResolvedRow &found = data->resolved[r];
         MenuEntry entry;
         entry.product = stored.product;
         entry.mealCode = stored.meal.trimmed();
@@ -378,34 +453,25 @@ MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double 
         entry.dish = isSource(stored.source, QLatin1String("P"));
         if (stored.quantity)
             entry.quantity = *stored.quantity / people;
-        const NameInfo &name = data->nameOf(stored.product);
         if (entry.dish) {
             // A dish's energy is that of its quantity.
-            const auto figures = dishes.constFind(keyOf(stored.product));
-            const double kcal = figures == dishes.cend() ? 0.0 : figures->kcal;
+            const DishFigures *figures = found.dishIndex >= 0 ? &dishes[size_t(found.dishIndex)] : nullptr;
             if (stored.quantity)
-                entry.kcal = *stored.quantity * 0.0001 * kcal / people * kept;
-            if (figures != dishes.cend())
+                entry.kcal = *stored.quantity * 0.0001 * (figures ? figures->kcal : 0.0) / people * kept;
+            if (figures)
                 entry.ingredients = figures->ingredients;
         } else if (isSource(stored.source, QLatin1String("I")) || isSource(stored.source, QLatin1String("W"))) {
             // The first row of the table that holds the product.
             bool first = true;
-            name.forEachHeld(stored.source, [&](const HeldProduct &product) {
+            found.name->forEachHeld(stored.source, [&](const HeldProduct &product) {
                 if (first && stored.quantity)
                     if (const std::optional<double> kcal = productKcal(range, product))
                         entry.kcal = *kcal * *stored.quantity * 0.01 / people * kept;
                 first = false;
             });
         }
-        rows.push_back(Row{name.order, std::move(entry)});
+        result.entries << std::move(entry);
     }
-    // By day and name.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        return a.entry.day != b.entry.day ? a.entry.day < b.entry.day : a.order < b.order;
-    });
-    result.entries.reserve(qsizetype(rows.size()));
-    for (Row &row : rows)
-        result.entries << std::move(row.entry);
     return result;
 }
 
