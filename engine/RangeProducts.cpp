@@ -47,6 +47,18 @@ QStringList analysisNumbers(const RangeProductsRequest &request)
     return numbers;
 }
 
+// Names as the database compares them: trailing blanks do not count.
+bool sameName(const QString &a, const QString &b)
+{
+    QStringView left(a);
+    QStringView right(b);
+    while (left.endsWith(QLatin1Char(' ')))
+        left.chop(1);
+    while (right.endsWith(QLatin1Char(' ')))
+        right.chop(1);
+    return left == right;
+}
+
 } // namespace
 
 QString allergenListText(const QStringList &names)
@@ -70,17 +82,34 @@ QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analys
     };
     // A dish's rows are summed before it is expanded: a menu serves few dishes many times.
     // A dish whose name stands twice in POTRAWY has its ingredients once.
-    return QStringLiteral("SELECT s.PRODUKT AS PRODUCT, s.BAZA AS ZRODLO, s.ILOSC * d.QUANTITY * 0.01 AS QUANTITY\n"
+    if (!dishRows)
+        return QStringLiteral("SELECT s.PRODUKT AS PRODUCT, s.BAZA AS ZRODLO, s.ILOSC * d.QUANTITY * 0.01 AS QUANTITY\n"
+                              "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY FROM ANPROD a\n"
+                              "         WHERE %1 AND a.ZRODLO = 'P'\n"
+                              "         GROUP BY a.PRODUCT) d\n"
+                              "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT\n"
+                              " WHERE EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT)\n"
+                              "UNION ALL\n"
+                              "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY FROM ANPROD a\n"
+                              " WHERE %2 AND a.ZRODLO <> 'P'")
+            .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")));
+    // The dish rows too: each dish once with its rows summed (K = 0), then its ingredients
+    // (K = 1), from the one summing of the dish rows.
+    return QStringLiteral("SELECT CASE WHEN m.K = 0 THEN d.PRODUCT ELSE s.PRODUKT END AS PRODUCT,\n"
+                          "       CASE WHEN m.K = 0 THEN 'P' ELSE s.BAZA END AS ZRODLO,\n"
+                          "       CASE WHEN m.K = 0 THEN d.QUANTITY ELSE s.ILOSC * d.QUANTITY * 0.01 END AS QUANTITY,\n"
+                          "       1 - m.K AS DISHROW\n"
                           "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY FROM ANPROD a\n"
                           "         WHERE %1 AND a.ZRODLO = 'P'\n"
                           "         GROUP BY a.PRODUCT) d\n"
-                          "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT\n"
-                          " WHERE EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT)\n"
+                          "  LEFT JOIN (SELECT 0 AS K FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE) m ON 1 = 1\n"
+                          "  LEFT JOIN POTRAWYS s ON m.K = 1 AND s.POTRAWA = d.PRODUCT\n"
+                          " WHERE m.K = 0\n"
+                          "    OR (s.POTRAWA IS NOT NULL AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT))\n"
                           "UNION ALL\n"
-                          "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY FROM ANPROD a\n"
-                          " WHERE %2%3")
-        .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")),
-             dishRows ? QString() : QStringLiteral(" AND a.ZRODLO <> 'P'"));
+                          "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, 0 FROM ANPROD a\n"
+                          " WHERE %2 AND (a.ZRODLO <> 'P' OR a.ZRODLO IS NULL)")
+        .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")));
 }
 
 void bindRangeRows(SqlQuery &query, const QStringList &analysisNumbers, const AnalysisRange &range)
@@ -120,28 +149,37 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
                   .arg(productTable(ProductCatalogue::Institute, WeightKind::Market),
                        productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn)
             : QStringLiteral("0");
-    // The missing products are the grouped rows that no table holds, unless the dish rows
-    // of the allergens are among them: then they are read apart.
+    // The missing products are the grouped rows that no table holds, the dish rows apart;
+    // when the allergens' dish rows are among them, they are read apart.
+    const bool dishRows = request.findAllergens || request.keepNames;
     const bool missingApart = request.findMissing && request.findAllergens;
-    const bool everyRow = request.findAllergens || request.findMissing;
+    const bool everyRow = request.findAllergens || request.findMissing || request.keepNames;
     // Sorting the wide joined rows costs more than the rest of the statement: the grouped
     // rows are numbered in name order instead, and put in that order here.
     RangeSums sums;
     ++sums.statementCount;
     SqlQuery read = db.query();
-    read.prepare(QStringLiteral("SELECT r.SEQ, COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.PRODUCT, r.ZRODLO, r.GRAMS, %1, %2\n"
-                                "  FROM (SELECT x.PRODUCT, x.ZRODLO, SUM(x.QUANTITY) AS GRAMS,\n"
+    read.prepare(QStringLiteral("SELECT r.SEQ, COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.PRODUCT, r.ZRODLO, r.GRAMS, r.DISHROWS,\n"
+                                "       %1, %7, %2\n"
+                                "  FROM (SELECT x.PRODUCT, x.ZRODLO, SUM(x.QUANTITY) AS GRAMS, %8,\n"
                                 "               ROW_NUMBER() OVER (ORDER BY x.PRODUCT, x.ZRODLO) AS SEQ\n"
                                 "          FROM (%3) x\n"
                                 "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
                                 "  LEFT JOIN %4 i ON r.ZRODLO = 'I' AND i.NAZ_PROD = r.PRODUCT\n"
                                 "  LEFT JOIN %5 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT%6")
-                     .arg(allergen, columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, request.findAllergens, numbers.size()),
+                     .arg(allergen, columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, dishRows, numbers.size()),
                           institute, own,
                           everyRow ? QString()
-                                   : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL")));
+                                   : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL"),
+                          request.keepNames ? QStringLiteral("COALESCE(i.%1, o.%1)").arg(upperColumn(C::kKcal))
+                                            : QStringLiteral("0"),
+                          dishRows ? QStringLiteral("MIN(x.DISHROW) AS DISHROWS") : QStringLiteral("0 AS DISHROWS")));
     bindRangeRows(read, numbers, request.range);
     read.exec();
+    // The columns of the statement.
+    enum {
+        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kWasteShare, kFirstComponent
+    };
 
     std::vector<bool> corrected;
     for (int n : components)
@@ -149,30 +187,45 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     struct Row {
         qint64 sequence;
         bool allergen;
+        bool dishRowsOnly;                  // only dish rows of the range stand in it
         QString rangeName;                  // as the range names it
+        QString rangeBase;
+        std::optional<double> waste;        // as stored, of the row that holds it
+        std::optional<double> kcal;
         std::optional<RangeProductSum> sum; // when the table of its base holds it
+    };
+    const auto stored = [&read](int column) {
+        const QVariant value = read.value(column);
+        return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
     };
     std::vector<Row> rows;
     while (read.next()) {
-        Row row{read.value(0).toLongLong(), read.value(5).toInt() == 1, read.value(2).toString(), std::nullopt};
-        if (!read.value(1).isNull()) {
+        Row row{read.value(kSequence).toLongLong(), read.value(kAllergen).toInt() == 1,
+                read.value(kDishRowsOnly).toInt() == 1, read.value(kRangeName).toString(), QString(),
+                std::nullopt, std::nullopt, std::nullopt};
+        if (request.keepNames) {
+            row.rangeBase = read.value(kBase).toString();
+            row.waste = stored(kWasteShare);
+            row.kcal = stored(kKcal);
+        }
+        if (!read.value(kHeldName).isNull()) {
             RangeProductSum product;
-            product.product = read.value(1).toString();
-            product.base = read.value(3).toString().at(0);
-            product.grams = read.value(4).isNull() ? 0.0 : read.value(4).toDouble();
+            product.product = read.value(kHeldName).toString();
+            product.base = read.value(kBase).toString().at(0);
+            product.grams = read.value(kGrams).isNull() ? 0.0 : read.value(kGrams).toDouble();
             // As the composition rows: more than 0.5 % waste takes its share off, never below 0.
-            const QVariant wasteValue = read.value(6);
+            const QVariant wasteValue = read.value(kWasteShare);
             const double waste = wasteValue.isNull() ? 0.0 : wasteValue.toDouble();
             const bool correctRow = !wasteValue.isNull() && waste > 0.5;
             product.values.reserve(size_t(components.size()));
             for (int k = 0; k < components.size(); ++k) {
-                const QVariant stored = read.value(7 + k);
-                double value = stored.isNull() ? 0.0 : stored.toDouble();
+                const QVariant value = read.value(kFirstComponent + k);
+                double figure = value.isNull() ? 0.0 : value.toDouble();
                 if (corrected[size_t(k)] && correctRow) {
-                    const double kept = (100 - waste) * 0.01 * value;
-                    value = kept > 0 ? kept : 0.0;
+                    const double kept = (100 - waste) * 0.01 * figure;
+                    figure = kept > 0 ? kept : 0.0;
                 }
-                product.values.push_back(value);
+                product.values.push_back(figure);
             }
             row.sum = std::move(product);
         }
@@ -180,6 +233,21 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     }
     // A name that stands in several rows of a table gives one row each, in the order read.
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.sequence < b.sequence; });
+
+    if (request.keepNames) {
+        // The grouped rows come by name and base: a name keeps its place while the
+        // database holds the next one equal to it (trailing blanks do not count).
+        sums.names.reserve(rows.size());
+        qint64 order = 0;
+        for (const Row &row : rows) {
+            if (sums.names.empty() || !sameName(sums.names.back().name, row.rangeName))
+                ++order;
+            RangeName name{row.rangeName, row.rangeBase, order, row.sum.has_value(), QString(), row.waste, row.kcal};
+            if (row.sum)
+                name.heldName = row.sum->product;
+            sums.names.push_back(std::move(name));
+        }
+    }
 
     sums.totals.assign(size_t(components.size()), 0.0);
     // Trimmed, each once, in name order.
@@ -195,7 +263,7 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     for (Row &row : rows) {
         if (row.allergen)
             addName(sums.allergens, allergens, row.rangeName);
-        if (request.findMissing && !missingApart && !row.sum)
+        if (request.findMissing && !missingApart && !row.sum && !row.dishRowsOnly)
             addName(sums.missingProducts, missing, row.rangeName);
         if (!row.sum)
             continue;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class SqlQuery;
@@ -32,6 +33,10 @@ struct RangeProductsRequest {
     bool findMissing = false;
     // Also name the range's allergens.
     bool findAllergens = false;
+    // Also keep every name of the range (dishes and names no table holds too) in name
+    // order, with the waste share and energy of the rows of the table of its base that
+    // hold it: the printouts' rows are put together from them.
+    bool keepNames = false;
 };
 
 // "name, name, " as the allergen memos show the names.
@@ -49,6 +54,19 @@ struct RangeProductSum {
     std::vector<double> values;
 };
 
+// A name of the range and its base as the range gives them (keepNames), with one row of
+// the table of that base that holds the name; a name that table does not hold stands once
+// without one, a name it holds several times once per row.
+struct RangeName {
+    QString name;
+    QString base;
+    qint64 order = 0;  // the place of the name in name order; names the database holds equal share it
+    bool held = false; // the table of the base holds it: the fields below are that row's
+    QString heldName;  // as the table names it
+    std::optional<double> waste; // per cent, as stored
+    std::optional<double> kcal;  // per 100 g, as stored
+};
+
 struct RangeSums {
     std::vector<RangeProductSum> products; // by name, then base
     double grams = 0;                      // of every product above
@@ -60,6 +78,7 @@ struct RangeSums {
     // an allergen, or the own market table for a name of base "W": trimmed, each once, in
     // name order (findAllergens only).
     QStringList allergens;
+    std::vector<RangeName> names; // in name order (keepNames only)
     int statementCount = 0;
 
     bool empty() const { return products.empty(); }
@@ -81,7 +100,8 @@ QStringList ownProductsWithoutValues(TDB &db, const RangeProductsRequest &reques
 
 // The range's rows of one or more analyses as a derived table (PRODUCT, ZRODLO,
 // QUANTITY): the product rows as stored, and each dish, its rows summed, as its
-// ingredients in grams of that sum; with dishRows also the dish rows themselves. Its
-// placeholders are bound by bindRangeRows with the same number of analyses.
+// ingredients in grams of that sum; with dishRows also the dish rows themselves, and a
+// column DISHROW that is 1 for them and 0 for every other row. Its placeholders are bound
+// by bindRangeRows with the same number of analyses.
 QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analyses = 1);
 void bindRangeRows(SqlQuery &query, const QStringList &analysisNumbers, const AnalysisRange &range);

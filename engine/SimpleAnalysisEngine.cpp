@@ -138,6 +138,7 @@ RangeProductsRequest productsRequest(const SimpleAnalysisResult &result, const A
         request.components << row.component;
     request.wasteCorrection = true;
     request.findAllergens = true;
+    request.keepNames = true;
     return request;
 }
 
@@ -149,7 +150,8 @@ std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> SimpleAnalysisResult::p
     if (!range)
         return std::nullopt;
     // The market weights, the energy after the waste share, as the figures count them.
-    return SimpleAnalysisPrintoutRows::PrintoutRange{request.analysisNumber, *range, WeightKind::Market, true};
+    return SimpleAnalysisPrintoutRows::PrintoutRange{request.analysisNumber, *range, WeightKind::Market, true,
+                                                     printoutSource};
 }
 
 SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &request)
@@ -407,6 +409,7 @@ void SimpleAnalysisEngine::sumProducts(const AnalysisRange &range)
     }
     m_result.totalGrams = sums.grams;
     m_result.demand = SimpleAnalysisPrintoutRows::demandOf(sums.products);
+    m_result.printoutSource = SimpleAnalysisPrintoutRows::printoutSource(sums);
     // Every name of the range, dishes and their ingredients alike.
     m_result.allergens = sums.allergens;
     for (size_t r = 0; r < m_result.rows.size(); ++r)

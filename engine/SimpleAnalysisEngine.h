@@ -76,6 +76,8 @@ struct SimpleAnalysisResult {
     // Each product of the range that its table holds, once, with its grams over the range,
     // by name: the rows of the demand printout before its multiplier.
     QList<SimpleAnalysisPrintoutRows::DemandRow> demand;
+    // What the other printouts' rows are put together from.
+    std::shared_ptr<SimpleAnalysisPrintoutRows::PrintoutSource> printoutSource;
     QList<NormValueProblem> normProblems;
     int statementCount = 0;              // SQL statements of the run
 

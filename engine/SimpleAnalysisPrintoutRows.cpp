@@ -50,6 +50,11 @@ void bindRange(SqlQuery &query, const PrintoutRange &range, const QStringList &b
     }
 }
 
+bool isSource(const QString &source, QLatin1String code)
+{
+    return comparedName(source) == code;
+}
+
 // Blanks off both ends, as the database's TRIM takes them.
 QString trimBlanks(const QString &text)
 {
@@ -71,6 +76,7 @@ QString keyOf(const QString &name)
 
 // A row of a product table that a name and base of the range find.
 struct HeldProduct {
+    QString base; // as the range gives it
     QString name; // as the table names it
     std::optional<double> waste;
     std::optional<double> kcal; // per 100 g, as stored
@@ -87,14 +93,14 @@ struct RecipeRow {
 // that hold it.
 struct NameInfo {
     qint64 order = 0;
-    QList<std::pair<QString, HeldProduct>> held; // base, row
+    QList<HeldProduct> held;
 
     // The rows of the table of a base that hold the name.
     template<typename Visit>
     void forEachHeld(const QString &base, Visit visit) const
     {
-        for (const auto &[heldBase, product] : held)
-            if (comparedName(heldBase) == comparedName(base))
+        for (const HeldProduct &product : held)
+            if (comparedName(product.base) == comparedName(base))
                 visit(product);
     }
 };
@@ -113,86 +119,166 @@ struct StoredRow {
     QString meal;
 };
 
-// What the printouts need of a range, read with three statements whatever its length: its
-// stored rows, the recipes of its dishes, and for every name of the range (products,
-// dishes, ingredients) its place in name order and the rows of the product table of its
-// base that hold it.
-struct RangeData {
-    std::vector<StoredRow> rows;
-    QHash<QString, NameInfo> names; // by name key
-    QHash<QString, Dish> dishes;    // by name key
-    int statementCount = 0;
+// A stored row with what it finds: its name, its dish, its meal's place among the meals.
+struct ResolvedRow {
+    const NameInfo *name = nullptr;
+    const Dish *dish = nullptr; // of a dish row whose recipe was read
+    int dishIndex = -1;
+    int mealOrder = 0;
+};
 
+} // namespace
+
+// What the printouts need of a range: its stored rows and the recipes of its dishes, read
+// at the first printout, and for every name of the range (products, dishes, ingredients)
+// its place in name order and the rows of the product table of its base that hold it, as
+// the analysis run read them.
+struct PrintoutSource {
+    QHash<QString, NameInfo> names; // by name key
+    bool namesRead = false;
+    std::vector<StoredRow> rows;
+    std::vector<Dish> dishes;
+    QHash<QString, int> dishIndex; // by name key
+    bool rowsRead = false;
+    std::vector<ResolvedRow> resolved; // one per stored row, once names and rows are read
+
+    const NameInfo *find(const QString &name) const
+    {
+        const auto found = names.constFind(keyOf(name));
+        return found == names.cend() ? nullptr : &*found;
+    }
     const NameInfo &nameOf(const QString &name) const
     {
         static const NameInfo none;
-        const auto found = names.constFind(keyOf(name));
-        return found == names.cend() ? none : *found;
+        const NameInfo *found = find(name);
+        return found ? *found : none;
+    }
+
+    void takeNames(const RangeSums &sums)
+    {
+        names.clear();
+        resolved.clear();
+        for (const RangeName &rangeName : sums.names) {
+            NameInfo &name = names[keyOf(rangeName.name)];
+            name.order = rangeName.order;
+            if (rangeName.held)
+                name.held << HeldProduct{rangeName.base, rangeName.heldName, rangeName.waste, rangeName.kcal};
+        }
+        namesRead = true;
+    }
+
+    // Each stored row's name, dish and meal looked up once; false when a name the
+    // printouts look up is not among the names (it then finds no product row, and comes
+    // first among its day's rows).
+    bool resolve()
+    {
+        static const NameInfo none;
+        bool complete = true;
+        resolved.assign(rows.size(), ResolvedRow{});
+        for (const Dish &dish : dishes)
+            if (dish.listed)
+                for (const RecipeRow &ingredient : dish.recipe)
+                    if (!find(ingredient.product))
+                        complete = false;
+        // The meals in the order their texts sort.
+        QList<QString> meals;
+        for (const StoredRow &row : rows)
+            if (!meals.contains(row.meal))
+                meals << row.meal;
+        std::sort(meals.begin(), meals.end());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const StoredRow &row = rows[r];
+            ResolvedRow &found = resolved[r];
+            found.name = find(row.product);
+            if (!found.name) {
+                found.name = &none;
+                complete = false;
+            }
+            if (isSource(row.source, QLatin1String("P"))) {
+                const auto dish = dishIndex.constFind(keyOf(row.product));
+                if (dish != dishIndex.cend()) {
+                    found.dishIndex = *dish;
+                    found.dish = &dishes[size_t(*dish)];
+                }
+            }
+            found.mealOrder = int(meals.indexOf(row.meal));
+        }
+        return complete;
     }
 };
 
-RangeData readRange(TDB &db, const PrintoutRange &range)
+std::shared_ptr<PrintoutSource> printoutSource(const RangeSums &sums)
 {
-    RangeData data;
-    const QString institute = productTable(ProductCatalogue::Institute, range.weights);
-    const QString own = productTable(ProductCatalogue::Own, range.weights);
-    const QString dishesOfRange = QStringLiteral("SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT");
+    auto source = std::make_shared<PrintoutSource>();
+    source->takeNames(sums);
+    return source;
+}
 
-    ++data.statementCount;
+namespace {
+
+// The stored rows of the range, and the recipe of each dish of it with its rows in
+// stored order: two statements.
+int readRows(TDB &db, const PrintoutRange &range, PrintoutSource &source)
+{
     SqlQuery rows = db.query();
     rows.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
                      .arg(rangeCondition(range.range, QStringLiteral("1"))));
     bindRange(rows, range, {QStringLiteral("1")});
     rows.exec();
+    source.rows.clear();
+    source.resolved.clear();
     while (rows.next())
-        data.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
-                                      rows.value(3).toInt(), rows.value(4).toString()});
+        source.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
+                                        rows.value(3).toInt(), rows.value(4).toString()});
 
-    // Each name once per base, ranked by name; a name that stands in several rows of its
-    // table gives a row each.
-    ++data.statementCount;
-    SqlQuery names = db.query();
-    names.prepare(QStringLiteral("SELECT x.NAME, x.BASE, DENSE_RANK() OVER (ORDER BY x.NAME),\n"
-                                 "       COALESCE(i.NAZ_PROD, o.NAZ_PROD), COALESCE(i.SK1, o.SK1), COALESCE(i.SK3, o.SK3)\n"
-                                 "  FROM (SELECT a.PRODUCT AS NAME, a.ZRODLO AS BASE FROM ANPROD a WHERE %3\n"
-                                 "        UNION\n"
-                                 "        SELECT s.PRODUKT, s.BAZA FROM (%4) d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT) x\n"
-                                 "  LEFT JOIN %1 i ON x.BASE = 'I' AND i.NAZ_PROD = x.NAME\n"
-                                 "  LEFT JOIN %2 o ON x.BASE = 'W' AND o.NAZ_PROD = x.NAME")
-                      .arg(institute, own, rangeCondition(range.range, QStringLiteral("1")),
-                           dishesOfRange.arg(rangeCondition(range.range, QStringLiteral("2")))));
-    bindRange(names, range, {QStringLiteral("1"), QStringLiteral("2")});
-    names.exec();
-    while (names.next()) {
-        NameInfo &name = data.names[keyOf(names.value(0).toString())];
-        name.order = names.value(2).toLongLong();
-        if (!names.value(3).isNull())
-            name.held << std::pair{names.value(1).toString(),
-                                   HeldProduct{names.value(3).toString(), number(names.value(4)),
-                                               number(names.value(5))}};
-    }
-
-    // The recipe of every dish of the range, its rows in stored order.
-    ++data.statementCount;
     SqlQuery recipes = db.query();
     recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
                                    "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
-                                   "  FROM (%1) d JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
-                        .arg(dishesOfRange.arg(rangeCondition(range.range, QStringLiteral("1")))));
+                                   "  FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT) d\n"
+                                   "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
+                        .arg(rangeCondition(range.range, QStringLiteral("1"))));
     bindRange(recipes, range, {QStringLiteral("1")});
     recipes.exec();
+    source.dishes.clear();
+    source.dishIndex.clear();
     while (recipes.next()) {
-        Dish &dish = data.dishes[keyOf(recipes.value(0).toString())];
+        const QString key = keyOf(recipes.value(0).toString());
+        auto index = source.dishIndex.find(key);
+        if (index == source.dishIndex.end()) {
+            index = source.dishIndex.insert(key, int(source.dishes.size()));
+            source.dishes.emplace_back();
+        }
+        Dish &dish = source.dishes[size_t(*index)];
         dish.listed = recipes.value(4).toInt() == 1;
         dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
                                  recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
     }
-    return data;
+    source.rowsRead = true;
+    return 2;
 }
 
-bool isSource(const QString &source, QLatin1String code)
+// The source of the range's printouts, its rows read at the first printout; the names of
+// the range are read when the range has none from its analysis run, or when a row names
+// one that run did not see.
+std::shared_ptr<const PrintoutSource> sourceOf(TDB &db, const PrintoutRange &range, int &statementCount)
 {
-    return comparedName(source) == code;
+    std::shared_ptr<PrintoutSource> source = range.source ? range.source : std::make_shared<PrintoutSource>();
+    if (!source->rowsRead)
+        statementCount += readRows(db, range, *source);
+    if (source->namesRead && source->resolved.size() == source->rows.size() && !source->rows.empty())
+        return source;
+    if (!source->namesRead || !source->resolve()) {
+        RangeProductsRequest request;
+        request.analysisNumber = range.analysisNumber;
+        request.range = range.range;
+        request.weights = range.weights;
+        request.keepNames = true;
+        const RangeSums sums = sumRangeProducts(db, request);
+        statementCount += sums.statementCount;
+        source->takeNames(sums);
+        source->resolve();
+    }
+    return source;
 }
 
 // The kcal per 100 g of a product row, as the analysis counts it: with the waste share,
@@ -261,32 +347,50 @@ QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multipl
 
 ProductRows productRows(TDB &db, const PrintoutRange &range)
 {
-    const RangeData data = readRange(db, range);
+    ProductRows result;
+    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range, result.statementCount);
     struct Row {
         qint64 order;
         int day;
-        QString meal;
+        int mealOrder;
         double grams;
-        QString product;
+        const QString *product; // as the table names it
     };
+    // A listed dish's ingredients with the rows that hold them, once per dish.
+    struct HeldIngredient {
+        qint64 order;
+        double grams; // per 100 g of the dish
+        const QString *product;
+    };
+    std::vector<std::vector<HeldIngredient>> ingredients(data->dishes.size());
+    for (size_t d = 0; d < data->dishes.size(); ++d) {
+        const Dish &dish = data->dishes[d];
+        if (!dish.listed)
+            continue;
+        for (const RecipeRow &ingredient : dish.recipe) {
+            const NameInfo &info = data->nameOf(ingredient.product);
+            info.forEachHeld(ingredient.base, [&](const HeldProduct &product) {
+                ingredients[d].push_back(HeldIngredient{info.order, ingredient.grams, &product.name});
+            });
+        }
+    }
     std::vector<Row> rows;
-    const auto add = [&data, &rows](const QString &name, const QString &base, double grams, const StoredRow &stored) {
-        const NameInfo &info = data.nameOf(name);
-        info.forEachHeld(base, [&](const HeldProduct &product) {
-            rows.push_back(Row{info.order, stored.day, stored.meal, grams, product.name});
-        });
-    };
-    for (const StoredRow &stored : data.rows) {
+    rows.reserve(data->rows.size());
+    for (size_t r = 0; r < data->rows.size(); ++r) {
+        const StoredRow &stored = data->rows[r];
+        const ResolvedRow &found = data->resolved[r];
+        const double grams = stored.quantity.value_or(0.0);
         if (!isSource(stored.source, QLatin1String("P"))) {
-            add(stored.product, stored.source, stored.quantity.value_or(0.0), stored);
+            found.name->forEachHeld(stored.source, [&](const HeldProduct &product) {
+                rows.push_back(Row{found.name->order, stored.day, found.mealOrder, grams, &product.name});
+            });
             continue;
         }
-        const auto dish = data.dishes.constFind(keyOf(stored.product));
-        if (dish == data.dishes.cend() || !dish->listed)
-            continue;
-        // Each ingredient in grams of the dish row.
-        for (const RecipeRow &ingredient : dish->recipe)
-            add(ingredient.product, ingredient.base, ingredient.grams * stored.quantity.value_or(0.0) * 0.01, stored);
+        // Each ingredient of a listed dish in grams of the dish row.
+        if (found.dishIndex >= 0)
+            for (const HeldIngredient &ingredient : ingredients[size_t(found.dishIndex)])
+                rows.push_back(Row{ingredient.order, stored.day, found.mealOrder, ingredient.grams * grams * 0.01,
+                                   ingredient.product});
     }
     // By name, day, meal and grams.
     std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
@@ -294,64 +398,54 @@ ProductRows productRows(TDB &db, const PrintoutRange &range)
             return a.order < b.order;
         if (a.day != b.day)
             return a.day < b.day;
-        if (a.meal != b.meal)
-            return a.meal < b.meal;
+        if (a.mealOrder != b.mealOrder)
+            return a.mealOrder < b.mealOrder;
         return a.grams < b.grams;
     });
-    ProductRows result;
-    result.statementCount = data.statementCount;
     result.rows.reserve(qsizetype(rows.size()));
     for (const Row &row : rows)
-        result.rows << DemandRow{row.product, row.grams};
+        result.rows << DemandRow{*row.product, row.grams};
     return result;
 }
 
 MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction)
 {
     MenuRows result;
-    // The per-person rows of the last menu printout stand in ANPRODTEMP2.
-    ++result.statementCount;
-    db.query().exec(QStringLiteral("DELETE FROM ANPRODTEMP2"));
-    ++result.statementCount;
-    SqlQuery copy = db.query();
-    copy.prepare(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY, ZRODLO, DAY_NO, POS)\n"
-                                "SELECT a.PRODUCT, a.QUANTITY / CAST(:PEOPLE AS DOUBLE PRECISION), a.ZRODLO, a.DAY_NO, a.POS\n"
-                                "  FROM ANPROD a WHERE %1")
-                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
-    copy.bind(QStringLiteral("PEOPLE"), people);
-    bindRange(copy, range, {QStringLiteral("1")});
-    copy.exec();
-
-    const RangeData data = readRange(db, range);
-    result.statementCount += data.statementCount;
+    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range, result.statementCount);
     const double kept = 1.0 - kcalLossFraction;
     // A dish's energy per 100 g and its ingredient names, once per dish.
     struct DishFigures {
         double kcal = 0;
         QString ingredients;
     };
-    QHash<QString, DishFigures> dishes;
-    for (auto dish = data.dishes.cbegin(); dish != data.dishes.cend(); ++dish) {
-        DishFigures figures;
-        for (const RecipeRow &ingredient : dish->recipe) {
+    std::vector<DishFigures> dishes(data->dishes.size());
+    for (size_t d = 0; d < data->dishes.size(); ++d) {
+        const Dish &dish = data->dishes[d];
+        DishFigures &figures = dishes[d];
+        for (const RecipeRow &ingredient : dish.recipe) {
             if (!ingredient.product.isNull())
                 figures.ingredients += trimBlanks(ingredient.product) + QStringLiteral(", ");
-            if (dish->listed)
-                data.nameOf(ingredient.product).forEachHeld(ingredient.base, [&](const HeldProduct &product) {
+            if (dish.listed)
+                data->nameOf(ingredient.product).forEachHeld(ingredient.base, [&](const HeldProduct &product) {
                     figures.kcal += ingredient.grams * ingredientKcal(range, product);
                 });
         }
         figures.ingredients.truncate(4000);
-        dishes.insert(dish.key(), figures);
     }
 
-    struct Row {
-        qint64 order;
-        MenuEntry entry;
-    };
-    std::vector<Row> rows;
-    rows.reserve(data.rows.size());
-    for (const StoredRow &stored : data.rows) {
+    // By day and name, rows of one day and name as stored.
+    std::vector<size_t> order(data->rows.size());
+    for (size_t r = 0; r < order.size(); ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&data](size_t a, size_t b) {
+        const int dayA = data->rows[a].day;
+        const int dayB = data->rows[b].day;
+        return dayA != dayB ? dayA < dayB : data->resolved[a].name->order < data->resolved[b].name->order;
+    });
+    result.entries.reserve(qsizetype(order.size()));
+    for (const size_t r : order) {
+        const StoredRow &stored = data->rows[r];
+        const ResolvedRow &found = data->resolved[r];
         MenuEntry entry;
         entry.product = stored.product;
         entry.mealCode = stored.meal.trimmed();
@@ -359,34 +453,25 @@ MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double 
         entry.dish = isSource(stored.source, QLatin1String("P"));
         if (stored.quantity)
             entry.quantity = *stored.quantity / people;
-        const NameInfo &name = data.nameOf(stored.product);
         if (entry.dish) {
             // A dish's energy is that of its quantity.
-            const auto figures = dishes.constFind(keyOf(stored.product));
-            const double kcal = figures == dishes.cend() ? 0.0 : figures->kcal;
+            const DishFigures *figures = found.dishIndex >= 0 ? &dishes[size_t(found.dishIndex)] : nullptr;
             if (stored.quantity)
-                entry.kcal = *stored.quantity * 0.0001 * kcal / people * kept;
-            if (figures != dishes.cend())
+                entry.kcal = *stored.quantity * 0.0001 * (figures ? figures->kcal : 0.0) / people * kept;
+            if (figures)
                 entry.ingredients = figures->ingredients;
         } else if (isSource(stored.source, QLatin1String("I")) || isSource(stored.source, QLatin1String("W"))) {
             // The first row of the table that holds the product.
             bool first = true;
-            name.forEachHeld(stored.source, [&](const HeldProduct &product) {
+            found.name->forEachHeld(stored.source, [&](const HeldProduct &product) {
                 if (first && stored.quantity)
                     if (const std::optional<double> kcal = productKcal(range, product))
                         entry.kcal = *kcal * *stored.quantity * 0.01 / people * kept;
                 first = false;
             });
         }
-        rows.push_back(Row{name.order, std::move(entry)});
+        result.entries << std::move(entry);
     }
-    // By day and name.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        return a.entry.day != b.entry.day ? a.entry.day < b.entry.day : a.order < b.order;
-    });
-    result.entries.reserve(qsizetype(rows.size()));
-    for (Row &row : rows)
-        result.entries << std::move(row.entry);
     return result;
 }
 

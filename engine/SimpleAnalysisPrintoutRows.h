@@ -1,20 +1,24 @@
 #pragma once
-// The rows the printouts of the simple analyses print, computed from the range's stored
-// rows with a fixed number of statements whatever the length of the menu: the stored
-// analysis row, the demand per product, every composition row with its grams, and the
-// per-person menu rows. Plain rows out; the printouts themselves are built in reports/.
+// The rows the printouts of the simple analyses print, computed in memory from the
+// range's stored rows with a fixed number of statements whatever the length of the menu:
+// the stored analysis row, the demand per product, every composition row with its grams,
+// and the per-person menu rows. The names of the range, their order and the product rows
+// that hold them come from the analysis run; the stored rows and dish recipes are read
+// once, at the first printout of the run. Plain rows out; the printouts themselves are
+// built in reports/.
 
 #include "analysis/AnalysisRange.h"
 #include "catalogues/ProductStorage.h"
+#include "engine/RangeProducts.h"
 
 #include <QList>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class TDB;
-struct RangeProductSum;
 
 namespace SimpleAnalysisPrintoutRows {
 
@@ -42,14 +46,29 @@ QList<DemandRow> demandOf(const std::vector<RangeProductSum> &products);
 // The demand rows with their grams times the multiplier.
 QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multiplier);
 
+// What the printouts of one analysis run are put together from, shared by them.
+struct PrintoutSource;
+// The source of a run whose products were summed with keepNames.
+std::shared_ptr<PrintoutSource> printoutSource(const RangeSums &sums);
+
 // The range of an analysis run and the tables its energy comes from.
 struct PrintoutRange {
+    PrintoutRange() = default;
+    PrintoutRange(const QString &number, const AnalysisRange &analysed, WeightKind weightKind, bool afterWaste,
+                  std::shared_ptr<PrintoutSource> runSource = nullptr)
+        : analysisNumber(number), range(analysed), weights(weightKind), energyAfterWaste(afterWaste),
+          source(std::move(runSource))
+    {
+    }
+
     QString analysisNumber; // compared with ANPROD.AN_NO as it stands
     AnalysisRange range;
     WeightKind weights = WeightKind::Market;
     // The kcal of a product with more than 0.5 % waste, and of a dish's ingredients, after
     // that waste share (the analyses with norms); off: the kcal as the tables hold them.
     bool energyAfterWaste = false;
+    // The run's source, filled at its first printout; none: each printout reads its own.
+    std::shared_ptr<PrintoutSource> source;
 };
 
 struct ProductRows {
@@ -79,10 +98,8 @@ struct MenuRows {
 };
 
 // The per-person rows of every product and dish row of the range, by day and name: a
-// product's kcal from the table of its base, a dish's from its ingredients. ANPRODTEMP2
-// holds them afterwards, one row per stored row with its name, grams per person, source,
-// day and meal. people must not be 0; kcalLossFraction is the energy row's loss (0..1).
-// Throws DbError.
+// product's kcal from the table of its base, a dish's from its ingredients. people must
+// not be 0; kcalLossFraction is the energy row's loss (0..1). Throws DbError.
 MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction);
 
 } // namespace SimpleAnalysisPrintoutRows

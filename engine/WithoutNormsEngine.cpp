@@ -155,7 +155,8 @@ std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> WithoutNormsResult::pri
     const std::optional<AnalysisRange> range = AnalysisRange::fromRangeCode(request.rangeCode);
     if (!range)
         return std::nullopt;
-    return SimpleAnalysisPrintoutRows::PrintoutRange{request.analysisNumber, *range, request.weights, false};
+    return SimpleAnalysisPrintoutRows::PrintoutRange{request.analysisNumber, *range, request.weights, false,
+                                                     printoutSource};
 }
 
 WithoutNormsResult WithoutNormsEngine::compute(TDB &db, const WithoutNormsRequest &request)
@@ -182,7 +183,9 @@ WithoutNormsResult WithoutNormsEngine::compute(TDB &db, const WithoutNormsReques
     RangeProductsRequest products = productsRequest(result, *range);
     products.components << SimpleAnalysisComponents::kKcal;
     products.findMissing = true;
+    products.keepNames = true;
     const RangeSums sums = sumRangeProducts(db, products);
+    result.printoutSource = SimpleAnalysisPrintoutRows::printoutSource(sums);
     result.statementCount += sums.statementCount;
     result.missingProducts = sums.missingProducts;
     // An own product entered with its market values only counts as nothing in edible weights.

@@ -53,6 +53,8 @@ struct WithoutNormsResult {
     // The range of the run as its printouts take it: its weights, the energy as stored;
     // none for a range code that no chooser gives.
     std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> printoutRange() const;
+    // What the printouts' rows are put together from.
+    std::shared_ptr<SimpleAnalysisPrintoutRows::PrintoutSource> printoutSource;
 };
 
 class WithoutNormsEngine {

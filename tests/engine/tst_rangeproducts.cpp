@@ -131,7 +131,7 @@ private slots:
                          .arg(*entry.kcal, 0, 'f', 4);
         QCOMPARE(lines, (QStringList{"1 O Kaszka 62.5 105.7500", "1 S1 Mleko 50 27.0000", "2 C Masło 2.5 15.7500",
                                      "2 K Sól 1.25 0.0000"}));
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP2")).toInt(), 4);
+        QCOMPARE(entries.size(), 4);
     }
 
     void rangeFilters_data()

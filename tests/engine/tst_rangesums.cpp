@@ -40,8 +40,10 @@ void insertMenu()
     insertDish(QStringLiteral("Kaszka"), {{QStringLiteral("Mleko"), 80, QStringLiteral("I")},
                                           {QStringLiteral("Masło"), 20, QStringLiteral("W")},
                                           {QStringLiteral("Jabłko"), 7.5, QStringLiteral("X")}});
+    // An ingredient of base "P" named like a dish of the range is a product no table holds.
     insertDish(QStringLiteral("Kompot"), {{QStringLiteral("Jabłko"), 15, QStringLiteral("I")},
-                                          {QStringLiteral("Mleko"), 1, QStringLiteral("W")}});
+                                          {QStringLiteral("Mleko"), 1, QStringLiteral("W")},
+                                          {QStringLiteral("Kaszka"), 2, QStringLiteral("P")}});
     const struct {
         const char *product;
         double grams;
@@ -238,6 +240,14 @@ private slots:
                                     .arg(expected.totals[size_t(k)])));
         QCOMPARE(sums.missingProducts, expected.missing);
         QCOMPARE(withAllergens.missingProducts, expected.missing);
+        // Keeping the range's names changes none of the figures.
+        request.findAllergens = false;
+        request.keepNames = true;
+        const RangeSums withNames = sumRangeProducts(t.db(), request);
+        QCOMPARE(withNames.missingProducts, expected.missing);
+        QCOMPARE(withNames.grams, sums.grams);
+        QCOMPARE(withNames.totals, sums.totals);
+        QCOMPARE(withNames.products.size(), sums.products.size());
 
         // Per product: the grams of its composition rows, each product and base once.
         QMap<QString, double> summed;

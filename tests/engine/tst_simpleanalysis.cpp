@@ -252,7 +252,6 @@ private slots:
         insertHandWorkedMenu();
         // Leftovers of another analysis go.
         t.exec(QStringLiteral("INSERT INTO ANNORMTEMP (AN_ID, NORMID, SPECIAL, PEOPLECOUNT) VALUES ('X', 1, 0, 5)"));
-        t.exec(QStringLiteral("INSERT INTO ANPRODTEMP2 (PRODUCT, QUANTITY) VALUES ('X', 5)"));
 
         const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
         QVERIFY(result.computed());
@@ -295,9 +294,12 @@ private slots:
             QVERIFY2(qAbs(*entry.kcal - expected[i].kcal) < 1e-9, qPrintable(entry.product));
             QCOMPARE(entry.ingredients, QString::fromUtf8(expected[i].ingredients));
         }
-        // The same rows stand in the menu printouts' table, and nothing else.
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP2")).toInt(), 4);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT SUM(QUANTITY) FROM ANPRODTEMP2")), 190.0);
+        // Those rows, and nothing else.
+        QCOMPARE(menu.entries.size(), 4);
+        double grams = 0;
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry : menu.entries)
+            grams += entry.quantity.value_or(0.0);
+        QCOMPARE(grams, 190.0);
     }
 
     void peoplePerNormGroup_data()
@@ -507,6 +509,77 @@ private slots:
         QVERIFY(result.computed());
         QCOMPARE(result.allergens, (QStringList{QStringLiteral("Jajko"), QStringLiteral("Masło"), QStringLiteral("Mleko"),
                                                 QStringLiteral("Orzechy")}));
+    }
+
+    // The printouts of a run take the names, product rows and recipes its analysis read,
+    // and read the range's stored rows once for all of them; their rows are those of a
+    // range read afresh.
+    void printoutRowsOfARunReadTheStoredRowsOnce()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+        QVERIFY(result.computed());
+        const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
+        const SimpleAnalysisPrintoutRows::MenuRows menu =
+            SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, result.people, result.kcalLossFraction);
+        QCOMPARE(menu.statementCount, 2);
+        const SimpleAnalysisPrintoutRows::ProductRows products = SimpleAnalysisPrintoutRows::productRows(t.db(), range);
+        QCOMPARE(products.statementCount, 0);
+
+        const SimpleAnalysisPrintoutRows::PrintoutRange fresh(range.analysisNumber, range.range, range.weights,
+                                                              range.energyAfterWaste);
+        const SimpleAnalysisPrintoutRows::MenuRows read =
+            SimpleAnalysisPrintoutRows::menuEntries(t.db(), fresh, result.people, result.kcalLossFraction);
+        QCOMPARE(read.statementCount, 3);
+        QCOMPARE(read.entries.size(), menu.entries.size());
+        for (qsizetype i = 0; i < menu.entries.size(); ++i) {
+            const SimpleAnalysisPrintoutRows::MenuEntry &a = menu.entries[i];
+            const SimpleAnalysisPrintoutRows::MenuEntry &b = read.entries[i];
+            QCOMPARE(a.product, b.product);
+            QCOMPARE(a.mealCode, b.mealCode);
+            QCOMPARE(a.day, b.day);
+            QCOMPARE(a.dish, b.dish);
+            QCOMPARE(a.quantity, b.quantity);
+            QCOMPARE(a.kcal, b.kcal);
+            QCOMPARE(a.ingredients, b.ingredients);
+        }
+        const QList<SimpleAnalysisPrintoutRows::DemandRow> freshProducts =
+            SimpleAnalysisPrintoutRows::productRows(t.db(), fresh).rows;
+        QCOMPARE(freshProducts.size(), products.rows.size());
+        for (qsizetype i = 0; i < freshProducts.size(); ++i) {
+            QCOMPARE(products.rows[i].product, freshProducts[i].product);
+            QCOMPARE(products.rows[i].quantity, freshProducts[i].quantity);
+        }
+    }
+
+    // Rows saved after the run whose names, product rows or recipes it did not read are
+    // still printed in name order with their energy.
+    void printoutRowsOfNamesTheRunDidNotRead()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+        QVERIFY(result.computed());
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+        insertDish(QStringLiteral("Zupa"), {{QStringLiteral("Chleb"), 50, QStringLiteral("I")}});
+        insertMenuRow(kFixtureNumber, QStringLiteral("Zupa"), 200, 1, QStringLiteral("P"), QStringLiteral("K"));
+        insertMenuRow(kFixtureNumber, QStringLiteral("Chleb"), 40, 1, QStringLiteral("I"), QStringLiteral("S2"));
+        const SimpleAnalysisPrintoutRows::MenuRows menu = SimpleAnalysisPrintoutRows::menuEntries(
+            t.db(), *result.printoutRange(), 1.0, 0.0);
+        QStringList lines;
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry : menu.entries)
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(entry.day)
+                         .arg(entry.product)
+                         .arg(entry.kcal.value_or(-1.0))
+                         .arg(entry.ingredients)
+                         .trimmed();
+        // Chleb: 40 g of 250 kcal/100 g; Zupa: 200 g of half bread.
+        QCOMPARE(lines, (QStringList{"1 Chleb 100", "1 Kaszka 435 Mleko, Masło,", "1 Mleko 120", "1 Zupa 250 Chleb,",
+                                     "2 Masło 63", "2 Mleko 180"}));
     }
 
     // The menu printouts' kcal of a product and of a dish, with the energy's losses

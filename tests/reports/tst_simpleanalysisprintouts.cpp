@@ -92,6 +92,15 @@ struct PrintoutWindow {
         return printed.last();
     }
 
+    // The menu rows the window's menu printouts print.
+    QList<SimpleAnalysisPrintoutRows::MenuEntry> menuEntries()
+    {
+        const SimpleAnalysisResult &result = form.result();
+        return SimpleAnalysisPrintoutRows::menuEntries(*DB, *result.printoutRange(), result.people,
+                                                       result.kcalLossFraction)
+            .entries;
+    }
+
     QTableWidget *grid() { return form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid")); }
     QLineEdit *people() { return form.findChild<QLineEdit *>(QStringLiteral("EdLOs")); }
 };
@@ -366,7 +375,7 @@ private slots:
                                              QStringLiteral("Sacharoza (g)"), QStringLiteral("Błonnik pokarmowy (g)"),
                                              QStringLiteral("Sól (g)")}));
         }
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPRODTEMP2")).toInt(), 4);
+        QCOMPARE(window.menuEntries().size(), 4);
         QCOMPARE(messages.messages().size(), 0);
     }
 
@@ -439,8 +448,11 @@ private slots:
             milk.sort();
             QCOMPARE(milk, (QStringList{QStringLiteral("Mleko 12,50 6,75"), QStringLiteral("Mleko 50,00 27,00"),
                                         QStringLiteral("Mleko 50,00 27,00"), QStringLiteral("Mleko 75,00 40,50")}));
-            QCOMPARE(t.scalar(QStringLiteral("SELECT SUM(QUANTITY) FROM ANPRODTEMP2 WHERE POS = 'S1'")).toDouble(),
-                     (200 + 200 + 50 + 300) / 4.0);
+            double breakfastGrams = 0;
+            for (const SimpleAnalysisPrintoutRows::MenuEntry &entry : window.menuEntries())
+                if (entry.mealCode == QLatin1String("S1"))
+                    breakfastGrams += entry.quantity.value_or(0.0);
+            QCOMPARE(breakfastGrams, (200 + 200 + 50 + 300) / 4.0);
         }
         QCOMPARE(messages.messages().size(), 0);
     }
