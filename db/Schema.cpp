@@ -237,17 +237,6 @@ QList<Table> workTables()
                      QStringLiteral("SK3 ") + kDecimal, QStringLiteral("QUANTITY ") + kDecimal,
                      QStringLiteral("DAY_NO INTEGER"), QStringLiteral("POS ") + text(2)}};
 
-    const QStringList dishIngredientColumns{
-        QStringLiteral("PRODUCT ") + kProductName, QStringLiteral("QUANTITY ") + kDecimal,
-        QStringLiteral("ZRODLO ") + kSourceCode, QStringLiteral("ILE ") + kDecimal,
-        QStringLiteral("DAY_NO INTEGER"), QStringLiteral("POS ") + text(2)};
-    QStringList menuPrintoutColumns = dishIngredientColumns;
-    for (const char *name : {"SK3", "SK2", "SK5", "SK8", "SK9", "SK43", "SK80", "SK83", "SK124"})
-        menuPrintoutColumns << QString::fromLatin1(name) + QLatin1Char(' ') + kDecimal;
-    tables << Table{QStringLiteral("ANPRODTEMP"), dishIngredientColumns};
-    tables << Table{QStringLiteral("ANPRODTEMP1"), menuPrintoutColumns};
-    tables << Table{QStringLiteral("ANPRODTEMP2"), menuPrintoutColumns + QStringList{QStringLiteral("SKLPROD ") + text(4000)}};
-    tables << Table{QStringLiteral("ANPRODTEMP3"), dishIngredientColumns};
     tables << Table{QStringLiteral("PEOPLETEMP"),
                     {QStringLiteral("DAY_NO INTEGER"), QStringLiteral("PEOPLECOUNT ") + kDecimal}};
     {

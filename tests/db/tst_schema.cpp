@@ -34,7 +34,7 @@ void checkTableKinds(TDB &db)
 {
     const QMap<QString, int> types = relationTypes(db);
     const QStringList perConnection = Schema::perConnectionTableNames();
-    QVERIFY(perConnection.contains(QStringLiteral("JADL1")) && perConnection.contains(QStringLiteral("ANPRODTEMP2")));
+    QVERIFY(perConnection.contains(QStringLiteral("JADL1")) && perConnection.contains(QStringLiteral("PEOPLETEMP")));
     QVERIFY(!perConnection.contains(QStringLiteral("ANPRODIMP")));
     for (const QString &table : Schema::tableNames())
         QVERIFY2(types.value(table, -1) == (perConnection.contains(table) ? 4 : 0), qPrintable(table));
@@ -124,7 +124,7 @@ private slots:
             "SKLADN", "SKLADN01", "REDUKCJE", "POSILKI", "RODZAJ",
             "JADL1", "JADL2", "JADL3", "JADL4", "JADL5", "JADL6", "JADL7", "JADL8", "JADL9", "JADL10",
             "POTRAWYTEMP", "ANNORMTEMP1", "ANNORMTEMP", "TEMPZ", "TEMPB", "TEMPRI", "TEMPUL", "PRODUCTSTEMP",
-            "PRODUCTSTEMP2", "ANPRODTEMP", "ANPRODTEMP1", "ANPRODTEMP2", "ANPRODTEMP3", "PEOPLETEMP", "TEMPWT",
+            "PRODUCTSTEMP2", "PEOPLETEMP", "TEMPWT",
             "TEMPW", "ANPRODT", "ANPRODIMP"};
         SqlQuery query = t.db().query();
         query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
