@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisHeaderPage.h"
 #include "analysis/AnalysisMenuPage.h"
+#include "analysis/DayGrids.h"
 #include "analysis/DayProducts.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
@@ -17,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -26,38 +26,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-const std::array<QString, kAnalysisDays> TAnaliza::kDayPageNames{
-    QStringLiteral("Pierwszy"), QStringLiteral("Drugi"),  QStringLiteral("Trzeci"),    QStringLiteral("Czwarty"),
-    QStringLiteral("Piąty"),    QStringLiteral("Szósty"), QStringLiteral("Siódmy"),    QStringLiteral("Ósmy"),
-    QStringLiteral("Dziewiąty"), QStringLiteral("Dziesiąty")};
-
-namespace {
-
-QTableWidgetItem *cell(const QString &text, bool editable)
-{
-    auto *item = new QTableWidgetItem(text);
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-// Only the quantity can be typed by hand.
-void fillRow(QTableWidget *grid, int row, const DayProductRow &data)
-{
-    grid->setItem(row, 0, cell(data.name, false));
-    grid->setItem(row, 1, cell(data.quantity, true));
-    grid->setItem(row, 2, cell(data.meal, false));
-    grid->setItem(row, 3, cell(data.source, false));
-}
-
-QString cellText(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-} // namespace
 
 TAnaliza::TAnaliza(int kind, QWidget *parent)
     : QWidget(parent),
@@ -211,7 +179,7 @@ QWidget *TAnaliza::buildProductsPage()
     m_prodPages = named(new QTabWidget(page), QStringLiteral("Prod"));
     for (int day = 0; day < kAnalysisDays; ++day) {
         auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 1));
-        QTableWidget *grid = newDayGrid(day + 1, dayPage);
+        QTableWidget *grid = DayGrids::newDayGrid(day + 1, dayPage);
         m_prodGrids[day] = grid;
         // The product picker fills the grid from this button.
         m_chooseProductButtons[day] = named(new QPushButton(QStringLiteral("Wybór produktów"), dayPage),
@@ -222,7 +190,7 @@ QWidget *TAnaliza::buildProductsPage()
         buttonRow->addWidget(m_chooseProductButtons[day]);
         buttonRow->addStretch();
         dayLayout->addLayout(buttonRow);
-        m_prodPages->addTab(dayPage, kDayPageNames[day]);
+        m_prodPages->addTab(dayPage, DayGrids::kDayPageNames[day]);
     }
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(boldLabel(QStringLiteral("Dni"), page));
@@ -239,7 +207,7 @@ QWidget *TAnaliza::buildMenuPage()
     for (int day = 0; day < kAnalysisDays; ++day) {
         auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 12));
         new QHBoxLayout(dayPage);
-        m_menuPages->addTab(dayPage, kDayPageNames[day]);
+        m_menuPages->addTab(dayPage, DayGrids::kDayPageNames[day]);
     }
     m_menu = new AnalysisMenuPage(page, m_menuPages, m_menuDate, m_header->fromEdit(), m_peopleEdits, this);
     auto *top = new QHBoxLayout;
@@ -267,7 +235,7 @@ void TAnaliza::FormShow()
     m_header->startNew();
     m_menuDate->setDate(QDate::currentDate());
     for (QTableWidget *grid : m_prodGrids)
-        ClearDayGrid(grid);
+        DayGrids::clear(grid);
 }
 
 void TAnaliza::applyKind(int kind)
@@ -314,7 +282,7 @@ AnalysisModel TAnaliza::toModel() const
         // An emptied people edit counts as no people.
         const QString people = m_peopleEdits[day]->text();
         model.dayPeopleProf[day] = people.trimmed().isEmpty() ? QStringLiteral("0") : people;
-        model.products[day] = DayRows(m_prodGrids[day]);
+        model.products[day] = DayGrids::rows(m_prodGrids[day]);
     }
     return model;
 }
@@ -346,9 +314,9 @@ void TAnaliza::showModel(const AnalysisModel &model)
         m_dayPeopleLabels[day]->setText(model.dayPeople[day]);
         const QSignalBlocker block(m_peopleEdits[day]);
         m_peopleEdits[day]->setText(model.dayPeopleProf[day]);
-        ClearDayGrid(m_prodGrids[day]);
+        DayGrids::clear(m_prodGrids[day]);
         for (const DayProductRow &row : model.products[day])
-            AppendDayRow(m_prodGrids[day], row);
+            DayGrids::append(m_prodGrids[day], row);
     }
     showTotalPeople();
 }
@@ -479,44 +447,4 @@ void TAnaliza::showTotalPeople()
     for (int day = 0; day < kAnalysisDays; ++day)
         total += NormGroups[day][0][0].PeopleCount;
     m_allPeople->setText(QString::number(total));
-}
-
-QTableWidget *TAnaliza::newDayGrid(int day, QWidget *parent)
-{
-    auto *grid = named(new QTableWidget(1, 4, parent), QStringLiteral("Prod%1").arg(day));
-    grid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość [g]"),
-                                     QStringLiteral("Posiłek."), QStringLiteral("Baza")});
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    // The name takes what the short columns leave; those are as wide as their titles.
-    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < 4; ++column)
-        grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    return grid;
-}
-
-void TAnaliza::ClearDayGrid(QTableWidget *grid)
-{
-    grid->setRowCount(1);
-    for (int column = 0; column < grid->columnCount(); ++column)
-        delete grid->takeItem(0, column);
-}
-
-void TAnaliza::AppendDayRow(QTableWidget *grid, const DayProductRow &row)
-{
-    const int last = grid->rowCount() - 1;
-    fillRow(grid, last, row);
-    grid->setRowCount(last + 2);
-}
-
-QList<DayProductRow> TAnaliza::DayRows(const QTableWidget *grid)
-{
-    QList<DayProductRow> rows;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        DayProductRow data{cellText(grid, row, 0), cellText(grid, row, 1), cellText(grid, row, 2),
-                           cellText(grid, row, 3)};
-        if (data == DayProductRow{})
-            continue; // the empty last row
-        rows << data;
-    }
-    return rows;
 }

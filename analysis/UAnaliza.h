@@ -74,16 +74,8 @@ public:
     // True when the five meal shares add up to 100; otherwise shows why ("Błąd").
     bool SharesSumIsHundred();
 
-    // Day grids: titles in the header, the products of the day, and one empty last row that
-    // receives the next product. A row with an empty quantity belongs to no product.
+    // The grid of day 1..10 (see DayGrids).
     QTableWidget *dayGrid(int day) const { return m_prodGrids[day - 1]; }
-    // A new, empty day grid "Prod<day>" with its column titles.
-    static QTableWidget *newDayGrid(int day, QWidget *parent);
-    static void ClearDayGrid(QTableWidget *grid);
-    static void AppendDayRow(QTableWidget *grid, const DayProductRow &row);
-    static QList<DayProductRow> DayRows(const QTableWidget *grid);
-
-    static const std::array<QString, kAnalysisDays> kDayPageNames; // "Pierwszy" .. "Dziesiąty"
 
     // The page "Produkty": picker, popup, quantities typed into the day grids.
     DayProductsPage *dayProducts() const { return m_dayProducts; }

@@ -1,10 +1,10 @@
 #include "analysis/UInputDatesSz.h"
 
 #include "analysis/AnalysisHeaderPage.h"
+#include "analysis/DayGrids.h"
 #include "analysis/DayProducts.h"
 #include "analysis/KindSelect.h"
 #include "analysis/PeopleShares.h"
-#include "analysis/UAnaliza.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TypingFilters.h"
@@ -125,8 +125,8 @@ QWidget *TInputDatesSz::buildProductsPage()
     m_prodPages = named(new QTabWidget(m_productsPage), QStringLiteral("Prod"));
     for (int day = 0; day < kAnalysisDays; ++day) {
         auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 1));
-        QTableWidget *grid = TAnaliza::newDayGrid(day + 1, dayPage);
-        DayProductsPage::setUpDayGrid(grid);
+        QTableWidget *grid = DayGrids::newDayGrid(day + 1, dayPage);
+        DayGrids::setUp(grid);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &position) {
             m_popupGrid = grid;
@@ -142,7 +142,7 @@ QWidget *TInputDatesSz::buildProductsPage()
         auto *dayLayout = new QVBoxLayout(dayPage);
         dayLayout->addWidget(grid, 1);
         dayLayout->addLayout(buttonRow);
-        m_prodPages->addTab(dayPage, TAnaliza::kDayPageNames[day]);
+        m_prodPages->addTab(dayPage, DayGrids::kDayPageNames[day]);
     }
 
     auto *kindBox = named(new QGroupBox(QStringLiteral("Rodzaj produktów"), m_productsPage), QStringLiteral("RodzajProd"));
@@ -171,7 +171,7 @@ void TInputDatesSz::FormShow()
     m_prodPages->setCurrentIndex(0);
     m_header->startNew();
     for (QTableWidget *grid : m_prodGrids)
-        ClearDayGrid(grid);
+        DayGrids::clear(grid);
     // A new analysis weighs market products unless the user says otherwise.
     m_market->setChecked(true);
     PeopleTotal = 0;
@@ -203,7 +203,7 @@ WithoutNormsModel TInputDatesSz::toModel() const
                                             : WithoutNormsModel::Weights::None;
     for (int day = 0; day < kAnalysisDays; ++day) {
         model.dayPeople[day] = m_peopleEdits[day]->text();
-        model.products[day] = TAnaliza::DayRows(m_prodGrids[day]);
+        model.products[day] = DayGrids::rows(m_prodGrids[day]);
     }
     return model;
 }
@@ -228,9 +228,9 @@ void TInputDatesSz::showModel(const WithoutNormsModel &model)
 
     for (int day = 0; day < kAnalysisDays; ++day) {
         m_peopleEdits[day]->setText(model.dayPeople[day]);
-        ClearDayGrid(m_prodGrids[day]);
+        DayGrids::clear(m_prodGrids[day]);
         for (const DayProductRow &row : model.products[day])
-            TAnaliza::AppendDayRow(m_prodGrids[day], row);
+            DayGrids::append(m_prodGrids[day], row);
     }
     updatePeopleTotal();
 }
@@ -286,13 +286,13 @@ void TInputDatesSz::WybProdClick(int day)
         if (!grid)
             return;
         for (const DayProductRow &row : rows)
-            TAnaliza::AppendDayRow(grid, row);
+            DayGrids::append(grid, row);
     });
 }
 
 void TInputDatesSz::Usu1Click()
 {
-    DayProductsPage::removeSelectedRow(m_popupGrid);
+    DayGrids::removeSelectedRow(m_popupGrid);
 }
 
 void TInputDatesSz::updatePeopleTotal()
@@ -324,9 +324,4 @@ void TInputDatesSz::closeEvent(QCloseEvent *event)
 {
     emit closing();
     event->accept();
-}
-
-void TInputDatesSz::ClearDayGrid(QTableWidget *grid)
-{
-    TAnaliza::ClearDayGrid(grid);
 }

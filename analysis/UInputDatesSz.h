@@ -53,7 +53,6 @@ public:
     void setPlacePicker(std::function<std::optional<Place>()> picker) { m_placePicker = std::move(picker); }
 
     QTableWidget *dayGrid(int day) const { return m_prodGrids[day - 1]; }
-    static void ClearDayGrid(QTableWidget *grid);
 
     QMenu *PopupMenu1 = nullptr;
     QAction *Usu1 = nullptr;
