@@ -1,6 +1,5 @@
 #include "analysis/UAnaliza.h"
 
-#include "analysis/AnalysisHeaderPage.h"
 #include "analysis/AnalysisMenuPage.h"
 #include "analysis/DayGrids.h"
 #include "analysis/DayProducts.h"
@@ -12,7 +11,6 @@
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,13 +25,9 @@
 #include <QVBoxLayout>
 
 TAnaliza::TAnaliza(int kind, QWidget *parent)
-    : QWidget(parent),
+    : AnalysisDocumentWindow(QStringLiteral("Analiza"), QStringLiteral("Analiza"), parent),
       m_kind(kind)
 {
-    setObjectName(QStringLiteral("Analiza"));
-    setWindowTitle(QStringLiteral("Analiza"));
-
-    m_pages = named(new QTabWidget(this), QStringLiteral("PageControl1"));
     m_pages->addTab(buildGeneralPage(), QStringLiteral("Ogólne"));
     m_pages->addTab(buildPeopleNormsPage(), QStringLiteral("Osoby/normy"));
     m_pages->addTab(buildPeopleProfPage(), QStringLiteral("Osoby"));
@@ -65,9 +58,7 @@ TAnaliza::TAnaliza(int kind, QWidget *parent)
 
 QWidget *TAnaliza::buildGeneralPage()
 {
-    m_header = new AnalysisHeaderPage(QStringLiteral("Ogolne"), QStringLiteral("rodzaj analizy"));
-    connect(m_header->findButton(), &QPushButton::clicked, this, &TAnaliza::WybierzButClick);
-    return m_header;
+    return buildHeaderPage(QStringLiteral("Ogolne"), QStringLiteral("rodzaj analizy"));
 }
 
 QWidget *TAnaliza::buildPeopleNormsPage()
@@ -83,24 +74,15 @@ QWidget *TAnaliza::buildPeopleNormsPage()
     auto *multiplier = new QFormLayout;
     multiplier->addRow(QStringLiteral("Mnożnik normy"), m_normMultEdit);
 
-    auto *sharesBox = new QGroupBox(QStringLiteral("Procent całodziennego wyżywienia"), m_peopleNormsPage);
-    auto *sharesGrid = new QGridLayout(sharesBox);
-    static const std::array<const char *, kAnalysisMeals> shareNames{"ME1SProc", "ME2SProc", "MEOProc", "MEPProc",
-                                                                     "MEKProc"};
+    QGroupBox *sharesBox = buildShareEdits(m_peopleNormsPage);
     for (int meal = 0; meal < kAnalysisMeals; ++meal) {
-        m_shareEdits[meal] = named(new QLineEdit(AnalysisModel::kDefaultShares[meal], sharesBox),
-                                   QString::fromLatin1(shareNames[meal]));
         fitEditToText(m_shareEdits[meal], QStringLiteral("100"));
-        sharesGrid->addWidget(new QLabel(AnalysisModel::kMealNames[meal], sharesBox), meal, 0);
-        sharesGrid->addWidget(m_shareEdits[meal], meal, 1);
-        sharesGrid->addWidget(new QLabel(QStringLiteral("%"), sharesBox), meal, 2);
         connect(m_shareEdits[meal], &QLineEdit::textChanged, this, [this, meal] { shareChanged(meal); });
-        TypingFilters::shareKeys(m_shareEdits[meal]);
         TypingFilters::selectAllOnClick(m_shareEdits[meal]);
         if (meal < 2) // the two breakfasts may be left out of the day
             TypingFilters::zeroWhenLeftEmpty(m_shareEdits[meal]);
     }
-    sharesGrid->setColumnStretch(3, 1);
+    static_cast<QGridLayout *>(sharesBox->layout())->setColumnStretch(3, 1);
     m_checkOb = named(new QCheckBox(QStringLiteral("Obiad jednodaniowy"), m_peopleNormsPage), QStringLiteral("CheckOb"));
     connect(m_checkOb, &QCheckBox::toggled, this, &TAnaliza::CheckObClick);
 
@@ -220,11 +202,6 @@ QWidget *TAnaliza::buildMenuPage()
     return page;
 }
 
-QString TAnaliza::number() const
-{
-    return m_header->numberEdit()->text();
-}
-
 void TAnaliza::FormShow()
 {
     NormGroups = NormGroupArray{};
@@ -248,30 +225,11 @@ void TAnaliza::applyKind(int kind)
     m_pages->setTabVisible(m_pages->indexOf(m_peopleProfPage), kind == 3);
 }
 
-void TAnaliza::setNumberEditable(bool editable)
-{
-    m_header->numberEdit()->setReadOnly(!editable);
-}
-
-MealShares TAnaliza::shareTexts() const
-{
-    MealShares shares;
-    for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        shares[meal] = m_shareEdits[meal]->text();
-    return shares;
-}
-
 AnalysisModel TAnaliza::toModel() const
 {
     AnalysisModel model;
     model.kind = m_kind;
-    model.number = number();
-    model.loadedNumber = m_loadedNumber;
-    model.loadedVersion = m_loadedVersion;
-    model.place = m_header->place(PlaceId);
-    model.fromDate = m_header->fromEdit()->date();
-    model.toDate = m_header->toEdit()->date();
-    model.shares = shareTexts();
+    headerToModel(model);
     model.normMultiplier = m_normMultEdit->text();
     model.normMultiplierProf = m_normMultEditProf->text();
     model.nurseryChildren = m_checkZlobek->isChecked();
@@ -290,11 +248,7 @@ AnalysisModel TAnaliza::toModel() const
 void TAnaliza::showModel(const AnalysisModel &model)
 {
     applyKind(model.kind);
-    m_loadedNumber = model.loadedNumber;
-    m_loadedVersion = model.loadedVersion;
-    m_pages->setCurrentIndex(0);
-    PlaceId = model.place.id;
-    m_header->showHeader(model.number, model.place, model.fromDate, model.toDate);
+    showHeaderOf(model);
     m_menu->showFirstDay();
 
     // The stored values are shown as they are: the quick settings must not rewrite them.
@@ -304,10 +258,7 @@ void TAnaliza::showModel(const AnalysisModel &model)
     m_checkOb->setChecked(model.oneCourseDinner);
     m_normMultEdit->setText(model.normMultiplier);
     m_normMultEditProf->setText(model.normMultiplierProf);
-    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
-        const QSignalBlocker block(m_shareEdits[meal]);
-        m_shareEdits[meal]->setText(model.shares[meal]);
-    }
+    showShares(model.shares);
 
     NormGroups = model.NormGroups;
     for (int day = 0; day < kAnalysisDays; ++day) {
@@ -321,39 +272,14 @@ void TAnaliza::showModel(const AnalysisModel &model)
     showTotalPeople();
 }
 
-bool TAnaliza::ValidateHeader()
+QString TAnaliza::headerProblem() const
 {
-    const QString problem = toModel().headerProblem();
-    if (problem.isEmpty())
-        return true;
-    Msg::warning(QStringLiteral("Błąd"), problem, this);
-    return false;
+    return toModel().headerProblem();
 }
 
-void TAnaliza::WybierzButClick()
+void TAnaliza::afterClose()
 {
-    m_header->choosePlace(m_placePicker, PlaceId);
-}
-
-void TAnaliza::ZapiszButClick()
-{
-    if (ValidateHeader())
-        emit saveRequested();
-}
-
-void TAnaliza::ZamknijButClick()
-{
-    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    const bool closed = frame ? frame->close() : close();
-    // A window kept open keeps its norm groups.
-    if (closed)
-        NormGroups = NormGroupArray{};
-}
-
-void TAnaliza::closeEvent(QCloseEvent *event)
-{
-    emit closing();
-    event->accept();
+    NormGroups = NormGroupArray{};
 }
 
 void TAnaliza::CheckZlobekClick()
