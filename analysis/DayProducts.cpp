@@ -1,7 +1,7 @@
 #include "analysis/DayProducts.h"
 
+#include "analysis/DayGrids.h"
 #include "analysis/KindSelect.h"
-#include "analysis/QuantityDelegate.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/SiblingImport.h"
 #include "analysis/UAnaliza.h"
@@ -15,14 +15,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-
-#include <algorithm>
-
-namespace {
-
-constexpr int kQuantityColumn = 1;
-
-} // namespace
 
 DayProductsPage::DayProductsPage(TAnaliza *window)
     : QObject(window),
@@ -40,7 +32,7 @@ DayProductsPage::DayProductsPage(TAnaliza *window)
 
     for (int day = 1; day <= kAnalysisDays; ++day) {
         QTableWidget *grid = window->dayGrid(day);
-        setUpDayGrid(grid);
+        DayGrids::setUp(grid);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, grid](const QPoint &position) { popupRequested(grid, position); });
@@ -79,33 +71,6 @@ ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model
     return request;
 }
 
-bool DayProductsPage::removeProductRow(QTableWidget *grid, int row)
-{
-    if (!grid || row < 0 || row >= grid->rowCount() - 1)
-        return false;
-    grid->removeRow(row);
-    return true;
-}
-
-bool DayProductsPage::removeSelectedRow(QTableWidget *grid)
-{
-    if (!grid)
-        return false;
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
-    int row = ranges.isEmpty() ? grid->currentRow() : ranges.first().topRow();
-    for (const QTableWidgetSelectionRange &range : ranges)
-        row = std::min(row, range.topRow());
-    return removeProductRow(grid, row);
-}
-
-void DayProductsPage::setUpDayGrid(QTableWidget *grid)
-{
-    grid->setItemDelegate(new QuantityDelegate(kQuantityColumn, grid));
-    // Typing into a grams cell starts editing it.
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
-}
-
 void DayProductsPage::ProduktyShow()
 {
     const AnalysisModel model = m_window->toModel();
@@ -127,7 +92,7 @@ void DayProductsPage::WybProdClick(int day)
         if (!grid)
             return;
         for (const DayProductRow &row : rows)
-            TAnaliza::AppendDayRow(grid, row);
+            DayGrids::append(grid, row);
     });
 }
 
@@ -139,7 +104,7 @@ void DayProductsPage::popupRequested(QTableWidget *grid, const QPoint &position)
 
 void DayProductsPage::Usu1Click()
 {
-    removeSelectedRow(m_popupGrid);
+    DayGrids::removeSelectedRow(m_popupGrid);
 }
 
 void DayProductsPage::ImportzBarolka1Click()
@@ -174,7 +139,7 @@ void DayProductsPage::ImportzBarolka1Click()
             return;
         }
         for (const DayProductRow &row : result.rows)
-            TAnaliza::AppendDayRow(grid, row);
+            DayGrids::append(grid, row);
         if (!result.skipped.isEmpty())
             Msg::warning(QStringLiteral("Ostrzeżenie"),
                          QStringLiteral("Z analizy „%1” programu Barolka pominięto %2 z %3 wierszy:\n%4")

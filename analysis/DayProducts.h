@@ -2,9 +2,7 @@
 // The page "Produkty" of the analysis window: the day grids, their buttons "Wybór
 // produktów" (enabled for the days that have people), the quantity typed into a grid,
 // the popup with "Usuń" and "Import z Barolka".
-//
-// A day grid holds its products followed by one empty row that receives the next one;
-// "Usuń" never takes that row, so an addition can never overwrite a product.
+// The grids themselves are DayGrids.
 
 #include "analysis/ProductChoice.h"
 
@@ -40,12 +38,6 @@ public:
     static float personsOfDay(const AnalysisModel &model, int day);
     // What the picker needs of the analysis to pick for day 1..10.
     static ProductChoice::Request pickerRequest(const AnalysisModel &model, int day);
-    // Removes a product row; false for the closing empty row or a row outside the grid.
-    static bool removeProductRow(QTableWidget *grid, int row);
-    // "Usuń": removes the top row of the selection, or the current row when nothing is selected.
-    static bool removeSelectedRow(QTableWidget *grid);
-    // Lets only the grams of a product row be typed, and only as a number.
-    static void setUpDayGrid(QTableWidget *grid);
 
 private:
     void popupRequested(QTableWidget *grid, const QPoint &position);

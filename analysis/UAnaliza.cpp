@@ -1,7 +1,7 @@
 #include "analysis/UAnaliza.h"
 
-#include "analysis/AnalysisHeaderPage.h"
 #include "analysis/AnalysisMenuPage.h"
+#include "analysis/DayGrids.h"
 #include "analysis/DayProducts.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
@@ -11,62 +11,23 @@
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-const std::array<QString, kAnalysisDays> TAnaliza::kDayPageNames{
-    QStringLiteral("Pierwszy"), QStringLiteral("Drugi"),  QStringLiteral("Trzeci"),    QStringLiteral("Czwarty"),
-    QStringLiteral("Piąty"),    QStringLiteral("Szósty"), QStringLiteral("Siódmy"),    QStringLiteral("Ósmy"),
-    QStringLiteral("Dziewiąty"), QStringLiteral("Dziesiąty")};
-
-namespace {
-
-QTableWidgetItem *cell(const QString &text, bool editable)
-{
-    auto *item = new QTableWidgetItem(text);
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
-// Only the quantity can be typed by hand.
-void fillRow(QTableWidget *grid, int row, const DayProductRow &data)
-{
-    grid->setItem(row, 0, cell(data.name, false));
-    grid->setItem(row, 1, cell(data.quantity, true));
-    grid->setItem(row, 2, cell(data.meal, false));
-    grid->setItem(row, 3, cell(data.source, false));
-}
-
-QString cellText(const QTableWidget *grid, int row, int column)
-{
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-} // namespace
-
 TAnaliza::TAnaliza(int kind, QWidget *parent)
-    : QWidget(parent),
+    : AnalysisDocumentWindow(QStringLiteral("Analiza"), QStringLiteral("Analiza"), parent),
       m_kind(kind)
 {
-    setObjectName(QStringLiteral("Analiza"));
-    setWindowTitle(QStringLiteral("Analiza"));
-
-    m_pages = named(new QTabWidget(this), QStringLiteral("PageControl1"));
     m_pages->addTab(buildGeneralPage(), QStringLiteral("Ogólne"));
     m_pages->addTab(buildPeopleNormsPage(), QStringLiteral("Osoby/normy"));
     m_pages->addTab(buildPeopleProfPage(), QStringLiteral("Osoby"));
@@ -97,9 +58,7 @@ TAnaliza::TAnaliza(int kind, QWidget *parent)
 
 QWidget *TAnaliza::buildGeneralPage()
 {
-    m_header = new AnalysisHeaderPage(QStringLiteral("Ogolne"), QStringLiteral("rodzaj analizy"));
-    connect(m_header->findButton(), &QPushButton::clicked, this, &TAnaliza::WybierzButClick);
-    return m_header;
+    return buildHeaderPage(QStringLiteral("Ogolne"), QStringLiteral("rodzaj analizy"));
 }
 
 QWidget *TAnaliza::buildPeopleNormsPage()
@@ -115,24 +74,15 @@ QWidget *TAnaliza::buildPeopleNormsPage()
     auto *multiplier = new QFormLayout;
     multiplier->addRow(QStringLiteral("Mnożnik normy"), m_normMultEdit);
 
-    auto *sharesBox = new QGroupBox(QStringLiteral("Procent całodziennego wyżywienia"), m_peopleNormsPage);
-    auto *sharesGrid = new QGridLayout(sharesBox);
-    static const std::array<const char *, kAnalysisMeals> shareNames{"ME1SProc", "ME2SProc", "MEOProc", "MEPProc",
-                                                                     "MEKProc"};
+    QGroupBox *sharesBox = buildShareEdits(m_peopleNormsPage);
     for (int meal = 0; meal < kAnalysisMeals; ++meal) {
-        m_shareEdits[meal] = named(new QLineEdit(AnalysisModel::kDefaultShares[meal], sharesBox),
-                                   QString::fromLatin1(shareNames[meal]));
         fitEditToText(m_shareEdits[meal], QStringLiteral("100"));
-        sharesGrid->addWidget(new QLabel(AnalysisModel::kMealNames[meal], sharesBox), meal, 0);
-        sharesGrid->addWidget(m_shareEdits[meal], meal, 1);
-        sharesGrid->addWidget(new QLabel(QStringLiteral("%"), sharesBox), meal, 2);
         connect(m_shareEdits[meal], &QLineEdit::textChanged, this, [this, meal] { shareChanged(meal); });
-        TypingFilters::shareKeys(m_shareEdits[meal]);
         TypingFilters::selectAllOnClick(m_shareEdits[meal]);
         if (meal < 2) // the two breakfasts may be left out of the day
             TypingFilters::zeroWhenLeftEmpty(m_shareEdits[meal]);
     }
-    sharesGrid->setColumnStretch(3, 1);
+    static_cast<QGridLayout *>(sharesBox->layout())->setColumnStretch(3, 1);
     m_checkOb = named(new QCheckBox(QStringLiteral("Obiad jednodaniowy"), m_peopleNormsPage), QStringLiteral("CheckOb"));
     connect(m_checkOb, &QCheckBox::toggled, this, &TAnaliza::CheckObClick);
 
@@ -211,7 +161,7 @@ QWidget *TAnaliza::buildProductsPage()
     m_prodPages = named(new QTabWidget(page), QStringLiteral("Prod"));
     for (int day = 0; day < kAnalysisDays; ++day) {
         auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 1));
-        QTableWidget *grid = newDayGrid(day + 1, dayPage);
+        QTableWidget *grid = DayGrids::newDayGrid(day + 1, dayPage);
         m_prodGrids[day] = grid;
         // The product picker fills the grid from this button.
         m_chooseProductButtons[day] = named(new QPushButton(QStringLiteral("Wybór produktów"), dayPage),
@@ -222,7 +172,7 @@ QWidget *TAnaliza::buildProductsPage()
         buttonRow->addWidget(m_chooseProductButtons[day]);
         buttonRow->addStretch();
         dayLayout->addLayout(buttonRow);
-        m_prodPages->addTab(dayPage, kDayPageNames[day]);
+        m_prodPages->addTab(dayPage, DayGrids::kDayPageNames[day]);
     }
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(boldLabel(QStringLiteral("Dni"), page));
@@ -239,7 +189,7 @@ QWidget *TAnaliza::buildMenuPage()
     for (int day = 0; day < kAnalysisDays; ++day) {
         auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 12));
         new QHBoxLayout(dayPage);
-        m_menuPages->addTab(dayPage, kDayPageNames[day]);
+        m_menuPages->addTab(dayPage, DayGrids::kDayPageNames[day]);
     }
     m_menu = new AnalysisMenuPage(page, m_menuPages, m_menuDate, m_header->fromEdit(), m_peopleEdits, this);
     auto *top = new QHBoxLayout;
@@ -252,11 +202,6 @@ QWidget *TAnaliza::buildMenuPage()
     return page;
 }
 
-QString TAnaliza::number() const
-{
-    return m_header->numberEdit()->text();
-}
-
 void TAnaliza::FormShow()
 {
     NormGroups = NormGroupArray{};
@@ -267,7 +212,7 @@ void TAnaliza::FormShow()
     m_header->startNew();
     m_menuDate->setDate(QDate::currentDate());
     for (QTableWidget *grid : m_prodGrids)
-        ClearDayGrid(grid);
+        DayGrids::clear(grid);
 }
 
 void TAnaliza::applyKind(int kind)
@@ -280,30 +225,11 @@ void TAnaliza::applyKind(int kind)
     m_pages->setTabVisible(m_pages->indexOf(m_peopleProfPage), kind == 3);
 }
 
-void TAnaliza::setNumberEditable(bool editable)
-{
-    m_header->numberEdit()->setReadOnly(!editable);
-}
-
-MealShares TAnaliza::shareTexts() const
-{
-    MealShares shares;
-    for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        shares[meal] = m_shareEdits[meal]->text();
-    return shares;
-}
-
 AnalysisModel TAnaliza::toModel() const
 {
     AnalysisModel model;
     model.kind = m_kind;
-    model.number = number();
-    model.loadedNumber = m_loadedNumber;
-    model.loadedVersion = m_loadedVersion;
-    model.place = m_header->place(PlaceId);
-    model.fromDate = m_header->fromEdit()->date();
-    model.toDate = m_header->toEdit()->date();
-    model.shares = shareTexts();
+    headerToModel(model);
     model.normMultiplier = m_normMultEdit->text();
     model.normMultiplierProf = m_normMultEditProf->text();
     model.nurseryChildren = m_checkZlobek->isChecked();
@@ -314,7 +240,7 @@ AnalysisModel TAnaliza::toModel() const
         // An emptied people edit counts as no people.
         const QString people = m_peopleEdits[day]->text();
         model.dayPeopleProf[day] = people.trimmed().isEmpty() ? QStringLiteral("0") : people;
-        model.products[day] = DayRows(m_prodGrids[day]);
+        model.products[day] = DayGrids::rows(m_prodGrids[day]);
     }
     return model;
 }
@@ -322,11 +248,7 @@ AnalysisModel TAnaliza::toModel() const
 void TAnaliza::showModel(const AnalysisModel &model)
 {
     applyKind(model.kind);
-    m_loadedNumber = model.loadedNumber;
-    m_loadedVersion = model.loadedVersion;
-    m_pages->setCurrentIndex(0);
-    PlaceId = model.place.id;
-    m_header->showHeader(model.number, model.place, model.fromDate, model.toDate);
+    showHeaderOf(model);
     m_menu->showFirstDay();
 
     // The stored values are shown as they are: the quick settings must not rewrite them.
@@ -336,56 +258,28 @@ void TAnaliza::showModel(const AnalysisModel &model)
     m_checkOb->setChecked(model.oneCourseDinner);
     m_normMultEdit->setText(model.normMultiplier);
     m_normMultEditProf->setText(model.normMultiplierProf);
-    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
-        const QSignalBlocker block(m_shareEdits[meal]);
-        m_shareEdits[meal]->setText(model.shares[meal]);
-    }
+    showShares(model.shares);
 
     NormGroups = model.NormGroups;
     for (int day = 0; day < kAnalysisDays; ++day) {
         m_dayPeopleLabels[day]->setText(model.dayPeople[day]);
         const QSignalBlocker block(m_peopleEdits[day]);
         m_peopleEdits[day]->setText(model.dayPeopleProf[day]);
-        ClearDayGrid(m_prodGrids[day]);
+        DayGrids::clear(m_prodGrids[day]);
         for (const DayProductRow &row : model.products[day])
-            AppendDayRow(m_prodGrids[day], row);
+            DayGrids::append(m_prodGrids[day], row);
     }
     showTotalPeople();
 }
 
-bool TAnaliza::ValidateHeader()
+QString TAnaliza::headerProblem() const
 {
-    const QString problem = toModel().headerProblem();
-    if (problem.isEmpty())
-        return true;
-    Msg::warning(QStringLiteral("Błąd"), problem, this);
-    return false;
+    return toModel().headerProblem();
 }
 
-void TAnaliza::WybierzButClick()
+void TAnaliza::afterClose()
 {
-    m_header->choosePlace(m_placePicker, PlaceId);
-}
-
-void TAnaliza::ZapiszButClick()
-{
-    if (ValidateHeader())
-        emit saveRequested();
-}
-
-void TAnaliza::ZamknijButClick()
-{
-    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    const bool closed = frame ? frame->close() : close();
-    // A window kept open keeps its norm groups.
-    if (closed)
-        NormGroups = NormGroupArray{};
-}
-
-void TAnaliza::closeEvent(QCloseEvent *event)
-{
-    emit closing();
-    event->accept();
+    NormGroups = NormGroupArray{};
 }
 
 void TAnaliza::CheckZlobekClick()
@@ -479,44 +373,4 @@ void TAnaliza::showTotalPeople()
     for (int day = 0; day < kAnalysisDays; ++day)
         total += NormGroups[day][0][0].PeopleCount;
     m_allPeople->setText(QString::number(total));
-}
-
-QTableWidget *TAnaliza::newDayGrid(int day, QWidget *parent)
-{
-    auto *grid = named(new QTableWidget(1, 4, parent), QStringLiteral("Prod%1").arg(day));
-    grid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość [g]"),
-                                     QStringLiteral("Posiłek."), QStringLiteral("Baza")});
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    // The name takes what the short columns leave; those are as wide as their titles.
-    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < 4; ++column)
-        grid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    return grid;
-}
-
-void TAnaliza::ClearDayGrid(QTableWidget *grid)
-{
-    grid->setRowCount(1);
-    for (int column = 0; column < grid->columnCount(); ++column)
-        delete grid->takeItem(0, column);
-}
-
-void TAnaliza::AppendDayRow(QTableWidget *grid, const DayProductRow &row)
-{
-    const int last = grid->rowCount() - 1;
-    fillRow(grid, last, row);
-    grid->setRowCount(last + 2);
-}
-
-QList<DayProductRow> TAnaliza::DayRows(const QTableWidget *grid)
-{
-    QList<DayProductRow> rows;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        DayProductRow data{cellText(grid, row, 0), cellText(grid, row, 1), cellText(grid, row, 2),
-                           cellText(grid, row, 3)};
-        if (data == DayProductRow{})
-            continue; // the empty last row
-        rows << data;
-    }
-    return rows;
 }

@@ -1,17 +1,15 @@
 #include "analysis/UInputDatesSz.h"
 
-#include "analysis/AnalysisHeaderPage.h"
+#include "analysis/DayGrids.h"
 #include "analysis/DayProducts.h"
 #include "analysis/KindSelect.h"
 #include "analysis/PeopleShares.h"
-#include "analysis/UAnaliza.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TypingFilters.h"
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -19,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -29,12 +26,8 @@
 #include <QVBoxLayout>
 
 TInputDatesSz::TInputDatesSz(QWidget *parent)
-    : QWidget(parent)
+    : AnalysisDocumentWindow(QStringLiteral("InputDatesSz"), QStringLiteral("Analiza tylko wartości składników"), parent)
 {
-    setObjectName(QStringLiteral("InputDatesSz"));
-    setWindowTitle(QStringLiteral("Analiza tylko wartości składników"));
-
-    m_pages = named(new QTabWidget(this), QStringLiteral("PageControl1"));
     m_pages->addTab(buildGeneralPage(), QStringLiteral("Ogólne"));
     m_pages->addTab(buildPeoplePage(), QStringLiteral("Osoby"));
     m_pages->addTab(buildProductsPage(), QStringLiteral("Produkty"));
@@ -51,8 +44,7 @@ TInputDatesSz::TInputDatesSz(QWidget *parent)
 
 QWidget *TInputDatesSz::buildGeneralPage()
 {
-    m_header = new AnalysisHeaderPage(QStringLiteral("TabSheet11"), QStringLiteral("Analiza wartości odżywczej bez norm"));
-    connect(m_header->findButton(), &QPushButton::clicked, this, &TInputDatesSz::WybierzButClick);
+    buildHeaderPage(QStringLiteral("TabSheet11"), QStringLiteral("Analiza wartości odżywczej bez norm"));
 
     auto *save = named(new QPushButton(QStringLiteral("Zapisz"), m_header), QStringLiteral("ZapiszBut"));
     auto *close = named(new QPushButton(QStringLiteral("Zamknij"), m_header), QStringLiteral("ZamknijBut"));
@@ -90,20 +82,9 @@ QWidget *TInputDatesSz::buildPeoplePage()
     peopleGrid->addWidget(new QLabel(QStringLiteral("Liczba osób ogółem"), peopleBox), 5, 0, 1, 3);
     peopleGrid->addWidget(m_allPeople, 5, 3);
 
-    auto *sharesBox = new QGroupBox(QStringLiteral("Procent całodziennego wyżywienia"), page);
-    auto *sharesGrid = new QGridLayout(sharesBox);
-    static const std::array<const char *, kAnalysisMeals> shareNames{"ME1SProc", "ME2SProc", "MEOProc", "MEPProc",
-                                                                     "MEKProc"};
-    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
-        m_shareEdits[meal] = named(new QLineEdit(AnalysisModel::kDefaultShares[meal], sharesBox),
-                                   QString::fromLatin1(shareNames[meal]));
-        TypingFilters::shareKeys(m_shareEdits[meal]);
-        if (meal < 2)
-            TypingFilters::selectAllOnClick(m_shareEdits[meal]);
-        sharesGrid->addWidget(new QLabel(AnalysisModel::kMealNames[meal], sharesBox), meal, 0);
-        sharesGrid->addWidget(m_shareEdits[meal], meal, 1);
-        sharesGrid->addWidget(new QLabel(QStringLiteral("%"), sharesBox), meal, 2);
-    }
+    QGroupBox *sharesBox = buildShareEdits(page);
+    for (int meal = 0; meal < 2; ++meal)
+        TypingFilters::selectAllOnClick(m_shareEdits[meal]);
 
     auto *layout = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
@@ -125,8 +106,8 @@ QWidget *TInputDatesSz::buildProductsPage()
     m_prodPages = named(new QTabWidget(m_productsPage), QStringLiteral("Prod"));
     for (int day = 0; day < kAnalysisDays; ++day) {
         auto *dayPage = named(new QWidget, QStringLiteral("TabSheet%1").arg(day + 1));
-        QTableWidget *grid = TAnaliza::newDayGrid(day + 1, dayPage);
-        DayProductsPage::setUpDayGrid(grid);
+        QTableWidget *grid = DayGrids::newDayGrid(day + 1, dayPage);
+        DayGrids::setUp(grid);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &position) {
             m_popupGrid = grid;
@@ -142,7 +123,7 @@ QWidget *TInputDatesSz::buildProductsPage()
         auto *dayLayout = new QVBoxLayout(dayPage);
         dayLayout->addWidget(grid, 1);
         dayLayout->addLayout(buttonRow);
-        m_prodPages->addTab(dayPage, TAnaliza::kDayPageNames[day]);
+        m_prodPages->addTab(dayPage, DayGrids::kDayPageNames[day]);
     }
 
     auto *kindBox = named(new QGroupBox(QStringLiteral("Rodzaj produktów"), m_productsPage), QStringLiteral("RodzajProd"));
@@ -171,15 +152,10 @@ void TInputDatesSz::FormShow()
     m_prodPages->setCurrentIndex(0);
     m_header->startNew();
     for (QTableWidget *grid : m_prodGrids)
-        ClearDayGrid(grid);
+        DayGrids::clear(grid);
     // A new analysis weighs market products unless the user says otherwise.
     m_market->setChecked(true);
     PeopleTotal = 0;
-}
-
-QString TInputDatesSz::number() const
-{
-    return m_header->numberEdit()->text();
 }
 
 bool TInputDatesSz::marketWeights() const
@@ -190,33 +166,21 @@ bool TInputDatesSz::marketWeights() const
 WithoutNormsModel TInputDatesSz::toModel() const
 {
     WithoutNormsModel model;
-    model.number = number();
-    model.loadedNumber = m_loadedNumber;
-    model.loadedVersion = m_loadedVersion;
-    model.place = m_header->place(PlaceId);
-    model.fromDate = m_header->fromEdit()->date();
-    model.toDate = m_header->toEdit()->date();
-    for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        model.shares[meal] = m_shareEdits[meal]->text();
+    headerToModel(model);
     model.weights = m_market->isChecked()   ? WithoutNormsModel::Weights::Market
                     : m_edible->isChecked() ? WithoutNormsModel::Weights::Edible
                                             : WithoutNormsModel::Weights::None;
     for (int day = 0; day < kAnalysisDays; ++day) {
         model.dayPeople[day] = m_peopleEdits[day]->text();
-        model.products[day] = TAnaliza::DayRows(m_prodGrids[day]);
+        model.products[day] = DayGrids::rows(m_prodGrids[day]);
     }
     return model;
 }
 
 void TInputDatesSz::showModel(const WithoutNormsModel &model)
 {
-    m_loadedNumber = model.loadedNumber;
-    m_loadedVersion = model.loadedVersion;
-    m_pages->setCurrentIndex(0);
-    PlaceId = model.place.id;
-    m_header->showHeader(model.number, model.place, model.fromDate, model.toDate);
-    for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        m_shareEdits[meal]->setText(model.shares[meal]);
+    showHeaderOf(model);
+    showShares(model.shares);
 
     // An exclusive group cannot be emptied while it stays exclusive.
     m_market->setAutoExclusive(false);
@@ -228,35 +192,28 @@ void TInputDatesSz::showModel(const WithoutNormsModel &model)
 
     for (int day = 0; day < kAnalysisDays; ++day) {
         m_peopleEdits[day]->setText(model.dayPeople[day]);
-        ClearDayGrid(m_prodGrids[day]);
+        DayGrids::clear(m_prodGrids[day]);
         for (const DayProductRow &row : model.products[day])
-            TAnaliza::AppendDayRow(m_prodGrids[day], row);
+            DayGrids::append(m_prodGrids[day], row);
     }
     updatePeopleTotal();
 }
 
 void TInputDatesSz::startDuplicate()
 {
-    m_header->numberEdit()->setReadOnly(false);
+    setNumberEditable(true);
     m_loadedNumber.clear();
     m_loadedVersion = 0;
 }
 
-bool TInputDatesSz::ValidateHeader()
+QString TInputDatesSz::headerProblem() const
 {
-    const QString problem = toModel().headerProblem();
-    if (problem.isEmpty())
-        return true;
-    Msg::warning(QStringLiteral("Błąd"), problem, this);
-    return false;
+    return toModel().headerProblem();
 }
 
 void TInputDatesSz::ProductsPageShow()
 {
-    MealShares shares;
-    for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        shares[meal] = m_shareEdits[meal]->text();
-    const QString problem = PeopleShares::sharesSumProblem(shares);
+    const QString problem = PeopleShares::sharesSumProblem(shareTexts());
     if (!problem.isEmpty()) {
         Msg::warning(QStringLiteral("Błąd"), problem, this);
         return;
@@ -286,47 +243,17 @@ void TInputDatesSz::WybProdClick(int day)
         if (!grid)
             return;
         for (const DayProductRow &row : rows)
-            TAnaliza::AppendDayRow(grid, row);
+            DayGrids::append(grid, row);
     });
 }
 
 void TInputDatesSz::Usu1Click()
 {
-    DayProductsPage::removeSelectedRow(m_popupGrid);
+    DayGrids::removeSelectedRow(m_popupGrid);
 }
 
 void TInputDatesSz::updatePeopleTotal()
 {
     PeopleTotal = toModel().totalPeople();
     m_allPeople->setText(QString::number(PeopleTotal));
-}
-
-void TInputDatesSz::WybierzButClick()
-{
-    m_header->choosePlace(m_placePicker, PlaceId);
-}
-
-void TInputDatesSz::ZapiszButClick()
-{
-    if (ValidateHeader())
-        emit saveRequested();
-}
-
-void TInputDatesSz::ZamknijButClick()
-{
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
-void TInputDatesSz::closeEvent(QCloseEvent *event)
-{
-    emit closing();
-    event->accept();
-}
-
-void TInputDatesSz::ClearDayGrid(QTableWidget *grid)
-{
-    TAnaliza::ClearDayGrid(grid);
 }

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "db/MenuWorkTables.h"
+#include "analysis/DayGrids.h"
 #include "analysis/UAnaliza.h"
 #include "app/AnalysisDocuments.h"
 #include "analysis/AnalysisStorage.h"
@@ -172,7 +173,7 @@ private slots:
         window->dayGrid(1)->item(0, 1)->setText(QStringLiteral("999"));
         window->findChild<QLineEdit *>(QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
         window->NormGroups[5][0][0] = TAnaliza::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
-        TAnaliza::AppendDayRow(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
+        DayGrids::append(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                      QStringLiteral("I")});
         // A menu edit is committed as it is made.
         MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});

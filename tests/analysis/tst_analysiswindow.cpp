@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
+#include "analysis/DayGrids.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "analysis/UAnaliza.h"
 
@@ -253,17 +254,17 @@ private slots:
         QTableWidget *grid = window.dayGrid(4);
         QCOMPARE(grid->objectName(), QStringLiteral("Prod4"));
         for (int i = 1; i <= 5; ++i)
-            TAnaliza::AppendDayRow(grid, {QStringLiteral("Produkt %1").arg(i), QString::number(i * 10),
+            DayGrids::append(grid, {QStringLiteral("Produkt %1").arg(i), QString::number(i * 10),
                                           QStringLiteral("O"), QStringLiteral("I")});
         QCOMPARE(grid->rowCount(), 6);
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("Produkt 1"));
         QVERIFY(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
         QVERIFY(!(grid->item(0, 0)->flags() & Qt::ItemIsEditable));
-        QCOMPARE(TAnaliza::DayRows(grid).size(), 5);
-        TAnaliza::ClearDayGrid(grid);
+        QCOMPARE(DayGrids::rows(grid).size(), 5);
+        DayGrids::clear(grid);
         QCOMPARE(grid->rowCount(), 1);
         QVERIFY(!grid->item(0, 0));
-        QVERIFY(TAnaliza::DayRows(grid).isEmpty());
+        QVERIFY(DayGrids::rows(grid).isEmpty());
     }
 
     // Dates and short numbers take the room their texts need, not the window's width; the
@@ -287,7 +288,7 @@ private slots:
         }
         pages->setCurrentWidget(child<QWidget>(&window, QStringLiteral("Produkty")));
         QTableWidget *grid = window.dayGrid(1);
-        TAnaliza::AppendDayRow(grid, {QStringLiteral("Chleb żytni razowy na zakwasie"), QStringLiteral("1000,25"),
+        DayGrids::append(grid, {QStringLiteral("Chleb żytni razowy na zakwasie"), QStringLiteral("1000,25"),
                                       QStringLiteral("S2"), QStringLiteral("W")});
         QApplication::processEvents();
         QCOMPARE(cutColumns(grid), QStringList());

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
+#include "analysis/DayGrids.h"
 #include "analysis/DayProducts.h"
 #include "analysis/KindSelect.h"
 #include "analysis/UAnaliza.h"
@@ -116,7 +117,7 @@ private slots:
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("100"));
         ProdKindSelectForm->ZapiszBut->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", ""}));
-        QCOMPARE(TAnaliza::DayRows(grid).first(),
+        QCOMPARE(DayGrids::rows(grid).first(),
                  (DayProductRow{"Chleb żytni", "100", "O", "I"}));
 
         // Further products follow the ones already there; "Anuluj" adds nothing.
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(grid->rowCount(), 1);
 
         for (const char *name : {"A", "B", "C", "D"})
-            TAnaliza::AppendDayRow(grid, product(QLatin1String(name)));
+            DayGrids::append(grid, product(QLatin1String(name)));
         openPopup(grid, 0);
         remove->trigger();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"B", "C", "D", ""}));
@@ -153,7 +154,7 @@ private slots:
         openPopup(grid, 3);
         remove->trigger();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"B", "C", "D", ""}));
-        TAnaliza::AppendDayRow(grid, product(QStringLiteral("E")));
+        DayGrids::append(grid, product(QStringLiteral("E")));
         QCOMPARE(columnTexts(grid, 0), (QStringList{"B", "C", "D", "E", ""}));
 
         // With several rows selected only the top one goes.
@@ -170,11 +171,11 @@ private slots:
         TAnaliza window(1);
         window.show();
         QTableWidget *grid = window.dayGrid(1);
-        TAnaliza::AppendDayRow(grid, product(QStringLiteral("Masło")));
+        DayGrids::append(grid, product(QStringLiteral("Masło")));
         const std::pair<int, int> lockedCells[] = {{0, 0}, {0, 2}, {0, 3}, {1, 0}, {1, 1}};
         for (const auto &[row, column] : lockedCells)
             typeIntoCell(grid, row, column, QStringLiteral("7"));
-        QCOMPARE(TAnaliza::DayRows(grid), QList<DayProductRow>{product(QStringLiteral("Masło"))});
+        QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{product(QStringLiteral("Masło"))});
         QCOMPARE(grid->rowCount(), 2);
 
         const std::pair<QString, QString> typings[] = {
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(ProdKindSelectForm->PersonsFactor.value_or(-1.0f), 25.0f);
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("12"), true);
         ProdKindSelectForm->ZapiszBut->click();
-        QCOMPARE(TAnaliza::DayRows(window.dayGrid(3)),
+        QCOMPARE(DayGrids::rows(window.dayGrid(3)),
                  QList<DayProductRow>{(DayProductRow{"Masło", "300,000", "K", "I"})});
     }
 
@@ -292,8 +293,8 @@ private slots:
                                         {"Kisiel domowy", "150", "P", "W"},
                                         {"Zupa pomidorowa", "250", "O", "P"}};
         const QList<DayProductRow> day2{{"Zupa pomidorowa", "300", "O", "P"}, {"Masło", "10", "K", "I"}};
-        QCOMPARE(TAnaliza::DayRows(window->dayGrid(1)), day1);
-        QCOMPARE(TAnaliza::DayRows(window->dayGrid(2)), day2);
+        QCOMPARE(DayGrids::rows(window->dayGrid(1)), day1);
+        QCOMPARE(DayGrids::rows(window->dayGrid(2)), day2);
 
         QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
@@ -306,8 +307,8 @@ private slots:
         QTRY_VERIFY(!documents.window());
         TAnaliza *reopened = documents.load(QStringLiteral("7/2024"), 1);
         QVERIFY(reopened && reopened != window);
-        QCOMPARE(TAnaliza::DayRows(reopened->dayGrid(1)), day1);
-        QCOMPARE(TAnaliza::DayRows(reopened->dayGrid(2)), day2);
+        QCOMPARE(DayGrids::rows(reopened->dayGrid(1)), day1);
+        QCOMPARE(DayGrids::rows(reopened->dayGrid(2)), day2);
         QCOMPARE(reopened->dayGrid(1)->rowCount(), 5);
         for (int day = 3; day <= 10; ++day)
             QCOMPARE(reopened->dayGrid(day)->rowCount(), 1);

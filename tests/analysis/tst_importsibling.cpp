@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
+#include "analysis/DayGrids.h"
 #include "analysis/DayProducts.h"
 #include "analysis/SiblingImport.h"
 #include "analysis/UAnaliza.h"
@@ -97,7 +98,7 @@ private slots:
         window.show();
         QTableWidget *grid = window.dayGrid(3);
         const DayProductRow existing{"Chleb", "80", "S1", "I"};
-        TAnaliza::AppendDayRow(grid, existing);
+        DayGrids::append(grid, existing);
 
         // "Zamknij" leaves the grid as it was.
         openPopup(grid);
@@ -105,7 +106,7 @@ private slots:
         QVERIFY(ImportBarolka->isVisible());
         QCOMPARE(numbersListed(), (QStringList{"A1", number}));
         ImportBarolka->ZamknijBut->click();
-        QCOMPARE(TAnaliza::DayRows(grid), QList<DayProductRow>{existing});
+        QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing});
 
         // The chosen number's good rows follow the rows already there; the bad one is reported.
         openPopup(grid);
@@ -115,7 +116,7 @@ private slots:
         const QList<DayProductRow> imported{{"Masło", "25", "S1", "I"},
                                             {"Kisiel domowy", "150,5", "P", "W"},
                                             {"Zupa pomidorowa", "250", "C", "P"}};
-        QCOMPARE(TAnaliza::DayRows(grid), QList<DayProductRow>{existing} + imported);
+        QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing} + imported);
         QCOMPARE(grid->rowCount(), 5);
         QCOMPARE(window.ImportedAnNo, number);
         QCOMPARE(messages.messages().size(), 1);
@@ -130,7 +131,7 @@ private slots:
         QTableWidget *list = ImportBarolka->DBGrid1;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
         ImportBarolka->DBGrid1DblClick();
-        QCOMPARE(TAnaliza::DayRows(grid), QList<DayProductRow>{existing} + imported + imported);
+        QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing} + imported + imported);
         QVERIFY(!ImportBarolka->isVisible());
         QVERIFY(window.dayGrid(1)->rowCount() == 1);
     }

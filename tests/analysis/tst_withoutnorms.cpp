@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
+#include "analysis/DayGrids.h"
 #include "analysis/KindSelect.h"
 #include "analysis/UAnaliza.h"
 #include "analysis/UInputDatesSz.h"
@@ -270,7 +271,7 @@ private slots:
         TInputDatesSz *window = documents.load(QStringLiteral("B1"));
         QVERIFY(window);
         edit(window, "PeopleEdit2")->setText(QStringLiteral("5"));
-        TAnaliza::AppendDayRow(window->dayGrid(2), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
+        DayGrids::append(window->dayGrid(2), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                     QStringLiteral("I")});
         if (fault == QLatin1String("quantity"))
             window->dayGrid(1)->item(0, 1)->setText(QStringLiteral("25O"));
@@ -471,7 +472,7 @@ private slots:
         removeRow(0);
         QCOMPARE(grid->rowCount(), 1);
         for (const char *name : {"Mleko", "Chleb", "Masło"})
-            TAnaliza::AppendDayRow(grid, {QString::fromUtf8(name), QStringLiteral("10"), QStringLiteral("S1"), QStringLiteral("I")});
+            DayGrids::append(grid, {QString::fromUtf8(name), QStringLiteral("10"), QStringLiteral("S1"), QStringLiteral("I")});
         removeRow(3); // the closing row
         QCOMPARE(grid->rowCount(), 4);
         removeRow(1);

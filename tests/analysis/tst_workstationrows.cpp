@@ -5,6 +5,7 @@
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
+#include "analysis/DayGrids.h"
 #include "analysis/AnalysisStorage.h"
 #include "analysis/UAnaliza.h"
 #include "app/AnalysisDocuments.h"
@@ -195,7 +196,7 @@ private slots:
 
         if (failedCommit) {
             QTableWidget *grid = window->dayGrid(10);
-            TAnaliza::AppendDayRow(grid, {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
+            DayGrids::append(grid, {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                           QStringLiteral("I")});
             QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
             grid->removeRow(grid->rowCount() - 2); // the last row is the empty one for typing

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
+#include "analysis/DayGrids.h"
 #include "analysis/AnalysisStorage.h"
 #include "analysis/RecipeStorage.h"
 #include "analysis/UReceptury.h"
@@ -173,7 +174,7 @@ private slots:
                                 "VALUES ('Żłobek', 'ul. Polna 1', 'Warszawa', '00-950')"));
         window->PlaceId = t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt();
         typeText(window->findChild<QLineEdit *>(QStringLiteral("PeopleEdit1")), QStringLiteral("10"));
-        TAnaliza::AppendDayRow(window->dayGrid(1), {QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"),
+        DayGrids::append(window->dayGrid(1), {QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"),
                                                     QStringLiteral("I")});
         click(window, QStringLiteral("ZapiszBut"));
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
