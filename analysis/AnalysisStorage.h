@@ -71,6 +71,11 @@ public:
     static std::array<double, kAnalysisMeals> shareFractions(const MealShares &shares, double *weight);
     static void writeProducts(TDB &db, const QString &number, const DayProducts &products);
     static DayProducts readProducts(TDB &db, const QString &number);
+    // The people of each day in ANPEOPLE, a row per day that has a count. A row that holds
+    // no count reads as nullCount (nothing: as no row); of several rows of a day the last counts.
+    using DayPeople = std::array<std::optional<double>, kAnalysisDays>;
+    static void writeDayPeople(TDB &db, const QString &number, const DayPeople &people);
+    static DayPeople readDayPeople(TDB &db, const QString &number, std::optional<double> nullCount = std::nullopt);
     // The name, address, town and postal code of the institution place.id; left empty when it is gone.
     static void readPlace(TDB &db, Place &place);
     // A stored date of the analysis number; throws DbError when it is not a date.
@@ -88,6 +93,21 @@ public:
         QString kindText;  // RODZAJ, trimmed
     };
     static std::optional<StoredHeader> readHeader(TDB &db, const QString &number);
+
+    // What one row of ANALYSIS holds, as written. MULTIPLY belongs to an analysis with
+    // norms and KIND_PROD to one without; the other is stored NULL.
+    struct HeaderRow {
+        QString number;     // AN_NUMBER
+        int placeId = 0;    // PLACE_ID
+        QDate fromDate;     // FROMD
+        QDate toDate;       // TOD
+        QString kindMenu;   // KIND_MENU
+        QString kindText;   // RODZAJ
+        MealShares shares;  // WEIGHT and WS1..WK, as fractions of the day
+        std::optional<double> multiply;
+        std::optional<int> kindProd;
+    };
+    static void writeHeader(TDB &db, const HeaderRow &row);
 
 private:
     void writeRows(const AnalysisModel &model);
