@@ -36,11 +36,7 @@ QDate AnalysisStorage::parseStoredDate(const QString &text)
 
 int AnalysisStorage::headerCount(const QString &number)
 {
-    SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :NR"))
-        .bind(QStringLiteral("NR"), number)
-        .exec();
-    return query.scalar().toInt();
+    return DocumentReplace::storedCount(m_db, kHeaderRows, number);
 }
 
 void AnalysisStorage::deleteRows(TDB &db, const QString &number)
@@ -58,18 +54,8 @@ void AnalysisStorage::deleteRows(TDB &db, const QString &number)
 
 AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QWidget *parent)
 {
-    QString problem = model.headerProblem();
-    if (problem.isEmpty())
-        problem = model.entryProblem();
-    if (problem.isEmpty())
-        problem = datesProblem(model.fromDate, model.toDate);
-    if (!problem.isEmpty()) {
-        Msg::warning(QStringLiteral("Błąd"), problem, parent);
-        return SaveResult::Refused;
-    }
-
-    return replaceRows(m_db, model.number, model.loadedNumber, model.loadedVersion, parent, [&] { writeRows(model); },
-                       &m_savedVersion);
+    return replaceRows(m_db, saveProblem(model), model.number, model.loadedNumber, model.loadedVersion, parent,
+                       [&] { writeRows(model); }, &m_savedVersion);
 }
 
 QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
@@ -80,9 +66,10 @@ QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate
     return QString();
 }
 
-AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString &number, const QString &loadedNumber,
-                                                         qint64 loadedVersion, QWidget *parent,
-                                                         const std::function<void()> &write, qint64 *savedVersion)
+AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString &problem, const QString &number,
+                                                         const QString &loadedNumber, qint64 loadedVersion,
+                                                         QWidget *parent, const std::function<void()> &write,
+                                                         qint64 *savedVersion)
 {
     DocumentReplace::Request request;
     request.rows = kHeaderRows;
@@ -100,18 +87,10 @@ AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString 
                                QStringLiteral("Analiza została w międzyczasie zmieniona na innym stanowisku.\n"
                                               "Czy zastąpić ją swoją wersją?"),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    switch (DocumentReplace::replace(db, request, parent, [&] {
+    return DocumentReplace::resultOf<SaveResult>(DocumentReplace::save(db, problem, request, parent, [&] {
         deleteRows(db, number);
         write();
-    }, savedVersion)) {
-    case DocumentReplace::Outcome::Saved:
-        return SaveResult::Saved;
-    case DocumentReplace::Outcome::Declined:
-        return SaveResult::Declined;
-    case DocumentReplace::Outcome::Failed:
-        break;
-    }
-    return SaveResult::Failed;
+    }, savedVersion));
 }
 
 std::array<double, kAnalysisMeals> AnalysisStorage::shareFractions(const MealShares &shares, double *weight)

@@ -60,13 +60,26 @@ public:
     // Why the dates cannot be stored (one of them is not a date); empty when they can.
     static QString datesProblem(const QDate &fromDate, const QDate &toDate);
     using DayProducts = std::array<QList<DayProductRow>, kAnalysisDays>;
-    // Asks before a number stored by another analysis is replaced (not the loaded one), or
-    // the loaded one when it is no longer loadedVersion, then deletes every row of the
-    // number and runs write in one transaction, committed once (DocumentReplace). Database
-    // failures are shown; the stored rows then stay as they were. On Saved, *savedVersion
-    // is the version stored.
-    static SaveResult replaceRows(TDB &db, const QString &number, const QString &loadedNumber, qint64 loadedVersion,
-                                  QWidget *parent, const std::function<void()> &write, qint64 *savedVersion);
+    // The first fault of an analysis, with or without norms, that stops its save: of the
+    // header, of an entry, of the dates; empty when it can be stored.
+    template <typename Model>
+    static QString saveProblem(const Model &model)
+    {
+        QString problem = model.headerProblem();
+        if (problem.isEmpty())
+            problem = model.entryProblem();
+        if (problem.isEmpty())
+            problem = datesProblem(model.fromDate, model.toDate);
+        return problem;
+    }
+    // With a problem shows it ("Błąd") and refuses. Otherwise asks before a number stored
+    // by another analysis is replaced (not the loaded one), or the loaded one when it is no
+    // longer loadedVersion, then deletes every row of the number and runs write in one
+    // transaction, committed once (DocumentReplace). Database failures are shown; the
+    // stored rows then stay as they were. On Saved, *savedVersion is the version stored.
+    static SaveResult replaceRows(TDB &db, const QString &problem, const QString &number, const QString &loadedNumber,
+                                  qint64 loadedVersion, QWidget *parent, const std::function<void()> &write,
+                                  qint64 *savedVersion);
     // The fractions of the day of the five shares (checked to be numbers) and their sum.
     static std::array<double, kAnalysisMeals> shareFractions(const MealShares &shares, double *weight);
     static void writeProducts(TDB &db, const QString &number, const DayProducts &products);

@@ -1,22 +1,11 @@
 #include "analysis/WithoutNormsStorage.h"
 
 #include "db/UDB.h"
-#include "widgets/MessageBox.h"
 
 WithoutNormsStorage::SaveResult WithoutNormsStorage::save(const WithoutNormsModel &model, QWidget *parent)
 {
-    QString problem = model.headerProblem();
-    if (problem.isEmpty())
-        problem = model.entryProblem();
-    if (problem.isEmpty())
-        problem = AnalysisStorage::datesProblem(model.fromDate, model.toDate);
-    if (!problem.isEmpty()) {
-        Msg::warning(QStringLiteral("Błąd"), problem, parent);
-        return SaveResult::Refused;
-    }
-
-    return AnalysisStorage::replaceRows(m_db, model.number, model.loadedNumber, model.loadedVersion, parent,
-                                        [&] { writeRows(model); }, &m_savedVersion);
+    return AnalysisStorage::replaceRows(m_db, AnalysisStorage::saveProblem(model), model.number, model.loadedNumber,
+                                        model.loadedVersion, parent, [&] { writeRows(model); }, &m_savedVersion);
 }
 
 void WithoutNormsStorage::writeRows(const WithoutNormsModel &model)
