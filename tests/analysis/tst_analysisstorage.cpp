@@ -113,20 +113,8 @@ private slots:
         MessageRecorder messages;
         const QString number = QStringLiteral("K-1");
         if (kind == 0) {
-            WithoutNormsModel model;
-            model.number = number;
-            model.place = Place{0, QStringLiteral("Przedszkole nr 5"), QStringLiteral("ul. Łąkowa 3"),
-                                QStringLiteral("Kraków"), QStringLiteral("30-001")};
+            WithoutNormsModel model = withoutNormsSample(number, 0, weights);
             model.place.id = insertPlace(t.db(), model.place);
-            model.fromDate = QDate(2024, 3, 4);
-            model.toDate = QDate(2024, 3, 13);
-            model.shares = {QStringLiteral("20"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("10"),
-                            QStringLiteral("25")};
-            model.weights = weights;
-            model.dayPeople[0] = QStringLiteral("12");
-            model.dayPeople[2] = QStringLiteral("7");
-            model.products[0] = {{QStringLiteral("Mleko 2% tłuszczu"), QStringLiteral("250"), QStringLiteral("S1"),
-                                  QStringLiteral("I")}};
             WithoutNormsStorage storage(t.db());
             QCOMPARE(storage.save(model), WithoutNormsStorage::SaveResult::Saved);
             QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
