@@ -163,18 +163,11 @@ public:
     using AnalysisWorkstation::AnalysisWorkstation;
     void create(int placeId) override
     {
-        m_model = WithoutNormsModel();
-        m_model.number = kNumber;
-        m_model.place = Place{placeId, QStringLiteral("Przedszkole nr 5"), QStringLiteral("ul. Łąkowa 3"),
-                              QStringLiteral("Kraków"), QStringLiteral("30-001")};
-        m_model.fromDate = QDate(2024, 3, 4);
-        m_model.toDate = QDate(2024, 3, 13);
-        m_model.shares = {QStringLiteral("20"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("10"),
-                          QStringLiteral("25")};
-        m_model.weights = WithoutNormsModel::Weights::Market;
-        m_model.dayPeople[0] = QStringLiteral("12");
+        m_model = AnalysisFixtures::withoutNormsSample(kNumber, placeId);
+        m_model.dayPeople[2].clear();
         m_model.products[0] = {{QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"), QStringLiteral("I")},
                                {QStringLiteral("Chleb"), QStringLiteral("100"), QStringLiteral("S1"), QStringLiteral("W")}};
+        m_model.products[2].clear();
     }
     void writeWithoutCommit(const QString &mark) override
     {
