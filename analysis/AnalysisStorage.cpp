@@ -36,11 +36,7 @@ QDate AnalysisStorage::parseStoredDate(const QString &text)
 
 int AnalysisStorage::headerCount(const QString &number)
 {
-    SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :NR"))
-        .bind(QStringLiteral("NR"), number)
-        .exec();
-    return query.scalar().toInt();
+    return DocumentReplace::storedCount(m_db, kHeaderRows, number);
 }
 
 void AnalysisStorage::deleteRows(TDB &db, const QString &number)
@@ -58,18 +54,8 @@ void AnalysisStorage::deleteRows(TDB &db, const QString &number)
 
 AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QWidget *parent)
 {
-    QString problem = model.headerProblem();
-    if (problem.isEmpty())
-        problem = model.entryProblem();
-    if (problem.isEmpty())
-        problem = datesProblem(model.fromDate, model.toDate);
-    if (!problem.isEmpty()) {
-        Msg::warning(QStringLiteral("Błąd"), problem, parent);
-        return SaveResult::Refused;
-    }
-
-    return replaceRows(m_db, model.number, model.loadedNumber, model.loadedVersion, parent, [&] { writeRows(model); },
-                       &m_savedVersion);
+    return replaceRows(m_db, saveProblem(model), model.number, model.loadedNumber, model.loadedVersion, parent,
+                       [&] { writeRows(model); }, &m_savedVersion);
 }
 
 QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
@@ -80,9 +66,10 @@ QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate
     return QString();
 }
 
-AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString &number, const QString &loadedNumber,
-                                                         qint64 loadedVersion, QWidget *parent,
-                                                         const std::function<void()> &write, qint64 *savedVersion)
+AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString &problem, const QString &number,
+                                                         const QString &loadedNumber, qint64 loadedVersion,
+                                                         QWidget *parent, const std::function<void()> &write,
+                                                         qint64 *savedVersion)
 {
     DocumentReplace::Request request;
     request.rows = kHeaderRows;
@@ -100,18 +87,10 @@ AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString 
                                QStringLiteral("Analiza została w międzyczasie zmieniona na innym stanowisku.\n"
                                               "Czy zastąpić ją swoją wersją?"),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    switch (DocumentReplace::replace(db, request, parent, [&] {
+    return DocumentReplace::resultOf<SaveResult>(DocumentReplace::save(db, problem, request, parent, [&] {
         deleteRows(db, number);
         write();
-    }, savedVersion)) {
-    case DocumentReplace::Outcome::Saved:
-        return SaveResult::Saved;
-    case DocumentReplace::Outcome::Declined:
-        return SaveResult::Declined;
-    case DocumentReplace::Outcome::Failed:
-        break;
-    }
-    return SaveResult::Failed;
+    }, savedVersion));
 }
 
 std::array<double, kAnalysisMeals> AnalysisStorage::shareFractions(const MealShares &shares, double *weight)
@@ -171,6 +150,74 @@ AnalysisStorage::DayProducts AnalysisStorage::readProducts(TDB &db, const QStrin
     return days;
 }
 
+void AnalysisStorage::writeDayPeople(TDB &db, const QString &number, const DayPeople &people)
+{
+    SqlQuery insert = db.query();
+    insert.prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO,DAY_NO,PEOPLECOUNT) VALUES (:AN_NO,:DAY_NO,:PEOPLECOUNT)"));
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        if (!people[day])
+            continue;
+        insert.bind(QStringLiteral("AN_NO"), number)
+            .bind(QStringLiteral("DAY_NO"), day + 1)
+            .bind(QStringLiteral("PEOPLECOUNT"), *people[day])
+            .exec();
+    }
+}
+
+AnalysisStorage::DayPeople AnalysisStorage::readDayPeople(TDB &db, const QString &number,
+                                                          std::optional<double> nullCount)
+{
+    DayPeople days;
+    SqlQuery people = db.query();
+    people.prepare(QStringLiteral("SELECT DAY_NO, PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = :NR ORDER BY DAY_NO"))
+        .bind(QStringLiteral("NR"), number)
+        .exec();
+    while (people.next()) {
+        const int day = people.value(0).toInt();
+        if (day < 1 || day > kAnalysisDays)
+            continue;
+        const QVariant count = people.value(1);
+        if (!count.isNull())
+            days[day - 1] = count.toDouble();
+        else if (nullCount)
+            days[day - 1] = *nullCount;
+    }
+    return days;
+}
+
+void AnalysisStorage::writeHeader(TDB &db, const HeaderRow &row)
+{
+    double weight = 0.0;
+    const std::array<double, kAnalysisMeals> fractions = shareFractions(row.shares, &weight);
+
+    SqlQuery header = db.query();
+    header.prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER,PLACE_ID,FROMD,TOD,KIND_MENU,WEIGHT,MULTIPLY,"
+                                  "KIND_PROD,WS1,WS2,WO,WP,WK,RODZAJ) "
+                                  "VALUES (:AN_NUMBER,:PLACE_ID,:FROMD,:TOD,:KIND_MENU,:WEIGHT,:MULTIPLY,"
+                                  ":KIND_PROD,:WS1,:WS2,:WO,:WP,:WK,:RODZAJ)"))
+        .bind(QStringLiteral("AN_NUMBER"), row.number)
+        .bind(QStringLiteral("PLACE_ID"), row.placeId)
+        .bind(QStringLiteral("FROMD"), formatStoredDate(row.fromDate))
+        .bind(QStringLiteral("TOD"), formatStoredDate(row.toDate))
+        .bind(QStringLiteral("KIND_MENU"), row.kindMenu)
+        .bind(QStringLiteral("WEIGHT"), weight)
+        .bind(QStringLiteral("WS1"), fractions[0])
+        .bind(QStringLiteral("WS2"), fractions[1])
+        .bind(QStringLiteral("WO"), fractions[2])
+        .bind(QStringLiteral("WP"), fractions[3])
+        .bind(QStringLiteral("WK"), fractions[4])
+        .bind(QStringLiteral("RODZAJ"), row.kindText);
+    if (row.multiply)
+        header.bind(QStringLiteral("MULTIPLY"), *row.multiply);
+    else
+        header.bindNull(QStringLiteral("MULTIPLY"), QMetaType(QMetaType::Double));
+    if (row.kindProd)
+        header.bind(QStringLiteral("KIND_PROD"), *row.kindProd);
+    else
+        header.bindNull(QStringLiteral("KIND_PROD"), QMetaType(QMetaType::Int));
+    header.exec();
+}
+
 void AnalysisStorage::readPlace(TDB &db, Place &place)
 {
     SqlQuery query = db.query();
@@ -222,27 +269,9 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
 {
     const QString &number = model.number;
 
-    double weight = 0.0;
-    const std::array<double, kAnalysisMeals> fractions = shareFractions(model.shares, &weight);
-
-    m_db.query()
-        .prepare(QStringLiteral(
-            "INSERT INTO ANALYSIS (AN_NUMBER,PLACE_ID,FROMD,TOD,KIND_MENU,WEIGHT,MULTIPLY,WS1,WS2,WO,WP,WK,RODZAJ) "
-            "VALUES (:AN_NUMBER,:PLACE_ID,:FROMD,:TOD,:KIND_MENU,:WEIGHT,:MULTIPLY,:WS1,:WS2,:WO,:WP,:WK,:RODZAJ)"))
-        .bind(QStringLiteral("AN_NUMBER"), number)
-        .bind(QStringLiteral("PLACE_ID"), model.place.id)
-        .bind(QStringLiteral("FROMD"), formatStoredDate(model.fromDate))
-        .bind(QStringLiteral("TOD"), formatStoredDate(model.toDate))
-        .bind(QStringLiteral("KIND_MENU"), kMenuKindWithNorms)
-        .bind(QStringLiteral("WEIGHT"), weight)
-        .bind(QStringLiteral("MULTIPLY"), Numbers::parseDecimal(model.multiplierText()).value())
-        .bind(QStringLiteral("WS1"), fractions[0])
-        .bind(QStringLiteral("WS2"), fractions[1])
-        .bind(QStringLiteral("WO"), fractions[2])
-        .bind(QStringLiteral("WP"), fractions[3])
-        .bind(QStringLiteral("WK"), fractions[4])
-        .bind(QStringLiteral("RODZAJ"), AnalysisModel::kindText(model.kind))
-        .exec();
+    writeHeader(m_db, {number, model.place.id, model.fromDate, model.toDate, kMenuKindWithNorms,
+                       AnalysisModel::kindText(model.kind), model.shares,
+                       Numbers::parseDecimal(model.multiplierText()).value(), std::nullopt});
 
     SqlQuery norm = m_db.query();
     norm.prepare(QStringLiteral("INSERT INTO ANNORM (AN_ID,PEOPLECOUNT,NORMID,SPECIAL,DZIEN,POSILEK,BAZA,INDEKS) "
@@ -266,18 +295,15 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
 
     writeProducts(m_db, number, model.products);
 
-    SqlQuery dayPeople = m_db.query();
-    dayPeople.prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO,DAY_NO,PEOPLECOUNT) VALUES (:AN_NO,:DAY_NO,:PEOPLECOUNT)"));
+    // A day of no people has no row.
+    DayPeople people;
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const double people = model.kind == 3 ? double(StrToIntNoSpaces(model.dayPeopleProf[day]))
-                                              : Numbers::parseDecimal(model.dayPeople[day]).value();
-        if (people == 0.0)
-            continue;
-        dayPeople.bind(QStringLiteral("AN_NO"), number)
-            .bind(QStringLiteral("DAY_NO"), day + 1)
-            .bind(QStringLiteral("PEOPLECOUNT"), people)
-            .exec();
+        const double count = model.kind == 3 ? double(StrToIntNoSpaces(model.dayPeopleProf[day]))
+                                             : Numbers::parseDecimal(model.dayPeople[day]).value();
+        if (count != 0.0)
+            people[day] = count;
     }
+    writeDayPeople(m_db, number, people);
 
     SqlQuery menuLine = m_db.query();
     menuLine.prepare(QStringLiteral("INSERT INTO JADLOSPISY (AN_NO,POSILEK,POZYCJA,ILOSC,DAY_NO,LP) "
@@ -325,15 +351,11 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
     }
 
     {
-        SqlQuery people = m_db.query();
-        people.prepare(QStringLiteral("SELECT DAY_NO, PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = :NR ORDER BY DAY_NO"))
-            .bind(QStringLiteral("NR"), number)
-            .exec();
-        while (people.next()) {
-            const int day = people.value(0).toInt();
-            if (day >= 1 && day <= kAnalysisDays)
-                model.dayPeople[day - 1] = AnalysisModel::formatPeople(float(people.value(1).toDouble()));
-        }
+        // A row without its count reads as no people.
+        const DayPeople people = readDayPeople(m_db, number, 0.0);
+        for (int day = 0; day < kAnalysisDays; ++day)
+            if (people[day])
+                model.dayPeople[day] = AnalysisModel::formatPeople(float(*people[day]));
     }
 
     auto inRange = [](int day, int meal, int slot) {

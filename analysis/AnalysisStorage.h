@@ -60,17 +60,35 @@ public:
     // Why the dates cannot be stored (one of them is not a date); empty when they can.
     static QString datesProblem(const QDate &fromDate, const QDate &toDate);
     using DayProducts = std::array<QList<DayProductRow>, kAnalysisDays>;
-    // Asks before a number stored by another analysis is replaced (not the loaded one), or
-    // the loaded one when it is no longer loadedVersion, then deletes every row of the
-    // number and runs write in one transaction, committed once (DocumentReplace). Database
-    // failures are shown; the stored rows then stay as they were. On Saved, *savedVersion
-    // is the version stored.
-    static SaveResult replaceRows(TDB &db, const QString &number, const QString &loadedNumber, qint64 loadedVersion,
-                                  QWidget *parent, const std::function<void()> &write, qint64 *savedVersion);
+    // The first fault of an analysis, with or without norms, that stops its save: of the
+    // header, of an entry, of the dates; empty when it can be stored.
+    template <typename Model>
+    static QString saveProblem(const Model &model)
+    {
+        QString problem = model.headerProblem();
+        if (problem.isEmpty())
+            problem = model.entryProblem();
+        if (problem.isEmpty())
+            problem = datesProblem(model.fromDate, model.toDate);
+        return problem;
+    }
+    // With a problem shows it ("Błąd") and refuses. Otherwise asks before a number stored
+    // by another analysis is replaced (not the loaded one), or the loaded one when it is no
+    // longer loadedVersion, then deletes every row of the number and runs write in one
+    // transaction, committed once (DocumentReplace). Database failures are shown; the
+    // stored rows then stay as they were. On Saved, *savedVersion is the version stored.
+    static SaveResult replaceRows(TDB &db, const QString &problem, const QString &number, const QString &loadedNumber,
+                                  qint64 loadedVersion, QWidget *parent, const std::function<void()> &write,
+                                  qint64 *savedVersion);
     // The fractions of the day of the five shares (checked to be numbers) and their sum.
     static std::array<double, kAnalysisMeals> shareFractions(const MealShares &shares, double *weight);
     static void writeProducts(TDB &db, const QString &number, const DayProducts &products);
     static DayProducts readProducts(TDB &db, const QString &number);
+    // The people of each day in ANPEOPLE, a row per day that has a count. A row that holds
+    // no count reads as nullCount (nothing: as no row); of several rows of a day the last counts.
+    using DayPeople = std::array<std::optional<double>, kAnalysisDays>;
+    static void writeDayPeople(TDB &db, const QString &number, const DayPeople &people);
+    static DayPeople readDayPeople(TDB &db, const QString &number, std::optional<double> nullCount = std::nullopt);
     // The name, address, town and postal code of the institution place.id; left empty when it is gone.
     static void readPlace(TDB &db, Place &place);
     // A stored date of the analysis number; throws DbError when it is not a date.
@@ -88,6 +106,21 @@ public:
         QString kindText;  // RODZAJ, trimmed
     };
     static std::optional<StoredHeader> readHeader(TDB &db, const QString &number);
+
+    // What one row of ANALYSIS holds, as written. MULTIPLY belongs to an analysis with
+    // norms and KIND_PROD to one without; the other is stored NULL.
+    struct HeaderRow {
+        QString number;     // AN_NUMBER
+        int placeId = 0;    // PLACE_ID
+        QDate fromDate;     // FROMD
+        QDate toDate;       // TOD
+        QString kindMenu;   // KIND_MENU
+        QString kindText;   // RODZAJ
+        MealShares shares;  // WEIGHT and WS1..WK, as fractions of the day
+        std::optional<double> multiply;
+        std::optional<int> kindProd;
+    };
+    static void writeHeader(TDB &db, const HeaderRow &row);
 
 private:
     void writeRows(const AnalysisModel &model);

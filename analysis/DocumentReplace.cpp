@@ -48,4 +48,25 @@ Outcome replace(TDB &db, const Request &request, QWidget *parent, const std::fun
     }
 }
 
+Outcome save(TDB &db, const QString &problem, const Request &request, QWidget *parent,
+             const std::function<void()> &write, qint64 *savedVersion)
+{
+    if (!problem.isEmpty()) {
+        Msg::warning(QStringLiteral("Błąd"), problem, parent);
+        return Outcome::Refused;
+    }
+    return replace(db, request, parent, write, savedVersion);
+}
+
+int storedCount(TDB &db, const RowVersions::HeaderRows &rows, const QString &number)
+{
+    // The table and column come from the storages' fixed header rows.
+    SqlQuery query = db.query();
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :NR")
+                      .arg(QLatin1String(rows.table), QLatin1String(rows.keyColumn)))
+        .bind(QStringLiteral("NR"), number)
+        .exec();
+    return query.scalar().toInt();
+}
+
 } // namespace DocumentReplace

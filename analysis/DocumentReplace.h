@@ -18,9 +18,27 @@ namespace DocumentReplace {
 
 enum class Outcome {
     Saved,
+    Refused,  // the document cannot be stored as it is; its first fault was shown
     Declined, // the user would not replace the stored document; nothing written
     Failed,   // nothing written; the message was shown
 };
+
+// The same outcome as a storage's SaveResult (Saved, Refused, Declined, Failed).
+template <typename SaveResult>
+SaveResult resultOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Saved:
+        return SaveResult::Saved;
+    case Outcome::Refused:
+        return SaveResult::Refused;
+    case Outcome::Declined:
+        return SaveResult::Declined;
+    case Outcome::Failed:
+        break;
+    }
+    return SaveResult::Failed;
+}
 
 struct Request {
     RowVersions::HeaderRows rows;
@@ -42,5 +60,13 @@ struct Request {
 // *savedVersion is the version the save stored. Database failures are shown ("Błąd").
 Outcome replace(TDB &db, const Request &request, QWidget *parent, const std::function<void()> &write,
                 qint64 *savedVersion);
+
+// A document's save: with a problem (the first fault of its entries) shows it with the
+// caption "Błąd" and writes nothing (Refused); otherwise replace().
+Outcome save(TDB &db, const QString &problem, const Request &request, QWidget *parent,
+             const std::function<void()> &write, qint64 *savedVersion);
+
+// How many header rows carry the number.
+int storedCount(TDB &db, const RowVersions::HeaderRows &rows, const QString &number);
 
 } // namespace DocumentReplace

@@ -79,11 +79,7 @@ QString RecipeStorage::problem(const RecipeCard &card)
 
 int RecipeStorage::count(const QString &number)
 {
-    SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY WHERE NUMER = :NR"))
-        .bind(QStringLiteral("NR"), number)
-        .exec();
-    return query.scalar().toInt();
+    return DocumentReplace::storedCount(m_db, kHeaderRows, number);
 }
 
 void RecipeStorage::deleteRows(TDB &db, const QString &number)
@@ -94,11 +90,6 @@ void RecipeStorage::deleteRows(TDB &db, const QString &number)
 
 RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *parent, qint64 heldVersion)
 {
-    const QString fault = problem(card);
-    if (!fault.isEmpty()) {
-        Msg::warning(QStringLiteral("Błąd"), fault, parent);
-        return SaveResult::Refused;
-    }
     DocumentReplace::Request request;
     request.rows = kHeaderRows;
     request.number = card.number;
@@ -111,18 +102,10 @@ RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *p
                                QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\n"
                                               "Czy zastąpić ją swoją wersją?"),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    switch (DocumentReplace::replace(m_db, request, parent, [&] {
+    return DocumentReplace::resultOf<SaveResult>(DocumentReplace::save(m_db, problem(card), request, parent, [&] {
         deleteRows(m_db, card.number);
         writeRows(card);
-    }, &m_version)) {
-    case DocumentReplace::Outcome::Saved:
-        return SaveResult::Saved;
-    case DocumentReplace::Outcome::Declined:
-        return SaveResult::Declined;
-    case DocumentReplace::Outcome::Failed:
-        break;
-    }
-    return SaveResult::Failed;
+    }, &m_version));
 }
 
 void RecipeStorage::writeRows(const RecipeCard &card)

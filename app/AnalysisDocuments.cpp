@@ -1,7 +1,7 @@
 #include "app/AnalysisDocuments.h"
 
 #include "analysis/AnalysisMenuPage.h"
-#include "app/DocumentWindow.h"
+#include "app/DocumentHostFlow.h"
 #include "db/MenuWorkTables.h"
 #include "analysis/UAnaliza.h"
 #include "widgets/MessageBox.h"
@@ -25,25 +25,10 @@ TAnaliza *AnalysisDocuments::window() const
 TAnaliza *AnalysisDocuments::create(int kind)
 {
     auto *window = new TAnaliza(kind);
-    window->setPlacePicker([this] { return placePicker ? placePicker() : std::optional<Place>(); });
     window->menuPage()->printDay = [window](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
         Reports::showPreview(Reports::dayMenuPrintout(date, Reports::dayMenuRows(positions)), window);
     };
-    connect(window, &TAnaliza::saveRequested, this, [this] {
-        if (saveCommand)
-            saveCommand();
-        else
-            save();
-    });
-    UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });
-    connect(window, &TAnaliza::closing, this, [this, window] {
-        if (m_window == window) {
-            m_window = nullptr;
-            emit windowChanged(nullptr);
-        }
-    });
-    showDocumentWindow(m_area, window);
-    m_window = window;
+    DocumentHostFlow::showAnalysisWindow(this, window, m_area, m_window, m_closingWithoutQuestion);
     markUnchanged();
     emit windowChanged(window);
     return window;
@@ -51,11 +36,7 @@ TAnaliza *AnalysisDocuments::create(int kind)
 
 void AnalysisDocuments::close()
 {
-    if (!m_window)
-        return;
-    m_closingWithoutQuestion = true;
-    m_window->ZamknijButClick();
-    m_closingWithoutQuestion = false;
+    DocumentHostFlow::closeWithoutQuestion(m_window.data(), m_closingWithoutQuestion);
 }
 
 std::optional<AnalysisModel> AnalysisDocuments::currentState() const
@@ -144,13 +125,5 @@ AnalysisStorage::SaveResult AnalysisDocuments::save()
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
         return AnalysisStorage::SaveResult::Failed;
     }
-    AnalysisStorage storage(m_db);
-    const AnalysisStorage::SaveResult result = storage.save(model, m_window);
-    if (result == AnalysisStorage::SaveResult::Saved) {
-        // Stored under this number now, as this version: the next save replaces it without
-        // asking unless another workstation has saved it since.
-        m_window->setLoaded(model.number, storage.savedVersion());
-        markUnchanged();
-    }
-    return result;
+    return DocumentHostFlow::saveShown<AnalysisStorage>(m_db, m_window.data(), model, [this] { markUnchanged(); });
 }

@@ -1,7 +1,7 @@
 #include "app/RecipeDocuments.h"
 
 #include "analysis/UReceptury.h"
-#include "app/DocumentWindow.h"
+#include "app/DocumentHostFlow.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
 #include "db/Numbers.h"
@@ -76,11 +76,7 @@ TReceptury *RecipeDocuments::create()
 
 void RecipeDocuments::close()
 {
-    if (!m_window)
-        return;
-    m_closingWithoutQuestion = true;
-    m_window->ZamknijButClick();
-    m_closingWithoutQuestion = false;
+    DocumentHostFlow::closeWithoutQuestion(m_window.data(), m_closingWithoutQuestion);
 }
 
 void RecipeDocuments::markUnchanged()

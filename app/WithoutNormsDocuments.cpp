@@ -1,7 +1,7 @@
 #include "app/WithoutNormsDocuments.h"
 
 #include "analysis/UInputDatesSz.h"
-#include "app/DocumentWindow.h"
+#include "app/DocumentHostFlow.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainForm.h"
 #include "app/PlaceSelect.h"
@@ -54,22 +54,7 @@ TInputDatesSz *WithoutNormsDocuments::window() const
 TInputDatesSz *WithoutNormsDocuments::create()
 {
     auto *window = new TInputDatesSz;
-    window->setPlacePicker([this] { return placePicker ? placePicker() : std::optional<Place>(); });
-    connect(window, &TInputDatesSz::saveRequested, this, [this] {
-        if (saveCommand)
-            saveCommand();
-        else
-            save();
-    });
-    UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });
-    connect(window, &TInputDatesSz::closing, this, [this, window] {
-        if (m_window == window) {
-            m_window = nullptr;
-            emit windowChanged(nullptr);
-        }
-    });
-    showDocumentWindow(m_area, window);
-    m_window = window;
+    DocumentHostFlow::showAnalysisWindow(this, window, m_area, m_window, m_closingWithoutQuestion);
     markUnchanged();
     emit windowChanged(window);
     return window;
@@ -77,11 +62,7 @@ TInputDatesSz *WithoutNormsDocuments::create()
 
 void WithoutNormsDocuments::close()
 {
-    if (!m_window)
-        return;
-    m_closingWithoutQuestion = true;
-    m_window->ZamknijButClick();
-    m_closingWithoutQuestion = false;
+    DocumentHostFlow::closeWithoutQuestion(m_window.data(), m_closingWithoutQuestion);
 }
 
 WithoutNormsModel WithoutNormsDocuments::currentState() const
@@ -147,13 +128,6 @@ WithoutNormsStorage::SaveResult WithoutNormsDocuments::save()
         return WithoutNormsStorage::SaveResult::Refused;
     }
     const WithoutNormsModel model = m_window->toModel();
-    WithoutNormsStorage storage(m_db);
-    const WithoutNormsStorage::SaveResult result = storage.save(model, m_window);
-    if (result == WithoutNormsStorage::SaveResult::Saved) {
-        // Stored under this number now, as this version: the next save replaces it without
-        // asking unless another workstation has saved it since.
-        m_window->setLoaded(model.number, storage.savedVersion());
-        markUnchanged();
-    }
-    return result;
+    return DocumentHostFlow::saveShown<WithoutNormsStorage>(m_db, m_window.data(), model,
+                                                            [this] { markUnchanged(); });
 }

@@ -6,6 +6,7 @@
 #include "analysis/UAnaliza.h"
 #include "app/AnalysisDocuments.h"
 #include "analysis/AnalysisStorage.h"
+#include "analysis/WithoutNormsStorage.h"
 #include "app/Open.h"
 
 #include <QLineEdit>
@@ -49,11 +50,95 @@ TAnaliza *showInNewWindow(AnalysisDocuments &documents, TestDatabase &t, const A
     return window;
 }
 
+// The ANPEOPLE rows of the analysis as "day:count", in day order.
+QStringList dayPeopleRows(TestDatabase &t, const QString &number)
+{
+    QStringList rows;
+    SqlQuery query = t.db().query();
+    query.prepare(QStringLiteral("SELECT DAY_NO, PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = :N ORDER BY DAY_NO"))
+        .bind(QStringLiteral("N"), number)
+        .exec();
+    while (query.next())
+        rows << QStringLiteral("%1:%2").arg(query.value(0).toInt()).arg(query.value(1).toDouble());
+    return rows;
+}
+
+// "NULL" or the stored value as text.
+QString nullOrText(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : QString::number(value.toDouble());
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(WithoutNormsModel::Weights)
 
 class TestAnalysisStorage : public QObject {
     Q_OBJECT
 private slots:
+    // Either kind of analysis stores its header in the same row: MULTIPLY belongs to the
+    // analysis with norms and KIND_PROD to the one without, the other stays NULL; a day
+    // with people gets one ANPEOPLE row.
+    void headerAndDayPeopleOfEachKind_data()
+    {
+        QTest::addColumn<int>("kind"); // 0: without norms
+        QTest::addColumn<WithoutNormsModel::Weights>("weights");
+        QTest::addColumn<QString>("kindMenu");
+        QTest::addColumn<QString>("multiply");
+        QTest::addColumn<QString>("kindProd");
+        QTest::addColumn<QStringList>("people");
+        const QString withoutNorms = QStringLiteral("Analiza bez norm");
+        using Weights = WithoutNormsModel::Weights;
+        QTest::newRow("healthy") << 1 << Weights::None << "Całodzienny" << "0.75" << "NULL"
+                                 << QStringList{"1:8", "2:1.75"};
+        QTest::newRow("sick") << 2 << Weights::None << "Całodzienny" << "1.2" << "NULL" << QStringList{"1:1.2", "2:0.9"};
+        QTest::newRow("prophylactic meal") << 3 << Weights::None << "Całodzienny" << "1.5" << "NULL"
+                                           << QStringList{"1:30", "2:25"};
+        QTest::newRow("without norms, market weights")
+            << 0 << Weights::Market << withoutNorms << "NULL" << "1" << QStringList{"1:12", "3:7"};
+        QTest::newRow("without norms, edible weights")
+            << 0 << Weights::Edible << withoutNorms << "NULL" << "0" << QStringList{"1:12", "3:7"};
+        QTest::newRow("without norms, no weights chosen")
+            << 0 << Weights::None << withoutNorms << "NULL" << "NULL" << QStringList{"1:12", "3:7"};
+    }
+    void headerAndDayPeopleOfEachKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(WithoutNormsModel::Weights, weights);
+        QFETCH(QString, kindMenu);
+        QFETCH(QString, multiply);
+        QFETCH(QString, kindProd);
+        QFETCH(QStringList, people);
+
+        TestDatabase t;
+        MessageRecorder messages;
+        const QString number = QStringLiteral("K-1");
+        if (kind == 0) {
+            WithoutNormsModel model = withoutNormsSample(number, 0, weights);
+            model.place.id = insertPlace(t.db(), model.place);
+            WithoutNormsStorage storage(t.db());
+            QCOMPARE(storage.save(model), WithoutNormsStorage::SaveResult::Saved);
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+            const std::optional<WithoutNormsModel> opened = storage.load(number);
+            QVERIFY(opened);
+            QCOMPARE(opened->dayPeople, model.dayPeople);
+        } else {
+            insertNorms(t.db());
+            const AnalysisModel model = sample(kind, number, insertPlace(t.db(), sample(kind, number, 0).place));
+            AnalysisStorage storage(t.db());
+            QCOMPARE(storage.save(model), AnalysisStorage::SaveResult::Saved);
+            const std::optional<AnalysisModel> opened = storage.load(number);
+            QVERIFY(opened);
+            QVERIFY(sameAnalysis(*opened, reopened(model)));
+        }
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+
+        const QString header = QStringLiteral("SELECT %1 FROM ANALYSIS WHERE AN_NUMBER = :N");
+        QCOMPARE(storedValue(t, header.arg(QStringLiteral("KIND_MENU")), number).toString(), kindMenu);
+        QCOMPARE(nullOrText(storedValue(t, header.arg(QStringLiteral("MULTIPLY")), number)), multiply);
+        QCOMPARE(nullOrText(storedValue(t, header.arg(QStringLiteral("KIND_PROD")), number)), kindProd);
+        QCOMPARE(dayPeopleRows(t, number), people);
+    }
     void saveAndOpenRoundTrip_data()
     {
         QTest::addColumn<int>("kind");

@@ -116,13 +116,14 @@ protected:
     TDB &m_db;
 };
 
-class WithNormsWorkstation : public Workstation {
+// An analysis of either kind: both are opened, typed into and saved alike through their storage.
+template <typename Model, typename Storage>
+class AnalysisWorkstation : public Workstation {
 public:
     using Workstation::Workstation;
-    void create(int placeId) override { m_model = AnalysisFixtures::sample(1, kNumber, placeId); }
     bool open() override
     {
-        const std::optional<AnalysisModel> model = AnalysisStorage(m_db).load(kNumber);
+        const std::optional<Model> model = Storage(m_db).load(kNumber);
         if (model)
             m_model = *model;
         return model.has_value();
@@ -131,73 +132,47 @@ public:
     QString typed() const override { return m_model.products[0][0].quantity; }
     Result save() override
     {
-        AnalysisStorage storage(m_db);
+        Storage storage(m_db);
         const Result result = resultOf(storage.save(m_model));
         if (result == Result::Saved) {
             m_model.loadedNumber = m_model.number;
             m_model.loadedVersion = storage.savedVersion();
         }
         return result;
-    }
-    void writeWithoutCommit(const QString &mark) override
-    {
-        writeAnalysisWithoutCommit(mark, QStringLiteral("Dla osób zdrowych"));
     }
     QString changedQuestion() const override { return kAnalysisChanged; }
     QString storedMark(TDB &reader) const override { return markOfAnalysis(reader); }
     QList<int> storedRowCounts(TDB &reader) const override { return analysisRowCounts(reader); }
 
-private:
-    AnalysisModel m_model;
+protected:
+    Model m_model;
 };
 
-class WithoutNormsWorkstation : public Workstation {
+class WithNormsWorkstation : public AnalysisWorkstation<AnalysisModel, AnalysisStorage> {
 public:
-    using Workstation::Workstation;
+    using AnalysisWorkstation::AnalysisWorkstation;
+    void create(int placeId) override { m_model = AnalysisFixtures::sample(1, kNumber, placeId); }
+    void writeWithoutCommit(const QString &mark) override
+    {
+        writeAnalysisWithoutCommit(mark, QStringLiteral("Dla osób zdrowych"));
+    }
+};
+
+class WithoutNormsWorkstation : public AnalysisWorkstation<WithoutNormsModel, WithoutNormsStorage> {
+public:
+    using AnalysisWorkstation::AnalysisWorkstation;
     void create(int placeId) override
     {
-        m_model = WithoutNormsModel();
-        m_model.number = kNumber;
-        m_model.place = Place{placeId, QStringLiteral("Przedszkole nr 5"), QStringLiteral("ul. Łąkowa 3"),
-                              QStringLiteral("Kraków"), QStringLiteral("30-001")};
-        m_model.fromDate = QDate(2024, 3, 4);
-        m_model.toDate = QDate(2024, 3, 13);
-        m_model.shares = {QStringLiteral("20"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("10"),
-                          QStringLiteral("25")};
-        m_model.weights = WithoutNormsModel::Weights::Market;
-        m_model.dayPeople[0] = QStringLiteral("12");
+        m_model = AnalysisFixtures::withoutNormsSample(kNumber, placeId);
+        m_model.dayPeople[2].clear();
         m_model.products[0] = {{QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"), QStringLiteral("I")},
                                {QStringLiteral("Chleb"), QStringLiteral("100"), QStringLiteral("S1"), QStringLiteral("W")}};
-    }
-    bool open() override
-    {
-        const std::optional<WithoutNormsModel> model = WithoutNormsStorage(m_db).load(kNumber);
-        if (model)
-            m_model = *model;
-        return model.has_value();
-    }
-    void type(const QString &mark) override { m_model.products[0][0].quantity = mark; }
-    QString typed() const override { return m_model.products[0][0].quantity; }
-    Result save() override
-    {
-        WithoutNormsStorage storage(m_db);
-        const Result result = resultOf(storage.save(m_model));
-        if (result == Result::Saved) {
-            m_model.loadedNumber = m_model.number;
-            m_model.loadedVersion = storage.savedVersion();
-        }
-        return result;
+        m_model.products[2].clear();
     }
     void writeWithoutCommit(const QString &mark) override
     {
         writeAnalysisWithoutCommit(mark, WithoutNormsModel::kKindText);
     }
-    QString changedQuestion() const override { return kAnalysisChanged; }
-    QString storedMark(TDB &reader) const override { return markOfAnalysis(reader); }
-    QList<int> storedRowCounts(TDB &reader) const override { return analysisRowCounts(reader); }
-
-private:
-    WithoutNormsModel m_model;
 };
 
 // As the recipe window's documents do: the version held counts for the card of the number

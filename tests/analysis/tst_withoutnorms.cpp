@@ -35,21 +35,7 @@ const QString kOverwriteQuestion = QStringLiteral("Analiza o tym numerze już is
 
 WithoutNormsModel sample(const QString &number, int placeId, Weights weights = Weights::Market)
 {
-    WithoutNormsModel model;
-    model.number = number;
-    model.place = Place{placeId, QStringLiteral("Przedszkole nr 5"), QStringLiteral("ul. Łąkowa 3"),
-                        QStringLiteral("Kraków"), QStringLiteral("30-001")};
-    model.fromDate = QDate(2024, 3, 4);
-    model.toDate = QDate(2024, 3, 13);
-    model.shares = {QStringLiteral("20"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("10"),
-                    QStringLiteral("25")};
-    model.weights = weights;
-    model.dayPeople[0] = QStringLiteral("12");
-    model.dayPeople[2] = QStringLiteral("7");
-    model.products[0] = {{QStringLiteral("Mleko 2% tłuszczu"), QStringLiteral("250"), QStringLiteral("S1"), QStringLiteral("I")},
-                         {QStringLiteral("Chleb żytni"), QStringLiteral("100,5"), QStringLiteral("S1"), QStringLiteral("W")}};
-    model.products[2] = {{QStringLiteral("Zupa pomidorowa"), QStringLiteral("300"), QStringLiteral("O"), QStringLiteral("P")}};
-    return model;
+    return AnalysisFixtures::withoutNormsSample(number, placeId, weights);
 }
 
 int newPlace(TestDatabase &t)

@@ -3,6 +3,7 @@
 // filled analysis of each kind.
 
 #include "analysis/AnalysisModel.h"
+#include "analysis/WithoutNormsModel.h"
 
 class TDB;
 
@@ -23,6 +24,10 @@ void insertNorms(TDB &db);
 // A complete analysis of the kind under the number, for the institution placeId. Labels are
 // those the open reads back from insertNorms().
 AnalysisModel sample(int kind, const QString &number, int placeId);
+// A complete analysis without norms under the number, for the institution placeId: people on
+// days 1 and 3, products on days 1 and 3.
+WithoutNormsModel withoutNormsSample(const QString &number, int placeId,
+                                     WithoutNormsModel::Weights weights = WithoutNormsModel::Weights::Market);
 // What opening that stored analysis gives back: rows without a quantity are gone, the
 // numbers are in the form the window shows, and it knows its number.
 AnalysisModel reopened(const AnalysisModel &saved);
