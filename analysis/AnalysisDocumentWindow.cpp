@@ -25,7 +25,7 @@ AnalysisDocumentWindow::AnalysisDocumentWindow(const QString &objectName, const 
 AnalysisHeaderPage *AnalysisDocumentWindow::buildHeaderPage(const QString &objectName, const QString &heading)
 {
     m_header = new AnalysisHeaderPage(objectName, heading);
-    connect(m_header->findButton(), &QPushButton::clicked, this, &AnalysisDocumentWindow::WybierzButClick);
+    connect(m_header->findButton(), &QPushButton::clicked, this, &AnalysisDocumentWindow::onChoosePlaceClicked);
     return m_header;
 }
 
@@ -88,18 +88,18 @@ bool AnalysisDocumentWindow::ValidateHeader()
     return false;
 }
 
-void AnalysisDocumentWindow::WybierzButClick()
+void AnalysisDocumentWindow::onChoosePlaceClicked()
 {
     m_header->choosePlace(m_placePicker, PlaceId);
 }
 
-void AnalysisDocumentWindow::ZapiszButClick()
+void AnalysisDocumentWindow::onSaveClicked()
 {
     if (ValidateHeader())
         emit saveRequested();
 }
 
-void AnalysisDocumentWindow::ZamknijButClick()
+void AnalysisDocumentWindow::onCloseClicked()
 {
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     const bool closed = frame ? frame->close() : close();

@@ -48,9 +48,9 @@ signals:
     void closing();
 
 public slots:
-    void WybierzButClick();
-    void ZapiszButClick();
-    void ZamknijButClick();
+    void onChoosePlaceClicked();
+    void onSaveClicked();
+    void onCloseClicked();
 
 protected:
     AnalysisDocumentWindow(const QString &objectName, const QString &title, QWidget *parent);

@@ -1,9 +1,9 @@
 #include "analysis/AnalysisMenuPage.h"
 
-#include "analysis/UAddPozMenu.h"
+#include "analysis/MenuPositionDialog.h"
 #include "widgets/MessageBox.h"
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -31,8 +31,8 @@ AnalysisMenuPage::AnalysisMenuPage(QWidget *page, QTabWidget *dayPages, QDateEdi
         dayPage->installEventFilter(this);
     }
     m_page->installEventFilter(this);
-    connect(m_dayPages, &QTabWidget::currentChanged, this, &AnalysisMenuPage::JadlChange);
-    connect(m_fromEdit, &QDateEdit::dateChanged, this, &AnalysisMenuPage::FromEditChange);
+    connect(m_dayPages, &QTabWidget::currentChanged, this, &AnalysisMenuPage::onDayPageChanged);
+    connect(m_fromEdit, &QDateEdit::dateChanged, this, &AnalysisMenuPage::onFromDateChanged);
 }
 
 QWidget *AnalysisMenuPage::buildDayPage(QWidget *dayPage, int day)
@@ -60,10 +60,10 @@ QWidget *AnalysisMenuPage::buildDayPage(QWidget *dayPage, int day)
     QPushButton *change = button(QStringLiteral("Popraw"), QStringLiteral("PJadl%1").arg(day));
     QPushButton *remove = button(QStringLiteral("Usuń"), QStringLiteral("UJadl%1").arg(day));
     QPushButton *print = button(QStringLiteral("Drukuj"), QStringLiteral("Druk%1").arg(day));
-    connect(add, &QPushButton::clicked, this, [this, day] { DodajClick(day); });
-    connect(change, &QPushButton::clicked, this, [this, day] { PoprawClick(day); });
-    connect(remove, &QPushButton::clicked, this, [this, day] { UsunClick(day); });
-    connect(print, &QPushButton::clicked, this, [this, day] { DrukujClick(day); });
+    connect(add, &QPushButton::clicked, this, [this, day] { onAddClicked(day); });
+    connect(change, &QPushButton::clicked, this, [this, day] { onEditClicked(day); });
+    connect(remove, &QPushButton::clicked, this, [this, day] { onRemoveClicked(day); });
+    connect(print, &QPushButton::clicked, this, [this, day] { onPrintClicked(day); });
 
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {add, change, remove, print})
@@ -82,7 +82,7 @@ bool AnalysisMenuPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show) {
         if (watched == m_page) {
-            TabSheet11Show();
+            onMenuPageShown();
         } else {
             // Each list is read again whenever its day is shown.
             for (int day = 1; day <= kAnalysisDays; ++day)
@@ -98,7 +98,7 @@ QDate AnalysisMenuPage::dateOfDayPage(int index) const
     return m_fromEdit->date().addDays(std::max(index, 0));
 }
 
-void AnalysisMenuPage::TabSheet11Show()
+void AnalysisMenuPage::onMenuPageShown()
 {
     // A day whose people field is empty cannot be planned.
     for (int day = 0; day < kAnalysisDays; ++day)
@@ -108,13 +108,13 @@ void AnalysisMenuPage::TabSheet11Show()
         m_menuDate->setDate(dateOfDayPage(0));
 }
 
-void AnalysisMenuPage::JadlChange(int index)
+void AnalysisMenuPage::onDayPageChanged(int index)
 {
     m_menuDate->setDate(dateOfDayPage(index));
 }
 
 // The day shown keeps its place in the period when the period moves.
-void AnalysisMenuPage::FromEditChange()
+void AnalysisMenuPage::onFromDateChanged()
 {
     m_menuDate->setDate(dateOfDayPage(m_dayPages->currentIndex()));
 }
@@ -182,32 +182,32 @@ bool AnalysisMenuPage::write(const std::function<void()> &statement)
     }
 }
 
-void AnalysisMenuPage::DodajClick(int day)
+void AnalysisMenuPage::onAddClicked(int day)
 {
-    if (!AddPozMenu)
+    if (!menuPositionDialog)
         return;
-    const std::optional<MenuLine> line = AddPozMenu->editLine(MenuLine{-1, QString(), QString()});
+    const std::optional<MenuLine> line = menuPositionDialog->editLine(MenuLine{-1, QString(), QString()});
     if (!line)
         return;
     write([&] { MenuWorkTables::insertPosition(*DB, day, *line); });
     reloadDay(day);
 }
 
-void AnalysisMenuPage::PoprawClick(int day)
+void AnalysisMenuPage::onEditClicked(int day)
 {
     const std::optional<int> key = currentKey(day);
-    if (!key || !AddPozMenu)
+    if (!key || !menuPositionDialog)
         return;
     const MenuLine stored = m_positions[day - 1][m_grids[day - 1]->currentRow()].line;
     const std::optional<MenuLine> line =
-        AddPozMenu->editLine(MenuLine{stored.meal, stored.position.trimmed(), stored.amount.trimmed()});
+        menuPositionDialog->editLine(MenuLine{stored.meal, stored.position.trimmed(), stored.amount.trimmed()});
     if (!line)
         return;
     write([&] { MenuWorkTables::updatePosition(*DB, day, *key, *line); });
     reloadDay(day);
 }
 
-void AnalysisMenuPage::UsunClick(int day)
+void AnalysisMenuPage::onRemoveClicked(int day)
 {
     const std::optional<int> key = currentKey(day);
     if (!key)
@@ -216,7 +216,7 @@ void AnalysisMenuPage::UsunClick(int day)
     reloadDay(day);
 }
 
-void AnalysisMenuPage::DrukujClick(int day)
+void AnalysisMenuPage::onPrintClicked(int day)
 {
     // The date shown when "Drukuj" is pressed, also one set by hand.
     if (printDay)

@@ -41,13 +41,13 @@ public:
     // preview the day's printout.
     std::function<void(const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions)> printDay;
 
-    void TabSheet11Show();
-    void JadlChange(int index);
-    void FromEditChange();
-    void DodajClick(int day);
-    void PoprawClick(int day);
-    void UsunClick(int day);
-    void DrukujClick(int day);
+    void onMenuPageShown();
+    void onDayPageChanged(int index);
+    void onFromDateChanged();
+    void onAddClicked(int day);
+    void onEditClicked(int day);
+    void onRemoveClicked(int day);
+    void onPrintClicked(int day);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

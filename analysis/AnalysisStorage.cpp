@@ -5,7 +5,7 @@
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QRegularExpression>
 
@@ -39,7 +39,7 @@ int AnalysisStorage::headerCount(const QString &number)
     return DocumentReplace::storedCount(m_db, kHeaderRows, number);
 }
 
-void AnalysisStorage::deleteRows(TDB &db, const QString &number)
+void AnalysisStorage::deleteRows(Database &db, const QString &number)
 {
     static const QStringList statements{
         QStringLiteral("DELETE FROM ANALYSIS WHERE AN_NUMBER = :KEY"),
@@ -66,7 +66,7 @@ QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate
     return QString();
 }
 
-AnalysisStorage::SaveResult AnalysisStorage::replaceRows(TDB &db, const QString &problem, const QString &number,
+AnalysisStorage::SaveResult AnalysisStorage::replaceRows(Database &db, const QString &problem, const QString &number,
                                                          const QString &loadedNumber, qint64 loadedVersion,
                                                          QWidget *parent, const std::function<void()> &write,
                                                          qint64 *savedVersion)
@@ -107,7 +107,7 @@ std::array<double, kAnalysisMeals> AnalysisStorage::shareFractions(const MealSha
     return fractions;
 }
 
-void AnalysisStorage::writeProducts(TDB &db, const QString &number, const DayProducts &products)
+void AnalysisStorage::writeProducts(Database &db, const QString &number, const DayProducts &products)
 {
     // Prepared once and run per row: an analysis has thousands of product rows.
     SqlQuery insert = db.query();
@@ -130,7 +130,7 @@ void AnalysisStorage::writeProducts(TDB &db, const QString &number, const DayPro
         }
 }
 
-AnalysisStorage::DayProducts AnalysisStorage::readProducts(TDB &db, const QString &number)
+AnalysisStorage::DayProducts AnalysisStorage::readProducts(Database &db, const QString &number)
 {
     DayProducts days;
     SqlQuery products = db.query();
@@ -150,7 +150,7 @@ AnalysisStorage::DayProducts AnalysisStorage::readProducts(TDB &db, const QStrin
     return days;
 }
 
-void AnalysisStorage::writeDayPeople(TDB &db, const QString &number, const DayPeople &people)
+void AnalysisStorage::writeDayPeople(Database &db, const QString &number, const DayPeople &people)
 {
     SqlQuery insert = db.query();
     insert.prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO,DAY_NO,PEOPLECOUNT) VALUES (:AN_NO,:DAY_NO,:PEOPLECOUNT)"));
@@ -164,7 +164,7 @@ void AnalysisStorage::writeDayPeople(TDB &db, const QString &number, const DayPe
     }
 }
 
-AnalysisStorage::DayPeople AnalysisStorage::readDayPeople(TDB &db, const QString &number,
+AnalysisStorage::DayPeople AnalysisStorage::readDayPeople(Database &db, const QString &number,
                                                           std::optional<double> nullCount)
 {
     DayPeople days;
@@ -185,7 +185,7 @@ AnalysisStorage::DayPeople AnalysisStorage::readDayPeople(TDB &db, const QString
     return days;
 }
 
-void AnalysisStorage::writeHeader(TDB &db, const HeaderRow &row)
+void AnalysisStorage::writeHeader(Database &db, const HeaderRow &row)
 {
     double weight = 0.0;
     const std::array<double, kAnalysisMeals> fractions = shareFractions(row.shares, &weight);
@@ -218,7 +218,7 @@ void AnalysisStorage::writeHeader(TDB &db, const HeaderRow &row)
     header.exec();
 }
 
-void AnalysisStorage::readPlace(TDB &db, Place &place)
+void AnalysisStorage::readPlace(Database &db, Place &place)
 {
     SqlQuery query = db.query();
     query.prepare(QStringLiteral("SELECT PLACE_NAME, ADDRESS, CITY, ZIP_CODE FROM PLACES WHERE ID_PLACES = :ID"))
@@ -241,7 +241,7 @@ QDate AnalysisStorage::storedDate(const QVariant &value, const QString &number)
     return date;
 }
 
-std::optional<AnalysisStorage::StoredHeader> AnalysisStorage::readHeader(TDB &db, const QString &number)
+std::optional<AnalysisStorage::StoredHeader> AnalysisStorage::readHeader(Database &db, const QString &number)
 {
     StoredHeader stored;
     {

@@ -12,7 +12,7 @@
 #include <optional>
 
 class QWidget;
-class TDB;
+class Database;
 
 class AnalysisStorage {
 public:
@@ -23,7 +23,7 @@ public:
         Failed,   // the database refused; rolled back, message shown
     };
 
-    explicit AnalysisStorage(TDB &db)
+    explicit AnalysisStorage(Database &db)
         : m_db(db)
     {
     }
@@ -50,7 +50,7 @@ public:
 
     // Deletes every row of the analysis of that number (header, norms, people, products,
     // menu) in the shared transaction, without committing.
-    static void deleteRows(TDB &db, const QString &number);
+    static void deleteRows(Database &db, const QString &number);
 
     // Stored dates are written "yyyy/MM/dd" and read with "/", "-" or "." between the parts.
     static QString formatStoredDate(const QDate &date);
@@ -77,20 +77,20 @@ public:
     // longer loadedVersion, then deletes every row of the number and runs write in one
     // transaction, committed once (DocumentReplace). Database failures are shown; the
     // stored rows then stay as they were. On Saved, *savedVersion is the version stored.
-    static SaveResult replaceRows(TDB &db, const QString &problem, const QString &number, const QString &loadedNumber,
+    static SaveResult replaceRows(Database &db, const QString &problem, const QString &number, const QString &loadedNumber,
                                   qint64 loadedVersion, QWidget *parent, const std::function<void()> &write,
                                   qint64 *savedVersion);
     // The fractions of the day of the five shares (checked to be numbers) and their sum.
     static std::array<double, kAnalysisMeals> shareFractions(const MealShares &shares, double *weight);
-    static void writeProducts(TDB &db, const QString &number, const DayProducts &products);
-    static DayProducts readProducts(TDB &db, const QString &number);
+    static void writeProducts(Database &db, const QString &number, const DayProducts &products);
+    static DayProducts readProducts(Database &db, const QString &number);
     // The people of each day in ANPEOPLE, a row per day that has a count. A row that holds
     // no count reads as nullCount (nothing: as no row); of several rows of a day the last counts.
     using DayPeople = std::array<std::optional<double>, kAnalysisDays>;
-    static void writeDayPeople(TDB &db, const QString &number, const DayPeople &people);
-    static DayPeople readDayPeople(TDB &db, const QString &number, std::optional<double> nullCount = std::nullopt);
+    static void writeDayPeople(Database &db, const QString &number, const DayPeople &people);
+    static DayPeople readDayPeople(Database &db, const QString &number, std::optional<double> nullCount = std::nullopt);
     // The name, address, town and postal code of the institution place.id; left empty when it is gone.
-    static void readPlace(TDB &db, Place &place);
+    static void readPlace(Database &db, Place &place);
     // A stored date of the analysis number; throws DbError when it is not a date.
     static QDate storedDate(const QVariant &value, const QString &number);
 
@@ -105,7 +105,7 @@ public:
         QVariant kindProd; // KIND_PROD
         QString kindText;  // RODZAJ, trimmed
     };
-    static std::optional<StoredHeader> readHeader(TDB &db, const QString &number);
+    static std::optional<StoredHeader> readHeader(Database &db, const QString &number);
 
     // What one row of ANALYSIS holds, as written. MULTIPLY belongs to an analysis with
     // norms and KIND_PROD to one without; the other is stored NULL.
@@ -120,11 +120,11 @@ public:
         std::optional<double> multiply;
         std::optional<int> kindProd;
     };
-    static void writeHeader(TDB &db, const HeaderRow &row);
+    static void writeHeader(Database &db, const HeaderRow &row);
 
 private:
     void writeRows(const AnalysisModel &model);
 
-    TDB &m_db;
+    Database &m_db;
     qint64 m_savedVersion = 0;
 };

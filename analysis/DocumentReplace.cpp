@@ -1,11 +1,11 @@
 #include "analysis/DocumentReplace.h"
 
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 namespace DocumentReplace {
 
-Outcome replace(TDB &db, const Request &request, QWidget *parent, const std::function<void()> &write,
+Outcome replace(Database &db, const Request &request, QWidget *parent, const std::function<void()> &write,
                 qint64 *savedVersion)
 {
     auto refuse = [parent](const QString &text) {
@@ -48,7 +48,7 @@ Outcome replace(TDB &db, const Request &request, QWidget *parent, const std::fun
     }
 }
 
-Outcome save(TDB &db, const QString &problem, const Request &request, QWidget *parent,
+Outcome save(Database &db, const QString &problem, const Request &request, QWidget *parent,
              const std::function<void()> &write, qint64 *savedVersion)
 {
     if (!problem.isEmpty()) {
@@ -58,7 +58,7 @@ Outcome save(TDB &db, const QString &problem, const Request &request, QWidget *p
     return replace(db, request, parent, write, savedVersion);
 }
 
-int storedCount(TDB &db, const RowVersions::HeaderRows &rows, const QString &number)
+int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString &number)
 {
     // The table and column come from the storages' fixed header rows.
     SqlQuery query = db.query();

@@ -12,7 +12,7 @@
 #include <functional>
 
 class QWidget;
-class TDB;
+class Database;
 
 namespace DocumentReplace {
 
@@ -58,15 +58,15 @@ struct Request {
 // that the stored document is still the one the answer was about, runs write (which deletes
 // the stored rows of the number and writes the new ones) and commits. On Saved,
 // *savedVersion is the version the save stored. Database failures are shown ("Błąd").
-Outcome replace(TDB &db, const Request &request, QWidget *parent, const std::function<void()> &write,
+Outcome replace(Database &db, const Request &request, QWidget *parent, const std::function<void()> &write,
                 qint64 *savedVersion);
 
 // A document's save: with a problem (the first fault of its entries) shows it with the
 // caption "Błąd" and writes nothing (Refused); otherwise replace().
-Outcome save(TDB &db, const QString &problem, const Request &request, QWidget *parent,
+Outcome save(Database &db, const QString &problem, const Request &request, QWidget *parent,
              const std::function<void()> &write, qint64 *savedVersion);
 
 // How many header rows carry the number.
-int storedCount(TDB &db, const RowVersions::HeaderRows &rows, const QString &number);
+int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString &number);
 
 } // namespace DocumentReplace

@@ -2,7 +2,7 @@
 
 #include "db/Schema.h"
 #include "db/SqlQuery.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QStringList>
 
@@ -27,7 +27,7 @@ QString description(const PickedNorm &norm)
     return parts.join(QLatin1Char(','));
 }
 
-QList<PickedNorm> list(TDB &db, const QString &tableName)
+QList<PickedNorm> list(Database &db, const QString &tableName)
 {
     QList<PickedNorm> rows;
     if (tableName.isEmpty())

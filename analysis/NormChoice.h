@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class TDB;
+class Database;
 
 // One row of a norm table as the picker lists it.
 struct PickedNorm {
@@ -38,6 +38,6 @@ QString table(int kind, const QString &base);
 QString description(const PickedNorm &norm);
 
 // The rows of a table of table(), oldest first; empty for an empty name. Throws DbError.
-QList<PickedNorm> list(TDB &db, const QString &table);
+QList<PickedNorm> list(Database &db, const QString &table);
 
 } // namespace NormChoice

@@ -1,6 +1,6 @@
 #include "analysis/PlaceStorage.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 QList<Place> PlaceStorage::all() const
 {

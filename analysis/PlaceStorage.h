@@ -6,11 +6,11 @@
 
 #include <QList>
 
-class TDB;
+class Database;
 
 class PlaceStorage {
 public:
-    explicit PlaceStorage(TDB &db)
+    explicit PlaceStorage(Database &db)
         : m_db(db)
     {
     }
@@ -24,5 +24,5 @@ public:
     void update(const Place &place);
 
 private:
-    TDB &m_db;
+    Database &m_db;
 };

@@ -2,7 +2,7 @@
 
 #include "db/Numbers.h"
 #include "widgets/TypingFilters.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "catalogues/DishStorage.h"
 #include "catalogues/ProductStorage.h"
 
@@ -81,12 +81,12 @@ ProductCatalogue catalogueOf(ProductBase base)
 
 } // namespace
 
-QList<PrefixGroup> groups(TDB &db, ProductBase base)
+QList<PrefixGroup> groups(Database &db, ProductBase base)
 {
     return PrefixStorage(db, prefixTable(base)).groups();
 }
 
-QStringList namesOfGroup(TDB &db, ProductBase base, const QString &prefix, bool edibleWeights)
+QStringList namesOfGroup(Database &db, ProductBase base, const QString &prefix, bool edibleWeights)
 {
     const QString trimmed = prefix.trimmed();
     if (base == ProductBase::Dishes)
@@ -95,7 +95,7 @@ QStringList namesOfGroup(TDB &db, ProductBase base, const QString &prefix, bool 
     return namesOf(ProductStorage(db, catalogueOf(base)).productsOfGroup(trimmed, weight));
 }
 
-QStringList namesStartingWith(TDB &db, ProductBase base, const QString &typed, bool edibleWeights)
+QStringList namesStartingWith(Database &db, ProductBase base, const QString &typed, bool edibleWeights)
 {
     if (base == ProductBase::Dishes)
         return DishStorage(db).namesStartingWith(typed);

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <optional>
 
-class TDB;
+class Database;
 
 // The catalogue of a pick: institute products ("I"), own products ("W"), dishes ("P").
 enum class ProductBase { Institute, Own, Dishes };
@@ -66,12 +66,12 @@ QString quantityProblem(const QString &typed);
 QString perPersonQuantity(const QString &typed, float persons);
 
 // The groups of a base (KINDS, KINDSW, KINDSPOT), by prefix.
-QList<PrefixGroup> groups(TDB &db, ProductBase base);
+QList<PrefixGroup> groups(Database &db, ProductBase base);
 // Names of the products or dishes whose code starts with the prefix, by name. Edible
 // weights list WOPJAD01 or JADW; dishes have one table.
-QStringList namesOfGroup(TDB &db, ProductBase base, const QString &prefix, bool edibleWeights = false);
+QStringList namesOfGroup(Database &db, ProductBase base, const QString &prefix, bool edibleWeights = false);
 // Names that start with the typed text in any letter case, by name, from the market rows or,
 // for edible weights, from the edible rows. "%", "_" and quotes match only themselves.
-QStringList namesStartingWith(TDB &db, ProductBase base, const QString &typed, bool edibleWeights = false);
+QStringList namesStartingWith(Database &db, ProductBase base, const QString &typed, bool edibleWeights = false);
 
 } // namespace ProductChoice

@@ -16,7 +16,7 @@ QHBoxLayout *RangeChooserDialog::createButtonRow()
     auto *anuluj = new QPushButton(QStringLiteral("Zamknij"), this);
     anuluj->setObjectName(QStringLiteral("AnulujBut"));
     anuluj->setAutoDefault(false);
-    connect(zatwierdz, &QPushButton::clicked, this, &RangeChooserDialog::ZatwierdzButClick);
+    connect(zatwierdz, &QPushButton::clicked, this, &RangeChooserDialog::onConfirmClicked);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttonRow = new QHBoxLayout;
@@ -25,7 +25,7 @@ QHBoxLayout *RangeChooserDialog::createButtonRow()
     return buttonRow;
 }
 
-void RangeChooserDialog::ZatwierdzButClick()
+void RangeChooserDialog::onConfirmClicked()
 {
     if (m_rangeCode == RangeCodes::kNothingChosen) {
         Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Musisz zaznaczyć zakres analizy."), this);

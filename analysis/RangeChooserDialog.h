@@ -26,5 +26,5 @@ protected:
     int m_rangeCode = 0;
 
 private:
-    void ZatwierdzButClick();
+    void onConfirmClicked();
 };

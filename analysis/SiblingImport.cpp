@@ -3,7 +3,7 @@
 #include "analysis/ProductChoice.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QHash>
 
@@ -56,7 +56,7 @@ bool isMealCode(const QString &code)
 
 } // namespace
 
-bool tableExists(TDB &db)
+bool tableExists(Database &db)
 {
     SqlQuery query = db.query();
     query.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME"))
@@ -71,7 +71,7 @@ QString missingTableMessage()
                           "Import jest możliwy dopiero po zapisaniu analiz w programie Barolka.");
 }
 
-QStringList analysisNumbers(TDB &db)
+QStringList analysisNumbers(Database &db)
 {
     SqlQuery query = db.query();
     query.exec(QStringLiteral("SELECT DISTINCT AN_NO FROM ANPRODIMP WHERE AN_NO IS NOT NULL ORDER BY AN_NO"));
@@ -81,7 +81,7 @@ QStringList analysisNumbers(TDB &db)
     return numbers;
 }
 
-Result rowsOf(TDB &db, const QString &number)
+Result rowsOf(Database &db, const QString &number)
 {
     struct Raw {
         QString name;

@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-class TDB;
+class Database;
 
 namespace SiblingImport {
 
@@ -18,17 +18,17 @@ struct Result {
 };
 
 // False when the database has no ANPRODIMP table (a database the sibling program never used).
-bool tableExists(TDB &db);
+bool tableExists(Database &db);
 // What the user is told then.
 QString missingTableMessage();
 
 // The analysis numbers in the table, each once, in order.
-QStringList analysisNumbers(TDB &db);
+QStringList analysisNumbers(Database &db);
 
 // The rows of one analysis. A row is used when its quantity is a number above 0, its
 // source code is I, W or P, its meal code one of S1, S2, O, P, K, C and its name is in the
 // catalogue of its source. The day the sibling program gave a row is not used: every row
 // goes to the day the user imports into. Throws DbError.
-Result rowsOf(TDB &db, const QString &number);
+Result rowsOf(Database &db, const QString &number);
 
 } // namespace SiblingImport

@@ -1,6 +1,6 @@
 #include "analysis/WithoutNormsStorage.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 WithoutNormsStorage::SaveResult WithoutNormsStorage::save(const WithoutNormsModel &model, QWidget *parent)
 {

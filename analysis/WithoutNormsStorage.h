@@ -10,13 +10,13 @@
 #include <optional>
 
 class QWidget;
-class TDB;
+class Database;
 
 class WithoutNormsStorage {
 public:
     using SaveResult = AnalysisStorage::SaveResult;
 
-    explicit WithoutNormsStorage(TDB &db)
+    explicit WithoutNormsStorage(Database &db)
         : m_db(db)
     {
     }
@@ -37,6 +37,6 @@ public:
 private:
     void writeRows(const WithoutNormsModel &model);
 
-    TDB &m_db;
+    Database &m_db;
     qint64 m_savedVersion = 0;
 };

@@ -3,28 +3,28 @@
 #include "analysis/AnalysisMenuPage.h"
 #include "app/DocumentHostFlow.h"
 #include "db/MenuWorkTables.h"
-#include "analysis/UAnaliza.h"
+#include "analysis/AnalysisWindow.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "reports/DayMenuPrintout.h"
 
-AnalysisDocuments::AnalysisDocuments(TDB &db, QMdiArea *area, QObject *parent)
+AnalysisDocuments::AnalysisDocuments(Database &db, QMdiArea *area, QObject *parent)
     : QObject(parent),
       m_db(db),
       m_area(area)
 {
 }
 
-TAnaliza *AnalysisDocuments::window() const
+AnalysisWindow *AnalysisDocuments::window() const
 {
     return m_window;
 }
 
-TAnaliza *AnalysisDocuments::create(int kind)
+AnalysisWindow *AnalysisDocuments::create(int kind)
 {
-    auto *window = new TAnaliza(kind);
+    auto *window = new AnalysisWindow(kind);
     window->menuPage()->printDay = [window](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
         Reports::showPreview(Reports::dayMenuPrintout(date, Reports::dayMenuRows(positions)), window);
     };
@@ -79,7 +79,7 @@ bool AnalysisDocuments::showsStored(const QString &number) const
            && m_window->number() == number;
 }
 
-TAnaliza *AnalysisDocuments::load(const QString &number, int currentKind)
+AnalysisWindow *AnalysisDocuments::load(const QString &number, int currentKind)
 {
     std::optional<AnalysisModel> model;
     try {
@@ -106,7 +106,7 @@ TAnaliza *AnalysisDocuments::load(const QString &number, int currentKind)
         Msg::warning(QStringLiteral("Błąd"), e.fullText());
         return nullptr;
     }
-    TAnaliza *window = m_window ? m_window.data() : create(model->kind);
+    AnalysisWindow *window = m_window ? m_window.data() : create(model->kind);
     window->showModel(*model);
     markUnchanged();
     return window;

@@ -9,26 +9,26 @@
 #include <functional>
 
 class QMdiArea;
-class TAnaliza;
-class TDB;
+class AnalysisWindow;
+class Database;
 
 class AnalysisDocuments : public QObject {
     Q_OBJECT
 public:
     // Windows go into the MDI area; without one they are shown as top-level windows.
-    AnalysisDocuments(TDB &db, QMdiArea *area, QObject *parent = nullptr);
+    AnalysisDocuments(Database &db, QMdiArea *area, QObject *parent = nullptr);
 
     // The open analysis window, or null.
-    TAnaliza *window() const;
+    AnalysisWindow *window() const;
 
     // A new, empty analysis window of the kind, shown.
-    TAnaliza *create(int kind);
+    AnalysisWindow *create(int kind);
     // Closes the open window without a question.
     void close();
     // Opens the stored analysis into the open window, or into a new one when none is open;
     // the menu goes into the work tables, replaced in one transaction. Null when it cannot
     // be opened (message shown) or when the open window's changes were kept.
-    TAnaliza *load(const QString &number, int currentKind);
+    AnalysisWindow *load(const QString &number, int currentKind);
     // Saves the open window's analysis; without a window says there is nothing to save.
     AnalysisStorage::SaveResult save();
 
@@ -50,16 +50,16 @@ public:
 
 signals:
     // The open window changed: a new one, or null after the window closed.
-    void windowChanged(TAnaliza *window);
+    void windowChanged(AnalysisWindow *window);
 
 private:
     // The window's analysis with the menu of the work tables; nothing when they cannot be read.
     std::optional<AnalysisModel> currentState() const;
     void markUnchanged();
 
-    TDB &m_db;
+    Database &m_db;
     QMdiArea *m_area;
-    QPointer<TAnaliza> m_window;
+    QPointer<AnalysisWindow> m_window;
     std::optional<AnalysisModel> m_unchanged;
     bool m_closingWithoutQuestion = false;
 };

@@ -1,13 +1,13 @@
 #include "app/AnalysisResults.h"
 
-#include "analysis/UAnaliza.h"
-#include "analysis/UInputDatesSz.h"
-#include "app/MainForm.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/WithoutNormsAnalysisWindow.h"
+#include "app/MainWindow.h"
 #include "widgets/MessageBox.h"
-#include "results/DetailAn.h"
-#include "results/SimpleAn.h"
-#include "results/UDetailAnSz.h"
-#include "results/USimpleAnSz.h"
+#include "results/AnalysisShareResultsWindow.h"
+#include "results/SimpleAnalysisResultsWindow.h"
+#include "results/WithoutNormsShareResultsWindow.h"
+#include "results/WithoutNormsResultsWindow.h"
 
 void ShowAnalysisResult(const AnalysisResultRequest &request)
 {
@@ -19,22 +19,22 @@ void ShowAnalysisResult(const AnalysisResultRequest &request)
     // elsewhere, and the weights the window of an analysis without norms has chosen.
     if (request.reportKind == 3) {
         if (request.withoutNorms) {
-            if (Main->OpenInputDatesSz && DetailAnSz)
-                DetailAnSz->ShowFor({Main->OpenInputDatesSz->number(), 5, request.rangeCode,
-                                     Main->OpenInputDatesSz->marketWeights()});
-        } else if (Main->OpenAnaliza && AnSzczForm) {
-            AnSzczForm->ShowFor({Main->OpenAnaliza->number(), Main->OpenAnaliza->kind(), request.rangeCode, true});
+            if (Main->OpenWithoutNormsWindow && withoutNormsShareResultsWindow)
+                withoutNormsShareResultsWindow->ShowFor({Main->OpenWithoutNormsWindow->number(), 5, request.rangeCode,
+                                     Main->OpenWithoutNormsWindow->marketWeights()});
+        } else if (Main->OpenAnalysisWindow && analysisShareResultsWindow) {
+            analysisShareResultsWindow->ShowFor({Main->OpenAnalysisWindow->number(), Main->OpenAnalysisWindow->kind(), request.rangeCode, true});
         }
         return;
     }
     // The simple analysis of an open analysis with or without norms.
-    if (!request.withoutNorms && Main->OpenAnaliza && SimpleAnForm) {
-        SimpleAnForm->ShowFor({Main->OpenAnaliza->number(), Main->OpenAnaliza->kind(), request.rangeCode});
+    if (!request.withoutNorms && Main->OpenAnalysisWindow && simpleAnalysisResultsWindow) {
+        simpleAnalysisResultsWindow->ShowFor({Main->OpenAnalysisWindow->number(), Main->OpenAnalysisWindow->kind(), request.rangeCode});
         return;
     }
-    if (request.withoutNorms && Main->OpenInputDatesSz && SimpleAnSz) {
-        const TInputDatesSz *window = Main->OpenInputDatesSz;
-        SimpleAnSz->ShowFor({window->number(), request.rangeCode,
+    if (request.withoutNorms && Main->OpenWithoutNormsWindow && withoutNormsResultsWindow) {
+        const WithoutNormsAnalysisWindow *window = Main->OpenWithoutNormsWindow;
+        withoutNormsResultsWindow->ShowFor({window->number(), request.rangeCode,
                              window->marketWeights() ? WeightKind::Market : WeightKind::Edible});
         return;
     }

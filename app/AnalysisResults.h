@@ -3,7 +3,7 @@
 // the "&Raport" menu, computed over the confirmed range.
 
 struct AnalysisResultRequest {
-    int reportKind = 0;        // TMain::ReportKind: 1 "Analiza prosta", 3 "Wg udziału %"
+    int reportKind = 0;        // MainWindow::ReportKind: 1 "Analiza prosta", 3 "Wg udziału %"
     int rangeCode = 0;         // the chooser's RangeCode (analysis/AnalysisRange.h)
     bool prophylactic = false; // confirmed in the prophylactic chooser (kind 3)
     bool withoutNorms = false; // a window of an analysis without norms is open

@@ -2,7 +2,7 @@
 
 #include "db/MenuWorkTables.h"
 #include "widgets/MessageBox.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ void DocumentCommands::report(int reportKind)
     m_host.showRangeChooser(kind == 3 ? RangeChooser::Prophylactic : RangeChooser::Simple);
 }
 
-int DocumentCommands::IsAnalysisSaved(TDB &db, const QString &number, bool withNorms)
+int DocumentCommands::IsAnalysisSaved(Database &db, const QString &number, bool withNorms)
 {
     auto count = [&](const QString &sql) {
         SqlQuery query = db.query();

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-class TDB;
+class Database;
 
 // What the open dialog handed back.
 struct OpenChoice {
@@ -24,8 +24,8 @@ class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
 
-    virtual int &analysisKind() = 0; // TMain::AnalysisKind
-    virtual int &reportKind() = 0;   // TMain::ReportKind
+    virtual int &analysisKind() = 0; // MainWindow::AnalysisKind
+    virtual int &reportKind() = 0;   // MainWindow::ReportKind
 
     virtual bool analysisWindowOpen() = 0;
     virtual bool recipeWindowOpen() = 0;
@@ -71,7 +71,7 @@ public:
 
 class DocumentCommands {
 public:
-    DocumentCommands(DocumentHost &host, TDB &db)
+    DocumentCommands(DocumentHost &host, Database &db)
         : m_host(host),
           m_db(db)
     {
@@ -90,7 +90,7 @@ public:
     // 0 when the analysis of that number is stored completely; otherwise the first part
     // missing: 1 header, 2 norm rows (analyses with norms only), 3 people, 4 products.
     // Throws DbError.
-    static int IsAnalysisSaved(TDB &db, const QString &number, bool withNorms);
+    static int IsAnalysisSaved(Database &db, const QString &number, bool withNorms);
 
 private:
     void openOrDuplicate(OpenDialogMode mode);
@@ -98,5 +98,5 @@ private:
     bool emptyMenuWorkTables();
 
     DocumentHost &m_host;
-    TDB &m_db;
+    Database &m_db;
 };

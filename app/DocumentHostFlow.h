@@ -52,7 +52,7 @@ void closeWithoutQuestion(Window *window, bool &closingWithoutQuestion)
     if (!window)
         return;
     closingWithoutQuestion = true;
-    window->ZamknijButClick();
+    window->onCloseClicked();
     closingWithoutQuestion = false;
 }
 

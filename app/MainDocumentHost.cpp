@@ -1,27 +1,27 @@
 #include "app/MainDocumentHost.h"
 
-#include "analysis/UAnaliza.h"
-#include "analysis/UZakresSimple.h"
-#include "analysis/UZakresSimpleProf.h"
-#include "app/MainForm.h"
-#include "app/Open.h"
-#include "app/PlaceSelect.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/MealRangeDialog.h"
+#include "analysis/ProphylacticRangeDialog.h"
+#include "app/MainWindow.h"
+#include "app/OpenDocumentDialog.h"
+#include "app/PlacePickerDialog.h"
 #include "app/RecipeDocuments.h"
-#include "app/UNowyRodzajAnalizy.h"
+#include "app/NewAnalysisKindDialog.h"
 #include "widgets/ModalRunner.h"
 
 QPointer<MainDocumentHost> MainDocuments;
 
-MainDocumentHost::MainDocumentHost(TMain *main, TDB &db)
+MainDocumentHost::MainDocumentHost(MainWindow *main, Database &db)
     : QObject(main),
       m_main(main),
       m_analyses(db, main->mdiArea()),
       m_commands(*this, db)
 {
-    m_analyses.placePicker = [] { return PlacesForm ? PlacesForm->choosePlace() : std::optional<Place>(); };
-    m_analyses.saveCommand = [this] { m_main->Zapisz1Click(); };
+    m_analyses.placePicker = [] { return placePickerDialog ? placePickerDialog->choosePlace() : std::optional<Place>(); };
+    m_analyses.saveCommand = [this] { m_main->onSaveTriggered(); };
     connect(&m_analyses, &AnalysisDocuments::windowChanged, this,
-            [this](TAnaliza *window) { m_main->OpenAnaliza = window; });
+            [this](AnalysisWindow *window) { m_main->OpenAnalysisWindow = window; });
     (new RecipeDocuments(main, db, this))->attach(*this);
 }
 
@@ -38,8 +38,8 @@ void MainDocumentHost::wireCommands()
     m_main->wireCommand(m_main->Receptury1, [this] { m_commands.newRecipe(); });
     m_main->wireCommand(m_main->Proste1, [this] { m_commands.report(1); });
     m_main->wireCommand(m_main->Szczegowe1, [this] { m_commands.report(3); });
-    if (OpenForm)
-        connect(OpenForm, &TOpenForm::documentDeleted, this, &MainDocumentHost::closeDeletedDocument);
+    if (openDocumentDialog)
+        connect(openDocumentDialog, &OpenDocumentDialog::documentDeleted, this, &MainDocumentHost::closeDeletedDocument);
 }
 
 void MainDocumentHost::closeDeletedDocument(int listKind, const QString &number)
@@ -73,12 +73,12 @@ bool MainDocumentHost::analysisWindowOpen()
 
 bool MainDocumentHost::recipeWindowOpen()
 {
-    return m_main->OpenReceptury;
+    return m_main->OpenRecipeCardWindow;
 }
 
 bool MainDocumentHost::withoutNormsWindowOpen()
 {
-    return m_main->OpenInputDatesSz;
+    return m_main->OpenWithoutNormsWindow;
 }
 
 int MainDocumentHost::analysisWindowKind()
@@ -98,11 +98,11 @@ QString MainDocumentHost::withoutNormsWindowNumber()
 
 std::optional<int> MainDocumentHost::chooseNewKind()
 {
-    if (!NowyRodzajAnalizy)
+    if (!newAnalysisKindDialog)
         return std::nullopt;
     // The chooser sets the main window's kind; the command decides whether it stays.
     const int previous = m_main->AnalysisKind;
-    const bool confirmed = ModalRunner::run(*NowyRodzajAnalizy) == QDialog::Accepted;
+    const bool confirmed = ModalRunner::run(*newAnalysisKindDialog) == QDialog::Accepted;
     const int chosen = m_main->AnalysisKind;
     m_main->AnalysisKind = previous;
     if (!confirmed)
@@ -112,13 +112,13 @@ std::optional<int> MainDocumentHost::chooseNewKind()
 
 OpenChoice MainDocumentHost::chooseDocument(OpenDialogMode mode)
 {
-    if (!OpenForm)
+    if (!openDocumentDialog)
         return OpenChoice{};
-    OpenForm->setMode(mode == OpenDialogMode::Open        ? TOpenForm::Mode::Open
-                      : mode == OpenDialogMode::Duplicate ? TOpenForm::Mode::Duplicate
-                                                          : TOpenForm::Mode::Delete);
-    const bool accepted = ModalRunner::run(*OpenForm) == QDialog::Accepted;
-    return OpenChoice{accepted, OpenForm->ListKind, OpenForm->chosenKey()};
+    openDocumentDialog->setMode(mode == OpenDialogMode::Open        ? OpenDocumentDialog::Mode::Open
+                      : mode == OpenDialogMode::Duplicate ? OpenDocumentDialog::Mode::Duplicate
+                                                          : OpenDocumentDialog::Mode::Delete);
+    const bool accepted = ModalRunner::run(*openDocumentDialog) == QDialog::Accepted;
+    return OpenChoice{accepted, openDocumentDialog->ListKind, openDocumentDialog->chosenKey()};
 }
 
 void MainDocumentHost::createAnalysisWindow(int kind)
@@ -173,7 +173,7 @@ void MainDocumentHost::closeWithoutNormsWindow()
 bool MainDocumentHost::loadAnalysis(const QString &number)
 {
     m_main->NewAnalysis = false;
-    TAnaliza *window = m_analyses.load(number, m_main->AnalysisKind);
+    AnalysisWindow *window = m_analyses.load(number, m_main->AnalysisKind);
     if (!window)
         return false;
     m_main->AnalysisKind = window->kind();
@@ -219,27 +219,27 @@ void MainDocumentHost::showRangeChooser(RangeChooser chooser)
 {
     // The chooser hands its range to the analysis windows that are built later.
     if (chooser == RangeChooser::Simple) {
-        if (ZakresSimple)
-            ModalRunner::run(*ZakresSimple);
-    } else if (ZakresSimpleProf) {
-        ModalRunner::run(*ZakresSimpleProf);
+        if (mealRangeDialog)
+            ModalRunner::run(*mealRangeDialog);
+    } else if (prophylacticRangeDialog) {
+        ModalRunner::run(*prophylacticRangeDialog);
     }
 }
 
-void TMain::Zapisz1Click()
+void MainWindow::onSaveTriggered()
 {
     if (MainDocuments)
         MainDocuments->commands().save();
 }
 
-void TMain::SaveAnalysis()
+void MainWindow::SaveAnalysis()
 {
     if (MainDocuments)
         MainDocuments->analyses().save();
 }
 
-void TMain::LoadAnalysis()
+void MainWindow::LoadAnalysis()
 {
-    if (MainDocuments && OpenForm)
-        MainDocuments->loadAnalysis(OpenForm->chosenKey());
+    if (MainDocuments && openDocumentDialog)
+        MainDocuments->loadAnalysis(openDocumentDialog->chosenKey());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's documents as the document commands use them: its shared state, the
-// analysis window it keeps in OpenAnaliza, the kind chooser, the open dialog and the range
+// analysis window it keeps in OpenAnalysisWindow, the kind chooser, the open dialog and the range
 // choosers. The windows of the analysis without norms and of the recipe card are built by
 // their own units, which plug into `withoutNorms` and `recipe`.
 
@@ -11,13 +11,13 @@
 #include <QPointer>
 #include <functional>
 
-class TMain;
-class TDB;
+class MainWindow;
+class Database;
 
 class MainDocumentHost : public QObject, public DocumentHost {
     Q_OBJECT
 public:
-    MainDocumentHost(TMain *main, TDB &db);
+    MainDocumentHost(MainWindow *main, Database &db);
 
     AnalysisDocuments &analyses() { return m_analyses; }
     DocumentCommands &commands() { return m_commands; }
@@ -75,7 +75,7 @@ private:
     // so that no later "Zapisz" brings it back.
     void closeDeletedDocument(int listKind, const QString &number);
 
-    TMain *m_main;
+    MainWindow *m_main;
     AnalysisDocuments m_analyses;
     DocumentCommands m_commands;
 };

@@ -1,11 +1,11 @@
 #include "app/RecipeDocuments.h"
 
-#include "analysis/UReceptury.h"
+#include "recipes/RecipeCardWindow.h"
 #include "app/DocumentHostFlow.h"
 #include "app/MainDocumentHost.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "db/Numbers.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 
@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
-RecipeDocuments::RecipeDocuments(TMain *main, TDB &db, QObject *parent)
+RecipeDocuments::RecipeDocuments(MainWindow *main, Database &db, QObject *parent)
     : QObject(parent),
       m_main(main),
       m_db(db)
@@ -22,7 +22,7 @@ RecipeDocuments::RecipeDocuments(TMain *main, TDB &db, QObject *parent)
     showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, m_window); };
 }
 
-TReceptury *RecipeDocuments::window() const
+RecipeCardWindow *RecipeDocuments::window() const
 {
     return m_window;
 }
@@ -47,17 +47,17 @@ void RecipeDocuments::setAnalysisReportsEnabled(bool enabled)
     m_main->WgProcButP->setEnabled(enabled);
 }
 
-TReceptury *RecipeDocuments::create()
+RecipeCardWindow *RecipeDocuments::create()
 {
-    auto *window = new TReceptury(m_db);
+    auto *window = new RecipeCardWindow(m_db);
     window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
-    connect(window, &TReceptury::saveRequested, this, [this] { m_main->Zapisz1Click(); });
+    connect(window, &RecipeCardWindow::saveRequested, this, [this] { m_main->onSaveTriggered(); });
     UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });
-    connect(window, &TReceptury::closing, this, [this, window] {
+    connect(window, &RecipeCardWindow::closing, this, [this, window] {
         if (m_window != window)
             return;
         m_window = nullptr;
-        m_main->OpenReceptury = nullptr;
+        m_main->OpenRecipeCardWindow = nullptr;
         setAnalysisReportsEnabled(true);
     });
     window->printCard = [this, window](const RecipeCard &, const RecipeNutrition::Values &) {
@@ -66,7 +66,7 @@ TReceptury *RecipeDocuments::create()
     };
     showDocumentWindow(m_main->mdiArea(), window);
     m_window = window;
-    m_main->OpenReceptury = window;
+    m_main->OpenRecipeCardWindow = window;
     setAnalysisReportsEnabled(false);
     m_storedNumber.reset();
     m_storedVersion = 0;
@@ -123,7 +123,7 @@ bool RecipeDocuments::load(const QString &number)
     // The open window's changes would be replaced.
     if (!confirmClose())
         return false;
-    TReceptury *window = m_window;
+    RecipeCardWindow *window = m_window;
     if (window) {
         window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
         window->ResetForOpen();
@@ -159,7 +159,7 @@ RecipeStorage::SaveResult RecipeDocuments::save()
     return result;
 }
 
-Reports::RecipePrintoutValues RecipeDocuments::printoutValues(const TReceptury &window)
+Reports::RecipePrintoutValues RecipeDocuments::printoutValues(const RecipeCardWindow &window)
 {
     const RecipeCard card = window.toCard();
     Reports::RecipePrintoutValues values;

@@ -3,7 +3,7 @@
 // card into it, saving it, printing it, closing it. While it is open the "&Raport" menu
 // and its two tool buttons are disabled.
 
-#include "analysis/RecipeStorage.h"
+#include "recipes/RecipeStorage.h"
 #include "reports/RecipePrintout.h"
 
 #include <QObject>
@@ -12,21 +12,21 @@
 #include <optional>
 
 class MainDocumentHost;
-class TDB;
-class TMain;
-class TReceptury;
+class Database;
+class MainWindow;
+class RecipeCardWindow;
 
 class RecipeDocuments : public QObject {
     Q_OBJECT
 public:
-    RecipeDocuments(TMain *main, TDB &db, QObject *parent = nullptr);
+    RecipeDocuments(MainWindow *main, Database &db, QObject *parent = nullptr);
 
     // Lets the document commands create, close, open and save the recipe window.
     void attach(MainDocumentHost &host);
 
-    TReceptury *window() const;
+    RecipeCardWindow *window() const;
     // A new, empty card, shown.
-    TReceptury *create();
+    RecipeCardWindow *create();
     // Closes the open window without a question.
     void close();
     // Opens the stored card into the open window, or into a new one when none is open.
@@ -47,7 +47,7 @@ public:
 
     // What the printout shows of a window: its fields, its nutrition per portion and the
     // products of its grid.
-    static Reports::RecipePrintoutValues printoutValues(const TReceptury &window);
+    static Reports::RecipePrintoutValues printoutValues(const RecipeCardWindow &window);
     // Where a printout goes: the print preview unless replaced.
     std::function<void(const Reports::Report &report)> showPrintout;
 
@@ -55,9 +55,9 @@ private:
     void setAnalysisReportsEnabled(bool enabled);
     void markUnchanged();
 
-    TMain *m_main;
-    TDB &m_db;
-    QPointer<TReceptury> m_window;
+    MainWindow *m_main;
+    Database &m_db;
+    QPointer<RecipeCardWindow> m_window;
     RecipeCard m_unchanged;
     std::optional<QString> m_storedNumber; // none while the window's card is not stored
     qint64 m_storedVersion = 0; // the version of the stored card of m_storedNumber the window holds

@@ -1,57 +1,57 @@
 #include "app/Startup.h"
 
-#include "analysis/InputDates.h"
-#include "analysis/KindSelect.h"
-#include "analysis/NormsSelect.h"
-#include "analysis/UAddPozMenu.h"
-#include "analysis/UImportBarolka.h"
-#include "analysis/UNormaDane.h"
-#include "analysis/UPosilki.h"
-#include "analysis/UZakresSimple.h"
-#include "analysis/UZakresSimpleProf.h"
-#include "app/AddPlace.h"
+#include "analysis/LegacyAnalysisEntryDialog.h"
+#include "analysis/ProductPickerDialog.h"
+#include "analysis/NormPickerDialog.h"
+#include "analysis/MenuPositionDialog.h"
+#include "analysis/SiblingImportDialog.h"
+#include "analysis/MealNormRowDialog.h"
+#include "analysis/MealNormsDialog.h"
+#include "analysis/MealRangeDialog.h"
+#include "analysis/ProphylacticRangeDialog.h"
+#include "app/PlaceEditDialog.h"
 #include "app/AnalysisResults.h"
-#include "db/DataModul.h"
-#include "app/DataUser.h"
+#include "db/OlderDatabaseReader.h"
+#include "app/UserDataDialog.h"
 #include "app/MainDocumentHost.h"
-#include "app/MainForm.h"
-#include "app/Open.h"
-#include "app/PlaceSelect.h"
-#include "app/Skladniki.h"
-#include "app/SplashScreen.h"
-#include "app/UAbort.h"
-#include "app/UAbout.h"
+#include "app/MainWindow.h"
+#include "app/OpenDocumentDialog.h"
+#include "app/PlacePickerDialog.h"
+#include "app/EmptyDialog.h"
+#include "app/SplashWindow.h"
+#include "app/AbortDialog.h"
+#include "app/AboutDialog.h"
 #include "db/ServerProbe.h"
-#include "db/UDB.h"
-#include "app/UNowyRodzajAnalizy.h"
-#include "app/UZapisane.h"
+#include "db/Database.h"
+#include "app/NewAnalysisKindDialog.h"
+#include "app/SavedDialog.h"
 #include "app/WithoutNormsDocuments.h"
 #include "widgets/ModalRunner.h"
-#include "results/DetailAn.h"
-#include "results/SimpleAn.h"
-#include "results/UDetailAnSz.h"
-#include "results/USimpleAnSz.h"
-#include "results/UZapZbiorcze.h"
-#include "catalogues/UAddPref.h"
-#include "catalogues/UAddProdN.h"
-#include "catalogues/UAllProdN.h"
-#include "catalogues/UAllProdIZZR.h"
-#include "catalogues/UModProdIZZ.h"
-#include "catalogues/UPrefixF.h"
-#include "catalogues/UProdukty.h"
-#include "catalogues/UAddPotrawy.h"
-#include "catalogues/UPotrawy.h"
-#include "catalogues/UWybProd.h"
-#include "components/NormDetail.h"
-#include "components/UModNaglowki.h"
-#include "components/URedukcjeF.h"
-#include "components/USkladWyb.h"
-#include "norms/UAddNormN.h"
-#include "norms/UNormy.h"
+#include "results/AnalysisShareResultsWindow.h"
+#include "results/SimpleAnalysisResultsWindow.h"
+#include "results/WithoutNormsShareResultsWindow.h"
+#include "results/WithoutNormsResultsWindow.h"
+#include "results/CollectiveDemandDialog.h"
+#include "catalogues/PrefixGroupEditDialog.h"
+#include "catalogues/OwnProductDataDialog.h"
+#include "catalogues/AllProductComponentsWindow.h"
+#include "catalogues/InstituteProductDataDialog.h"
+#include "catalogues/InstituteProductsDialog.h"
+#include "catalogues/PrefixGroupsDialog.h"
+#include "catalogues/OwnProductsDialog.h"
+#include "catalogues/DishEditorDialog.h"
+#include "catalogues/DishesDialog.h"
+#include "catalogues/IngredientPickerDialog.h"
+#include "components/ComponentViewerDialog.h"
+#include "components/UserComponentNamesDialog.h"
+#include "components/LossesDialog.h"
+#include "components/ComponentChoiceDialog.h"
+#include "norms/NormEditorDialog.h"
+#include "norms/NormCatalogueDialog.h"
 #include "transfer/DatabaseArchive.h"
-#include "transfer/USave.h"
-#include "transfer/UImport.h"
-#include "transfer/UKopiowanie.h"
+#include "transfer/ArchiveDialog.h"
+#include "transfer/ImportDialog.h"
+#include "transfer/InstituteCopyDialog.h"
 
 #include <QProgressBar>
 
@@ -63,10 +63,10 @@ namespace Startup {
 
 namespace {
 
-std::unique_ptr<TDB> ownDataModule;
-std::unique_ptr<TDatabaseModul> ownOldVersionModule;
+std::unique_ptr<Database> ownDatabase;
+std::unique_ptr<OlderDatabaseReader> ownOlderDatabaseReader;
 // The splash window again, while the program waits for a database server.
-std::unique_ptr<TSplash> serverNotice;
+std::unique_ptr<SplashWindow> serverNotice;
 
 void showServerWait(const QString &server)
 {
@@ -75,7 +75,7 @@ void showServerWait(const QString &server)
         return;
     }
     if (!serverNotice) {
-        serverNotice = std::make_unique<TSplash>();
+        serverNotice = std::make_unique<SplashWindow>();
         serverNotice->setObjectName(QStringLiteral("ServerWait"));
         serverNotice->ProgressBar1->setValue(serverNotice->ProgressBar1->maximum());
     }
@@ -94,102 +94,102 @@ struct Step {
 std::vector<Step> creationSteps(const Options &options)
 {
     return {
-        {"NowyRodzajAnalizy", [] { NowyRodzajAnalizy = new TNowyRodzajAnalizy(Main); }},
+        {"newAnalysisKindDialog", [] { newAnalysisKindDialog = new NewAnalysisKindDialog(Main); }},
 
-        {"AddPozMenu", [] { AddPozMenu = new TAddPozMenu(Main); }},
+        {"menuPositionDialog", [] { menuPositionDialog = new MenuPositionDialog(Main); }},
 
-        {"ImportBarolka", [] { ImportBarolka = new TImportBarolka(Main); }},
+        {"siblingImportDialog", [] { siblingImportDialog = new SiblingImportDialog(Main); }},
 
-        {"User", [] { User = new TUser(Main); }},
+        {"userDataDialog", [] { userDataDialog = new UserDataDialog(Main); }},
 
-        {"About", [] { About = new TAbout(Main); }},
+        {"aboutDialog", [] { aboutDialog = new AboutDialog(Main); }},
 
-        {"Zapisane", [] { Zapisane = new TZapisane(Main); }},
+        {"savedDialog", [] { savedDialog = new SavedDialog(Main); }},
 
-        {"OpenForm", [] { OpenForm = new TOpenForm(Main); }},
+        {"openDocumentDialog", [] { openDocumentDialog = new OpenDocumentDialog(Main); }},
 
-        {"AllProdN", [] { AllProdN = new TAllProdN(Main); }},
+        {"allProductComponentsWindow", [] { allProductComponentsWindow = new AllProductComponentsWindow(Main); }},
 
-        {"RedukcjeF", [] { RedukcjeF = new TRedukcjeF(Main); }},
+        {"lossesDialog", [] { lossesDialog = new LossesDialog(Main); }},
 
-        {"Normy", [] { Normy = new TNormy(Main); }},
+        {"normCatalogueDialog", [] { normCatalogueDialog = new NormCatalogueDialog(Main); }},
 
-        {"AddNormN", [] { AddNormN = new TAddNormN(Main); }},
+        {"normEditorDialog", [] { normEditorDialog = new NormEditorDialog(Main); }},
 
-        {"SkladWyb", [] { SkladWyb = new TSkladWyb(Main); }},
+        {"componentChoiceDialog", [] { componentChoiceDialog = new ComponentChoiceDialog(Main); }},
 
-        {"ModProdIZZ", [] { ModProdIZZ = new TModProdIZZ(Main); }},
+        {"instituteProductsDialog", [] { instituteProductsDialog = new InstituteProductsDialog(Main); }},
 
-        {"AllProdIZZR", [] { AllProdIZZR = new TAllProdIZZR(Main); }},
+        {"instituteProductDataDialog", [] { instituteProductDataDialog = new InstituteProductDataDialog(Main); }},
 
-        {"Potrawy", [] { Potrawy = new TPotrawy(Main); }},
+        {"dishesDialog", [] { dishesDialog = new DishesDialog(Main); }},
 
-        {"Produkty", [] { Produkty = new TProdukty(Main); }},
+        {"ownProductsDialog", [] { ownProductsDialog = new OwnProductsDialog(Main); }},
 
-        {"PrefixF", [] { PrefixF = new TPrefixF(Main); }},
+        {"prefixGroupsDialog", [] { prefixGroupsDialog = new PrefixGroupsDialog(Main); }},
 
-        {"ModNaglowki", [] { ModNaglowki = new TModNaglowki(Main); }},
+        {"userComponentNamesDialog", [] { userComponentNamesDialog = new UserComponentNamesDialog(Main); }},
 
-        {"AddPotrawy", [] { AddPotrawy = new TAddPotrawy(Main); }},
+        {"dishEditorDialog", [] { dishEditorDialog = new DishEditorDialog(Main); }},
 
-        {"AddProdN", [] { AddProdN = new TAddProdN(Main); }},
+        {"ownProductDataDialog", [] { ownProductDataDialog = new OwnProductDataDialog(Main); }},
 
-        {"AddPref", [] { AddPref = new TAddPref(Main); }},
+        {"prefixGroupEditDialog", [] { prefixGroupEditDialog = new PrefixGroupEditDialog(Main); }},
 
-        {"WybProd", [] { WybProd = new TWybProd(Main); }},
+        {"ingredientPickerDialog", [] { ingredientPickerDialog = new IngredientPickerDialog(Main); }},
 
-        {"Posilki", [] { Posilki = new TPosilki(Main); }},
+        {"mealNormsDialog", [] { mealNormsDialog = new MealNormsDialog(Main); }},
 
-        {"PlacesForm", [] { PlacesForm = new TPlacesForm(Main); }},
+        {"placePickerDialog", [] { placePickerDialog = new PlacePickerDialog(Main); }},
 
-        {"NormaDane", [] { NormaDane = new TNormaDane(Main); }},
+        {"mealNormRowDialog", [] { mealNormRowDialog = new MealNormRowDialog(Main); }},
 
-        {"AddPlaceForm", [] { AddPlaceForm = new TAddPlaceForm(Main); }},
+        {"placeEditDialog", [] { placeEditDialog = new PlaceEditDialog(Main); }},
 
-        {"Kopiowanie", [] { Kopiowanie = new TKopiowanie(Main); }},
+        {"instituteCopyDialog", [] { instituteCopyDialog = new InstituteCopyDialog(Main); }},
 
-        {"InputDatesForm", [] { InputDatesForm = new TInputDatesForm(Main); }},
+        {"legacyAnalysisEntryDialog", [] { legacyAnalysisEntryDialog = new LegacyAnalysisEntryDialog(Main); }},
 
-        {"NormsSelectForm", [] { NormsSelectForm = new TNormsSelectForm(Main); }},
+        {"normPickerDialog", [] { normPickerDialog = new NormPickerDialog(Main); }},
 
-        {"ProdKindSelectForm", [] { ProdKindSelectForm = new TProdKindSelectForm(Main); }},
+        {"productPickerDialog", [] { productPickerDialog = new ProductPickerDialog(Main); }},
 
-        {"DetailForm", [] { DetailForm = new TDetailForm(Main); }},
+        {"componentViewerDialog", [] { componentViewerDialog = new ComponentViewerDialog(Main); }},
 
         // A confirmed range goes to the result window of the "&Raport" command chosen.
-        {"ZakresSimple",
+        {"mealRangeDialog",
          [] {
-             ZakresSimple = new TZakresSimple(Main);
-             QObject::connect(ZakresSimple, &TZakresSimple::rangeConfirmed, Main, [](int rangeCode) {
-                 ShowAnalysisResult({Main->ReportKind, rangeCode, false, Main->OpenInputDatesSz != nullptr});
+             mealRangeDialog = new MealRangeDialog(Main);
+             QObject::connect(mealRangeDialog, &MealRangeDialog::rangeConfirmed, Main, [](int rangeCode) {
+                 ShowAnalysisResult({Main->ReportKind, rangeCode, false, Main->OpenWithoutNormsWindow != nullptr});
              });
          }},
 
-        {"ZakresSimpleProf",
+        {"prophylacticRangeDialog",
          [] {
-             ZakresSimpleProf = new TZakresSimpleProf(Main);
-             QObject::connect(ZakresSimpleProf, &TZakresSimpleProf::rangeConfirmed, Main, [](int rangeCode) {
+             prophylacticRangeDialog = new ProphylacticRangeDialog(Main);
+             QObject::connect(prophylacticRangeDialog, &ProphylacticRangeDialog::rangeConfirmed, Main, [](int rangeCode) {
                  ShowAnalysisResult({Main->ReportKind, rangeCode, true, false});
              });
          }},
 
-        {"SimpleAnSz",
+        {"withoutNormsResultsWindow",
          [] {
-             SimpleAnSz = new TSimpleAnSz(Main);
-             SimpleAnSz->headerTexts = [] {
+             withoutNormsResultsWindow = new WithoutNormsResultsWindow(Main);
+             withoutNormsResultsWindow->headerTexts = [] {
                  if (!Main)
                      return Reports::AnalysisHeaderTexts{};
-                 return TSimpleAnSz::headerTextsOf(Main->UserFirmName, Main->UserFirmAddress, Main->OpenInputDatesSz);
+                 return WithoutNormsResultsWindow::headerTextsOf(Main->UserFirmName, Main->UserFirmAddress, Main->OpenWithoutNormsWindow);
              };
          }},
 
-        {"AnSzczForm", [] { AnSzczForm = new TAnSzczForm(Main); }},
+        {"analysisShareResultsWindow", [] { analysisShareResultsWindow = new AnalysisShareResultsWindow(Main); }},
 
-        {"DetailAnSz", [] { DetailAnSz = new TDetailAnSz(Main); }},
+        {"withoutNormsShareResultsWindow", [] { withoutNormsShareResultsWindow = new WithoutNormsShareResultsWindow(Main); }},
 
-        {"AbortF", [] { AbortF = new TAbortF(Main); }},
+        {"abortDialog", [] { abortDialog = new AbortDialog(Main); }},
 
-        {"Form3", [] { Form3 = new TForm3(Main); }},
+        {"emptyDialog", [] { emptyDialog = new EmptyDialog(Main); }},
 
         // The data module names its database and shows the name in the status bar; it
         // connects only with the first statement.
@@ -198,80 +198,80 @@ std::vector<Step> creationSteps(const Options &options)
              if (options.dataModule) {
                  DB = options.dataModule;
              } else {
-                 ownDataModule = std::make_unique<TDB>();
-                 DB = ownDataModule.get();
+                 ownDatabase = std::make_unique<Database>();
+                 DB = ownDatabase.get();
              }
-             QObject::connect(DB, &TDB::databaseNameChanged, Main, &TMain::showDatabaseName);
+             QObject::connect(DB, &Database::databaseNameChanged, Main, &MainWindow::showDatabaseName);
              if (options.dataModule)
                  Main->showDatabaseName(DB->databaseName());
              else
-                 DB->DataModuleCreate();
+                 DB->useProgramDatabase();
              // A restore cut short by the program's end is finished before anything connects.
              DatabaseArchive::finishInterruptedRestore(DB->databaseName());
          }},
 
-        {"DatabaseModul",
+        {"olderDatabaseReader",
          [] {
-             ownOldVersionModule = std::make_unique<TDatabaseModul>();
-             DatabaseModul = ownOldVersionModule.get();
+             ownOlderDatabaseReader = std::make_unique<OlderDatabaseReader>();
+             olderDatabaseReader = ownOlderDatabaseReader.get();
          }},
 
-        {"SimpleAnForm",
+        {"simpleAnalysisResultsWindow",
          [] {
-             SimpleAnForm = new TSimpleAnForm(Main);
-             SimpleAnForm->headerTexts = [] {
+             simpleAnalysisResultsWindow = new SimpleAnalysisResultsWindow(Main);
+             simpleAnalysisResultsWindow->headerTexts = [] {
                  if (!Main)
                      return Reports::AnalysisHeaderTexts{};
-                 return TSimpleAnForm::headerTextsOf(Main->UserFirmName, Main->UserFirmAddress, Main->OpenAnaliza);
+                 return SimpleAnalysisResultsWindow::headerTextsOf(Main->UserFirmName, Main->UserFirmAddress, Main->OpenAnalysisWindow);
              };
          }},
 
-        {"Import", [] { Import = new TImport(Main); }},
+        {"importDialog", [] { importDialog = new ImportDialog(Main); }},
 
-        {"ZapZbiorcze", [] { ZapZbiorcze = new TZapZbiorcze(Main); }},
+        {"collectiveDemandDialog", [] { collectiveDemandDialog = new CollectiveDemandDialog(Main); }},
 
-        {"Save", [] { Save = new TSave(Main); }},
+        {"archiveDialog", [] { archiveDialog = new ArchiveDialog(Main); }},
     };
 }
 
 // The commands of the main window, once every window exists. A subsystem adds the line
-// that wires its command here (see TMain::wireCommand).
+// that wires its command here (see MainWindow::wireCommand).
 void wireCommands()
 {
-    Main->wireCommand(Main->Daneuytkownika1, [] { Main->Daneuytkownika1Click(); });
+    Main->wireCommand(Main->Daneuytkownika1, [] { Main->onUserDataTriggered(); });
 
     MainDocuments = new MainDocumentHost(Main, *DB);
     MainDocuments->wireCommands();
     WithoutNormsDocuments::plugInto(*MainDocuments, *Main, *DB);
 
-    Main->wireCommand(Main->Pomoc1, [] { Main->Pomoc1Click(); });
+    Main->wireCommand(Main->Pomoc1, [] { Main->onHelpTriggered(); });
 
     // "Potrawy" / "Dodaj/Popraw", and the tool button "Potrawy".
-    Main->wireCommand(Main->DodajPopraw1, [] { Potrawy->showList(); });
+    Main->wireCommand(Main->DodajPopraw1, [] { dishesDialog->showList(); });
 
     // The norm commands choose the norm set, then show the catalogue.
     const std::pair<QAction *, int> normCommands[] = {
         {Main->Dlaosbzdrowych1, 1}, {Main->Dlaosbchorych2, 2}, {Main->Dlaosbzdrowych2, 3}, {Main->Dlaosbchorych3, 4}};
     for (const auto &[item, mode] : normCommands)
-        Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; Normy->ShowForMode(Main->NormTableMode); });
+        Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; normCatalogueDialog->ShowForMode(Main->NormTableMode); });
 
     // Own and institute products, and the prefix groups of own products (1) and dishes (2).
-    Main->wireCommand(Main->DodajPopraw2, [] { ModalRunner::open(*Produkty); });
-    Main->wireCommand(Main->PruduktyI1, [] { ModalRunner::open(*ModProdIZZ); });
-    Main->wireCommand(Main->Prefix2, [] { PrefixF->Mode = 1; ModalRunner::open(*PrefixF); });
-    Main->wireCommand(Main->Prefix1, [] { PrefixF->Mode = 2; ModalRunner::open(*PrefixF); });
+    Main->wireCommand(Main->DodajPopraw2, [] { ModalRunner::open(*ownProductsDialog); });
+    Main->wireCommand(Main->PruduktyI1, [] { ModalRunner::open(*instituteProductsDialog); });
+    Main->wireCommand(Main->Prefix2, [] { prefixGroupsDialog->Mode = 1; ModalRunner::open(*prefixGroupsDialog); });
+    Main->wireCommand(Main->Prefix1, [] { prefixGroupsDialog->Mode = 2; ModalRunner::open(*prefixGroupsDialog); });
 
-    Main->wireCommand(Main->Zapotrzebowaniezbiorcze1, [] { ModalRunner::open(*ZapZbiorcze); });
+    Main->wireCommand(Main->Zapotrzebowaniezbiorcze1, [] { ModalRunner::open(*collectiveDemandDialog); });
 
-    Main->wireCommand(Main->Kopiujdane1, [] { Main->Kopiujdane1Click(); });
-    Main->wireCommand(Main->Wczytajdane1, [] { Main->Wczytajdane1Click(); });
+    Main->wireCommand(Main->Kopiujdane1, [] { Main->onBackupTriggered(); });
+    Main->wireCommand(Main->Wczytajdane1, [] { Main->onRestoreTriggered(); });
     // "Import danych".
-    Main->wireCommand(Main->Aktualizacjabazy1, [] { ModalRunner::open(*Import); });
+    Main->wireCommand(Main->Aktualizacjabazy1, [] { ModalRunner::open(*importDialog); });
     // "&Składniki": every use of the browser (or of the tool button "Produkty") opens one more.
-    Main->wireCommand(Main->Wszystkieskadnikiproduktw1, [] { (new TAllProdN(Main))->show(); });
-    Main->wireCommand(Main->Odchyleniastrat1, [] { ModalRunner::open(*RedukcjeF); });
-    Main->wireCommand(Main->Ustawienieskadnikw1, [] { ModalRunner::open(*SkladWyb); });
-    Main->wireCommand(Main->Nagwki1, [] { ModalRunner::open(*ModNaglowki); });
+    Main->wireCommand(Main->Wszystkieskadnikiproduktw1, [] { (new AllProductComponentsWindow(Main))->show(); });
+    Main->wireCommand(Main->Odchyleniastrat1, [] { ModalRunner::open(*lossesDialog); });
+    Main->wireCommand(Main->Ustawienieskadnikw1, [] { ModalRunner::open(*componentChoiceDialog); });
+    Main->wireCommand(Main->Nagwki1, [] { ModalRunner::open(*userComponentNamesDialog); });
 }
 
 } // namespace
@@ -281,14 +281,14 @@ void start(const Options &options)
     // The first statement connects, after the main window is shown but before it is on
     // screen: a wait for a server shows the splash window with a note.
     ServerProbe::setWaitingNotice(showServerWait);
-    Main = new TMain;
+    Main = new MainWindow;
     if (!options.instanceLockPath.isEmpty())
         Main->setInstanceLockPath(options.instanceLockPath);
 
-    std::unique_ptr<TSplash> splash;
+    std::unique_ptr<SplashWindow> splash;
     if (options.showSplash) {
-        splash = std::make_unique<TSplash>();
-        Splash = splash.get();
+        splash = std::make_unique<SplashWindow>();
+        splashWindow = splash.get();
         splash->show();
         splash->repaint();
     }
@@ -313,12 +313,12 @@ void finish()
     ServerProbe::setWaitingNotice({});
     serverNotice.reset();
     delete Main; // and with it every window it owns
-    DatabaseModul = nullptr;
-    ownOldVersionModule.reset();
-    if (ownDataModule) {
-        if (DB == ownDataModule.get())
+    olderDatabaseReader = nullptr;
+    ownOlderDatabaseReader.reset();
+    if (ownDatabase) {
+        if (DB == ownDatabase.get())
             DB = nullptr;
-        ownDataModule.reset();
+        ownDatabase.reset();
     }
 }
 

@@ -5,14 +5,14 @@
 
 #include <QString>
 
-class TDB;
+class Database;
 
 namespace Startup {
 
 struct Options {
     // A data module already pointed at its database (tests). Null: the program's own,
     // whose database name comes from the INI file beside the program.
-    TDB *dataModule = nullptr;
+    Database *dataModule = nullptr;
     // Where the single-instance lock lives; empty for the usual place.
     QString instanceLockPath;
     bool showSplash = true;

@@ -1,29 +1,29 @@
 #include "app/WithoutNormsDocuments.h"
 
-#include "analysis/UInputDatesSz.h"
+#include "analysis/WithoutNormsAnalysisWindow.h"
 #include "app/DocumentHostFlow.h"
 #include "app/MainDocumentHost.h"
-#include "app/MainForm.h"
-#include "app/PlaceSelect.h"
-#include "db/UDB.h"
+#include "app/MainWindow.h"
+#include "app/PlacePickerDialog.h"
+#include "db/Database.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 
 
-WithoutNormsDocuments::WithoutNormsDocuments(TDB &db, QMdiArea *area, QObject *parent)
+WithoutNormsDocuments::WithoutNormsDocuments(Database &db, QMdiArea *area, QObject *parent)
     : QObject(parent),
       m_db(db),
       m_area(area)
 {
 }
 
-WithoutNormsDocuments *WithoutNormsDocuments::plugInto(MainDocumentHost &host, TMain &main, TDB &db)
+WithoutNormsDocuments *WithoutNormsDocuments::plugInto(MainDocumentHost &host, MainWindow &main, Database &db)
 {
     auto *documents = new WithoutNormsDocuments(db, main.mdiArea(), &host);
-    documents->placePicker = [] { return PlacesForm ? PlacesForm->choosePlace() : std::optional<Place>(); };
-    documents->saveCommand = [&main] { main.Zapisz1Click(); };
+    documents->placePicker = [] { return placePickerDialog ? placePickerDialog->choosePlace() : std::optional<Place>(); };
+    documents->saveCommand = [&main] { main.onSaveTriggered(); };
     connect(documents, &WithoutNormsDocuments::windowChanged, &main,
-            [&main](TInputDatesSz *window) { main.OpenInputDatesSz = window; });
+            [&main](WithoutNormsAnalysisWindow *window) { main.OpenWithoutNormsWindow = window; });
 
     host.withoutNorms.create = [documents] { documents->create(); };
     host.withoutNorms.close = [documents] { documents->close(); };
@@ -46,14 +46,14 @@ WithoutNormsDocuments *WithoutNormsDocuments::plugInto(MainDocumentHost &host, T
     return documents;
 }
 
-TInputDatesSz *WithoutNormsDocuments::window() const
+WithoutNormsAnalysisWindow *WithoutNormsDocuments::window() const
 {
     return m_window;
 }
 
-TInputDatesSz *WithoutNormsDocuments::create()
+WithoutNormsAnalysisWindow *WithoutNormsDocuments::create()
 {
-    auto *window = new TInputDatesSz;
+    auto *window = new WithoutNormsAnalysisWindow;
     DocumentHostFlow::showAnalysisWindow(this, window, m_area, m_window, m_closingWithoutQuestion);
     markUnchanged();
     emit windowChanged(window);
@@ -99,7 +99,7 @@ bool WithoutNormsDocuments::showsStored(const QString &number) const
            && m_window->number() == number;
 }
 
-TInputDatesSz *WithoutNormsDocuments::load(const QString &number)
+WithoutNormsAnalysisWindow *WithoutNormsDocuments::load(const QString &number)
 {
     std::optional<WithoutNormsModel> model;
     try {
@@ -115,7 +115,7 @@ TInputDatesSz *WithoutNormsDocuments::load(const QString &number)
     // The open window's changes would be replaced.
     if (!confirmClose())
         return nullptr;
-    TInputDatesSz *window = m_window ? m_window.data() : create();
+    WithoutNormsAnalysisWindow *window = m_window ? m_window.data() : create();
     window->showModel(*model);
     markUnchanged();
     return window;

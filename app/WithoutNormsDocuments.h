@@ -10,31 +10,31 @@
 
 class MainDocumentHost;
 class QMdiArea;
-class TDB;
-class TInputDatesSz;
-class TMain;
+class Database;
+class WithoutNormsAnalysisWindow;
+class MainWindow;
 
 class WithoutNormsDocuments : public QObject {
     Q_OBJECT
 public:
     // Windows go into the MDI area; without one they are shown as top-level windows.
-    WithoutNormsDocuments(TDB &db, QMdiArea *area, QObject *parent = nullptr);
+    WithoutNormsDocuments(Database &db, QMdiArea *area, QObject *parent = nullptr);
 
     // The main window's analysis without norms: "Składniki bez norm" and the document
-    // commands reach their window through this, and Main.OpenInputDatesSz follows it.
-    static WithoutNormsDocuments *plugInto(MainDocumentHost &host, TMain &main, TDB &db);
+    // commands reach their window through this, and Main.OpenWithoutNormsWindow follows it.
+    static WithoutNormsDocuments *plugInto(MainDocumentHost &host, MainWindow &main, Database &db);
 
     // The open window, or null.
-    TInputDatesSz *window() const;
+    WithoutNormsAnalysisWindow *window() const;
 
     // A new, empty window, shown.
-    TInputDatesSz *create();
+    WithoutNormsAnalysisWindow *create();
     // Closes the open window without a question.
     void close();
     // Opens the stored analysis into the open window, or into a new one when none is open.
     // Null when it cannot be opened (message shown) or when the open window's changes
     // were kept.
-    TInputDatesSz *load(const QString &number);
+    WithoutNormsAnalysisWindow *load(const QString &number);
     // Saves the open window's analysis; without a window says there is nothing to save.
     WithoutNormsStorage::SaveResult save();
 
@@ -55,16 +55,16 @@ public:
 
 signals:
     // The open window changed: a new one, or null after the window closed.
-    void windowChanged(TInputDatesSz *window);
+    void windowChanged(WithoutNormsAnalysisWindow *window);
 
 private:
     // The window's analysis apart from the number it was opened with.
     WithoutNormsModel currentState() const;
     void markUnchanged();
 
-    TDB &m_db;
+    Database &m_db;
     QMdiArea *m_area;
-    QPointer<TInputDatesSz> m_window;
+    QPointer<WithoutNormsAnalysisWindow> m_window;
     WithoutNormsModel m_unchanged;
     bool m_closingWithoutQuestion = false;
 };

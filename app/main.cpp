@@ -1,5 +1,5 @@
 #include "widgets/Application.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "db/ProgramEnd.h"
 

@@ -3,7 +3,7 @@
 #include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Numbers.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <stdexcept>
 
@@ -39,7 +39,7 @@ void AllProductsModel::setTitles(const QStringList &titles)
     emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
 }
 
-void AllProductsModel::load(TDB &db, const QString &table, const QString &search, const QString &sortField,
+void AllProductsModel::load(Database &db, const QString &table, const QString &search, const QString &sortField,
                             bool ascending)
 {
     if (!isProductTable(table) || !fields().contains(sortField))

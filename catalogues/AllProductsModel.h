@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
-class TDB;
+class Database;
 
 class AllProductsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     // Reads the products of table whose name begins with search (whatever its case; "%"
     // and "_" in it match any text and any one character; empty: all), ordered by sortField. Table and field must come from the fixed lists,
     // else std::invalid_argument. Throws DbError; the model is then empty.
-    void load(TDB &db, const QString &table, const QString &search, const QString &sortField, bool ascending);
+    void load(Database &db, const QString &table, const QString &search, const QString &sortField, bool ascending);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -1,6 +1,6 @@
 #include "catalogues/DishStorage.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ double DishStorage::per100g(double perPortion, double portionWeight)
 {
     const float factor = float(portionWeight * 0.01);
     const double quotient = perPortion / double(factor);
-    return TDB::RoundHalfUp2(Currency::fromDouble(quotient)).toDouble();
+    return Database::RoundHalfUp2(Currency::fromDouble(quotient)).toDouble();
 }
 
 QList<Dish> DishStorage::dishesByCode() const

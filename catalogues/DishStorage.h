@@ -25,11 +25,11 @@ struct DishIngredient {
 
 enum class DishEditMode { Add = 0, Change = 1, Duplicate = 2 };
 
-class TDB;
+class Database;
 
 class DishStorage {
 public:
-    explicit DishStorage(TDB &db) : m_db(db) {}
+    explicit DishStorage(Database &db) : m_db(db) {}
 
     // Grams of an ingredient per 100 g of dish, rounded half up to 0.01. The portion factor
     // is kept in single precision and the quotient taken to four decimals before rounding,
@@ -69,5 +69,5 @@ private:
     void insertIntoWorkCopy(const DishIngredient &row);
     QStringList namesWhere(const QString &condition, const QString &parameter) const;
 
-    TDB &m_db;
+    Database &m_db;
 };

@@ -1,23 +1,23 @@
 #include "catalogues/DishWindows.h"
 
-#include "catalogues/UAddPotrawy.h"
-#include "catalogues/UPotrawy.h"
-#include "catalogues/UWybProd.h"
+#include "catalogues/DishEditorDialog.h"
+#include "catalogues/DishesDialog.h"
+#include "catalogues/IngredientPickerDialog.h"
 
 namespace DishWindows {
 
 void createAll(QWidget *parent)
 {
-    Potrawy = new TPotrawy(parent);
-    AddPotrawy = new TAddPotrawy(parent);
-    WybProd = new TWybProd(parent);
+    dishesDialog = new DishesDialog(parent);
+    dishEditorDialog = new DishEditorDialog(parent);
+    ingredientPickerDialog = new IngredientPickerDialog(parent);
 }
 
 void destroyAll()
 {
-    delete WybProd.data();
-    delete AddPotrawy.data();
-    delete Potrawy.data();
+    delete ingredientPickerDialog.data();
+    delete dishEditorDialog.data();
+    delete dishesDialog.data();
 }
 
 } // namespace DishWindows

@@ -1,13 +1,13 @@
 #pragma once
-// The global windows of the dish catalogue. The program creates each at its own step of
-// the start-up order (Potrawy 15th, AddPotrawy 19th, WybProd 22nd, app/Startup.cpp);
-// these create and delete them together, for the dish windows' own tests.
+// The global windows of the dish catalogue. The program creates each at its own step of the
+// start-up order (dishesDialog 15th, dishEditorDialog 19th, ingredientPickerDialog 22nd,
+// app/Startup.cpp); these create and delete them together, for the dish windows' own tests.
 
 class QWidget;
 
 namespace DishWindows {
 
-// Potrawy, AddPotrawy and WybProd, in start-up order.
+// dishesDialog, dishEditorDialog and ingredientPickerDialog, in start-up order.
 void createAll(QWidget *parent);
 // Deletes them; their guarded pointers become null.
 void destroyAll();

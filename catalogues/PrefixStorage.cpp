@@ -1,7 +1,7 @@
 #include "catalogues/PrefixStorage.h"
 
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 QString prefixTableName(PrefixTable table)
 {
@@ -26,7 +26,7 @@ QString textValue(const QString &text)
 }
 } // namespace
 
-PrefixStorage::PrefixStorage(TDB &db, PrefixTable table)
+PrefixStorage::PrefixStorage(Database &db, PrefixTable table)
     : m_db(db),
       m_table(table)
 {

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class TDB;
+class Database;
 
 enum class PrefixTable {
     InstituteProducts, // KINDS, written only by the import
@@ -25,7 +25,7 @@ struct PrefixGroup {
 
 class PrefixStorage {
 public:
-    PrefixStorage(TDB &db, PrefixTable table);
+    PrefixStorage(Database &db, PrefixTable table);
 
     // Every group, by prefix.
     QList<PrefixGroup> groups() const;
@@ -39,6 +39,6 @@ public:
     bool remove(int id);
 
 private:
-    TDB &m_db;
+    Database &m_db;
     PrefixTable m_table;
 };

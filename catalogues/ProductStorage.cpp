@@ -1,7 +1,7 @@
 #include "catalogues/ProductStorage.h"
 
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QStringList>
 #include <cmath>
@@ -77,7 +77,7 @@ struct StoredRow {
     bool allergen = false;
 };
 
-std::optional<StoredRow> readRow(TDB &db, const QString &table, RowBy by, const ProductKey &key)
+std::optional<StoredRow> readRow(Database &db, const QString &table, RowBy by, const ProductKey &key)
 {
     SqlQuery query = db.query();
     query.prepare(QStringLiteral("SELECT LP, KOD, NAZ_PROD, %1, %2 FROM %3 WHERE %4")
@@ -99,7 +99,7 @@ std::optional<StoredRow> readRow(TDB &db, const QString &table, RowBy by, const 
     return row;
 }
 
-void insertRow(TDB &db, const QString &table, const QVariant &lp, const Product &product,
+void insertRow(Database &db, const QString &table, const QVariant &lp, const Product &product,
                const ComponentValues &values)
 {
     QStringList placeholders;
@@ -119,7 +119,7 @@ void insertRow(TDB &db, const QString &table, const QVariant &lp, const Product 
 
 } // namespace
 
-ProductStorage::ProductStorage(TDB &db, ProductCatalogue catalogue)
+ProductStorage::ProductStorage(Database &db, ProductCatalogue catalogue)
     : m_db(db),
       m_catalogue(catalogue)
 {
@@ -187,7 +187,7 @@ std::optional<Product> ProductStorage::load(const ProductKey &key) const
     return product;
 }
 
-OwnProductStorage::OwnProductStorage(TDB &db)
+OwnProductStorage::OwnProductStorage(Database &db)
     : ProductStorage(db, ProductCatalogue::Own)
 {
 }
@@ -256,7 +256,7 @@ bool OwnProductStorage::change(Product &product)
     return true;
 }
 
-InstituteProductStorage::InstituteProductStorage(TDB &db)
+InstituteProductStorage::InstituteProductStorage(Database &db)
     : ProductStorage(db, ProductCatalogue::Institute)
 {
 }

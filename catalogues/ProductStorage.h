@@ -14,7 +14,7 @@
 #include <array>
 #include <optional>
 
-class TDB;
+class Database;
 
 enum class ProductCatalogue { Institute, Own };
 enum class WeightKind { Market, Edible }; // "Rynkowe", "Jadalne"
@@ -55,7 +55,7 @@ struct Product {
 
 class ProductStorage {
 public:
-    ProductStorage(TDB &db, ProductCatalogue catalogue);
+    ProductStorage(Database &db, ProductCatalogue catalogue);
     virtual ~ProductStorage() = default;
 
     ProductCatalogue catalogue() const { return m_catalogue; }
@@ -76,7 +76,7 @@ public:
     std::optional<Product> load(const ProductKey &key) const;
 
 protected:
-    TDB &m_db;
+    Database &m_db;
 
 private:
     QList<ProductListRow> listWhere(WeightKind weight, const QString &condition, const QString &order,
@@ -88,7 +88,7 @@ private:
 // The user's own products (RYNKW, JADW).
 class OwnProductStorage : public ProductStorage {
 public:
-    explicit OwnProductStorage(TDB &db);
+    explicit OwnProductStorage(Database &db);
 
     // True when a market row already has this name (the database's equality), leaving out
     // the product stored under except.
@@ -110,7 +110,7 @@ public:
 // leaves open (87..124) and the allergen flag are the user's to change.
 class InstituteProductStorage : public ProductStorage {
 public:
-    explicit InstituteProductStorage(TDB &db);
+    explicit InstituteProductStorage(Database &db);
 
     static constexpr int kFirstEditable = 87;
     static bool isEditable(int component) { return component >= kFirstEditable; }

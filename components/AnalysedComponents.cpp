@@ -2,7 +2,7 @@
 
 #include "db/ComponentModel.h"
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void bindFlags(SqlQuery &query, const QList<bool> &flags)
 
 namespace AnalysedComponents {
 
-QList<bool> readFlags(TDB &db)
+QList<bool> readFlags(Database &db)
 {
     QList<bool> flags(ComponentModel::kCount + 1, false);
     SqlQuery query = db.query();
@@ -31,7 +31,7 @@ QList<bool> readFlags(TDB &db)
     return flags;
 }
 
-void writeFlags(TDB &db, const QList<bool> &flags)
+void writeFlags(Database &db, const QList<bool> &flags)
 {
     SqlQuery update = db.query();
     update.prepare(QStringLiteral("UPDATE SKLADN SET %1").arg(ComponentModel::assignmentList()));
@@ -52,7 +52,7 @@ void writeFlags(TDB &db, const QList<bool> &flags)
     insert.exec();
 }
 
-bool saveFlags(TDB &db, const QList<bool> &flags)
+bool saveFlags(Database &db, const QList<bool> &flags)
 {
     TransactionGuard guard(db);
     writeFlags(db, flags);

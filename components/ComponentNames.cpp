@@ -1,10 +1,10 @@
 #include "components/ComponentNames.h"
 
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 
-ComponentNames::ComponentNames(TDB &db)
+ComponentNames::ComponentNames(Database &db)
     : m_db(db)
 {
 }

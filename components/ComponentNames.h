@@ -9,7 +9,7 @@
 #include <QMap>
 #include <QString>
 
-class TDB;
+class Database;
 
 struct ComponentName {
     QString name; // NAZWA_SKL
@@ -19,7 +19,7 @@ struct ComponentName {
 
 class ComponentNames {
 public:
-    explicit ComponentNames(TDB &db);
+    explicit ComponentNames(Database &db);
 
     // Names and units of the components first..last that have a row, by NR.
     QMap<int, ComponentName> names(int first = 1, int last = ComponentModel::kCount) const;
@@ -32,5 +32,5 @@ public:
     static QString titleOf(int number, const ComponentName &name);
 
 private:
-    TDB &m_db;
+    Database &m_db;
 };

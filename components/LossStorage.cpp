@@ -2,7 +2,7 @@
 
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QStringList>
 
@@ -19,7 +19,7 @@ void bindLosses(SqlQuery &query, const LossRow &row)
 
 } // namespace
 
-LossStorage::LossStorage(TDB &db)
+LossStorage::LossStorage(Database &db)
     : m_db(db)
 {
 }

@@ -18,7 +18,7 @@
 #include <array>
 #include <optional>
 
-class TDB;
+class Database;
 
 enum class LossGroup { Children = 1, Others = 2 }; // the group's IDENT
 
@@ -36,7 +36,7 @@ struct LossRow {
 
 class LossStorage {
 public:
-    explicit LossStorage(TDB &db);
+    explicit LossStorage(Database &db);
 
     // The group's row; nullopt when the database has none. Of two rows with the same
     // IDENT the first the database returns.
@@ -70,5 +70,5 @@ public:
     static QString problem(const LossRow &row);
 
 private:
-    TDB &m_db;
+    Database &m_db;
 };

@@ -2,7 +2,7 @@
 
 #include "db/EmbeddedEngine.h"
 #include "db/Schema.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -55,7 +55,7 @@ QString createDatabase(const QString &path)
     if (!createError.isEmpty())
         return QStringLiteral("Nie można utworzyć bazy danych „%1”.\n%2").arg(path, createError);
 
-    TDB db;
+    Database db;
     db.setDatabaseName(path);
     try {
         // Data definition runs outside the shared transaction: the driver commits each

@@ -1,6 +1,6 @@
 #include "db/MenuWorkTables.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,7 +13,7 @@ QString tableName(int day)
     return QStringLiteral("JADL%1").arg(day);
 }
 
-DayMenus read(TDB &db)
+DayMenus read(Database &db)
 {
     DayMenus menus;
     for (int day = 1; day <= kAnalysisDays; ++day) {
@@ -26,7 +26,7 @@ DayMenus read(TDB &db)
     return menus;
 }
 
-void clear(TDB &db)
+void clear(Database &db)
 {
     db.menuRowsChanged();
     for (int day = 1; day <= kAnalysisDays; ++day)
@@ -106,7 +106,7 @@ void requireMeal(const MenuLine &line)
         throw DbError(QStringLiteral("Musisz wybrać posiłek."));
 }
 
-void insertLine(TDB &db, int day, const MenuLine &line)
+void insertLine(Database &db, int day, const MenuLine &line)
 {
     db.menuRowsChanged();
     db.query()
@@ -120,7 +120,7 @@ void insertLine(TDB &db, int day, const MenuLine &line)
 
 } // namespace
 
-void replace(TDB &db, const DayMenus &menus)
+void replace(Database &db, const DayMenus &menus)
 {
     clear(db);
     for (int day = 1; day <= kAnalysisDays; ++day)
@@ -128,7 +128,7 @@ void replace(TDB &db, const DayMenus &menus)
             insertLine(db, day, line);
 }
 
-QList<MenuPosition> dayList(TDB &db, int day)
+QList<MenuPosition> dayList(Database &db, int day)
 {
     const QString table = tableName(day);
     SqlQuery query = db.query();
@@ -143,13 +143,13 @@ QList<MenuPosition> dayList(TDB &db, int day)
     return positions;
 }
 
-void insertPosition(TDB &db, int day, const MenuLine &line)
+void insertPosition(Database &db, int day, const MenuLine &line)
 {
     requireMeal(line);
     insertLine(db, day, line);
 }
 
-void updatePosition(TDB &db, int day, int key, const MenuLine &line)
+void updatePosition(Database &db, int day, int key, const MenuLine &line)
 {
     requireMeal(line);
     db.menuRowsChanged();
@@ -164,7 +164,7 @@ void updatePosition(TDB &db, int day, int key, const MenuLine &line)
         .exec();
 }
 
-void deletePosition(TDB &db, int day, int key)
+void deletePosition(Database &db, int day, int key)
 {
     db.menuRowsChanged();
     db.query()

@@ -2,7 +2,7 @@
 // The per-day menu work tables JADL1..JADL10: the menu of the analysis being edited. The
 // callers commit each change as they make it. Each connection has its own rows of these
 // tables, gone when it ends; every change goes through here so that the data module can
-// give a new connection the rows back (TDB::menuRowsChanged).
+// give a new connection the rows back (Database::menuRowsChanged).
 
 #include <QList>
 #include <QString>
@@ -10,7 +10,7 @@
 #include <optional>
 
 class QSqlDatabase;
-class TDB;
+class Database;
 
 constexpr int kAnalysisDays = 10;
 constexpr int kAnalysisMeals = 5; // MealIndex 0..4
@@ -38,11 +38,11 @@ struct MenuPosition {
 // "JADL1" .. "JADL10" for day 1 .. 10.
 QString tableName(int day);
 // Every day's lines, in meal order (then in the order they were entered).
-DayMenus read(TDB &db);
+DayMenus read(Database &db);
 // Empties the ten tables.
-void clear(TDB &db);
+void clear(Database &db);
 // Empties the ten tables and writes the given lines into them.
-void replace(TDB &db, const DayMenus &menus);
+void replace(Database &db, const DayMenus &menus);
 
 // Every row of the ten tables with its key, day by day, in key order.
 struct KeptRow {
@@ -63,11 +63,11 @@ QString restoreRows(const QSqlDatabase &connection, const KeptRows &rows);
 
 // The list of day 1..10: the positions whose meal is in POSILKI, in meal order and, within
 // a meal, in the order they were entered.
-QList<MenuPosition> dayList(TDB &db, int day);
+QList<MenuPosition> dayList(Database &db, int day);
 // One position of a day: added, changed in place (it keeps its key), deleted. A position
 // must have a meal 0..4; DbError otherwise, and for what the database refuses.
-void insertPosition(TDB &db, int day, const MenuLine &line);
-void updatePosition(TDB &db, int day, int key, const MenuLine &line);
-void deletePosition(TDB &db, int day, int key);
+void insertPosition(Database &db, int day, const MenuLine &line);
+void updatePosition(Database &db, int day, int key, const MenuLine &line);
+void deletePosition(Database &db, int day, int key);
 
 } // namespace MenuWorkTables

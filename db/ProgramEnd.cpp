@@ -1,6 +1,6 @@
 #include "db/ProgramEnd.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -147,7 +147,7 @@ void run()
     ended = true;
     if (lastStep)
         lastStep();
-    TDB::closeAll();
+    Database::closeAll();
 }
 
 bool hasRun()

@@ -1,6 +1,6 @@
 #include "db/RowVersions.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QByteArray>
 #include <QList>
@@ -124,7 +124,7 @@ qint64 newest(const QList<qint64> &versions)
 
 namespace RowVersions {
 
-void seeNewest(TDB &db)
+void seeNewest(Database &db)
 {
     if (!db.inTransaction())
         return;
@@ -136,7 +136,7 @@ void seeNewest(TDB &db)
     }
 }
 
-Probe probe(TDB &db, const HeaderRows &rows, const QString &key)
+Probe probe(Database &db, const HeaderRows &rows, const QString &key)
 {
     const QVariant handle = db.connection().driver()->handle();
     if (!handle.isValid() || handle.metaType() != QMetaType::fromType<isc_db_handle>())
@@ -160,7 +160,7 @@ Probe probe(TDB &db, const HeaderRows &rows, const QString &key)
     throw DbError(QStringLiteral("Błąd polecenia bazy danych."), QString::fromLatin1(lock), transaction.error());
 }
 
-qint64 read(TDB &db, const HeaderRows &rows, const QString &key)
+qint64 read(Database &db, const HeaderRows &rows, const QString &key)
 {
     SqlQuery query = db.query();
     query.prepare(QStringLiteral("SELECT RDB$RECORD_VERSION FROM %1 WHERE %2 = :KEY")

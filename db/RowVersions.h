@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class TDB;
+class Database;
 
 namespace RowVersions {
 
@@ -32,16 +32,16 @@ struct Probe {
 // so the next statement sees the newest committed data rather than the rows as they stood
 // when that transaction began. A document is opened and saved after this. Throws DbError
 // when the commit fails.
-void seeNewest(TDB &db);
+void seeNewest(Database &db);
 
 // Asks in a short transaction of its own on the data module's connection, beside the
 // shared transaction (which it leaves as it is): it reads the newest committed rows and
 // tries to lock them without waiting for anyone, then lets go of them. Throws DbError for
 // any other failure.
-Probe probe(TDB &db, const HeaderRows &rows, const QString &key);
+Probe probe(Database &db, const HeaderRows &rows, const QString &key);
 
 // The newest version of the rows as the shared transaction sees them (its own writes
 // included); 0 when there are none. Throws DbError.
-qint64 read(TDB &db, const HeaderRows &rows, const QString &key);
+qint64 read(Database &db, const HeaderRows &rows, const QString &key);
 
 } // namespace RowVersions

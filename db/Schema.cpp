@@ -1,6 +1,6 @@
 #include "db/Schema.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "db/ComponentModel.h"
 
 #include <QRegularExpression>
@@ -595,7 +595,7 @@ QList<std::pair<QString, int>> setupRowMinimum()
             {QStringLiteral("PROFIL"), 1}};
 }
 
-void insertSetupRows(TDB &db)
+void insertSetupRows(Database &db)
 {
     // Which components the analyses show: all with a fixed caption; the user-named ones
     // wait until the user names them.

@@ -10,7 +10,7 @@
 #include <utility>
 
 class QSqlDatabase;
-class TDB;
+class Database;
 
 namespace Schema {
 
@@ -60,6 +60,6 @@ QString recordNumber(const QString &alias = QString());
 // database (one row per component in SKLADN01, both loss groups, the five meals).
 QList<std::pair<QString, int>> setupRowMinimum();
 // Writes the set-up rows (SKLADN, SKLADN01, REDUKCJE, POSILKI, PROFIL) and commits.
-void insertSetupRows(TDB &db);
+void insertSetupRows(Database &db);
 
 } // namespace Schema

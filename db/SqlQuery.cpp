@@ -2,7 +2,7 @@
 
 #include "db/Numbers.h"
 #include "db/TextEncoding.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -40,7 +40,7 @@ QString DbError::concurrentChangeMessage()
     return QStringLiteral("Inne stanowisko zapisuje w tej chwili ten sam dokument. Spróbuj zapisać ponownie za chwilę.");
 }
 
-SqlQuery::SqlQuery(TDB &db)
+SqlQuery::SqlQuery(Database &db)
     : m_db(db)
 {
 }

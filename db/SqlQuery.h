@@ -15,7 +15,7 @@
 #include <QSet>
 #include <stdexcept>
 
-class TDB;
+class Database;
 
 // A failed statement or connection: a Polish text for the user, and the SQL and the
 // driver's text for whoever reads the details.
@@ -45,7 +45,7 @@ private:
 class SqlQuery {
 public:
     // Runs on the data module's connection in its shared transaction.
-    explicit SqlQuery(TDB &db);
+    explicit SqlQuery(Database &db);
 
     // Prepares the statement; placeholders are written ":NAME" (case-sensitive).
     SqlQuery &prepare(const QString &sql);
@@ -74,7 +74,7 @@ public:
     static QStringList placeholders(const QString &sql);
 
 private:
-    TDB &m_db;
+    Database &m_db;
     QSqlQuery m_query;
     QString m_sql;
     QStringList m_placeholders;

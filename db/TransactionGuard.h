@@ -3,11 +3,11 @@
 // without a successful commit (an exception, an early return) rolls back, so a failed
 // save leaves nothing half-written.
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 class TransactionGuard {
 public:
-    explicit TransactionGuard(TDB &db)
+    explicit TransactionGuard(Database &db)
         : m_db(db)
     {
         m_db.ensureTransaction();
@@ -29,6 +29,6 @@ public:
     }
 
 private:
-    TDB &m_db;
+    Database &m_db;
     bool m_finished = false;
 };

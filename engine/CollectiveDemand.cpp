@@ -1,7 +1,7 @@
 #include "engine/CollectiveDemand.h"
 
 #include "analysis/AnalysisModel.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "engine/RangeProducts.h"
 
 #include <QCollator>
@@ -9,7 +9,7 @@
 
 namespace CollectiveDemand {
 
-QList<ListedAnalysis> analysesWithNorms(TDB &db)
+QList<ListedAnalysis> analysesWithNorms(Database &db)
 {
     SqlQuery read = db.query();
     read.prepare(QStringLiteral("SELECT a.AN_NUMBER, p.PLACE_NAME, a.RODZAJ\n"
@@ -26,7 +26,7 @@ QList<ListedAnalysis> analysesWithNorms(TDB &db)
     return list;
 }
 
-Result compute(TDB &db, const QStringList &numbers)
+Result compute(Database &db, const QStringList &numbers)
 {
     Result result;
     if (numbers.isEmpty())

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-class TDB;
+class Database;
 
 namespace CollectiveDemand {
 
@@ -21,7 +21,7 @@ struct ListedAnalysis {
 };
 
 // Every stored analysis of the three kinds with norms, by number. Throws DbError.
-QList<ListedAnalysis> analysesWithNorms(TDB &db);
+QList<ListedAnalysis> analysesWithNorms(Database &db);
 
 struct Result {
     QList<SimpleAnalysisPrintoutRows::DemandRow> rows; // each product once, by name
@@ -32,6 +32,6 @@ struct Result {
 // The summed demand of the analyses (each number counted once), from their stored rows
 // with one statement whatever their number and length. A product counts when the market
 // table of its base holds it, as in the analyses themselves. Writes nothing. Throws DbError.
-Result compute(TDB &db, const QStringList &numbers);
+Result compute(Database &db, const QStringList &numbers);
 
 } // namespace CollectiveDemand

@@ -1,7 +1,7 @@
 #include "engine/PeoplePerNormGroup.h"
 
 #include "db/Schema.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 namespace PeoplePerNormGroup {
 

@@ -4,7 +4,7 @@
 #include "components/AnalysedComponents.h"
 #include "components/ComponentNames.h"
 #include "db/ComponentModel.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "engine/PeoplePerNormGroup.h"
 #include "engine/RangeProducts.h"
 #include "engine/SimpleAnalysisFormulas.h"

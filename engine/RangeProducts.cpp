@@ -1,7 +1,7 @@
 #include "engine/RangeProducts.h"
 
 #include "db/ComponentModel.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "engine/SimpleAnalysisComponents.h"
 
 #include <QSet>
@@ -128,7 +128,7 @@ void bindRangeRows(SqlQuery &query, const QStringList &analysisNumbers, const An
     }
 }
 
-RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
+RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
 {
     const QString institute = productTable(ProductCatalogue::Institute, request.weights);
     const QString own = productTable(ProductCatalogue::Own, request.weights);
@@ -294,7 +294,7 @@ RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request)
     return sums;
 }
 
-QStringList ownProductsWithoutValues(TDB &db, const RangeProductsRequest &request)
+QStringList ownProductsWithoutValues(Database &db, const RangeProductsRequest &request)
 {
     QStringList anyValue;
     for (const QString &column : ComponentModel::columns())

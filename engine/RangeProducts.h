@@ -15,7 +15,7 @@
 #include <vector>
 
 class SqlQuery;
-class TDB;
+class Database;
 
 struct RangeProductsRequest {
     QString analysisNumber; // compared with ANPROD.AN_NO as it stands
@@ -90,13 +90,13 @@ struct RangeSums {
 // each product's composition read once. The allergens and the products the tables lack
 // come from the same statement; asked both at once, the missing products take a second
 // one. Throws DbError.
-RangeSums sumRangeProducts(TDB &db, const RangeProductsRequest &request);
+RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request);
 
 // The own products of the range whose row in the own table of the request's weights
 // holds no value (every component empty or 0), which the analysis thus counts as nothing
 // at all: an own product entered with its market values only has such an edible row.
 // Trimmed, each once, in name order. One statement. Throws DbError.
-QStringList ownProductsWithoutValues(TDB &db, const RangeProductsRequest &request);
+QStringList ownProductsWithoutValues(Database &db, const RangeProductsRequest &request);
 
 // The range's rows of one or more analyses as a derived table (PRODUCT, ZRODLO,
 // QUANTITY): the product rows as stored, and each dish, its rows summed, as its

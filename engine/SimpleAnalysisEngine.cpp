@@ -3,7 +3,7 @@
 #include "components/AnalysedComponents.h"
 #include "components/ComponentNames.h"
 #include "components/LossStorage.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "db/ComponentModel.h"
 #include "db/Schema.h"
 #include "engine/SimpleAnalysisComponents.h"

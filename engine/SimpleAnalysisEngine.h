@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-class TDB;
+class Database;
 
 struct SimpleAnalysisRequest {
     QString analysisNumber; // as the analysis window holds it, untrimmed

@@ -1,6 +1,6 @@
 #include "engine/SimpleAnalysisPrintoutRows.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "engine/RangeProducts.h"
 
 #include <QHash>
@@ -218,7 +218,7 @@ namespace {
 
 // The stored rows of the range, and the recipe of each dish of it with its rows in
 // stored order: two statements.
-int readRows(TDB &db, const PrintoutRange &range, PrintoutSource &source)
+int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
 {
     SqlQuery rows = db.query();
     rows.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
@@ -260,7 +260,7 @@ int readRows(TDB &db, const PrintoutRange &range, PrintoutSource &source)
 // The source of the range's printouts, its rows read at the first printout; the names of
 // the range are read when the range has none from its analysis run, or when a row names
 // one that run did not see.
-std::shared_ptr<const PrintoutSource> sourceOf(TDB &db, const PrintoutRange &range, int &statementCount)
+std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange &range, int &statementCount)
 {
     std::shared_ptr<PrintoutSource> source = range.source ? range.source : std::make_shared<PrintoutSource>();
     if (!source->rowsRead)
@@ -306,7 +306,7 @@ double ingredientKcal(const PrintoutRange &range, const HeldProduct &product)
 
 } // namespace
 
-std::optional<StoredAnalysis> readStoredAnalysis(TDB &db, const QString &analysisNumber)
+std::optional<StoredAnalysis> readStoredAnalysis(Database &db, const QString &analysisNumber)
 {
     SqlQuery read = db.query();
     read.prepare(QStringLiteral("SELECT AN_NUMBER, FROMD, TOD, MULTIPLY, WS1, WS2, WO, WP, WK\n"
@@ -345,7 +345,7 @@ QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multipl
     return rows;
 }
 
-ProductRows productRows(TDB &db, const PrintoutRange &range)
+ProductRows productRows(Database &db, const PrintoutRange &range)
 {
     ProductRows result;
     const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range, result.statementCount);
@@ -408,7 +408,7 @@ ProductRows productRows(TDB &db, const PrintoutRange &range)
     return result;
 }
 
-MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction)
+MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, double kcalLossFraction)
 {
     MenuRows result;
     const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range, result.statementCount);

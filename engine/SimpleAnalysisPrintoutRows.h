@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-class TDB;
+class Database;
 
 namespace SimpleAnalysisPrintoutRows {
 
@@ -32,7 +32,7 @@ struct StoredAnalysis {
 };
 
 // The row of the analysis number; nothing when there is none.
-std::optional<StoredAnalysis> readStoredAnalysis(TDB &db, const QString &analysisNumber);
+std::optional<StoredAnalysis> readStoredAnalysis(Database &db, const QString &analysisNumber);
 
 struct DemandRow {
     QString product;
@@ -79,7 +79,7 @@ struct ProductRows {
 // Every composition row of the range: each product row and each ingredient of each dish
 // row that the table of its base holds, with its grams for the whole group, by name, day,
 // meal and grams. Throws DbError.
-ProductRows productRows(TDB &db, const PrintoutRange &range);
+ProductRows productRows(Database &db, const PrintoutRange &range);
 
 // A product or dish row of the analysed range, per person.
 struct MenuEntry {
@@ -100,6 +100,6 @@ struct MenuRows {
 // The per-person rows of every product and dish row of the range, by day and name: a
 // product's kcal from the table of its base, a dish's from its ingredients. people must
 // not be 0; kcalLossFraction is the energy row's loss (0..1). Throws DbError.
-MenuRows menuEntries(TDB &db, const PrintoutRange &range, double people, double kcalLossFraction);
+MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, double kcalLossFraction);
 
 } // namespace SimpleAnalysisPrintoutRows

@@ -2,7 +2,7 @@
 
 #include "components/AnalysedComponents.h"
 #include "db/ComponentModel.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "engine/RangeProducts.h"
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
@@ -159,7 +159,7 @@ std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> WithoutNormsResult::pri
                                                      printoutSource};
 }
 
-WithoutNormsResult WithoutNormsEngine::compute(TDB &db, const WithoutNormsRequest &request)
+WithoutNormsResult WithoutNormsEngine::compute(Database &db, const WithoutNormsRequest &request)
 {
     WithoutNormsResult result;
     result.request = request;

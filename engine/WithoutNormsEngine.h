@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class TDB;
+class Database;
 
 struct WithoutNormsRequest {
     QString analysisNumber; // as the analysis window holds it
@@ -62,7 +62,7 @@ public:
     // The figures, from the range's products summed per product; no scratch row is
     // written. Throws DbError when a statement fails and std::invalid_argument for a range
     // code that no chooser gives.
-    WithoutNormsResult compute(TDB &db, const WithoutNormsRequest &request);
+    WithoutNormsResult compute(Database &db, const WithoutNormsRequest &request);
 
     // The components the window can show, in its order, with its captions and units.
     struct RowDefinition {

@@ -15,7 +15,7 @@ inline int levelIndex(NormLevel level)
 }
 
 struct NormSet {
-    int mode = 0;                     // TMain::NormTableMode
+    int mode = 0;                     // MainWindow::NormTableMode
     QString catalogueCaption;         // caption of the catalogue window
     QString addCaption;               // editor caption when adding
     QString editCaption;              // editor caption when changing

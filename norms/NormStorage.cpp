@@ -2,7 +2,7 @@
 
 #include "db/SqlQuery.h"
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "db/ComponentModel.h"
 #include "norms/NormFieldTable.h"
 
@@ -44,7 +44,7 @@ void bindValues(SqlQuery &query, const NormGroup &group, NormLevel level)
 
 } // namespace
 
-NormStorage::NormStorage(TDB &db)
+NormStorage::NormStorage(Database &db)
     : m_db(db)
 {
 }

@@ -7,11 +7,11 @@
 
 #include <QList>
 
-class TDB;
+class Database;
 
 class NormStorage {
 public:
-    explicit NormStorage(TDB &db);
+    explicit NormStorage(Database &db);
 
     // The groups of a set, by the rows of its Z table, oldest first.
     QList<NormListRow> list(const NormSet &set) const;
@@ -32,5 +32,5 @@ private:
     void insertRow(const QString &table, int ident, const NormGroup &group, NormLevel level);
     bool updateRow(const QString &table, int ident, const NormGroup &group, NormLevel level);
 
-    TDB &m_db;
+    Database &m_db;
 };

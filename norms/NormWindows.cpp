@@ -1,20 +1,20 @@
 #include "norms/NormWindows.h"
 
-#include "norms/UAddNormN.h"
-#include "norms/UNormy.h"
+#include "norms/NormEditorDialog.h"
+#include "norms/NormCatalogueDialog.h"
 
 namespace NormWindows {
 
 void createGlobalWindows(QWidget *parent)
 {
-    Normy = new TNormy(parent);
-    AddNormN = new TAddNormN(parent);
+    normCatalogueDialog = new NormCatalogueDialog(parent);
+    normEditorDialog = new NormEditorDialog(parent);
 }
 
 void destroyGlobalWindows()
 {
-    delete AddNormN.data();
-    delete Normy.data();
+    delete normEditorDialog.data();
+    delete normCatalogueDialog.data();
 }
 
 } // namespace NormWindows

@@ -5,7 +5,8 @@ class QWidget;
 
 namespace NormWindows {
 
-// Creates the catalogue Normy and then the editor AddNormN, their order at start-up.
+// Creates the catalogue normCatalogueDialog and then the editor normEditorDialog, their order
+// at start-up.
 void createGlobalWindows(QWidget *parent = nullptr);
 // Destroys both (tests; in the program their parent does).
 void destroyGlobalWindows();

@@ -1,7 +1,7 @@
 #pragma once
 // A result window that runs its analysis each time the program shows it. The request says
 // what the next showing computes; a showing by the program (not the window system's, as
-// when the window comes back from being minimised) runs FormShow().
+// when the window comes back from being minimised) runs loadContents().
 
 #include <QDialog>
 #include <QShowEvent>
@@ -18,7 +18,7 @@ public:
     }
 
     // The run of a showing.
-    virtual void FormShow() = 0;
+    virtual void loadContents() = 0;
 
 protected:
     using QDialog::QDialog;
@@ -27,7 +27,7 @@ protected:
     {
         QDialog::showEvent(event);
         if (!event->spontaneous())
-            FormShow();
+            loadContents();
     }
 
 private:

@@ -13,6 +13,7 @@ components 3
 catalogues 3.1
 norms 3.1
 analysis 3.2
+recipes 3.3
 engine 4
 reports 5
 results 6

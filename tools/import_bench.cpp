@@ -6,10 +6,10 @@
 // and under 1 s for every other command.
 
 #include "db/ComponentModel.h"
-#include "db/DataModul.h"
+#include "db/OlderDatabaseReader.h"
 #include "db/DatabaseCreator.h"
 #include "db/Schema.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "transfer/ImportTables.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,7 @@ namespace {
 
 using ImportTables::Command;
 
-void insertProducts(TDB &db, const QString &table, int count, std::mt19937 &random)
+void insertProducts(Database &db, const QString &table, int count, std::mt19937 &random)
 {
     QStringList placeholders;
     for (int n = 1; n <= ComponentModel::kCount; ++n)
@@ -54,7 +54,7 @@ QString buildSource(const QString &folder, int products)
     const QString error = DatabaseCreator::createDatabase(path);
     if (!error.isEmpty())
         qFatal("%s", qPrintable(error));
-    TDB db;
+    Database db;
     db.setDatabaseName(path);
     std::mt19937 random(7);
     insertProducts(db, QStringLiteral("WOPRYN01"), products, random);
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     const QString error = DatabaseCreator::createDatabase(targetPath);
     if (!error.isEmpty())
         qFatal("%s", qPrintable(error));
-    TDB target;
+    Database target;
     target.setDatabaseName(targetPath);
     DB = &target;
 
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
         for (int r = 0; r < runs; ++r) {
             QElapsedTimer timer;
             timer.start();
-            const auto older = TDatabaseModul::readTables(source, ImportTables::tableNamesOf(command));
+            const auto older = OlderDatabaseReader::readTables(source, ImportTables::tableNamesOf(command));
             const qint64 read = timer.elapsed();
             const auto converted = ImportTables::convertTables(ImportTables::tablesOf(command), older);
             const qint64 checked = timer.elapsed();

@@ -16,11 +16,11 @@
 
 #include "analysis/AnalysisRange.h"
 #include "analysis/AnalysisStorage.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "db/DatabaseCreator.h"
 #include "db/Schema.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "db/ComponentModel.h"
 #include "engine/CollectiveDemand.h"
 #include "engine/ProductShareEngine.h"
@@ -28,7 +28,7 @@
 #include "engine/SimpleAnalysisEngine.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
 #include "engine/WithoutNormsEngine.h"
-#include "results/DetailAn.h"
+#include "results/AnalysisShareResultsWindow.h"
 #include "widgets/Application.h"
 
 #include <QApplication>
@@ -239,7 +239,7 @@ struct Timing {
 
 // Median over runs of one step, after a first run that warms the caches. Every run
 // starts like the first: what it wrote is rolled back.
-Timing timeRuns(TDB &db, int runs, const std::function<int()> &step)
+Timing timeRuns(Database &db, int runs, const std::function<int()> &step)
 {
     std::vector<double> times;
     int statements = 0;
@@ -260,7 +260,7 @@ Timing timeRuns(TDB &db, int runs, const std::function<int()> &step)
 
 // The least any engine does: the range's products summed per product, with every
 // component of their compositions, read.
-int plainRead(TDB &db, const QString &number, const AnalysisRange &range)
+int plainRead(Database &db, const QString &number, const AnalysisRange &range)
 {
     RangeProductsRequest request;
     request.analysisNumber = number;
@@ -309,7 +309,7 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
         out << error << "\n";
         return false;
     }
-    TDB db;
+    Database db;
     db.setDatabaseName(path);
     DB = &db;
 
@@ -446,10 +446,10 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
 
     {
         // What the user waits for: the share window's show, analysis and tabs, over the whole menu.
-        TAnSzczForm window;
+        AnalysisShareResultsWindow window;
         window.setRequest({number, 1, RangeCodes::kWholeMenu, true});
         const Timing show = timeRuns(db, runs, [&] {
-            window.FormShow();
+            window.loadContents();
             return 0;
         });
         if (window.NoData()) {
@@ -510,7 +510,7 @@ int startupChild(int argc, char *argv[])
 {
     ZodaApplication app(argc, argv);
     const QStringList args = app.arguments();
-    TDB db;
+    Database db;
     db.setDatabaseName(args.value(2));
     Startup::Options options;
     options.dataModule = &db;

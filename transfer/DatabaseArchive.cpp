@@ -1,7 +1,7 @@
 #include "transfer/DatabaseArchive.h"
 
 #include "db/Schema.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "transfer/GbakRunner.h"
 
 #include <QDir>
@@ -147,7 +147,7 @@ QString keptFileName(const QString &databaseFile, const QDateTime &when)
     return name;
 }
 
-Outcome backup(TDB &db, const QString &backupFile, QWidget *parent)
+Outcome backup(Database &db, const QString &backupFile, QWidget *parent)
 {
     const QString databaseName = db.databaseName();
     const bool local = !localDatabaseFile(databaseName).isEmpty();
@@ -166,7 +166,7 @@ Outcome backup(TDB &db, const QString &backupFile, QWidget *parent)
         }
         db.close(); // the embedded engine would refuse gbak the open file; the next statement reconnects
     } else {
-        credentials = TDB::serverCredentials();
+        credentials = Database::serverCredentials();
     }
     const GbakResult result = GbakRunner::run({QStringLiteral("-b"), databaseName, partial},
                                               QStringLiteral("Trwa tworzenie kopii zapasowej..."), parent, credentials);
@@ -196,7 +196,7 @@ Outcome backup(TDB &db, const QString &backupFile, QWidget *parent)
 
 QString checkDatabase(const QString &databaseFile)
 {
-    TDB check;
+    Database check;
     check.setDatabaseName(databaseFile);
     try {
         QSet<QString> present;
@@ -225,7 +225,7 @@ QString checkDatabase(const QString &databaseFile)
     return QString();
 }
 
-Outcome restore(TDB &db, const QString &backupFile, QWidget *parent, QString *keptFile)
+Outcome restore(Database &db, const QString &backupFile, QWidget *parent, QString *keptFile)
 {
     const QString databaseFile = localDatabaseFile(db.databaseName());
     if (databaseFile.isEmpty())

@@ -10,7 +10,7 @@
 // while gbak works (a signal), the tool is stopped, and if the program dies outright the
 // system stops it.
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "db/Schema.h"
 #include "db/SqlQuery.h"
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QHash>
 #include <QLocale>
@@ -451,7 +451,7 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
     return result;
 }
 
-std::optional<RowCounts> replaceTables(TDB &db, const QList<ConvertedTable> &tables,
+std::optional<RowCounts> replaceTables(Database &db, const QList<ConvertedTable> &tables,
                                        const std::function<void(const QString &)> &progress)
 {
     auto tell = [&progress](const QString &text) {

@@ -7,7 +7,7 @@
 // column, or a value that is not what its column holds, stops it before anything is
 // written. Only then are the target tables emptied and refilled, in one transaction.
 
-#include "db/DataModul.h"
+#include "db/OlderDatabaseReader.h"
 
 #include <QList>
 #include <QPair>
@@ -18,7 +18,7 @@
 #include <optional>
 #include <stdexcept>
 
-class TDB;
+class Database;
 
 namespace ImportTables {
 
@@ -88,7 +88,7 @@ using RowCounts = QList<QPair<QString, int>>;
 // nothing when the commit failed (the data module has said so and rolled back). Throws
 // DbError when a statement fails; nothing is then changed. progress receives a short
 // Polish text now and then.
-std::optional<RowCounts> replaceTables(TDB &db, const QList<ConvertedTable> &tables,
+std::optional<RowCounts> replaceTables(Database &db, const QList<ConvertedTable> &tables,
                                        const std::function<void(const QString &)> &progress = {});
 
 } // namespace ImportTables

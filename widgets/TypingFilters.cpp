@@ -109,7 +109,7 @@ bool isAsciiDigit(QChar c)
 
 namespace TypingFilters {
 
-void selectAllOnClick(QLineEdit *edit)
+void selectAllWhenClicked(QLineEdit *edit)
 {
     // After the click has placed the cursor, so the selection stays.
     new EventHook(edit, QEvent::MouseButtonRelease, [edit] { QTimer::singleShot(0, edit, &QLineEdit::selectAll); });

@@ -9,7 +9,7 @@ class QString;
 namespace TypingFilters {
 
 // A click selects the edit's whole text, so a typed value replaces it.
-void selectAllOnClick(QLineEdit *edit);
+void selectAllWhenClicked(QLineEdit *edit);
 // Entering the edit (Tab, a click, setFocus) selects its whole text.
 void selectAllOnFocus(QLineEdit *edit);
 

@@ -3,11 +3,11 @@
 
 #include "db/MenuWorkTables.h"
 #include "analysis/DayGrids.h"
-#include "analysis/UAnaliza.h"
+#include "analysis/AnalysisWindow.h"
 #include "app/AnalysisDocuments.h"
 #include "analysis/AnalysisStorage.h"
 #include "analysis/WithoutNormsStorage.h"
-#include "app/Open.h"
+#include "app/OpenDocumentDialog.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -41,9 +41,9 @@ QVariant storedValue(TestDatabase &t, const QString &sql, const QString &number)
 }
 
 // An open window holding the analysis, with its menu in the work tables, as after the user typed it.
-TAnaliza *showInNewWindow(AnalysisDocuments &documents, TestDatabase &t, const AnalysisModel &model)
+AnalysisWindow *showInNewWindow(AnalysisDocuments &documents, TestDatabase &t, const AnalysisModel &model)
 {
-    TAnaliza *window = documents.create(model.kind);
+    AnalysisWindow *window = documents.create(model.kind);
     window->showModel(model);
     window->setNumberEditable(true);
     MenuWorkTables::replace(t.db(), model.menu);
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(!documents.window());
         MenuWorkTables::clear(t.db());
         QVERIFY(t.db().CommitTransaction());
-        TAnaliza *window = documents.load(number, 0);
+        AnalysisWindow *window = documents.load(number, 0);
         QVERIFY(window);
         AnalysisModel opened = window->toModel();
         opened.menu = MenuWorkTables::read(t.db());
@@ -253,11 +253,11 @@ private slots:
 
         // The analysis is opened, changed everywhere, and its save fails at the last product.
         AnalysisDocuments documents(t.db(), nullptr);
-        TAnaliza *window = documents.load(first.number, 0);
+        AnalysisWindow *window = documents.load(first.number, 0);
         QVERIFY(window);
         window->dayGrid(1)->item(0, 1)->setText(QStringLiteral("999"));
         window->findChild<QLineEdit *>(QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
-        window->NormGroups[5][0][0] = TAnaliza::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
+        window->NormGroups[5][0][0] = AnalysisWindow::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
         DayGrids::append(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                      QStringLiteral("I")});
         // A menu edit is committed as it is made.
@@ -362,7 +362,7 @@ private slots:
             QCOMPARE(AnalysisStorage(t.db()).save(sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
-        TAnaliza *window = nullptr;
+        AnalysisWindow *window = nullptr;
         if (scenario == QLatin1String("new")) {
             window = documents.create(2);
         } else {
@@ -403,7 +403,7 @@ private slots:
         const QList<int> full = documentRowCounts(t, QStringLiteral("D2"));
         QVERIFY(!full.contains(0));
 
-        TOpenForm dialog;
+        OpenDocumentDialog dialog;
         QVERIFY(dialog.DeleteDocument(QStringLiteral("D1"), 1));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D1")), QList<int>({0, 0, 0, 0, 0}));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D2")), full);
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(AnalysisStorage(t.db()).save(healthy), AnalysisStorage::SaveResult::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
-        TAnaliza *window = documents.load(sick.number, 0);
+        AnalysisWindow *window = documents.load(sick.number, 0);
         QVERIFY(window && window->toModel().oneCourseDinner);
         QCOMPARE(documents.load(healthy.number, 2), window);
         AnalysisModel opened = window->toModel();

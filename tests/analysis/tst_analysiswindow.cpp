@@ -3,7 +3,7 @@
 
 #include "analysis/DayGrids.h"
 #include "analysis/StrToIntNoSpaces.h"
-#include "analysis/UAnaliza.h"
+#include "analysis/AnalysisWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,7 +95,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(QStringList, tabs);
-        TAnaliza window(kind);
+        AnalysisWindow window(kind);
         QCOMPARE(window.windowTitle(), QStringLiteral("Analiza"));
         QCOMPARE(child<QLabel>(&window, QStringLiteral("Label8"))->text(), title);
         auto *pages = child<QTabWidget>(&window, QStringLiteral("PageControl1"));
@@ -155,7 +155,7 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
         MessageRecorder messages;
-        TAnaliza window(kind);
+        AnalysisWindow window(kind);
         window.show();
         type(&window, QStringLiteral("AnNoEdit"), QStringLiteral("12/2024"));
         type(&window, QStringLiteral("PlaceNameEdit"), QStringLiteral("Żłobek „Miś”"));
@@ -166,7 +166,7 @@ private slots:
             const qsizetype equals = field.indexOf(QLatin1Char('='));
             type(&window, field.left(equals), field.mid(equals + 1));
         }
-        QSignalSpy saveRequested(&window, &TAnaliza::saveRequested);
+        QSignalSpy saveRequested(&window, &AnalysisWindow::saveRequested);
         QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("ZapiszBut")), Qt::LeftButton);
         if (message.isEmpty()) {
             QVERIFY(messages.messages().isEmpty());
@@ -182,7 +182,7 @@ private slots:
     void quickSettingsAndDayAverages()
     {
         MessageRecorder messages;
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         auto *nursery = child<QCheckBox>(&window, QStringLiteral("CheckZlobek"));
         nursery->click();
@@ -219,7 +219,7 @@ private slots:
     void prophylacticPeoplePerDay()
     {
         MessageRecorder messages;
-        TAnaliza window(3);
+        AnalysisWindow window(3);
         window.show();
         type(&window, QStringLiteral("PeopleEdit3"), QStringLiteral("12"));
         QCOMPARE(window.NormGroups[2][0][0].PeopleCount, 12);
@@ -250,7 +250,7 @@ private slots:
 
     void dayGrids()
     {
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         QTableWidget *grid = window.dayGrid(4);
         QCOMPARE(grid->objectName(), QStringLiteral("Prod4"));
         for (int i = 1; i <= 5; ++i)
@@ -271,7 +271,7 @@ private slots:
     // short columns of the day grids show their titles and texts whole.
     void editsAndColumnsSizedToTheirContent()
     {
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.resize(1270, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -306,7 +306,7 @@ private slots:
     {
         QFETCH(int, picked);
         QFETCH(bool, taken);
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         type(&window, QStringLiteral("PlaceNameEdit"), QStringLiteral("wpisane"));
         window.setPlacePicker([picked]() -> std::optional<Place> {
@@ -325,12 +325,12 @@ private slots:
 
     void closeEmptiesTheSlotsAndTellsTheMainWindow()
     {
-        auto *window = new TAnaliza(2);
+        auto *window = new AnalysisWindow(2);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
         window->NormGroups[0][0][0].PeopleCount = 3;
-        QSignalSpy closing(window, &TAnaliza::closing);
-        QPointer<TAnaliza> alive(window);
+        QSignalSpy closing(window, &AnalysisWindow::closing);
+        QPointer<AnalysisWindow> alive(window);
         QTest::mouseClick(child<QPushButton>(window, QStringLiteral("ZamknijBut")), Qt::LeftButton);
         QCOMPARE(closing.count(), 1);
         QVERIFY(!window->isVisible());

@@ -2,9 +2,9 @@
 #include "WidgetDriving.h"
 
 #include "analysis/DayGrids.h"
-#include "analysis/DayProducts.h"
-#include "analysis/KindSelect.h"
-#include "analysis/UAnaliza.h"
+#include "analysis/DayProductsPage.h"
+#include "analysis/ProductPickerDialog.h"
+#include "analysis/AnalysisWindow.h"
 #include "app/AnalysisDocuments.h"
 
 #include <QAction>
@@ -35,7 +35,7 @@ QPushButton *chooseButton(QWidget *window, int day)
     return child<QPushButton>(window, QStringLiteral("WybProd%1").arg(day));
 }
 
-void showPage(TAnaliza &window, const QString &name)
+void showPage(AnalysisWindow &window, const QString &name)
 {
     auto *pages = child<QTabWidget>(&window, QStringLiteral("PageControl1"));
     pages->setCurrentIndex(0);
@@ -46,7 +46,7 @@ void showPage(TAnaliza &window, const QString &name)
 // name, the meal (-1 whole day), the grams.
 void approve(const QString &base, const QString &search, int meal, const QString &grams, bool perPerson = false)
 {
-    TProdKindSelectForm &picker = *ProdKindSelectForm;
+    ProductPickerDialog &picker = *productPickerDialog;
     QVERIFY(picker.isVisible());
     child<QCheckBox>(&picker, base)->click();
     // Typed and, for an empty search, rubbed out again: an emptied search lists the whole base.
@@ -97,11 +97,11 @@ class TestDayGrids : public QObject {
 private slots:
     void init()
     {
-        ProdKindSelectForm = new TProdKindSelectForm;
+        productPickerDialog = new ProductPickerDialog;
     }
     void cleanup()
     {
-        delete ProdKindSelectForm;
+        delete productPickerDialog;
     }
 
     void pickedProductsGoBeforeTheClosingRow()
@@ -109,13 +109,13 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         QTableWidget *grid = window.dayGrid(2);
 
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("100"));
-        ProdKindSelectForm->ZapiszBut->click();
+        productPickerDialog->ZapiszBut->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", ""}));
         QCOMPARE(DayGrids::rows(grid).first(),
                  (DayProductRow{"Chleb żytni", "100", "O", "I"}));
@@ -123,10 +123,10 @@ private slots:
         // Further products follow the ones already there; "Anuluj" adds nothing.
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckWlasna"), QString(), 2, QStringLiteral("20"));
-        ProdKindSelectForm->ZapiszBut->click();
+        productPickerDialog->ZapiszBut->click();
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("20"));
-        ProdKindSelectForm->AnulujBut->click();
+        productPickerDialog->AnulujBut->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", "Kisiel domowy", ""}));
         QCOMPARE(window.dayGrid(1)->rowCount(), 1);
         QVERIFY(messages.messages().isEmpty());
@@ -134,7 +134,7 @@ private slots:
 
     void removeNeverTakesTheClosingRow()
     {
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         QTableWidget *grid = window.dayGrid(5);
         auto *remove = child<QMenu>(&window, QStringLiteral("PopupMenu1"))->findChild<QAction *>(QStringLiteral("Usu1"));
@@ -168,7 +168,7 @@ private slots:
 
     void onlyGramsCanBeTyped()
     {
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         QTableWidget *grid = window.dayGrid(1);
         DayGrids::append(grid, product(QStringLiteral("Masło")));
@@ -193,7 +193,7 @@ private slots:
     void buttonsFollowThePeopleOfEachDay()
     {
         MessageRecorder messages;
-        TAnaliza healthy(1);
+        AnalysisWindow healthy(1);
         healthy.show();
         healthy.NormGroups[1][2][0].PeopleCount = 40;
         healthy.UpdateDayAverages();
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY(chooseButton(&healthy, 1)->isEnabled());
 
-        TAnaliza prophylactic(3);
+        AnalysisWindow prophylactic(3);
         prophylactic.show();
         showPage(prophylactic, QStringLiteral("OsobyProf"));
         QTest::keyClicks(child<QLineEdit>(&prophylactic, QStringLiteral("PeopleEdit4")), QStringLiteral("2"));
@@ -242,7 +242,7 @@ private slots:
         QFETCH(int, kind);
         TestDatabase t;
         fillCatalogues(t);
-        TAnaliza window(kind);
+        AnalysisWindow window(kind);
         window.show();
         if (kind == 3) {
             showPage(window, QStringLiteral("OsobyProf"));
@@ -257,9 +257,9 @@ private slots:
         showPage(window, QStringLiteral("Produkty"));
         QVERIFY(chooseButton(&window, 3)->isEnabled());
         QTest::mouseClick(chooseButton(&window, 3), Qt::LeftButton);
-        QCOMPARE(ProdKindSelectForm->PersonsFactor.value_or(-1.0f), 25.0f);
+        QCOMPARE(productPickerDialog->PersonsFactor.value_or(-1.0f), 25.0f);
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("12"), true);
-        ProdKindSelectForm->ZapiszBut->click();
+        productPickerDialog->ZapiszBut->click();
         QCOMPARE(DayGrids::rows(window.dayGrid(3)),
                  QList<DayProductRow>{(DayProductRow{"Masło", "300,000", "K", "I"})});
     }
@@ -270,7 +270,7 @@ private slots:
         fillCatalogues(t);
         MessageRecorder messages;
         AnalysisDocuments documents(t.db(), nullptr);
-        TAnaliza *window = documents.create(1);
+        AnalysisWindow *window = documents.create(1);
         const std::pair<QString, QString> header[] = {
             {"AnNoEdit", "7/2024"}, {"PlaceNameEdit", "Przedszkole nr 3"}, {"AddressEdit", "ul. Leśna 4"},
             {"ZipCodeEdit", "30-001"}, {"CityEdit", "Kraków"}};
@@ -282,11 +282,11 @@ private slots:
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("mleko"), 0, QStringLiteral("200,5"));
         approve(QStringLiteral("CheckWlasna"), QStringLiteral("kisiel"), 3, QStringLiteral("150"));
         approve(QStringLiteral("CheckPotrawy"), QStringLiteral("zupa"), 2, QStringLiteral("250"));
-        ProdKindSelectForm->ZapiszBut->click();
+        productPickerDialog->ZapiszBut->click();
         QTest::mouseClick(chooseButton(window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckPotrawy"), QStringLiteral("zupa"), 2, QStringLiteral("300"));
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("10"));
-        ProdKindSelectForm->ZapiszBut->click();
+        productPickerDialog->ZapiszBut->click();
 
         const QList<DayProductRow> day1{{"Chleb żytni", "80", "S1", "I"},
                                         {"Mleko 2% tłuszczu", "200,5", "S1", "I"},
@@ -305,7 +305,7 @@ private slots:
 
         documents.close();
         QTRY_VERIFY(!documents.window());
-        TAnaliza *reopened = documents.load(QStringLiteral("7/2024"), 1);
+        AnalysisWindow *reopened = documents.load(QStringLiteral("7/2024"), 1);
         QVERIFY(reopened && reopened != window);
         QCOMPARE(DayGrids::rows(reopened->dayGrid(1)), day1);
         QCOMPARE(DayGrids::rows(reopened->dayGrid(2)), day2);
@@ -315,8 +315,8 @@ private slots:
 
         // The reopened analysis locks the picker on meals.
         QTest::mouseClick(chooseButton(reopened, 3), Qt::LeftButton);
-        QVERIFY(!ProdKindSelectForm->RadioCal->isEnabled());
-        ProdKindSelectForm->AnulujBut->click();
+        QVERIFY(!productPickerDialog->RadioCal->isEnabled());
+        productPickerDialog->AnulujBut->click();
         documents.close();
     }
 };

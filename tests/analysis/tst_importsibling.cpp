@@ -2,10 +2,10 @@
 #include "WidgetDriving.h"
 
 #include "analysis/DayGrids.h"
-#include "analysis/DayProducts.h"
+#include "analysis/DayProductsPage.h"
 #include "analysis/SiblingImport.h"
-#include "analysis/UAnaliza.h"
-#include "analysis/UImportBarolka.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/SiblingImportDialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -47,7 +47,7 @@ void addSiblingRow(TestDatabase &t, const QString &number, const QString &produc
         .exec();
 }
 
-QAction *importItem(TAnaliza &window)
+QAction *importItem(AnalysisWindow &window)
 {
     return window.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->findChild<QAction *>(QStringLiteral("ImportzBarolka1"));
 }
@@ -59,7 +59,7 @@ void openPopup(QTableWidget *grid)
 
 QStringList numbersListed()
 {
-    return columnTexts(ImportBarolka->DBGrid1, 0);
+    return columnTexts(siblingImportDialog->DBGrid1, 0);
 }
 
 } // namespace
@@ -69,11 +69,11 @@ class TestImportSibling : public QObject {
 private slots:
     void init()
     {
-        ImportBarolka = new TImportBarolka;
+        siblingImportDialog = new SiblingImportDialog;
     }
     void cleanup()
     {
-        delete ImportBarolka;
+        delete siblingImportDialog;
     }
 
     void importWithOneBadRow()
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(t.db().CommitTransaction());
 
         MessageRecorder messages;
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         QTableWidget *grid = window.dayGrid(3);
         const DayProductRow existing{"Chleb", "80", "S1", "I"};
@@ -103,16 +103,16 @@ private slots:
         // "Zamknij" leaves the grid as it was.
         openPopup(grid);
         importItem(window)->trigger();
-        QVERIFY(ImportBarolka->isVisible());
+        QVERIFY(siblingImportDialog->isVisible());
         QCOMPARE(numbersListed(), (QStringList{"A1", number}));
-        ImportBarolka->ZamknijBut->click();
+        siblingImportDialog->ZamknijBut->click();
         QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing});
 
         // The chosen number's good rows follow the rows already there; the bad one is reported.
         openPopup(grid);
         importItem(window)->trigger();
-        ImportBarolka->DBGrid1->selectRow(1);
-        ImportBarolka->ZatwierdzBut->click();
+        siblingImportDialog->DBGrid1->selectRow(1);
+        siblingImportDialog->ZatwierdzBut->click();
         const QList<DayProductRow> imported{{"Masło", "25", "S1", "I"},
                                             {"Kisiel domowy", "150,5", "P", "W"},
                                             {"Zupa pomidorowa", "250", "C", "P"}};
@@ -128,11 +128,11 @@ private slots:
         // The same number again appends its rows again; the double click confirms like "Otwórz".
         openPopup(grid);
         importItem(window)->trigger();
-        QTableWidget *list = ImportBarolka->DBGrid1;
+        QTableWidget *list = siblingImportDialog->DBGrid1;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
-        ImportBarolka->DBGrid1DblClick();
+        siblingImportDialog->onNumberDoubleClicked();
         QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing} + imported + imported);
-        QVERIFY(!ImportBarolka->isVisible());
+        QVERIFY(!siblingImportDialog->isVisible());
         QVERIFY(window.dayGrid(1)->rowCount() == 1);
     }
 
@@ -210,7 +210,7 @@ private slots:
         t.exec(QStringLiteral("DROP TABLE ANPRODIMP"));
         QVERIFY(t.db().CommitTransaction());
         MessageRecorder messages;
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         window.ImportedAnNo = QStringLiteral("stary");
         openPopup(window.dayGrid(1));
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), SiblingImport::missingTableMessage());
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
-        QVERIFY(!ImportBarolka->isVisible());
+        QVERIFY(!siblingImportDialog->isVisible());
         QVERIFY(window.ImportedAnNo.isEmpty());
         QCOMPARE(window.dayGrid(1)->rowCount(), 1);
     }

@@ -7,13 +7,13 @@
 #include "WidgetDriving.h"
 
 #include "analysis/AnalysisMenuPage.h"
-#include "analysis/UAddPozMenu.h"
-#include "analysis/UAnaliza.h"
-#include "analysis/UZakresSimple.h"
-#include "analysis/UZakresSimpleProf.h"
+#include "analysis/MenuPositionDialog.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/MealRangeDialog.h"
+#include "analysis/ProphylacticRangeDialog.h"
 #include "analysis/AnalysisStorage.h"
 #include "app/MainDocumentHost.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 
 #include <QAction>
@@ -27,8 +27,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include "results/SimpleAn.h"
-#include "results/DetailAn.h"
+#include "results/SimpleAnalysisResultsWindow.h"
+#include "results/AnalysisShareResultsWindow.h"
 
 #include <QTest>
 
@@ -59,28 +59,28 @@ private:
     TestDatabase &t() { return m_program->database(); }
     MessageRecorder &messages() { return m_program->messages(); }
 
-    static void showMenuPage(TAnaliza *window, int day)
+    static void showMenuPage(AnalysisWindow *window, int day)
     {
         auto *pages = child<QTabWidget>(window, QStringLiteral("PageControl1"));
         pages->setCurrentWidget(child<QWidget>(window, QStringLiteral("TabSheet11")));
         child<QTabWidget>(window, QStringLiteral("Jadl"))->setCurrentIndex(day - 1);
     }
 
-    static QTableWidget *dayGrid(TAnaliza *window, int day)
+    static QTableWidget *dayGrid(AnalysisWindow *window, int day)
     {
         return child<QTableWidget>(window, QStringLiteral("DBGrid%1").arg(day));
     }
 
     // "Dodaj" on the day with the dialog filled as the user fills it; a meal of -1 is left unchosen.
-    void addPosition(TAnaliza *window, int day, int meal, const QString &position, const QString &amount)
+    void addPosition(AnalysisWindow *window, int day, int meal, const QString &position, const QString &amount)
     {
         bool opened = false;
-        whenOpened(AddPozMenu, &opened, [=] {
+        whenOpened(menuPositionDialog, &opened, [=] {
             if (meal >= 0)
-                child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->setCurrentIndex(meal);
-            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), position);
-            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdIlosc")), amount);
-            click(AddPozMenu, QStringLiteral("ZapiszBut"));
+                child<QComboBox>(menuPositionDialog, QStringLiteral("Posilek"))->setCurrentIndex(meal);
+            typeOrInsert(child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja")), position);
+            typeOrInsert(child<QLineEdit>(menuPositionDialog, QStringLiteral("EdIlosc")), amount);
+            click(menuPositionDialog, QStringLiteral("ZapiszBut"));
         });
         click(window, QStringLiteral("Jadl%1But").arg(day));
         QVERIFY(opened);
@@ -108,7 +108,7 @@ private slots:
     {
         m_program = std::make_unique<RunningProgram>(m_dir.path());
         Main->show();
-        QVERIFY(AddPozMenu && ZakresSimple && ZakresSimpleProf);
+        QVERIFY(menuPositionDialog && mealRangeDialog && prophylacticRangeDialog);
     }
 
     void cleanup()
@@ -119,7 +119,7 @@ private slots:
     void positionsListedByMealAndStoredOnlyWithAMeal()
     {
         Main->Dlaos1->trigger();
-        TAnaliza *window = Main->OpenAnaliza;
+        AnalysisWindow *window = Main->OpenAnalysisWindow;
         QVERIFY(window);
         showMenuPage(window, 1);
 
@@ -129,12 +129,12 @@ private slots:
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 1);
         // The meal may also be typed; the texts are stored as typed.
         bool opened = false;
-        whenOpened(AddPozMenu, &opened, [] {
-            QTest::keyClicks(child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->lineEdit(),
+        whenOpened(menuPositionDialog, &opened, [] {
+            QTest::keyClicks(child<QComboBox>(menuPositionDialog, QStringLiteral("Posilek"))->lineEdit(),
                              QStringLiteral("obiad"));
-            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), QStringLiteral(" Zupa "));
-            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdIlosc")), QStringLiteral("250 ml"));
-            click(AddPozMenu, QStringLiteral("ZapiszBut"));
+            typeOrInsert(child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja")), QStringLiteral(" Zupa "));
+            typeOrInsert(child<QLineEdit>(menuPositionDialog, QStringLiteral("EdIlosc")), QStringLiteral("250 ml"));
+            click(menuPositionDialog, QStringLiteral("ZapiszBut"));
         });
         click(window, QStringLiteral("Jadl1But"));
         QVERIFY(opened);
@@ -147,12 +147,12 @@ private slots:
 
         // Without a meal the dialog refuses and stays open with what was typed.
         bool stayedOpen = false;
-        whenOpened(AddPozMenu, &opened, [&stayedOpen] {
-            typeOrInsert(child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja")), QStringLiteral("Bez posiłku"));
-            click(AddPozMenu, QStringLiteral("ZapiszBut"));
-            stayedOpen = AddPozMenu->isVisible()
-                         && child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja"))->text() == QStringLiteral("Bez posiłku");
-            click(AddPozMenu, QStringLiteral("ZamknijBut"));
+        whenOpened(menuPositionDialog, &opened, [&stayedOpen] {
+            typeOrInsert(child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja")), QStringLiteral("Bez posiłku"));
+            click(menuPositionDialog, QStringLiteral("ZapiszBut"));
+            stayedOpen = menuPositionDialog->isVisible()
+                         && child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja"))->text() == QStringLiteral("Bez posiłku");
+            click(menuPositionDialog, QStringLiteral("ZamknijBut"));
         });
         click(window, QStringLiteral("Jadl1But"));
         QVERIFY(opened);
@@ -165,11 +165,11 @@ private slots:
         const int key = t().scalar(QStringLiteral("SELECT ID_JADL1 FROM JADL1 WHERE POSILEK = 2")).toInt();
         dayGrid(window, 1)->selectRow(0);
         QString shownMeal, shownPosition;
-        whenOpened(AddPozMenu, &opened, [&] {
-            shownMeal = child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->currentText();
-            shownPosition = child<QLineEdit>(AddPozMenu, QStringLiteral("EdPozycja"))->text();
-            child<QComboBox>(AddPozMenu, QStringLiteral("Posilek"))->setCurrentIndex(1);
-            click(AddPozMenu, QStringLiteral("ZapiszBut"));
+        whenOpened(menuPositionDialog, &opened, [&] {
+            shownMeal = child<QComboBox>(menuPositionDialog, QStringLiteral("Posilek"))->currentText();
+            shownPosition = child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja"))->text();
+            child<QComboBox>(menuPositionDialog, QStringLiteral("Posilek"))->setCurrentIndex(1);
+            click(menuPositionDialog, QStringLiteral("ZapiszBut"));
         });
         click(window, QStringLiteral("PJadl1"));
         QVERIFY(opened);
@@ -191,7 +191,7 @@ private slots:
     void menuDateIsTheStartDatePlusTheDaysBefore()
     {
         Main->Dlaos1->trigger();
-        TAnaliza *window = Main->OpenAnaliza;
+        AnalysisWindow *window = Main->OpenAnalysisWindow;
         auto *from = child<QDateEdit>(window, QStringLiteral("FromEdit"));
         auto *menuDate = child<QDateEdit>(window, QStringLiteral("DataJadl"));
         auto *days = child<QTabWidget>(window, QStringLiteral("Jadl"));
@@ -228,7 +228,7 @@ private slots:
     void dayPagesFollowThePeopleFields()
     {
         Main->Posi1->trigger();
-        TAnaliza *window = Main->OpenAnaliza;
+        AnalysisWindow *window = Main->OpenAnalysisWindow;
         QVERIFY(window);
         child<QLineEdit>(window, QStringLiteral("PeopleEdit3"))->clear();
         child<QLineEdit>(window, QStringLiteral("PeopleEdit5"))->setText(QStringLiteral("12"));
@@ -241,7 +241,7 @@ private slots:
     void drukujPrintsTheDayShownWithTheDateShown()
     {
         Main->Dlaos1->trigger();
-        TAnaliza *window = Main->OpenAnaliza;
+        AnalysisWindow *window = Main->OpenAnalysisWindow;
         // A position of an older program without a meal is neither listed nor printed.
         for (const char *values : {"(3, 'Budyń', '1 kubek')", "(2, 'Pierogi', '10 szt.')", "(-1, 'Sierota', '')",
                                    "(2, 'Kompot', '200 ml')"})
@@ -267,7 +267,7 @@ private slots:
     {
         storeSample(1, QStringLiteral("M/1"));
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("M/1")));
-        TAnaliza *window = Main->OpenAnaliza;
+        AnalysisWindow *window = Main->OpenAnalysisWindow;
         showMenuPage(window, 4);
         QCOMPARE(rowsOf(dayGrid(window, 4)), QStringList{QStringLiteral("kolacja|Kanapka z serem|2 szt.")});
         // Opening shows day 1 with the start date.
@@ -280,11 +280,11 @@ private slots:
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = 'M/1'")).toInt(), 4);
         click(window, QStringLiteral("ZamknijBut"));
-        QVERIFY(!Main->OpenAnaliza);
+        QVERIFY(!Main->OpenAnalysisWindow);
 
         // A new analysis does not inherit the menu left in the work tables.
         Main->Dlaos1->trigger();
-        window = Main->OpenAnaliza;
+        window = Main->OpenAnalysisWindow;
         for (int day : {1, 4}) {
             showMenuPage(window, day);
             QCOMPARE(dayGrid(window, day)->rowCount(), 0);
@@ -292,7 +292,7 @@ private slots:
         click(window, QStringLiteral("ZamknijBut"));
 
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("M/1")));
-        window = Main->OpenAnaliza;
+        window = Main->OpenAnalysisWindow;
         showMenuPage(window, 4);
         QCOMPARE(rowsOf(dayGrid(window, 4)), (QStringList{QStringLiteral("II śniadanie|Jogurt|1 kubek"),
                                                           QStringLiteral("kolacja|Kanapka z serem|2 szt.")}));
@@ -324,8 +324,8 @@ private slots:
 
         storeSample(kind, QStringLiteral("R/1"));
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("R/1")));
-        QDialog *chooser = tab < 0 ? static_cast<QDialog *>(ZakresSimpleProf) : static_cast<QDialog *>(ZakresSimple);
-        QDialog *other = tab < 0 ? static_cast<QDialog *>(ZakresSimple) : static_cast<QDialog *>(ZakresSimpleProf);
+        QDialog *chooser = tab < 0 ? static_cast<QDialog *>(prophylacticRangeDialog) : static_cast<QDialog *>(mealRangeDialog);
+        QDialog *other = tab < 0 ? static_cast<QDialog *>(mealRangeDialog) : static_cast<QDialog *>(prophylacticRangeDialog);
         QSignalSpy confirmed(chooser, SIGNAL(rangeConfirmed(int)));
         QSignalSpy otherConfirmed(other, SIGNAL(rangeConfirmed(int)));
 
@@ -335,9 +335,9 @@ private slots:
         ProductShareRequest shownShares;
         whenOpened(chooser, &opened, [&] {
             if (reportKind == 1)
-                whenOpened(SimpleAnForm, &resultShown, [&] { shownRequest = SimpleAnForm->request(); });
+                whenOpened(simpleAnalysisResultsWindow, &resultShown, [&] { shownRequest = simpleAnalysisResultsWindow->request(); });
             else
-                whenOpened(AnSzczForm, &resultShown, [&] { shownShares = AnSzczForm->request(); });
+                whenOpened(analysisShareResultsWindow, &resultShown, [&] { shownShares = analysisShareResultsWindow->request(); });
             if (tab >= 0)
                 child<QTabWidget>(chooser, QStringLiteral("PageControl1"))->setCurrentIndex(tab);
             if (!item.isEmpty()) {

@@ -4,15 +4,15 @@
 #include "WidgetDriving.h"
 
 #include "analysis/NormChoice.h"
-#include "analysis/NormsSelect.h"
-#include "analysis/UAnaliza.h"
-#include "analysis/UNormaDane.h"
-#include "analysis/UPosilki.h"
+#include "analysis/NormPickerDialog.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/MealNormRowDialog.h"
+#include "analysis/MealNormsDialog.h"
 #include "app/MainDocumentHost.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "widgets/ModalRunner.h"
-#include "components/NormDetail.h"
+#include "components/ComponentViewerDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,7 +36,7 @@ using namespace AnalysisFixtures;
 QStringList listedGroups()
 {
     QStringList groups;
-    for (const PickedNorm &norm : NormsSelectForm->norms())
+    for (const PickedNorm &norm : normPickerDialog->norms())
         groups << norm.rodzaj.trimmed();
     return groups;
 }
@@ -120,34 +120,34 @@ private slots:
         };
 
         // Every opening starts on the own norms.
-        NormsSelectForm->chooseNorm(kind, remember);
-        QVERIFY(NormsSelectForm->isVisible());
-        QCOMPARE(NormsSelectForm->windowTitle(), QStringLiteral("Wybór normy"));
-        QVERIFY(NormsSelectForm->CheckWlasna->isChecked() && !NormsSelectForm->CheckIZZ->isChecked());
-        QCOMPARE(NormsSelectForm->NormTable, ownTable);
+        normPickerDialog->chooseNorm(kind, remember);
+        QVERIFY(normPickerDialog->isVisible());
+        QCOMPARE(normPickerDialog->windowTitle(), QStringLiteral("Wybór normy"));
+        QVERIFY(normPickerDialog->CheckWlasna->isChecked() && !normPickerDialog->CheckIZZ->isChecked());
+        QCOMPARE(normPickerDialog->NormTable, ownTable);
         QCOMPARE(listedGroups(), ownGroups);
 
-        NormsSelectForm->CheckIZZ->click();
-        QVERIFY(!NormsSelectForm->CheckWlasna->isChecked());
-        QCOMPARE(NormsSelectForm->NormTable, instituteTable);
+        normPickerDialog->CheckIZZ->click();
+        QVERIFY(!normPickerDialog->CheckWlasna->isChecked());
+        QCOMPARE(normPickerDialog->NormTable, instituteTable);
         QCOMPARE(listedGroups(), instituteGroups);
         // A click on the ticked box keeps it ticked: a norm always comes with its base.
-        NormsSelectForm->CheckIZZ->click();
-        QVERIFY(NormsSelectForm->CheckIZZ->isChecked());
+        normPickerDialog->CheckIZZ->click();
+        QVERIFY(normPickerDialog->CheckIZZ->isChecked());
         QCOMPARE(listedGroups(), instituteGroups);
 
-        NormsSelectForm->ZatwierdzBut->click();
-        QVERIFY(!NormsSelectForm->isVisible());
+        normPickerDialog->ZatwierdzBut->click();
+        QVERIFY(!normPickerDialog->isVisible());
         QCOMPARE(closings, 1);
         QVERIFY(chosen);
         QCOMPARE(chosen->rodzaj.trimmed(), instituteGroups.first());
         QCOMPARE(chosen->baza, QStringLiteral("I"));
 
         // Closed on the institute's norms, opened again on the own ones; "Zamknij" chooses nothing.
-        NormsSelectForm->chooseNorm(kind, remember);
-        QVERIFY(NormsSelectForm->CheckWlasna->isChecked());
-        QCOMPARE(NormsSelectForm->NormTable, ownTable);
-        NormsSelectForm->AnulujBut->click();
+        normPickerDialog->chooseNorm(kind, remember);
+        QVERIFY(normPickerDialog->CheckWlasna->isChecked());
+        QCOMPARE(normPickerDialog->NormTable, ownTable);
+        normPickerDialog->AnulujBut->click();
         QCOMPARE(closings, 2);
         QVERIFY(!chosen);
     }
@@ -156,10 +156,10 @@ private slots:
     {
         insertNorms(t().db());
         std::optional<PickedNorm> chosen;
-        NormsSelectForm->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) { chosen = norm; });
+        normPickerDialog->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) { chosen = norm; });
         // Titles and texts are shown whole.
-        QCOMPARE(cutColumns(NormsSelectForm->normsGrid), QStringList());
-        NormsSelectForm->normsGrid->selectRow(1);
+        QCOMPARE(cutColumns(normPickerDialog->normsGrid), QStringList());
+        normPickerDialog->normsGrid->selectRow(1);
 
         // "Podgląd" shows the norm under the cursor, read from the listed table; the picker stays open.
         QString viewerTitle;
@@ -169,16 +169,16 @@ private slots:
             viewerGroup = dialog.findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->title();
             return int(QDialog::Rejected);
         });
-        NormsSelectForm->PodgladBut->click();
+        normPickerDialog->PodgladBut->click();
         QCOMPARE(viewerTitle, QStringLiteral("Szczegóły normy"));
         QVERIFY2(viewerGroup.contains(QStringLiteral("Sportowcy")), qPrintable(viewerGroup));
-        QVERIFY(NormsSelectForm->isVisible());
+        QVERIFY(normPickerDialog->isVisible());
 
-        const QModelIndex row = NormsSelectForm->normsGrid->model()->index(1, 0);
-        const QPoint centre = NormsSelectForm->normsGrid->visualRect(row).center();
-        QTest::mouseClick(NormsSelectForm->normsGrid->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(NormsSelectForm->normsGrid->viewport(), Qt::LeftButton, {}, centre);
-        QVERIFY(!NormsSelectForm->isVisible());
+        const QModelIndex row = normPickerDialog->normsGrid->model()->index(1, 0);
+        const QPoint centre = normPickerDialog->normsGrid->visualRect(row).center();
+        QTest::mouseClick(normPickerDialog->normsGrid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(normPickerDialog->normsGrid->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(!normPickerDialog->isVisible());
         QVERIFY(chosen);
         QCOMPARE(*chosen, (PickedNorm{kHealthyOwnOnlyNorm, "Sportowcy", "19-30 lat", "70", "180", "bardzo duża", "3200",
                                       "W"}));
@@ -189,23 +189,23 @@ private slots:
         t().exec(QStringLiteral("INSERT INTO NORMSZB (IDENT, RODZAJ) VALUES (1, 'Tylko IŻŻ')"));
         bool closed = false;
         std::optional<PickedNorm> chosen;
-        NormsSelectForm->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) {
+        normPickerDialog->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) {
             closed = true;
             chosen = norm;
         });
-        QVERIFY(NormsSelectForm->norms().isEmpty());
-        QVERIFY(!NormsSelectForm->ZatwierdzBut->isEnabled());
-        QVERIFY(!NormsSelectForm->PodgladBut->isEnabled());
-        NormsSelectForm->normsGridDblClick();
-        NormsSelectForm->ZatwierdzButClick();
-        QVERIFY(NormsSelectForm->isVisible());
+        QVERIFY(normPickerDialog->norms().isEmpty());
+        QVERIFY(!normPickerDialog->ZatwierdzBut->isEnabled());
+        QVERIFY(!normPickerDialog->PodgladBut->isEnabled());
+        normPickerDialog->onNormDoubleClicked();
+        normPickerDialog->onConfirmClicked();
+        QVERIFY(normPickerDialog->isVisible());
         QVERIFY(!closed);
 
-        NormsSelectForm->CheckIZZ->click();
-        QVERIFY(NormsSelectForm->ZatwierdzBut->isEnabled());
-        NormsSelectForm->CheckWlasna->click();
-        QVERIFY(!NormsSelectForm->ZatwierdzBut->isEnabled());
-        NormsSelectForm->AnulujBut->click();
+        normPickerDialog->CheckIZZ->click();
+        QVERIFY(normPickerDialog->ZatwierdzBut->isEnabled());
+        normPickerDialog->CheckWlasna->click();
+        QVERIFY(!normPickerDialog->ZatwierdzBut->isEnabled());
+        normPickerDialog->AnulujBut->click();
         QVERIFY(closed && !chosen);
         QVERIFY(messages().messages().isEmpty());
     }
@@ -214,7 +214,7 @@ private slots:
     {
         insertNorms(t().db());
         Main->Dlaos1->trigger();
-        TAnaliza *window = Main->OpenAnaliza;
+        AnalysisWindow *window = Main->OpenAnalysisWindow;
         QVERIFY(window);
         const QList<std::pair<const char *, QString>> typed{
             {"AnNoEdit", QStringLiteral("3/2025")}, {"PlaceNameEdit", QStringLiteral("Szkoła")},
@@ -237,24 +237,24 @@ private slots:
         // Each of two days: 20 people with an own norm at every meal, through "Cały dzień".
         for (int day = 1; day <= 2; ++day) {
             window->findChild<QPushButton *>(QStringLiteral("BDzien%1").arg(day))->click();
-            QVERIFY(Posilki->isVisible());
-            Posilki->WholeDayButtons[0]->click();
-            QVERIFY(NormaDane->isVisible());
-            QTest::keyClicks(NormaDane->PeopleK, QStringLiteral("20"));
-            NormaDane->WybNorm->click();
-            QVERIFY(NormsSelectForm->isVisible());
-            QVERIFY(NormsSelectForm->CheckWlasna->isChecked());
-            NormsSelectForm->normsGrid->selectRow(1);
-            NormsSelectForm->ZatwierdzBut->click();
-            QCOMPARE(NormaDane->Norm->text(), sportsLabel());
-            QCOMPARE(NormaDane->BazaEd->text(), QStringLiteral("W"));
-            QCOMPARE(NormsSelectForm->SelectedNormId, kHealthyOwnOnlyNorm);
-            NormaDane->ZatwierdzBut->click();
-            QVERIFY(!NormaDane->isVisible());
+            QVERIFY(mealNormsDialog->isVisible());
+            mealNormsDialog->WholeDayButtons[0]->click();
+            QVERIFY(mealNormRowDialog->isVisible());
+            QTest::keyClicks(mealNormRowDialog->PeopleK, QStringLiteral("20"));
+            mealNormRowDialog->WybNorm->click();
+            QVERIFY(normPickerDialog->isVisible());
+            QVERIFY(normPickerDialog->CheckWlasna->isChecked());
+            normPickerDialog->normsGrid->selectRow(1);
+            normPickerDialog->ZatwierdzBut->click();
+            QCOMPARE(mealNormRowDialog->Norm->text(), sportsLabel());
+            QCOMPARE(mealNormRowDialog->BazaEd->text(), QStringLiteral("W"));
+            QCOMPARE(normPickerDialog->SelectedNormId, kHealthyOwnOnlyNorm);
+            mealNormRowDialog->ZatwierdzBut->click();
+            QVERIFY(!mealNormRowDialog->isVisible());
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
-                QCOMPARE(Posilki->TotalEdits[meal]->text(), QStringLiteral("20"));
-            Posilki->ZatwierdzBut->click();
-            QVERIFY(!Posilki->isVisible());
+                QCOMPARE(mealNormsDialog->TotalEdits[meal]->text(), QStringLiteral("20"));
+            mealNormsDialog->ZatwierdzBut->click();
+            QVERIFY(!mealNormsDialog->isVisible());
             QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob%1").arg(day))->text(), QStringLiteral("20,00"));
         }
         const AnalysisModel::NormGroup picked{kHealthyOwnOnlyNorm, 0, 20, sportsLabel(), QStringLiteral("W")};
@@ -271,9 +271,9 @@ private slots:
 
         // Reopened: the same people per day, shares and labels.
         window->findChild<QPushButton *>(QStringLiteral("ZamknijBut"))->click();
-        QVERIFY(!Main->OpenAnaliza);
+        QVERIFY(!Main->OpenAnalysisWindow);
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("3/2025")));
-        window = Main->OpenAnaliza;
+        window = Main->OpenAnalysisWindow;
         QVERIFY(window);
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob%1").arg(day))->text(),
@@ -283,9 +283,9 @@ private slots:
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
                 QCOMPARE(window->NormGroups[day][meal][0], picked);
         window->findChild<QPushButton *>(QStringLiteral("BDzien2"))->click();
-        QCOMPARE(Posilki->Grids[3]->item(0, 1)->text(), sportsLabel());
-        QCOMPARE(Posilki->Grids[3]->item(0, 2)->text(), QStringLiteral("W"));
-        Posilki->AnulujBut->click();
+        QCOMPARE(mealNormsDialog->Grids[3]->item(0, 1)->text(), sportsLabel());
+        QCOMPARE(mealNormsDialog->Grids[3]->item(0, 2)->text(), QStringLiteral("W"));
+        mealNormsDialog->AnulujBut->click();
         QVERIFY(messages().messages().isEmpty());
     }
 };

@@ -2,9 +2,9 @@
 #include "WidgetDriving.h"
 
 #include "analysis/PeopleShares.h"
-#include "analysis/UAnaliza.h"
-#include "analysis/UNormaDane.h"
-#include "analysis/UPosilki.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/MealNormRowDialog.h"
+#include "analysis/MealNormsDialog.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -39,7 +39,7 @@ AnalysisModel::NormGroup group(int people, int normId = 5, const QString &label 
 
 QString cell(int meal, int row, int column)
 {
-    const QTableWidgetItem *item = Posilki->Grids[meal]->item(row, column);
+    const QTableWidgetItem *item = mealNormsDialog->Grids[meal]->item(row, column);
     return item ? item->text() : QString();
 }
 
@@ -50,14 +50,14 @@ class TestPeople : public QObject {
 private slots:
     void init()
     {
-        Posilki = new TPosilki;
-        NormaDane = new TNormaDane;
+        mealNormsDialog = new MealNormsDialog;
+        mealNormRowDialog = new MealNormRowDialog;
     }
 
     void cleanup()
     {
-        delete NormaDane;
-        delete Posilki;
+        delete mealNormRowDialog;
+        delete mealNormsDialog;
     }
 
     void shareSum_data()
@@ -86,7 +86,7 @@ private slots:
 
         // The "Osoby" page of the prophylactic meal shows the people only when the sum is right.
         MessageRecorder messages;
-        TAnaliza window(3);
+        AnalysisWindow window(3);
         window.show();
         static const char *names[] = {"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
@@ -116,7 +116,7 @@ private slots:
         QFETCH(bool, oneCourseDinner);
         QFETCH(QString, average);
         MessageRecorder messages;
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         if (oneCourseDinner)
             child<QAbstractButton>(&window, QStringLiteral("CheckOb"))->click();
@@ -127,10 +127,10 @@ private slots:
         window.NormGroups[0][2][0] = group(1); // day 1 filled, so day 2 may open
 
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
-        QVERIFY(Posilki->isVisible());
-        QCOMPARE(Posilki->DayIndex, 1);
-        Posilki->ZatwierdzBut->click();
-        QVERIFY(!Posilki->isVisible());
+        QVERIFY(mealNormsDialog->isVisible());
+        QCOMPARE(mealNormsDialog->DayIndex, 1);
+        mealNormsDialog->ZatwierdzBut->click();
+        QVERIFY(!mealNormsDialog->isVisible());
         QCOMPARE(caption(&window, QStringLiteral("LOsob2")), average);
         if (!oneCourseDinner) // only the day shown is computed
             QCOMPARE(caption(&window, QStringLiteral("LOsob1")), QStringLiteral("0"));
@@ -157,12 +157,12 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, message);
         MessageRecorder messages;
-        TAnaliza window(2);
+        AnalysisWindow window(2);
         window.show();
         for (qsizetype i = 0; i + 2 < filled.size(); i += 3)
             window.NormGroups[filled[i]][filled[i + 1]][filled[i + 2]] = group(4);
         child<QPushButton>(&window, QStringLiteral("BDzien%1").arg(button))->click();
-        QCOMPARE(Posilki->isVisible(), message.isEmpty());
+        QCOMPARE(mealNormsDialog->isVisible(), message.isEmpty());
         QCOMPARE(messages.lastText(), message);
         if (!message.isEmpty())
             QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
@@ -177,47 +177,47 @@ private slots:
         groups[0][3][0] = AnalysisModel::NormGroup{9, 0, -2, QStringLiteral("ujemna"), QStringLiteral("W")};
         NormGroupArray confirmed{};
         bool closed = false;
-        Posilki->showDay(groups, 0, 1, [&](const NormGroupArray *result) {
+        mealNormsDialog->showDay(groups, 0, 1, [&](const NormGroupArray *result) {
             closed = true;
             if (result)
                 confirmed = *result;
         });
-        QCOMPARE(Posilki->windowTitle(), QStringLiteral("Posiłki"));
-        QCOMPARE(Posilki->Grids[2]->horizontalHeaderItem(0)->text(), QStringLiteral("Liczba osób"));
+        QCOMPARE(mealNormsDialog->windowTitle(), QStringLiteral("Posiłki"));
+        QCOMPARE(mealNormsDialog->Grids[2]->horizontalHeaderItem(0)->text(), QStringLiteral("Liczba osób"));
         // Filled rows as stored; a group below one person shows as an empty row.
         QCOMPARE(cell(2, 0, 0), QStringLiteral("10"));
         QCOMPARE(cell(2, 2, 1), QStringLiteral("Młodzież,,,,,"));
         QCOMPARE(cell(2, 2, 2), QStringLiteral("I"));
         QVERIFY(cell(3, 0, 0).isEmpty() && cell(3, 0, 1).isEmpty());
-        QCOMPARE(Posilki->TotalEdits[2]->text(), QStringLiteral("15"));
-        QCOMPARE(Posilki->TotalEdits[3]->text(), QStringLiteral("0"));
+        QCOMPARE(mealNormsDialog->TotalEdits[2]->text(), QStringLiteral("15"));
+        QCOMPARE(mealNormsDialog->TotalEdits[3]->text(), QStringLiteral("0"));
 
         // "+" of a row whose row above is empty: refused, nothing opens, though the first row is filled.
-        Posilki->AddButtons[2][2]->click();
+        mealNormsDialog->AddButtons[2][2]->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
-        QVERIFY(!NormaDane->isVisible());
+        QVERIFY(!mealNormRowDialog->isVisible());
         // The first row never asks; the whole day asks of the first meal only.
         messages.clear();
-        Posilki->AddButtons[0][0]->click();
-        QVERIFY(NormaDane->isVisible());
-        QVERIFY(NormaDane->PeopleK->text().isEmpty() && NormaDane->Norm->text().isEmpty());
-        NormaDane->AnulujBut->click();
-        Posilki->WholeDayButtons[1]->click();
+        mealNormsDialog->AddButtons[0][0]->click();
+        QVERIFY(mealNormRowDialog->isVisible());
+        QVERIFY(mealNormRowDialog->PeopleK->text().isEmpty() && mealNormRowDialog->Norm->text().isEmpty());
+        mealNormRowDialog->AnulujBut->click();
+        mealNormsDialog->WholeDayButtons[1]->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
-        QVERIFY(!NormaDane->isVisible());
+        QVERIFY(!mealNormRowDialog->isVisible());
 
         // "-" empties that row alone; the rows below stay where they are.
-        Posilki->RemoveButtons[2][0]->click();
+        mealNormsDialog->RemoveButtons[2][0]->click();
         QVERIFY(cell(2, 0, 0).isEmpty() && cell(2, 0, 2).isEmpty());
         QCOMPARE(cell(2, 2, 0), QStringLiteral("5"));
-        QCOMPARE(Posilki->TotalEdits[2]->text(), QStringLiteral("5"));
+        QCOMPARE(mealNormsDialog->TotalEdits[2]->text(), QStringLiteral("5"));
         messages.clear();
-        Posilki->AddButtons[2][1]->click();
+        mealNormsDialog->AddButtons[2][1]->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
 
         // "Zatwierdź" writes the whole day back; the emptied and the negative rows become empty groups.
-        Posilki->ZatwierdzBut->click();
+        mealNormsDialog->ZatwierdzBut->click();
         QVERIFY(closed);
         QCOMPARE(confirmed[0][2][0], AnalysisModel::NormGroup{});
         QCOMPARE(confirmed[0][2][2], groups[0][2][2]);
@@ -250,39 +250,39 @@ private slots:
         MessageRecorder messages;
         NormGroupArray groups{};
         groups[0][1][0] = group(10, 5, QStringLiteral("Dzieci,4-6 lat,20,110,umiarkowana,1400"), QStringLiteral("I"));
-        Posilki->showDay(groups, 0, 1, [](const NormGroupArray *) {});
+        mealNormsDialog->showDay(groups, 0, 1, [](const NormGroupArray *) {});
 
-        Posilki->AddButtons[1][0]->click();
-        QVERIFY(NormaDane->isVisible());
-        QCOMPARE(NormaDane->windowTitle(), QStringLiteral("Wprowadzanie danych odnośnie normy"));
-        QCOMPARE(NormaDane->PeopleK->text(), QStringLiteral("10"));
-        QCOMPARE(NormaDane->Norm->text(), groups[0][1][0].Label);
-        QCOMPARE(NormaDane->BazaEd->text(), QStringLiteral("I"));
-        retype(NormaDane->PeopleK, typed);
-        QCOMPARE(NormaDane->PeopleK->text(), shown);
-        NormaDane->ZatwierdzBut->click();
+        mealNormsDialog->AddButtons[1][0]->click();
+        QVERIFY(mealNormRowDialog->isVisible());
+        QCOMPARE(mealNormRowDialog->windowTitle(), QStringLiteral("Wprowadzanie danych odnośnie normy"));
+        QCOMPARE(mealNormRowDialog->PeopleK->text(), QStringLiteral("10"));
+        QCOMPARE(mealNormRowDialog->Norm->text(), groups[0][1][0].Label);
+        QCOMPARE(mealNormRowDialog->BazaEd->text(), QStringLiteral("I"));
+        retype(mealNormRowDialog->PeopleK, typed);
+        QCOMPARE(mealNormRowDialog->PeopleK->text(), shown);
+        mealNormRowDialog->ZatwierdzBut->click();
 
         if (message.isEmpty()) {
             QVERIFY(messages.messages().isEmpty());
-            QVERIFY(!NormaDane->isVisible());
+            QVERIFY(!mealNormRowDialog->isVisible());
             // Only the count changed: the row keeps its norm, description and base.
-            const DayNormRow &row = Posilki->Slots[1][0];
+            const DayNormRow &row = mealNormsDialog->Slots[1][0];
             QCOMPARE(row.PeopleCount, people);
             QCOMPARE(row.NormId, 5);
             QCOMPARE(row.baza, QStringLiteral("I"));
             QCOMPARE(cell(1, 0, 0), shown);
             QCOMPARE(cell(1, 0, 1), groups[0][1][0].Label);
-            QCOMPARE(Posilki->TotalEdits[1]->text(), QString::number(people));
+            QCOMPARE(mealNormsDialog->TotalEdits[1]->text(), QString::number(people));
         } else {
             // Refused: the dialog stays open with the entry, and the row is as it was.
             QCOMPARE(messages.lastText(), message);
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
-            QVERIFY(NormaDane->isVisible());
-            QCOMPARE(NormaDane->PeopleK->text(), shown);
-            QCOMPARE(Posilki->Slots[1][0].PeopleCount, 10);
+            QVERIFY(mealNormRowDialog->isVisible());
+            QCOMPARE(mealNormRowDialog->PeopleK->text(), shown);
+            QCOMPARE(mealNormsDialog->Slots[1][0].PeopleCount, 10);
             QCOMPARE(cell(1, 0, 0), QStringLiteral("10"));
-            NormaDane->AnulujBut->click();
-            QCOMPARE(Posilki->Slots[1][0].PeopleCount, 10);
+            mealNormRowDialog->AnulujBut->click();
+            QCOMPARE(mealNormsDialog->Slots[1][0].PeopleCount, 10);
         }
     }
 
@@ -291,28 +291,28 @@ private slots:
         MessageRecorder messages;
         NormGroupArray groups{};
         groups[0][0][0] = group(10, 5, QStringLiteral("Dzieci,,,,,"), QString()); // stored without a base
-        Posilki->showDay(groups, 0, 1, [](const NormGroupArray *) {});
+        mealNormsDialog->showDay(groups, 0, 1, [](const NormGroupArray *) {});
 
         // An empty row: first the people, then the norm.
-        Posilki->AddButtons[4][0]->click();
-        NormaDane->ZatwierdzBut->click();
+        mealNormsDialog->AddButtons[4][0]->click();
+        mealNormRowDialog->ZatwierdzBut->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz podać liczbę osób większą od zera."));
-        QTest::keyClicks(NormaDane->PeopleK, QStringLiteral("12"));
-        NormaDane->ZatwierdzBut->click();
+        QTest::keyClicks(mealNormRowDialog->PeopleK, QStringLiteral("12"));
+        mealNormRowDialog->ZatwierdzBut->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
-        QVERIFY(NormaDane->isVisible());
-        NormaDane->AnulujBut->click();
-        QVERIFY(!Posilki->Slots[4][0].isFilled());
+        QVERIFY(mealNormRowDialog->isVisible());
+        mealNormRowDialog->AnulujBut->click();
+        QVERIFY(!mealNormsDialog->Slots[4][0].isFilled());
 
         // A row whose norm has no base must take its norm again.
         messages.clear();
-        Posilki->AddButtons[0][0]->click();
-        retype(NormaDane->PeopleK, QStringLiteral("11"));
-        NormaDane->ZatwierdzBut->click();
+        mealNormsDialog->AddButtons[0][0]->click();
+        retype(mealNormRowDialog->PeopleK, QStringLiteral("11"));
+        mealNormRowDialog->ZatwierdzBut->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
-        QVERIFY(NormaDane->isVisible());
-        NormaDane->AnulujBut->click();
-        QCOMPARE(Posilki->Slots[0][0].PeopleCount, 10);
+        QVERIFY(mealNormRowDialog->isVisible());
+        mealNormRowDialog->AnulujBut->click();
+        QCOMPARE(mealNormsDialog->Slots[0][0].PeopleCount, 10);
     }
 
     void wholeDayRow()
@@ -324,22 +324,22 @@ private slots:
                 groups[0][meal][row] = group(meal + 1, 20 + meal, QStringLiteral("posiłek %1").arg(meal));
         groups[0][0][2] = group(8, 30, QStringLiteral("Cały dzień,,,,,"), QStringLiteral("I"));
         NormGroupArray confirmed{};
-        Posilki->showDay(groups, 0, 1, [&](const NormGroupArray *result) { confirmed = *result; });
+        mealNormsDialog->showDay(groups, 0, 1, [&](const NormGroupArray *result) { confirmed = *result; });
 
         // The whole day opens on the first meal's row and writes it into that row of all five.
-        Posilki->WholeDayButtons[2]->click();
-        QCOMPARE(NormaDane->Meal, DayNormRows::kWholeDay);
-        QCOMPARE(NormaDane->Slot, 2);
-        QCOMPARE(NormaDane->Norm->text(), QStringLiteral("Cały dzień,,,,,"));
-        retype(NormaDane->PeopleK, QStringLiteral("9"));
-        NormaDane->ZatwierdzBut->click();
+        mealNormsDialog->WholeDayButtons[2]->click();
+        QCOMPARE(mealNormRowDialog->Meal, DayNormRows::kWholeDay);
+        QCOMPARE(mealNormRowDialog->Slot, 2);
+        QCOMPARE(mealNormRowDialog->Norm->text(), QStringLiteral("Cały dzień,,,,,"));
+        retype(mealNormRowDialog->PeopleK, QStringLiteral("9"));
+        mealNormRowDialog->ZatwierdzBut->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
             QCOMPARE(cell(meal, 2, 0), QStringLiteral("9"));
             QCOMPARE(cell(meal, 2, 1), QStringLiteral("Cały dzień,,,,,"));
             QCOMPARE(cell(meal, 2, 2), QStringLiteral("I"));
-            QCOMPARE(Posilki->TotalEdits[meal]->text(), QString::number(2 * (meal + 1) + 9));
+            QCOMPARE(mealNormsDialog->TotalEdits[meal]->text(), QString::number(2 * (meal + 1) + 9));
         }
-        Posilki->ZatwierdzBut->click();
+        mealNormsDialog->ZatwierdzBut->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
             QCOMPARE(confirmed[0][meal][2],
                      (AnalysisModel::NormGroup{30, 0, 9, QStringLiteral("Cały dzień,,,,,"), QStringLiteral("I")}));
@@ -351,7 +351,7 @@ private slots:
     void confirmingADay()
     {
         MessageRecorder messages;
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             window.NormGroups[0][meal][0] = group(10);
@@ -362,43 +362,43 @@ private slots:
         // Day 4 without any first row while day 1 has one at every meal: asked first.
         child<QPushButton>(&window, QStringLiteral("BDzien4"))->click();
         messages.answerNext(QMessageBox::No);
-        Posilki->ZatwierdzBut->click();
+        mealNormsDialog->ZatwierdzBut->click();
         QCOMPARE(messages.lastText(), DayNormRows::kEmptyDayQuestion);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Uwaga"));
-        QVERIFY(Posilki->isVisible());
+        QVERIFY(mealNormsDialog->isVisible());
         messages.answerNext(QMessageBox::Yes);
-        Posilki->ZatwierdzBut->click();
-        QVERIFY(!Posilki->isVisible());
+        mealNormsDialog->ZatwierdzBut->click();
+        QVERIFY(!mealNormsDialog->isVisible());
         QCOMPARE(window.NormGroups[3][1][1].PeopleCount, 4);
         QCOMPARE(caption(&window, QStringLiteral("LOsob4")), QStringLiteral("0,40"));
 
         // "Zamknij" drops the changes; showing the day again shows the stored rows.
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
-        Posilki->RemoveButtons[0][0]->click();
-        Posilki->AnulujBut->click();
+        mealNormsDialog->RemoveButtons[0][0]->click();
+        mealNormsDialog->AnulujBut->click();
         QCOMPARE(window.NormGroups[1][0][0].PeopleCount, 3);
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QCOMPARE(cell(0, 0, 0), QStringLiteral("3"));
-        Posilki->AnulujBut->click();
+        mealNormsDialog->AnulujBut->click();
 
         // Day 1 is accepted even when emptied, and then day 2 can no longer be opened.
         messages.clear();
         child<QPushButton>(&window, QStringLiteral("BDzien1"))->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            Posilki->RemoveButtons[meal][0]->click();
-        Posilki->ZatwierdzBut->click();
+            mealNormsDialog->RemoveButtons[meal][0]->click();
+        mealNormsDialog->ZatwierdzBut->click();
         QVERIFY(messages.messages().isEmpty());
         QVERIFY(!AnalysisModel::isDayFilled(window.NormGroups, 0));
         QCOMPARE(caption(&window, QStringLiteral("LOsob1")), QStringLiteral("0,00"));
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw pierwszy dzień."));
-        QVERIFY(!Posilki->isVisible());
+        QVERIFY(!mealNormsDialog->isVisible());
     }
 
     void typingIntoThePeoplePages()
     {
         MessageRecorder messages;
-        TAnaliza window(1);
+        AnalysisWindow window(1);
         window.show();
         // Shares: digits and one decimal comma.
         auto *breakfast = child<QLineEdit>(&window, QStringLiteral("ME1SProc"));
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(multiplier->text(), QStringLiteral("0,75"));
 
         // The prophylactic people: whole numbers up to the highest count.
-        TAnaliza prophylactic(3);
+        AnalysisWindow prophylactic(3);
         prophylactic.show();
         auto *people = child<QLineEdit>(&prophylactic, QStringLiteral("PeopleEdit2"));
         retype(people, QStringLiteral("-1x2,5"));

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "analysis/KindSelect.h"
+#include "analysis/ProductPickerDialog.h"
 #include "widgets/ModalRunner.h"
-#include "components/NormDetail.h"
+#include "components/ComponentViewerDialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,7 +40,7 @@ void fillCatalogues(TestDatabase &t)
 }
 
 // Selects the named products, as a click and control-clicks.
-void selectProducts(TProdKindSelectForm &picker, const QStringList &names)
+void selectProducts(ProductPickerDialog &picker, const QStringList &names)
 {
     bool first = true;
     for (const QString &name : names) {
@@ -51,13 +51,13 @@ void selectProducts(TProdKindSelectForm &picker, const QStringList &names)
     }
 }
 
-void typeQuantity(TProdKindSelectForm &picker, const QString &text)
+void typeQuantity(ProductPickerDialog &picker, const QString &text)
 {
     picker.Ilosc->clear();
     QTest::keyClicks(picker.Ilosc, text);
 }
 
-QRadioButton *meal(TProdKindSelectForm &picker, int index)
+QRadioButton *meal(ProductPickerDialog &picker, int index)
 {
     return picker.findChild<QRadioButton *>(QStringLiteral("RadioPos%1").arg(index));
 }
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QStringList, firstMeals);
         QFETCH(MealControls, expected);
         TestDatabase t;
-        TProdKindSelectForm picker;
+        ProductPickerDialog picker;
 
         QStringList locking(10);
         locking[5] = QStringLiteral("C");
@@ -141,7 +141,7 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        TProdKindSelectForm picker;
+        ProductPickerDialog picker;
         picker.choose(analysisRequest(), {});
         QCOMPARE(picker.KindsGrid->rowCount(), 2);
         QCOMPARE(picker.ProdGrid->rowCount(), 0);
@@ -209,14 +209,14 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        TDetailForm viewer;
-        DetailForm = &viewer;
+        ComponentViewerDialog viewer;
+        componentViewerDialog = &viewer;
         QStringList titles;
         ModalRunner::setHandler([&titles](QDialog &dialog) {
-            titles << dialog.windowTitle() << DetailForm->GroupBox1->title();
+            titles << dialog.windowTitle() << componentViewerDialog->GroupBox1->title();
             return int(QDialog::Rejected);
         });
-        TProdKindSelectForm picker;
+        ProductPickerDialog picker;
         picker.choose(analysisRequest(), {});
         if (own)
             picker.CheckWlasna->click();
@@ -236,7 +236,7 @@ private slots:
     {
         TestDatabase t;
         fillCatalogues(t);
-        TProdKindSelectForm picker;
+        ProductPickerDialog picker;
         ProductChoice::Request request;
         request.caller = Caller::WithoutNormsWindow;
         request.edibleWeights = true;
@@ -274,7 +274,7 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        TProdKindSelectForm picker;
+        ProductPickerDialog picker;
         picker.choose(analysisRequest(), {});
         picker.EdSzukaj->setText(QStringLiteral("ab"));
         selectProducts(picker, {"Abc chleb"});
@@ -296,7 +296,7 @@ private slots:
     void quantityKeysAreFiltered()
     {
         TestDatabase t;
-        TProdKindSelectForm picker;
+        ProductPickerDialog picker;
         picker.choose(analysisRequest(), {});
         typeQuantity(picker, QStringLiteral("1,5,2x-"));
         QCOMPARE(picker.Ilosc->text(), QStringLiteral("1,52"));
@@ -310,7 +310,7 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        TProdKindSelectForm picker;
+        ProductPickerDialog picker;
         QList<QList<DayProductRow>> results;
         picker.choose(analysisRequest({}, 25.0f), [&results](const QList<DayProductRow> &rows) { results << rows; });
 
@@ -390,7 +390,7 @@ private slots:
     void perPersonNeedsPeople()
     {
         TestDatabase t;
-        TProdKindSelectForm picker;
+        ProductPickerDialog picker;
         picker.choose(analysisRequest({}, 4.0f), {});
         picker.CheckBox1->click();
         QVERIFY(picker.CheckBox1->isChecked());

@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 #include "analysis/AnalysisRange.h"
-#include "analysis/UZakresSimple.h"
-#include "analysis/UZakresSimpleProf.h"
+#include "analysis/MealRangeDialog.h"
+#include "analysis/ProphylacticRangeDialog.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -29,7 +29,7 @@ void clickRadio(QRadioButton *button)
 }
 
 // Chooses an item as the user does: its tab first, then a click on the item.
-void choose(TZakresSimple &dialog, int tab, const QString &name)
+void choose(MealRangeDialog &dialog, int tab, const QString &name)
 {
     dialog.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(tab);
     clickRadio(radio(dialog, name));
@@ -111,8 +111,8 @@ private slots:
     void simpleChooserActsAsOneGroup()
     {
         MessageRecorder messages;
-        TZakresSimple dialog;
-        QSignalSpy confirmed(&dialog, &TZakresSimple::rangeConfirmed);
+        MealRangeDialog dialog;
+        QSignalSpy confirmed(&dialog, &MealRangeDialog::rangeConfirmed);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Wybór zakresu analizy"));
         QCOMPARE(dialog.rangeCode(), 0);
@@ -148,8 +148,8 @@ private slots:
     void simpleChooserReopensWithNoRange()
     {
         MessageRecorder messages;
-        TZakresSimple dialog;
-        QSignalSpy confirmed(&dialog, &TZakresSimple::rangeConfirmed);
+        MealRangeDialog dialog;
+        QSignalSpy confirmed(&dialog, &MealRangeDialog::rangeConfirmed);
         dialog.show();
         choose(dialog, 5, QStringLiteral("Radio5_2"));
         click(&dialog, QStringLiteral("AnulujBut"));
@@ -171,8 +171,8 @@ private slots:
     void profChooserByWholeDays()
     {
         MessageRecorder messages;
-        TZakresSimpleProf dialog;
-        QSignalSpy confirmed(&dialog, &TZakresSimpleProf::rangeConfirmed);
+        ProphylacticRangeDialog dialog;
+        QSignalSpy confirmed(&dialog, &ProphylacticRangeDialog::rangeConfirmed);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Wybór zakresu analizy"));
         QCOMPARE(dialog.rangeCode(), 110);

@@ -8,8 +8,8 @@
 #include "WidgetDriving.h"
 
 #include "analysis/AnalysisStorage.h"
-#include "analysis/RecipeStorage.h"
-#include "analysis/UInputDatesSz.h"
+#include "recipes/RecipeStorage.h"
+#include "analysis/WithoutNormsAnalysisWindow.h"
 #include "analysis/WithoutNormsStorage.h"
 #include "app/WithoutNormsDocuments.h"
 
@@ -50,13 +50,13 @@ template <typename R> Result resultOf(R result)
 // the grams of the first product of an analysis, the title of a card.
 class Workstation {
 public:
-    explicit Workstation(TDB &db)
+    explicit Workstation(Database &db)
         : m_db(db)
     {
     }
     virtual ~Workstation() = default;
 
-    TDB &db() { return m_db; }
+    Database &db() { return m_db; }
 
     // A new document, not stored yet.
     virtual void create(int placeId) = 0;
@@ -73,23 +73,23 @@ public:
 
     // The mark of the stored document and how many header and product rows it has, as
     // the newest committed data says.
-    virtual QString storedMark(TDB &reader) const = 0;
-    virtual QList<int> storedRowCounts(TDB &reader) const = 0;
+    virtual QString storedMark(Database &reader) const = 0;
+    virtual QList<int> storedRowCounts(Database &reader) const = 0;
 
 protected:
-    static QVariant scalar(TDB &reader, const char *sql)
+    static QVariant scalar(Database &reader, const char *sql)
     {
         reader.Rollback(); // a fresh snapshot
         SqlQuery query = reader.query();
         query.prepare(QString::fromLatin1(sql)).bind(QStringLiteral("N"), kNumber).exec();
         return query.scalar();
     }
-    static QString markOfAnalysis(TDB &reader)
+    static QString markOfAnalysis(Database &reader)
     {
         const QVariant grams = scalar(reader, "SELECT FIRST 1 QUANTITY FROM ANPROD WHERE AN_NO = :N ORDER BY DAY_NO, LP");
         return grams.isNull() ? QString() : QString::number(grams.toInt());
     }
-    static QList<int> analysisRowCounts(TDB &reader)
+    static QList<int> analysisRowCounts(Database &reader)
     {
         return {scalar(reader, "SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :N").toInt(),
                 scalar(reader, "SELECT COUNT(*) FROM ANPROD WHERE AN_NO = :N").toInt()};
@@ -113,7 +113,7 @@ protected:
             .exec();
     }
 
-    TDB &m_db;
+    Database &m_db;
 };
 
 // An analysis of either kind: both are opened, typed into and saved alike through their storage.
@@ -141,8 +141,8 @@ public:
         return result;
     }
     QString changedQuestion() const override { return kAnalysisChanged; }
-    QString storedMark(TDB &reader) const override { return markOfAnalysis(reader); }
-    QList<int> storedRowCounts(TDB &reader) const override { return analysisRowCounts(reader); }
+    QString storedMark(Database &reader) const override { return markOfAnalysis(reader); }
+    QList<int> storedRowCounts(Database &reader) const override { return analysisRowCounts(reader); }
 
 protected:
     Model m_model;
@@ -230,11 +230,11 @@ public:
             .exec();
     }
     QString changedQuestion() const override { return kRecipeChanged; }
-    QString storedMark(TDB &reader) const override
+    QString storedMark(Database &reader) const override
     {
         return scalar(reader, "SELECT TYTUL FROM RECEPTURY WHERE NUMER = :N").toString();
     }
-    QList<int> storedRowCounts(TDB &reader) const override
+    QList<int> storedRowCounts(Database &reader) const override
     {
         return {scalar(reader, "SELECT COUNT(*) FROM RECEPTURY WHERE NUMER = :N").toInt(),
                 scalar(reader, "SELECT COUNT(*) FROM RECPROD WHERE NUMER = :N").toInt()};
@@ -246,7 +246,7 @@ private:
     qint64 m_version = 0;
 };
 
-std::unique_ptr<Workstation> workstation(const QString &kind, TDB &db)
+std::unique_ptr<Workstation> workstation(const QString &kind, Database &db)
 {
     if (kind == QLatin1String("with norms"))
         return std::make_unique<WithNormsWorkstation>(db);
@@ -312,8 +312,8 @@ struct TwoWorkstations {
             qWarning() << messages.lastText();
     }
     TestDatabase database;
-    TDB second;   // workstation B
-    TDB observer; // reads what is stored
+    Database second;   // workstation B
+    Database observer; // reads what is stored
     std::unique_ptr<Workstation> a;
     std::unique_ptr<Workstation> b;
     bool stored = false;
@@ -476,7 +476,7 @@ private slots:
     void conflictingStatementSaysSoInPolish()
     {
         TestDatabase t;
-        TDB other;
+        Database other;
         other.setDatabaseName(t.path());
         t.exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL) VALUES ('K/1', 'Zupa')"));
         QVERIFY(t.db().commit());
@@ -504,7 +504,7 @@ private slots:
         QVERIFY(stations.stored);
         MessageRecorder messages;
         WithoutNormsDocuments documents(stations.database.db(), nullptr);
-        TInputDatesSz *window = documents.load(kNumber);
+        WithoutNormsAnalysisWindow *window = documents.load(kNumber);
         QVERIFY(window);
         QVERIFY(stations.b->open());
         stations.b->type(QStringLiteral("2"));

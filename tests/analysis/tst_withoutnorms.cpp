@@ -3,9 +3,9 @@
 #include "WidgetDriving.h"
 
 #include "analysis/DayGrids.h"
-#include "analysis/KindSelect.h"
-#include "analysis/UAnaliza.h"
-#include "analysis/UInputDatesSz.h"
+#include "analysis/ProductPickerDialog.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/WithoutNormsAnalysisWindow.h"
 #include "analysis/WithoutNormsStorage.h"
 #include "app/AnalysisDocuments.h"
 #include "app/WithoutNormsDocuments.h"
@@ -71,9 +71,9 @@ QVariant stored(TestDatabase &t, const QString &sql, const QString &number)
 }
 
 // The new window holding the analysis, as after the user typed it.
-TInputDatesSz *typedWindow(WithoutNormsDocuments &documents, const WithoutNormsModel &model)
+WithoutNormsAnalysisWindow *typedWindow(WithoutNormsDocuments &documents, const WithoutNormsModel &model)
 {
-    TInputDatesSz *window = documents.create();
+    WithoutNormsAnalysisWindow *window = documents.create();
     window->showModel(model);
     window->startDuplicate();
     return window;
@@ -160,7 +160,7 @@ private slots:
         // Closed, then opened into a new window.
         documents.close();
         QVERIFY(!documents.window());
-        TInputDatesSz *window = documents.load(number);
+        WithoutNormsAnalysisWindow *window = documents.load(number);
         QVERIFY(window);
         WithoutNormsModel expected = saved;
         expected.loadedNumber = number;
@@ -254,7 +254,7 @@ private slots:
 
         // Opened, changed everywhere, and saved with one fault.
         WithoutNormsDocuments documents(t.db(), nullptr);
-        TInputDatesSz *window = documents.load(QStringLiteral("B1"));
+        WithoutNormsAnalysisWindow *window = documents.load(QStringLiteral("B1"));
         QVERIFY(window);
         edit(window, "PeopleEdit2")->setText(QStringLiteral("5"));
         DayGrids::append(window->dayGrid(2), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
@@ -281,7 +281,7 @@ private slots:
     {
         TestDatabase t;
         WithoutNormsDocuments documents(t.db(), nullptr);
-        TInputDatesSz *window = documents.create();
+        WithoutNormsAnalysisWindow *window = documents.create();
         QLineEdit *people = edit(window, "PeopleEdit1");
         QApplication::clipboard()->setText(QStringLiteral("12abc"));
         people->paste();
@@ -327,7 +327,7 @@ private slots:
         WithoutNormsDocuments documents(t.db(), nullptr);
         WithoutNormsModel changed = sample(number, placeId, Weights::Edible);
         changed.products[0].removeLast();
-        TInputDatesSz *window = nullptr;
+        WithoutNormsAnalysisWindow *window = nullptr;
         if (how == QLatin1String("new")) {
             window = typedWindow(documents, changed);
         } else {
@@ -366,7 +366,7 @@ private slots:
     {
         TestDatabase t;
         WithoutNormsDocuments documents(t.db(), nullptr);
-        TInputDatesSz *window = documents.create();
+        WithoutNormsAnalysisWindow *window = documents.create();
         QCOMPARE(window->windowTitle(), QStringLiteral("Analiza tylko wartości składników"));
         QCOMPARE(child<QTabWidget>(window, "PageControl1")->currentIndex(), 0);
         QCOMPARE(window->number(), QString());
@@ -403,7 +403,7 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         WithoutNormsDocuments documents(t.db(), nullptr);
-        TInputDatesSz *window = documents.create();
+        WithoutNormsAnalysisWindow *window = documents.create();
         const QStringList shareNames{"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
         for (int meal = 0; meal < 5; ++meal)
             edit(window, shareNames[meal])->setText(shares[meal]);
@@ -424,7 +424,7 @@ private slots:
     {
         TestDatabase t;
         WithoutNormsDocuments documents(t.db(), nullptr);
-        TInputDatesSz *window = documents.create();
+        WithoutNormsAnalysisWindow *window = documents.create();
         QLineEdit *total = edit(window, "AllPeople");
         auto enter = [&](const char *name, const QString &text) {
             retypeText(edit(window, QLatin1String(name)), text);
@@ -446,7 +446,7 @@ private slots:
     {
         TestDatabase t;
         WithoutNormsDocuments documents(t.db(), nullptr);
-        TInputDatesSz *window = documents.create();
+        WithoutNormsAnalysisWindow *window = documents.create();
         QTableWidget *grid = window->dayGrid(3);
         auto removeRow = [&](int row) {
             grid->setCurrentCell(row, 0);
@@ -484,14 +484,14 @@ private slots:
         TestDatabase t;
         t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (1, '10001', 'Mleko 2% tłuszczu')"));
         t.exec(QStringLiteral("INSERT INTO WOPJAD01 (LP, KOD, NAZ_PROD) VALUES (1, '10001', 'Mleko jadalne')"));
-        TProdKindSelectForm picker;
-        ProdKindSelectForm = &picker;
+        ProductPickerDialog picker;
+        productPickerDialog = &picker;
         WithoutNormsDocuments documents(t.db(), nullptr);
-        TInputDatesSz *window = documents.create();
+        WithoutNormsAnalysisWindow *window = documents.create();
         edit(window, "PeopleEdit4")->setText(people);
         child<QRadioButton>(window, edible ? "RadioButton2" : "RadioButton1")->setChecked(true);
 
-        window->WybProdClick(4);
+        window->onPickProductsClicked(4);
         QVERIFY(picker.isVisible());
         QCOMPARE(picker.CheckBox1->isEnabled(), perPerson);
         if (perPerson)
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(columnTexts(window->dayGrid(4), 0), (QStringList{"A", "B", "C", ""}));
         QCOMPARE(columnTexts(window->dayGrid(4), 3), (QStringList{"I", "W", "P", ""}));
         QCOMPARE(window->dayGrid(3)->rowCount(), 1);
-        ProdKindSelectForm = nullptr;
+        productPickerDialog = nullptr;
     }
 };
 

@@ -7,7 +7,7 @@
 
 #include "analysis/DayGrids.h"
 #include "analysis/AnalysisStorage.h"
-#include "analysis/UAnaliza.h"
+#include "analysis/AnalysisWindow.h"
 #include "app/AnalysisDocuments.h"
 #include "db/MenuWorkTables.h"
 #include "engine/SimpleAnalysisEngine.h"
@@ -25,25 +25,25 @@ namespace {
 // What it does runs with the program's data module set to its own.
 class Workstation {
 public:
-    explicit Workstation(TDB &db)
+    explicit Workstation(Database &db)
         : m_db(db),
           m_documents(db, nullptr)
     {
     }
-    TDB &db() { return m_db; }
+    Database &db() { return m_db; }
     AnalysisDocuments &documents() { return m_documents; }
 
     template <typename Action>
     auto act(Action action)
     {
-        TDB *previous = DB;
+        Database *previous = DB;
         DB = &m_db;
         const auto restore = qScopeGuard([previous] { DB = previous; });
         return action();
     }
 
 private:
-    TDB &m_db;
+    Database &m_db;
     AnalysisDocuments m_documents;
 };
 
@@ -56,7 +56,7 @@ MenuWorkTables::DayMenus otherMenu()
     return menu;
 }
 
-QList<int> keysOf(TDB &db, int day)
+QList<int> keysOf(Database &db, int day)
 {
     QList<int> keys;
     for (const MenuWorkTables::MenuPosition &position : MenuWorkTables::dayList(db, day))
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(AnalysisStorage(t.db()).save(an4), AnalysisStorage::SaveResult::Saved);
         QCOMPARE(AnalysisStorage(t.db()).save(an2), AnalysisStorage::SaveResult::Saved);
 
-        TDB second;
+        Database second;
         second.setDatabaseName(t.path());
         Workstation a(t.db());
         Workstation b(second);
@@ -134,7 +134,7 @@ private slots:
         const QList<QStringList> expected = figures(alone.compute({QStringLiteral("AN/B"), 1, RangeCodes::kWholeMenu}));
         QVERIFY(t.db().commit());
 
-        TDB second;
+        Database second;
         second.setDatabaseName(t.path());
         Workstation b(second);
         // B has read something: its transaction is open while A runs and commits.
@@ -184,7 +184,7 @@ private slots:
         }
 
         AnalysisDocuments documents(t.db(), nullptr);
-        TAnaliza *window = documents.load(first.number, 0);
+        AnalysisWindow *window = documents.load(first.number, 0);
         QVERIFY(window);
         // Menu edits are committed as they are made.
         MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});

@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 
 #include "db/MenuWorkTables.h"
-#include "analysis/UAnaliza.h"
+#include "analysis/AnalysisWindow.h"
 #include "app/AnalysisDocuments.h"
 #include "analysis/AnalysisStorage.h"
 #include "app/DocumentCommands.h"
-#include "app/Open.h"
+#include "app/OpenDocumentDialog.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,7 +23,7 @@ namespace {
 // window and the window without norms as flags, with every call written to a log.
 class TestHost : public DocumentHost {
 public:
-    explicit TestHost(TDB &db)
+    explicit TestHost(Database &db)
         : documents(db, &area)
     {
         documents.saveCommand = [this] { commands->save(); };
@@ -77,7 +77,7 @@ public:
     bool loadAnalysis(const QString &number) override
     {
         log << QStringLiteral("load analysis ") + number;
-        TAnaliza *window = documents.load(number, kind);
+        AnalysisWindow *window = documents.load(number, kind);
         if (window)
             kind = window->kind();
         return window;
@@ -267,7 +267,7 @@ private slots:
 
         const QStringList windows = open.split(QLatin1Char('+'), Qt::SkipEmptyParts);
         if (windows.contains(QStringLiteral("analysis"))) {
-            TAnaliza *window = number == QLatin1String("P3") || number == QLatin1String("Z1") || number == QLatin1String("N0")
+            AnalysisWindow *window = number == QLatin1String("P3") || number == QLatin1String("Z1") || number == QLatin1String("N0")
                                    ? host.documents.load(number, 0)
                                    : host.documents.create(1);
             if (command == Simple || command == Shares)
@@ -283,7 +283,7 @@ private slots:
             host.withoutNormsNumber = number;
             host.kind = 5;
         }
-        TAnaliza *windowBefore = host.documents.window();
+        AnalysisWindow *windowBefore = host.documents.window();
         host.chosenKind = argument < 0 ? std::nullopt : std::optional<int>(argument);
         host.openChoice = OpenChoice{argument >= 0, argument, argument > 0 ? number : QString()};
         messages.clear();
@@ -436,7 +436,7 @@ private slots:
                                                                              place.city, place.zipCode}); };
 
         commands.newAnalysis(1);
-        TAnaliza *window = host.documents.window();
+        AnalysisWindow *window = host.documents.window();
         QVERIFY(window);
         QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit")), QStringLiteral("1/2025"));
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("WybierzBut")), Qt::LeftButton);
@@ -447,9 +447,9 @@ private slots:
         QVERIFY(!host.documents.window());
 
         // "Otwórz" through the real dialog: the analysis is in the middle list.
-        TOpenForm dialog;
+        OpenDocumentDialog dialog;
         host.dialog = [&](OpenDialogMode mode) {
-            dialog.setMode(mode == OpenDialogMode::Delete ? TOpenForm::Mode::Delete : TOpenForm::Mode::Open);
+            dialog.setMode(mode == OpenDialogMode::Delete ? OpenDocumentDialog::Mode::Delete : OpenDocumentDialog::Mode::Open);
             dialog.show();
             QTableView *list = dialog.grid(1);
             const QRect row = list->visualRect(list->model()->index(0, 0));

@@ -6,10 +6,10 @@
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/ProductChoice.h"
-#include "analysis/RecipeStorage.h"
+#include "recipes/RecipeStorage.h"
 #include "analysis/WithoutNormsStorage.h"
-#include "app/AddPlace.h"
-#include "norms/UAddNormN.h"
+#include "app/PlaceEditDialog.h"
+#include "norms/NormEditorDialog.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -89,9 +89,9 @@ private slots:
         if (kind == QLatin1String("place") || kind == QLatin1String("norm")) {
             std::unique_ptr<QWidget> window;
             if (kind == QLatin1String("place"))
-                window = std::make_unique<TAddPlaceForm>();
+                window = std::make_unique<PlaceEditDialog>();
             else
-                window = std::make_unique<TAddNormN>();
+                window = std::make_unique<NormEditorDialog>();
             auto *edit = window->findChild<QLineEdit *>(field);
             QVERIFY(edit);
             edit->setText(typed);

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "app/MainForm.h"
-#include "app/UNowyRodzajAnalizy.h"
+#include "app/MainWindow.h"
+#include "app/NewAnalysisKindDialog.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,17 +10,17 @@
 class TestKindChooser : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<TMain> m_main;
-    std::unique_ptr<TNowyRodzajAnalizy> m_dialog;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<NewAnalysisKindDialog> m_dialog;
 
     QRadioButton *choice(const QString &name) { return m_dialog->findChild<QRadioButton *>(name); }
 
 private slots:
     void init()
     {
-        m_main = std::make_unique<TMain>();
+        m_main = std::make_unique<MainWindow>();
         Main = m_main.get();
-        m_dialog = std::make_unique<TNowyRodzajAnalizy>(m_main.get());
+        m_dialog = std::make_unique<NewAnalysisKindDialog>(m_main.get());
         m_dialog->show();
     }
 
@@ -64,7 +64,7 @@ private slots:
         Main->AnalysisKind = 2; // left by an earlier command
         QVERIFY(!m_dialog->ZatwierdzBut->isEnabled());
         QTest::keyClick(m_dialog.get(), Qt::Key_Return);
-        m_dialog->ZatwierdzButClick();
+        m_dialog->onConfirmClicked();
         QVERIFY(m_dialog->isVisible());
         QCOMPARE(m_dialog->chosenKind(), 0);
         QCOMPARE(Main->AnalysisKind, 2);

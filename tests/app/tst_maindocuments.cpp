@@ -5,24 +5,24 @@
 
 #include "analysis/DayGrids.h"
 #include "analysis/AnalysisStorage.h"
-#include "analysis/RecipeStorage.h"
-#include "analysis/UReceptury.h"
+#include "recipes/RecipeStorage.h"
+#include "recipes/RecipeCardWindow.h"
 #include "analysis/WithoutNormsStorage.h"
 
 #include "WidgetDriving.h"
 
-#include "analysis/UAnaliza.h"
-#include "analysis/UInputDatesSz.h"
-#include "analysis/UZakresSimple.h"
-#include "app/UNowyRodzajAnalizy.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/WithoutNormsAnalysisWindow.h"
+#include "analysis/MealRangeDialog.h"
+#include "app/NewAnalysisKindDialog.h"
 #include "app/MainDocumentHost.h"
-#include "results/UDetailAnSz.h"
-#include "app/MainForm.h"
-#include "app/Open.h"
+#include "results/WithoutNormsShareResultsWindow.h"
+#include "app/MainWindow.h"
+#include "app/OpenDocumentDialog.h"
 #include "app/Startup.h"
-#include "results/SimpleAn.h"
-#include "results/USimpleAnSz.h"
-#include "app/UNowyRodzajAnalizy.h"
+#include "results/SimpleAnalysisResultsWindow.h"
+#include "results/WithoutNormsResultsWindow.h"
+#include "app/NewAnalysisKindDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -71,7 +71,7 @@ private slots:
 
     void documentCommandsAreWired()
     {
-        QVERIFY(OpenForm && MainDocuments);
+        QVERIFY(openDocumentDialog && MainDocuments);
         for (QAction *item : {Main->Nowy1, Main->Otwrz1, Main->Powiel1, Main->Zapisz1, Main->Usu1, Main->Dlaos1,
                               Main->Dlaosbchorych1, Main->Posi1, Main->Tylkosk1, Main->Receptury1, Main->Proste1,
                               Main->Szczegowe1, Main->SpeedButton1, Main->SpeedButton2, Main->SpeedButton3,
@@ -82,7 +82,7 @@ private slots:
     void analysisThroughTheMainWindow()
     {
         Main->Dlaosbchorych1->trigger();
-        TAnaliza *window = Main->OpenAnaliza;
+        AnalysisWindow *window = Main->OpenAnalysisWindow;
         QVERIFY(window);
         QCOMPARE(Main->AnalysisKind, 2);
         QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
@@ -90,7 +90,7 @@ private slots:
 
         // A second "Dla osób chorych" or another kind changes nothing while it is open.
         Main->Posi1->trigger();
-        QCOMPARE(Main->OpenAnaliza, window);
+        QCOMPARE(Main->OpenAnalysisWindow, window);
         QCOMPARE(Main->AnalysisKind, 2);
 
         const QList<std::pair<const char *, QString>> header{{"AnNoEdit", QStringLiteral("7/2025")},
@@ -120,18 +120,18 @@ private slots:
         QCOMPARE(Main->ReportKind, 1);
 
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);
-        QVERIFY(!Main->OpenAnaliza);
+        QVERIFY(!Main->OpenAnalysisWindow);
 
         // The open dialog's choice, then the main window's loader.
-        OpenForm->FormShow();
-        QTableView *list = OpenForm->grid(1);
+        openDocumentDialog->loadContents();
+        QTableView *list = openDocumentDialog->grid(1);
         list->setCurrentIndex(list->model()->index(0, 0));
-        OpenForm->ListKind = 1;
+        openDocumentDialog->ListKind = 1;
         Main->AnalysisKind = 4;
         Main->LoadAnalysis();
-        QVERIFY(Main->OpenAnaliza);
-        QCOMPARE(Main->OpenAnaliza->number(), QStringLiteral("7/2025"));
-        QVERIFY(Main->OpenAnaliza->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
+        QVERIFY(Main->OpenAnalysisWindow);
+        QCOMPARE(Main->OpenAnalysisWindow->number(), QStringLiteral("7/2025"));
+        QVERIFY(Main->OpenAnalysisWindow->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
         QCOMPARE(Main->AnalysisKind, 2);
         QVERIFY(!Main->NewAnalysis);
 
@@ -146,7 +146,7 @@ private slots:
     {
         const QString number = QStringLiteral("B'12");
         Main->Tylkosk1->trigger();
-        TInputDatesSz *window = Main->OpenInputDatesSz;
+        WithoutNormsAnalysisWindow *window = Main->OpenWithoutNormsWindow;
         QVERIFY(window);
         QCOMPARE(Main->AnalysisKind, 5);
         QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
@@ -154,7 +154,7 @@ private slots:
         // The analysis windows wait until it is closed.
         Main->Dlaos1->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
-        QVERIFY(!Main->OpenAnaliza);
+        QVERIFY(!Main->OpenAnalysisWindow);
 
         // Both "Zapisz" check the header first.
         click(window, QStringLiteral("ZapiszBut"));
@@ -186,11 +186,11 @@ private slots:
         bool chooserOpened = false;
         bool resultShown = false;
         WithoutNormsRequest shownRequest;
-        whenOpened(ZakresSimple, &chooserOpened, [&] {
-            whenOpened(SimpleAnSz, &resultShown, [&] { shownRequest = SimpleAnSz->request(); });
-            auto *radio = child<QRadioButton>(ZakresSimple, QStringLiteral("RadioCale_0"));
+        whenOpened(mealRangeDialog, &chooserOpened, [&] {
+            whenOpened(withoutNormsResultsWindow, &resultShown, [&] { shownRequest = withoutNormsResultsWindow->request(); });
+            auto *radio = child<QRadioButton>(mealRangeDialog, QStringLiteral("RadioCale_0"));
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-            child<QPushButton>(ZakresSimple, QStringLiteral("ZatwierdzBut"))->click();
+            child<QPushButton>(mealRangeDialog, QStringLiteral("ZatwierdzBut"))->click();
         });
         Main->WgNormButP->trigger();
         QVERIFY(chooserOpened);
@@ -200,18 +200,18 @@ private slots:
         QCOMPARE(shownRequest.rangeCode, 110);
         QVERIFY(shownRequest.weights == WeightKind::Market);
         // Milk is in no catalogue: named, then nothing is left to analyse.
-        QVERIFY(messages().contains(TSimpleAnSz::missingProductsMessage({QStringLiteral("Mleko")}, WeightKind::Market)));
-        QCOMPARE(messages().lastText(), TSimpleAnForm::noDataInRangeMessage());
+        QVERIFY(messages().contains(WithoutNormsResultsWindow::missingProductsMessage({QStringLiteral("Mleko")}, WeightKind::Market)));
+        QCOMPARE(messages().lastText(), SimpleAnalysisResultsWindow::noDataInRangeMessage());
 
         // "Wg udziału %" shows the shares of this analysis by the weights its window has chosen.
         child<QRadioButton>(window, QStringLiteral("RadioButton2"))->click();
         bool sharesShown = false;
         ProductShareRequest shares;
-        whenOpened(ZakresSimple, &chooserOpened, [&] {
-            whenOpened(DetailAnSz, &sharesShown, [&] { shares = DetailAnSz->request(); });
-            auto *radio = child<QRadioButton>(ZakresSimple, QStringLiteral("RadioCale_0"));
+        whenOpened(mealRangeDialog, &chooserOpened, [&] {
+            whenOpened(withoutNormsShareResultsWindow, &sharesShown, [&] { shares = withoutNormsShareResultsWindow->request(); });
+            auto *radio = child<QRadioButton>(mealRangeDialog, QStringLiteral("RadioCale_0"));
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-            child<QPushButton>(ZakresSimple, QStringLiteral("ZatwierdzBut"))->click();
+            child<QPushButton>(mealRangeDialog, QStringLiteral("ZatwierdzBut"))->click();
         });
         Main->WgProcButP->trigger();
         QVERIFY(chooserOpened);
@@ -223,9 +223,9 @@ private slots:
 
         // "Nowa" with "Tylko wartość składników" replaces the window with an empty one.
         bool chooserShown = false;
-        whenOpened(NowyRodzajAnalizy, &chooserShown, [] {
-            child<QRadioButton>(NowyRodzajAnalizy, QStringLiteral("RadioButton5"))->click();
-            child<QPushButton>(NowyRodzajAnalizy, QStringLiteral("ZatwierdzBut"))->click();
+        whenOpened(newAnalysisKindDialog, &chooserShown, [] {
+            child<QRadioButton>(newAnalysisKindDialog, QStringLiteral("RadioButton5"))->click();
+            child<QPushButton>(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"))->click();
         });
         // The weights chosen after the save are a change: dropped with "Nie".
         messages().clear();
@@ -233,23 +233,23 @@ private slots:
         Main->Nowy1->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         QVERIFY(chooserShown);
-        QVERIFY(Main->OpenInputDatesSz);
-        QVERIFY(Main->OpenInputDatesSz != window);
-        QCOMPARE(Main->OpenInputDatesSz->number(), QString());
+        QVERIFY(Main->OpenWithoutNormsWindow);
+        QVERIFY(Main->OpenWithoutNormsWindow != window);
+        QCOMPARE(Main->OpenWithoutNormsWindow->number(), QString());
         QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        click(Main->OpenInputDatesSz, QStringLiteral("ZamknijBut"));
-        QVERIFY(!Main->OpenInputDatesSz);
+        click(Main->OpenWithoutNormsWindow, QStringLiteral("ZamknijBut"));
+        QVERIFY(!Main->OpenWithoutNormsWindow);
 
         // Listed among the analyses without norms, opened, duplicated under a new number.
         auto openFromList = [this, &number](QAction *command) {
             bool opened = false;
             QStringList listed;
-            whenOpened(OpenForm, &opened, [&] {
-                QTableView *list = OpenForm->grid(5);
+            whenOpened(openDocumentDialog, &opened, [&] {
+                QTableView *list = openDocumentDialog->grid(5);
                 listed = columnTexts(list, 0);
                 clickRow(list, int(listed.indexOf(number)));
                 for (const char *name : {"ZatwierdzBut", "PowielBut"})
-                    if (auto *button = OpenForm->findChild<QPushButton *>(QLatin1String(name)); button->isVisible())
+                    if (auto *button = openDocumentDialog->findChild<QPushButton *>(QLatin1String(name)); button->isVisible())
                         click(button);
             });
             command->trigger();
@@ -257,7 +257,7 @@ private slots:
             QVERIFY(listed.contains(number));
         };
         openFromList(Main->Otwrz1);
-        window = Main->OpenInputDatesSz;
+        window = Main->OpenWithoutNormsWindow;
         QVERIFY(window);
         QCOMPARE(window->number(), number);
         QVERIFY(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
@@ -269,7 +269,7 @@ private slots:
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
 
         openFromList(Main->Powiel1);
-        QVERIFY(Main->OpenInputDatesSz == window);
+        QVERIFY(Main->OpenWithoutNormsWindow == window);
         auto *numberEdit = window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
         QVERIFY(!numberEdit->isReadOnly());
         retypeText(numberEdit, QStringLiteral("C1"));
@@ -279,11 +279,11 @@ private slots:
 
         // Deleted from the list: every row of the number goes.
         bool deleting = false;
-        whenOpened(OpenForm, &deleting, [&] {
-            QTableView *list = OpenForm->grid(5);
+        whenOpened(openDocumentDialog, &deleting, [&] {
+            QTableView *list = openDocumentDialog->grid(5);
             clickRow(list, int(columnTexts(list, 0).indexOf(number)));
             messages().answerNext(QMessageBox::Yes); // "Usuń" asks before deleting
-            click(OpenForm, QStringLiteral("UsunBut"));
+            click(openDocumentDialog, QStringLiteral("UsunBut"));
         });
         Main->Usu1->trigger();
         QVERIFY(deleting);
@@ -300,7 +300,7 @@ private slots:
         storeSamples({QStringLiteral("S1"), QStringLiteral("S2")});
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
         MainDocuments->setNumberEditable(1);
-        auto *number = Main->OpenAnaliza->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
+        auto *number = Main->OpenAnalysisWindow->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
         number->clear();
         QTest::keyClicks(number, QStringLiteral("S2"));
         messages().answerNext(QMessageBox::Yes);
@@ -343,7 +343,7 @@ private slots:
         QFETCH(double, storedMultiplier);
         storeSamples({QStringLiteral("S1")});
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
-        TAnaliza *window = Main->OpenAnaliza;
+        AnalysisWindow *window = Main->OpenAnalysisWindow;
         if (change == QLatin1String("multiplier")) {
             auto *multiplier = window->findChild<QLineEdit *>(QStringLiteral("NormMultEdit"));
             multiplier->clear();
@@ -361,9 +361,9 @@ private slots:
             QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);
         } else if (way == QLatin1String("new")) {
             bool opened = false;
-            whenOpened(NowyRodzajAnalizy, &opened, [] {
-                click(NowyRodzajAnalizy->findChild<QAbstractButton *>(QStringLiteral("RadioButton1")));
-                click(NowyRodzajAnalizy, QStringLiteral("ZatwierdzBut"));
+            whenOpened(newAnalysisKindDialog, &opened, [] {
+                click(newAnalysisKindDialog->findChild<QAbstractButton *>(QStringLiteral("RadioButton1")));
+                click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
             });
             Main->Nowy1->trigger();
             QVERIFY(opened);
@@ -376,7 +376,7 @@ private slots:
         } else {
             QCOMPARE(messages().messages().first().text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         }
-        QCOMPARE(Main->OpenAnaliza == window, !windowGoes);
+        QCOMPARE(Main->OpenAnalysisWindow == window, !windowGoes);
         if (way == QLatin1String("end"))
             QCOMPARE(programGoes, windowGoes);
         QCOMPARE(t().scalar(QStringLiteral("SELECT MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = 'S1'")).toDouble(),
@@ -437,8 +437,8 @@ private slots:
         storeWithoutNorms();
         QVERIFY(recipe ? MainDocuments->loadRecipe(QStringLiteral("R1"))
                        : MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
-        QPointer<QWidget> window = recipe ? static_cast<QWidget *>(Main->OpenReceptury)
-                                          : static_cast<QWidget *>(Main->OpenInputDatesSz);
+        QPointer<QWidget> window = recipe ? static_cast<QWidget *>(Main->OpenRecipeCardWindow)
+                                          : static_cast<QWidget *>(Main->OpenWithoutNormsWindow);
         QVERIFY(window);
         if (!field.isEmpty())
             retypeText(child<QLineEdit>(window, field), typed);
@@ -456,20 +456,20 @@ private slots:
             Main->Zakocz1->trigger();
         } else if (way == QLatin1String("new")) {
             bool opened = false;
-            whenOpened(NowyRodzajAnalizy, &opened, [recipe] {
-                child<QRadioButton>(NowyRodzajAnalizy, recipe ? QStringLiteral("RadioButton4") : QStringLiteral("RadioButton5"))
+            whenOpened(newAnalysisKindDialog, &opened, [recipe] {
+                child<QRadioButton>(newAnalysisKindDialog, recipe ? QStringLiteral("RadioButton4") : QStringLiteral("RadioButton5"))
                     ->click();
-                click(NowyRodzajAnalizy, QStringLiteral("ZatwierdzBut"));
+                click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
             });
             Main->Nowy1->trigger();
             QVERIFY(opened);
         } else {
             bool opened = false;
-            whenOpened(OpenForm, &opened, [recipe] {
+            whenOpened(openDocumentDialog, &opened, [recipe] {
                 const int listKind = recipe ? 2 : 5;
-                QTableView *list = OpenForm->grid(listKind);
+                QTableView *list = openDocumentDialog->grid(listKind);
                 clickRow(list, int(columnTexts(list, 0).indexOf(recipe ? QStringLiteral("R2") : QStringLiteral("B2"))));
-                click(OpenForm, QStringLiteral("ZatwierdzBut"));
+                click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
             });
             Main->Otwrz1->trigger();
             QVERIFY(opened);
@@ -486,8 +486,8 @@ private slots:
                                    [&question](const Msg::Request &shown) { return shown.text == question; }),
                      1);
         }
-        const QWidget *open = recipe ? static_cast<QWidget *>(Main->OpenReceptury)
-                                     : static_cast<QWidget *>(Main->OpenInputDatesSz);
+        const QWidget *open = recipe ? static_cast<QWidget *>(Main->OpenRecipeCardWindow)
+                                     : static_cast<QWidget *>(Main->OpenWithoutNormsWindow);
         // Kept: the same window still shows the same document with the change.
         const bool stillThere =
             window && open == window
@@ -511,7 +511,7 @@ private slots:
     void aSavedNewAnalysisWithoutNormsIsSavedAgainOnClose()
     {
         Main->Tylkosk1->trigger();
-        TInputDatesSz *window = Main->OpenInputDatesSz;
+        WithoutNormsAnalysisWindow *window = Main->OpenWithoutNormsWindow;
         QVERIFY(window);
         const QList<std::pair<const char *, QString>> header{{"AnNoEdit", QStringLiteral("B7")},
                                                              {"PlaceNameEdit", QStringLiteral("Żłobek")},
@@ -532,7 +532,7 @@ private slots:
         click(window, QStringLiteral("ZamknijBut"));
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
-        QVERIFY(!Main->OpenInputDatesSz);
+        QVERIFY(!Main->OpenWithoutNormsWindow);
         QCOMPARE(t().scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B7' AND DAY_NO = 1")).toInt(),
                  15);
     }
@@ -545,8 +545,8 @@ private slots:
         storeWithoutNorms();
         QVERIFY(MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
-        QPointer<TInputDatesSz> withoutNorms = Main->OpenInputDatesSz;
-        QPointer<TAnaliza> analysis = Main->OpenAnaliza;
+        QPointer<WithoutNormsAnalysisWindow> withoutNorms = Main->OpenWithoutNormsWindow;
+        QPointer<AnalysisWindow> analysis = Main->OpenAnalysisWindow;
         retypeText(child<QLineEdit>(withoutNorms, QStringLiteral("PeopleEdit1")), QStringLiteral("12"));
         retypeText(child<QLineEdit>(analysis, QStringLiteral("NormMultEdit")), QStringLiteral("2"));
         messages().clear();
@@ -558,8 +558,8 @@ private slots:
         QCOMPARE(messages().messages().at(1).text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         QVERIFY(Main->isVisible());
         QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        QVERIFY(!Main->OpenInputDatesSz);
-        QCOMPARE(Main->OpenAnaliza, analysis.data());
+        QVERIFY(!Main->OpenWithoutNormsWindow);
+        QCOMPARE(Main->OpenAnalysisWindow, analysis.data());
 
         // Asked again, the kept one goes with its changes saved.
         messages().clear();
@@ -608,13 +608,13 @@ private slots:
 
         bool shown = false;
         int chosenAfter = -1;
-        whenOpened(OpenForm, &shown, [&] {
-            QTableView *list = OpenForm->grid(listKind);
+        whenOpened(openDocumentDialog, &shown, [&] {
+            QTableView *list = openDocumentDialog->grid(listKind);
             clickRow(list, int(columnTexts(list, 0).indexOf(deleted)));
             messages().clear();
             messages().answerNext(QMessageBox::Yes);
-            click(OpenForm, QStringLiteral("UsunBut"));
-            chosenAfter = OpenForm->ListKind;
+            click(openDocumentDialog, QStringLiteral("UsunBut"));
+            chosenAfter = openDocumentDialog->ListKind;
             QCOMPARE(Main->mdiArea()->subWindowList().isEmpty(), windowGoes);
         });
         Main->Usu1->trigger();

@@ -2,20 +2,20 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "app/AddPlace.h"
-#include "db/DataModul.h"
-#include "app/DataUser.h"
-#include "app/MainForm.h"
-#include "app/PlaceSelect.h"
-#include "app/Skladniki.h"
+#include "app/PlaceEditDialog.h"
+#include "db/OlderDatabaseReader.h"
+#include "app/UserDataDialog.h"
+#include "app/MainWindow.h"
+#include "app/PlacePickerDialog.h"
+#include "app/EmptyDialog.h"
 #include "app/Startup.h"
-#include "app/UAbort.h"
-#include "app/UAbout.h"
-#include "app/UNowyRodzajAnalizy.h"
-#include "app/UZapisane.h"
-#include "analysis/InputDates.h"
-#include "transfer/UImport.h"
-#include "transfer/UKopiowanie.h"
+#include "app/AbortDialog.h"
+#include "app/AboutDialog.h"
+#include "app/NewAnalysisKindDialog.h"
+#include "app/SavedDialog.h"
+#include "analysis/LegacyAnalysisEntryDialog.h"
+#include "transfer/ImportDialog.h"
+#include "transfer/InstituteCopyDialog.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
@@ -46,7 +46,7 @@ private:
 
     QString lockPath() const { return m_settingsDir.filePath(QStringLiteral("Zoda.lock")); }
 
-    void startWith(TDB &db)
+    void startWith(Database &db)
     {
         Startup::Options options;
         options.dataModule = &db;
@@ -133,15 +133,15 @@ private slots:
         QVERIFY(!Main->Ustawzakres1->isVisible());
         QVERIFY(Main->SpeedButton7->isEnabled());
 
-        QVERIFY(NowyRodzajAnalizy && User && About && Zapisane && PlacesForm && AddPlaceForm && AbortF && Form3);
-        QVERIFY(Import && Kopiowanie && InputDatesForm);
-        QVERIFY(DatabaseModul);
+        QVERIFY(newAnalysisKindDialog && userDataDialog && aboutDialog && savedDialog && placePickerDialog && placeEditDialog && abortDialog && emptyDialog);
+        QVERIFY(importDialog && instituteCopyDialog && legacyAnalysisEntryDialog);
+        QVERIFY(olderDatabaseReader);
         QCOMPARE(DB, &t.db());
         QVERIFY(messages.messages().isEmpty());
 
         Startup::finish();
         QVERIFY(!Main);
-        QVERIFY(!PlacesForm);
+        QVERIFY(!placePickerDialog);
     }
 
     void wiredCommandRunsFromMenuAndToolButtonAndShowsItsErrors()
@@ -206,7 +206,7 @@ private slots:
         addMenuEntry(t, 1);
         QVERIFY(t.db().commit());
 
-        TMain second;
+        MainWindow second;
         second.setInstanceLockPath(lockPath());
         second.show();
 
@@ -220,7 +220,7 @@ private slots:
 
         // Once the first instance has ended, the next start goes on.
         Startup::finish();
-        TMain third;
+        MainWindow third;
         third.setInstanceLockPath(lockPath());
         third.show();
         QVERIFY(!third.instanceRefused());
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(!Main->instanceRefused());
         QVERIFY(messages.messages().isEmpty());
         // The lock is this instance's now: a second one is refused.
-        TMain second;
+        MainWindow second;
         second.setInstanceLockPath(lockPath());
         second.show();
         QVERIFY(second.instanceRefused());
@@ -288,7 +288,7 @@ private slots:
     {
         qputenv("ZODA_SERVER_TIMEOUT_MS", "1500");
         StallingServer server;
-        TDB silent;
+        Database silent;
         silent.setDatabaseName(server.databaseName());
         MessageRecorder messages;
         startWith(silent);
@@ -314,7 +314,7 @@ private slots:
     void unreachableDatabaseAtFirstShowIsReportedAndWindowStillOpens()
     {
         QTemporaryDir dir;
-        TDB missing;
+        Database missing;
         missing.setDatabaseName(dir.filePath(QStringLiteral("BRAK.GDB")));
         MessageRecorder messages;
         startWith(missing);
@@ -329,7 +329,7 @@ private slots:
     void userDataIsEnteredCheckedAndStored()
     {
         MessageRecorder messages;
-        TUser dialog;
+        UserDataDialog dialog;
         dialog.showFirm({}, /*editable=*/true);
         dialog.show();
         QVERIFY(!dialog.Edit1->isReadOnly());
@@ -361,11 +361,11 @@ private slots:
     // "Zdalna pomoc" starts the program the INI file names; without one it says how to name it.
     void remoteHelpProgramComesFromTheIniFile()
     {
-        const QString ini = TDB::iniFilePath(QCoreApplication::applicationFilePath());
+        const QString ini = Database::iniFilePath(QCoreApplication::applicationFilePath());
         QFile::remove(ini);
         MessageRecorder messages;
-        TMain window;
-        QCOMPARE(TMain::remoteHelpProgram(), QString());
+        MainWindow window;
+        QCOMPARE(MainWindow::remoteHelpProgram(), QString());
         window.Zdalnapomoc1->trigger();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Zdalna pomoc"));
@@ -386,9 +386,9 @@ private slots:
         }
         {
             QSettings settings(ini, QSettings::IniFormat);
-            settings.setValue(TMain::kRemoteHelpKey, program);
+            settings.setValue(MainWindow::kRemoteHelpKey, program);
         }
-        QCOMPARE(TMain::remoteHelpProgram(), program);
+        QCOMPARE(MainWindow::remoteHelpProgram(), program);
         messages.clear();
         window.Zdalnapomoc1->trigger();
         QVERIFY(messages.messages().isEmpty());
@@ -401,7 +401,7 @@ private slots:
         const QString missing = folder.filePath(QStringLiteral("brak/pomoc"));
         {
             QSettings settings(ini, QSettings::IniFormat);
-            settings.setValue(TMain::kRemoteHelpKey, missing);
+            settings.setValue(MainWindow::kRemoteHelpKey, missing);
         }
         window.Zdalnapomoc1->trigger();
         QCOMPARE(messages.messages().size(), 1);
@@ -427,8 +427,8 @@ private slots:
         Main->Pomoc1->trigger();
         ModalRunner::setHandler({});
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[0], static_cast<QDialog *>(About));
-        QCOMPARE(shown[1], static_cast<QDialog *>(About));
+        QCOMPARE(shown[0], static_cast<QDialog *>(aboutDialog));
+        QCOMPARE(shown[1], static_cast<QDialog *>(aboutDialog));
         QVERIFY(messages.messages().isEmpty());
     }
 };

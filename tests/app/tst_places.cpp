@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "app/AddPlace.h"
-#include "app/MainForm.h"
-#include "app/PlaceSelect.h"
+#include "app/PlaceEditDialog.h"
+#include "app/MainWindow.h"
+#include "app/PlacePickerDialog.h"
 #include "app/Startup.h"
 
 #include <QLineEdit>
@@ -34,24 +34,24 @@ private:
     // Fills the open editor as the user types and presses "Zapisz".
     static void typeAndSave(const Entry &entry)
     {
-        for (QLineEdit *edit : {AddPlaceForm->PlaceNameEdit, AddPlaceForm->AddressEdit, AddPlaceForm->CityEdit}) {
+        for (QLineEdit *edit : {placeEditDialog->PlaceNameEdit, placeEditDialog->AddressEdit, placeEditDialog->CityEdit}) {
             edit->selectAll();
             edit->del();
         }
-        AddPlaceForm->ZipCodeEdit->clear();
-        typeText(AddPlaceForm->PlaceNameEdit, entry.name);
-        typeText(AddPlaceForm->AddressEdit, entry.address);
-        AddPlaceForm->ZipCodeEdit->setCursorPosition(0);
-        typeText(AddPlaceForm->ZipCodeEdit, entry.zipDigits);
-        typeText(AddPlaceForm->CityEdit, entry.city);
-        AddPlaceForm->ZapiszBut->click();
+        placeEditDialog->ZipCodeEdit->clear();
+        typeText(placeEditDialog->PlaceNameEdit, entry.name);
+        typeText(placeEditDialog->AddressEdit, entry.address);
+        placeEditDialog->ZipCodeEdit->setCursorPosition(0);
+        typeText(placeEditDialog->ZipCodeEdit, entry.zipDigits);
+        typeText(placeEditDialog->CityEdit, entry.city);
+        placeEditDialog->ZapiszBut->click();
     }
 
     void add(const Entry &entry)
     {
-        PlacesForm->DodajBut->click();
-        QVERIFY(AddPlaceForm->isVisible());
-        QCOMPARE(AddPlaceForm->windowTitle(), QStringLiteral("Dodaj placówkę"));
+        placePickerDialog->DodajBut->click();
+        QVERIFY(placeEditDialog->isVisible());
+        QCOMPARE(placeEditDialog->windowTitle(), QStringLiteral("Dodaj placówkę"));
         typeAndSave(entry);
     }
 
@@ -66,7 +66,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<RunningProgram>(m_dir.path());
-        PlacesForm->show();
+        placePickerDialog->show();
     }
 
     void cleanup()
@@ -76,14 +76,14 @@ private slots:
 
     void emptyListOffersOnlyAdding()
     {
-        QCOMPARE(PlacesForm->places().size(), 0);
-        QVERIFY(PlacesForm->DodajBut->isEnabled());
-        QVERIFY(!PlacesForm->PoprawBut->isEnabled());
-        QVERIFY(!PlacesForm->ZatwierdzBut->isEnabled());
-        PlacesForm->SelectPlaceGridDblClick();
-        PlacesForm->PoprawButClick();
-        QVERIFY(PlacesForm->isVisible());
-        QVERIFY(!AddPlaceForm->isVisible());
+        QCOMPARE(placePickerDialog->places().size(), 0);
+        QVERIFY(placePickerDialog->DodajBut->isEnabled());
+        QVERIFY(!placePickerDialog->PoprawBut->isEnabled());
+        QVERIFY(!placePickerDialog->ZatwierdzBut->isEnabled());
+        placePickerDialog->onPlaceDoubleClicked();
+        placePickerDialog->onEditClicked();
+        QVERIFY(placePickerDialog->isVisible());
+        QVERIFY(!placeEditDialog->isVisible());
     }
 
     void addedRefusedWhenIdenticalChangedAndChosen()
@@ -91,11 +91,11 @@ private slots:
         const Entry first{QStringLiteral("Przedszkole nr 5 „Słoneczko” im. O'Neilla"), QStringLiteral("ul. Źródlana 3"),
                           QStringLiteral("90123"), QStringLiteral("Łódź")};
         add(first);
-        QVERIFY(!AddPlaceForm->isVisible());
+        QVERIFY(!placeEditDialog->isVisible());
         QVERIFY(messages().messages().isEmpty());
         t().db().Rollback(); // stored means committed
-        QCOMPARE(PlacesForm->places().size(), 1);
-        const Place stored = PlacesForm->places().first();
+        QCOMPARE(placePickerDialog->places().size(), 1);
+        const Place stored = placePickerDialog->places().first();
         QVERIFY(stored.id > 0);
         QCOMPARE(stored.name, first.name);
         QCOMPARE(stored.address, first.address);
@@ -106,44 +106,44 @@ private slots:
         add(first);
         QCOMPARE(messages().lastText(), QStringLiteral("Taka placówka już istnieje"));
         QCOMPARE(messages().messages().last().title, QStringLiteral("Błąd"));
-        QVERIFY(AddPlaceForm->isVisible());
-        QCOMPARE(AddPlaceForm->PlaceNameEdit->text(), first.name);
+        QVERIFY(placeEditDialog->isVisible());
+        QCOMPARE(placeEditDialog->PlaceNameEdit->text(), first.name);
         QCOMPARE(placeCount(), 1);
-        AddPlaceForm->ZamknijBut->click();
+        placeEditDialog->ZamknijBut->click();
 
         // One text different: accepted.
         Entry second = first;
         second.city = QStringLiteral("Łódź-Widzew");
         add(second);
-        QVERIFY(!AddPlaceForm->isVisible());
+        QVERIFY(!placeEditDialog->isVisible());
         QCOMPARE(placeCount(), 2);
-        QCOMPARE(PlacesForm->places().size(), 2);
+        QCOMPARE(placePickerDialog->places().size(), 2);
 
         // Changing the second one into the first one's texts is accepted.
-        PlacesForm->SelectPlaceGrid->selectRow(1);
-        const Place before = *PlacesForm->currentPlace();
+        placePickerDialog->SelectPlaceGrid->selectRow(1);
+        const Place before = *placePickerDialog->currentPlace();
         QCOMPARE(before.city, second.city);
-        PlacesForm->PoprawBut->click();
-        QCOMPARE(AddPlaceForm->windowTitle(), QStringLiteral("Modyfikuj placówkę"));
-        QCOMPARE(AddPlaceForm->EditedPlaceId, before.id);
-        QCOMPARE(AddPlaceForm->CityEdit->text(), second.city);
-        QCOMPARE(AddPlaceForm->ZipCodeEdit->displayText(), QStringLiteral("90-123"));
-        AddPlaceForm->CityEdit->selectAll();
-        AddPlaceForm->CityEdit->del();
-        typeText(AddPlaceForm->CityEdit, QStringLiteral("Łódź"));
-        AddPlaceForm->ZapiszBut->click();
-        QVERIFY(!AddPlaceForm->isVisible());
+        placePickerDialog->PoprawBut->click();
+        QCOMPARE(placeEditDialog->windowTitle(), QStringLiteral("Modyfikuj placówkę"));
+        QCOMPARE(placeEditDialog->EditedPlaceId, before.id);
+        QCOMPARE(placeEditDialog->CityEdit->text(), second.city);
+        QCOMPARE(placeEditDialog->ZipCodeEdit->displayText(), QStringLiteral("90-123"));
+        placeEditDialog->CityEdit->selectAll();
+        placeEditDialog->CityEdit->del();
+        typeText(placeEditDialog->CityEdit, QStringLiteral("Łódź"));
+        placeEditDialog->ZapiszBut->click();
+        QVERIFY(!placeEditDialog->isVisible());
         t().db().Rollback();
         QCOMPARE(placeCount(), 2);
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES WHERE CITY = 'Łódź-Widzew'")).toInt(), 0);
 
         // Choosing hands over the institution of the current row.
-        PlacesForm->SelectPlaceGrid->selectRow(1);
-        PlacesForm->ZatwierdzBut->click();
-        QCOMPARE(PlacesForm->result(), int(QDialog::Accepted));
-        const std::optional<Place> chosen = PlacesForm->currentPlace();
+        placePickerDialog->SelectPlaceGrid->selectRow(1);
+        placePickerDialog->ZatwierdzBut->click();
+        QCOMPARE(placePickerDialog->result(), int(QDialog::Accepted));
+        const std::optional<Place> chosen = placePickerDialog->currentPlace();
         QVERIFY(chosen);
-        QCOMPARE(chosen->id, PlacesForm->places().at(1).id);
+        QCOMPARE(chosen->id, placePickerDialog->places().at(1).id);
         QCOMPARE(chosen->name, first.name);
     }
 
@@ -176,7 +176,7 @@ private slots:
         add({name, address, zipDigits, city});
         if (message.isEmpty()) {
             QVERIFY(messages().messages().isEmpty());
-            QVERIFY(!AddPlaceForm->isVisible());
+            QVERIFY(!placeEditDialog->isVisible());
             QCOMPARE(placeCount(), 1);
             QCOMPARE(t().scalar(QStringLiteral("SELECT ZIP_CODE FROM PLACES")).toString(), storedZip);
             QCOMPARE(t().scalar(QStringLiteral("SELECT PLACE_NAME FROM PLACES")).toString(), name);
@@ -184,7 +184,7 @@ private slots:
             QCOMPARE(messages().messages().size(), 1);
             QCOMPARE(messages().lastText(), message);
             QCOMPARE(messages().messages().last().icon, Msg::Icon::None);
-            QVERIFY(AddPlaceForm->isVisible());
+            QVERIFY(placeEditDialog->isVisible());
             QCOMPARE(placeCount(), 0);
         }
     }
@@ -195,8 +195,8 @@ private slots:
         add({tooLong, QStringLiteral("ul. Polna 1"), QStringLiteral("00950"), QStringLiteral("Warszawa")});
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().messages().first().title, QStringLiteral("Błąd"));
-        QVERIFY(AddPlaceForm->isVisible());
-        QCOMPARE(AddPlaceForm->PlaceNameEdit->text(), tooLong);
+        QVERIFY(placeEditDialog->isVisible());
+        QCOMPARE(placeEditDialog->PlaceNameEdit->text(), tooLong);
         QCOMPARE(placeCount(), 0);
     }
 };

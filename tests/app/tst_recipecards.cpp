@@ -5,12 +5,12 @@
 #include "ProgramStart.h"
 #include "WidgetDriving.h"
 
-#include "analysis/KindSelect.h"
-#include "analysis/RecipeStorage.h"
-#include "analysis/UReceptury.h"
+#include "analysis/ProductPickerDialog.h"
+#include "recipes/RecipeStorage.h"
+#include "recipes/RecipeCardWindow.h"
 #include "app/MainDocumentHost.h"
-#include "app/MainForm.h"
-#include "app/Open.h"
+#include "app/MainWindow.h"
+#include "app/OpenDocumentDialog.h"
 #include "app/RecipeDocuments.h"
 #include "widgets/ModalRunner.h"
 
@@ -48,7 +48,7 @@ void finishEditing(QLineEdit *edit, const QString &text)
 }
 
 // Picks one product of a base by the start of its name, with its grams.
-void pick(TProdKindSelectForm &picker, QCheckBox *base, const QString &name, const QString &grams)
+void pick(ProductPickerDialog &picker, QCheckBox *base, const QString &name, const QString &grams)
 {
     if (!base->isChecked())
         base->click();
@@ -110,7 +110,7 @@ private slots:
     void newWindowAndItsNumberFields()
     {
         Main->Receptury1->trigger();
-        TReceptury *window = Main->OpenReceptury;
+        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
         QVERIFY(window);
         QCOMPARE(child<QLineEdit>(window, "ENazwaZ")->text(), QStringLiteral("Przedszkole nr 5"));
         QCOMPARE(child<QLineEdit>(window, "EAdresZ")->text(), QStringLiteral("ul. Polna 1"));
@@ -141,7 +141,7 @@ private slots:
         // A second "Receptura" keeps the window; "Nowa" for a recipe replaces it with an empty
         // one; closing that gives "&Raport" back.
         Main->Receptury1->trigger();
-        QCOMPARE(Main->OpenReceptury, window);
+        QCOMPARE(Main->OpenRecipeCardWindow, window);
         ModalRunner::setHandler([](QDialog &dialog) {
             child<QRadioButton>(&dialog, QStringLiteral("RadioButton4"))->click();
             click(&dialog, QStringLiteral("ZatwierdzBut"));
@@ -152,13 +152,13 @@ private slots:
         messages().answerNext(QMessageBox::No);
         Main->Nowy1->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?"));
-        QVERIFY(Main->OpenReceptury && Main->OpenReceptury != window);
+        QVERIFY(Main->OpenRecipeCardWindow && Main->OpenRecipeCardWindow != window);
         QCOMPARE(Main->AnalysisKind, 4);
-        window = Main->OpenReceptury;
+        window = Main->OpenRecipeCardWindow;
         QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("0,00"));
         QVERIFY(!Main->Badanie1->isEnabled());
         click(window, QStringLiteral("ZamknijBut"));
-        QVERIFY(!Main->OpenReceptury);
+        QVERIFY(!Main->OpenRecipeCardWindow);
         QVERIFY(Main->Badanie1->isEnabled() && Main->WgNormButP->isEnabled() && Main->WgProcButP->isEnabled());
     }
 
@@ -167,7 +167,7 @@ private slots:
     void cardFromTheMenusToThePrintout()
     {
         Main->Receptury1->trigger();
-        TReceptury *window = Main->OpenReceptury;
+        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
         QTableWidget *grid = child<QTableWidget>(window, "Produkty");
         auto *pages = child<QTabWidget>(window, "PCReceptury");
 
@@ -184,7 +184,7 @@ private slots:
 
         pages->setCurrentIndex(1);
         click(window, QStringLiteral("WyborProd"));
-        TProdKindSelectForm &picker = *ProdKindSelectForm;
+        ProductPickerDialog &picker = *productPickerDialog;
         QVERIFY(picker.isVisible());
         QCOMPARE(picker.RecipeMode, 1);
         pick(picker, picker.CheckIZZ, QStringLiteral("Marchew"), QStringLiteral("100"));
@@ -241,13 +241,13 @@ private slots:
 
         // "Otwórz": the card is in the recipe list and opens into the open window.
         ModalRunner::setHandler([](QDialog &dialog) {
-            OpenForm->FormShow();
-            QTableView *list = OpenForm->grid(2);
+            openDocumentDialog->loadContents();
+            QTableView *list = openDocumentDialog->grid(2);
             const int row = int(columnTexts(list, 0).indexOf(QStringLiteral("R/1")));
-            if (&dialog != OpenForm || row < 0)
+            if (&dialog != openDocumentDialog || row < 0)
                 return int(QDialog::Rejected);
             list->setCurrentIndex(list->model()->index(row, 0));
-            OpenForm->ListKind = 2;
+            openDocumentDialog->ListKind = 2;
             return int(QDialog::Accepted);
         });
         // The grams typed after the save are a change: dropped with "Nie".
@@ -255,7 +255,7 @@ private slots:
         messages().answerNext(QMessageBox::No);
         Main->Otwrz1->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?"));
-        QCOMPARE(Main->OpenReceptury, window);
+        QCOMPARE(Main->OpenRecipeCardWindow, window);
         QCOMPARE(Main->AnalysisKind, 4);
         QVERIFY(!Main->NewRecipe);
         QCOMPARE(columnTexts(grid, 1), (QStringList{"100,000", "10,000", "200,000", ""}));
@@ -272,7 +272,7 @@ private slots:
                                 "VALUES ('R/9', 'Kompot', '13/13/2024', 0, 200, 0)"));
         t().exec(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES ('R/9', 'Marchew', 12.5, 'I')"));
         QVERIFY(MainDocuments->loadRecipe(QStringLiteral("R/9")));
-        TReceptury *window = Main->OpenReceptury;
+        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
         QVERIFY(window);
         QCOMPARE(messages().lastText(),
                  QStringLiteral("Data zapisana w recepturze („13/13/2024”) jest nieczytelna; ustawiono dzisiejszą."));
@@ -300,12 +300,12 @@ private slots:
         card.products = {{QStringLiteral("Marchew"), QStringLiteral("100"), QStringLiteral("I")}};
         QCOMPARE(RecipeStorage(t().db()).save(card), RecipeStorage::SaveResult::Saved);
         QVERIFY(MainDocuments->loadRecipe(card.number));
-        TReceptury *window = Main->OpenReceptury;
+        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
         QVERIFY(window);
         auto *documents = MainDocuments->findChild<RecipeDocuments *>();
         QVERIFY(documents);
 
-        TDB other;
+        Database other;
         other.setDatabaseName(t().path());
         RecipeStorage elsewhere(other);
         std::optional<RecipeCard> theirs = elsewhere.load(card.number);
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), changed);
         QCOMPARE(storedTitle(), QStringLiteral("Surówka z jabłkiem"));
-        QCOMPARE(Main->OpenReceptury, window);
+        QCOMPARE(Main->OpenRecipeCardWindow, window);
         QCOMPARE(title->text(), QStringLiteral("Surówka z marchwi"));
         QVERIFY(documents->isModified());
 

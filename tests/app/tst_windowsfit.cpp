@@ -8,23 +8,23 @@
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
-#include "analysis/InputDates.h"
-#include "analysis/UImportBarolka.h"
-#include "analysis/UZakresSimple.h"
-#include "analysis/UZakresSimpleProf.h"
-#include "app/MainForm.h"
-#include "app/PlaceSelect.h"
-#include "app/Skladniki.h"
-#include "app/SplashScreen.h"
-#include "app/UAbort.h"
-#include "app/UZapisane.h"
-#include "components/NormDetail.h"
-#include "norms/UNormy.h"
-#include "results/DetailAn.h"
-#include "results/SimpleAn.h"
-#include "results/UDetailAnSz.h"
-#include "results/USimpleAnSz.h"
-#include "transfer/UKopiowanie.h"
+#include "analysis/LegacyAnalysisEntryDialog.h"
+#include "analysis/SiblingImportDialog.h"
+#include "analysis/MealRangeDialog.h"
+#include "analysis/ProphylacticRangeDialog.h"
+#include "app/MainWindow.h"
+#include "app/PlacePickerDialog.h"
+#include "app/EmptyDialog.h"
+#include "app/SplashWindow.h"
+#include "app/AbortDialog.h"
+#include "app/SavedDialog.h"
+#include "components/ComponentViewerDialog.h"
+#include "norms/NormCatalogueDialog.h"
+#include "results/AnalysisShareResultsWindow.h"
+#include "results/SimpleAnalysisResultsWindow.h"
+#include "results/WithoutNormsShareResultsWindow.h"
+#include "results/WithoutNormsResultsWindow.h"
+#include "transfer/InstituteCopyDialog.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAbstractScrollArea>
@@ -146,9 +146,9 @@ QWidget *simpleAnalysis(int kind)
         insertHandWorkedMenu(number);
     }
     selectComponents(components);
-    SimpleAnForm->setRequest({number, kind, kind == 3 ? 10 : 13});
-    SimpleAnForm->show();
-    return SimpleAnForm;
+    simpleAnalysisResultsWindow->setRequest({number, kind, kind == 3 ? 10 : 13});
+    simpleAnalysisResultsWindow->show();
+    return simpleAnalysisResultsWindow;
 }
 
 // "Wg udziału %" with a usual choice of components: one tab each.
@@ -159,7 +159,7 @@ QWidget *shareAnalysis(bool withNorms)
     const QString number = QStringLiteral("FITSH/%1").arg(++run);
     insertHandWorkedMenu(number);
     selectComponents({3, 4, 5, 8, 9, 83});
-    TShareTabsForm *form = withNorms ? static_cast<TShareTabsForm *>(AnSzczForm) : DetailAnSz;
+    ShareResultsWindow *form = withNorms ? static_cast<ShareResultsWindow *>(analysisShareResultsWindow) : withoutNormsShareResultsWindow;
     form->setRequest({number, withNorms ? 1 : 5, 110, true});
     form->show();
     return form;
@@ -174,21 +174,21 @@ QWidget *withoutNormsResults()
         components << component;
     selectComponents(components);
     insertHandWorkedMenu(QStringLiteral("FIT/BN"));
-    SimpleAnSz->setRequest({QStringLiteral("FIT/BN"), RangeCodes::kWholeMenu, WeightKind::Market});
-    SimpleAnSz->show();
-    return SimpleAnSz;
+    withoutNormsResultsWindow->setRequest({QStringLiteral("FIT/BN"), RangeCodes::kWholeMenu, WeightKind::Market});
+    withoutNormsResultsWindow->show();
+    return withoutNormsResultsWindow;
 }
 
 // The preview of a printout of "Analiza prosta", shown as the program shows it, without its modal loop.
 QWidget *printPreview()
 {
     simpleAnalysis(1);
-    SimpleAnForm->showPrintout = [](const Reports::Report &report) {
-        QPrintPreviewDialog *preview = Reports::createPreviewDialog(report, SimpleAnForm);
+    simpleAnalysisResultsWindow->showPrintout = [](const Reports::Report &report) {
+        QPrintPreviewDialog *preview = Reports::createPreviewDialog(report, simpleAnalysisResultsWindow);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->show();
     };
-    QAction *fullReport = SimpleAnForm->printoutMenu()->findChild<QAction *>(QStringLiteral("Raportpeny1"));
+    QAction *fullReport = simpleAnalysisResultsWindow->printoutMenu()->findChild<QAction *>(QStringLiteral("Raportpeny1"));
     return fullReport ? openedBy([fullReport] { fullReport->trigger(); }) : nullptr;
 }
 
@@ -251,7 +251,7 @@ private slots:
         QTest::newRow("podgląd wydruku") << Factory(printPreview);
         QTest::newRow("O programie") << Factory([] { return afterCommand(Main->Pomoc1); });
         QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(Main->Daneuytkownika1); });
-        QTest::newRow("start-up") << Factory([] { return shown(new TSplash(Main)); });
+        QTest::newRow("start-up") << Factory([] { return shown(new SplashWindow(Main)); });
         // Documents.
         QTest::newRow("nowa analiza: rodzaj") << Factory([] { return afterCommand(Main->Nowy1); });
         QTest::newRow("otwórz") << Factory([] { return afterCommand(Main->Otwrz1); });
@@ -261,8 +261,8 @@ private slots:
         QTest::newRow("analiza bez norm") << Factory([] { return document(Main->Tylkosk1); });
         QTest::newRow("receptura") << Factory([] { return document(Main->Receptury1); });
         // The dialogs of an analysis.
-        QTest::newRow("instytucje") << Factory([] { return analysis() ? shown(PlacesForm) : nullptr; });
-        QTest::newRow("instytucja: dopisz") << Factory([] { return afterClick(shown(PlacesForm), QStringLiteral("DodajBut")); });
+        QTest::newRow("instytucje") << Factory([] { return analysis() ? shown(placePickerDialog) : nullptr; });
+        QTest::newRow("instytucja: dopisz") << Factory([] { return afterClick(shown(placePickerDialog), QStringLiteral("DodajBut")); });
         QTest::newRow("osoby i normy dnia") << Factory([] { return afterClick(analysis(), QStringLiteral("BDzien1")); });
         QTest::newRow("norma posiłku") << Factory([] {
             return afterClick(afterClick(analysis(), QStringLiteral("BDzien1")), QStringLiteral("BS1Dodaj1"));
@@ -272,19 +272,19 @@ private slots:
             return afterClick(afterClick(day, QStringLiteral("BS1Dodaj1")), QStringLiteral("WybNorm"));
         });
         QTest::newRow("szczegóły normy") << Factory([] {
-            return openedBy([] { DetailForm->showFor(ComponentDetailSubject::norm(QStringLiteral("NORMSZZ"), 7)); });
+            return openedBy([] { componentViewerDialog->showFor(ComponentDetailSubject::norm(QStringLiteral("NORMSZZ"), 7)); });
         });
         QTest::newRow("szczegóły produktu") << Factory([] {
-            return openedBy([] { DetailForm->showFor(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"))); });
+            return openedBy([] { componentViewerDialog->showFor(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"))); });
         });
         QTest::newRow("wybór produktów") << Factory([] { return afterClick(analysis(), QStringLiteral("WybProd1")); });
         QTest::newRow("import jadłospisu") << Factory([] {
-            return analysis() ? openedBy([] { ImportBarolka->chooseNumber([](const QString &) {}); }) : nullptr;
+            return analysis() ? openedBy([] { siblingImportDialog->chooseNumber([](const QString &) {}); }) : nullptr;
         });
         QTest::newRow("pozycja jadłospisu") << Factory([] { return afterClick(analysis(), QStringLiteral("Jadl1But")); });
-        QTest::newRow("zakres analizy") << Factory([] { return analysis() ? shown(ZakresSimple) : nullptr; });
+        QTest::newRow("zakres analizy") << Factory([] { return analysis() ? shown(mealRangeDialog) : nullptr; });
         QTest::newRow("zakres posiłku profilaktycznego") << Factory([] {
-            return document(Main->Posi1) ? shown(ZakresSimpleProf) : nullptr;
+            return document(Main->Posi1) ? shown(prophylacticRangeDialog) : nullptr;
         });
         // Catalogues.
         QTest::newRow("produkty własne") << Factory([] { return afterCommand(Main->DodajPopraw2); });
@@ -337,11 +337,11 @@ private slots:
         QTest::newRow("kopiuj dane") << Factory([] { return afterCommand(Main->Kopiujdane1); });
         QTest::newRow("wczytaj dane") << Factory([] { return afterCommand(Main->Wczytajdane1); });
         // Windows the program builds but does not show yet.
-        QTest::newRow("zapisane") << Factory([] { return shown(Zapisane); });
-        QTest::newRow("przerwanie") << Factory([] { return shown(AbortF); });
-        QTest::newRow("składniki") << Factory([] { return shown(Form3); });
-        QTest::newRow("daty analizy") << Factory([] { return shown(InputDatesForm); });
-        QTest::newRow("kopiowanie") << Factory([] { return shown(Kopiowanie); });
+        QTest::newRow("zapisane") << Factory([] { return shown(savedDialog); });
+        QTest::newRow("przerwanie") << Factory([] { return shown(abortDialog); });
+        QTest::newRow("składniki") << Factory([] { return shown(emptyDialog); });
+        QTest::newRow("daty analizy") << Factory([] { return shown(legacyAnalysisEntryDialog); });
+        QTest::newRow("kopiowanie") << Factory([] { return shown(instituteCopyDialog); });
     }
 
     void fits()

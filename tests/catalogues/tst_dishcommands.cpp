@@ -6,12 +6,12 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "catalogues/UAddPotrawy.h"
-#include "catalogues/UPotrawy.h"
-#include "catalogues/UWybProd.h"
-#include "components/NormDetail.h"
+#include "catalogues/DishEditorDialog.h"
+#include "catalogues/DishesDialog.h"
+#include "catalogues/IngredientPickerDialog.h"
+#include "components/ComponentViewerDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,7 +26,7 @@ class TestDishCommands : public QObject {
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
+    void startWith(Database &db) { startProgram(db, m_lockDir.path()); }
 
 private slots:
     void cleanup()
@@ -43,25 +43,25 @@ private slots:
         QVERIFY(t.db().commit());
         MessageRecorder messages;
         startWith(t.db());
-        QVERIFY(Potrawy && AddPotrawy && WybProd && DetailForm);
-        QCOMPARE(Potrawy->parent(), Main.data());
+        QVERIFY(dishesDialog && dishEditorDialog && ingredientPickerDialog && componentViewerDialog);
+        QCOMPARE(dishesDialog->parent(), Main.data());
         QVERIFY(Main->DodajPopraw1->isEnabled());
         QVERIFY(Main->SpeedButton5->isEnabled());
 
         ModalScript script;
-        script.then<TPotrawy>([](TPotrawy &list) {
+        script.then<DishesDialog>([](DishesDialog &list) {
             QCOMPARE(list.windowTitle(), QStringLiteral("Potrawy"));
             click(list.DodajBut);
             click(list.AnulujBut);
         });
-        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+        script.then<DishEditorDialog>([](DishEditorDialog &editor) {
             retypeText(editor.Edit1, QStringLiteral("P1"));
             retypeText(editor.Edit2, QStringLiteral("Kasza na mleku"));
             retypeText(editor.Edit3, QStringLiteral("200"));
             click(editor.DodajBut);
             click(editor.ZapiszBut);
         });
-        script.then<TWybProd>([](TWybProd &picker) {
+        script.then<IngredientPickerDialog>([](IngredientPickerDialog &picker) {
             clickRow(picker.KindsGrid, 0);
             clickRow(picker.ProdGrid, 0);
             click(picker.PodgladBut);
@@ -74,7 +74,7 @@ private slots:
             click(picker.ZatwierdzBut);
             click(picker.ZamknijBut);
         });
-        script.then<TDetailForm>([](TDetailForm &viewer) {
+        script.then<ComponentViewerDialog>([](ComponentViewerDialog &viewer) {
             QCOMPARE(viewer.GroupBox1->title(), QStringLiteral("Mleko 2%"));
             QCOMPARE(viewer.NormDetGrid->item(1, 2)->text(), QStringLiteral("213"));
         });
@@ -86,12 +86,12 @@ private slots:
         t.db().close();
         startWith(t.db());
         ModalScript again;
-        again.then<TPotrawy>([](TPotrawy &list) {
+        again.then<DishesDialog>([](DishesDialog &list) {
             QCOMPARE(list.DBGrid1->rowCount(), 1);
             QCOMPARE(list.DBGrid1->item(0, 1)->text(), QStringLiteral("Kasza na mleku"));
             click(list.PoprawBut);
         });
-        again.then<TAddPotrawy>([](TAddPotrawy &editor) {
+        again.then<DishEditorDialog>([](DishEditorDialog &editor) {
             QCOMPARE(editor.Edit3->text(), QStringLiteral("200"));
             QCOMPARE(editor.DBGrid1->rowCount(), 2);
             QCOMPARE(editor.DBGrid1->item(0, 0)->text(), QStringLiteral("Kasza własna"));

@@ -4,10 +4,10 @@
 
 #include "catalogues/DishStorage.h"
 #include "catalogues/DishWindows.h"
-#include "catalogues/UAddPotrawy.h"
-#include "catalogues/UPotrawy.h"
-#include "catalogues/UWybProd.h"
-#include "components/NormDetail.h"
+#include "catalogues/DishEditorDialog.h"
+#include "catalogues/DishesDialog.h"
+#include "catalogues/IngredientPickerDialog.h"
+#include "components/ComponentViewerDialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -109,11 +109,11 @@ private slots:
     void init()
     {
         DishWindows::createAll(nullptr);
-        DetailForm = new TDetailForm;
+        componentViewerDialog = new ComponentViewerDialog;
     }
     void cleanup()
     {
-        delete DetailForm.data();
+        delete componentViewerDialog.data();
         DishWindows::destroyAll();
     }
 
@@ -147,7 +147,7 @@ private slots:
         seedCatalogue(t);
         MessageRecorder messages;
         ModalScript script;
-        script.then<TPotrawy>([](TPotrawy &list) {
+        script.then<DishesDialog>([](DishesDialog &list) {
             QVERIFY(!list.PoprawBut->isEnabled());
             QVERIFY(!list.PowielBut->isEnabled());
             click(&list, "DodajBut");
@@ -157,7 +157,7 @@ private slots:
             QVERIFY(list.PoprawBut->isEnabled());
             click(&list, "AnulujBut");
         });
-        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+        script.then<DishEditorDialog>([](DishEditorDialog &editor) {
             QCOMPARE(editor.windowTitle(), QStringLiteral("Dopisywanie potrawy"));
             typeInto(editor.Edit1, QStringLiteral("Z1"));
             typeInto(editor.Edit2, QStringLiteral("Zupa mleczna"));
@@ -168,7 +168,7 @@ private slots:
             QCOMPARE(columnTexts(editor.DBGrid1, 2), (QStringList{"W", "I"}));
             click(&editor, "ZapiszBut");
         });
-        script.then<TWybProd>([](TWybProd &picker) {
+        script.then<IngredientPickerDialog>([](IngredientPickerDialog &picker) {
             QVERIFY(picker.CheckIZZ->isChecked());
             clickRow(picker.KindsGrid, rowOf(picker.KindsGrid, QStringLiteral("1")));
             clickRow(picker.ProdGrid, rowOf(picker.ProdGrid, QStringLiteral("Mleko 2%")));
@@ -183,7 +183,7 @@ private slots:
             QCOMPARE(picker.BaseCode, QStringLiteral("W"));
             click(&picker, "ZamknijBut");
         });
-        Potrawy->showList();
+        dishesDialog->showList();
         QVERIFY(script.finished());
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
 
@@ -192,8 +192,8 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT WAGAO FROM POTRAWY WHERE KOD = 'Z1'")).toDouble(), 250.0);
         QCOMPARE(storedIngredients(QStringLiteral("Zupa mleczna")),
                  (QStringList{"Masło klarowane|W|150|60.00", "Mleko 2%|I|100|40.00"}));
-        Potrawy->FormShow();
-        QCOMPARE(Potrawy->DBGrid1->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
+        dishesDialog->loadContents();
+        QCOMPARE(dishesDialog->DBGrid1->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
     }
 
     void changedDuplicatedAndRenamedDishesKeepTheirIngredients()
@@ -206,7 +206,7 @@ private slots:
         storeDish(t, QStringLiteral("A0"), QStringLiteral("Inna"), 100, {{QStringLiteral("Chleb"), 50, 0, QStringLiteral("I")}});
         MessageRecorder messages;
         ModalScript script;
-        script.then<TPotrawy>([](TPotrawy &list) {
+        script.then<DishesDialog>([](DishesDialog &list) {
             QCOMPARE(columnTexts(list.DBGrid1, 0), (QStringList{"A0", "Z1"}));
             QCOMPARE(list.DBGrid1->currentRow(), 0);
             clickRow(list.DBGrid1, 1);
@@ -216,7 +216,7 @@ private slots:
             click(&list, "PowielBut"); // copy under a new code and name
             QCOMPARE(columnTexts(list.DBGrid1, 0), (QStringList{"A0", "Z1", "Z2"}));
         });
-        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+        script.then<DishEditorDialog>([](DishEditorDialog &editor) {
             QCOMPARE(editor.Edit1->text(), QStringLiteral("Z1"));
             QCOMPARE(editor.Edit2->text(), QStringLiteral("Zupa"));
             QCOMPARE(editor.Edit3->text(), QStringLiteral("250"));
@@ -225,7 +225,7 @@ private slots:
             typeInto(editor.Edit3, QStringLiteral("300"));
             click(&editor, "ZapiszBut");
         });
-        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+        script.then<DishEditorDialog>([](DishEditorDialog &editor) {
             QCOMPARE(editor.Mode, DishEditMode::Duplicate);
             QCOMPARE(editor.Edit2->text(), QStringLiteral("Zupa mleczna"));
             typeInto(editor.Edit1, QStringLiteral("Z2"));
@@ -233,7 +233,7 @@ private slots:
             typeInto(editor.Edit3, QStringLiteral("500"));
             click(&editor, "ZapiszBut");
         });
-        Potrawy->showList();
+        dishesDialog->showList();
         QVERIFY(script.finished());
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
 
@@ -276,8 +276,8 @@ private slots:
                                     {{QStringLiteral("Chleb"), 20, 0, QStringLiteral("I")}});
         storeDish(t, QStringLiteral("B1"), QStringLiteral("Beta"), 100, {});
         MessageRecorder messages;
-        TAddPotrawy &editor = *AddPotrawy;
-        QVERIFY(editor.FormShow(mode, alfa));
+        DishEditorDialog &editor = *dishEditorDialog;
+        QVERIFY(editor.loadContents(mode, alfa));
         editor.show();
         typeInto(editor.Edit1, code);
         typeInto(editor.Edit2, name);
@@ -324,8 +324,8 @@ private slots:
         QFETCH(double, stored);
         TestDatabase t;
         MessageRecorder messages;
-        TAddPotrawy &editor = *AddPotrawy;
-        QVERIFY(editor.FormShow(DishEditMode::Add, Dish{}));
+        DishEditorDialog &editor = *dishEditorDialog;
+        QVERIFY(editor.loadContents(DishEditMode::Add, Dish{}));
         editor.show();
         typeInto(editor.Edit1, QStringLiteral("K1"));
         typeInto(editor.Edit2, QStringLiteral("Kompot"));
@@ -360,8 +360,8 @@ private slots:
         QVERIFY(t.db().commit());
 
         MessageRecorder messages;
-        TAddPotrawy &editor = *AddPotrawy;
-        QVERIFY(editor.FormShow(DishEditMode::Change, alfa));
+        DishEditorDialog &editor = *dishEditorDialog;
+        QVERIFY(editor.loadContents(DishEditMode::Change, alfa));
         editor.show();
         typeInto(editor.Edit2, QStringLiteral("Awaria"));
         typeInto(editor.Edit3, QStringLiteral("400"));
@@ -394,8 +394,8 @@ private slots:
                                      {QStringLiteral("Chleb"), 20, 0, QStringLiteral("W")},
                                      {QStringLiteral("Masło"), 5, 0, QStringLiteral("W")}});
         MessageRecorder messages;
-        TAddPotrawy &editor = *AddPotrawy;
-        QVERIFY(editor.FormShow(DishEditMode::Change, dish));
+        DishEditorDialog &editor = *dishEditorDialog;
+        QVERIFY(editor.loadContents(DishEditMode::Change, dish));
         editor.show();
         QCOMPARE(editor.DBGrid1->rowCount(), 3);
         clickRow(editor.DBGrid1, 1);
@@ -429,8 +429,8 @@ private slots:
         TestDatabase t;
         seedCatalogue(t);
         MessageRecorder messages;
-        TWybProd &picker = *WybProd;
-        picker.FormShow();
+        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        picker.loadContents();
         picker.show();
         QCOMPARE(columnTexts(picker.KindsGrid, 0), (QStringList{"1", "12"}));
         QCOMPARE(picker.ProdGrid->rowCount(), 0);
@@ -465,7 +465,7 @@ private slots:
 
         // Every showing starts again from the institute groups.
         typeInto(picker.Ilosc, QStringLiteral("5"));
-        picker.FormShow();
+        picker.loadContents();
         QVERIFY(picker.CheckIZZ->isChecked());
         QVERIFY(picker.Ilosc->text().isEmpty());
         QVERIFY(picker.EdSzukaj->text().isEmpty());
@@ -496,8 +496,8 @@ private slots:
         TestDatabase t;
         seedCatalogue(t);
         MessageRecorder messages;
-        TWybProd &picker = *WybProd;
-        picker.FormShow();
+        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        picker.loadContents();
         picker.show();
         picker.EdSzukaj->setText(QStringLiteral("m"));
         picker.EdSzukaj->clear(); // every institute product
@@ -536,8 +536,8 @@ private slots:
     {
         TestDatabase t;
         seedCatalogue(t);
-        TWybProd &picker = *WybProd;
-        picker.FormShow();
+        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        picker.loadContents();
         picker.show();
         clickRow(picker.KindsGrid, 1);
         for (const char *quantity : {"10", "20"}) {
@@ -554,8 +554,8 @@ private slots:
     void quantityTakesDigitsPointAndOneComma()
     {
         TestDatabase t;
-        TWybProd &picker = *WybProd;
-        picker.FormShow();
+        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        picker.loadContents();
         picker.show();
         typeKeys(picker.Ilosc, QStringLiteral("1a2,5-,3 .x"));
         QCOMPARE(picker.Ilosc->text(), QStringLiteral("12,53."));
@@ -568,8 +568,8 @@ private slots:
         MessageRecorder messages;
         ModalScript script;
         const auto checkViewer = [](const QString &product, const QString &energy) {
-            return [product, energy](TDetailForm &viewer) {
-                QCOMPARE(viewer.windowTitle(), TDetailForm::kProductCaption);
+            return [product, energy](ComponentViewerDialog &viewer) {
+                QCOMPARE(viewer.windowTitle(), ComponentViewerDialog::kProductCaption);
                 QCOMPARE(viewer.GroupBox1->title(), product);
                 QCOMPARE(viewer.NormDetGrid->item(1, 0)->text(), QStringLiteral("Energia"));
                 QCOMPARE(viewer.NormDetGrid->item(1, 1)->text(), QStringLiteral("[kJ]"));
@@ -577,11 +577,11 @@ private slots:
                 click(&viewer, "ZamknijBut");
             };
         };
-        script.then<TDetailForm>(checkViewer(QStringLiteral("Mleko 2%"), QStringLiteral("213")));
-        script.then<TDetailForm>(checkViewer(QStringLiteral("Mleko 2%"), QStringLiteral("999")));
+        script.then<ComponentViewerDialog>(checkViewer(QStringLiteral("Mleko 2%"), QStringLiteral("213")));
+        script.then<ComponentViewerDialog>(checkViewer(QStringLiteral("Mleko 2%"), QStringLiteral("999")));
 
-        TWybProd &picker = *WybProd;
-        picker.FormShow();
+        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        picker.loadContents();
         picker.show();
         clickRow(picker.KindsGrid, 0);
         clickRow(picker.ProdGrid, 1);

@@ -1,8 +1,8 @@
 #include "ProductFixtures.h"
 #include "WidgetDriving.h"
 
-#include "catalogues/UAddPref.h"
-#include "catalogues/UPrefixF.h"
+#include "catalogues/PrefixGroupEditDialog.h"
+#include "catalogues/PrefixGroupsDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,8 +10,8 @@
 #include <QTest>
 
 struct PrefixWindow {
-    TAddPref dialog;
-    TPrefixF list;
+    PrefixGroupEditDialog dialog;
+    PrefixGroupsDialog list;
 
     explicit PrefixWindow(int mode)
     {

@@ -5,15 +5,15 @@
 #include "ProgramStart.h"
 #include "WidgetDriving.h"
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "catalogues/ProductListGrid.h"
-#include "catalogues/UAddPref.h"
-#include "catalogues/UAddProdN.h"
-#include "catalogues/UAllProdIZZR.h"
-#include "catalogues/UModProdIZZ.h"
-#include "catalogues/UPrefixF.h"
-#include "catalogues/UProdukty.h"
+#include "catalogues/PrefixGroupEditDialog.h"
+#include "catalogues/OwnProductDataDialog.h"
+#include "catalogues/InstituteProductDataDialog.h"
+#include "catalogues/InstituteProductsDialog.h"
+#include "catalogues/PrefixGroupsDialog.h"
+#include "catalogues/OwnProductsDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,7 +27,7 @@ class TestProductCommands : public QObject {
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
+    void startWith(Database &db) { startProgram(db, m_lockDir.path()); }
 
     void restart(TestDatabase &t)
     {
@@ -58,16 +58,16 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        QVERIFY(Produkty && AddProdN && ModProdIZZ && AllProdIZZR && PrefixF && AddPref);
+        QVERIFY(ownProductsDialog && ownProductDataDialog && instituteProductsDialog && instituteProductDataDialog && prefixGroupsDialog && prefixGroupEditDialog);
         auto *action = Main->findChild<QAction *>(item);
         QVERIFY(action && action->isEnabled());
         action->trigger();
         auto *shown = Main->findChild<QDialog *>(window);
         QVERIFY(shown && shown->isVisible() && shown->isModal());
         if (item == QLatin1String("Prefix2"))
-            QCOMPARE(PrefixF->KindsTable, QStringLiteral("KindsW"));
+            QCOMPARE(prefixGroupsDialog->KindsTable, QStringLiteral("KindsW"));
         if (item == QLatin1String("Prefix1"))
-            QCOMPARE(PrefixF->KindsTable, QStringLiteral("KindsPot"));
+            QCOMPARE(prefixGroupsDialog->KindsTable, QStringLiteral("KindsPot"));
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -82,70 +82,70 @@ private slots:
 
         // An own product with its composition.
         Main->DodajPopraw2->trigger();
-        click(Produkty->DodajBut);
-        typeText(AddProdN->Edit1, QStringLiteral("4.2"));
-        typeText(AddProdN->Edit2, QStringLiteral("Ziemniaki młode"));
-        retypeText(AddProdN->valueEdit(WeightKind::Market, 3), QStringLiteral("74,5"));
-        retypeText(AddProdN->valueEdit(WeightKind::Market, 87), QStringLiteral("1"));
-        click(AddProdN->ZapiszBut);
-        QCOMPARE(Produkty->SelectPlaceGrid->rowCount(), 1);
+        click(ownProductsDialog->DodajBut);
+        typeText(ownProductDataDialog->Edit1, QStringLiteral("4.2"));
+        typeText(ownProductDataDialog->Edit2, QStringLiteral("Ziemniaki młode"));
+        retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 3), QStringLiteral("74,5"));
+        retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 87), QStringLiteral("1"));
+        click(ownProductDataDialog->ZapiszBut);
+        QCOMPARE(ownProductsDialog->SelectPlaceGrid->rowCount(), 1);
         // Found in the list and changed.
-        QCOMPARE(Produkty->SelectPlaceGrid->item(0, 1)->text(), QStringLiteral("Ziemniaki młode"));
-        click(Produkty->PoprawBut);
-        QCOMPARE(AddProdN->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("74,5"));
-        retypeText(AddProdN->valueEdit(WeightKind::Market, 3), QStringLiteral("76"));
-        click(AddProdN->ZapiszBut);
-        click(Produkty->AnulujBut);
+        QCOMPARE(ownProductsDialog->SelectPlaceGrid->item(0, 1)->text(), QStringLiteral("Ziemniaki młode"));
+        click(ownProductsDialog->PoprawBut);
+        QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("74,5"));
+        retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 3), QStringLiteral("76"));
+        click(ownProductDataDialog->ZapiszBut);
+        click(ownProductsDialog->AnulujBut);
 
         // An institute product gets a user value and the allergen flag.
         Main->PruduktyI1->trigger();
-        click(ModProdIZZ->EdytujBut);
-        retypeText(AllProdIZZR->valueEdit(WeightKind::Market, 118), QStringLiteral("0,2"));
-        AllProdIZZR->CheckAlergeny->setChecked(true);
-        click(AllProdIZZR->ZapiszBut);
-        click(ModProdIZZ->ZamknijBut);
+        click(instituteProductsDialog->EdytujBut);
+        retypeText(instituteProductDataDialog->valueEdit(WeightKind::Market, 118), QStringLiteral("0,2"));
+        instituteProductDataDialog->CheckAlergeny->setChecked(true);
+        click(instituteProductDataDialog->ZapiszBut);
+        click(instituteProductsDialog->ZamknijBut);
 
         // A group of own products and a group of dishes.
         Main->Prefix2->trigger();
-        click(PrefixF->DodajBut);
-        typeText(AddPref->EdP, QStringLiteral("4"));
-        typeText(AddPref->EdN, QStringLiteral("Ziemniaki"));
-        click(AddPref->ZapiszBut);
-        click(PrefixF->AnulujBut);
+        click(prefixGroupsDialog->DodajBut);
+        typeText(prefixGroupEditDialog->EdP, QStringLiteral("4"));
+        typeText(prefixGroupEditDialog->EdN, QStringLiteral("Ziemniaki"));
+        click(prefixGroupEditDialog->ZapiszBut);
+        click(prefixGroupsDialog->AnulujBut);
         Main->Prefix1->trigger();
-        click(PrefixF->DodajBut);
-        typeText(AddPref->EdP, QStringLiteral("Z"));
-        typeText(AddPref->EdN, QStringLiteral("Zupy"));
-        click(AddPref->ZapiszBut);
-        click(PrefixF->AnulujBut);
+        click(prefixGroupsDialog->DodajBut);
+        typeText(prefixGroupEditDialog->EdP, QStringLiteral("Z"));
+        typeText(prefixGroupEditDialog->EdN, QStringLiteral("Zupy"));
+        click(prefixGroupEditDialog->ZapiszBut);
+        click(prefixGroupsDialog->AnulujBut);
         QVERIFY(messages.messages().isEmpty());
 
         restart(t);
         Main->DodajPopraw2->trigger();
-        QCOMPARE(Produkty->SelectPlaceGrid->rowCount(), 1);
-        click(Produkty->PoprawBut);
-        QCOMPARE(AddProdN->Edit1->text(), QStringLiteral(" 4.2"));
-        QCOMPARE(AddProdN->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("76"));
-        QCOMPARE(AddProdN->valueEdit(WeightKind::Market, 87)->text(), QStringLiteral("1"));
-        click(AddProdN->ZamknijBut);
-        click(Produkty->AnulujBut);
+        QCOMPARE(ownProductsDialog->SelectPlaceGrid->rowCount(), 1);
+        click(ownProductsDialog->PoprawBut);
+        QCOMPARE(ownProductDataDialog->Edit1->text(), QStringLiteral(" 4.2"));
+        QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("76"));
+        QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 87)->text(), QStringLiteral("1"));
+        click(ownProductDataDialog->ZamknijBut);
+        click(ownProductsDialog->AnulujBut);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
 
         Main->PruduktyI1->trigger();
-        click(ModProdIZZ->EdytujBut);
-        QCOMPARE(AllProdIZZR->valueEdit(WeightKind::Market, 118)->text(), QStringLiteral("0,2"));
-        QCOMPARE(AllProdIZZR->valueEdit(WeightKind::Edible, 3)->text(), QStringLiteral("77"));
-        QVERIFY(AllProdIZZR->CheckAlergeny->isChecked());
-        click(AllProdIZZR->ZamknijBut);
-        click(ModProdIZZ->ZamknijBut);
+        click(instituteProductsDialog->EdytujBut);
+        QCOMPARE(instituteProductDataDialog->valueEdit(WeightKind::Market, 118)->text(), QStringLiteral("0,2"));
+        QCOMPARE(instituteProductDataDialog->valueEdit(WeightKind::Edible, 3)->text(), QStringLiteral("77"));
+        QVERIFY(instituteProductDataDialog->CheckAlergeny->isChecked());
+        click(instituteProductDataDialog->ZamknijBut);
+        click(instituteProductsDialog->ZamknijBut);
 
         Main->Prefix2->trigger();
-        QCOMPARE(PrefixF->DBGrid1->rowCount(), 1);
-        QCOMPARE(PrefixF->DBGrid1->item(0, 1)->text(), QStringLiteral("Ziemniaki"));
-        click(PrefixF->AnulujBut);
+        QCOMPARE(prefixGroupsDialog->DBGrid1->rowCount(), 1);
+        QCOMPARE(prefixGroupsDialog->DBGrid1->item(0, 1)->text(), QStringLiteral("Ziemniaki"));
+        click(prefixGroupsDialog->AnulujBut);
         Main->Prefix1->trigger();
-        QCOMPARE(PrefixF->DBGrid1->rowCount(), 1);
-        QCOMPARE(PrefixF->DBGrid1->item(0, 1)->text(), QStringLiteral("Zupy"));
+        QCOMPARE(prefixGroupsDialog->DBGrid1->rowCount(), 1);
+        QCOMPARE(prefixGroupsDialog->DBGrid1->item(0, 1)->text(), QStringLiteral("Zupy"));
         QVERIFY(messages.messages().isEmpty());
     }
 };

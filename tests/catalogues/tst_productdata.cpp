@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "catalogues/ProductEntry.h"
-#include "catalogues/UAddProdN.h"
-#include "catalogues/UAllProdIZZR.h"
+#include "catalogues/OwnProductDataDialog.h"
+#include "catalogues/InstituteProductDataDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -142,9 +142,9 @@ private slots:
         QFETCH(int, component);
         QFETCH(int, market);
         QFETCH(int, edible);
-        TAddProdN form;
-        QCOMPARE(TProductDataForm::editNumber(WeightKind::Market, component), market);
-        QCOMPARE(TProductDataForm::editNumber(WeightKind::Edible, component), edible);
+        OwnProductDataDialog form;
+        QCOMPARE(ProductDataDialog::editNumber(WeightKind::Market, component), market);
+        QCOMPARE(ProductDataDialog::editNumber(WeightKind::Edible, component), edible);
         QCOMPARE(form.valueEdit(WeightKind::Market, component), edit(&form, market));
         QCOMPARE(form.valueEdit(WeightKind::Edible, component), edit(&form, edible));
         // Each edit stands on the page of its component.
@@ -158,11 +158,11 @@ private slots:
         QSet<int> numbers;
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             for (WeightKind weight : {WeightKind::Market, WeightKind::Edible})
-                numbers.insert(TProductDataForm::editNumber(weight, n));
+                numbers.insert(ProductDataDialog::editNumber(weight, n));
         QCOMPARE(numbers.size(), 248);
         for (int number = 3; number <= 250; ++number)
             QVERIFY2(numbers.contains(number), qPrintable(QString::number(number)));
-        TAllProdIZZR form;
+        InstituteProductDataDialog form;
         QCOMPARE(form.PageControl2->count(), 10);
         QCOMPARE(form.PageControl2->tabText(3), QStringLiteral("Kwasy tłuszczowe"));
         QCOMPARE(form.PageControl2->tabText(9), QStringLiteral("Dodatkowe"));
@@ -191,11 +191,11 @@ private slots:
         QFETCH(bool, institute);
         QFETCH(int, component);
         QFETCH(bool, editable);
-        std::unique_ptr<TProductDataForm> form;
+        std::unique_ptr<ProductDataDialog> form;
         if (institute)
-            form = std::make_unique<TAllProdIZZR>();
+            form = std::make_unique<InstituteProductDataDialog>();
         else
-            form = std::make_unique<TAddProdN>();
+            form = std::make_unique<OwnProductDataDialog>();
         QCOMPARE(!form->valueEdit(WeightKind::Market, component)->isReadOnly(), editable);
         QCOMPARE(!form->valueEdit(WeightKind::Edible, component)->isReadOnly(), editable);
         QCOMPARE(form->Edit1->isReadOnly(), institute);
@@ -215,11 +215,11 @@ private slots:
     {
         QFETCH(bool, institute);
         TestDatabase t;
-        std::unique_ptr<TProductDataForm> form;
+        std::unique_ptr<ProductDataDialog> form;
         if (institute)
-            form = std::make_unique<TAllProdIZZR>();
+            form = std::make_unique<InstituteProductDataDialog>();
         else
-            form = std::make_unique<TAddProdN>();
+            form = std::make_unique<OwnProductDataDialog>();
         form->show();
         for (int component : {3, 9, 60, 87, 123}) {
             form->PageControl2->setCurrentIndex(ComponentModel::component(component).tab);
@@ -286,11 +286,11 @@ private slots:
         QFETCH(bool, institute);
         QFETCH(int, component);
         QFETCH(QString, caption);
-        std::unique_ptr<TProductDataForm> form;
+        std::unique_ptr<ProductDataDialog> form;
         if (institute)
-            form = std::make_unique<TAllProdIZZR>();
+            form = std::make_unique<InstituteProductDataDialog>();
         else
-            form = std::make_unique<TAddProdN>();
+            form = std::make_unique<OwnProductDataDialog>();
         QLabel *label = rowLabel(form->valueEdit(WeightKind::Market, component));
         QVERIFY(label);
         QCOMPARE(label->text(), caption);
@@ -304,7 +304,7 @@ private slots:
         t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Selen' WHERE NR = 113"));
         t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina' WHERE NR = 100"));
         t.exec(QStringLiteral("DELETE FROM SKLADN01 WHERE NR = 101"));
-        TAddProdN form;
+        OwnProductDataDialog form;
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L1"))->text(), QStringLiteral("Indeks glikiemiczny"));
         form.PageControl2->setCurrentIndex(5);
         form.show();
@@ -322,7 +322,7 @@ private slots:
     void everyTabInSight()
     {
         TestDatabase t;
-        TAddProdN form;
+        OwnProductDataDialog form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTabBar *tabs = form.PageControl2->tabBar();
@@ -335,7 +335,7 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        TAddProdN form;
+        OwnProductDataDialog form;
         QList<ProductEntry> handed;
         bool store = false;
         form.setSaveHandler([&](const ProductEntry &entry) {
@@ -375,7 +375,7 @@ private slots:
     void longestCodeKeepsItsBlank()
     {
         TestDatabase t;
-        TAddProdN form;
+        OwnProductDataDialog form;
         form.setSaveHandler([](const ProductEntry &entry) { return entry.code == QStringLiteral(" 1.23456789"); });
         form.show();
         QTest::keyClicks(form.Edit1, QStringLiteral("1.23456789"));
@@ -389,7 +389,7 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        TAllProdIZZR form;
+        InstituteProductDataDialog form;
         int calls = 0;
         form.setSaveHandler([&](const ProductEntry &) {
             ++calls;

@@ -6,13 +6,13 @@
 #include "SimpleAnalysisFixture.h"
 #include "WidgetDriving.h"
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "catalogues/UAllProdN.h"
+#include "catalogues/AllProductComponentsWindow.h"
 #include "catalogues/AllProductsModel.h"
-#include "components/UModNaglowki.h"
-#include "components/URedukcjeF.h"
-#include "components/USkladWyb.h"
+#include "components/UserComponentNamesDialog.h"
+#include "components/LossesDialog.h"
+#include "components/ComponentChoiceDialog.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QAction>
@@ -57,7 +57,7 @@ void refuseCommitWhen(TestDatabase &t, const QStringList &queries)
 }
 
 // Shows the box's tab and clicks the box.
-void tick(TSkladWyb &window, int component)
+void tick(ComponentChoiceDialog &window, int component)
 {
     QCheckBox *box = window.box(component);
     for (int tab = 0; tab < window.PageControl2->count(); ++tab)
@@ -101,7 +101,7 @@ private slots:
         Fixture::selectComponents({});
         QVERIFY(t.db().commit());
 
-        TSkladWyb window;
+        ComponentChoiceDialog window;
         window.show();
         auto *check = child<QCheckBox>(&window, box);
         QCOMPARE(check, window.box(component));
@@ -145,7 +145,7 @@ private slots:
         MessageRecorder messages;
         Fixture::selectComponents({3});
         QVERIFY(t.db().commit());
-        TSkladWyb window;
+        ComponentChoiceDialog window;
         window.show();
         tick(window, 16);
         click(window.ZamknijBut);
@@ -171,7 +171,7 @@ private slots:
         MessageRecorder messages;
         t.exec(removal);
         QVERIFY(t.db().commit());
-        TSkladWyb window;
+        ComponentChoiceDialog window;
         window.show();
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             QVERIFY(!window.box(n)->isChecked());
@@ -195,7 +195,7 @@ private slots:
         Fixture::selectComponents({5});
         t.exec(QStringLiteral("INSERT INTO SKLADN (WARTOSC, SK1) VALUES ('Inne', 1)"));
         QVERIFY(t.db().commit());
-        TSkladWyb window;
+        ComponentChoiceDialog window;
         window.show();
         tick(window, 16);
         click(window.ZapiszBut);
@@ -212,13 +212,13 @@ private slots:
         t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina', JEDNOSTKA = 'µg' WHERE NR = 113"));
         QVERIFY(t.db().commit());
 
-        TSkladWyb choice;
+        ComponentChoiceDialog choice;
         choice.show();
         QCOMPARE(choice.box(88)->text(), QString());
         QCOMPARE(choice.box(89)->text(), QStringLiteral("Kofeina"));
         QCOMPARE(choice.box(113)->text(), QStringLiteral("Luteina"));
 
-        TModNaglowki names;
+        UserComponentNamesDialog names;
         names.show();
         QCOMPARE(names.nameEdit(88)->text(), QString());
         QCOMPARE(names.nameEdit(89)->text(), QStringLiteral("Kofeina"));
@@ -242,7 +242,7 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        TModNaglowki names;
+        UserComponentNamesDialog names;
         names.show();
         retypeText(names.nameEdit(87), QStringLiteral("Kofeina w napojach i kawie, ziarnistej na wagę"));
         QCOMPARE(names.nameEdit(87)->text().size(), 36);
@@ -262,18 +262,18 @@ private slots:
         names.show();
         QCOMPARE(names.nameEdit(87)->text(), QStringLiteral("Kofeina"));
 
-        TSkladWyb choice;
+        ComponentChoiceDialog choice;
         choice.show();
         QCOMPARE(choice.box(87)->text(), QStringLiteral("Kofeina"));
         QCOMPARE(choice.box(113)->text(), QStringLiteral("Żółcień"));
 
-        TRedukcjeF losses;
+        LossesDialog losses;
         losses.show();
         QCOMPARE(child<QLabel>(&losses, QStringLiteral("L1"))->text(), QStringLiteral("Kofeina"));
         QCOMPARE(child<QLabel>(&losses, QStringLiteral("L1a"))->text(), QStringLiteral("Kofeina"));
         QCOMPARE(child<QLabel>(&losses, QStringLiteral("L27a"))->text(), QStringLiteral("Żółcień"));
 
-        auto *browser = new TAllProdN;
+        auto *browser = new AllProductComponentsWindow;
         browser->show();
         const int column = AllProductsModel::kFirstComponentColumn + 87 - 1;
         QCOMPARE(browser->model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("Kofeina [mg]"));
@@ -300,14 +300,14 @@ private slots:
         std::unique_ptr<QDialog> dialog;
         std::function<bool()> entriesKept;
         if (window == QLatin1String("choice")) {
-            auto *choice = new TSkladWyb;
+            auto *choice = new ComponentChoiceDialog;
             dialog.reset(choice);
             choice->show();
             tick(*choice, 16);
             click(choice->ZapiszBut);
             entriesKept = [choice] { return choice->box(16)->isChecked(); };
         } else if (window == QLatin1String("names")) {
-            auto *names = new TModNaglowki;
+            auto *names = new UserComponentNamesDialog;
             dialog.reset(names);
             names->show();
             retypeText(names->nameEdit(87), QStringLiteral("Kofeina"));
@@ -315,7 +315,7 @@ private slots:
             click(names->ZapiszBut);
             entriesKept = [names] { return names->nameEdit(90)->text() == QLatin1String("Odmowa"); };
         } else {
-            auto *losses = new TRedukcjeF;
+            auto *losses = new LossesDialog;
             dialog.reset(losses);
             losses->show();
             retypeText(losses->edit(0, 3), QStringLiteral("15"));
@@ -347,19 +347,19 @@ private slots:
         for (QAction *item : {Main->Ustawienieskadnikw1, Main->Nagwki1, Main->Odchyleniastrat1})
             QVERIFY(item->isEnabled());
         Main->Ustawienieskadnikw1->trigger();
-        QVERIFY(SkladWyb->isVisible() && SkladWyb->isModal());
-        QCOMPARE(child<QCheckBox>(SkladWyb, QStringLiteral("skl16"))->text(), QStringLiteral("Żelazo"));
-        tick(*SkladWyb, 16);
-        click(SkladWyb->ZapiszBut);
-        QVERIFY(!SkladWyb->isVisible());
+        QVERIFY(componentChoiceDialog->isVisible() && componentChoiceDialog->isModal());
+        QCOMPARE(child<QCheckBox>(componentChoiceDialog, QStringLiteral("skl16"))->text(), QStringLiteral("Żelazo"));
+        tick(*componentChoiceDialog, 16);
+        click(componentChoiceDialog->ZapiszBut);
+        QVERIFY(!componentChoiceDialog->isVisible());
         QVERIFY(SimpleAnalysisEngine().compute({Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
 
         Main->Nagwki1->trigger();
-        QVERIFY(ModNaglowki->isVisible() && ModNaglowki->isModal());
-        click(ModNaglowki->AnulujBut);
+        QVERIFY(userComponentNamesDialog->isVisible() && userComponentNamesDialog->isModal());
+        click(userComponentNamesDialog->AnulujBut);
         Main->Odchyleniastrat1->trigger();
-        QVERIFY(RedukcjeF->isVisible() && RedukcjeF->isModal());
-        click(RedukcjeF->AnulujBut);
+        QVERIFY(lossesDialog->isVisible() && lossesDialog->isModal());
+        click(lossesDialog->AnulujBut);
         QVERIFY(program.messages().messages().isEmpty());
     }
 };

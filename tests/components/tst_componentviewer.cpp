@@ -2,7 +2,7 @@
 #include "WidgetDriving.h"
 
 #include "db/ComponentModel.h"
-#include "components/NormDetail.h"
+#include "components/ComponentViewerDialog.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -63,13 +63,13 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, name);
         QFETCH(QString, unit);
-        QCOMPARE(NormDetail::viewerName(number), name);
-        QCOMPARE(NormDetail::viewerUnit(number), unit);
+        QCOMPARE(ComponentViewer::viewerName(number), name);
+        QCOMPARE(ComponentViewer::viewerUnit(number), unit);
     }
 
     void listHas104ComponentsWithout94To113()
     {
-        const QList<int> &list = NormDetail::viewerComponents();
+        const QList<int> &list = ComponentViewer::viewerComponents();
         QCOMPARE(list.size(), 104);
         QCOMPARE(list.first(), 1);
         QCOMPARE(list.at(92), 93);
@@ -86,7 +86,7 @@ private slots:
                    QStringLiteral("SK2 = 412.5, SK5 = 17.25, SK13 = 0, SK100 = 9, SK126 = NULL"));
 
         const ComponentDetails details =
-            NormDetail::read(ComponentDetailSubject::product(QStringLiteral("RYNKW"), QStringLiteral("Twaróg")));
+            ComponentViewer::read(ComponentDetailSubject::product(QStringLiteral("RYNKW"), QStringLiteral("Twaróg")));
         QCOMPARE(details.title, QStringLiteral("Twaróg"));
         QCOMPARE(details.rows.size(), 4);
         QCOMPARE(details.rows.at(0).name, QStringLiteral("Energia"));
@@ -124,7 +124,7 @@ private slots:
         addProduct(t, QStringLiteral("RYNKW"), QStringLiteral("Mleko"), QStringLiteral("SK3 = 70"));
         addProduct(t, QStringLiteral("JADW"), QStringLiteral("Mleko"), QStringLiteral("SK3 = 2"));
 
-        const ComponentDetails details = NormDetail::read(ComponentDetailSubject::product(table, name));
+        const ComponentDetails details = ComponentViewer::read(ComponentDetailSubject::product(table, name));
         QCOMPARE(details.title, name); // shown as the list gives it
         QCOMPARE(details.rows.size(), 1);
         QCOMPARE(details.rows.at(0).value, expectedValue);
@@ -140,7 +140,7 @@ private slots:
         t.exec(QStringLiteral("INSERT INTO NORMSZBW (RODZAJ, IDENT, SK3) VALUES ('Własna', 7, '3000')"));
 
         const ComponentDetails details =
-            NormDetail::read(ComponentDetailSubject::norm(QStringLiteral("NormsZB"), 7));
+            ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("NormsZB"), 7));
         QCOMPARE(details.title, QStringLiteral("Dzieci;1-3 lata;12;;umiarkowana"));
         QCOMPARE(details.rows.size(), 3);
         QCOMPARE(details.rows.at(0).name, QStringLiteral("Energia"));
@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(details.rows.at(2).name, QStringLiteral("Witamina C"));
         QCOMPARE(details.rows.at(2).value, QString());
 
-        const ComponentDetails own = NormDetail::read(ComponentDetailSubject::norm(QStringLiteral("NORMSZBW"), 7));
+        const ComponentDetails own = ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("NORMSZBW"), 7));
         QCOMPARE(own.rows.at(0).value, QStringLiteral("3000"));
 
-        const ComponentDetails missing = NormDetail::read(ComponentDetailSubject::norm(QStringLiteral("NORMSZB"), 99));
+        const ComponentDetails missing = ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("NORMSZB"), 99));
         QCOMPARE(missing.title, QStringLiteral(";;;;"));
         QCOMPARE(missing.rows.size(), 3);
         QCOMPARE(missing.rows.at(0).value, QString());
@@ -164,11 +164,11 @@ private slots:
         TestDatabase t;
         flagOnly(t, {3});
         const ComponentDetails norm =
-            NormDetail::read(ComponentDetailSubject::norm(QStringLiteral("POTRAWY; DELETE FROM SKLADN"), 1));
+            ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("POTRAWY; DELETE FROM SKLADN"), 1));
         QCOMPARE(norm.rows.size(), 1);
         QCOMPARE(norm.rows.at(0).value, QString());
         const ComponentDetails product =
-            NormDetail::read(ComponentDetailSubject::product(QStringLiteral("NORMSZB"), QStringLiteral("x")));
+            ComponentViewer::read(ComponentDetailSubject::product(QStringLiteral("NORMSZB"), QStringLiteral("x")));
         QCOMPARE(product.rows.at(0).value, QString());
     }
 
@@ -196,7 +196,7 @@ private slots:
         if (!thenRun.isEmpty())
             t.exec(thenRun);
         const ComponentDetails details =
-            NormDetail::read(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("x")));
+            ComponentViewer::read(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("x")));
         QCOMPARE(details.rows.size(), rows);
     }
 
@@ -206,19 +206,19 @@ private slots:
         addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko"), QStringLiteral("SK2 = 200, SK3 = 48"));
         t.exec(QStringLiteral("INSERT INTO NORMSCHB (RODZAJ, WIEK, WAGA, WZROST, AKT, IDENT, SK2) "
                               "VALUES ('Dieta', 'a', 'b', 'c', 'd', 3, '8000-9000')"));
-        TDetailForm form;
+        ComponentViewerDialog form;
 
         flagOnly(t, {2, 3, 4});
-        form.FormShow(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
-        QCOMPARE(form.windowTitle(), TDetailForm::kProductCaption);
+        form.loadContents(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
+        QCOMPARE(form.windowTitle(), ComponentViewerDialog::kProductCaption);
         QCOMPARE(form.GroupBox1->title(), QStringLiteral("Jabłko"));
         QCOMPARE(columnTexts(form.NormDetGrid, 0), (QStringList{"Energia", "Energia", "Woda"}));
         QCOMPARE(columnTexts(form.NormDetGrid, 1), (QStringList{"[kJ]", "[kcal]", "[g]"}));
         QCOMPARE(columnTexts(form.NormDetGrid, 2), (QStringList{"200", "48", ""}));
 
         flagOnly(t, {2});
-        form.FormShow(ComponentDetailSubject::norm(QStringLiteral("NORMSCHB"), 3));
-        QCOMPARE(form.windowTitle(), TDetailForm::kNormCaption);
+        form.loadContents(ComponentDetailSubject::norm(QStringLiteral("NORMSCHB"), 3));
+        QCOMPARE(form.windowTitle(), ComponentViewerDialog::kNormCaption);
         QCOMPARE(form.GroupBox1->title(), QStringLiteral("Dieta;a;b;c;d"));
         QCOMPARE(form.NormDetGrid->rowCount(), 1);
         QCOMPARE(columnTexts(form.NormDetGrid, 2), QStringList{"8000-9000"});
@@ -233,8 +233,8 @@ private slots:
     {
         TestDatabase t;
         addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko"), QStringLiteral("SK2 = 200"));
-        TDetailForm form;
-        form.FormShow(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
+        ComponentViewerDialog form;
+        form.loadContents(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTableWidget *grid = form.NormDetGrid;
@@ -247,7 +247,7 @@ private slots:
 
         grid->scrollToBottom();
         QVERIFY(grid->verticalScrollBar()->value() > 0);
-        form.FormShow(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
+        form.loadContents(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
         QCOMPARE(grid->verticalScrollBar()->value(), 0);
     }
 };

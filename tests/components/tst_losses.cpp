@@ -7,7 +7,7 @@
 #include "WidgetDriving.h"
 
 #include "components/LossStorage.h"
-#include "components/URedukcjeF.h"
+#include "components/LossesDialog.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QCheckBox>
@@ -199,7 +199,7 @@ private slots:
         QFETCH(int, component);
         QFETCH(QString, edit);
         QFETCH(bool, readOnly);
-        TRedukcjeF window;
+        LossesDialog window;
         QCOMPARE(window.edit(page, component)->objectName(), edit);
         QCOMPARE(window.edit(page, component)->isReadOnly(), readOnly);
     }
@@ -239,7 +239,7 @@ private slots:
         Fixture::setLosses(false, {{16, {4, 8}}, {3, {1, 2}}});
         QVERIFY(t.db().commit());
 
-        TRedukcjeF window;
+        LossesDialog window;
         window.show();
         QCOMPARE(window.PageControl1->currentIndex(), 0);
         QCOMPARE(window.edit(1, 16)->text(), QStringLiteral("8"));
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(t.db().commit());
         QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
 
-        TRedukcjeF window;
+        LossesDialog window;
         window.show();
         QLineEdit *edit = window.edit(0, 3);
         retypeText(edit, QStringLiteral("12,5"));
@@ -314,7 +314,7 @@ private slots:
     void tabCaptions()
     {
         TestDatabase t;
-        TRedukcjeF window;
+        LossesDialog window;
         for (QTabWidget *tabs : {window.PageControl2, window.PageControl3}) {
             QCOMPARE(tabs->count(), 10);
             QCOMPARE(tabs->tabText(8), QStringLiteral("Dodatkowe"));
@@ -329,7 +329,7 @@ private slots:
         Fixture::setLosses(true, {{3, {10, 20}}});
         t.exec(QStringLiteral("DELETE FROM REDUKCJE WHERE IDENT = 2"));
         QVERIFY(t.db().commit());
-        TRedukcjeF window;
+        LossesDialog window;
         window.show();
         QVERIFY(window.OdlDzieci->isChecked());
         QVERIFY(!window.OdlPozostali->isChecked());

@@ -20,7 +20,7 @@ constexpr gid_t kOtherGroup = 65534;
 // The child's part: reads and writes the database as the user it runs as.
 int useDatabase(const QString &path)
 {
-    TDB db;
+    Database db;
     db.setDatabaseName(path);
     try {
         const int places = db.query().exec(QStringLiteral("SELECT COUNT(*) FROM PLACES")).scalar().toInt();

@@ -16,7 +16,7 @@ namespace {
 
 // RDB$RELATION_TYPE of every table of the program: 0 an ordinary table, 4 a global
 // temporary table whose rows last as long as the connection.
-QMap<QString, int> relationTypes(TDB &db)
+QMap<QString, int> relationTypes(Database &db)
 {
     QMap<QString, int> types;
     SqlQuery query = db.query();
@@ -30,7 +30,7 @@ QMap<QString, int> relationTypes(TDB &db)
 
 // The tables and triggers are those the schema defines: the work tables one set of rows per
 // connection, with the menu tables' key triggers, every other table shared.
-void checkTableKinds(TDB &db)
+void checkTableKinds(Database &db)
 {
     const QMap<QString, int> types = relationTypes(db);
     const QStringList perConnection = Schema::perConnectionTableNames();
@@ -47,7 +47,7 @@ void checkTableKinds(TDB &db)
 
 // Turns the work tables of the database back into the ordinary tables every connection
 // shared, as databases were made before, and puts a row in each.
-void makeWorkTablesShared(TDB &db)
+void makeWorkTablesShared(Database &db)
 {
     QSqlQuery ddl(db.connection());
     const QString temporary = QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ");
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(t.db().commit());
         QCOMPARE(MenuWorkTables::dayList(t.db(), 3).size(), 1);
         QVERIFY(MenuWorkTables::dayList(t.db(), 3).first().key > 0);
-        TDB other;
+        Database other;
         other.setDatabaseName(t.path());
         QCOMPARE(MenuWorkTables::dayList(other, 3).size(), 0);
         QVERIFY(messages.messages().isEmpty());

@@ -5,7 +5,7 @@
 #include "StallingServer.h"
 #include "TestSupport.h"
 
-#include "db/DataModul.h"
+#include "db/OlderDatabaseReader.h"
 #include "db/ServerProbe.h"
 
 #include <QTcpServer>
@@ -151,9 +151,9 @@ private slots:
         ticker.start(50);
         QString message;
         if (importSource) {
-            message = TDatabaseModul::openError(server.databaseName());
+            message = OlderDatabaseReader::openError(server.databaseName());
         } else {
-            TDB db;
+            Database db;
             db.setDatabaseName(server.databaseName());
             try {
                 db.connection();
@@ -178,7 +178,7 @@ private slots:
         StallingServer server(StallingServer::accept());
         QString message;
         try {
-            TDatabaseModul::readTables(server.databaseName(), {QStringLiteral("POTRAWY")});
+            OlderDatabaseReader::readTables(server.databaseName(), {QStringLiteral("POTRAWY")});
         } catch (const DbError &e) {
             message = e.fullText();
         }

@@ -9,12 +9,12 @@
 #include "TestSupport.h"
 
 #include "analysis/AnalysisStorage.h"
-#include "analysis/RecipeStorage.h"
+#include "recipes/RecipeStorage.h"
 #include "app/AnalysisDocuments.h"
 #include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QFile>
@@ -108,7 +108,7 @@ public:
         m_thread.start();
         post([this, id, databaseName] {
             t_station = id;
-            m_db = std::make_unique<TDB>();
+            m_db = std::make_unique<Database>();
             m_db->setDatabaseName(databaseName);
         });
         wait();
@@ -124,7 +124,7 @@ public:
     Station &operator=(const Station &) = delete;
 
     // Starts the job in the workstation's thread; wait() waits for its end.
-    void start(std::function<void(TDB &)> job)
+    void start(std::function<void(Database &)> job)
     {
         post([this, job = std::move(job)] { job(*m_db); });
     }
@@ -137,7 +137,7 @@ public:
         m_finished.acquire();
         return false;
     }
-    bool run(std::function<void(TDB &)> job)
+    bool run(std::function<void(Database &)> job)
     {
         start(std::move(job));
         return wait();
@@ -166,7 +166,7 @@ private:
     QThread m_thread;
     QObject m_context;
     QSemaphore m_finished;
-    std::unique_ptr<TDB> m_db;
+    std::unique_ptr<Database> m_db;
     QStringList m_errors;
 };
 
@@ -232,7 +232,7 @@ AnalysisModel analysisOf(int kind, const QString &number, int placeId, int varia
 }
 
 // Opening an analysis as its window does: read, its menu into the work tables, committed.
-AnalysisModel openAnalysis(TDB &db, const QString &number)
+AnalysisModel openAnalysis(Database &db, const QString &number)
 {
     std::optional<AnalysisModel> model = AnalysisStorage(db).load(number);
     if (!model)
@@ -245,7 +245,7 @@ AnalysisModel openAnalysis(TDB &db, const QString &number)
 }
 
 // Saving it as its window does: the menu as the work tables hold it.
-AnalysisStorage::SaveResult saveAnalysis(TDB &db, AnalysisModel model)
+AnalysisStorage::SaveResult saveAnalysis(Database &db, AnalysisModel model)
 {
     model.menu = MenuWorkTables::read(db);
     return AnalysisStorage(db).save(model);
@@ -254,11 +254,11 @@ AnalysisStorage::SaveResult saveAnalysis(TDB &db, AnalysisModel model)
 // The figures of a simple analysis with norms over the whole menu, as its window shows
 // them. The engine works on the program's data module, so one workstation's run swaps it
 // in while the other waits; their transactions meet on the server all the same.
-QStringList analysisFigures(TDB &db, const QString &number)
+QStringList analysisFigures(Database &db, const QString &number)
 {
     static QMutex engine;
     QMutexLocker lock(&engine);
-    TDB *const program = DB;
+    Database *const program = DB;
     DB = &db;
     const auto restore = qScopeGuard([program] { DB = program; });
     const SimpleAnalysisResult result = SimpleAnalysisEngine().compute({number, 1, RangeCodes::kWholeMenu});
@@ -271,7 +271,7 @@ QStringList analysisFigures(TDB &db, const QString &number)
 
 // Runs the analysis, keeps its figures and ends the transaction as the next commit of
 // anything would; a refusal of the database goes into errors.
-void runAnalysisAndCommit(TDB &db, const QString &number, QList<QStringList> &runs, QStringList &errors)
+void runAnalysisAndCommit(Database &db, const QString &number, QList<QStringList> &runs, QStringList &errors)
 {
     try {
         runs << analysisFigures(db, number);
@@ -327,14 +327,14 @@ private slots:
     {
         TestDatabase t;
         QTemporaryDir elsewhere; // the workstation's program folder, not the database's
-        const QString ini = TDB::iniFilePath(elsewhere.filePath(QStringLiteral("zoda")));
+        const QString ini = Database::iniFilePath(elsewhere.filePath(QStringLiteral("zoda")));
         QFile file(ini);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("[SERWER]\nS=%1\n").arg(m_server->databaseName(t.path())).toUtf8());
         file.close();
 
-        TDB workstation;
-        workstation.setDatabaseName(TDB::composeDatabaseName(TDB::readServerPrefix(ini), elsewhere.path()));
+        Database workstation;
+        workstation.setDatabaseName(Database::composeDatabaseName(Database::readServerPrefix(ini), elsewhere.path()));
         QCOMPARE(workstation.databaseName(), m_server->databaseName(t.path()));
         SqlQuery query = workstation.query();
         query.exec(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"));
@@ -364,7 +364,7 @@ private slots:
         StartLine startLine;
         for (Station *station : {&first, &second}) {
             const int id = station == &first ? 1 : 2;
-            station->start([&, id](TDB &db) {
+            station->start([&, id](Database &db) {
                 startLine.reached();
                 for (int i = 0; i < kDocuments; ++i) {
                     results[id] << int(RecipeStorage(db).save(cards[id][i]));
@@ -434,7 +434,7 @@ private slots:
         std::array<AnalysisModel, 3> analyses;
         for (int id : {1, 2}) {
             Station &station = id == 1 ? first : second;
-            QVERIFY(station.run([&, id](TDB &db) {
+            QVERIFY(station.run([&, id](Database &db) {
                 if (recipe) {
                     RecipeStorage storage(db);
                     cards[id] = storage.load(number).value();
@@ -455,7 +455,7 @@ private slots:
         std::array<int, 3> results{};
         StartLine startLine;
         auto save = [&](int id) {
-            return [&, id](TDB &db) {
+            return [&, id](Database &db) {
                 if (atOnce)
                     startLine.reached();
                 results[id] = recipe ? int(RecipeStorage(db).save(cards[id], nullptr, cardVersions[id]))
@@ -543,7 +543,7 @@ private slots:
         QCOMPARE(AnalysisStorage(t.db()).save(an4), AnalysisStorage::SaveResult::Saved);
         QCOMPARE(AnalysisStorage(t.db()).save(an2), AnalysisStorage::SaveResult::Saved);
 
-        TDB other;
+        Database other;
         other.setDatabaseName(name);
         AnalysisDocuments first(t.db(), nullptr);
         AnalysisDocuments second(other, nullptr);
@@ -588,7 +588,7 @@ private slots:
         Station editing(2, name);
         QList<QStringList> alone;
         QStringList errors;
-        QVERIFY(analysing.run([&](TDB &db) { runAnalysisAndCommit(db, Fixture::kFixtureNumber, alone, errors); }));
+        QVERIFY(analysing.run([&](Database &db) { runAnalysisAndCommit(db, Fixture::kFixtureNumber, alone, errors); }));
         QVERIFY2(errors.isEmpty() && alone.size() == 1, qPrintable(errors.join(QLatin1Char('\n'))));
         QVERIFY(alone.first().size() > 3);
 
@@ -596,12 +596,12 @@ private slots:
         QList<QStringList> runs;
         QList<int> saves;
         StartLine startLine;
-        analysing.start([&](TDB &db) {
+        analysing.start([&](Database &db) {
             startLine.reached();
             for (int i = 0; i < kRounds; ++i)
                 runAnalysisAndCommit(db, Fixture::kFixtureNumber, runs, errors);
         });
-        editing.start([&](TDB &db) {
+        editing.start([&](Database &db) {
             startLine.reached();
             for (int i = 0; i < kRounds; ++i) {
                 const AnalysisModel opened = openAnalysis(db, others[i % 2].number);
@@ -646,7 +646,7 @@ private slots:
         std::array<QList<QStringList>, 3> alone;
         std::array<QStringList, 3> errors;
         for (int id : {1, 2})
-            QVERIFY((id == 1 ? first : second).run([&, id](TDB &db) {
+            QVERIFY((id == 1 ? first : second).run([&, id](Database &db) {
                 runAnalysisAndCommit(db, numbers[id], alone[id], errors[id]);
             }));
         QVERIFY2(errors[1].isEmpty() && errors[2].isEmpty(),
@@ -657,7 +657,7 @@ private slots:
         std::array<QList<QStringList>, 3> runs;
         StartLine startLine;
         for (int id : {1, 2})
-            (id == 1 ? first : second).start([&, id](TDB &db) {
+            (id == 1 ? first : second).start([&, id](Database &db) {
                 startLine.reached();
                 for (int i = 0; i < kRounds; ++i)
                     runAnalysisAndCommit(db, numbers[id], runs[id], errors[id]);

@@ -6,7 +6,7 @@
 
 #include "engine/ProductShareEngine.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QTest>
 

@@ -4,10 +4,10 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "norms/UAddNormN.h"
-#include "norms/UNormy.h"
+#include "norms/NormEditorDialog.h"
+#include "norms/NormCatalogueDialog.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -28,7 +28,7 @@ class TestNormCommands : public QObject {
 private:
     QTemporaryDir m_lockDir;
 
-    void startWith(TDB &db) { startProgram(db, m_lockDir.path()); }
+    void startWith(Database &db) { startProgram(db, m_lockDir.path()); }
 
 private slots:
     void cleanup()
@@ -54,16 +54,16 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        QVERIFY(Normy && AddNormN);
+        QVERIFY(normCatalogueDialog && normEditorDialog);
         // Another set was open before: the command's own set is listed.
         Main->NormTableMode = mode % 4 + 1;
         auto *action = Main->findChild<QAction *>(item);
         QVERIFY(action && action->isEnabled());
         action->trigger();
         QCOMPARE(Main->NormTableMode, mode);
-        QVERIFY(Normy->isVisible());
-        QVERIFY(Normy->isModal());
-        QCOMPARE(Normy->windowTitle(), caption);
+        QVERIFY(normCatalogueDialog->isVisible());
+        QVERIFY(normCatalogueDialog->isModal());
+        QCOMPARE(normCatalogueDialog->windowTitle(), caption);
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -73,11 +73,11 @@ private slots:
         MessageRecorder messages;
         startWith(t.db());
         Main->Dlaosbzdrowych1->trigger();
-        click(Normy->DodajBut);
-        type(AddNormN->Edit1, QStringLiteral("Młodzież"));
-        type(AddNormN->Edit2, QStringLiteral("13-15 lat"));
-        type(AddNormN->EdWaga, QStringLiteral("50"));
-        type(AddNormN->EdAkt, QStringLiteral("duża"));
+        click(normCatalogueDialog->DodajBut);
+        type(normEditorDialog->Edit1, QStringLiteral("Młodzież"));
+        type(normEditorDialog->Edit2, QStringLiteral("13-15 lat"));
+        type(normEditorDialog->EdWaga, QStringLiteral("50"));
+        type(normEditorDialog->EdAkt, QStringLiteral("duża"));
         const QList<std::pair<int, QString>> typed = {
             {3, QStringLiteral("2500")},  // tab 1, Zalecane, energy in kcal
             {53, QStringLiteral("700")},  // tab 3, Średnie, vitamin A
@@ -85,28 +85,28 @@ private slots:
             {246, QStringLiteral("b.d.")},  // tab 11, Średnie, last user-named component
         };
         for (const auto &[number, text] : typed) {
-            QWidget *page = AddNormN->edit(number)->parentWidget()->parentWidget()->parentWidget();
-            AddNormN->PageControl2->setCurrentWidget(page);
-            type(AddNormN->edit(number), text);
+            QWidget *page = normEditorDialog->edit(number)->parentWidget()->parentWidget()->parentWidget();
+            normEditorDialog->PageControl2->setCurrentWidget(page);
+            type(normEditorDialog->edit(number), text);
         }
-        click(AddNormN->ZapiszBut);
-        click(AddNormN->ZamkknijBut);
-        click(Normy->AnulujBut);
+        click(normEditorDialog->ZapiszBut);
+        click(normEditorDialog->ZamkknijBut);
+        click(normCatalogueDialog->AnulujBut);
         QVERIFY(messages.messages().isEmpty());
 
         Startup::finish();
         t.db().close();
         startWith(t.db());
         Main->Dlaosbzdrowych1->trigger();
-        QCOMPARE(Normy->rowCount(), 1);
-        click(Normy->PoprawBut);
-        QCOMPARE(AddNormN->Edit1->text(), QStringLiteral("Młodzież"));
-        QCOMPARE(AddNormN->Edit2->text(), QStringLiteral("13-15 lat"));
-        QCOMPARE(AddNormN->EdWaga->text(), QStringLiteral("50"));
-        QCOMPARE(AddNormN->EdAkt->text(), QStringLiteral("duża"));
+        QCOMPARE(normCatalogueDialog->rowCount(), 1);
+        click(normCatalogueDialog->PoprawBut);
+        QCOMPARE(normEditorDialog->Edit1->text(), QStringLiteral("Młodzież"));
+        QCOMPARE(normEditorDialog->Edit2->text(), QStringLiteral("13-15 lat"));
+        QCOMPARE(normEditorDialog->EdWaga->text(), QStringLiteral("50"));
+        QCOMPARE(normEditorDialog->EdAkt->text(), QStringLiteral("duża"));
         for (const auto &[number, text] : typed)
-            QCOMPARE(AddNormN->edit(number)->text(), text);
-        QCOMPARE(AddNormN->edit(4)->text(), QStringLiteral("0"));
+            QCOMPARE(normEditorDialog->edit(number)->text(), text);
+        QCOMPARE(normEditorDialog->edit(4)->text(), QStringLiteral("0"));
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "db/ComponentModel.h"
 #include "norms/NormFieldTable.h"
-#include "norms/UAddNormN.h"
+#include "norms/NormEditorDialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -95,7 +95,7 @@ private slots:
 
     void windowPutsEveryEditInItsBoxOnItsTab()
     {
-        TAddNormN editor;
+        NormEditorDialog editor;
         QCOMPARE(editor.PageControl2->count(), 11);
         for (const Band &band : bands()) {
             QWidget *page = editor.PageControl2->widget(band.tab - 1);
@@ -128,7 +128,7 @@ private slots:
     void rowsStandTopToBottomBesideTheirLabels()
     {
         TestDatabase database; // showing reads the names of the user-named rows
-        TAddNormN editor;
+        NormEditorDialog editor;
         editor.show();
         for (int tab = 0; tab < editor.PageControl2->count(); ++tab) {
             editor.PageControl2->setCurrentIndex(tab);
@@ -176,7 +176,7 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        TAddNormN editor;
+        NormEditorDialog editor;
         auto *start = editor.findChild<QWidget *>(from);
         QVERIFY(start);
         QCOMPARE(nextTabStop(start)->objectName(), to);

@@ -8,8 +8,8 @@
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
 #include "norms/NormWindows.h"
-#include "norms/UAddNormN.h"
-#include "norms/UNormy.h"
+#include "norms/NormEditorDialog.h"
+#include "norms/NormCatalogueDialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -64,7 +64,7 @@ QList<QGroupBox *> adequateBoxes()
 {
     QList<QGroupBox *> boxes;
     for (int number : NormFieldTable::adequateBoxes())
-        boxes << AddNormN->box(number);
+        boxes << normEditorDialog->box(number);
     return boxes;
 }
 
@@ -90,26 +90,26 @@ private slots:
     // after a restart each edit shows exactly its own cell again.
     void everyCellRoundTripsThroughTheEditor()
     {
-        Normy->ShowForMode(1);
-        click(Normy->DodajBut);
-        QVERIFY(AddNormN->isVisible());
-        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
+        normCatalogueDialog->ShowForMode(1);
+        click(normCatalogueDialog->DodajBut);
+        QVERIFY(normEditorDialog->isVisible());
+        QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
 
-        type(AddNormN->Edit1, QStringLiteral("Przedszkolaki"));
-        type(AddNormN->Edit2, QStringLiteral("4-6 lat"));
-        type(AddNormN->EdWaga, QStringLiteral("19"));
-        type(AddNormN->EdAkt, QStringLiteral("umiarkowana"));
+        type(normEditorDialog->Edit1, QStringLiteral("Przedszkolaki"));
+        type(normEditorDialog->Edit2, QStringLiteral("4-6 lat"));
+        type(normEditorDialog->EdWaga, QStringLiteral("19"));
+        type(normEditorDialog->EdAkt, QStringLiteral("umiarkowana"));
         for (const NormFieldTable::Band &band : NormFieldTable::bands()) {
-            AddNormN->PageControl2->setCurrentIndex(band.tab - 1);
+            normEditorDialog->PageControl2->setCurrentIndex(band.tab - 1);
             for (NormLevel level : kNormLevels)
                 for (int n : band.rows)
-                    type(AddNormN->levelEdit(n, level), cellText(level, n));
+                    type(normEditorDialog->levelEdit(n, level), cellText(level, n));
         }
-        click(AddNormN->ZapiszBut);
+        click(normEditorDialog->ZapiszBut);
         QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->lastText()));
-        QVERIFY(AddNormN->isVisible());
-        QCOMPARE(Normy->rowCount(), 1);
-        const int ident = *Normy->currentIdent();
+        QVERIFY(normEditorDialog->isVisible());
+        QCOMPARE(normCatalogueDialog->rowCount(), 1);
+        const int ident = *normCatalogueDialog->currentIdent();
 
         const NormSet &set = *NormSets::forMode(1);
         for (NormLevel level : kNormLevels) {
@@ -120,26 +120,26 @@ private slots:
                 QCOMPARE(storedText(*m_database, table, ComponentModel::columnOf(n), ident), cellText(level, n));
         }
 
-        click(AddNormN->ZamkknijBut);
-        click(Normy->AnulujBut);
-        QVERIFY(!AddNormN->isVisible());
-        QVERIFY(!Normy->isVisible());
+        click(normEditorDialog->ZamkknijBut);
+        click(normCatalogueDialog->AnulujBut);
+        QVERIFY(!normEditorDialog->isVisible());
+        QVERIFY(!normCatalogueDialog->isVisible());
 
         // Start again on a new connection.
         NormWindows::destroyGlobalWindows();
         m_database->db().close();
         NormWindows::createGlobalWindows();
-        Normy->ShowForMode(1);
-        QCOMPARE(Normy->rowCount(), 1);
-        click(Normy->PoprawBut);
-        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Popraw normę własną dla osób zdrowych"));
-        QCOMPARE(AddNormN->Edit1->text(), QStringLiteral("Przedszkolaki"));
-        QCOMPARE(AddNormN->Edit2->text(), QStringLiteral("4-6 lat"));
-        QCOMPARE(AddNormN->EdWaga->text(), QStringLiteral("19"));
-        QCOMPARE(AddNormN->EdAkt->text(), QStringLiteral("umiarkowana"));
+        normCatalogueDialog->ShowForMode(1);
+        QCOMPARE(normCatalogueDialog->rowCount(), 1);
+        click(normCatalogueDialog->PoprawBut);
+        QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Popraw normę własną dla osób zdrowych"));
+        QCOMPARE(normEditorDialog->Edit1->text(), QStringLiteral("Przedszkolaki"));
+        QCOMPARE(normEditorDialog->Edit2->text(), QStringLiteral("4-6 lat"));
+        QCOMPARE(normEditorDialog->EdWaga->text(), QStringLiteral("19"));
+        QCOMPARE(normEditorDialog->EdAkt->text(), QStringLiteral("umiarkowana"));
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             for (NormLevel level : kNormLevels)
-                QCOMPARE(AddNormN->levelEdit(n, level)->text(), cellText(level, n));
+                QCOMPARE(normEditorDialog->levelEdit(n, level)->text(), cellText(level, n));
     }
 
     void headChecks_data()
@@ -158,14 +158,14 @@ private slots:
         QFETCH(QStringList, head);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        Normy->ShowForMode(2);
-        click(Normy->DodajBut);
-        QLineEdit *fields[] = {AddNormN->Edit1, AddNormN->Edit2, AddNormN->EdWaga, AddNormN->EdAkt};
+        normCatalogueDialog->ShowForMode(2);
+        click(normCatalogueDialog->DodajBut);
+        QLineEdit *fields[] = {normEditorDialog->Edit1, normEditorDialog->Edit2, normEditorDialog->EdWaga, normEditorDialog->EdAkt};
         for (int i = 0; i < 4; ++i)
             type(fields[i], head[i]);
-        click(AddNormN->ZapiszBut);
+        click(normEditorDialog->ZapiszBut);
 
-        QVERIFY(AddNormN->isVisible());
+        QVERIFY(normEditorDialog->isVisible());
         if (message.isEmpty()) {
             QVERIFY(m_messages->messages().isEmpty());
             QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSCHAW")).toInt(), 1);
@@ -176,21 +176,21 @@ private slots:
         QCOMPARE(shown.text, message);
         QCOMPARE(shown.title, QStringLiteral("Błąd"));
         QCOMPARE(shown.icon, Msg::Icon::Warning);
-        QCOMPARE(AddNormN->focusWidget()->objectName(), focus);
+        QCOMPARE(normEditorDialog->focusWidget()->objectName(), focus);
         for (const char *table : {"NORMSCHZW", "NORMSCHBW", "NORMSCHAW"})
             QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
     }
 
     void showOnAnEmptyListOpensNothing()
     {
-        Normy->ShowForMode(2);
-        QCOMPARE(Normy->rowCount(), 0);
-        QVERIFY(!Normy->currentIdent());
-        click(Normy->PoprawBut);
-        QVERIFY(!AddNormN->isVisible());
-        QCOMPARE(Normy->EditMode, 0);
-        click(Normy->DodajBut);
-        QVERIFY(AddNormN->isVisible());
+        normCatalogueDialog->ShowForMode(2);
+        QCOMPARE(normCatalogueDialog->rowCount(), 0);
+        QVERIFY(!normCatalogueDialog->currentIdent());
+        click(normCatalogueDialog->PoprawBut);
+        QVERIFY(!normEditorDialog->isVisible());
+        QCOMPARE(normCatalogueDialog->EditMode, 0);
+        click(normCatalogueDialog->DodajBut);
+        QVERIFY(normEditorDialog->isVisible());
     }
 
     // Each norm command lists its own set; the "Wystarczające" boxes follow the set
@@ -200,47 +200,47 @@ private slots:
         const NormGroup healthy = storedGroup(1, QStringLiteral("h"));
         const NormGroup sick = storedGroup(4, QStringLiteral("s"));
 
-        Normy->ShowForMode(4);
-        QCOMPARE(Normy->windowTitle(), QStringLiteral("Normy IŻŻ dla osób chorych"));
-        QCOMPARE(Normy->LevelTables, (QStringList{"NormsCHZ", "NormsCHB", "", "NormsCHA"}));
-        QCOMPARE(Normy->rowCount(), 1);
-        QCOMPARE(Normy->currentIdent(), sick.ident);
-        click(Normy->PoprawBut);
-        QCOMPARE(Normy->EditMode, 1);
-        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Popraw normę IŻŻ dla osób chorych"));
+        normCatalogueDialog->ShowForMode(4);
+        QCOMPARE(normCatalogueDialog->windowTitle(), QStringLiteral("Normy IŻŻ dla osób chorych"));
+        QCOMPARE(normCatalogueDialog->LevelTables, (QStringList{"NormsCHZ", "NormsCHB", "", "NormsCHA"}));
+        QCOMPARE(normCatalogueDialog->rowCount(), 1);
+        QCOMPARE(normCatalogueDialog->currentIdent(), sick.ident);
+        click(normCatalogueDialog->PoprawBut);
+        QCOMPARE(normCatalogueDialog->EditMode, 1);
+        QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Popraw normę IŻŻ dla osób chorych"));
         for (QGroupBox *box : adequateBoxes())
             QVERIFY2(box->isHidden(), qPrintable(box->objectName()));
-        QCOMPARE(AddNormN->levelEdit(5, NormLevel::B)->text(), sick.value(NormLevel::B, 5));
-        QCOMPARE(AddNormN->levelEdit(5, NormLevel::A)->text(), sick.value(NormLevel::A, 5));
+        QCOMPARE(normEditorDialog->levelEdit(5, NormLevel::B)->text(), sick.value(NormLevel::B, 5));
+        QCOMPARE(normEditorDialog->levelEdit(5, NormLevel::A)->text(), sick.value(NormLevel::A, 5));
 
-        type(AddNormN->levelEdit(5, NormLevel::B), QStringLiteral("55"));
-        click(AddNormN->ZapiszBut);
+        type(normEditorDialog->levelEdit(5, NormLevel::B), QStringLiteral("55"));
+        click(normEditorDialog->ZapiszBut);
         QVERIFY(m_messages->messages().isEmpty());
         QCOMPARE(storedText(*m_database, QStringLiteral("NORMSCHB"), QStringLiteral("SK5"), *sick.ident), QStringLiteral("55"));
         QCOMPARE(storedText(*m_database, QStringLiteral("NORMSCHA"), QStringLiteral("SK5"), *sick.ident),
                  sick.value(NormLevel::A, 5));
-        click(AddNormN->ZamkknijBut);
-        click(Normy->AnulujBut);
+        click(normEditorDialog->ZamkknijBut);
+        click(normCatalogueDialog->AnulujBut);
 
-        Normy->ShowForMode(1);
-        QCOMPARE(Normy->windowTitle(), QStringLiteral("Normy własne dla osób zdrowych"));
-        QCOMPARE(Normy->LevelTables, (QStringList{"NormsZZW", "NormsZBW", "", "NormsZAW"}));
-        QCOMPARE(Normy->currentIdent(), healthy.ident);
-        click(Normy->DodajBut);
-        QCOMPARE(Normy->EditMode, 0);
-        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
+        normCatalogueDialog->ShowForMode(1);
+        QCOMPARE(normCatalogueDialog->windowTitle(), QStringLiteral("Normy własne dla osób zdrowych"));
+        QCOMPARE(normCatalogueDialog->LevelTables, (QStringList{"NormsZZW", "NormsZBW", "", "NormsZAW"}));
+        QCOMPARE(normCatalogueDialog->currentIdent(), healthy.ident);
+        click(normCatalogueDialog->DodajBut);
+        QCOMPARE(normCatalogueDialog->EditMode, 0);
+        QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
         for (QGroupBox *box : adequateBoxes())
             QVERIFY2(!box->isHidden(), qPrintable(box->objectName()));
         for (int n = 1; n <= 392; ++n)
-            if (QLineEdit *edit = AddNormN->edit(n))
+            if (QLineEdit *edit = normEditorDialog->edit(n))
                 QCOMPARE(edit->text(), QStringLiteral("0"));
-        QCOMPARE(AddNormN->EdWaga->text(), QStringLiteral("0"));
-        QCOMPARE(AddNormN->EdAkt->text(), QString());
+        QCOMPARE(normEditorDialog->EdWaga->text(), QStringLiteral("0"));
+        QCOMPARE(normEditorDialog->EdAkt->text(), QString());
 
-        type(AddNormN->EdAkt, QStringLiteral("mała"));
-        click(AddNormN->ZapiszBut);
-        QCOMPARE(AddNormN->windowTitle(), QStringLiteral("Dodaj normę dla osób zdrowych"));
-        QCOMPARE(Normy->rowCount(), 2);
+        type(normEditorDialog->EdAkt, QStringLiteral("mała"));
+        click(normEditorDialog->ZapiszBut);
+        QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę dla osób zdrowych"));
+        QCOMPARE(normCatalogueDialog->rowCount(), 2);
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSCHZ")).toInt(), 1);
     }
 
@@ -250,17 +250,17 @@ private slots:
     {
         const NormGroup first = storedGroup(3, QStringLiteral("1"));
         const NormGroup second = storedGroup(3, QStringLiteral("2"));
-        Normy->ShowForMode(3);
-        QCOMPARE(Normy->rowCount(), 2);
-        clickRow(Normy->SelectPlaceGrid, 1);
-        QCOMPARE(Normy->currentIdent(), second.ident);
-        click(Normy->PoprawBut);
-        QCOMPARE(AddNormN->Edit1->text(), second.rodzaj);
+        normCatalogueDialog->ShowForMode(3);
+        QCOMPARE(normCatalogueDialog->rowCount(), 2);
+        clickRow(normCatalogueDialog->SelectPlaceGrid, 1);
+        QCOMPARE(normCatalogueDialog->currentIdent(), second.ident);
+        click(normCatalogueDialog->PoprawBut);
+        QCOMPARE(normEditorDialog->Edit1->text(), second.rodzaj);
 
         for (const QString &name : {QStringLiteral("Zmieniona"), QStringLiteral("Jeszcze raz")}) {
-            type(AddNormN->Edit1, name);
-            click(AddNormN->ZapiszBut);
-            QCOMPARE(Normy->currentIdent(), first.ident);
+            type(normEditorDialog->Edit1, name);
+            click(normEditorDialog->ZapiszBut);
+            QCOMPARE(normCatalogueDialog->currentIdent(), first.ident);
             for (const char *table : {"NORMSZZ", "NORMSZB", "NORMSZA"}) {
                 const QString t = QLatin1String(table);
                 QCOMPARE(storedText(*m_database, t, QStringLiteral("RODZAJ"), *second.ident), name);
@@ -268,45 +268,45 @@ private slots:
                 QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 2);
             }
         }
-        click(AddNormN->ZamkknijBut);
+        click(normEditorDialog->ZamkknijBut);
 
-        click(Normy->DodajBut);
-        type(AddNormN->Edit1, QStringLiteral("Nowa"));
-        type(AddNormN->EdAkt, QStringLiteral("duża"));
-        click(AddNormN->ZapiszBut);
-        type(AddNormN->levelEdit(1, NormLevel::Z), QStringLiteral("12"));
-        click(AddNormN->ZapiszBut);
+        click(normCatalogueDialog->DodajBut);
+        type(normEditorDialog->Edit1, QStringLiteral("Nowa"));
+        type(normEditorDialog->EdAkt, QStringLiteral("duża"));
+        click(normEditorDialog->ZapiszBut);
+        type(normEditorDialog->levelEdit(1, NormLevel::Z), QStringLiteral("12"));
+        click(normEditorDialog->ZapiszBut);
         QVERIFY(m_messages->messages().isEmpty());
-        QCOMPARE(Normy->rowCount(), 3);
+        QCOMPARE(normCatalogueDialog->rowCount(), 3);
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT SK1 FROM NORMSZZ WHERE RODZAJ = 'Nowa'")).toString(),
                  QStringLiteral("12"));
     }
 
     void refusedSaveKeepsNothingAndTheEntries()
     {
-        Normy->ShowForMode(1);
-        click(Normy->DodajBut);
-        type(AddNormN->Edit1, QStringLiteral("Seniorzy"));
-        type(AddNormN->EdAkt, QStringLiteral("mała"));
-        AddNormN->PageControl2->setCurrentIndex(7);
+        normCatalogueDialog->ShowForMode(1);
+        click(normCatalogueDialog->DodajBut);
+        type(normEditorDialog->Edit1, QStringLiteral("Seniorzy"));
+        type(normEditorDialog->EdAkt, QStringLiteral("mała"));
+        normEditorDialog->PageControl2->setCurrentIndex(7);
         const QString tooLong = QStringLiteral("7中"); // a text the database cannot hold
-        type(AddNormN->edit(392), tooLong);
-        click(AddNormN->ZapiszBut);
+        type(normEditorDialog->edit(392), tooLong);
+        click(normEditorDialog->ZapiszBut);
 
         QCOMPARE(m_messages->messages().size(), 1);
         QCOMPARE(m_messages->messages().first().title, QStringLiteral("Błąd"));
-        QVERIFY(AddNormN->isVisible());
-        QCOMPARE(AddNormN->edit(392)->text(), tooLong);
-        QCOMPARE(AddNormN->Edit1->text(), QStringLiteral("Seniorzy"));
-        QCOMPARE(Normy->rowCount(), 0);
+        QVERIFY(normEditorDialog->isVisible());
+        QCOMPARE(normEditorDialog->edit(392)->text(), tooLong);
+        QCOMPARE(normEditorDialog->Edit1->text(), QStringLiteral("Seniorzy"));
+        QCOMPARE(normCatalogueDialog->rowCount(), 0);
         m_database->db().close();
         for (const char *table : {"NORMSZZW", "NORMSZBW", "NORMSZAW"})
             QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
 
-        type(AddNormN->edit(392), QStringLiteral("7"));
-        click(AddNormN->ZapiszBut);
+        type(normEditorDialog->edit(392), QStringLiteral("7"));
+        click(normEditorDialog->ZapiszBut);
         QCOMPARE(m_messages->messages().size(), 1);
-        QCOMPARE(Normy->rowCount(), 1);
+        QCOMPARE(normCatalogueDialog->rowCount(), 1);
     }
 
     // "Zamknij", the close box and Escape ask about typed changes, as the document windows
@@ -342,25 +342,25 @@ private slots:
         QFETCH(bool, kept);
         QFETCH(QString, stored);
         storedGroup(1, QStringLiteral("1"));
-        Normy->ShowForMode(1);
-        click(adding ? Normy->DodajBut : Normy->PoprawBut);
-        QVERIFY(AddNormN->isVisible());
+        normCatalogueDialog->ShowForMode(1);
+        click(adding ? normCatalogueDialog->DodajBut : normCatalogueDialog->PoprawBut);
+        QVERIFY(normEditorDialog->isVisible());
         if (!typed.isNull()) {
-            type(AddNormN->Edit1, typed);
+            type(normEditorDialog->Edit1, typed);
             if (adding) {
-                type(AddNormN->Edit2, QStringLiteral("7 lat"));
-                type(AddNormN->EdAkt, QStringLiteral("mała"));
+                type(normEditorDialog->Edit2, QStringLiteral("7 lat"));
+                type(normEditorDialog->EdAkt, QStringLiteral("mała"));
             }
         }
         if (answer != QMessageBox::NoButton)
             m_messages->answerNext(QMessageBox::StandardButton(answer));
 
         if (way == QLatin1String("button"))
-            click(AddNormN->ZamkknijBut);
+            click(normEditorDialog->ZamkknijBut);
         else if (way == QLatin1String("closeBox"))
-            AddNormN->close();
+            normEditorDialog->close();
         else
-            QTest::keyClick(AddNormN->Edit1, Qt::Key_Escape);
+            QTest::keyClick(normEditorDialog->Edit1, Qt::Key_Escape);
 
         if (typed.isNull()) {
             QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->lastText()));
@@ -370,9 +370,9 @@ private slots:
             QCOMPARE(m_messages->messages().first().buttons,
                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         }
-        QCOMPARE(AddNormN->isVisible(), kept);
+        QCOMPARE(normEditorDialog->isVisible(), kept);
         if (kept)
-            QCOMPARE(AddNormN->Edit1->text(), typed);
+            QCOMPARE(normEditorDialog->Edit1->text(), typed);
         QStringList groups;
         SqlQuery query = m_database->db().query();
         query.exec(QStringLiteral("SELECT RODZAJ FROM NORMSZZW ORDER BY IDENT"));
@@ -386,19 +386,19 @@ private slots:
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina' WHERE NR = 87"));
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina' WHERE NR = 113"));
         QVERIFY(m_database->db().commit());
-        Normy->ShowForMode(1);
-        AddNormN->PageControl2->setCurrentIndex(9);
-        click(Normy->DodajBut);
-        QCOMPARE(AddNormN->PageControl2->currentIndex(), 0);
-        auto label = [](const char *name) { return AddNormN->findChild<QLabel *>(QLatin1String(name))->text(); };
+        normCatalogueDialog->ShowForMode(1);
+        normEditorDialog->PageControl2->setCurrentIndex(9);
+        click(normCatalogueDialog->DodajBut);
+        QCOMPARE(normEditorDialog->PageControl2->currentIndex(), 0);
+        auto label = [](const char *name) { return normEditorDialog->findChild<QLabel *>(QLatin1String(name))->text(); };
         QCOMPARE(label("L1"), QStringLiteral("Kofeina"));
         QCOMPARE(label("L2"), QStringLiteral("Składnik 88")); // no name yet: its number
         QCOMPARE(label("L27"), QStringLiteral("Luteina"));
-        click(AddNormN->ZamkknijBut);
+        click(normEditorDialog->ZamkknijBut);
 
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Teobromina' WHERE NR = 87"));
         QVERIFY(m_database->db().commit());
-        click(Normy->DodajBut);
+        click(normCatalogueDialog->DodajBut);
         QCOMPARE(label("L1"), QStringLiteral("Teobromina"));
     }
 

@@ -8,13 +8,13 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "analysis/UAnaliza.h"
-#include "analysis/UZakresSimple.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/MealRangeDialog.h"
 #include "analysis/AnalysisStorage.h"
 #include "app/MainDocumentHost.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "results/SimpleAn.h"
+#include "results/SimpleAnalysisResultsWindow.h"
 #include "reports/ReportLayer.h"
 
 #include <QAction>
@@ -104,7 +104,7 @@ private slots:
                                                                          QStringLiteral("Łódź"), QStringLiteral("90-001")});
         QCOMPARE(AnalysisStorage(t.db()).save(handWorkedAnalysis(placeId)), AnalysisStorage::SaveResult::Saved);
         QVERIFY(MainDocuments->loadAnalysis(Fixture::kFixtureNumber));
-        QVERIFY(Main->OpenAnaliza);
+        QVERIFY(Main->OpenAnalysisWindow);
 
         const QStringList items{QStringLiteral("Raportpeny1"),   QStringLiteral("Raportskrcony1"),
                                 QStringLiteral("Zapotrzebowanie1"), QStringLiteral("Jadospiswer11"),
@@ -112,30 +112,30 @@ private slots:
         QList<Reports::Report> printed;
         QStringList menuCaptions;
         QList<QStringList> grid;
-        SimpleAnForm->showPrintout = [&printed](const Reports::Report &report) { printed << report; };
+        simpleAnalysisResultsWindow->showPrintout = [&printed](const Reports::Report &report) { printed << report; };
 
         bool chooserOpened = false;
         bool analysisOpened = false;
-        whenOpened(ZakresSimple, &chooserOpened, [&] {
-            whenOpened(SimpleAnForm, &analysisOpened, [&] {
-                QTableWidget *table = child<QTableWidget>(SimpleAnForm, QStringLiteral("SimpAnGrid"));
+        whenOpened(mealRangeDialog, &chooserOpened, [&] {
+            whenOpened(simpleAnalysisResultsWindow, &analysisOpened, [&] {
+                QTableWidget *table = child<QTableWidget>(simpleAnalysisResultsWindow, QStringLiteral("SimpAnGrid"));
                 for (int row = 0; row < table->rowCount(); ++row) {
                     QStringList cells;
                     for (int column = 0; column < table->columnCount(); ++column)
                         cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
                     grid << cells;
                 }
-                for (QAction *action : SimpleAnForm->printoutMenu()->actions())
+                for (QAction *action : simpleAnalysisResultsWindow->printoutMenu()->actions())
                     menuCaptions << action->text();
                 for (const QString &item : items)
-                    child<QAction>(SimpleAnForm, item)->trigger();
+                    child<QAction>(simpleAnalysisResultsWindow, item)->trigger();
             });
-            child<QTabWidget>(ZakresSimple, QStringLiteral("PageControl1"))->setCurrentIndex(1);
-            auto *radio = child<QRadioButton>(ZakresSimple, QStringLiteral("Radio1_0"));
+            child<QTabWidget>(mealRangeDialog, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+            auto *radio = child<QRadioButton>(mealRangeDialog, QStringLiteral("Radio1_0"));
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-            child<QPushButton>(ZakresSimple, QStringLiteral("ZatwierdzBut"))->click();
-            if (ZakresSimple->isVisible())
-                child<QPushButton>(ZakresSimple, QStringLiteral("AnulujBut"))->click();
+            child<QPushButton>(mealRangeDialog, QStringLiteral("ZatwierdzBut"))->click();
+            if (mealRangeDialog->isVisible())
+                child<QPushButton>(mealRangeDialog, QStringLiteral("AnulujBut"))->click();
         });
         Main->Proste1->trigger();
         QVERIFY(chooserOpened);

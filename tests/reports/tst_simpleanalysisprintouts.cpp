@@ -5,7 +5,7 @@
 #include "PdfText.h"
 #include "TestSupport.h"
 
-#include "results/SimpleAn.h"
+#include "results/SimpleAnalysisResultsWindow.h"
 #include "reports/MenuBackgrounds.h"
 #include "reports/SimpleAnalysisPrintouts.h"
 
@@ -72,7 +72,7 @@ QString printedRow(const QStringList &cells)
 
 // A form shown over a range; the printouts it is asked for are kept instead of previewed.
 struct PrintoutWindow {
-    TSimpleAnForm form;
+    SimpleAnalysisResultsWindow form;
     QList<Report> printed;
 
     PrintoutWindow(const QString &number, int kind, int rangeCode)
@@ -475,7 +475,7 @@ private slots:
             // Nobody fed on the stored days: the analysis says so, the menus divide by nobody.
             t.exec(QStringLiteral("UPDATE ANPEOPLE SET PEOPLECOUNT = 0"));
             PrintoutWindow window(kFixtureNumber, 1, 110);
-            QCOMPARE(messages.lastText(), TSimpleAnForm::noPeopleMessage());
+            QCOMPARE(messages.lastText(), SimpleAnalysisResultsWindow::noPeopleMessage());
             messages.clear();
             const std::optional<Report> report = window.print(item);
             if (item == QLatin1String("Zapotrzebowanie1")) {
@@ -483,17 +483,17 @@ private slots:
                 QCOMPARE(messages.messages().size(), 0);
             } else {
                 QVERIFY(!report);
-                QCOMPARE(messages.lastText(), TSimpleAnForm::noPeopleMessage());
+                QCOMPARE(messages.lastText(), SimpleAnalysisResultsWindow::noPeopleMessage());
             }
         }
         {
             // A range without people and norms stops before the products: what the tables
             // hold belongs to an earlier run and is not printed.
             PrintoutWindow window(kFixtureNumber, 1, 30);
-            QCOMPARE(messages.lastText(), TSimpleAnForm::noDataInRangeMessage());
+            QCOMPARE(messages.lastText(), SimpleAnalysisResultsWindow::noDataInRangeMessage());
             messages.clear();
             QVERIFY(!window.print(item));
-            QCOMPARE(messages.lastText(), TSimpleAnForm::noDataInRangeMessage());
+            QCOMPARE(messages.lastText(), SimpleAnalysisResultsWindow::noDataInRangeMessage());
         }
     }
 

@@ -4,8 +4,8 @@
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
-#include "results/DetailAn.h"
-#include "results/UDetailAnSz.h"
+#include "results/AnalysisShareResultsWindow.h"
+#include "results/WithoutNormsShareResultsWindow.h"
 
 #include <QHeaderView>
 #include <QTabWidget>
@@ -17,7 +17,7 @@ using namespace Fixture;
 
 namespace {
 
-QStringList tabCaptions(const TShareTabsForm &form)
+QStringList tabCaptions(const ShareResultsWindow &form)
 {
     QStringList captions;
     for (int tab = 0; tab < form.pages()->count(); ++tab)
@@ -47,7 +47,7 @@ private slots:
         insertHandWorkedMenu();
         selectComponents({9, 5, 2, 3});
         MessageRecorder messages;
-        TAnSzczForm form;
+        AnalysisShareResultsWindow form;
         form.setRequest({kFixtureNumber, 1, 113, true});
         form.show();
 
@@ -76,7 +76,7 @@ private slots:
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         MessageRecorder messages;
-        TAnSzczForm form;
+        AnalysisShareResultsWindow form;
         form.setRequest({kFixtureNumber, 1, 110, true});
         form.show();
         QCOMPARE(form.pages()->count(), 4);
@@ -112,7 +112,7 @@ private slots:
         insertHandWorkedMenu();
         t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
         MessageRecorder messages;
-        TAnSzczForm form;
+        AnalysisShareResultsWindow form;
         form.setRequest({kFixtureNumber, 1, 110, true});
         form.show();
         QCOMPARE(messages.lastText(), QStringLiteral("Brak danych dot. ilości osób \n w poszczególnych dniach"));
@@ -130,7 +130,7 @@ private slots:
         insertHandWorkedMenu();
         selectComponents({3, 90});
         MessageRecorder messages;
-        TDetailAnSz form;
+        WithoutNormsShareResultsWindow form;
         form.setRequest({kFixtureNumber, 5, 110, false});
         form.show();
         QCOMPARE(messages.messages().size(), 0);

@@ -1,12 +1,12 @@
 #include "AnalysisFixtures.h"
 
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QTest>
 
 namespace AnalysisFixtures {
 
-int insertPlace(TDB &db, const Place &place)
+int insertPlace(Database &db, const Place &place)
 {
     db.query()
         .prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) VALUES (:N, :A, :C, :Z)"))
@@ -22,7 +22,7 @@ int insertPlace(TDB &db, const Place &place)
     return placeId;
 }
 
-void insertNorms(TDB &db)
+void insertNorms(Database &db)
 {
     const QString insert = QStringLiteral(
         "INSERT INTO %1 (RODZAJ, WIEK, WAGA, WZROST, AKT, SK3, IDENT) VALUES (:R, :W, :M, :H, :A, :E, :I)");

@@ -5,7 +5,7 @@
 #include "analysis/AnalysisModel.h"
 #include "analysis/WithoutNormsModel.h"
 
-class TDB;
+class Database;
 
 namespace AnalysisFixtures {
 
@@ -17,9 +17,9 @@ constexpr int kSickNorm = 3;
 constexpr int kSickOwnNorm = 4;
 
 // Inserts an institution and commits; returns its ID_PLACES.
-int insertPlace(TDB &db, const Place &place);
+int insertPlace(Database &db, const Place &place);
 // Inserts the norm groups above and commits.
-void insertNorms(TDB &db);
+void insertNorms(Database &db);
 
 // A complete analysis of the kind under the number, for the institution placeId. Labels are
 // those the open reads back from insertNorms().

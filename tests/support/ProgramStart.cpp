@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-void startProgram(TDB &db, const QString &lockFolder)
+void startProgram(Database &db, const QString &lockFolder)
 {
     usePolish(); // as the program's own start-up does
 

@@ -5,10 +5,10 @@
 #include "TestSupport.h"
 
 class QString;
-class TDB;
+class Database;
 
 // Starts the program on db; its single-instance lock lives in lockFolder. End it with Startup::finish().
-void startProgram(TDB &db, const QString &lockFolder);
+void startProgram(Database &db, const QString &lockFolder);
 
 // A program started on a pristine database, with its message boxes recorded; ended, and
 // its database dropped, when the fixture goes.

@@ -3,7 +3,7 @@
 // statements: the header, people, norm slots, menu rows, products, dishes, norms,
 // losses and the component choice.
 
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "db/ComponentModel.h"
 
 #include <QList>

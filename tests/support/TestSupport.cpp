@@ -29,7 +29,7 @@ TestDatabase::TestDatabase()
     if (!QFile::copy(templateDatabase(), m_path))
         qFatal("Cannot copy the test database to %s", qPrintable(m_path));
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-    m_db = std::make_unique<TDB>();
+    m_db = std::make_unique<Database>();
     m_db->setDatabaseName(m_path);
     m_previousGlobal = DB;
     DB = m_db.get();

@@ -3,7 +3,7 @@
 // answers the program's message boxes.
 
 #include "widgets/MessageBox.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -18,7 +18,7 @@ public:
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
 
-    TDB &db() { return *m_db; }
+    Database &db() { return *m_db; }
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }
 
@@ -30,8 +30,8 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<TDB> m_db;
-    TDB *m_previousGlobal = nullptr;
+    std::unique_ptr<Database> m_db;
+    Database *m_previousGlobal = nullptr;
 };
 
 // Records every message box and answers it: queued answers first, then the box's

@@ -3,10 +3,10 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "transfer/DatabaseArchive.h"
 #include "transfer/GbakRunner.h"
-#include "transfer/USave.h"
+#include "transfer/ArchiveDialog.h"
 #include "widgets/FileChooser.h"
 
 #include <QAction>
@@ -57,9 +57,9 @@ private:
     {
         messages().clear();
         command->trigger();
-        QVERIFY(Save->isVisible());
-        retypeText(Save->Katalog, location);
-        click(Save->ZatwierdzBut);
+        QVERIFY(archiveDialog->isVisible());
+        retypeText(archiveDialog->Katalog, location);
+        click(archiveDialog->ZatwierdzBut);
     }
 
     QString todaysBackup(const QString &folder)
@@ -85,7 +85,7 @@ private:
 
     static QString markerOf(const QString &databaseFile)
     {
-        TDB other;
+        Database other;
         other.setDatabaseName(databaseFile);
         SqlQuery query = other.query();
         query.exec(QStringLiteral("SELECT NAZWA FROM POSILKI WHERE ID_POSILKI = 0"));
@@ -140,23 +140,23 @@ private slots:
         QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("ArchZoda"));
         QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("LastBackup"));
         Main->Kopiujdane1->trigger();
-        QCOMPARE(Save->windowTitle(), QStringLiteral("Kopiuj dane - szybka kopia"));
-        QCOMPARE(Save->Label1->text(), QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
+        QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Kopiuj dane - szybka kopia"));
+        QCOMPARE(archiveDialog->Label1->text(), QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
         // The backup is one file in the chosen folder, no folder of its own.
-        QCOMPARE(Save->Label2->text(),
+        QCOMPARE(archiveDialog->Label2->text(),
                  QStringLiteral("Kopia zostanie zapisana w podanym katalogu w pliku %1, z dzisiejszą datą w nazwie.")
                      .arg(DatabaseArchive::backupFileName(QDate::currentDate())));
-        QCOMPARE(Save->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda")));
-        retypeText(Save->Katalog, QStringLiteral("/inny"));
-        click(Save->AnulujBut);
-        QVERIFY(!Save->isVisible());
+        QCOMPARE(archiveDialog->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda")));
+        retypeText(archiveDialog->Katalog, QStringLiteral("/inny"));
+        click(archiveDialog->AnulujBut);
+        QVERIFY(!archiveDialog->isVisible());
 
         Main->Wczytajdane1->trigger();
-        QCOMPARE(Save->windowTitle(), QStringLiteral("Wczytaj dane"));
-        QCOMPARE(Save->Label1->text(), QStringLiteral("Wczytaj kopię zapasową z katalogu :"));
-        QCOMPARE(Save->Label2->text(), QStringLiteral("Zostanie przywrócona baza z dnia podanego w nazwie katalogu"));
-        QCOMPARE(Save->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda"))); // reset at every showing
-        click(Save->AnulujBut);
+        QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Wczytaj dane"));
+        QCOMPARE(archiveDialog->Label1->text(), QStringLiteral("Wczytaj kopię zapasową z katalogu :"));
+        QCOMPARE(archiveDialog->Label2->text(), QStringLiteral("Zostanie przywrócona baza z dnia podanego w nazwie katalogu"));
+        QCOMPARE(archiveDialog->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda"))); // reset at every showing
+        click(archiveDialog->AnulujBut);
         QVERIFY(messages().messages().isEmpty());
     }
 
@@ -166,19 +166,19 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("kopie/nowy katalog"));
         run(Main->Kopiujdane1, folder);
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
-        QVERIFY(!Save->isVisible());
+        QVERIFY(!archiveDialog->isVisible());
         QCOMPARE(filesIn(folder), QStringList(DatabaseArchive::backupFileName(QDate::currentDate())));
-        QCOMPARE(Save->ArchivePath, todaysBackup(folder));
+        QCOMPARE(archiveDialog->ArchivePath, todaysBackup(folder));
         // The connection comes back with the next statement.
         QCOMPARE(marker(), QStringLiteral("przed kopią"));
 
         // "Wczytaj dane" starts where the last backup went, and its chooser there too.
         Main->Wczytajdane1->trigger();
-        QCOMPARE(Save->Katalog->text(), folder);
-        click(Save->ZatwierdzBut);
+        QCOMPARE(archiveDialog->Katalog->text(), folder);
+        click(archiveDialog->ZatwierdzBut);
         QCOMPARE(m_choices.size(), 1);
         QCOMPARE(m_choices.last().startPath, folder);
-        click(Save->AnulujBut);
+        click(archiveDialog->AnulujBut);
         m_choices.clear();
 
         // The same day again: nothing runs until the user agrees to replace the file.
@@ -188,11 +188,11 @@ private slots:
         run(Main->Kopiujdane1, folder);
         QCOMPARE(messages().messages().size(), 1);
         QVERIFY(messages().lastText().contains(QStringLiteral("już istnieje")));
-        QVERIFY(Save->isVisible());
+        QVERIFY(archiveDialog->isVisible());
         QCOMPARE(QFileInfo(todaysBackup(folder)).size(), qint64(10));
 
         messages().answerNext(QMessageBox::Yes);
-        click(Save->ZatwierdzBut);
+        click(archiveDialog->ZatwierdzBut);
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
         QCOMPARE(QFileInfo(todaysBackup(folder)).size(), size);
         QCOMPARE(filesIn(folder).size(), 1);
@@ -241,24 +241,24 @@ private slots:
         QVERIFY(m_choices.last().filter.contains(QStringLiteral("*.GBK")));
         QVERIFY(m_choices.last().filter.contains(QStringLiteral("*.fbk")));
         QVERIFY(messages().messages().isEmpty());
-        QVERIFY(Save->isVisible());
+        QVERIFY(archiveDialog->isVisible());
         QCOMPARE(marker(), QStringLiteral("po kopii"));
 
         // Nothing is replaced before the user has agreed, told which copy replaces what.
         m_chosen = backup;
         messages().answerNext(QMessageBox::No);
-        click(Save->ZatwierdzBut);
+        click(archiveDialog->ZatwierdzBut);
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), restoreQuestion(backup));
         QCOMPARE(messages().messages().last().defaultButton, QMessageBox::No);
-        QVERIFY(Save->isVisible());
+        QVERIFY(archiveDialog->isVisible());
         QCOMPARE(marker(), QStringLiteral("po kopii"));
         QCOMPARE(filesIn(t().folder()), QStringList(QStringLiteral("ZODA.GDB")));
 
         messages().clear();
         messages().answerNext(QMessageBox::Yes);
-        click(Save->ZatwierdzBut);
-        QVERIFY(!Save->isVisible());
+        click(archiveDialog->ZatwierdzBut);
+        QVERIFY(!archiveDialog->isVisible());
         QCOMPARE(marker(), QStringLiteral("w kopii"));
 
         // The replaced file is kept beside the database, unchanged, and the user is told where.
@@ -293,10 +293,10 @@ private slots:
         m_chosen = backup;
         messages().clear();
         Main->Wczytajdane1->trigger();
-        QVERIFY(Save->isVisible());
-        retypeText(Save->Katalog, m_dir.filePath(QStringLiteral("kopie")));
+        QVERIFY(archiveDialog->isVisible());
+        retypeText(archiveDialog->Katalog, m_dir.filePath(QStringLiteral("kopie")));
         messages().answerNext(QMessageBox::Yes); // replace the current data
-        click(Save->ZatwierdzBut);
+        click(archiveDialog->ZatwierdzBut);
         QVERIFY2(messages().lastText().startsWith(QStringLiteral("Poprawnie zakończono przywracanie danych")),
                  qPrintable(messages().lastText()));
         QCOMPARE(marker(), QStringLiteral("w kopii"));
@@ -432,7 +432,7 @@ private slots:
         const QStringList before = filesIn(t().folder());
 
         QProcess isql;
-        TDB connection;
+        Database connection;
         if (otherProgram) {
             DB->close(); // the embedded engine lets one program at a time have the file
             // isql attaches first, then runs what it reads: the file appears once it has the database.
@@ -554,7 +554,7 @@ private slots:
         QFile::remove(log);
         messages().clear();
         Main->Wczytajdane1->trigger();
-        QVERIFY(!Save->isVisible());
+        QVERIFY(!archiveDialog->isVisible());
         QVERIFY(messages().lastText().contains(QStringLiteral("przez serwer")));
         QVERIFY(!QFileInfo::exists(log));
     }
@@ -565,7 +565,7 @@ private slots:
         for (QAction *command : {Main->Kopiujdane1, Main->Wczytajdane1}) {
             messages().clear();
             command->trigger();
-            QVERIFY(!Save->isVisible());
+            QVERIFY(!archiveDialog->isVisible());
             QCOMPARE(messages().messages().size(), 1);
             QVERIFY(messages().lastText().contains(command->text()));
         }

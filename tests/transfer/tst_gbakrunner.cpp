@@ -1,7 +1,7 @@
 #include "StandInGbak.h"
 
 #include "db/ProgramEnd.h"
-#include "db/UDB.h"
+#include "db/Database.h"
 #include "transfer/DatabaseArchive.h"
 #include "transfer/GbakRunner.h"
 
@@ -28,7 +28,7 @@ int backupAsTheProgram(int argc, char *argv[])
         QCoreApplication::exit(128 + signal);
     });
     GbakRunner::setProgram(QString::fromLocal8Bit(argv[4]));
-    TDB db;
+    Database db;
     db.setDatabaseName(QString::fromLocal8Bit(argv[2]));
     const DatabaseArchive::Outcome outcome = DatabaseArchive::backup(db, QString::fromLocal8Bit(argv[3]));
     std::printf("%s\n", outcome.detail.toLocal8Bit().constData());

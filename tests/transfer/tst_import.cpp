@@ -10,16 +10,16 @@
 #include "WidgetDriving.h"
 #include "../catalogues/ModalScript.h"
 
-#include "analysis/InputDates.h"
-#include "app/MainForm.h"
-#include "catalogues/UAddPotrawy.h"
-#include "catalogues/UPotrawy.h"
-#include "components/NormDetail.h"
+#include "analysis/LegacyAnalysisEntryDialog.h"
+#include "app/MainWindow.h"
+#include "catalogues/DishEditorDialog.h"
+#include "catalogues/DishesDialog.h"
+#include "components/ComponentViewerDialog.h"
 #include "db/Schema.h"
 #include "engine/SimpleAnalysisEngine.h"
 #include "transfer/GbakRunner.h"
-#include "transfer/UImport.h"
-#include "transfer/UKopiowanie.h"
+#include "transfer/ImportDialog.h"
+#include "transfer/InstituteCopyDialog.h"
 #include "widgets/FileChooser.h"
 
 #include <QAction>
@@ -268,7 +268,7 @@ QString rowText(const QString &sql)
 
 QString iniPath()
 {
-    return TDB::iniFilePath(QCoreApplication::applicationFilePath());
+    return Database::iniFilePath(QCoreApplication::applicationFilePath());
 }
 
 void mapAlias(const QString &alias, const QString &database)
@@ -281,17 +281,17 @@ QPushButton *buttonOf(ImportTables::Command command)
 {
     switch (command) {
     case ImportTables::Command::NormsInstitute:
-        return Import->ButNormyIZZ;
+        return importDialog->ButNormyIZZ;
     case ImportTables::Command::NormsOwn:
-        return Import->ButNormyW;
+        return importDialog->ButNormyW;
     case ImportTables::Command::ProductsOwn:
-        return Import->ButProdW;
+        return importDialog->ButProdW;
     case ImportTables::Command::DishesOwn:
-        return Import->ButPotrawyW;
+        return importDialog->ButPotrawyW;
     case ImportTables::Command::ProductsInstitute:
-        return Import->ButProdIZZ;
+        return importDialog->ButProdIZZ;
     case ImportTables::Command::Settings:
-        return Import->ButPozostale;
+        return importDialog->ButPozostale;
     }
     return nullptr;
 }
@@ -301,9 +301,9 @@ QPushButton *buttonOf(ImportTables::Command command)
 void runImport(MessageRecorder &messages, ImportTables::Command command)
 {
     Main->Aktualizacjabazy1->trigger();
-    QVERIFY(Import->isVisible());
-    if (Import->chosenAlias().isEmpty())
-        click(Import->ChW5);
+    QVERIFY(importDialog->isVisible());
+    if (importDialog->chosenAlias().isEmpty())
+        click(importDialog->ChW5);
     messages.answerNext(QMessageBox::Yes);
     click(buttonOf(command));
 }
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(result.rows[size_t(result.rowOf(3))].lossFraction, 0.1);
 
         // The component viewer lists the chosen components only.
-        const ComponentDetails details = NormDetail::read(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko")));
+        const ComponentDetails details = ComponentViewer::read(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko")));
         QStringList shown;
         for (const ComponentDetailRow &row : details.rows)
             shown << row.name;
@@ -630,21 +630,21 @@ private slots:
         buildDishes(older);
         mapAlias(QStringLiteral("Zoda5"), older.path());
         runImport(program.messages(), ImportTables::Command::DishesOwn);
-        Import->close();
+        importDialog->close();
         const QStringList ingredients{QStringLiteral("POTRAWYS")};
         const QStringList imported = snapshot(ingredients);
         QCOMPARE(imported, (QStringList{"POTRAWYS|Zupa mleczna|Masło|19.5|W|19.5", "POTRAWYS|Zupa mleczna|Mleko 2%|80.5|I|80.5"}));
 
         ModalScript script;
-        script.then<TPotrawy>([](TPotrawy &list) {
+        script.then<DishesDialog>([](DishesDialog &list) {
             clickRow(list.DBGrid1, 0);
             click(&list, "PoprawBut");
         });
-        script.then<TAddPotrawy>([](TAddPotrawy &editor) {
+        script.then<DishEditorDialog>([](DishEditorDialog &editor) {
             QCOMPARE(editor.Edit3->text(), QStringLiteral("100"));
             click(&editor, "ZapiszBut");
         });
-        Potrawy->showList();
+        dishesDialog->showList();
         QVERIFY(script.finished());
         DB->close();
         QCOMPARE(snapshot(ingredients), imported);
@@ -847,7 +847,7 @@ private slots:
         QTemporaryDir lock;
         RunningProgram program(lock.path());
         Main->Aktualizacjabazy1->trigger();
-        click(Import->ChW4);
+        click(importDialog->ChW4);
         program.messages().answerNext(QMessageBox::No);
         click(buttonOf(command));
         QCOMPARE(program.messages().messages().size(), 1);
@@ -866,28 +866,28 @@ private slots:
         buildDishes(older);
         mapAlias(QStringLiteral("Zoda3"), older.path());
         Main->Aktualizacjabazy1->trigger();
-        QCOMPARE(Import->chosenAlias(), QString());
+        QCOMPARE(importDialog->chosenAlias(), QString());
         QList<FileChooser::Request> chooserRequests;
         answerChooser(chooserRequests, QString());
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::DishesOwn);
         const QStringList before = snapshot(tables);
 
         // No version ticked: the command asks for one and goes no further.
-        click(Import->ButPotrawyW);
+        click(importDialog->ButPotrawyW);
         QCOMPARE(program.messages().messages().size(), 1);
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaznacz wersję programu, z której pochodzą dane: „z Zoda 3”, „z Zoda 4” albo „z Zoda 5”."));
         QVERIFY(chooserRequests.isEmpty());
-        click(Import->ChW5);
-        QCOMPARE(Import->chosenAlias(), QStringLiteral("Zoda5"));
+        click(importDialog->ChW5);
+        QCOMPARE(importDialog->chosenAlias(), QStringLiteral("Zoda5"));
 
         // Declined: nothing asked further.
         program.messages().answerNext(QMessageBox::No);
-        click(Import->ButPotrawyW);
+        click(importDialog->ButPotrawyW);
         QVERIFY(chooserRequests.isEmpty());
         // Version 5 has no database: the user is asked for a file and cancels.
         program.messages().answerNext(QMessageBox::Yes);
-        click(Import->ButPotrawyW);
+        click(importDialog->ButPotrawyW);
         QCOMPARE(chooserRequests.size(), 1);
         QCOMPARE(chooserRequests[0].caption, QStringLiteral("Baza Zoda 5 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)"));
         QCOMPARE(chooserRequests[0].kind, FileChooser::Kind::OpenFile);
@@ -897,20 +897,20 @@ private slots:
         QCOMPARE(snapshot(tables), before);
 
         // Version 3 is ticked, then 4 and 3 again: one box at a time, version 3 read.
-        click(Import->ChW3);
-        click(Import->ChW4);
-        click(Import->ChW3);
-        QVERIFY(Import->ChW3->isChecked() && !Import->ChW4->isChecked() && !Import->ChW5->isChecked());
+        click(importDialog->ChW3);
+        click(importDialog->ChW4);
+        click(importDialog->ChW3);
+        QVERIFY(importDialog->ChW3->isChecked() && !importDialog->ChW4->isChecked() && !importDialog->ChW5->isChecked());
         program.messages().answerNext(QMessageBox::Yes);
-        click(Import->ButPotrawyW);
+        click(importDialog->ButPotrawyW);
         QCOMPARE(program.messages().messages().at(program.messages().messages().size() - 2).text,
                  QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw zostaną zastąpione danymi "
                                 "z bazy Zoda 3.\nCzy kontynuować?"));
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaimportowano wiersze z bazy Zoda 3:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
-        QCOMPARE(DatabaseModul->alias(), QStringLiteral("Zoda3"));
-        click(Import->AnulujBut);
-        QVERIFY(!Import->isVisible());
+        QCOMPARE(olderDatabaseReader->alias(), QStringLiteral("Zoda3"));
+        click(importDialog->AnulujBut);
+        QVERIFY(!importDialog->isVisible());
     }
 
     // The product-base copy window is created and never shown; "Zamknij" closes it alone.
@@ -918,17 +918,17 @@ private slots:
     {
         QTemporaryDir lock;
         RunningProgram program(lock.path());
-        QVERIFY(Kopiowanie);
-        QVERIFY(!Kopiowanie->isVisible());
+        QVERIFY(instituteCopyDialog);
+        QVERIFY(!instituteCopyDialog->isVisible());
         Main->show();
-        Kopiowanie->show();
-        click(Kopiowanie->AnulujBut);
-        QVERIFY(!Kopiowanie->isVisible());
-        QCOMPARE(Kopiowanie->result(), TKopiowanie::AbortResult);
+        instituteCopyDialog->show();
+        click(instituteCopyDialog->AnulujBut);
+        QVERIFY(!instituteCopyDialog->isVisible());
+        QCOMPARE(instituteCopyDialog->result(), InstituteCopyDialog::AbortResult);
         QVERIFY(Main && Main->isVisible());
-        QVERIFY(InputDatesForm);
-        QVERIFY(!InputDatesForm->isVisible());
-        QCOMPARE(InputDatesForm->StrToIntNoSpaces(QStringLiteral("  12")), 12);
+        QVERIFY(legacyAnalysisEntryDialog);
+        QVERIFY(!legacyAnalysisEntryDialog->isVisible());
+        QCOMPARE(legacyAnalysisEntryDialog->StrToIntNoSpaces(QStringLiteral("  12")), 12);
     }
 };
 

@@ -34,7 +34,7 @@ private slots:
         if (onFocus)
             TypingFilters::selectAllOnFocus(quantity);
         else
-            TypingFilters::selectAllOnClick(quantity);
+            TypingFilters::selectAllWhenClicked(quantity);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));

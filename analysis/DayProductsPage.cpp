@@ -1,0 +1,152 @@
+#include "analysis/DayProductsPage.h"
+
+#include "analysis/DayGrids.h"
+#include "analysis/ProductPickerDialog.h"
+#include "analysis/PeopleShares.h"
+#include "analysis/SiblingImport.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/SiblingImportDialog.h"
+#include "widgets/MessageBox.h"
+#include "db/Numbers.h"
+#include "db/Database.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+DayProductsPage::DayProductsPage(AnalysisWindow *window)
+    : QObject(window),
+      m_window(window)
+{
+    PopupMenu1 = new QMenu(window);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Usu1 = PopupMenu1->addAction(QStringLiteral("Usuń"));
+    Usu1->setObjectName(QStringLiteral("Usu1"));
+    PopupMenu1->addSeparator();
+    ImportzBarolka1 = PopupMenu1->addAction(QStringLiteral("Import z Barolka"));
+    ImportzBarolka1->setObjectName(QStringLiteral("ImportzBarolka1"));
+    connect(Usu1, &QAction::triggered, this, &DayProductsPage::onRemoveRowTriggered);
+    connect(ImportzBarolka1, &QAction::triggered, this, &DayProductsPage::onImportFromSiblingTriggered);
+
+    for (int day = 1; day <= kAnalysisDays; ++day) {
+        QTableWidget *grid = window->dayGrid(day);
+        DayGrids::setUp(grid);
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, grid](const QPoint &position) { popupRequested(grid, position); });
+        if (auto *button = window->findChild<QPushButton *>(QStringLiteral("WybProd%1").arg(day)))
+            connect(button, &QPushButton::clicked, this, [this, day] { onPickProductsClicked(day); });
+    }
+
+    if (auto *pages = window->findChild<QTabWidget *>(QStringLiteral("PageControl1")))
+        connect(pages, &QTabWidget::currentChanged, this, [this, pages](int index) {
+            const QWidget *page = pages->widget(index);
+            if (page && page->objectName() == QLatin1String("Produkty"))
+                onProductsPageShown();
+        });
+}
+
+float DayProductsPage::personsOfDay(const AnalysisModel &model, int day)
+{
+    if (day < 1 || day > kAnalysisDays)
+        return 0.0f;
+    // The prophylactic meal keeps its people in the slots; its day captions are not filled.
+    if (model.kind == 3)
+        return float(model.NormGroups[day - 1][0][0].PeopleCount);
+    return float(Numbers::parseDecimal(model.dayPeople[day - 1]).value_or(0.0));
+}
+
+ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model, int day)
+{
+    ProductChoice::Request request;
+    request.caller = ProductChoice::Request::Caller::AnalysisWindow;
+    request.personsFactor = personsOfDay(model, day);
+    request.wholeDayAllowed = true;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        request.wholeDayAllowed = request.wholeDayAllowed && model.NormGroups[0][meal][0].PeopleCount != 0;
+    for (const QList<DayProductRow> &rows : model.products)
+        request.firstMealCodes << (rows.isEmpty() ? QString() : rows.first().meal);
+    return request;
+}
+
+void DayProductsPage::onProductsPageShown()
+{
+    const AnalysisModel model = m_window->toModel();
+    if (!PeopleShares::sharesAddUpTo100(model.shares)) {
+        Msg::warning(QStringLiteral("Błąd"), PeopleShares::sharesSumMessage(), m_window);
+        return;
+    }
+    for (int day = 1; day <= kAnalysisDays; ++day)
+        if (auto *button = m_window->findChild<QPushButton *>(QStringLiteral("WybProd%1").arg(day)))
+            button->setEnabled(personsOfDay(model, day) != 0.0f);
+}
+
+void DayProductsPage::onPickProductsClicked(int day)
+{
+    if (!productPickerDialog)
+        return;
+    QPointer<QTableWidget> grid = m_window->dayGrid(day);
+    productPickerDialog->choose(pickerRequest(m_window->toModel(), day), [grid](const QList<DayProductRow> &rows) {
+        if (!grid)
+            return;
+        for (const DayProductRow &row : rows)
+            DayGrids::append(grid, row);
+    });
+}
+
+void DayProductsPage::popupRequested(QTableWidget *grid, const QPoint &position)
+{
+    m_popupGrid = grid;
+    PopupMenu1->popup(grid->viewport()->mapToGlobal(position));
+}
+
+void DayProductsPage::onRemoveRowTriggered()
+{
+    DayGrids::removeSelectedRow(m_popupGrid);
+}
+
+void DayProductsPage::onImportFromSiblingTriggered()
+{
+    QPointer<QTableWidget> grid = m_popupGrid;
+    if (!grid)
+        return;
+    m_window->ImportedAnNo.clear();
+    try {
+        if (!SiblingImport::tableExists(*DB)) {
+            Msg::warning(QStringLiteral("Błąd"), SiblingImport::missingTableMessage(), m_window);
+            return;
+        }
+    } catch (const DbError &error) {
+        Msg::warning(QStringLiteral("Błąd"), error.fullText(), m_window);
+        return;
+    }
+    if (!siblingImportDialog)
+        return;
+    QPointer<AnalysisWindow> window = m_window;
+    siblingImportDialog->chooseNumber([window, grid](const QString &number) {
+        if (!window || !grid)
+            return;
+        window->ImportedAnNo = number;
+        if (number.isEmpty())
+            return;
+        SiblingImport::Result result;
+        try {
+            result = SiblingImport::rowsOf(*DB, number);
+        } catch (const DbError &error) {
+            Msg::warning(QStringLiteral("Błąd"), error.fullText(), window);
+            return;
+        }
+        for (const DayProductRow &row : result.rows)
+            DayGrids::append(grid, row);
+        if (!result.skipped.isEmpty())
+            Msg::warning(QStringLiteral("Ostrzeżenie"),
+                         QStringLiteral("Z analizy „%1” programu Barolka pominięto %2 z %3 wierszy:\n%4")
+                             .arg(number)
+                             .arg(result.skipped.size())
+                             .arg(result.skipped.size() + result.rows.size())
+                             .arg(result.skipped.join(QLatin1Char('\n'))),
+                         window);
+    });
+}

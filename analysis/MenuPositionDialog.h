@@ -1,0 +1,40 @@
+#pragma once
+// "Dodawanie pozycji do jadłospisu": one menu position (meal, position text, amount text).
+// The window that opens it hands in the position to show and takes the confirmed one back.
+
+#include "analysis/AnalysisModel.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+
+class MenuPositionDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit MenuPositionDialog(QWidget *parent = nullptr);
+
+    // Shows the position modally; the position as confirmed with "Zapisz", or nothing.
+    // A meal outside 0..4 shows no meal chosen.
+    std::optional<MenuLine> editLine(const MenuLine &initial);
+
+    // Fills the controls, and reads them back: the meal is the item whose text the combo
+    // box holds, -1 when it holds none of them.
+    void setLine(const MenuLine &line);
+    MenuLine line() const;
+
+    // Why a position cannot be stored (no meal chosen), or an empty text.
+    static QString problemOf(const MenuLine &line);
+
+private:
+    void onSaveClicked();
+
+    QComboBox *Posilek = nullptr;
+    QLineEdit *EdPozycja = nullptr;
+    QLineEdit *EdIlosc = nullptr;
+};
+
+// The one dialog of the program, created at start-up.
+extern QPointer<MenuPositionDialog> menuPositionDialog;

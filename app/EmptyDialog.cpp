@@ -1,0 +1,11 @@
+#include "app/EmptyDialog.h"
+
+QPointer<EmptyDialog> emptyDialog;
+
+EmptyDialog::EmptyDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Form3"));
+    resize(835, 524);
+}

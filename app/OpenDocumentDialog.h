@@ -1,0 +1,72 @@
+#pragma once
+// "Otwórz...": every stored document in three lists (analyses without norms, analyses with
+// norms, recipe cards), for opening, duplicating and deleting. The main window reads the
+// chosen list (ListKind) and the key of its current row after the dialog closed with OK.
+
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class Database;
+
+class OpenDocumentDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Open, Duplicate, Delete };
+
+    explicit OpenDocumentDialog(QWidget *parent = nullptr);
+
+    // The list the user works in: 0 none, 1 analyses with norms, 2 recipe cards,
+    // 5 analyses without norms. Chosen afresh on every showing and after every deletion.
+    int ListKind = 0;
+
+    // Shows exactly one of the action buttons "Otwórz", "Powiel", "Usuń".
+    void setMode(Mode mode);
+    // The key of the current row of the chosen list; empty when no list or no row is chosen.
+    QString chosenKey() const;
+    // The grid of a list kind (1, 2 or 5).
+    QTableView *grid(int listKind) const;
+
+    // Deletes every stored row of the document (1 analysis with norms, 2 recipe card,
+    // 5 analysis without norms) in one transaction and commits; true when it is gone.
+    bool DeleteDocument(const QString &key, int kind);
+    // The same rows in the shared transaction without committing, for saves that replace
+    // a document.
+    static void deleteDocumentRows(Database &db, const QString &key, int kind);
+
+    // Rebuilds the three lists and chooses the first one that has rows, on its first row.
+    void loadContents();
+    // Makes the list of that kind (0: none) the chosen one, its current row highlighted.
+    void chooseList(int listKind);
+
+signals:
+    // "Usuń" deleted a stored document (listKind 1, 2 or 5, its number): a window that
+    // shows it must not keep it.
+    void documentDeleted(int listKind, const QString &key);
+
+public slots:
+    void onConfirmClicked();
+    void onDuplicateClicked();
+    void onDeleteClicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QTableView *makeGrid(const QString &name, int listKind, const QStringList &titles, const QList<int> &widths);
+    void reloadLists();
+    void gridDoubleClicked(int listKind);
+
+    QTableView *m_withoutNorms = nullptr; // OpenGrid1
+    QTableView *m_withNorms = nullptr;    // OpenGrid
+    QTableView *m_recipes = nullptr;      // OpenRecGrid
+    QPushButton *m_openButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_duplicateButton = nullptr;
+};
+
+// The one open dialog of the program, created at start-up.
+extern QPointer<OpenDocumentDialog> openDocumentDialog;

@@ -1,0 +1,19 @@
+#pragma once
+// "Zapisane": a confirmation box created at start-up and never shown.
+
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+
+class SavedDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SavedDialog(QWidget *parent = nullptr);
+
+    QPushButton *OkBut = nullptr;
+
+    void onOkClicked() { close(); }
+};
+
+extern QPointer<SavedDialog> savedDialog;

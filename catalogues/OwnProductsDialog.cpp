@@ -1,0 +1,182 @@
+#include "catalogues/OwnProductsDialog.h"
+
+#include "widgets/MessageBox.h"
+#include "db/Database.h"
+#include "widgets/ModalRunner.h"
+#include "catalogues/ProductEntry.h"
+#include "catalogues/ProductListGrid.h"
+#include "catalogues/OwnProductDataDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+OwnProductsDialog *ownProductsDialog = nullptr;
+
+OwnProductsDialog::OwnProductsDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Produkty"));
+    setWindowTitle(QStringLiteral("Produkty"));
+    resize(560, 420);
+    DodajBut = new QPushButton(QStringLiteral("Dopisz"), this);
+    DodajBut->setObjectName(QStringLiteral("DodajBut"));
+    PoprawBut = new QPushButton(QStringLiteral("Popraw"), this);
+    PoprawBut->setObjectName(QStringLiteral("PoprawBut"));
+    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
+    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
+    SelectPlaceGrid = layOutProductList(this, {DodajBut, PoprawBut, AnulujBut});
+
+    connect(DodajBut, &QPushButton::clicked, this, &OwnProductsDialog::onAddClicked);
+    connect(PoprawBut, &QPushButton::clicked, this, &OwnProductsDialog::onEditClicked);
+    connect(AnulujBut, &QPushButton::clicked, this, &OwnProductsDialog::onCancelClicked);
+    connect(SelectPlaceGrid, &QAbstractItemView::doubleClicked, this, &OwnProductsDialog::onEditClicked);
+}
+
+OwnProductDataDialog *OwnProductsDialog::productDialog() const
+{
+    return m_dialog ? m_dialog : ownProductDataDialog;
+}
+
+void OwnProductsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        reloadList();
+}
+
+void OwnProductsDialog::reloadList()
+{
+    try {
+        const auto current = SelectPlaceGrid->currentProduct();
+        std::optional<ProductKey> select = m_selectAfterReload;
+        if (!select && current)
+            select = current->key;
+        m_selectAfterReload.reset();
+        SelectPlaceGrid->setRows(OwnProductStorage(*DB).list(), select);
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
+    }
+}
+
+void OwnProductsDialog::openDialog(const QString &caption, const ProductEntry &entry)
+{
+    OwnProductDataDialog *dialog = productDialog();
+    dialog->setWindowTitle(caption);
+    dialog->setEntry(entry);
+    connect(dialog, &QDialog::finished, this, &OwnProductsDialog::reloadList, Qt::UniqueConnection);
+    ModalRunner::open(*dialog);
+}
+
+void OwnProductsDialog::onAddClicked()
+{
+    m_editing.reset();
+    ProductEntry entry;
+    entry.market = ProductText::zeroWhereEmpty({});
+    entry.edible = ProductText::zeroWhereEmpty({});
+    productDialog()->setSaveHandler([this](const ProductEntry &typed) { return saveNew(typed); });
+    openDialog(QStringLiteral("Dodaj produkt"), entry);
+}
+
+void OwnProductsDialog::onEditClicked()
+{
+    // Nothing to change in an empty list.
+    const auto row = SelectPlaceGrid->currentProduct();
+    if (!row)
+        return;
+    std::optional<Product> product;
+    try {
+        product = OwnProductStorage(*DB).load(row->key);
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
+        return;
+    }
+    if (!product) {
+        reloadList();
+        return;
+    }
+    m_editing = product;
+    // Values the dialog cannot leave empty: a value stored empty shows as 0.
+    ProductEntry entry = ProductText::entryOf(*product);
+    entry.market = ProductText::zeroWhereEmpty(entry.market);
+    entry.edible = ProductText::zeroWhereEmpty(entry.edible);
+    productDialog()->setSaveHandler([this](const ProductEntry &typed) { return saveChanged(typed); });
+    openDialog(QStringLiteral("Modyfikuj dane produktu"), entry);
+}
+
+void OwnProductsDialog::onCancelClicked()
+{
+    close();
+}
+
+bool OwnProductsDialog::saveNew(const ProductEntry &entry)
+{
+    OwnProductDataDialog *dialog = productDialog();
+    Product product;
+    product.code = entry.code;
+    product.name = entry.name;
+    product.allergen = entry.allergen;
+    try {
+        if (OwnProductStorage(*DB).nameExists(entry.name)) {
+            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
+            dialog->Edit2->setFocus();
+            return false;
+        }
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+        return false;
+    }
+    const auto values =
+        dialog->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych"));
+    if (!values)
+        return false;
+    product.market = values->market;
+    product.edible = values->edible;
+    try {
+        if (!OwnProductStorage(*DB).add(product))
+            return false;
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+        return false;
+    }
+    m_selectAfterReload = product.key;
+    return true;
+}
+
+bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
+{
+    OwnProductDataDialog *dialog = productDialog();
+    if (!m_editing)
+        return false;
+    // Analyses join products by name: a second product of the same name would count twice.
+    try {
+        if (OwnProductStorage(*DB).nameExists(entry.name, m_editing->key)) {
+            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
+            dialog->Edit2->setFocus();
+            return false;
+        }
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+        return false;
+    }
+    // This command's edible message names no row.
+    const auto values = dialog->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny"));
+    if (!values)
+        return false;
+    Product product = *m_editing;
+    product.code = entry.code;
+    product.name = entry.name;
+    product.market = values->market;
+    product.edible = values->edible;
+    product.allergen = entry.allergen;
+    try {
+        if (!OwnProductStorage(*DB).change(product))
+            return false;
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+        return false;
+    }
+    m_editing = product;
+    m_selectAfterReload = product.key;
+    return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The product data dialog ("Dodaj produkt", "Modyfikuj dane produktu") shared by the own
+// products (OwnProductDataDialog) and the institute's products (InstituteProductDataDialog):
+// code, name, the 124 values of the market row ("Rynkowe") and of the edible row ("Jadalne")
+// side by side on the component pages, and the allergen box. The institute's twin shows the
+// market values only and carries the edible ones. The value edits are made from the component
+// model; edits "Edit3".."Edit250" keep their numbers so every component has a fixed edit in
+// both twins.
+//
+// The dialog reads and writes no product table. Its opener fills it with an entry and
+// gives it a save handler; "Zapisz" runs the dialog's own checks and then the handler,
+// and the dialog closes with OK only when the handler has stored the entry. A refused
+// entry leaves the dialog open with everything the user typed.
+
+#include "catalogues/ProductEntry.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class ProductDataDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { OwnProduct, InstituteProduct };
+
+    // The number of the edit ("Edit<n>") that shows a component's market or edible value.
+    static int editNumber(WeightKind weight, int component);
+
+    Kind kind() const { return m_kind; }
+
+    void setEntry(const ProductEntry &entry);
+    ProductEntry entry() const;
+
+    // Stores an entry that passed the dialog's checks; true when it is stored.
+    using SaveHandler = std::function<bool(const ProductEntry &entry)>;
+    void setSaveHandler(SaveHandler handler) { m_saveHandler = std::move(handler); }
+
+    QLineEdit *valueEdit(WeightKind weight, int component) const;
+    // Brings the page of a value's edit to the front and puts the cursor there.
+    void showValue(WeightKind weight, int component);
+
+    // The numbers of an entry's components first..124 in both rows, for storing. A text that
+    // is no number is reported (edibleMessage for the edible row), its edit brought forward,
+    // and nothing is returned.
+    struct Values {
+        ComponentValues market;
+        ComponentValues edible;
+    };
+    std::optional<Values> parseValues(const ProductEntry &entry, int first, const QString &edibleMessage);
+
+    QLineEdit *Edit1 = nullptr;         // "Kod"
+    QLineEdit *Edit2 = nullptr;         // "Nazwa"
+    QCheckBox *CheckAlergeny = nullptr; // "Alergeny", one box for both rows
+    QTabWidget *PageControl2 = nullptr;
+    QPushButton *ZapiszBut = nullptr;
+    QPushButton *ZamknijBut = nullptr;
+    std::array<QLabel *, 27> userLabels{}; // "L1".."L27": the user-named components 87..113
+
+public slots:
+    void onSaveClicked();
+
+protected:
+    ProductDataDialog(Kind kind, const QString &caption, int nameLength, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void loadContents();
+    void buildPages();
+    bool isEditable(int component) const;
+    QString rowCaption(int component) const;
+
+    Kind m_kind;
+    SaveHandler m_saveHandler;
+    std::array<QLineEdit *, ComponentModel::kCount> m_marketEdits{};
+    std::array<QLineEdit *, ComponentModel::kCount> m_edibleEdits{};
+};

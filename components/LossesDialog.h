@@ -1,0 +1,64 @@
+#pragma once
+// "Definicja strat": the processing and plate losses in percent, one page per consumer
+// group ("Dzieci 1-6", "Pozostali"), each with "Odliczać" and ten tabs of component
+// edits. Every showing loads both rows; "Zapisz" checks every edit, then writes both rows
+// in one transaction.
+
+#include "components/LossStorage.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class LossesDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kPages = 2; // 0 "Dzieci 1-6", 1 "Pozostali"
+
+    explicit LossesDialog(QWidget *parent = nullptr);
+
+    static LossGroup groupOf(int page) { return page == 0 ? LossGroup::Children : LossGroup::Others; }
+    // Number of the edit "Edit<k>" that holds component number on a page.
+    static int editNumber(int page, int number);
+
+    QLineEdit *edit(int page, int number) const { return m_edits[size_t(page)][size_t(number - 1)]; }
+    // The label of a user-named component (L1..L27, L1a..L27a).
+    QLabel *userLabel(int page, int number) const { return m_userLabels[size_t(page)][size_t(number - 87)]; }
+    QCheckBox *deductBox(int page) const { return page == 0 ? OdlDzieci : OdlPozostali; }
+
+    // The page's entries as a row; nullopt after telling the user which entry is not a number.
+    std::optional<LossRow> enteredRow(int page);
+
+    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *PageControl2 = nullptr; // tabs of "Dzieci 1-6"
+    QTabWidget *PageControl3 = nullptr; // tabs of "Pozostali"
+    QCheckBox *OdlDzieci = nullptr;
+    QCheckBox *OdlPozostali = nullptr;
+    QPushButton *ZapiszBut = nullptr;
+    QPushButton *AnulujBut = nullptr; // "Zamknij"
+
+public slots:
+    void onSaveClicked();
+    void onCancelClicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void loadContents();
+    QWidget *buildPage(int page);
+    QTabWidget *tabsOf(int page) const { return page == 0 ? PageControl2 : PageControl3; }
+
+    std::array<std::array<QLineEdit *, ComponentModel::kCount>, kPages> m_edits{};
+    std::array<std::array<QLabel *, 27>, kPages> m_userLabels{};
+    std::array<std::array<int, ComponentModel::kCount>, kPages> m_tabOf{};
+};
+
+extern QPointer<LossesDialog> lossesDialog;

@@ -1,0 +1,118 @@
+#include "components/UserComponentNamesDialog.h"
+
+#include "components/ComponentNames.h"
+#include "db/Database.h"
+#include "widgets/FormParts.h"
+#include "widgets/MessageBox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+QPointer<UserComponentNamesDialog> userComponentNamesDialog;
+
+namespace {
+
+constexpr int kFirst = ComponentModel::kFirstUserNamed;
+constexpr int kFirstOfRightColumn = 104;
+constexpr int kNameLength = 36;
+constexpr int kUnitLength = 4;
+
+// 87..90 have EditN1..EditN8; from 91 on the edits are Edit1, Edit2, ... two a row.
+QString editName(int number, bool unit)
+{
+    if (number <= 90)
+        return QStringLiteral("EditN%1").arg(2 * (number - kFirst) + (unit ? 2 : 1));
+    return QStringLiteral("Edit%1").arg(2 * (number - 90) - (unit ? 0 : 1));
+}
+
+} // namespace
+
+UserComponentNamesDialog::UserComponentNamesDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ModNaglowki"));
+    setWindowTitle(QStringLiteral("Modyfikacja nazw składników"));
+    resize(893, 618);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *columns = new QHBoxLayout;
+    QGridLayout *grids[2] = {new QGridLayout, new QGridLayout};
+    for (QGridLayout *grid : grids) {
+        grid->addWidget(new QLabel(QStringLiteral("Nazwa"), this), 0, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Jednostka"), this), 0, 1);
+        grid->setColumnStretch(0, 1);
+        grid->setRowStretch(18, 1);
+        columns->addLayout(grid, 1);
+    }
+    for (int number = kFirst; number <= ComponentModel::kLastUserNamed; ++number) {
+        const bool right = number >= kFirstOfRightColumn;
+        const int row = 1 + number - (right ? kFirstOfRightColumn : kFirst);
+        auto *name = named(new QLineEdit(this), editName(number, false));
+        name->setMaxLength(kNameLength);
+        auto *unit = named(new QLineEdit(this), editName(number, true));
+        unit->setMaxLength(kUnitLength);
+        unit->setFixedWidth(70);
+        grids[right ? 1 : 0]->addWidget(name, row, 0);
+        grids[right ? 1 : 0]->addWidget(unit, row, 1);
+        m_names[size_t(number - kFirst)] = name;
+        m_units[size_t(number - kFirst)] = unit;
+    }
+    layout->addLayout(columns, 1);
+
+    ZapiszBut = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
+    AnulujBut = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("AnulujBut"));
+    layout->addLayout(saveCloseRow(ZapiszBut, AnulujBut));
+
+    connect(ZapiszBut, &QPushButton::clicked, this, &UserComponentNamesDialog::onSaveClicked);
+    connect(AnulujBut, &QPushButton::clicked, this, &UserComponentNamesDialog::onCloseClicked);
+}
+
+void UserComponentNamesDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        loadContents();
+}
+
+void UserComponentNamesDialog::loadContents()
+{
+    QMap<int, ComponentName> names;
+    try {
+        names = ComponentNames(*DB).names(kFirst, ComponentModel::kLastUserNamed);
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
+    }
+    // By number: a missing row leaves its own edits empty and moves no other row.
+    for (int number = kFirst; number <= ComponentModel::kLastUserNamed; ++number) {
+        const ComponentName name = names.value(number);
+        nameEdit(number)->setText(name.name);
+        unitEdit(number)->setText(name.unit);
+    }
+    if (!m_names[0]->hasFocus())
+        m_names[0]->setFocus();
+}
+
+void UserComponentNamesDialog::onSaveClicked()
+{
+    QMap<int, ComponentName> names;
+    for (int number = kFirst; number <= ComponentModel::kLastUserNamed; ++number)
+        names.insert(number, ComponentName{nameEdit(number)->text(), unitEdit(number)->text()});
+    try {
+        if (!ComponentNames(*DB).saveNames(names))
+            return;
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
+        return;
+    }
+    accept();
+}
+
+void UserComponentNamesDialog::onCloseClicked()
+{
+    reject();
+}

@@ -1,0 +1,291 @@
+#include "db/Database.h"
+
+#include "db/EmbeddedEngine.h"
+#include "db/MenuWorkTables.h"
+#include "db/ProgramEnd.h"
+#include "db/Schema.h"
+#include "db/ServerProbe.h"
+#include "widgets/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+Database *DB = nullptr;
+
+namespace {
+const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
+} // namespace
+
+Database::Database(QObject *parent)
+    : QObject(parent),
+      m_connectionName(QStringLiteral("zoda-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    liveModules().append(this);
+}
+
+Database::~Database()
+{
+    liveModules().removeAll(this);
+    // After the program's ending every connection is gone, and a module destroyed among
+    // the exit handlers may outlive Qt's own list of connections.
+    if (ProgramEnd::hasRun())
+        return;
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QList<Database *> &Database::liveModules()
+{
+    static QList<Database *> modules;
+    return modules;
+}
+
+void Database::closeAll()
+{
+    for (Database *module : liveModules()) {
+        module->close();
+        QSqlDatabase::removeDatabase(module->m_connectionName);
+    }
+}
+
+QString Database::iniFilePath(const QString &programFilePath)
+{
+    const QFileInfo program(programFilePath);
+    return program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral("Stale.INI");
+}
+
+QString Database::readServerPrefix(const QString &iniFilePath)
+{
+    if (!QFileInfo(iniFilePath).isReadable())
+        return QString();
+    QSettings ini(iniFilePath, QSettings::IniFormat);
+    return ini.value(QStringLiteral("SERWER/S")).toString();
+}
+
+bool Database::namesWholeDatabase(const QString &value)
+{
+    // A prefix ends with the separator that comes before the path ("host:", "host/3051:",
+    // "inet://host/"); a whole name goes on to a file (or an alias) after a server part,
+    // or is an absolute path of this computer.
+    if (value.isEmpty() || value.endsWith(QLatin1Char(':')) || value.endsWith(QLatin1Char('/')))
+        return false;
+    return !ServerProbe::isEmbedded(value) || QDir::isAbsolutePath(value);
+}
+
+QString Database::composeDatabaseName(const QString &prefix, const QString &programDir)
+{
+    if (namesWholeDatabase(prefix))
+        return prefix;
+    QString dir = QDir::toNativeSeparators(programDir);
+    if (!dir.endsWith(QDir::separator()))
+        dir += QDir::separator();
+    // Nothing goes between the parts: a server prefix carries its own separator ("host:").
+    return prefix + dir + kDatabaseFile;
+}
+
+ServerCredentials Database::serverCredentials()
+{
+    ServerCredentials credentials{qEnvironmentVariable("ISC_USER"), qEnvironmentVariable("ISC_PASSWORD")};
+    const QString ini = iniFilePath(QCoreApplication::applicationFilePath());
+    if (QFileInfo(ini).isReadable()) {
+        QSettings settings(ini, QSettings::IniFormat);
+        credentials.user = settings.value(QStringLiteral("SERWER/User"), credentials.user).toString();
+        credentials.password = settings.value(QStringLiteral("SERWER/Password"), credentials.password).toString();
+    }
+    return credentials;
+}
+
+void Database::useProgramDatabase()
+{
+    const QString programFile = QCoreApplication::applicationFilePath();
+    const QString prefix = readServerPrefix(iniFilePath(programFile));
+    setDatabaseName(composeDatabaseName(prefix, QFileInfo(programFile).absolutePath()));
+}
+
+void Database::setDatabaseName(const QString &name)
+{
+    close();
+    // The menu kept for the old database's connection is not the new one's.
+    m_keptMenu.reset();
+    m_databaseName = name;
+    emit databaseNameChanged(name);
+}
+
+QSqlDatabase Database::connection()
+{
+    if (ProgramEnd::hasRun())
+        throw DbError(QStringLiteral("Program kończy pracę: baza danych jest już zamknięta."));
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
+    if (db.isOpen())
+        return db;
+    if (!db.isValid())
+        throw DbError(QStringLiteral("Brak sterownika bazy danych Firebird (QIBASE)."));
+
+    db.setDatabaseName(m_databaseName);
+    bool opened = false;
+    if (ServerProbe::isEmbedded(m_databaseName)) {
+        opened = EmbeddedEngine::openAsOwner(db);
+    } else {
+        const ServerCredentials credentials = serverCredentials();
+        db.setUserName(credentials.user);
+        db.setPassword(credentials.password);
+        const QString silentServer = ServerProbe::open(db, ServerProbe::timeoutMs());
+        if (ProgramEnd::hasRun()) // ended while the server was asked
+            throw DbError(QStringLiteral("Program kończy pracę: baza danych jest już zamknięta."));
+        if (!silentServer.isEmpty())
+            throw DbError(silentServer);
+        opened = db.isOpen();
+    }
+    if (!opened)
+        throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
+                      db.lastError().text());
+    ProgramEnd::afterAttach();
+    // A database made before a column was added gets it now. Where the user may not alter
+    // the tables, the statements that name the column report it when they run.
+    Schema::addMissingColumns(db);
+    // A database made when the work tables were shared by every connection gets them per
+    // connection now. A table that cannot be changed now (another workstation has it in
+    // use, a user who may not alter it) is left as it was, working as it always has, and
+    // is tried again at the next connection; nothing is shown.
+    Schema::makeWorkTablesPerConnection(db);
+    m_inTransaction = false;
+    m_menuRowsChanged = false;
+    // The menu of the open analysis lives in the work tables of the connection: a new
+    // connection in place of a lost or closed one gets it back.
+    if (m_keptMenu)
+        MenuWorkTables::restoreRows(db, *m_keptMenu);
+    return db;
+}
+
+void Database::ensureTransaction()
+{
+    QSqlDatabase db = connection();
+    if (m_inTransaction)
+        return;
+    if (!db.transaction())
+        throw DbError(QStringLiteral("Nie można rozpocząć transakcji w bazie danych."), QString(),
+                      db.lastError().text());
+    m_inTransaction = true;
+}
+
+bool Database::commit(QString *driverError)
+{
+    QString error;
+    try {
+        ensureTransaction();
+        QSqlDatabase db = connection();
+        if (db.commit()) {
+            m_inTransaction = false;
+            if (m_menuRowsChanged) {
+                m_menuRowsChanged = false;
+                m_keptMenu = MenuWorkTables::readRows(db);
+            }
+            return true;
+        }
+        error = db.lastError().text();
+    } catch (const DbError &e) {
+        error = e.fullText();
+    }
+    if (driverError)
+        *driverError = error;
+    // The menu's changes of the failed transaction are gone; the kept rows are the menu.
+    m_menuRowsChanged = false;
+    // The driver forgets a transaction whose commit failed while the server keeps it
+    // (with its locks) open, and the attachment cannot be detached with it; end that
+    // attachment from a fresh one so the transaction is rolled back and its locks go.
+    const QVariant stale = currentAttachment();
+    discardConnection();
+    // A user may end only attachments of his own, which the stranded one is; when even that
+    // is refused, the reason goes with the failed commit's text.
+    if (stale.isValid()) {
+        QString notEnded;
+        try {
+            QSqlQuery end(connection());
+            if (!end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")))
+                notEnded = end.lastError().text();
+            else {
+                end.bindValue(QStringLiteral(":ID"), stale);
+                if (!end.exec())
+                    notEnded = end.lastError().text();
+                else if (end.numRowsAffected() == 0)
+                    notEnded = QStringLiteral("serwer nie pozwolił go zakończyć");
+            }
+        } catch (const DbError &e) {
+            notEnded = e.fullText();
+        }
+        if (!notEnded.isEmpty() && driverError)
+            *driverError += QStringLiteral("\nNie można zakończyć przerwanego połączenia z bazą danych (%1); "
+                                           "jego blokady znikną, gdy serwer je zamknie.")
+                                .arg(notEnded);
+    }
+    return false;
+}
+
+bool Database::CommitTransaction()
+{
+    QString error;
+    if (commit(&error))
+        return true;
+    Msg::plain(QStringLiteral("Ostrzeżenie"), DbError::isConcurrentChange(error) ? DbError::concurrentChangeMessage()
+                                                                                 : QStringLiteral("Błąd zapisu danych do bazy."));
+    return false;
+}
+
+void Database::Rollback()
+{
+    m_menuRowsChanged = false;
+    if (!m_inTransaction)
+        return;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.rollback();
+    }
+    m_inTransaction = false;
+}
+
+QVariant Database::currentAttachment()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return QVariant();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen())
+        return QVariant();
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && query.next())
+        return query.value(0);
+    return QVariant();
+}
+
+void Database::discardConnection()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen()) {
+            db.rollback();
+            db.close();
+        }
+    }
+    m_inTransaction = false;
+}
+
+void Database::close()
+{
+    Rollback();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+}
+
+Currency Database::RoundHalfUp2(Currency x)
+{
+    return Numbers::roundHalfUp2(x);
+}

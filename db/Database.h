@@ -1,0 +1,103 @@
+#pragma once
+// The data module: the program's only way to the database. It owns one connection and
+// one transaction that every statement of the program shares; the first statement
+// connects and starts the transaction, a commit or rollback ends it, and closing
+// without a commit rolls back.
+
+#include "db/MenuWorkTables.h"
+#include "db/Numbers.h"
+#include "db/SqlQuery.h"
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// The user name and password for a database server; an embedded database needs neither.
+struct ServerCredentials {
+    QString user;
+    QString password;
+};
+
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject *parent = nullptr);
+    ~Database() override;
+
+    // Composes the database name from the INI file beside the program and announces
+    // it (the main window shows it in its status bar). Does not connect.
+    void useProgramDatabase();
+
+    QString databaseName() const { return m_databaseName; }
+    // Points the module at another database (tests, restore); closes the connection.
+    void setDatabaseName(const QString &name);
+
+    // A statement on the shared connection and transaction.
+    SqlQuery query() { return SqlQuery(*this); }
+
+    // The open connection; connects on first use. Throws DbError naming the database.
+    QSqlDatabase connection();
+    // Starts the shared transaction when none is active.
+    void ensureTransaction();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Commits the shared transaction without showing anything. On failure everything
+    // written since the last commit is discarded and the driver's text is returned
+    // through driverError.
+    bool commit(QString *driverError = nullptr);
+    // Commits the shared transaction. On failure rolls back, shows
+    // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows,
+    // DbError::concurrentChangeMessage()) and returns false; the caller must stop.
+    bool CommitTransaction();
+    // Discards everything written since the last commit.
+    void Rollback();
+    // Rolls back and closes the connection (program end, restore).
+    void close();
+
+    // The menu work tables hold the menu of the open analysis, and their rows live only as
+    // long as the connection. MenuWorkTables tells of every change it writes; after each
+    // commit that stored one the module keeps the tables' rows, and a new connection to
+    // the same database (after a failed commit, a close) gets them back, keys and all.
+    void menuRowsChanged() { m_menuRowsChanged = true; }
+    // Rolls back and closes every data module's connection and removes it from Qt's list
+    // of connections (the program's last step on every way out).
+    static void closeAll();
+
+    // Rounds half up (toward plus infinity) to two decimals, exactly.
+    static Currency RoundHalfUp2(Currency x);
+
+    // Where the database name comes from: <program path without extension>Stale.INI,
+    // section SERWER, key S; a missing file or key gives the empty prefix.
+    static QString iniFilePath(const QString &programFilePath);
+    static QString readServerPrefix(const QString &iniFilePath);
+    // The value of S followed by the program's folder and ZODA.GDB ("serwer:" gives
+    // "serwer:/opt/zoda/ZODA.GDB"), unless the value names the whole database.
+    static QString composeDatabaseName(const QString &prefix, const QString &programDir);
+    // Whether a value of S names the whole database: a server part followed by a file or
+    // an alias ("serwer:/srv/zoda/ZODA.GDB", "serwer/3051:zoda"), or an absolute path of
+    // this computer ("/srv/zoda/ZODA.GDB"). A value ending with ':' or '/' is a prefix.
+    static bool namesWholeDatabase(const QString &value);
+    // The credentials for a server: keys User and Password of the INI file's SERWER
+    // section, else ISC_USER / ISC_PASSWORD. There is no built-in password.
+    static ServerCredentials serverCredentials();
+
+signals:
+    void databaseNameChanged(const QString &name);
+
+private:
+    static QList<Database *> &liveModules();
+    void discardConnection();
+    // The server's number of the open attachment; invalid when there is none.
+    QVariant currentAttachment();
+
+    QString m_connectionName;
+    QString m_databaseName;
+    bool m_inTransaction = false;
+    bool m_menuRowsChanged = false;
+    std::optional<MenuWorkTables::KeptRows> m_keptMenu;
+};
+
+// The one data module of the program, created at start-up.
+extern Database *DB;

@@ -1,0 +1,97 @@
+#pragma once
+// "Dodawanie normy", the norm editor: the head of a norm group and, for each of the 124
+// components, its values at the levels Z ("Zalecane"), B ("Średnie") and A ("Wystarczające"),
+// spread over eleven tabs. Its controls are built from NormFieldTable.
+
+#include "norms/NormGroup.h"
+#include "norms/NormSets.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class QTabWidget;
+
+// What the catalogue opens the editor for.
+struct NormEditorRequest {
+    int normTableMode = 0;     // norm set 1..4
+    int editMode = 0;          // 0 add a group, 1 show and change a stored one
+    std::optional<int> ident;  // the stored group (edit mode)
+};
+
+class NormEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit NormEditorDialog(QWidget *parent = nullptr);
+
+    // Set before every showing; the showing prepares the window for it.
+    void setRequest(const NormEditorRequest &request) { m_request = request; }
+    // Shows the window modally without waiting for it to close.
+    void showModal();
+
+    void setAdequateBoxesVisible(bool visible);
+
+    // The group as the edits hold it (ident: the group being shown, if stored).
+    NormGroup enteredGroup() const;
+    void showGroup(const NormGroup &group);
+
+    // "Edit<n>" of the window; nullptr for a number no edit bears (Edit189..Edit206).
+    QLineEdit *edit(int number) const { return m_edits.value(number, nullptr); }
+    QLineEdit *levelEdit(int componentNumber, NormLevel level) const;
+    QGroupBox *box(int number) const { return m_boxes.value(number, nullptr); }
+    // The stored group the window shows; none while adding before the first save.
+    std::optional<int> shownIdent() const { return m_shownIdent; }
+    // True when the edits differ from what the window showed or last saved.
+    bool isModified() const;
+
+    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *PageControl2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLineEdit *EdWaga = nullptr;
+    QLineEdit *EdAkt = nullptr;
+    QCheckBox *ChDzieci = nullptr;
+    QPushButton *ZapiszBut = nullptr;
+    QPushButton *ZamkknijBut = nullptr;
+
+signals:
+    // A group was written and committed.
+    void normSaved(int ident);
+
+public slots:
+    void loadContents();
+    void onSaveClicked();
+    void onCloseClicked();
+    // "Zamknij", the close box and Escape: with changes, asks whether to save them first;
+    // the window stays when the user cancels or the save did not succeed.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Checks the head, then writes the group; true when it is stored.
+    bool saveGroup();
+    QWidget *buildHeadPage();
+    QWidget *buildBand(int bandIndex, QWidget *page);
+    void buildTabOrder();
+    void showUserLabels();
+    void clearValues();
+
+    QHash<int, QLineEdit *> m_edits;   // by n of Edit<n>, head edits included
+    QHash<int, QGroupBox *> m_boxes;   // by n of GroupBox<n>
+    QList<QLabel *> m_userLabels;      // L1..L27
+    NormEditorRequest m_request;
+    std::optional<int> m_shownIdent;
+    NormGroup m_unchanged; // what the edits held when shown or last saved
+};
+
+// The one norm editor, created at start-up; null once it is gone.
+extern QPointer<NormEditorDialog> normEditorDialog;

@@ -1,0 +1,114 @@
+#pragma once
+// "Receptura": the document window of a HACCP recipe card. Its tabs hold the card's
+// identification and people, the products of one portion, the way of preparing and
+// serving, and the nutrition of one portion. It is an MDI child; the widgets hold the
+// state, toCard() and showCard() turn it into plain data and back.
+
+#include "recipes/RecipeNutrition.h"
+#include "recipes/RecipeStorage.h"
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class Database;
+
+class RecipeCardWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecipeCardWindow(Database &db, QWidget *parent = nullptr);
+
+    // The last nutrition computed, per portion.
+    RecipeNutrition::Values PortionValues{};
+
+    // Where "Raport" sends the card and its nutrition to be printed.
+    std::function<void(const RecipeCard &card, const RecipeNutrition::Values &values)> printCard;
+
+    RecipeCard toCard() const;
+    // Shows a stored card: its fields, then its products; the first page is shown. A date
+    // that is not valid leaves today's.
+    void showCard(const RecipeCard &card);
+    // The institution the card is written for, shown read-only.
+    void setFirm(const QString &name, const QString &address);
+
+    // The state of a new card: today's date, "Pozostałe grupy", "0,00", "0", "0", no products.
+    void loadContents();
+    // A window that is reused for opening another card: emptied as a new one, with the
+    // product titles "Lista składników" and "Waga".
+    void ResetForOpen();
+    // True when the card may be saved; otherwise shows the first fault ("Błąd").
+    bool ValidateForSave();
+
+    // The product grid: the products followed by one empty row that receives the next one.
+    QTableWidget *productGrid() const { return m_products; }
+    static void ClearProductGrid(QTableWidget *grid);
+    static void AppendProductRow(QTableWidget *grid, const RecipeProductRow &row);
+    static QList<RecipeProductRow> ProductRows(const QTableWidget *grid);
+
+    // Computes the nutrition of one portion into the grid; false, after the message, when it
+    // cannot (the grid then keeps its values).
+    bool refreshNutrition();
+
+signals:
+    // The window's own "Zapisz" passed its checks: the main window saves.
+    void saveRequested();
+    // The window is closing; whoever points to it forgets it.
+    void closing();
+
+public slots:
+    void onSaveClicked();
+    void onCloseClicked();
+    void onPickProductsClicked();
+    void onRemoveRowTriggered();
+    void onReportClicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildGeneralPage();
+    QWidget *buildProductsPage();
+    QWidget *buildPreparationPage();
+    QWidget *buildNutritionPage();
+    // Converts a number field when it is left; a text that is no number becomes 0.
+    void CheckNumberField(QLineEdit *edit, int decimals);
+    void clearFields();
+
+    Database &m_db;
+    QTabWidget *m_pages = nullptr; // PCReceptury
+    QWidget *m_nutritionPage = nullptr;
+    QLineEdit *m_firmName = nullptr;
+    QLineEdit *m_firmAddress = nullptr;
+    QLineEdit *m_number = nullptr;
+    QLineEdit *m_book = nullptr;
+    QLineEdit *m_title = nullptr;
+    QLineEdit *m_dishName = nullptr;
+    QLineEdit *m_author = nullptr;
+    QDateEdit *m_date = nullptr;
+    QLineEdit *m_manager = nullptr;
+    QLineEdit *m_responsible = nullptr;
+    QLineEdit *m_diet = nullptr;
+    QComboBox *m_consumer = nullptr;
+    QLineEdit *m_dishGroup = nullptr;
+    QLineEdit *m_portionWeight = nullptr;
+    QLineEdit *m_portions = nullptr;
+    QTableWidget *m_products = nullptr;
+    QLineEdit *m_allergens = nullptr;
+    QRadioButton *m_market = nullptr;
+    QRadioButton *m_edible = nullptr;
+    QPlainTextEdit *m_preparation = nullptr;
+    QLineEdit *m_serving = nullptr;
+    QLineEdit *m_time = nullptr;
+    QTableWidget *m_nutrition = nullptr; // GSkladniki
+    QMenu *m_popup = nullptr;
+    QAction *m_remove = nullptr;
+};

@@ -1,0 +1,153 @@
+#include "recipes/RecipeNutrition.h"
+
+#include "catalogues/DishStorage.h"
+#include "catalogues/ProductStorage.h"
+#include "components/LossStorage.h"
+#include "db/Numbers.h"
+#include "db/Database.h"
+
+#include <QHash>
+#include <optional>
+
+namespace RecipeNutrition {
+
+namespace {
+
+// What a product adds per 100 g: its values with the waste taken off, none below 0.
+using PerHundred = std::array<float, kComponents>;
+
+class ProductReader {
+public:
+    ProductReader(Database &db, WeightKind weight)
+        : m_db(db),
+          m_weight(weight)
+    {
+    }
+
+    // The product of a catalogue; nothing when it has no row of that name.
+    std::optional<PerHundred> read(ProductCatalogue catalogue, const QString &name)
+    {
+        const QString table = productTable(catalogue, m_weight);
+        const QString key = table + QLatin1Char('\n') + name;
+        if (m_cache.contains(key))
+            return m_cache.value(key);
+        QStringList columns;
+        for (const Component &component : components())
+            columns << QString::fromLatin1(component.column);
+        SqlQuery query = m_db.query();
+        query.prepare(QStringLiteral("SELECT SK1, %1 FROM %2 WHERE NAZ_PROD = :NAZ")
+                          .arg(columns.join(QStringLiteral(", ")), table))
+            .bind(QStringLiteral("NAZ"), name)
+            .exec();
+        std::optional<PerHundred> values;
+        if (query.next()) {
+            const float kept = float((100.0 - query.value(0).toDouble()) * 0.01);
+            PerHundred row{};
+            for (int j = 0; j < kComponents; ++j) {
+                const float value = float(query.value(1 + j).toDouble()) * kept;
+                row[j] = value > 0.0f ? value : 0.0f;
+            }
+            values = row;
+        }
+        m_cache.insert(key, values);
+        return values;
+    }
+
+    // A product row by its SourceCode: looked for in the table the code names, then in
+    // the other one, so a product stored in the other catalogue still counts. A row of no
+    // known catalogue is looked for among the institute's products first.
+    std::optional<PerHundred> readBySource(const QString &source, const QString &name)
+    {
+        const bool ownFirst = source.trimmed() == QLatin1String("W");
+        const ProductCatalogue first = ownFirst ? ProductCatalogue::Own : ProductCatalogue::Institute;
+        const ProductCatalogue second = ownFirst ? ProductCatalogue::Institute : ProductCatalogue::Own;
+        if (std::optional<PerHundred> found = read(first, name))
+            return found;
+        return read(second, name);
+    }
+
+private:
+    Database &m_db;
+    WeightKind m_weight;
+    QHash<QString, std::optional<PerHundred>> m_cache;
+};
+
+void add(Values &sums, const std::optional<PerHundred> &product, float grams)
+{
+    if (!product)
+        return;
+    for (int j = 0; j < kComponents; ++j)
+        sums[j] = float(0.01f * grams * (*product)[j] + sums[j]);
+}
+
+} // namespace
+
+const std::array<Component, kComponents> &components()
+{
+    static const std::array<Component, kComponents> list{{
+        {"SK3", "Wartość energetyczna", "[kcal]"},
+        {"SK121", "Wartość energetyczna wg rozp. 1169/2011", "[kcal]"},
+        {"SK120", "Wartość energetyczna wg rozp. 1169/2011", "[kJ]"},
+        {"SK5", "Białko", "[g]"},
+        {"SK122", "Białko ogółem wg rozp. 1169/2011", "[g]"},
+        {"SK8", "Tłuszcz", "[g]"},
+        {"SK123", "Węglowodany przyswajalne", "[g]"},
+        {"SK83", "Błonnik", "[g]"},
+        {"SK20", "Witamina A", "[µg]"},
+        {"SK24", "Witamina E", "[mg]"},
+        {"SK25", "Tiamina", "[mg]"},
+        {"SK26", "Ryboflawina", "[mg]"},
+        {"SK27", "Niacyna", "[mg]"},
+        {"SK31", "Witamina C", "[mg]"},
+        {"SK124", "Sól", "[g]"},
+        {"SK128", "Glukoza", "[g]"},
+        {"SK129", "Fruktoza", "[g]"},
+        {"SK80", "Sacharoza", "[g]"},
+        {"SK43", "Ogółem nasycone", "[g]"},
+        {"SK51", "Ogółem jednonienasycone", "[g]"},
+        {"SK60", "Ogółem wielonienasycone", "[g]"},
+    }};
+    return list;
+}
+
+Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWeights, RecipeConsumer consumer)
+{
+    Result result;
+    result.problem = RecipeStorage::weightProblem(rows);
+    if (!result.problem.isEmpty())
+        return result;
+
+    ProductReader reader(db, marketWeights ? WeightKind::Market : WeightKind::Edible);
+    for (const RecipeProductRow &row : rows) {
+        if (row.name.trimmed().isEmpty())
+            continue;
+        const float grams = float(Numbers::parseDecimal(row.weight).value_or(0.0));
+        if (grams == 0.0f)
+            continue;
+        if (row.source.trimmed() == QLatin1String("P")) {
+            for (const DishIngredient &ingredient : DishStorage(db).ingredientsOf(row.name))
+                add(result.values, reader.readBySource(ingredient.base, ingredient.product),
+                    float(ingredient.per100g * grams * 0.01));
+        } else {
+            add(result.values, reader.readBySource(row.source, row.name), grams);
+        }
+    }
+
+    // The losses of the card's group, when that group's "Odliczać" asks for them.
+    const std::optional<LossRow> losses = LossStorage(db).read(
+        consumer == RecipeConsumer::Children ? LossGroup::Children : LossGroup::Others);
+    if (losses && losses->deduct) {
+        for (int j = 0; j < kComponents; ++j) {
+            const int number = ComponentModel::numberOfColumn(QString::fromLatin1(components()[j].column));
+            result.values[j] = float(LossStorage::afterLoss(result.values[j], losses->percent[size_t(number - 1)]));
+        }
+    }
+    return result;
+}
+
+QString format(float value)
+{
+    return Numbers::formatDecimal2(value);
+}
+
+} // namespace RecipeNutrition

@@ -1,0 +1,210 @@
+#include "recipes/RecipeStorage.h"
+
+#include "analysis/AnalysisStorage.h"
+#include "analysis/DocumentReplace.h"
+#include "db/Numbers.h"
+#include "db/Database.h"
+#include "widgets/MessageBox.h"
+
+namespace {
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString numberText(const QVariant &value)
+{
+    return value.isNull() ? QString() : Numbers::formatShortest(value.toDouble());
+}
+
+QString quotedList(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << QStringLiteral("„%1”").arg(name);
+    return quoted.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString RecipeStorage::weightProblem(const QList<RecipeProductRow> &rows)
+{
+    // A product without its grams would otherwise be left out without a word.
+    QStringList withoutWeight;
+    for (const RecipeProductRow &row : rows)
+        if (!row.name.trimmed().isEmpty() && row.weight.trimmed().isEmpty())
+            withoutWeight << row.name;
+    if (!withoutWeight.isEmpty())
+        return QStringLiteral("Brak ilości produktów: %1.").arg(quotedList(withoutWeight));
+    for (const RecipeProductRow &row : rows) {
+        if (row.weight.trimmed().isEmpty())
+            continue;
+        if (!Numbers::parseDecimal(row.weight))
+            return QStringLiteral("Niepoprawna ilość produktu „%1”: „%2”.").arg(row.name, row.weight);
+        if (!Numbers::parseAmount(row.weight))
+            return QStringLiteral("Ilość produktu „%1”: %2").arg(row.name, Numbers::amountOutOfRange(row.weight));
+    }
+    return QString();
+}
+
+QString RecipeStorage::problem(const RecipeCard &card)
+{
+    if (card.number.trimmed().isEmpty())
+        return QStringLiteral("Proszę wpisać nr receptury.");
+    if (card.title.trimmed().isEmpty())
+        return QStringLiteral("Proszę wpisać tytuł.");
+    if (card.products.isEmpty() || card.products.first().name.trimmed().isEmpty())
+        return QStringLiteral("Brak produktów.");
+    if (card.products.first().weight.trimmed().isEmpty())
+        return QStringLiteral("Brak ilości produktów .");
+
+    const QString weights = weightProblem(card.products);
+    if (!weights.isEmpty())
+        return weights;
+
+    const std::pair<const QString &, const char *> numbers[] = {
+        {card.portionWeight, "Wielkość porcji jednostkowej potrawy"},
+        {card.portions, "Liczba porcji"},
+        {card.time, "Czas przygotowania potrawy"},
+    };
+    for (const auto &[text, field] : numbers) {
+        if (!Numbers::parseDecimal(text))
+            return QStringLiteral("Niepoprawna postać liczby w polu „%1”.").arg(QString::fromUtf8(field));
+        if (!Numbers::parseAmount(text))
+            return QStringLiteral("Pole „%1”: %2").arg(QString::fromUtf8(field), Numbers::amountOutOfRange(text));
+    }
+    return QString();
+}
+
+int RecipeStorage::count(const QString &number)
+{
+    return DocumentReplace::storedCount(m_db, kHeaderRows, number);
+}
+
+void RecipeStorage::deleteRows(Database &db, const QString &number)
+{
+    for (const char *sql : {"DELETE FROM RECEPTURY WHERE NUMER = :KEY", "DELETE FROM RECPROD WHERE NUMER = :KEY"})
+        db.query().prepare(QString::fromLatin1(sql)).bind(QStringLiteral("KEY"), number).exec();
+}
+
+RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *parent, qint64 heldVersion)
+{
+    DocumentReplace::Request request;
+    request.rows = kHeaderRows;
+    request.number = card.number;
+    request.heldVersion = heldVersion;
+    // Asked whenever a card of the number is stored, the one the window was opened from too.
+    request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
+                               QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    request.changedQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
+                               QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\n"
+                                              "Czy zastąpić ją swoją wersją?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    return DocumentReplace::resultOf<SaveResult>(DocumentReplace::save(m_db, problem(card), request, parent, [&] {
+        deleteRows(m_db, card.number);
+        writeRows(card);
+    }, &m_version));
+}
+
+void RecipeStorage::writeRows(const RecipeCard &card)
+{
+    m_db.query()
+        .prepare(QStringLiteral(
+            "INSERT INTO RECEPTURY (NUMER,KSIEGAHACCP,TYTUL,NAZWAPOTR,AUTOR,KIEROWNIK,DATA,ODPOWIEDZIALNA,RODZAJDIETY,"
+            "IDKONSUMENTA,GRUPAPOTRAW,WAGA,LICZBAPORCJI,ALERGIE,SPPRZYGOTOWANIA,CZAS,SPWYDAWANIA,RODZPROD) "
+            "VALUES (:NUMER,:KSIEGAHACCP,:TYTUL,:NAZWAPOTR,:AUTOR,:KIEROWNIK,:DATA,:ODPOWIEDZIALNA,:RODZAJDIETY,"
+            ":IDKONSUMENTA,:GRUPAPOTRAW,:WAGA,:LICZBAPORCJI,:ALERGIE,:SPPRZYGOTOWANIA,:CZAS,:SPWYDAWANIA,:RODZPROD)"))
+        .bind(QStringLiteral("NUMER"), card.number)
+        .bind(QStringLiteral("KSIEGAHACCP"), card.book)
+        .bind(QStringLiteral("TYTUL"), card.title)
+        .bind(QStringLiteral("NAZWAPOTR"), card.dishName)
+        .bind(QStringLiteral("AUTOR"), card.author)
+        .bind(QStringLiteral("KIEROWNIK"), card.manager)
+        .bind(QStringLiteral("DATA"), AnalysisStorage::formatStoredDate(card.date))
+        .bind(QStringLiteral("ODPOWIEDZIALNA"), card.responsible)
+        .bind(QStringLiteral("RODZAJDIETY"), card.diet)
+        .bind(QStringLiteral("IDKONSUMENTA"), int(card.consumer))
+        .bind(QStringLiteral("GRUPAPOTRAW"), card.dishGroup)
+        .bindDecimalText(QStringLiteral("WAGA"), card.portionWeight)
+        .bindDecimalText(QStringLiteral("LICZBAPORCJI"), card.portions)
+        .bind(QStringLiteral("ALERGIE"), card.allergens)
+        .bind(QStringLiteral("SPPRZYGOTOWANIA"), card.preparation)
+        .bindDecimalText(QStringLiteral("CZAS"), card.time)
+        .bind(QStringLiteral("SPWYDAWANIA"), card.serving)
+        .bind(QStringLiteral("RODZPROD"), card.marketWeights ? 1 : 0)
+        .exec();
+
+    // LP numbers the rows, so they come back in the order of the grid.
+    int line = 0;
+    for (const RecipeProductRow &row : card.products) {
+        if (row.weight.trimmed().isEmpty())
+            continue;
+        m_db.query()
+            .prepare(QStringLiteral(
+                "INSERT INTO RECPROD (NUMER,PRODUKT,WAGA,ZRODLO,LP) VALUES (:NUMER,:PRODUKT,:WAGA,:ZRODLO,:LP)"))
+            .bind(QStringLiteral("NUMER"), card.number)
+            .bind(QStringLiteral("PRODUKT"), row.name)
+            .bindDecimalText(QStringLiteral("WAGA"), row.weight)
+            .bind(QStringLiteral("ZRODLO"), row.source)
+            .bind(QStringLiteral("LP"), ++line)
+            .exec();
+    }
+}
+
+std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *unreadableDate)
+{
+    // The newest stored version, whenever the shared transaction began.
+    RowVersions::seeNewest(m_db);
+    RecipeCard card;
+    {
+        SqlQuery header = m_db.query();
+        header.prepare(QStringLiteral("SELECT NUMER, KSIEGAHACCP, TYTUL, NAZWAPOTR, AUTOR, KIEROWNIK, DATA, "
+                                      "ODPOWIEDZIALNA, RODZAJDIETY, IDKONSUMENTA, GRUPAPOTRAW, WAGA, LICZBAPORCJI, "
+                                      "ALERGIE, SPPRZYGOTOWANIA, CZAS, SPWYDAWANIA, RODZPROD "
+                                      "FROM RECEPTURY WHERE NUMER = :NR"))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        if (!header.next())
+            return std::nullopt;
+        m_version = RowVersions::read(m_db, kHeaderRows, number);
+        card.number = textOf(header.value(0));
+        card.book = textOf(header.value(1));
+        card.title = textOf(header.value(2));
+        card.dishName = textOf(header.value(3));
+        card.author = textOf(header.value(4));
+        card.manager = textOf(header.value(5));
+        const QString dateText = textOf(header.value(6));
+        card.date = AnalysisStorage::parseStoredDate(dateText);
+        if (!card.date.isValid() && unreadableDate)
+            *unreadableDate = dateText;
+        card.responsible = textOf(header.value(7));
+        card.diet = textOf(header.value(8));
+        const int consumer = header.value(9).isNull() ? -1 : header.value(9).toInt();
+        card.consumer = consumer == 0 ? RecipeConsumer::Children
+                        : consumer == 1 ? RecipeConsumer::Others
+                                        : RecipeConsumer::None;
+        card.dishGroup = textOf(header.value(10));
+        card.portionWeight = numberText(header.value(11));
+        card.portions = numberText(header.value(12));
+        card.allergens = textOf(header.value(13));
+        card.preparation = textOf(header.value(14));
+        card.time = numberText(header.value(15));
+        card.serving = textOf(header.value(16));
+        // Anything but 1, an empty value too, means edible weights.
+        card.marketWeights = !header.value(17).isNull() && header.value(17).toInt() == 1;
+    }
+
+    SqlQuery products = m_db.query();
+    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP"))
+        .bind(QStringLiteral("NR"), number)
+        .exec();
+    while (products.next()) {
+        const QVariant weight = products.value(1);
+        card.products << RecipeProductRow{textOf(products.value(0)),
+                                          weight.isNull() ? QString() : Numbers::formatDecimal(weight.toDouble(), 'f', 3),
+                                          textOf(products.value(2))};
+    }
+    return card;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// "Analiza szczegółowa" of an analysis with norms (kinds 1..3): product shares over the
+// range chosen in the range chooser of the analysis's kind.
+
+#include "results/ShareResultsWindow.h"
+
+#include <QPointer>
+
+class AnalysisShareResultsWindow : public ShareResultsWindow {
+    Q_OBJECT
+public:
+    explicit AnalysisShareResultsWindow(QWidget *parent = nullptr);
+};
+
+// The one product-share window of the analyses with norms, created at start-up.
+extern QPointer<AnalysisShareResultsWindow> analysisShareResultsWindow;

@@ -1,0 +1,47 @@
+#pragma once
+// "Zapotrzebowanie zbiorcze": the stored analyses with norms in a list; "Wydruk" prints one
+// demand list for the chosen ones, every product with its grams summed over all of them,
+// and their allergens. The marked rows are the choice, or the current row when none is
+// marked; with neither, "Wydruk" asks for a choice and prints nothing.
+
+#include "engine/CollectiveDemand.h"
+#include "reports/ReportLayer.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QTableWidget;
+class QToolButton;
+
+class CollectiveDemandDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CollectiveDemandDialog(QWidget *parent = nullptr);
+
+    // Fills the list afresh.
+    void loadContents();
+    void onReportClicked();
+    void onCloseClicked();
+
+    QTableWidget *list() const { return DBGrid1; }
+    // The numbers of the chosen analyses, top to bottom: the marked rows, or the current
+    // row when none is marked.
+    QStringList chosenNumbers() const;
+    // What "Wydruk" says when no analysis is chosen.
+    static QString nothingChosenMessage();
+
+    // Where the printout goes: the print preview unless replaced.
+    std::function<void(const Reports::Report &report)> showPrintout;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QTableWidget *DBGrid1 = nullptr;
+    QToolButton *RaportBut = nullptr;
+    QToolButton *ZamknijBut = nullptr;
+};
+
+// The one collective-demand window, created at start-up.
+extern QPointer<CollectiveDemandDialog> collectiveDemandDialog;

@@ -1,0 +1,41 @@
+#pragma once
+// "Analiza szczegółowa": the window of "Wg udziału %". Showing it runs the share analysis
+// (ProductShareEngine) for the analysis and range it was given and builds one tab per
+// component, each with a grid of the range's products and their percentage share of the
+// range's total. Every show starts from an empty set of tabs. The windows with and without
+// norms are this window with their own name and size.
+
+#include "engine/ProductShareEngine.h"
+#include "results/RunOnShowDialog.h"
+
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+class ShareResultsWindow : public RunOnShowDialog<ProductShareRequest> {
+    Q_OBJECT
+public:
+    // The run of a showing: no tabs, the analysis, its message or its tabs.
+    void loadContents() override;
+
+    const ProductShareResult &result() const { return m_result; }
+    // True when the last show ended with a message and built no tab.
+    bool NoData() const { return m_noData; }
+    QTabWidget *pages() const { return PageControl1; }
+    // The grid of a tab, by the tab's index.
+    QTableView *grid(int tab) const;
+
+protected:
+    ShareResultsWindow(const QString &objectName, QSize initialSize, QWidget *parent);
+
+private:
+    void onCloseClicked();
+    void onFinished();
+    void removeTabs();
+    void buildTabs();
+
+    ProductShareResult m_result;
+    bool m_noData = false;
+    QTabWidget *PageControl1 = nullptr;
+    QToolButton *ZamknijBut = nullptr;
+};

@@ -1,0 +1,554 @@
+#include "results/SimpleAnalysisResultsWindow.h"
+
+#include "analysis/AnalysisWindow.h"
+#include "db/MenuWorkTables.h"
+#include "db/Numbers.h"
+#include "db/Database.h"
+#include "engine/SimpleAnalysisComponents.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
+#include "results/AnalysisHeader.h"
+#include "widgets/Application.h"
+#include "widgets/FormParts.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+#include "widgets/TypingFilters.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+#include <numeric>
+
+QPointer<SimpleAnalysisResultsWindow> simpleAnalysisResultsWindow;
+
+namespace {
+
+using ResultGrid::kErrorCaption;
+
+// The grid's column widths, which put the columns under the header panels.
+constexpr std::array<int, SimpleAnalysisResultsWindow::kColumnsWithNorms> kColumnWidths{252, 68, 78, 82, 87, 127, 87,
+                                                                          79,  87, 71, 87, 95, 87};
+
+struct PanelCaption {
+    const char *panel;
+    const char *label;
+    const char *caption;
+};
+
+// Header panels in the order of the grid columns under them.
+const std::array<PanelCaption, SimpleAnalysisResultsWindow::kColumnsWithNorms> kPanels{{
+    {"Panel1", "Label3", "Składnik"},
+    {"Panel2", "Label7", "Jednostka"},
+    {"Panel3", "Label1", "Zawartość w produktach"},
+    {"Panel4", "Label2", "Zalecane spożycie (RDA)"},
+    {"Panel6", "Label4", "Realizacja normy\n      RDA w %"},
+    {"Panel5", "Label5", "           Średnie\n zapotrzebowanie (EAR)"},
+    {"Panel7", "Label6", "Realizacja normy\n      EAR w %"},
+    {"Panel8", "Label9", "Wystarczające   spożycie (AI)"},
+    {"Panel9", "Label10", "Realizacja normy\n        AI w %"},
+    {"Panel10", "Label12", "Referencyjne spożycie (RI)"},
+    {"Panel11", "Label13", "Realizacja normy\n         RI w %"},
+    {"Panel12", "Label14", "Górny tolerowany poziom (UL)"},
+    {"Panel13", "Label15", "Realizacja normy\n        UL w %"},
+}};
+
+const QStringList kNotes{
+    QStringLiteral("Kwas linolowy (C 18:2 n-6, LA)  4% energii (AI)"),
+    QStringLiteral("Kwas alfa-linolenowy ( C 18:3,n-3, ALA) 0,5% energii (AI)"),
+    QStringLiteral("Kwas eikozapentaenowy(C20:5 n-3, EPA) + Kwas dokozaheksaenowy (C22 n-3, DHA) 250 mg/dobę (AI)"),
+    QStringLiteral("Kwasy tłuszczowe omega-3 (LC-PUFA n-3) tj. Kwas alfalinolenowy = ALA 0,5% energii (AI)"),
+    QStringLiteral("Kwasy tłuszczowe omega-3 (LC-PUFA n-3) DHA + EPA 150 mg/dobę (AI)"),
+    QStringLiteral("Kwasy tłuszczowe omega-6 (LC-PUFA n-6) LA-kwas linolowy 4% energii (AI)"),
+    QStringLiteral("Zalecane maksymalne ilości nasyconych kw. tłuszczowych (5-6% energii) (RDA)"),
+};
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QToolButton *speedButton(QWidget *parent, const char *name, const QString &text, Icons::Picture picture)
+{
+    QToolButton *button = ::speedButton(parent, QString::fromLatin1(name), text, Icons::icon(picture));
+    button->setFixedSize(113, 42);
+    return button;
+}
+
+} // namespace
+
+SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(QWidget *parent) : RunOnShowDialog(parent)
+{
+    setObjectName(QStringLiteral("SimpleAnForm"));
+    setWindowTitle(QStringLiteral("Analiza prosta"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(11);
+    setFont(arial);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 3, 8, 8);
+    layout->setSpacing(6);
+
+    // Column captions stand on panels above the grid, one per grid column; the panels
+    // follow the columns' places and widths (fitColumns()).
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("Header"));
+    m_header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    for (const PanelCaption &panelCaption : kPanels) {
+        auto *panel = new QFrame(m_header);
+        panel->setObjectName(QString::fromLatin1(panelCaption.panel));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        auto *panelLayout = new QVBoxLayout(panel);
+        panelLayout->setContentsMargins(1, 0, 1, 0);
+        QLabel *caption = label(panel, panelCaption.label, QString::fromUtf8(panelCaption.caption));
+        caption->setWordWrap(true);
+        caption->setAlignment(Qt::AlignCenter);
+        panelLayout->addWidget(caption);
+        m_panels << panel;
+    }
+    Label2 = m_header->findChild<QLabel *>(QStringLiteral("Label2"));
+    Label4 = m_header->findChild<QLabel *>(QStringLiteral("Label4"));
+    layout->addWidget(m_header);
+
+    SimpAnGrid = new QTableWidget(1, kColumnsWithNorms, this);
+    SimpAnGrid->setObjectName(QStringLiteral("SimpAnGrid"));
+    SimpAnGrid->horizontalHeader()->hide();
+    SimpAnGrid->verticalHeader()->hide();
+    SimpAnGrid->verticalHeader()->setDefaultSectionSize(20);
+    // The columns always share the grid's width, so it never scrolls sideways.
+    SimpAnGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SimpAnGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SimpAnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SimpAnGrid->setMinimumHeight(6 * 20);
+    SimpAnGrid->viewport()->installEventFilter(this);
+    layout->addWidget(SimpAnGrid, 1);
+
+    // Below the grid: the background of the menu printouts and "Wydruki"; the allergens
+    // with the number of people and the hidden day; the fixed notes; "Zamknij".
+    RGrafika = new QGroupBox(QStringLiteral("Tło graficzne"), this);
+    RGrafika->setObjectName(QStringLiteral("RGrafika"));
+    RGrafika->setMinimumWidth(122);
+    RGrafika->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *radios = new QVBoxLayout(RGrafika);
+    m_backgrounds = new QButtonGroup(this);
+    const QStringList patterns{QStringLiteral("brak"), QStringLiteral("wzór nr 1"), QStringLiteral("wzór nr 2"),
+                               QStringLiteral("wzór nr 3"), QStringLiteral("wzór nr 4")};
+    for (int i = 0; i < patterns.size(); ++i) {
+        auto *radio = new QRadioButton(patterns[i], RGrafika);
+        radio->setObjectName(QStringLiteral("RGrafika%1").arg(i));
+        m_backgrounds->addButton(radio, i);
+        radios->addWidget(radio);
+    }
+    m_backgrounds->button(0)->setChecked(true);
+    RaportBut = speedButton(this, "RaportBut", QStringLiteral("Wydruki"), Icons::Picture::Bars);
+
+    m_allergenCaption = label(this, "Label11", QStringLiteral("Alergeny"));
+    EdAlergeny = new QPlainTextEdit(this);
+    EdAlergeny->setObjectName(QStringLiteral("EdAlergeny"));
+    m_people = new QWidget(this);
+    auto *people = new QHBoxLayout(m_people);
+    people->setContentsMargins(0, 0, 0, 0);
+    auto *peopleColumn = new QVBoxLayout;
+    peopleColumn->addWidget(label(m_people, "Label17", QStringLiteral("Liczba osób")));
+    EdLOs = new QLineEdit(m_people);
+    EdLOs->setObjectName(QStringLiteral("EdLOs"));
+    EdLOs->setFixedWidth(57);
+    peopleColumn->addWidget(EdLOs);
+    people->addLayout(peopleColumn);
+    auto *dayColumn = new QVBoxLayout;
+    Label8 = label(m_people, "Label8", QStringLiteral("Dzień"));
+    Label18 = label(m_people, "Label18", QStringLiteral("Dzień"));
+    EdDzien = new QLineEdit(QStringLiteral("0"), m_people);
+    EdDzien->setObjectName(QStringLiteral("EdDzien"));
+    EdDzien->setFixedWidth(57);
+    for (QWidget *hidden : {static_cast<QWidget *>(Label8), static_cast<QWidget *>(Label18),
+                            static_cast<QWidget *>(EdDzien)}) {
+        hidden->setVisible(false);
+        dayColumn->addWidget(hidden);
+    }
+    people->addLayout(dayColumn);
+    people->addStretch(1);
+
+    m_notesCaption = label(this, "Label16", QStringLiteral("Uwagi"));
+    LMDMemo1 = new QPlainTextEdit(kNotes.join(QLatin1Char('\n')), this);
+    LMDMemo1->setObjectName(QStringLiteral("LMDMemo1"));
+    for (QPlainTextEdit *memo : {EdAlergeny, LMDMemo1}) {
+        memo->setFixedHeight(kMemoHeight);
+        memo->setMinimumWidth(200);
+    }
+    ZamknijBut = speedButton(this, "ZamknijBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
+
+    m_bottom = new QGridLayout;
+    m_bottom->setHorizontalSpacing(8);
+    m_bottom->setVerticalSpacing(6);
+    layout->addLayout(m_bottom);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    using Printout = SimpleAnalysisPrintout;
+    struct PrintoutItem {
+        const char *name;
+        const char *caption;
+        Printout printout;
+    };
+    const std::array<PrintoutItem, 6> printouts{{
+        {"Raportpeny1", "Raport pełny", Printout::FullReport},
+        {"Raportskrcony1", "Raport skrócony", Printout::ShortReport},
+        {"Zapotrzebowanie1", "Zapotrzebowanie", Printout::Demand},
+        {"Jadospiswer11", "Jadłospis wer. 1", Printout::MenuVersion1},
+        {"Jadospiswer21", "Jadłospis wer. 2", Printout::MenuVersion2},
+        {"Jadospiswer31", "Jadłospis wer. 3", Printout::MenuVersion3},
+    }};
+    for (const PrintoutItem &item : printouts) {
+        QAction *action = PopupMenu1->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        const Printout printout = item.printout;
+        connect(action, &QAction::triggered, this, [this, printout] { onPrintoutChosen(printout); });
+    }
+    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
+
+    connect(ZamknijBut, &QToolButton::clicked, this, &SimpleAnalysisResultsWindow::onCloseClicked);
+    connect(RaportBut, &QToolButton::clicked, this, &SimpleAnalysisResultsWindow::onReportClicked);
+    connect(this, &QDialog::finished, this, &SimpleAnalysisResultsWindow::onFinished);
+    TypingFilters::digitAndPointKeys(EdDzien);
+    TypingFilters::digitAndPointKeys(EdLOs);
+
+    setLayoutOfKind(1);
+}
+
+void SimpleAnalysisResultsWindow::loadContents()
+{
+    // Reset: nothing of an earlier run is shown or reused.
+    m_backgrounds->button(0)->setChecked(true);
+    EdLOs->clear();
+    EdDzien->setText(QStringLiteral("0"));
+    EdAlergeny->clear();
+    m_result = SimpleAnalysisResult{};
+    m_result.request = request();
+    clearCells();
+    setLayoutOfKind(request().kind);
+
+    // A failing statement is shown like any other error; the window keeps what it shows.
+    bool ran = false;
+    runShowingExceptions([this, &ran] {
+        SimpleAnalysisEngine engine;
+        m_result = engine.compute(request());
+        ran = true;
+    });
+    if (!ran)
+        return;
+    if (m_result.rangeDay)
+        EdDzien->setText(QString::number(*m_result.rangeDay));
+    if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
+        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
+        return;
+    }
+    showRows();
+    for (const NormValueProblem &problem : std::as_const(m_result.normProblems))
+        Msg::plain(kErrorCaption, problem.message(), this);
+    if (m_result.stop == SimpleAnalysisStop::NoProducts) {
+        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
+        return;
+    }
+    if (m_result.stop == SimpleAnalysisStop::NoPeople) {
+        Msg::plain(kErrorCaption, noPeopleMessage(), this);
+        return;
+    }
+    EdAlergeny->setPlainText(m_result.allergenText());
+}
+
+void SimpleAnalysisResultsWindow::setLayoutOfKind(int kind)
+{
+    const bool prophylactic = kind == 3;
+    const int columns = prophylactic ? kProphylacticColumns : kColumnsWithNorms;
+    SimpAnGrid->setColumnCount(columns);
+    // The narrow window of the prophylactic meal has room for its five columns only.
+    for (int column = 0; column < m_panels.size(); ++column)
+        m_panels[column]->setVisible(column < columns);
+    Label2->setText(prophylactic ? QStringLiteral("Zawartość w normie") : QStringLiteral("Zalecane spożycie (RDA)"));
+    Label4->setText(prophylactic ? QStringLiteral("Realizacja normy w %") : QStringLiteral("Realizacja normy\n      RDA w %"));
+    arrangeBottom(prophylactic);
+
+    // Narrower than its columns' least widths the window does not go.
+    const std::vector<int> least = leastColumnWidths();
+    SimpAnGrid->setMinimumWidth(std::accumulate(least.begin(), least.end(), 0) +
+                                SimpAnGrid->verticalScrollBar()->sizeHint().width() + 2 * SimpAnGrid->frameWidth());
+
+    // The window starts at the size of its kind, as far as the screen has room for it.
+    QSize size(prophylactic ? kProphylacticWidth : kWidth, kHeight);
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(QSize(room.width() - kFrameAllowance.width(), room.height() - kFrameAllowance.height()));
+    }
+    layout()->activate(); // the minimum size of the new arrangement, not of the last one
+    resize(size.expandedTo(minimumSize()));
+    // Shown already where the last kind's window stood: a wider one moves back onto the screen.
+    if (isVisible() && screen) {
+        const QRect room = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        const QPoint inside(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                            std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+        move(pos() + (inside - frame.topLeft()));
+    }
+    fitColumns();
+}
+
+void SimpleAnalysisResultsWindow::arrangeBottom(bool narrow)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(RGrafika), static_cast<QWidget *>(RaportBut),
+                            static_cast<QWidget *>(m_allergenCaption), static_cast<QWidget *>(EdAlergeny),
+                            static_cast<QWidget *>(m_people), static_cast<QWidget *>(m_notesCaption),
+                            static_cast<QWidget *>(LMDMemo1), static_cast<QWidget *>(ZamknijBut)})
+        m_bottom->removeWidget(widget);
+    for (int column = 0; column < m_bottom->columnCount(); ++column)
+        m_bottom->setColumnStretch(column, 0);
+
+    m_bottom->addWidget(RGrafika, 0, 0, Qt::AlignTop);
+    m_bottom->addWidget(m_allergenCaption, 0, 1, Qt::AlignTop);
+    if (narrow) {
+        // Too narrow for the memos side by side: the notes go under the allergens.
+        m_bottom->addWidget(EdAlergeny, 0, 2, 1, 2);
+        m_bottom->addWidget(m_notesCaption, 1, 1, Qt::AlignTop);
+        m_bottom->addWidget(LMDMemo1, 1, 2, 1, 2);
+        m_bottom->addWidget(RaportBut, 2, 0, Qt::AlignBottom);
+        m_bottom->addWidget(m_people, 2, 2);
+        m_bottom->addWidget(ZamknijBut, 2, 3, Qt::AlignRight | Qt::AlignBottom);
+        m_bottom->setColumnStretch(2, 1);
+    } else {
+        m_bottom->addWidget(EdAlergeny, 0, 2);
+        m_bottom->addWidget(m_notesCaption, 0, 3, Qt::AlignTop);
+        m_bottom->addWidget(LMDMemo1, 0, 4);
+        m_bottom->addWidget(RaportBut, 1, 0, Qt::AlignBottom);
+        m_bottom->addWidget(m_people, 1, 2);
+        m_bottom->addWidget(ZamknijBut, 1, 4, Qt::AlignRight | Qt::AlignBottom);
+        m_bottom->setColumnStretch(2, 1);
+        m_bottom->setColumnStretch(4, 1);
+    }
+}
+
+bool SimpleAnalysisResultsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SimpAnGrid->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+std::vector<int> SimpleAnalysisResultsWindow::leastColumnWidths() const
+{
+    // A column is never narrower than the longest word of its caption; the names keep room
+    // for the usual component name.
+    std::vector<int> least;
+    for (int column = 0; column < SimpAnGrid->columnCount(); ++column)
+        least.push_back(column == 0 ? kLeastNameWidth : m_panels[column]->minimumSizeHint().width());
+    return least;
+}
+
+void SimpleAnalysisResultsWindow::fitColumns()
+{
+    // The columns fill the grid. A wider grid widens them in proportion; a narrower one
+    // takes from the names first, then from the column that has the most to spare.
+    const int columns = SimpAnGrid->columnCount();
+    const std::vector<int> least = leastColumnWidths();
+    std::vector<int> widths(kColumnWidths.begin(), kColumnWidths.begin() + columns);
+    const int designed = std::accumulate(widths.begin(), widths.end(), 0);
+    const int room = SimpAnGrid->viewport()->width();
+    if (room >= designed) {
+        int given = 0;
+        for (int column = 0; column < columns; ++column) {
+            widths[size_t(column)] =
+                column + 1 < columns ? kColumnWidths[size_t(column)] * room / designed : room - given;
+            given += widths[size_t(column)];
+        }
+    } else {
+        for (int total = designed; total > room; --total) {
+            size_t giver = 0;
+            if (widths[0] <= least[0])
+                for (size_t column = 1; column < widths.size(); ++column)
+                    if (widths[column] - least[column] > widths[giver] - least[giver])
+                        giver = column;
+            if (widths[giver] <= least[giver])
+                break;
+            --widths[giver];
+        }
+    }
+    for (int column = 0; column < columns; ++column)
+        SimpAnGrid->setColumnWidth(column, widths[size_t(column)]);
+
+    const int left = SimpAnGrid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_header->mapTo(this, QPoint(0, 0)).x();
+    int height = kHeaderHeight;
+    for (int column = 0; column < columns; ++column) {
+        const QLabel *caption = m_panels[column]->findChild<QLabel *>();
+        height = std::max(height, caption->heightForWidth(SimpAnGrid->columnWidth(column) - 4) + 4);
+    }
+    m_header->setFixedHeight(height);
+    for (int column = 0; column < columns; ++column)
+        m_panels[column]->setGeometry(left + SimpAnGrid->columnViewportPosition(column), 0,
+                                      SimpAnGrid->columnWidth(column), height);
+}
+
+void SimpleAnalysisResultsWindow::clearCells()
+{
+    SimpAnGrid->clearContents();
+}
+
+void SimpleAnalysisResultsWindow::showRows()
+{
+    const int rows = int(m_result.rows.size());
+    // With no component chosen the grid keeps one empty row.
+    SimpAnGrid->setRowCount(std::max(rows, 1));
+    SimpAnGrid->clearContents();
+    ResultGrid::fill(SimpAnGrid, rows, [this](int row) { return m_result.cellTexts(row); }, SimpAnGrid->columnCount());
+    // The whole name, where the column cuts it.
+    for (int row = 0; row < rows; ++row)
+        if (QTableWidgetItem *name = SimpAnGrid->item(row, 0))
+            name->setToolTip(name->text());
+}
+
+void SimpleAnalysisResultsWindow::onCloseClicked()
+{
+    close();
+}
+
+void SimpleAnalysisResultsWindow::onFinished()
+{
+    // Closing only hides the window; its results stay for the printouts.
+}
+
+void SimpleAnalysisResultsWindow::onReportClicked()
+{
+    PopupMenu1->popup(RaportBut->mapToGlobal(QPoint(0, RaportBut->height())));
+}
+
+void SimpleAnalysisResultsWindow::onPrintoutChosen(SimpleAnalysisPrintout printout)
+{
+    std::optional<Reports::Report> report;
+    runShowingExceptions([this, printout, &report] { report = buildPrintout(printout); });
+    if (report && showPrintout)
+        showPrintout(*report);
+}
+
+Reports::AnalysisHeaderTexts SimpleAnalysisResultsWindow::headerTextsOf(const QString &firmName, const QString &firmAddress,
+                                                          const AnalysisWindow *window)
+{
+    if (!window)
+        return AnalysisHeader::texts(firmName, firmAddress, QString(), Place{});
+    const AnalysisModel model = window->toModel();
+    Reports::AnalysisHeaderTexts texts = AnalysisHeader::texts(firmName, firmAddress, model.number, model.place);
+    if (auto *menuDate = window->findChild<QDateEdit *>(QStringLiteral("DataJadl")))
+        texts.menuDate = menuDate->date();
+    return texts;
+}
+
+QList<QStringList> SimpleAnalysisResultsWindow::gridTexts() const
+{
+    return ResultGrid::texts(SimpAnGrid, kColumnsWithNorms);
+}
+
+bool SimpleAnalysisResultsWindow::productsCanBePrinted()
+{
+    if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
+        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(SimpleAnalysisPrintout printout)
+{
+    namespace Rows = SimpleAnalysisPrintoutRows;
+    const SimpleAnalysisResult &result = m_result;
+    const Reports::AnalysisHeaderTexts header = headerTexts ? headerTexts() : Reports::AnalysisHeaderTexts{};
+    switch (printout) {
+    case SimpleAnalysisPrintout::FullReport:
+    case SimpleAnalysisPrintout::ShortReport: {
+        std::optional<Reports::StoredAnalysisTexts> stored;
+        if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(*DB, result.request.analysisNumber))
+            stored = Reports::storedAnalysisTexts(*row);
+        const auto layout =
+            Reports::analysisReportLayout(printout == SimpleAnalysisPrintout::ShortReport, result.request.kind);
+        return Reports::analysisReport(layout, header, stored, gridTexts(), allergenText());
+    }
+    case SimpleAnalysisPrintout::Demand: {
+        // An empty "Liczba osób" counts as one person.
+        const std::optional<double> multiplier =
+            peopleForDemand().trimmed().isEmpty() ? 1.0 : Numbers::parseDecimal(peopleForDemand());
+        if (!multiplier) {
+            Msg::plain(kErrorCaption, Reports::badPeopleCountMessage(peopleForDemand()), this);
+            return std::nullopt;
+        }
+        if (!productsCanBePrinted())
+            return std::nullopt;
+        return Reports::demandReport(Rows::multipliedDemand(result.demand, *multiplier), allergenText());
+    }
+    case SimpleAnalysisPrintout::MenuVersion1:
+    case SimpleAnalysisPrintout::MenuVersion2: {
+        if (!productsCanBePrinted())
+            return std::nullopt;
+        if (result.people == 0.0) {
+            Msg::plain(kErrorCaption, noPeopleMessage(), this);
+            return std::nullopt;
+        }
+        const std::optional<Rows::PrintoutRange> range = result.printoutRange();
+        const QList<Rows::MenuEntry> entries =
+            range ? Rows::menuEntries(*DB, *range, result.people, result.kcalLossFraction).entries
+                  : QList<Rows::MenuEntry>();
+        const QList<Reports::NutrientLine> nutrients = printout == SimpleAnalysisPrintout::MenuVersion2
+                                                           ? Reports::nutrientSummary(result)
+                                                           : QList<Reports::NutrientLine>();
+        return Reports::menuReport(entries, allergenText(), nutrients,
+                                   Reports::menuBackgroundPicture(backgroundPattern()));
+    }
+    case SimpleAnalysisPrintout::MenuVersion3: {
+        // The day of a one-day range: the day text is "1".."10" exactly.
+        std::optional<int> day;
+        for (int d = 1; d <= kAnalysisDays; ++d)
+            if (rangeDayText() == QString::number(d))
+                day = d;
+        if (!day) {
+            Msg::plain(kErrorCaption, Reports::oneDayOnlyMessage(), this);
+            return std::nullopt;
+        }
+        return Reports::daySheetReport(header, Reports::dayMenuRows(MenuWorkTables::dayList(*DB, *day)), allergenText(),
+                                       Reports::nutrientSummary(result),
+                                       Reports::menuBackgroundPicture(backgroundPattern()));
+    }
+    }
+    return std::nullopt;
+}
+
+int SimpleAnalysisResultsWindow::backgroundPattern() const
+{
+    return m_backgrounds->checkedId();
+}
+
+QString SimpleAnalysisResultsWindow::peopleForDemand() const
+{
+    return EdLOs->text();
+}
+
+QString SimpleAnalysisResultsWindow::rangeDayText() const
+{
+    return EdDzien->text();
+}
+
+QString SimpleAnalysisResultsWindow::allergenText() const
+{
+    return EdAlergeny->toPlainText();
+}

@@ -1,0 +1,213 @@
+#include "results/WithoutNormsResultsWindow.h"
+
+#include "analysis/WithoutNormsAnalysisWindow.h"
+#include "db/Database.h"
+#include "results/AnalysisHeader.h"
+#include "results/ResultGrid.h"
+#include "widgets/Application.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+
+QPointer<WithoutNormsResultsWindow> withoutNormsResultsWindow;
+
+namespace {
+
+using ResultGrid::kErrorCaption;
+
+constexpr std::array<int, 4> kColumnWidths{200, 58, 128, 129};
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, Icons::Picture picture)
+{
+    auto *b = new QPushButton(Icons::icon(picture), text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumHeight(40);
+    b->setMinimumWidth(105);
+    return b;
+}
+
+} // namespace
+
+WithoutNormsResultsWindow::WithoutNormsResultsWindow(QWidget *parent) : RunOnShowDialog(parent)
+{
+    setObjectName(QStringLiteral("SimpleAnSz"));
+    setWindowTitle(QStringLiteral("Analiza prosta"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 6, 6);
+
+    SimpAnGrid = new QTableWidget(0, int(kColumnWidths.size()), this);
+    SimpAnGrid->setObjectName(QStringLiteral("SimpAnGrid"));
+    SimpAnGrid->setHorizontalHeaderLabels({QStringLiteral("Składniki"), QStringLiteral("Jednostki"),
+                                           QStringLiteral("Zawartość w produktach"),
+                                           QStringLiteral("Zawartość na osobę")});
+    SimpAnGrid->verticalHeader()->hide();
+    SimpAnGrid->verticalHeader()->setDefaultSectionSize(20);
+    SimpAnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    int gridWidth = 2 * SimpAnGrid->frameWidth() + 18; // room for the vertical scroll bar
+    // Each column at least as wide as its heading, so no heading is cut.
+    for (size_t column = 0; column < kColumnWidths.size(); ++column) {
+        const int width = std::max(kColumnWidths[column], SimpAnGrid->horizontalHeader()->sectionSizeHint(int(column)));
+        SimpAnGrid->setColumnWidth(int(column), width);
+        gridWidth += width;
+    }
+    SimpAnGrid->horizontalHeader()->setStretchLastSection(true);
+    SimpAnGrid->setMinimumWidth(gridWidth);
+    layout->addWidget(SimpAnGrid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 0, 0);
+    ReportBut = button(this, "ReportBut", QStringLiteral("Raport"), Icons::Picture::Bars);
+    ZapotrzebowanieBut = button(this, "ZapotrzebowanieBut", QStringLiteral("Zapotrzebowanie"), Icons::Picture::Products);
+    JadlospisBut = button(this, "JadlospisBut", QStringLiteral("Jadłospis"), Icons::Picture::Dishes);
+    AnulujBut = button(this, "AnulujBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
+    buttons->addWidget(ReportBut);
+    buttons->addWidget(ZapotrzebowanieBut);
+    buttons->addWidget(JadlospisBut);
+    buttons->addStretch(1);
+    buttons->addWidget(AnulujBut);
+    layout->addLayout(buttons);
+    resize(gridWidth + 6, 544);
+
+    connect(ReportBut, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onReportClicked);
+    connect(ZapotrzebowanieBut, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onDemandPrintClicked);
+    connect(JadlospisBut, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onMenuPrintClicked);
+    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
+}
+
+void WithoutNormsResultsWindow::loadContents()
+{
+    // Nothing of an earlier showing is shown or printed.
+    m_ran = false;
+    m_result = WithoutNormsResult{};
+    m_result.request = request();
+    SimpAnGrid->setRowCount(0);
+
+    runShowingExceptions([this] {
+        WithoutNormsEngine engine;
+        m_result = engine.compute(*DB, request());
+        m_ran = true;
+    });
+    if (!m_ran)
+        return;
+    if (!m_result.missingProducts.isEmpty() || !m_result.ownWithoutValues.isEmpty())
+        Msg::warning(QStringLiteral("Ostrzeżenie"),
+                     missingProductsMessage(m_result.missingProducts, request().weights, m_result.ownWithoutValues),
+                     this);
+    if (m_result.stop == WithoutNormsStop::NoProducts) {
+        Msg::plain(kErrorCaption, ResultGrid::noDataInRangeMessage(), this);
+        return;
+    }
+    showRows();
+    if (m_result.stop == WithoutNormsStop::NoPeople)
+        Msg::plain(kErrorCaption, ResultGrid::noPeopleMessage(), this);
+}
+
+void WithoutNormsResultsWindow::showRows()
+{
+    const int rows = int(m_result.rows.size());
+    SimpAnGrid->setRowCount(rows);
+    ResultGrid::fill(SimpAnGrid, rows, [this](int row) { return m_result.cellTexts(row); });
+    // Long captions and large numbers widen their columns rather than being cut.
+    int gridWidth = 2 * SimpAnGrid->frameWidth() + 18;
+    for (int column = 0; column < SimpAnGrid->columnCount(); ++column) {
+        int width = SimpAnGrid->columnWidth(column);
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, SimpAnGrid->sizeHintForIndex(SimpAnGrid->model()->index(row, column)).width() + 1);
+        SimpAnGrid->setColumnWidth(column, width);
+        gridWidth += width;
+    }
+    SimpAnGrid->setMinimumWidth(gridWidth);
+}
+
+QString WithoutNormsResultsWindow::missingProductsMessage(const QStringList &names, WeightKind weights,
+                                            const QStringList &ownWithoutValues)
+{
+    const QString table = weights == WeightKind::Market ? QStringLiteral("rynkowych") : QStringLiteral("jadalnych");
+    QStringList parts;
+    if (!names.isEmpty())
+        parts << QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach %1, więc analiza ich nie liczy:\n%2")
+                     .arg(table, names.join(QLatin1Char('\n')));
+    if (!ownWithoutValues.isEmpty())
+        parts << QStringLiteral("Te produkty własne nie mają wpisanych wartości o wagach %1, więc analiza liczy je "
+                                "jako zero:\n%2")
+                     .arg(table, ownWithoutValues.join(QLatin1Char('\n')));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+Reports::AnalysisHeaderTexts WithoutNormsResultsWindow::headerTextsOf(const QString &firmName, const QString &firmAddress,
+                                                        const WithoutNormsAnalysisWindow *window)
+{
+    if (!window)
+        return AnalysisHeader::texts(firmName, firmAddress, QString(), Place{});
+    const WithoutNormsModel model = window->toModel();
+    return AnalysisHeader::texts(firmName, firmAddress, model.number, model.place);
+}
+
+QList<QStringList> WithoutNormsResultsWindow::gridTexts() const
+{
+    return ResultGrid::texts(SimpAnGrid, SimpAnGrid->columnCount());
+}
+
+bool WithoutNormsResultsWindow::runCanBePrinted(bool perPerson)
+{
+    if (!m_ran || m_result.stop == WithoutNormsStop::NoProducts) {
+        Msg::plain(kErrorCaption, ResultGrid::noDataInRangeMessage(), this);
+        return false;
+    }
+    if (perPerson && m_result.stop == WithoutNormsStop::NoPeople) {
+        Msg::plain(kErrorCaption, ResultGrid::noPeopleMessage(), this);
+        return false;
+    }
+    return true;
+}
+
+void WithoutNormsResultsWindow::print(const std::function<Reports::Report()> &build, bool perPerson)
+{
+    if (!runCanBePrinted(perPerson))
+        return;
+    std::optional<Reports::Report> report;
+    runShowingExceptions([&report, &build] { report = build(); });
+    if (report && showPrintout)
+        showPrintout(*report);
+}
+
+void WithoutNormsResultsWindow::onReportClicked()
+{
+    print([this] {
+        namespace Rows = SimpleAnalysisPrintoutRows;
+        std::optional<Reports::StoredAnalysisTexts> stored;
+        if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(*DB, m_result.request.analysisNumber))
+            stored = Reports::storedAnalysisTexts(*row);
+        const Reports::AnalysisHeaderTexts header = headerTexts ? headerTexts() : Reports::AnalysisHeaderTexts{};
+        return Reports::componentListReport(header, stored, gridTexts());
+    });
+}
+
+void WithoutNormsResultsWindow::onDemandPrintClicked()
+{
+    print([this] {
+        const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
+        return Reports::productListReport(range ? SimpleAnalysisPrintoutRows::productRows(*DB, *range).rows
+                                                : QList<SimpleAnalysisPrintoutRows::DemandRow>());
+    });
+}
+
+void WithoutNormsResultsWindow::onMenuPrintClicked()
+{
+    print([this] {
+        // No losses here: the energy is the catalogues' as the products were entered.
+        const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
+        return Reports::perPersonMenuReport(
+            range ? SimpleAnalysisPrintoutRows::menuEntries(*DB, *range, double(m_result.people), 0.0).entries
+                  : QList<SimpleAnalysisPrintoutRows::MenuEntry>());
+    }, true);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// "Analiza prosta" of a saved analysis without norms for one range of days and meals.
+// Showing the window runs the analysis (WithoutNormsEngine) and fills the grid: per chosen
+// component its content in the range's products and per person. "Raport",
+// "Zapotrzebowanie" and "Jadłospis" print from the grid and from the rows the run left
+// behind, handed to the printouts as plain values.
+
+#include "engine/WithoutNormsEngine.h"
+#include "reports/SimpleAnalysisPrintouts.h"
+#include "results/RunOnShowDialog.h"
+
+#include <QPointer>
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+class WithoutNormsAnalysisWindow;
+
+// The request (setRequest(), ShowFor()) holds what the next showing computes: the analysis
+// number as its window holds it, the range code of the chooser and the weights the
+// analysis was entered in.
+class WithoutNormsResultsWindow : public RunOnShowDialog<WithoutNormsRequest> {
+    Q_OBJECT
+public:
+    explicit WithoutNormsResultsWindow(QWidget *parent = nullptr);
+
+    // The run of a showing: reset, analysis, messages, grid.
+    void loadContents() override;
+
+    const WithoutNormsResult &result() const { return m_result; }
+    int PeopleCount() const { return m_result.people; }
+    QTableWidget *grid() const { return SimpAnGrid; }
+
+    // Where a printout goes: the print preview unless replaced.
+    std::function<void(const Reports::Report &report)> showPrintout;
+    // The texts of the component list's header (the user's firm, the open analysis window);
+    // set by the program, empty texts without it.
+    std::function<Reports::AnalysisHeaderTexts()> headerTexts;
+    static Reports::AnalysisHeaderTexts headerTextsOf(const QString &firmName, const QString &firmAddress,
+                                                      const WithoutNormsAnalysisWindow *window);
+
+    // Names the products of the range that the weight tables do not hold, and the own
+    // products whose edible row holds no value (counted as nothing in edible weights).
+    static QString missingProductsMessage(const QStringList &names, WeightKind weights,
+                                          const QStringList &ownWithoutValues = {});
+
+    void onReportClicked();
+    void onDemandPrintClicked();
+    void onMenuPrintClicked();
+
+private:
+    // After a run that stopped, its message instead of a printout of stale scratch rows.
+    // The totals and the product list need no people; the menu per person does.
+    bool runCanBePrinted(bool perPerson);
+    void print(const std::function<Reports::Report()> &build, bool perPerson = false);
+    void showRows();
+    QList<QStringList> gridTexts() const;
+
+    WithoutNormsResult m_result;
+    bool m_ran = false;
+
+    QTableWidget *SimpAnGrid = nullptr;
+    QPushButton *ReportBut = nullptr;
+    QPushButton *ZapotrzebowanieBut = nullptr;
+    QPushButton *JadlospisBut = nullptr;
+    QPushButton *AnulujBut = nullptr;
+};
+
+// The one window of the analysis without norms' results, created at start-up.
+extern QPointer<WithoutNormsResultsWindow> withoutNormsResultsWindow;

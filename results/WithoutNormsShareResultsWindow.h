@@ -1,0 +1,16 @@
+#pragma once
+// "Analiza szczegółowa" of an analysis without norms (kind 5): product shares over the
+// range chosen, by the market or edible weights of the analysis window.
+
+#include "results/ShareResultsWindow.h"
+
+#include <QPointer>
+
+class WithoutNormsShareResultsWindow : public ShareResultsWindow {
+    Q_OBJECT
+public:
+    explicit WithoutNormsShareResultsWindow(QWidget *parent = nullptr);
+};
+
+// The one product-share window of the analyses without norms, created at start-up.
+extern QPointer<WithoutNormsShareResultsWindow> withoutNormsShareResultsWindow;

@@ -1,0 +1,300 @@
+#include "ProductFixtures.h"
+#include "WidgetDriving.h"
+
+#include "catalogues/ProductListGrid.h"
+#include "catalogues/OwnProductDataDialog.h"
+#include "catalogues/OwnProductsDialog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The own-product list with its own product data dialog, shown as the main window shows it.
+struct OwnProductsWindow {
+    OwnProductDataDialog dialog;
+    OwnProductsDialog list;
+
+    OwnProductsWindow()
+    {
+        list.setProductDialog(&dialog);
+        list.show();
+    }
+    QLineEdit *edit(int number) { return dialog.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(number)); }
+    void select(const QString &code)
+    {
+        for (int row = 0; row < list.SelectPlaceGrid->rowCount(); ++row)
+            if (list.SelectPlaceGrid->item(row, 0)->text() == code)
+                list.SelectPlaceGrid->setCurrentCell(row, 0);
+    }
+    void retype(int editNumber, const QString &text)
+    {
+        edit(editNumber)->clear();
+        typeText(edit(editNumber), text);
+    }
+    void save() { QTest::mouseClick(dialog.ZapiszBut, Qt::LeftButton); }
+};
+
+class TestOwnProductsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void addedProductIsStoredInBothTables()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        {
+            OwnProductsWindow w;
+            QCOMPARE(w.list.SelectPlaceGrid->rowCount(), 0);
+            QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+            QVERIFY(w.dialog.isVisible());
+            QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Dodaj produkt"));
+            QCOMPARE(w.dialog.Edit1->text(), QString());
+            QCOMPARE(w.edit(3)->text(), QStringLiteral("0"));
+            QCOMPARE(w.edit(250)->text(), QStringLiteral("0"));
+            typeText(w.dialog.Edit1, QStringLiteral("1.05"));
+            typeText(w.dialog.Edit2, QStringLiteral("Twaróg półtłusty"));
+            w.retype(5, QStringLiteral("133,5"));   // sk3, energy in kcal
+            w.retype(175, QStringLiteral("0.25"));  // sk87, a point is a decimal too
+            w.retype(15, QStringLiteral("120"));    // edible sk3, in the "Jadalne" group
+            w.dialog.CheckAlergeny->setChecked(true);
+            w.save();
+            QVERIFY(!w.dialog.isVisible());
+            QVERIFY(messages.messages().isEmpty());
+            QCOMPARE(w.list.SelectPlaceGrid->rowCount(), 1);
+            QCOMPARE(w.list.SelectPlaceGrid->item(0, 0)->text(), QStringLiteral(" 1.05"));
+            QCOMPARE(w.list.SelectPlaceGrid->item(0, 1)->text(), QStringLiteral("Twaróg półtłusty"));
+
+            QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+            typeText(w.dialog.Edit1, QStringLiteral("1.23456789")); // eleven characters once normalised
+            typeText(w.dialog.Edit2, QStringLiteral("Chleb razowy"));
+            w.save();
+            QCOMPARE(w.list.SelectPlaceGrid->rowCount(), 2);
+        }
+        // Committed: a new connection finds both rows of both products.
+        t.db().close();
+        const QString name = QStringLiteral("Twaróg półtłusty");
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            QCOMPARE(productValue(t, table, 1, name, QStringLiteral("KOD")).toString(), QStringLiteral(" 1.05"));
+            QCOMPARE(productValue(t, table, 1, name, QStringLiteral("SK131")).toInt(), 1);
+            QCOMPARE(productValue(t, table, 1, name, QStringLiteral("SK87")).toDouble(),
+                     table == QLatin1String("RYNKW") ? 0.25 : 0.0);
+            QCOMPARE(productValue(t, table, 1, name, QStringLiteral("SK130")).toDouble(), 0.0);
+            QCOMPARE(productValue(t, table, 2, QStringLiteral("Chleb razowy"), QStringLiteral("KOD")).toString(),
+                     QStringLiteral(" 1.23456789"));
+        }
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, name, QStringLiteral("SK3")).toDouble(), 133.5);
+        QCOMPARE(productValue(t, QStringLiteral("JADW"), 1, name, QStringLiteral("SK3")).toDouble(), 120.0);
+        QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 2);
+        QCOMPARE(rowCount(t, QStringLiteral("JADW")), 2);
+    }
+
+    void duplicateNameIsRefusedAndTheEntriesStay()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertProductRow(t, QStringLiteral("RYNKW"), 7, QStringLiteral("8.1"), QStringLiteral("Mleko 2%"));
+        insertProductRow(t, QStringLiteral("JADW"), 7, QStringLiteral("8.1"), QStringLiteral("Mleko 2%"));
+        insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("8.2"), QStringLiteral("Kefir"));
+        QVERIFY(t.db().commit());
+        OwnProductsWindow w;
+        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        typeText(w.dialog.Edit1, QStringLiteral("8.3"));
+        typeText(w.dialog.Edit2, QStringLiteral("Mleko 2%"));
+        w.retype(5, QStringLiteral("51"));
+        w.save();
+        QCOMPARE(messages.lastText(), QStringLiteral("Taka nazwa już istnieje."));
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(w.dialog.Edit2->text(), QStringLiteral("Mleko 2%"));
+        QCOMPARE(w.edit(5)->text(), QStringLiteral("51"));
+        QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 1);
+        QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
+
+        // A name that only the institute has is the user's to take; the next LP follows the largest.
+        w.dialog.Edit2->clear();
+        typeText(w.dialog.Edit2, QStringLiteral("Kefir"));
+        w.save();
+        QVERIFY(!w.dialog.isVisible());
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 8, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 51.0);
+        QCOMPARE(productValue(t, QStringLiteral("JADW"), 8, QStringLiteral("Kefir"), QStringLiteral("KOD")).toString(),
+                 QStringLiteral(" 8.3"));
+    }
+
+    void badNumberWritesNothingAndKeepsTheDialog_data()
+    {
+        QTest::addColumn<int>("editNumber");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString market = QStringLiteral("Niepoprawny format numeryczny w wartościach rynkowych");
+        QTest::newRow("letters in a market value") << 3 << "abc" << market;
+        QTest::newRow("empty market value") << 229 << "" << market;
+        QTest::newRow("two separators") << 175 << "1,2,3" << market;
+        QTest::newRow("edible value") << 13 << "x"
+                                      << QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych");
+    }
+    void badNumberWritesNothingAndKeepsTheDialog()
+    {
+        QFETCH(int, editNumber);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestDatabase t;
+        MessageRecorder messages;
+        OwnProductsWindow w;
+        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        typeText(w.dialog.Edit1, QStringLiteral("5"));
+        typeText(w.dialog.Edit2, QStringLiteral("Marchew"));
+        w.retype(4, QStringLiteral("41"));
+        w.retype(editNumber, typed);
+        w.save();
+        QCOMPARE(messages.lastText(), message);
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(w.dialog.Edit1->text(), QStringLiteral("5"));
+        QCOMPARE(w.edit(4)->text(), QStringLiteral("41"));
+        QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 0);
+        QCOMPARE(rowCount(t, QStringLiteral("JADW")), 0);
+
+        w.retype(editNumber, QStringLiteral("2,5"));
+        w.save();
+        QVERIFY(!w.dialog.isVisible());
+        QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 1);
+        QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, QStringLiteral("Marchew"), QStringLiteral("KOD")).toString(),
+                 QStringLiteral(" 5"));
+    }
+
+    void changeWritesTheSelectedProductOnly()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        // Two products; the edible row of the second has another running number than its
+        // market row and is found by its name.
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            const bool edible = table == QLatin1String("JADW");
+            insertProductRow(t, table, 1, QStringLiteral("7.1"), QStringLiteral("Jabłko"), {{"sk3", 46}, {"sk4", 85}});
+            insertProductRow(t, table, edible ? 12 : 2, QStringLiteral("7.2"), QStringLiteral("Jabłko reneta"),
+                             {{"sk3", 52}, {"sk4", 84}}, edible ? 1 : 0);
+        }
+        QVERIFY(t.db().commit());
+        OwnProductsWindow w;
+        w.select(QStringLiteral("7.2"));
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Modyfikuj dane produktu"));
+        QCOMPARE(w.dialog.Edit1->text(), QStringLiteral("7.2"));
+        QCOMPARE(w.edit(5)->text(), QStringLiteral("52"));
+        QCOMPARE(w.edit(6)->text(), QStringLiteral("84"));
+        QCOMPARE(w.edit(7)->text(), QStringLiteral("0")); // stored empty
+        QVERIFY(w.dialog.CheckAlergeny->isChecked());     // the edible row's flag
+
+        w.dialog.Edit2->clear();
+        typeText(w.dialog.Edit2, QStringLiteral("Jabłko zielone"));
+        w.retype(5, QStringLiteral("50,5"));
+        w.dialog.CheckAlergeny->setChecked(false);
+        w.save();
+        QVERIFY(!w.dialog.isVisible());
+        QVERIFY(messages.messages().isEmpty());
+
+        t.db().close();
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            const int lp = table == QLatin1String("JADW") ? 12 : 2;
+            QCOMPARE(productValue(t, table, lp, QStringLiteral("Jabłko zielone"), QStringLiteral("SK131")).toInt(), 0);
+            QCOMPARE(productValue(t, table, lp, QStringLiteral("Jabłko zielone"), QStringLiteral("SK5")).toDouble(), 0.0);
+            QCOMPARE(productValue(t, table, 1, QStringLiteral("Jabłko"), QStringLiteral("SK3")).toDouble(), 46.0);
+            QVERIFY(productValue(t, table, 1, QStringLiteral("Jabłko"), QStringLiteral("SK5")).isNull());
+        }
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Jabłko zielone"), QStringLiteral("SK3")).toDouble(), 50.5);
+        QCOMPARE(productValue(t, QStringLiteral("JADW"), 12, QStringLiteral("Jabłko zielone"), QStringLiteral("SK3")).toDouble(), 52.0);
+        QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 2);
+        QCOMPARE(rowCount(t, QStringLiteral("JADW")), 2);
+    }
+
+    // Analyses join products by name, so a rename to a name in use is refused as "Dopisz" refuses it.
+    void renameToAUsedNameIsRefused()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            insertProductRow(t, table, 1, QStringLiteral("8.1"), QStringLiteral("Mleko 2%"), {{"sk3", 51}});
+            insertProductRow(t, table, 2, QStringLiteral("8.2"), QStringLiteral("Kefir"), {{"sk3", 49}});
+        }
+        QVERIFY(t.db().commit());
+        OwnProductsWindow w;
+        w.select(QStringLiteral("8.2"));
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        w.dialog.Edit2->clear();
+        typeText(w.dialog.Edit2, QStringLiteral("Mleko 2%"));
+        w.save();
+        QCOMPARE(messages.lastText(), QStringLiteral("Taka nazwa już istnieje."));
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(w.dialog.Edit2->text(), QStringLiteral("Mleko 2%"));
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 49.0);
+
+        // Its own name is no conflict.
+        messages.clear();
+        w.dialog.Edit2->clear();
+        typeText(w.dialog.Edit2, QStringLiteral("Kefir"));
+        w.retype(5, QStringLiteral("50"));
+        w.save();
+        QVERIFY(!w.dialog.isVisible());
+        QVERIFY(messages.messages().isEmpty());
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 50.0);
+    }
+
+    void changeRefusedByABadNumberLeavesBothRows()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
+            insertProductRow(t, table, 1, QStringLiteral("3.1"), QStringLiteral("Kasza jaglana"), {{"sk3", 348}});
+        QVERIFY(t.db().commit());
+        OwnProductsWindow w;
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        w.dialog.Edit2->clear();
+        typeText(w.dialog.Edit2, QStringLiteral("Kasza"));
+        w.retype(5, QStringLiteral("350"));
+        w.retype(22, QStringLiteral("?")); // edible sk10
+        w.save();
+        QCOMPARE(messages.lastText(), QStringLiteral("Niepoprawny format numeryczny"));
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(w.dialog.Edit2->text(), QStringLiteral("Kasza"));
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
+            QCOMPARE(productValue(t, table, 1, QStringLiteral("Kasza jaglana"), QStringLiteral("SK3")).toDouble(), 348.0);
+        QTest::mouseClick(w.dialog.ZamknijBut, Qt::LeftButton);
+        QVERIFY(!w.dialog.isVisible());
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, QStringLiteral("Kasza jaglana"), QStringLiteral("SK3")).toDouble(), 348.0);
+    }
+
+    void productWithoutEdibleRowCanBeSaved()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertProductRow(t, QStringLiteral("RYNKW"), 4, QStringLiteral("5.5"), QStringLiteral("Seler"), {{"sk3", 21}}, 1);
+        QVERIFY(t.db().commit());
+        OwnProductsWindow w;
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        QCOMPARE(w.edit(15)->text(), QStringLiteral("0"));
+        QVERIFY(w.dialog.CheckAlergeny->isChecked()); // the market row's flag when there is no edible row
+        w.retype(5, QStringLiteral("22"));
+        w.save();
+        QVERIFY(!w.dialog.isVisible());
+        QVERIFY(messages.messages().isEmpty());
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 4, QStringLiteral("Seler"), QStringLiteral("SK3")).toDouble(), 22.0);
+        // Saving normalises the code again, in both rows.
+        QCOMPARE(productValue(t, QStringLiteral("JADW"), 4, QStringLiteral("Seler"), QStringLiteral("KOD")).toString(),
+                 QStringLiteral(" 5.5"));
+        QCOMPARE(productValue(t, QStringLiteral("JADW"), 4, QStringLiteral("Seler"), QStringLiteral("SK131")).toInt(), 1);
+        QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
+    }
+
+    void changeOnAnEmptyListOpensNothing()
+    {
+        TestDatabase t;
+        OwnProductsWindow w;
+        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        QVERIFY(!w.dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(TestOwnProductsDialog)
+#include "tst_ownproductsdialog.moc"

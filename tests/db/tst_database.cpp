@@ -1,0 +1,248 @@
+#include "TestSupport.h"
+
+#include "db/Numbers.h"
+#include "db/TransactionGuard.h"
+#include "db/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDatabaseConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void roundHalfUp2_data()
+    {
+        QTest::addColumn<qint64>("input");    // ten-thousandths
+        QTest::addColumn<qint64>("expected"); // ten-thousandths
+        QTest::newRow("1.2349") << qint64(12349) << qint64(12300);
+        QTest::newRow("1.2350") << qint64(12350) << qint64(12400);
+        QTest::newRow("2.0000") << qint64(20000) << qint64(20000);
+        QTest::newRow("-1.2350 toward plus infinity") << qint64(-12350) << qint64(-12300);
+        QTest::newRow("-1.2360") << qint64(-12360) << qint64(-12400);
+        QTest::newRow("0.125") << qint64(1250) << qint64(1300);
+        QTest::newRow("0.1249") << qint64(1249) << qint64(1200);
+        QTest::newRow("0") << qint64(0) << qint64(0);
+        QTest::newRow("-0.125") << qint64(-1250) << qint64(-1200);
+        QTest::newRow("beyond 32-bit hundredths") << qint64(300000000000050) << qint64(300000000000100);
+    }
+    void roundHalfUp2()
+    {
+        QFETCH(qint64, input);
+        QFETCH(qint64, expected);
+        QCOMPARE(Database::RoundHalfUp2(Currency::fromTenThousandths(input)).tenThousandths, expected);
+    }
+
+    void databaseNameFromIni_data()
+    {
+        QTest::addColumn<QString>("iniText"); // null: no INI file at all
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("no file") << QString() << "";
+        QTest::newRow("no section") << "[INNE]\nS=serwer:\n" << "";
+        QTest::newRow("empty key") << "[SERWER]\nS=\n" << "";
+        QTest::newRow("server prefix") << "[SERWER]\nS=localhost:\n" << "localhost:";
+        QTest::newRow("prefix without separator kept as is") << "[SERWER]\nS=serwer\n" << "serwer";
+    }
+    void databaseNameFromIni()
+    {
+        QFETCH(QString, iniText);
+        QFETCH(QString, prefix);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("zoda"));
+        const QString ini = Database::iniFilePath(program);
+        QCOMPARE(ini, dir.filePath(QStringLiteral("zodaStale.INI")));
+        if (!iniText.isNull()) {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(iniText.toUtf8());
+        }
+        QCOMPARE(Database::readServerPrefix(ini), prefix);
+        QCOMPARE(Database::composeDatabaseName(prefix, dir.path()), prefix + dir.path() + QStringLiteral("/ZODA.GDB"));
+    }
+
+    void databaseNameFromTheValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected"); // <dir> stands for the program's folder
+        QTest::newRow("empty: the file beside the program") << "" << "<dir>/ZODA.GDB";
+        QTest::newRow("server prefix") << "serwer:" << "serwer:<dir>/ZODA.GDB";
+        QTest::newRow("server and port prefix") << "serwer/3051:" << "serwer/3051:<dir>/ZODA.GDB";
+        QTest::newRow("v6 address prefix") << "[::1]:" << "[::1]:<dir>/ZODA.GDB";
+        QTest::newRow("url prefix") << "inet://serwer/" << "inet://serwer/<dir>/ZODA.GDB";
+        QTest::newRow("prefix without separator kept as a prefix") << "serwer" << "serwer<dir>/ZODA.GDB";
+        QTest::newRow("relative path kept as a prefix") << "dane" << "dane<dir>/ZODA.GDB";
+        QTest::newRow("server path ending with a separator kept as a prefix")
+            << "serwer:/srv/zoda/" << "serwer:/srv/zoda/<dir>/ZODA.GDB";
+        QTest::newRow("whole name on a server") << "serwer:/srv/zoda/ZODA.GDB" << "serwer:/srv/zoda/ZODA.GDB";
+        QTest::newRow("whole name on a server and port")
+            << "serwer/3051:/srv/zoda/ZODA.GDB" << "serwer/3051:/srv/zoda/ZODA.GDB";
+        QTest::newRow("whole name on a v6 address") << "[::1]/3051:/srv/ZODA.GDB" << "[::1]/3051:/srv/ZODA.GDB";
+        QTest::newRow("whole name as url") << "inet://serwer:3051//srv/ZODA.GDB" << "inet://serwer:3051//srv/ZODA.GDB";
+        QTest::newRow("alias on a server") << "serwer:zoda" << "serwer:zoda";
+        QTest::newRow("file of this computer elsewhere") << "/srv/zoda/ZODA.GDB" << "/srv/zoda/ZODA.GDB";
+    }
+    void databaseNameFromTheValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        const QString dir = QStringLiteral("/opt/zoda");
+        expected.replace(QStringLiteral("<dir>"), dir);
+        QCOMPARE(Database::composeDatabaseName(value, dir), expected);
+        QCOMPARE(Database::composeDatabaseName(value, dir + QLatin1Char('/')), expected);
+    }
+
+    void iniBesideAProgramWithExtension()
+    {
+        QCOMPARE(Database::iniFilePath(QStringLiteral("/opt/zoda/Zoda.exe")), QStringLiteral("/opt/zoda/ZodaStale.INI"));
+    }
+
+    void databaseNameIsAnnouncedWithoutConnecting()
+    {
+        Database db;
+        QString announced;
+        connect(&db, &Database::databaseNameChanged, this, [&](const QString &name) { announced = name; });
+        db.useProgramDatabase();
+        QVERIFY(announced.endsWith(QStringLiteral("/ZODA.GDB")));
+        QCOMPARE(announced, db.databaseName());
+        QVERIFY(!db.inTransaction());
+    }
+
+    void missingDatabaseGivesPolishMessageNamingIt()
+    {
+        Database db;
+        db.setDatabaseName(QStringLiteral("/nonexistent/folder/ZODA.GDB"));
+        try {
+            db.query().exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            QFAIL("statement on a missing database did not fail");
+        } catch (const DbError &e) {
+            QVERIFY(e.userMessage().startsWith(QStringLiteral("Nie można otworzyć bazy danych")));
+            QVERIFY(e.userMessage().contains(QStringLiteral("/nonexistent/folder/ZODA.GDB")));
+        }
+    }
+
+    void unboundOrMisspeltPlaceholderIsRefused()
+    {
+        TestDatabase t;
+        SqlQuery unbound = t.db().query();
+        unbound.prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, CITY) VALUES (:NAME, :CITY)"));
+        unbound.bind(QStringLiteral("NAME"), QStringLiteral("Przedszkole"));
+        QVERIFY_THROWS_EXCEPTION(DbError, unbound.exec());
+
+        SqlQuery misspelt = t.db().query();
+        misspelt.prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:NAME)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, misspelt.bind(QStringLiteral("name"), QStringLiteral("x")));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 0);
+
+        // A colon inside a literal is not a placeholder.
+        QCOMPARE(SqlQuery::placeholders(QStringLiteral("SELECT ':X' FROM T WHERE A = :A AND B = :B_2 -- :C")),
+                 QStringList({QStringLiteral("A"), QStringLiteral("B_2")}));
+    }
+
+    void typedDecimalsAreParsedBeforeBinding()
+    {
+        TestDatabase t;
+        t.db().query()
+            .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY) VALUES ('1', 'Mleko', :Q)"))
+            .bindDecimalText(QStringLiteral("Q"), QStringLiteral("12,5"))
+            .exec();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT QUANTITY FROM ANPROD")).toDouble(), 12.5);
+        SqlQuery bad = t.db().query();
+        bad.prepare(QStringLiteral("INSERT INTO ANPROD (QUANTITY) VALUES (:Q)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, bad.bindDecimalText(QStringLiteral("Q"), QStringLiteral("12,5,1")));
+        QCOMPARE(Numbers::parseDecimal(QStringLiteral(" 1 234.5 ")).value_or(-1), 1234.5);
+        QVERIFY(!Numbers::parseDecimal(QString()).has_value());
+        QCOMPARE(Numbers::formatDecimal2(1234.5), QStringLiteral("1234,50"));
+    }
+
+    void polishTextRoundTripsAndSortsInPolish()
+    {
+        TestDatabase t;
+        const QStringList names{QStringLiteral("Źródło"), QStringLiteral("Łódź"), QStringLiteral("Zażółć gęślą jaźń"),
+                                QStringLiteral("Ćma"), QStringLiteral("Lis"), QStringLiteral("O'Brien")};
+        for (const QString &name : names)
+            t.db().query().prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:NAME)"))
+                .bind(QStringLiteral("NAME"), name).exec();
+        QVERIFY(t.db().CommitTransaction());
+
+        SqlQuery read = t.db().query();
+        read.exec(QStringLiteral("SELECT PLACE_NAME, UPPER(PLACE_NAME) FROM PLACES ORDER BY PLACE_NAME"));
+        QStringList stored;
+        while (read.next()) {
+            stored << read.value(0).toString();
+            QCOMPARE(read.value(1).toString(), read.value(0).toString().toUpper());
+        }
+        QCOMPARE(stored, QStringList({QStringLiteral("Ćma"), QStringLiteral("Lis"), QStringLiteral("Łódź"),
+                                      QStringLiteral("O'Brien"), QStringLiteral("Zażółć gęślą jaźń"),
+                                      QStringLiteral("Źródło")}));
+    }
+
+    void textOutsideWin1250IsRefusedAndNothingStays()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        {
+            TransactionGuard guard(t.db());
+            t.db().query().prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:NAME)"))
+                .bind(QStringLiteral("NAME"), QStringLiteral("Przedszkole")).exec();
+            SqlQuery second = t.db().query();
+            second.prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:NAME)"));
+            try {
+                second.bind(QStringLiteral("NAME"), QStringLiteral("Kuchnia \u4e2d"));
+                QFAIL("text outside WIN1250 was accepted");
+            } catch (const DbError &e) {
+                QVERIFY(e.userMessage().contains(QStringLiteral("\u4e2d")));
+            }
+        }
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 0);
+    }
+
+    void commitWithNothingWrittenShowsNothing()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    void failedCommitRollsBackReportsAndStartsAfresh()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        // A real refusal by the server at commit time: a commit trigger that rejects a marker row.
+        QSqlDatabase raw = t.db().connection();
+        QSqlQuery ddl(raw);
+        QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'")));
+        QVERIFY(ddl.exec(QStringLiteral(
+            "CREATE TRIGGER REFUSE_COMMIT ACTIVE ON TRANSACTION COMMIT AS BEGIN "
+            "IF (EXISTS(SELECT 1 FROM PLACES WHERE PLACE_NAME = 'ODMOWA')) THEN EXCEPTION E_REFUSED; END")));
+
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Zapisane przed')"));
+        QVERIFY(t.db().CommitTransaction());
+
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Utracone')"));
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('ODMOWA')"));
+        QVERIFY(!t.db().CommitTransaction());
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Błąd zapisu danych do bazy."));
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
+        QVERIFY(!t.db().inTransaction());
+
+        // The next statement starts a new transaction; the discarded rows never come back.
+        t.exec(QStringLiteral("UPDATE PLACES SET CITY = 'Kraków' WHERE PLACE_NAME = 'Zapisane przed'"));
+        QVERIFY(t.db().inTransaction());
+        QVERIFY(t.db().CommitTransaction());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT CITY FROM PLACES")).toString(), QStringLiteral("Kraków"));
+    }
+
+    void closingWithoutCommitRollsBack()
+    {
+        TestDatabase t;
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Niezatwierdzone')"));
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseConnection)
+#include "tst_database.moc"

@@ -1,0 +1,164 @@
+// The nutrition of one portion of a recipe card, worked out by hand for a small catalogue.
+
+#include "TestSupport.h"
+
+#include "recipes/RecipeNutrition.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<RecipeProductRow>)
+Q_DECLARE_METATYPE(RecipeConsumer)
+
+namespace {
+
+// Energy (kcal, row 1) and protein (row 4) per 100 g, with the waste in percent.
+void insertProduct(TestDatabase &t, const QString &table, const QString &name, double waste, double energy,
+                   double protein)
+{
+    SqlQuery insert = t.db().query();
+    insert.prepare(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK1, SK3, SK5) VALUES (1, 'K', :N, :W, :E, :P)")
+                       .arg(table))
+        .bind(QStringLiteral("N"), name)
+        .bind(QStringLiteral("W"), waste)
+        .bind(QStringLiteral("E"), energy)
+        .bind(QStringLiteral("P"), protein)
+        .exec();
+}
+
+// An institute carrot and an own carrot of the same name, an own sauce, an institute groat,
+// a salad dish of 50 g carrot and 25 g sauce per 100 g, and a porridge of 50 g groats per
+// 100 g whose ingredient names the own catalogue. Losses of energy: 20 % for small
+// children, 10 % for the others, both groups' boxes "Odliczać" ticked.
+void fillCatalogue(TestDatabase &t)
+{
+    insertProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Marchew"), 20, 200, 10);
+    insertProduct(t, QStringLiteral("WOPJAD01"), QStringLiteral("Marchew"), 0, 180, 10);
+    insertProduct(t, QStringLiteral("RYNKW"), QStringLiteral("Marchew"), 50, 100, 4);
+    insertProduct(t, QStringLiteral("RYNKW"), QStringLiteral("Sos"), 0, 300, 2);
+    insertProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Dziwny"), 0, -50, 5);
+    insertProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Odpadek"), 100, 500, 5);
+    t.exec(QStringLiteral("INSERT INTO POTRAWY (ID_POTRAWY, KOD, NAZ_PROD, WAGAO) VALUES (1, 'P1', 'Surówka', 200)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Surówka', 'Marchew', 50, 'I', 100)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Surówka', 'Sos', 25, 'W', 50)"));
+    insertProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Kasza"), 0, 350, 10);
+    t.exec(QStringLiteral("INSERT INTO POTRAWY (ID_POTRAWY, KOD, NAZ_PROD, WAGAO) VALUES (2, 'P2', 'Owsianka', 200)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Owsianka', 'Kasza', 50, 'W', 100)"));
+    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 20, ODLICZANIE = 1 WHERE IDENT = 1"));
+    t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 10, ODLICZANIE = 1 WHERE IDENT = 2"));
+}
+
+RecipeProductRow product(const char *name, const char *grams, const char *source)
+{
+    return RecipeProductRow{QString::fromUtf8(name), QString::fromUtf8(grams), QString::fromUtf8(source)};
+}
+
+} // namespace
+
+class TestRecipeNutrition : public QObject {
+    Q_OBJECT
+private slots:
+    void perPortion_data()
+    {
+        QTest::addColumn<QList<RecipeProductRow>>("rows");
+        QTest::addColumn<bool>("market");
+        QTest::addColumn<RecipeConsumer>("consumer");
+        QTest::addColumn<QString>("energy");
+        QTest::addColumn<QString>("protein");
+
+        const auto others = RecipeConsumer::Others;
+        // 100 g x 200 kcal x (100 - 20) % = 160 kcal, less 10 %.
+        QTest::newRow("institute product") << QList{product("Marchew", "100", "I")} << true << others << "144,00"
+                                           << "8,00";
+        QTest::newRow("small children lose more") << QList{product("Marchew", "100", "I")} << true
+                                                  << RecipeConsumer::Children << "128,00" << "8,00";
+        QTest::newRow("no consumer counts as the others") << QList{product("Marchew", "100", "I")} << true
+                                                          << RecipeConsumer::None << "144,00" << "8,00";
+        QTest::newRow("own product beside an institute namesake")
+            << QList{product("Marchew", "100", "W")} << true << others << "45,00" << "2,00";
+        QTest::newRow("edible weights") << QList{product("Marchew", "50,5", "I")} << false << others << "81,81"
+                                        << "5,05";
+        // 200 g of salad: 100 g carrot (160 kcal) and 50 g sauce (150 kcal).
+        QTest::newRow("dish row counts as its ingredients")
+            << QList{product("Surówka", "200", "P")} << true << others << "279,00" << "9,00";
+        QTest::newRow("weight 0 and rows without a name add nothing")
+            << QList{product("Marchew", "0", "I"), product("", "", ""), product("Sos", "10", "W")} << true << others
+            << "27,00" << "0,20";
+        QTest::newRow("negative values and total waste add nothing")
+            << QList{product("Dziwny", "100", "I"), product("Odpadek", "100", "I")} << true << others << "0,00"
+            << "5,00";
+        QTest::newRow("unknown product adds nothing") << QList{product("Nieznany", "100", "I")} << true << others
+                                                      << "0,00" << "0,00";
+        // A product that the table of its code lacks is read from the other catalogue's.
+        // 10 g own sauce: 30 kcal less 10 %.
+        QTest::newRow("institute code, own product") << QList{product("Sos", "10", "I")} << true << others << "27,00"
+                                                     << "0,20";
+        // 100 g institute groats: 350 kcal less 10 %.
+        QTest::newRow("own code, institute product") << QList{product("Kasza", "100", "W")} << true << others
+                                                     << "315,00" << "10,00";
+        QTest::newRow("dish ingredient in the other catalogue") << QList{product("Owsianka", "200", "P")} << true
+                                                                << others << "315,00" << "10,00";
+    }
+
+    void perPortion()
+    {
+        QFETCH(QList<RecipeProductRow>, rows);
+        QFETCH(bool, market);
+        QFETCH(RecipeConsumer, consumer);
+        QFETCH(QString, energy);
+        QFETCH(QString, protein);
+        TestDatabase t;
+        fillCatalogue(t);
+        const RecipeNutrition::Result result = RecipeNutrition::compute(t.db(), rows, market, consumer);
+        QVERIFY2(result.problem.isEmpty(), qPrintable(result.problem));
+        QCOMPARE(RecipeNutrition::format(result.values[0]), energy);
+        QCOMPARE(RecipeNutrition::format(result.values[3]), protein);
+        QCOMPARE(RecipeNutrition::format(result.values[1]), QStringLiteral("0,00"));
+    }
+
+    // The card deducts its group's losses when that group's box "Odliczać" is ticked; the
+    // other group's box does not matter. 100 g institute carrot: 160 kcal before losses.
+    void lossesFollowTheGroupsOwnBox_data()
+    {
+        QTest::addColumn<RecipeConsumer>("consumer");
+        QTest::addColumn<bool>("childrenBox");
+        QTest::addColumn<bool>("othersBox");
+        QTest::addColumn<QString>("energy");
+        const auto children = RecipeConsumer::Children;
+        const auto others = RecipeConsumer::Others;
+        QTest::newRow("others, their box ticked") << others << false << true << "144,00";
+        QTest::newRow("others, only the children's box") << others << true << false << "160,00";
+        QTest::newRow("children, their box ticked") << children << true << false << "128,00";
+        QTest::newRow("children, only the others' box") << children << false << true << "160,00";
+        QTest::newRow("no box ticked") << others << false << false << "160,00";
+    }
+    void lossesFollowTheGroupsOwnBox()
+    {
+        QFETCH(RecipeConsumer, consumer);
+        QFETCH(bool, childrenBox);
+        QFETCH(bool, othersBox);
+        QFETCH(QString, energy);
+        TestDatabase t;
+        fillCatalogue(t);
+        t.exec(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = %1 WHERE IDENT = 1").arg(childrenBox ? 1 : 0));
+        t.exec(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = %1 WHERE IDENT = 2").arg(othersBox ? 1 : 0));
+        const RecipeNutrition::Result result =
+            RecipeNutrition::compute(t.db(), {product("Marchew", "100", "I")}, true, consumer);
+        QCOMPARE(RecipeNutrition::format(result.values[0]), energy);
+        QCOMPARE(RecipeNutrition::format(result.values[3]), QStringLiteral("8,00"));
+    }
+
+    void gramsThatCannotBeUsedStopIt()
+    {
+        TestDatabase t;
+        fillCatalogue(t);
+        const QList<RecipeProductRow> rows{product("Marchew", "100", "I"), product("Sos", "", "W")};
+        RecipeNutrition::Result result = RecipeNutrition::compute(t.db(), rows, true, RecipeConsumer::Others);
+        QCOMPARE(result.problem, QStringLiteral("Brak ilości produktów: „Sos”."));
+        QCOMPARE(result.values[0], 0.0f);
+        result = RecipeNutrition::compute(t.db(), {product("Sos", "1x", "W")}, true, RecipeConsumer::Others);
+        QCOMPARE(result.problem, QStringLiteral("Niepoprawna ilość produktu „Sos”: „1x”."));
+    }
+};
+
+QTEST_MAIN(TestRecipeNutrition)
+#include "tst_recipenutrition.moc"

@@ -1,0 +1,274 @@
+// "Analiza prosta" as the user sees it: shown for an analysis and a range, its grid,
+// its three messages, the layouts of the kinds and the key filter of its edits.
+
+#include "GridTexts.h"
+#include "SimpleAnalysisFixture.h"
+#include "TestSupport.h"
+
+#include "results/SimpleAnalysisResultsWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Fixture;
+
+namespace {
+
+bool valuesEmpty(QTableWidget *grid)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 2; column < grid->columnCount(); ++column)
+            if (grid->item(row, column) && !grid->item(row, column)->text().isEmpty())
+                return false;
+    return true;
+}
+
+// The caption panels stand over their grid columns, as wide as they are; each one's label fits it.
+bool panelsOverColumns(SimpleAnalysisResultsWindow &form)
+{
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+    const QStringList panels{QStringLiteral("Panel1"), QStringLiteral("Panel2"),  QStringLiteral("Panel3"),
+                             QStringLiteral("Panel4"), QStringLiteral("Panel6"),  QStringLiteral("Panel5"),
+                             QStringLiteral("Panel7"), QStringLiteral("Panel8"),  QStringLiteral("Panel9"),
+                             QStringLiteral("Panel10"), QStringLiteral("Panel11"), QStringLiteral("Panel12"),
+                             QStringLiteral("Panel13")};
+    int right = 0;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        auto *panel = form.findChild<QWidget *>(panels[column]);
+        const int columnLeft = grid->viewport()->mapTo(&form, QPoint(grid->columnViewportPosition(column), 0)).x();
+        const QLabel *caption = panel->findChild<QLabel *>();
+        if (!panel->isVisible() || panel->mapTo(&form, QPoint(0, 0)).x() != columnLeft ||
+            panel->width() != grid->columnWidth(column) ||
+            caption->heightForWidth(caption->width()) > caption->height()) {
+            qWarning("%s is not over column %d", qPrintable(panels[column]), column);
+            return false;
+        }
+        right = columnLeft + grid->columnWidth(column);
+    }
+    // The columns fill the grid: no sideways scrolling, no empty strip.
+    return right == grid->viewport()->mapTo(&form, QPoint(grid->viewport()->width(), 0)).x();
+}
+
+} // namespace
+
+class TestSimpleAnalysisResultsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheHandWorkedMenu()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        SimpleAnalysisResultsWindow form;
+        form.setRequest({kFixtureNumber, 1, 13});
+        form.show();
+
+        QCOMPARE(messages.messages().size(), 0);
+        auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        QCOMPARE(grid->rowCount(), kFixtureComponents.size());
+        QCOMPARE(grid->columnCount(), 13);
+        QCOMPARE(rowTexts(grid, 0),
+                 (QStringList{QStringLiteral("Energia (EER)"), QStringLiteral("[kcal]"), QStringLiteral("195,75"),
+                              QStringLiteral("600,00"), QStringLiteral("32,00"), QStringLiteral("540,00"),
+                              QStringLiteral("36,00"), QString(), QString(), QString(), QString(), QString(),
+                              QString()}));
+        // However narrow the names' column, each row's whole name is its tooltip.
+        for (int row = 0; row < grid->rowCount(); ++row)
+            QCOMPARE(grid->item(row, 0)->toolTip(), grid->item(row, 0)->text());
+        QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("EdAlergeny"))->toPlainText(),
+                 QStringLiteral("Masło, Mleko, "));
+        QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("EdDzien"))->text(), QStringLiteral("1"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Analiza prosta"));
+
+        // Closing keeps the results for the printouts; showing again recomputes.
+        QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result().rows.size(), size_t(kFixtureComponents.size()));
+        form.setRequest({kFixtureNumber, 1, 110});
+        form.show();
+        QCOMPARE(rowTexts(grid, 0).mid(2, 3),
+                 (QStringList{QStringLiteral("179,55"), QStringLiteral("2000,00"), QStringLiteral("8,00")}));
+        QCOMPARE(form.rangeDayText(), QStringLiteral("0"));
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("withoutPeople");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("componentRows");
+        QTest::newRow("day without norm groups") << 30 << false << "Brak danych w tym zakresie do analizy, zmień zakres."
+                                                 << false;
+        QTest::newRow("meal with people but no products")
+            << 25 << false << "Brak danych w tym zakresie do analizy, zmień zakres." << true;
+        QTest::newRow("no people") << 110 << true << "Brak danych dot. ilości osób \n w poszczególnych dniach" << true;
+    }
+    void messages()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, withoutPeople);
+        QFETCH(QString, message);
+        QFETCH(bool, componentRows);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        if (withoutPeople)
+            t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
+        MessageRecorder messages;
+        SimpleAnalysisResultsWindow form;
+        form.setRequest({kFixtureNumber, 1, code});
+        form.show();
+
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(messages.lastText(), message);
+        auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        QVERIFY(valuesEmpty(grid));
+        QCOMPARE(grid->item(0, 0) != nullptr, componentRows);
+        QVERIFY(form.allergenText().isEmpty());
+    }
+
+    void normTextNotANumberIsReportedOnce()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        t.exec(QStringLiteral("UPDATE NORMSZZ SET SK8 = '7O' WHERE IDENT = 7"));
+        MessageRecorder messages;
+        SimpleAnalysisResultsWindow form;
+        form.setRequest({kFixtureNumber, 1, 110});
+        form.show();
+
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        for (const QString &part : {QStringLiteral("„7O”"), QStringLiteral("RDA"), QStringLiteral("19-30 lat"),
+                                    QStringLiteral("Tłuszcz")})
+            QVERIFY2(messages.lastText().contains(part), qPrintable(messages.lastText()));
+        auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        // RDA empty in every row, EAR shown.
+        QCOMPARE(rowTexts(grid, 0).mid(2, 5),
+                 (QStringList{QStringLiteral("179,55"), QString(), QString(), QStringLiteral("1800,00"),
+                              QStringLiteral("9,00")}));
+    }
+
+    void prophylacticLayoutAndBack()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        setProphylacticNorm(QStringLiteral("800"), QStringLiteral("100"), QStringLiteral("30"), QStringLiteral("25"),
+                            QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("55"));
+        insertAnalysis(QStringLiteral("PR"), {1, 0, 0, 0, 0}, 1.0, QStringLiteral("Posiłek profilaktyczny"));
+        insertPeople(QStringLiteral("PR"), 1, 2);
+        insertSlot(QStringLiteral("PR"), 1, 1, 0, 0, QStringLiteral("I"), 2);
+        insertMenuRow(QStringLiteral("PR"), QStringLiteral("Mleko"), 500, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        MessageRecorder messages;
+        SimpleAnalysisResultsWindow form;
+        auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        auto *label2 = form.findChild<QLabel *>(QStringLiteral("Label2"));
+        auto *label4 = form.findChild<QLabel *>(QStringLiteral("Label4"));
+
+        form.setRequest({QStringLiteral("PR"), 3, 10});
+        form.show();
+        QCOMPARE(messages.messages().size(), 0);
+        QCOMPARE(form.width(), SimpleAnalysisResultsWindow::kProphylacticWidth);
+        QCOMPARE(grid->columnCount(), 5);
+        QVERIFY(panelsOverColumns(form));
+        QCOMPARE(grid->rowCount(), 7);
+        QCOMPARE(label2->text(), QStringLiteral("Zawartość w normie"));
+        QCOMPARE(label4->text(), QStringLiteral("Realizacja normy w %"));
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("Panel5"))->isVisible());
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("Panel7"))->isVisible());
+        // 500 g milk for 2 people: 150 kcal against 800 kcal.
+        QCOMPARE(rowTexts(grid, 0), (QStringList{QStringLiteral("Energia"), QStringLiteral("[kcal]"),
+                                                 QStringLiteral("150,00"), QStringLiteral("800,00"),
+                                                 QStringLiteral("18,00")}));
+        QCOMPARE(rowTexts(grid, 6).first(), QStringLiteral("% energii z węglowodanów"));
+        QCOMPARE(form.rangeDayText(), QStringLiteral("1"));
+        form.close();
+
+        form.setRequest({kFixtureNumber, 1, 110});
+        form.show();
+        QVERIFY(form.width() > SimpleAnalysisResultsWindow::kProphylacticWidth);
+        QCOMPARE(grid->columnCount(), 13);
+        QVERIFY(panelsOverColumns(form));
+        // A window made wider or narrower by the user keeps the captions over their columns.
+        for (const int width : {form.width() + 200, form.minimumWidth()}) {
+            form.resize(width, form.height());
+            QCOMPARE(form.width(), width);
+            QVERIFY(panelsOverColumns(form));
+        }
+        QCOMPARE(grid->rowCount(), kFixtureComponents.size());
+        QCOMPARE(label2->text(), QStringLiteral("Zalecane spożycie (RDA)"));
+        QCOMPARE(label4->text(), QStringLiteral("Realizacja normy\n      RDA w %"));
+        for (int panel = 1; panel <= 13; ++panel)
+            QVERIFY(form.findChild<QWidget *>(QStringLiteral("Panel%1").arg(panel))->isVisible());
+        QCOMPARE(rowTexts(grid, 0).first(), QStringLiteral("Energia (EER)"));
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits and full stop") << "EdLOs" << "12.5" << "12.5";
+        QTest::newRow("letter") << "EdLOs" << "a" << "";
+        QTest::newRow("comma") << "EdLOs" << "1,5" << "15";
+        QTest::newRow("hyphen") << "EdLOs" << "-3" << "3";
+        QTest::newRow("Polish letter") << "EdLOs" << "ą" << "";
+        QTest::newRow("day edit too") << "EdDzien" << "x7" << "07";
+    }
+    void keyFilter()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        SimpleAnalysisResultsWindow form;
+        auto *field = form.findChild<QLineEdit *>(edit);
+        field->setVisible(true);
+        field->setText(edit == QLatin1String("EdDzien") ? QStringLiteral("0") : QString());
+        field->setCursorPosition(field->text().size());
+        for (const QChar c : typed) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(field, char(c.unicode()));
+            } else {
+                // A letter outside ASCII, as a keyboard layout delivers it.
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(field, &press);
+            }
+        }
+        QCOMPARE(field->text(), expected);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), expected.left(expected.size() - 1));
+    }
+
+    void printoutMenu()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        SimpleAnalysisResultsWindow form;
+        QStringList captions;
+        for (QAction *action : form.printoutMenu()->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Raport pełny"), QStringLiteral("Raport skrócony"),
+                                        QStringLiteral("Zapotrzebowanie"), QStringLiteral("Jadłospis wer. 1"),
+                                        QStringLiteral("Jadłospis wer. 2"), QStringLiteral("Jadłospis wer. 3")}));
+        auto *button = form.findChild<QToolButton *>(QStringLiteral("RaportBut"));
+        QCOMPARE(button->text(), QStringLiteral("Wydruki"));
+        form.show();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(form.printoutMenu()->isVisible());
+        form.printoutMenu()->hide();
+    }
+};
+
+QTEST_MAIN(TestSimpleAnalysisResultsWindow)
+#include "tst_simpleanalysisresultswindow.moc"

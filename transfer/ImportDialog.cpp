@@ -1,0 +1,298 @@
+#include "transfer/ImportDialog.h"
+
+#include "db/Database.h"
+#include "transfer/GbakRunner.h"
+#include "widgets/FileChooser.h"
+#include "widgets/Icons.h"
+#include "widgets/MessageBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+QPointer<ImportDialog> importDialog;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Import danych");
+
+QPushButton *commandButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumSize(185, 41);
+    return button;
+}
+
+QString versionOf(const QString &alias)
+{
+    return QStringLiteral("Zoda ") + alias.right(1);
+}
+
+// What a command replaces, as the user knows it; the subject of the question before it runs.
+QString replacedCatalogues(ImportTables::Command command)
+{
+    using C = ImportTables::Command;
+    switch (command) {
+    case C::NormsInstitute: return QStringLiteral("Wszystkie normy IŻŻ (dla osób zdrowych i dla osób chorych)");
+    case C::NormsOwn: return QStringLiteral("Wszystkie normy własne (dla osób zdrowych i dla osób chorych)");
+    case C::ProductsOwn: return QStringLiteral("Wszystkie produkty własne i ich grupy");
+    case C::DishesOwn: return QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw");
+    case C::ProductsInstitute: return QStringLiteral("Wszystkie produkty IŻŻ i ich grupy");
+    case C::Settings:
+        return QStringLiteral("Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór składników "
+                              "do analiz, nazwy składników i lista rodzajów");
+    }
+    return QString();
+}
+
+bool containsAny(const QString &text, std::initializer_list<const char *> phrases)
+{
+    for (const char *phrase : phrases)
+        if (text.contains(QLatin1String(phrase), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+struct Problem {
+    QString text;    // what is wrong, in Polish
+    QString details; // the engine's or the tool's own words
+};
+
+// A chosen file that the database engine did not open.
+Problem unopenedDatabase(const QString &file, const QString &engineText)
+{
+    const QString head = QStringLiteral("Nie można otworzyć bazy „%1”.\n").arg(file);
+    if (containsAny(engineText, {"on-disk structure"}))
+        // Firebird 3 opens only its own files; an older server's database comes as its backup.
+        return {head + QStringLiteral("Bazę zapisała starsza wersja serwera bazy danych. Wskaż jej kopię zapasową "
+                                      "(.GBK), zrobioną w starszej wersji programu."),
+                engineText};
+    if (QFileInfo(file).isFile() && !QFileInfo(file).isReadable())
+        return {head + QStringLiteral("Brak uprawnień do odczytu tego pliku."), engineText};
+    if (containsAny(engineText, {"not a valid database", "size is less than expected", "\"read\" operation",
+                                 "wrong page type", "database file appears corrupt"}))
+        return {head + QStringLiteral("Ten plik nie jest bazą danych programu Zoda albo jest uszkodzony. Wskaż plik "
+                                      "bazy danych (.GDB) lub kopię zapasową (.GBK)."),
+                engineText};
+    return {head + QStringLiteral("Szczegóły podaje serwer bazy danych."), engineText};
+}
+
+// A backup that gbak did not restore.
+Problem unrestoredBackup(const QString &file, const GbakResult &restored, bool databaseMade)
+{
+    const QString head = QStringLiteral("Nie można odtworzyć kopii „%1”.\n").arg(file);
+    const QString output = restored.output.trimmed();
+    if (!restored.started)
+        return {head + restored.startError, QString()};
+    if (restored.stopped)
+        return {head + QStringLiteral("Przerwano pracę programu gbak."), output};
+    if (restored.crashed)
+        return {head + QStringLiteral("Program gbak zakończył się nieprawidłowo."), output};
+    if (restored.succeeded() && !databaseMade)
+        return {head + QStringLiteral("Program gbak nie utworzył bazy danych."), output};
+    if (containsAny(output, {"backup description record", "unexpected end of file", "not a valid backup",
+                             "invalid backup", "unsupported backup", "don't recognize record"}))
+        return {head + QStringLiteral("Ten plik nie jest kopią zapasową bazy programu Zoda albo kopia jest niepełna "
+                                      "lub uszkodzona. Wskaż plik kopii (.GBK) lub plik bazy danych (.GDB)."),
+                output};
+    return {head + QStringLiteral("Program gbak zgłosił błąd; jego komunikat podają szczegóły."),
+            output.isEmpty() ? QStringLiteral("Program gbak zakończył pracę z kodem %1.").arg(restored.exitCode) : output};
+}
+
+} // namespace
+
+ImportDialog::ImportDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Import"));
+    setWindowTitle(QStringLiteral("Import danych z poprzednich wersji Zoda"));
+    resize(468, 381);
+
+    ButNormyIZZ = commandButton("ButNormyIZZ", QStringLiteral("Normy IŻŻ"), this);
+    ButNormyW = commandButton("ButNormyW", QStringLiteral("Normy własne"), this);
+    ButProdW = commandButton("ButProdW", QStringLiteral("Produkty własne"), this);
+    ButPotrawyW = commandButton("ButPotrawyW", QStringLiteral("Potrawy własne"), this);
+    ButProdIZZ = commandButton("ButProdIZZ", QStringLiteral("Produkty IŻŻ"), this);
+    ButPozostale = commandButton("ButPozostale", QStringLiteral("Pozostałe"), this);
+    AnulujBut = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
+    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
+    AnulujBut->setAutoDefault(false);
+
+    ChW3 = new QCheckBox(QStringLiteral("z Zoda 3"), this);
+    ChW3->setObjectName(QStringLiteral("ChW3"));
+    ChW4 = new QCheckBox(QStringLiteral("z Zoda 4"), this);
+    ChW4->setObjectName(QStringLiteral("ChW4"));
+    ChW5 = new QCheckBox(QStringLiteral("z Zoda 5"), this);
+    ChW5->setObjectName(QStringLiteral("ChW5"));
+    // One version at a time; with none ticked a command asks for one.
+    m_versions = new QButtonGroup(this);
+    m_versions->setExclusive(true);
+    m_versions->addButton(ChW3, 3);
+    m_versions->addButton(ChW4, 4);
+    m_versions->addButton(ChW5, 5);
+
+    PostepLabel = new QLabel(this);
+    PostepLabel->setObjectName(QStringLiteral("PostepLabel"));
+    PostepLabel->setWordWrap(true);
+    PostepLabel->setMinimumHeight(PostepLabel->fontMetrics().height() * 2);
+
+    auto *commands = new QVBoxLayout;
+    for (QPushButton *button : {ButNormyIZZ, ButNormyW, ButProdW, ButPotrawyW, ButProdIZZ, ButPozostale}) {
+        button->setAutoDefault(false);
+        commands->addWidget(button);
+    }
+    commands->addSpacing(12);
+    commands->addWidget(AnulujBut);
+    commands->addStretch();
+
+    auto *versions = new QVBoxLayout;
+    versions->addWidget(ChW3);
+    versions->addWidget(ChW4);
+    versions->addWidget(ChW5);
+    versions->addStretch();
+
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(commands);
+    columns->addSpacing(24);
+    columns->addLayout(versions);
+    columns->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(PostepLabel);
+
+    connect(ButNormyIZZ, &QPushButton::clicked, this, &ImportDialog::onInstituteNormsClicked);
+    connect(ButNormyW, &QPushButton::clicked, this, &ImportDialog::onOwnNormsClicked);
+    connect(ButProdW, &QPushButton::clicked, this, &ImportDialog::onOwnProductsClicked);
+    connect(ButPotrawyW, &QPushButton::clicked, this, &ImportDialog::onDishesClicked);
+    connect(ButProdIZZ, &QPushButton::clicked, this, &ImportDialog::onInstituteProductsClicked);
+    connect(ButPozostale, &QPushButton::clicked, this, &ImportDialog::onOtherDataClicked);
+    connect(AnulujBut, &QPushButton::clicked, this, &ImportDialog::onCancelClicked);
+}
+
+QString ImportDialog::chosenAlias() const
+{
+    const int version = m_versions->checkedId();
+    return version > 0 ? QStringLiteral("Zoda%1").arg(version) : QString();
+}
+
+void ImportDialog::showProgress(const QString &text)
+{
+    PostepLabel->setText(text);
+    PostepLabel->repaint();
+}
+
+QString ImportDialog::sourceDatabase(const QString &alias, QTemporaryDir &scratch)
+{
+    const QString named = olderDatabaseReader->databaseNameOf(alias);
+    if (!named.isEmpty() && OlderDatabaseReader::openError(named).isEmpty())
+        return named;
+
+    QString file = m_chosenFiles.value(alias);
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        file = FileChooser::chooseFile(
+            QStringLiteral("Baza %1 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)").arg(versionOf(alias)),
+            QDir::homePath(),
+            QStringLiteral("Bazy danych i kopie Zoda (*.GDB *.gdb *.FDB *.fdb *.GBK *.gbk);;Wszystkie pliki (*)"), this);
+        if (file.isEmpty())
+            return QString();
+    }
+    QString database = file;
+    if (file.endsWith(QLatin1String(".gbk"), Qt::CaseInsensitive)) {
+        const QString label = QStringLiteral("Odtwarzanie kopii %1…").arg(QFileInfo(file).fileName());
+        showProgress(label);
+        if (!scratch.isValid()) {
+            Msg::error(QStringLiteral("Błąd"), QStringLiteral("Nie można utworzyć pliku tymczasowego."), this);
+            return QString();
+        }
+        database = scratch.filePath(QStringLiteral("ZRODLO.FDB"));
+        // A local scratch file: the embedded engine needs no credentials of the program's own.
+        const GbakResult restored = GbakRunner::run({QStringLiteral("-c"), file, database}, label, this);
+        const bool made = QFileInfo(database).isFile();
+        if (!restored.succeeded() || !made) {
+            m_chosenFiles.remove(alias);
+            const Problem problem = unrestoredBackup(file, restored, made);
+            Msg::errorWithDetails(QStringLiteral("Błąd"), problem.text, problem.details, this);
+            return QString();
+        }
+    }
+    const QString failure = OlderDatabaseReader::openError(database);
+    if (!failure.isEmpty()) {
+        m_chosenFiles.remove(alias);
+        const Problem problem = unopenedDatabase(file, failure);
+        Msg::errorWithDetails(QStringLiteral("Błąd"), problem.text, problem.details, this);
+        return QString();
+    }
+    m_chosenFiles.insert(alias, file);
+    return database;
+}
+
+void ImportDialog::runCommand(ImportTables::Command command)
+{
+    const QString alias = chosenAlias();
+    if (alias.isEmpty()) {
+        Msg::warning(kTitle,
+                     QStringLiteral("Zaznacz wersję programu, z której pochodzą dane: „z Zoda 3”, „z Zoda 4” "
+                                    "albo „z Zoda 5”."),
+                     this);
+        return;
+    }
+    olderDatabaseReader->setAlias(alias);
+    const QList<ImportTables::TableCopy> copies = ImportTables::tablesOf(command);
+    const QStringList tables = ImportTables::tableNamesOf(command);
+    if (!Msg::askYesNo(kTitle,
+                       QStringLiteral("%1 zostaną zastąpione danymi z bazy %2.\nCzy kontynuować?")
+                           .arg(replacedCatalogues(command), versionOf(alias)),
+                       this))
+        return;
+
+    QTemporaryDir scratch;
+    const QString source = sourceDatabase(alias, scratch);
+    if (source.isEmpty()) {
+        showProgress(QString());
+        return;
+    }
+    const QString unchanged = QStringLiteral("Nie zaimportowano danych; tabele pozostały bez zmian.\n\n");
+    try {
+        showProgress(QStringLiteral("Odczyt tabel %1…").arg(tables.join(QStringLiteral(", "))));
+        const QList<OlderTable> older = OlderDatabaseReader::readTables(source, tables);
+        showProgress(QStringLiteral("Sprawdzanie danych…"));
+        const QList<ImportTables::ConvertedTable> converted = ImportTables::convertTables(copies, older);
+        const auto counts =
+            ImportTables::replaceTables(*DB, converted, [this](const QString &text) { showProgress(text); });
+        showProgress(QString());
+        if (!counts)
+            return; // the data module has reported the failed commit
+        QStringList lines;
+        for (const auto &[table, rows] : *counts)
+            lines << QStringLiteral("%1: %2").arg(table).arg(rows);
+        QStringList skipped;
+        for (const ImportTables::ConvertedTable &table : converted)
+            skipped << table.skipped;
+        QString report = QStringLiteral("Zaimportowano wiersze z bazy %1:\n%2").arg(versionOf(alias), lines.join(QLatin1Char('\n')));
+        if (!skipped.isEmpty()) {
+            // A box that still fits the screen: the first rows, then how many more.
+            constexpr int kShown = 20;
+            const qsizetype total = skipped.size();
+            if (total > kShown) {
+                skipped = skipped.mid(0, kShown);
+                skipped << QStringLiteral("…\nRazem pominiętych wierszy: %1.").arg(total);
+            }
+            report += QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n") + skipped.join(QLatin1Char('\n'));
+        }
+        Msg::information(kTitle, report, this);
+    } catch (const ImportTables::ImportError &e) {
+        showProgress(QString());
+        Msg::error(QStringLiteral("Błąd"), unchanged + e.message(), this);
+    } catch (const DbError &e) {
+        showProgress(QString());
+        Msg::errorWithDetails(QStringLiteral("Błąd"), unchanged + e.userMessage(), e.driverText(), this);
+    }
+}
