@@ -1,6 +1,7 @@
 #include "db/DatabaseCreator.h"
 
 #include "db/EmbeddedEngine.h"
+#include "db/FirebirdStatus.h"
 #include "db/Schema.h"
 #include "db/Database.h"
 
@@ -11,20 +12,6 @@
 #include <ibase.h>
 
 namespace DatabaseCreator {
-
-namespace {
-
-QString statusText(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[512];
-    const ISC_STATUS *vector = status;
-    while (fb_interpret(buffer, sizeof buffer, &vector))
-        text += QString::fromLocal8Bit(buffer) + QLatin1Char('\n');
-    return text.trimmed();
-}
-
-} // namespace
 
 // CREATE DATABASE cannot go through Qt's driver, which only attaches to existing files.
 QString createEmptyFile(const QString &path)
@@ -42,7 +29,7 @@ QString createEmptyFile(const QString &path)
     isc_db_handle database = 0;
     isc_tr_handle transaction = 0;
     if (isc_dsql_execute_immediate(status, &database, &transaction, 0, sql.constData(), 3, nullptr))
-        return statusText(status);
+        return firebirdStatusText(status);
     isc_detach_database(status, &database);
     return QString();
 }

@@ -1,6 +1,7 @@
 #include "db/RowVersions.h"
 
 #include "db/Database.h"
+#include "db/FirebirdStatus.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,16 +12,6 @@
 #include <vector>
 
 namespace {
-
-QString statusText(const ISC_STATUS *status)
-{
-    QStringList lines;
-    char buffer[512];
-    const ISC_STATUS *next = status;
-    while (fb_interpret(buffer, sizeof buffer, &next) > 0)
-        lines << QString::fromUtf8(buffer);
-    return lines.join(QLatin1Char('\n'));
-}
 
 // One statement with a single text parameter whose rows give one BIGINT column, run in a
 // transaction of the probe's own. Qt's driver starts its transactions waiting for any lock
@@ -36,7 +27,7 @@ public:
                                    isc_tpb_nowait};
         ISC_STATUS_ARRAY status;
         if (isc_start_transaction(status, &m_transaction, 1, &m_attachment, short(sizeof tpb), tpb))
-            m_error = statusText(status);
+            m_error = firebirdStatusText(status);
     }
     ~ProbeTransaction()
     {
@@ -67,7 +58,7 @@ public:
         ISC_INT64 value = 0;
         short valueNull = 0;
         auto fail = [&] {
-            m_error = statusText(status);
+            m_error = firebirdStatusText(status);
             if (statement) {
                 ISC_STATUS_ARRAY ignored;
                 isc_dsql_free_statement(ignored, &statement, DSQL_drop);

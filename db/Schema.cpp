@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/Database.h"
+#include "db/FirebirdStatus.h"
 #include "db/ComponentModel.h"
 
 #include <QRegularExpression>
@@ -371,16 +372,6 @@ QStringList perConnectionTableNames()
 
 namespace {
 
-QString statusText(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[512];
-    const ISC_STATUS *vector = status;
-    while (fb_interpret(buffer, sizeof buffer, &vector))
-        text += QString::fromLocal8Bit(buffer) + QLatin1Char('\n');
-    return text.trimmed();
-}
-
 // Runs the statements in one transaction of their own on the attachment and commits it.
 // The transaction does not wait: a table another connection has in use is refused at once.
 // Empty when committed, else the server's text (and nothing was changed).
@@ -390,18 +381,18 @@ QString runWithoutWaiting(isc_db_handle attachment, const QStringList &statement
     isc_tr_handle transaction = 0;
     static const char parameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
     if (isc_start_transaction(status, &transaction, 1, &attachment, short(sizeof parameters), parameters))
-        return statusText(status);
+        return firebirdStatusText(status);
     for (const QString &statement : statements) {
         const QByteArray sql = statement.toUtf8();
         if (isc_dsql_execute_immediate(status, &attachment, &transaction, 0, sql.constData(), 3, nullptr)) {
-            const QString failure = statusText(status);
+            const QString failure = firebirdStatusText(status);
             ISC_STATUS_ARRAY ignored{};
             isc_rollback_transaction(ignored, &transaction);
             return failure;
         }
     }
     if (isc_commit_transaction(status, &transaction)) {
-        const QString failure = statusText(status);
+        const QString failure = firebirdStatusText(status);
         ISC_STATUS_ARRAY ignored{};
         isc_rollback_transaction(ignored, &transaction);
         return failure;
