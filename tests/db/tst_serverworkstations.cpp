@@ -5,6 +5,7 @@
 
 #include "AnalysisFixtures.h"
 #include "PrivateFirebirdServer.h"
+#include "RecipeFixtures.h"
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
 
@@ -209,18 +210,6 @@ RecipeCard recipeCard(const QString &number, int variant = 0)
     return card;
 }
 
-// The card as the open gives it back: numbers as the database gives them, grams with three decimals.
-RecipeCard reopenedCard(RecipeCard card)
-{
-    auto shortest = [](const QString &text) { return Numbers::formatShortest(*Numbers::parseDecimal(text)); };
-    card.portionWeight = shortest(card.portionWeight);
-    card.portions = shortest(card.portions);
-    card.time = shortest(card.time);
-    for (RecipeProductRow &row : card.products)
-        row.weight = Numbers::formatDecimal(*Numbers::parseDecimal(row.weight), 'f', 3);
-    return card;
-}
-
 // A stored analysis of its own for every number: the sample of its kind with a menu and
 // a first quantity that name it.
 AnalysisModel analysisOf(int kind, const QString &number, int placeId, int variant = 0)
@@ -387,7 +376,7 @@ private slots:
             for (int i = 0; i < kDocuments; ++i) {
                 const std::optional<RecipeCard> card = RecipeStorage(t.db()).load(cards[station][i].number);
                 QVERIFY(card);
-                QCOMPARE(*card, reopenedCard(cards[station][i]));
+                QCOMPARE(*card, reopenedRecipeCard(cards[station][i]));
                 const std::optional<AnalysisModel> analysis = AnalysisStorage(t.db()).load(analyses[station][i].number);
                 QVERIFY(analysis);
                 QVERIFY(sameAnalysis(*analysis, reopened(analyses[station][i])));
@@ -440,7 +429,7 @@ private slots:
                     cards[id] = storage.load(number).value();
                     cardVersions[id] = storage.version();
                     cards[id].title = QStringLiteral("Zupa ze stanowiska %1").arg(id);
-                    cards[id].products[0].weight = reopenedCard(recipeCard(number, id)).products[0].weight;
+                    cards[id].products[0].weight = reopenedRecipeCard(recipeCard(number, id)).products[0].weight;
                 } else {
                     analyses[id] = openAnalysis(db, number);
                     analyses[id].products[0][0].quantity = QString::number(300 + id);

@@ -2,6 +2,7 @@
 // everything before it touches the stored card, and a refused or failed replacement
 // leaves the stored card as it was.
 
+#include "RecipeFixtures.h"
 #include "TestSupport.h"
 
 #include "recipes/RecipeStorage.h"
@@ -39,18 +40,6 @@ RecipeCard fullCard(const QString &number)
     card.products = {{QStringLiteral("Marchew"), QStringLiteral("40"), QStringLiteral("I")},
                      {QStringLiteral("Ziemniaki"), QStringLiteral("12,5"), QStringLiteral("W")},
                      {QStringLiteral("Zupa pomidorowa"), QStringLiteral("0.25"), QStringLiteral("P")}};
-    return card;
-}
-
-// The card as the open gives it back: numbers as the database gives them, grams with three decimals.
-RecipeCard reopened(RecipeCard card)
-{
-    auto shortest = [](const QString &text) { return Numbers::formatShortest(*Numbers::parseDecimal(text)); };
-    card.portionWeight = shortest(card.portionWeight);
-    card.portions = shortest(card.portions);
-    card.time = shortest(card.time);
-    for (RecipeProductRow &row : card.products)
-        row.weight = Numbers::formatDecimal(*Numbers::parseDecimal(row.weight), 'f', 3);
     return card;
 }
 
@@ -111,7 +100,7 @@ private slots:
         const std::optional<RecipeCard> loaded = storage.load(card.number, &unreadable);
         QVERIFY(loaded);
         QVERIFY(unreadable.isEmpty());
-        const RecipeCard expected = reopened(card);
+        const RecipeCard expected = reopenedRecipeCard(card);
         QCOMPARE(loaded->products, expected.products);
         QVERIFY(*loaded == expected);
         QVERIFY(!storage.load(QStringLiteral("R")));
@@ -186,17 +175,17 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Uwaga"));
         QCOMPARE(messages.messages().last().icon, Msg::Icon::None);
-        QVERIFY(*storage.load(stored.number) == reopened(stored));
+        QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(stored));
 
         RecipeCard tooLong = other;
         tooLong.dishGroup = QStringLiteral("grupa dłuższa niż piętnaście znaków");
         messages.answerNext(QMessageBox::Yes);
         QCOMPARE(storage.save(tooLong), RecipeStorage::SaveResult::Failed);
-        QVERIFY(*storage.load(stored.number) == reopened(stored));
+        QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(stored));
 
         messages.answerNext(QMessageBox::Yes);
         QCOMPARE(storage.save(other), RecipeStorage::SaveResult::Saved);
-        QVERIFY(*storage.load(stored.number) == reopened(other));
+        QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(other));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD")).toInt(), 1);
     }
 
@@ -262,7 +251,7 @@ private slots:
 
         const RecipeCard card = fullCard(QStringLiteral("R/1"));
         QCOMPARE(storage.save(card), RecipeStorage::SaveResult::Saved);
-        QVERIFY(*storage.load(card.number) == reopened(card));
+        QVERIFY(*storage.load(card.number) == reopenedRecipeCard(card));
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(LP, ',') FROM (SELECT LP FROM RECPROD WHERE NUMER = 'R/1' ORDER BY LP)"))
                      .toString(),
                  QStringLiteral("1,2,3"));
