@@ -4,6 +4,7 @@
 #include "engine/RangeProducts.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -216,8 +217,7 @@ std::shared_ptr<PrintoutSource> printoutSource(const RangeSums &sums)
 
 namespace {
 
-// The stored rows of the range, and the recipe of each dish of it with its rows in
-// stored order: two statements.
+// The stored rows of the range: one statement.
 int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
 {
     SqlQuery rows = db.query();
@@ -230,21 +230,51 @@ int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
     while (rows.next())
         source.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
                                         rows.value(3).toInt(), rows.value(4).toString()});
+    return 1;
+}
 
-    SqlQuery recipes = db.query();
-    recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
-                                   "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
-                                   "  FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT) d\n"
-                                   "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
-                        .arg(rangeCondition(range.range, QStringLiteral("1"))));
-    bindRange(recipes, range, {QStringLiteral("1")});
-    recipes.exec();
+// The recipe of each dish of the range's stored rows, its rows in stored order. A range
+// that serves dishes at least as often as the recipe table has rows reads that table whole
+// and keeps the rows of its dishes; a shorter one has the database find its dishes among
+// its rows, a grouping by name that costs more than the whole table once the menu is long.
+// None without a dish row, else two statements.
+int readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &source)
+{
     source.dishes.clear();
     source.dishIndex.clear();
+    QSet<QString> rangeDishes; // by name key
+    qint64 dishRows = 0;
+    for (const StoredRow &row : source.rows)
+        if (isSource(row.source, QLatin1String("P"))) {
+            ++dishRows;
+            rangeDishes.insert(keyOf(row.product));
+        }
+    if (rangeDishes.isEmpty())
+        return 0;
+
+    SqlQuery count = db.query();
+    const bool wholeTable = count.exec(QStringLiteral("SELECT COUNT(*) FROM POTRAWYS")).scalar().toLongLong() <= dishRows;
+    SqlQuery recipes = db.query();
+    if (wholeTable) {
+        recipes.exec(QStringLiteral(
+            "SELECT s.POTRAWA, s.PRODUKT, s.BAZA, s.ILOSC,\n"
+            "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = s.POTRAWA) THEN 1 ELSE 0 END\n"
+            "  FROM POTRAWYS s"));
+    } else {
+        recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
+                                       "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
+                                       "  FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT) d\n"
+                                       "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
+                            .arg(rangeCondition(range.range, QStringLiteral("1"))));
+        bindRange(recipes, range, {QStringLiteral("1")});
+        recipes.exec();
+    }
     while (recipes.next()) {
         const QString key = keyOf(recipes.value(0).toString());
         auto index = source.dishIndex.find(key);
         if (index == source.dishIndex.end()) {
+            if (!rangeDishes.contains(key))
+                continue;
             index = source.dishIndex.insert(key, int(source.dishes.size()));
             source.dishes.emplace_back();
         }
@@ -253,7 +283,6 @@ int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
         dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
                                  recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
     }
-    source.rowsRead = true;
     return 2;
 }
 
@@ -263,8 +292,11 @@ int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
 std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange &range, int &statementCount)
 {
     std::shared_ptr<PrintoutSource> source = range.source ? range.source : std::make_shared<PrintoutSource>();
-    if (!source->rowsRead)
+    if (!source->rowsRead) {
         statementCount += readRows(db, range, *source);
+        statementCount += readRecipes(db, range, *source);
+        source->rowsRead = true;
+    }
     if (source->namesRead && source->resolved.size() == source->rows.size() && !source->rows.empty())
         return source;
     if (!source->namesRead || !source->resolve()) {
