@@ -467,7 +467,7 @@ ProductRows productRows(Database &db, const PrintoutRange &range)
     });
     result.rows.reserve(qsizetype(rows.size()));
     for (const Row &row : rows)
-        result.rows << DemandRow{*row.product, row.grams};
+        result.rows.emplaceBack(DemandRow{*row.product, row.grams});
     return result;
 }
 
@@ -515,7 +515,7 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, do
     for (const Place &place : order) {
         const StoredRow &stored = data->rows[place.row];
         const ResolvedRow &found = data->resolved[place.row];
-        MenuEntry entry;
+        MenuEntry &entry = result.entries.emplaceBack();
         entry.product = stored.product;
         entry.mealCode = data->mealCodes[stored.meal];
         entry.day = stored.day;
@@ -539,7 +539,6 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, do
                 first = false;
             });
         }
-        result.entries << std::move(entry);
     }
     return result;
 }
