@@ -241,15 +241,19 @@ int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
     source.rows.clear();
     source.meals.clear();
     source.resolved.clear();
+    qsizetype mealIndex = -1;
     while (rows.next()) {
+        // Rows of one meal mostly follow each other.
         const QString meal = rows.value(4).toString();
-        qsizetype mealIndex = source.meals.indexOf(meal);
-        if (mealIndex < 0) {
-            mealIndex = source.meals.size();
-            source.meals << meal;
+        if (mealIndex < 0 || source.meals.at(mealIndex) != meal) {
+            mealIndex = source.meals.indexOf(meal);
+            if (mealIndex < 0) {
+                mealIndex = source.meals.size();
+                source.meals << meal;
+            }
         }
-        source.rows.push_back(StoredRow{rows.value(0).toString(), number(rows.value(2)), rows.value(3).toInt(),
-                                        int(mealIndex), baseCode(rows.value(1).toString())});
+        source.rows.emplace_back(StoredRow{rows.value(0).toString(), number(rows.value(2)), rows.value(3).toInt(),
+                                           int(mealIndex), baseCode(rows.value(1).toString())});
     }
     return 1;
 }
@@ -455,19 +459,32 @@ ProductRows productRows(Database &db, const PrintoutRange &range)
                 rows.push_back(Row{ingredient.order, stored.day, found.mealOrder, ingredient.grams * grams * 0.01,
                                    ingredient.product});
     }
-    // By name, day, meal and grams.
-    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.day != b.day)
-            return a.day < b.day;
-        if (a.mealOrder != b.mealOrder)
-            return a.mealOrder < b.mealOrder;
-        return a.grams < b.grams;
-    });
-    result.rows.reserve(qsizetype(rows.size()));
+    // By name, day, meal and grams. The names are numbered one after another, so each row
+    // goes straight to its name's place and only the few rows of one name are sorted.
+    qint64 lastOrder = 0;
     for (const Row &row : rows)
-        result.rows.emplaceBack(DemandRow{*row.product, row.grams});
+        lastOrder = std::max(lastOrder, row.order);
+    std::vector<size_t> nameStart(size_t(lastOrder) + 2, 0);
+    for (const Row &row : rows)
+        ++nameStart[size_t(row.order) + 1];
+    for (size_t order = 1; order < nameStart.size(); ++order)
+        nameStart[order] += nameStart[order - 1];
+    std::vector<const Row *> placed(rows.size());
+    std::vector<size_t> free(nameStart.begin(), nameStart.end() - 1);
+    for (const Row &row : rows)
+        placed[free[size_t(row.order)]++] = &row;
+    for (size_t order = 0; order + 1 < nameStart.size(); ++order)
+        std::sort(placed.begin() + qsizetype(nameStart[order]), placed.begin() + qsizetype(nameStart[order + 1]),
+                  [](const Row *a, const Row *b) {
+                      if (a->day != b->day)
+                          return a->day < b->day;
+                      if (a->mealOrder != b->mealOrder)
+                          return a->mealOrder < b->mealOrder;
+                      return a->grams < b->grams;
+                  });
+    result.rows.reserve(qsizetype(rows.size()));
+    for (const Row *row : placed)
+        result.rows.emplaceBack(DemandRow{*row->product, row->grams});
     return result;
 }
 
