@@ -149,6 +149,14 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
                   .arg(productTable(ProductCatalogue::Institute, WeightKind::Market),
                        productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn)
             : QStringLiteral("0");
+    // An own row holds a value when any of its components is neither empty nor 0.
+    QString ownValue = QStringLiteral("0");
+    if (request.findOwnWithoutValues) {
+        QStringList anyValue;
+        for (const QString &column : ComponentModel::columns())
+            anyValue << QStringLiteral("o.%1 <> 0").arg(column.toUpper());
+        ownValue = QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(anyValue.join(QStringLiteral(" OR ")));
+    }
     // The missing products are the grouped rows that no table holds, the dish rows apart;
     // when the allergens' dish rows are among them, they are read apart.
     const bool dishRows = request.findAllergens || request.keepNames;
@@ -160,7 +168,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     ++sums.statementCount;
     SqlQuery read = db.query();
     read.prepare(QStringLiteral("SELECT r.SEQ, COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.PRODUCT, r.ZRODLO, r.GRAMS, r.DISHROWS,\n"
-                                "       %1, %7, %2\n"
+                                "       %1, %7, %9, %2\n"
                                 "  FROM (SELECT x.PRODUCT, x.ZRODLO, SUM(x.QUANTITY) AS GRAMS, %8,\n"
                                 "               ROW_NUMBER() OVER (ORDER BY x.PRODUCT, x.ZRODLO) AS SEQ\n"
                                 "          FROM (%3) x\n"
@@ -173,12 +181,14 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
                                    : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL"),
                           request.keepNames ? QStringLiteral("COALESCE(i.%1, o.%1)").arg(upperColumn(C::kKcal))
                                             : QStringLiteral("0"),
-                          dishRows ? QStringLiteral("MIN(x.DISHROW) AS DISHROWS") : QStringLiteral("0 AS DISHROWS")));
+                          dishRows ? QStringLiteral("MIN(x.DISHROW) AS DISHROWS") : QStringLiteral("0 AS DISHROWS"),
+                          ownValue));
     bindRangeRows(read, numbers, request.range);
     read.exec();
     // The columns of the statement.
     enum {
-        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kWasteShare, kFirstComponent
+        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kOwnValue, kWasteShare,
+        kFirstComponent
     };
 
     std::vector<bool> corrected;
@@ -188,6 +198,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         qint64 sequence;
         bool allergen;
         bool dishRowsOnly;                  // only dish rows of the range stand in it
+        bool ownValue;                      // an own row that holds a value
         QString rangeName;                  // as the range names it
         QString rangeBase;
         std::optional<double> waste;        // as stored, of the row that holds it
@@ -201,7 +212,8 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     std::vector<Row> rows;
     while (read.next()) {
         Row row{read.value(kSequence).toLongLong(), read.value(kAllergen).toInt() == 1,
-                read.value(kDishRowsOnly).toInt() == 1, read.value(kRangeName).toString(), QString(),
+                read.value(kDishRowsOnly).toInt() == 1, read.value(kOwnValue).toInt() == 1,
+                read.value(kRangeName).toString(), QString(),
                 std::nullopt, std::nullopt, std::nullopt};
         if (request.keepNames) {
             row.rangeBase = read.value(kBase).toString();
@@ -260,11 +272,22 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     };
     QSet<QString> allergens;
     QSet<QString> missing;
-    for (Row &row : rows) {
+    QSet<QString> withoutValues;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        Row &row = rows[r];
         if (row.allergen)
             addName(sums.allergens, allergens, row.rangeName);
         if (request.findMissing && !missingApart && !row.sum && !row.dishRowsOnly)
             addName(sums.missingProducts, missing, row.rangeName);
+        // The rows of one own product stand together; the first of them decides for all.
+        if (request.findOwnWithoutValues && row.sum && row.sum->base == QLatin1Char('W')
+            && (r == 0 || rows[r - 1].sequence != row.sequence)) {
+            bool anyValue = false;
+            for (size_t same = r; same < rows.size() && rows[same].sequence == row.sequence; ++same)
+                anyValue = anyValue || rows[same].ownValue;
+            if (!anyValue)
+                addName(sums.ownWithoutValues, withoutValues, row.rangeName);
+        }
         if (!row.sum)
             continue;
         RangeProductSum &product = *row.sum;
@@ -292,28 +315,4 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
             sums.missingProducts << missing.value(0).toString();
     }
     return sums;
-}
-
-QStringList ownProductsWithoutValues(Database &db, const RangeProductsRequest &request)
-{
-    QStringList anyValue;
-    for (const QString &column : ComponentModel::columns())
-        anyValue << QStringLiteral("o.%1 <> 0").arg(column.toUpper());
-    // Named when the table holds the product and none of its rows of that name holds a value.
-    SqlQuery read = db.query();
-    read.prepare(QStringLiteral("SELECT DISTINCT TRIM(r.PRODUCT)\n"
-                                "  FROM (%2) r\n"
-                                " WHERE r.ZRODLO = 'W'\n"
-                                "   AND EXISTS (SELECT 1 FROM %1 o WHERE o.NAZ_PROD = r.PRODUCT)\n"
-                                "   AND NOT EXISTS (SELECT 1 FROM %1 o WHERE o.NAZ_PROD = r.PRODUCT\n"
-                                "                      AND (%3))\n"
-                                " ORDER BY 1")
-                     .arg(productTable(ProductCatalogue::Own, request.weights),
-                          rangeRowsSql(request.range, false), anyValue.join(QStringLiteral(" OR "))));
-    bindRangeRows(read, QStringList{request.analysisNumber}, request.range);
-    read.exec();
-    QStringList names;
-    while (read.next())
-        names << read.value(0).toString().trimmed();
-    return names;
 }

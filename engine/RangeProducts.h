@@ -37,6 +37,11 @@ struct RangeProductsRequest {
     // order, with the waste share and energy of the rows of the table of its base that
     // hold it: the printouts' rows are put together from them.
     bool keepNames = false;
+    // Also name the own products of the range whose every row in the own table of the
+    // request's weights holds no value (every component empty or 0), which the analysis
+    // thus counts as nothing at all: an own product entered with its market values only
+    // has such an edible row.
+    bool findOwnWithoutValues = false;
 };
 
 // "name, name, " as the allergen memos show the names.
@@ -78,6 +83,9 @@ struct RangeSums {
     // an allergen, or the own market table for a name of base "W": trimmed, each once, in
     // name order (findAllergens only).
     QStringList allergens;
+    // The own products of the range without any value: trimmed, each once, in name order
+    // (findOwnWithoutValues only).
+    QStringList ownWithoutValues;
     std::vector<RangeName> names; // in name order (keepNames only)
     int statementCount = 0;
 
@@ -91,12 +99,6 @@ struct RangeSums {
 // come from the same statement; asked both at once, the missing products take a second
 // one. Throws DbError.
 RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request);
-
-// The own products of the range whose row in the own table of the request's weights
-// holds no value (every component empty or 0), which the analysis thus counts as nothing
-// at all: an own product entered with its market values only has such an edible row.
-// Trimmed, each once, in name order. One statement. Throws DbError.
-QStringList ownProductsWithoutValues(Database &db, const RangeProductsRequest &request);
 
 // The range's rows of one or more analyses as a derived table (PRODUCT, ZRODLO,
 // QUANTITY): the product rows as stored, and each dish, its rows summed, as its

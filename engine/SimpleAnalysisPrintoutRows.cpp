@@ -4,6 +4,7 @@
 #include "engine/RangeProducts.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -50,9 +51,15 @@ void bindRange(SqlQuery &query, const PrintoutRange &range, const QStringList &b
     }
 }
 
-bool isSource(const QString &source, QLatin1String code)
+// The base of a stored row or recipe row as the database compares it: 'P' a dish, 'I'
+// the institute's products, 'W' the own ones; 0 for any other text.
+char baseCode(const QString &text)
 {
-    return comparedName(source) == code;
+    const QStringView code = comparedName(text);
+    if (code.size() != 1)
+        return 0;
+    const char16_t letter = code.front().unicode();
+    return letter == u'P' || letter == u'I' || letter == u'W' ? char(letter) : 0;
 }
 
 // Blanks off both ends, as the database's TRIM takes them.
@@ -76,8 +83,8 @@ QString keyOf(const QString &name)
 
 // A row of a product table that a name and base of the range find.
 struct HeldProduct {
-    QString base; // as the range gives it
-    QString name; // as the table names it
+    char base = 0; // 'I' or 'W'
+    QString name;  // as the table names it
     std::optional<double> waste;
     std::optional<double> kcal; // per 100 g, as stored
 };
@@ -85,7 +92,7 @@ struct HeldProduct {
 // A recipe row of a dish of the range.
 struct RecipeRow {
     QString product; // null when the row names none
-    QString base;
+    char base = 0;
     double grams = 0; // per 100 g of the dish
 };
 
@@ -97,10 +104,12 @@ struct NameInfo {
 
     // The rows of the table of a base that hold the name.
     template<typename Visit>
-    void forEachHeld(const QString &base, Visit visit) const
+    void forEachHeld(char base, Visit visit) const
     {
+        if (base == 0)
+            return;
         for (const HeldProduct &product : held)
-            if (comparedName(product.base) == comparedName(base))
+            if (product.base == base)
                 visit(product);
     }
 };
@@ -113,10 +122,10 @@ struct Dish {
 // A stored row of the range.
 struct StoredRow {
     QString product;
-    QString source;
     std::optional<double> quantity;
     int day = 0;
-    QString meal;
+    int meal = 0;    // its text's place among the source's meals
+    char source = 0; // baseCode of ZRODLO
 };
 
 // A stored row with what it finds: its name, its dish, its meal's place among the meals.
@@ -137,10 +146,12 @@ struct PrintoutSource {
     QHash<QString, NameInfo> names; // by name key
     bool namesRead = false;
     std::vector<StoredRow> rows;
+    QStringList meals; // the texts of the rows' meals as stored, each once
     std::vector<Dish> dishes;
     QHash<QString, int> dishIndex; // by name key
     bool rowsRead = false;
     std::vector<ResolvedRow> resolved; // one per stored row, once names and rows are read
+    QStringList mealCodes;             // per meal, as the menu printouts show it
 
     const NameInfo *find(const QString &name) const
     {
@@ -162,7 +173,7 @@ struct PrintoutSource {
             NameInfo &name = names[keyOf(rangeName.name)];
             name.order = rangeName.order;
             if (rangeName.held)
-                name.held << HeldProduct{rangeName.base, rangeName.heldName, rangeName.waste, rangeName.kcal};
+                name.held << HeldProduct{baseCode(rangeName.base), rangeName.heldName, rangeName.waste, rangeName.kcal};
         }
         namesRead = true;
     }
@@ -181,11 +192,14 @@ struct PrintoutSource {
                     if (!find(ingredient.product))
                         complete = false;
         // The meals in the order their texts sort.
-        QList<QString> meals;
-        for (const StoredRow &row : rows)
-            if (!meals.contains(row.meal))
-                meals << row.meal;
-        std::sort(meals.begin(), meals.end());
+        QStringList sorted = meals;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<int> mealOrder(size_t(meals.size()));
+        mealCodes.clear();
+        for (qsizetype m = 0; m < meals.size(); ++m) {
+            mealOrder[size_t(m)] = int(sorted.indexOf(meals[m]));
+            mealCodes << meals[m].trimmed();
+        }
         for (size_t r = 0; r < rows.size(); ++r) {
             const StoredRow &row = rows[r];
             ResolvedRow &found = resolved[r];
@@ -194,14 +208,14 @@ struct PrintoutSource {
                 found.name = &none;
                 complete = false;
             }
-            if (isSource(row.source, QLatin1String("P"))) {
+            if (row.source == 'P') {
                 const auto dish = dishIndex.constFind(keyOf(row.product));
                 if (dish != dishIndex.cend()) {
                     found.dishIndex = *dish;
                     found.dish = &dishes[size_t(*dish)];
                 }
             }
-            found.mealOrder = int(meals.indexOf(row.meal));
+            found.mealOrder = mealOrder[size_t(row.meal)];
         }
         return complete;
     }
@@ -216,8 +230,7 @@ std::shared_ptr<PrintoutSource> printoutSource(const RangeSums &sums)
 
 namespace {
 
-// The stored rows of the range, and the recipe of each dish of it with its rows in
-// stored order: two statements.
+// The stored rows of the range: one statement.
 int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
 {
     SqlQuery rows = db.query();
@@ -226,34 +239,75 @@ int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
     bindRange(rows, range, {QStringLiteral("1")});
     rows.exec();
     source.rows.clear();
+    source.meals.clear();
     source.resolved.clear();
-    while (rows.next())
-        source.rows.push_back(StoredRow{rows.value(0).toString(), rows.value(1).toString(), number(rows.value(2)),
-                                        rows.value(3).toInt(), rows.value(4).toString()});
+    qsizetype mealIndex = -1;
+    while (rows.next()) {
+        // Rows of one meal mostly follow each other.
+        const QString meal = rows.value(4).toString();
+        if (mealIndex < 0 || source.meals.at(mealIndex) != meal) {
+            mealIndex = source.meals.indexOf(meal);
+            if (mealIndex < 0) {
+                mealIndex = source.meals.size();
+                source.meals << meal;
+            }
+        }
+        source.rows.emplace_back(StoredRow{rows.value(0).toString(), number(rows.value(2)), rows.value(3).toInt(),
+                                           int(mealIndex), baseCode(rows.value(1).toString())});
+    }
+    return 1;
+}
 
-    SqlQuery recipes = db.query();
-    recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
-                                   "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
-                                   "  FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT) d\n"
-                                   "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
-                        .arg(rangeCondition(range.range, QStringLiteral("1"))));
-    bindRange(recipes, range, {QStringLiteral("1")});
-    recipes.exec();
+// The recipe of each dish of the range's stored rows, its rows in stored order. A range
+// that serves dishes at least as often as the recipe table has rows reads that table whole
+// and keeps the rows of its dishes; a shorter one has the database find its dishes among
+// its rows, a grouping by name that costs more than the whole table once the menu is long.
+// None without a dish row, else two statements.
+int readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &source)
+{
     source.dishes.clear();
     source.dishIndex.clear();
+    QSet<QString> rangeDishes; // by name key
+    qint64 dishRows = 0;
+    for (const StoredRow &row : source.rows)
+        if (row.source == 'P') {
+            ++dishRows;
+            rangeDishes.insert(keyOf(row.product));
+        }
+    if (rangeDishes.isEmpty())
+        return 0;
+
+    SqlQuery count = db.query();
+    const bool wholeTable = count.exec(QStringLiteral("SELECT COUNT(*) FROM POTRAWYS")).scalar().toLongLong() <= dishRows;
+    SqlQuery recipes = db.query();
+    if (wholeTable) {
+        recipes.exec(QStringLiteral(
+            "SELECT s.POTRAWA, s.PRODUKT, s.BAZA, s.ILOSC,\n"
+            "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = s.POTRAWA) THEN 1 ELSE 0 END\n"
+            "  FROM POTRAWYS s"));
+    } else {
+        recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
+                                       "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
+                                       "  FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT) d\n"
+                                       "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
+                            .arg(rangeCondition(range.range, QStringLiteral("1"))));
+        bindRange(recipes, range, {QStringLiteral("1")});
+        recipes.exec();
+    }
     while (recipes.next()) {
         const QString key = keyOf(recipes.value(0).toString());
         auto index = source.dishIndex.find(key);
         if (index == source.dishIndex.end()) {
+            if (!rangeDishes.contains(key))
+                continue;
             index = source.dishIndex.insert(key, int(source.dishes.size()));
             source.dishes.emplace_back();
         }
         Dish &dish = source.dishes[size_t(*index)];
         dish.listed = recipes.value(4).toInt() == 1;
-        dish.recipe << RecipeRow{recipes.value(1).toString(), recipes.value(2).toString(),
+        dish.recipe << RecipeRow{recipes.value(1).toString(), baseCode(recipes.value(2).toString()),
                                  recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
     }
-    source.rowsRead = true;
     return 2;
 }
 
@@ -263,8 +317,11 @@ int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
 std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange &range, int &statementCount)
 {
     std::shared_ptr<PrintoutSource> source = range.source ? range.source : std::make_shared<PrintoutSource>();
-    if (!source->rowsRead)
+    if (!source->rowsRead) {
         statementCount += readRows(db, range, *source);
+        statementCount += readRecipes(db, range, *source);
+        source->rowsRead = true;
+    }
     if (source->namesRead && source->resolved.size() == source->rows.size() && !source->rows.empty())
         return source;
     if (!source->namesRead || !source->resolve()) {
@@ -374,13 +431,23 @@ ProductRows productRows(Database &db, const PrintoutRange &range)
             });
         }
     }
+    // Each stored row gives a row per product row that holds its name, or per held
+    // ingredient of its dish.
+    size_t rowCount = 0;
+    for (size_t r = 0; r < data->rows.size(); ++r) {
+        const ResolvedRow &found = data->resolved[r];
+        if (data->rows[r].source != 'P')
+            found.name->forEachHeld(data->rows[r].source, [&rowCount](const HeldProduct &) { ++rowCount; });
+        else if (found.dishIndex >= 0)
+            rowCount += ingredients[size_t(found.dishIndex)].size();
+    }
     std::vector<Row> rows;
-    rows.reserve(data->rows.size());
+    rows.reserve(rowCount);
     for (size_t r = 0; r < data->rows.size(); ++r) {
         const StoredRow &stored = data->rows[r];
         const ResolvedRow &found = data->resolved[r];
         const double grams = stored.quantity.value_or(0.0);
-        if (!isSource(stored.source, QLatin1String("P"))) {
+        if (stored.source != 'P') {
             found.name->forEachHeld(stored.source, [&](const HeldProduct &product) {
                 rows.push_back(Row{found.name->order, stored.day, found.mealOrder, grams, &product.name});
             });
@@ -392,19 +459,32 @@ ProductRows productRows(Database &db, const PrintoutRange &range)
                 rows.push_back(Row{ingredient.order, stored.day, found.mealOrder, ingredient.grams * grams * 0.01,
                                    ingredient.product});
     }
-    // By name, day, meal and grams.
-    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.day != b.day)
-            return a.day < b.day;
-        if (a.mealOrder != b.mealOrder)
-            return a.mealOrder < b.mealOrder;
-        return a.grams < b.grams;
-    });
-    result.rows.reserve(qsizetype(rows.size()));
+    // By name, day, meal and grams. The names are numbered one after another, so each row
+    // goes straight to its name's place and only the few rows of one name are sorted.
+    qint64 lastOrder = 0;
     for (const Row &row : rows)
-        result.rows << DemandRow{*row.product, row.grams};
+        lastOrder = std::max(lastOrder, row.order);
+    std::vector<size_t> nameStart(size_t(lastOrder) + 2, 0);
+    for (const Row &row : rows)
+        ++nameStart[size_t(row.order) + 1];
+    for (size_t order = 1; order < nameStart.size(); ++order)
+        nameStart[order] += nameStart[order - 1];
+    std::vector<const Row *> placed(rows.size());
+    std::vector<size_t> free(nameStart.begin(), nameStart.end() - 1);
+    for (const Row &row : rows)
+        placed[free[size_t(row.order)]++] = &row;
+    for (size_t order = 0; order + 1 < nameStart.size(); ++order)
+        std::sort(placed.begin() + qsizetype(nameStart[order]), placed.begin() + qsizetype(nameStart[order + 1]),
+                  [](const Row *a, const Row *b) {
+                      if (a->day != b->day)
+                          return a->day < b->day;
+                      if (a->mealOrder != b->mealOrder)
+                          return a->mealOrder < b->mealOrder;
+                      return a->grams < b->grams;
+                  });
+    result.rows.reserve(qsizetype(rows.size()));
+    for (const Row *row : placed)
+        result.rows.emplaceBack(DemandRow{*row->product, row->grams});
     return result;
 }
 
@@ -434,23 +514,29 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, do
     }
 
     // By day and name, rows of one day and name as stored.
-    std::vector<size_t> order(data->rows.size());
-    for (size_t r = 0; r < order.size(); ++r)
-        order[r] = r;
-    std::stable_sort(order.begin(), order.end(), [&data](size_t a, size_t b) {
-        const int dayA = data->rows[a].day;
-        const int dayB = data->rows[b].day;
-        return dayA != dayB ? dayA < dayB : data->resolved[a].name->order < data->resolved[b].name->order;
+    struct Place {
+        int day;
+        qint64 nameOrder;
+        size_t row;
+    };
+    std::vector<Place> order;
+    order.reserve(data->rows.size());
+    for (size_t r = 0; r < data->rows.size(); ++r)
+        order.push_back(Place{data->rows[r].day, data->resolved[r].name->order, r});
+    std::sort(order.begin(), order.end(), [](const Place &a, const Place &b) {
+        if (a.day != b.day)
+            return a.day < b.day;
+        return a.nameOrder != b.nameOrder ? a.nameOrder < b.nameOrder : a.row < b.row;
     });
     result.entries.reserve(qsizetype(order.size()));
-    for (const size_t r : order) {
-        const StoredRow &stored = data->rows[r];
-        const ResolvedRow &found = data->resolved[r];
-        MenuEntry entry;
+    for (const Place &place : order) {
+        const StoredRow &stored = data->rows[place.row];
+        const ResolvedRow &found = data->resolved[place.row];
+        MenuEntry &entry = result.entries.emplaceBack();
         entry.product = stored.product;
-        entry.mealCode = stored.meal.trimmed();
+        entry.mealCode = data->mealCodes[stored.meal];
         entry.day = stored.day;
-        entry.dish = isSource(stored.source, QLatin1String("P"));
+        entry.dish = stored.source == 'P';
         if (stored.quantity)
             entry.quantity = *stored.quantity / people;
         if (entry.dish) {
@@ -460,7 +546,7 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, do
                 entry.kcal = *stored.quantity * 0.0001 * (figures ? figures->kcal : 0.0) / people * kept;
             if (figures)
                 entry.ingredients = figures->ingredients;
-        } else if (isSource(stored.source, QLatin1String("I")) || isSource(stored.source, QLatin1String("W"))) {
+        } else {
             // The first row of the table that holds the product.
             bool first = true;
             found.name->forEachHeld(stored.source, [&](const HeldProduct &product) {
@@ -470,7 +556,6 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, do
                 first = false;
             });
         }
-        result.entries << std::move(entry);
     }
     return result;
 }

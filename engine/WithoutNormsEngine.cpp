@@ -184,15 +184,13 @@ WithoutNormsResult WithoutNormsEngine::compute(Database &db, const WithoutNormsR
     products.components << SimpleAnalysisComponents::kKcal;
     products.findMissing = true;
     products.keepNames = true;
+    // An own product entered with its market values only counts as nothing in edible weights.
+    products.findOwnWithoutValues = request.weights == WeightKind::Edible;
     const RangeSums sums = sumRangeProducts(db, products);
     result.printoutSource = SimpleAnalysisPrintoutRows::printoutSource(sums);
     result.statementCount += sums.statementCount;
     result.missingProducts = sums.missingProducts;
-    // An own product entered with its market values only counts as nothing in edible weights.
-    if (request.weights == WeightKind::Edible) {
-        ++result.statementCount;
-        result.ownWithoutValues = ownProductsWithoutValues(db, products);
-    }
+    result.ownWithoutValues = sums.ownWithoutValues;
     if (sums.empty()) {
         result.stop = WithoutNormsStop::NoProducts;
         return result;

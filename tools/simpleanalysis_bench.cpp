@@ -8,7 +8,8 @@
 // without norms), and the median
 // time and the number of SQL statements of one run are printed beside the median of a
 // plain read of the range's products summed per product with their compositions, the
-// least any engine must do. Then the collective demand of ten stored analyses beside the
+// least any engine must do; the plain read and the engines take turns run after run.
+// Then the collective demand of ten stored analyses beside the
 // plain read of their ten whole menus, and the share window's whole-menu show (analysis
 // and tabs).
 // At scale 1 also: opening and saving the analysis through its storage, and the
@@ -258,6 +259,30 @@ Timing timeRuns(Database &db, int runs, const std::function<int()> &step)
     return {median(times), statements};
 }
 
+// Medians of several steps that take turns, run after run, so that a machine whose load
+// changes while the benchmark runs weighs on all of them alike: the ratios of their
+// medians stay those of the steps. Each step first runs once to warm the caches.
+std::vector<Timing> timeInTurns(Database &db, int runs, const std::vector<std::function<int()>> &steps)
+{
+    std::vector<std::vector<double>> times(steps.size());
+    std::vector<int> statements(steps.size(), 0);
+    for (int i = 0; i <= runs; ++i)
+        for (size_t s = 0; s < steps.size(); ++s) {
+            db.ensureTransaction();
+            QElapsedTimer timer;
+            timer.start();
+            statements[s] = steps[s]();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            db.Rollback();
+            if (i > 0)
+                times[s].push_back(ms);
+        }
+    std::vector<Timing> timings;
+    for (size_t s = 0; s < steps.size(); ++s)
+        timings.push_back({median(times[s]), statements[s]});
+    return timings;
+}
+
 // The least any engine does: the range's products summed per product, with every
 // component of their compositions, read.
 int plainRead(Database &db, const QString &number, const AnalysisRange &range)
@@ -406,9 +431,14 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
                                                 {QStringLiteral("obiad dnia 2 (23)"), 23}};
     for (const auto &[caption, code] : ranges) {
         const AnalysisRange range = *AnalysisRange::fromRangeCode(code);
-        const Timing floor = timeRuns(db, runs, [&] { return plainRead(db, number, range); });
-        for (const Engine &engine : engines) {
-            const Timing timing = timeRuns(db, runs, [&] { return engine.run(code); });
+        std::vector<std::function<int()>> steps{[&] { return plainRead(db, number, range); }};
+        for (const Engine &engine : engines)
+            steps.push_back([&engine, code = code] { return engine.run(code); });
+        const std::vector<Timing> timings = timeInTurns(db, runs, steps);
+        const Timing &floor = timings.front();
+        for (qsizetype e = 0; e < engines.size(); ++e) {
+            const Engine &engine = engines[e];
+            const Timing &timing = timings[size_t(e) + 1];
             out << QStringLiteral("  %1 %2 %3 ms %4 %5 ms %6x\n")
                        .arg(caption, -22)
                        .arg(engine.caption, -26)
@@ -423,18 +453,23 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
         // "Zapotrzebowanie zbiorcze" of ten stored analyses, beside the plain read of their
         // ten whole menus.
         const AnalysisRange range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
-        const Timing floor = timeRuns(db, runs, [&] {
-            int statements = 0;
-            for (const QString &analysis : collective)
-                statements += plainRead(db, analysis, range);
-            return statements;
-        });
-        const Timing timing = timeRuns(db, runs, [&] {
-            const CollectiveDemand::Result demand = CollectiveDemand::compute(db, collective);
-            if (demand.rows.isEmpty())
-                throw DbError(QStringLiteral("Zapotrzebowanie zbiorcze bez produktów."));
-            return demand.statementCount;
-        });
+        const std::vector<Timing> timings = timeInTurns(db, runs,
+                                                        {[&] {
+                                                             int statements = 0;
+                                                             for (const QString &analysis : collective)
+                                                                 statements += plainRead(db, analysis, range);
+                                                             return statements;
+                                                         },
+                                                         [&] {
+                                                             const CollectiveDemand::Result demand =
+                                                                 CollectiveDemand::compute(db, collective);
+                                                             if (demand.rows.isEmpty())
+                                                                 throw DbError(QStringLiteral(
+                                                                     "Zapotrzebowanie zbiorcze bez produktów."));
+                                                             return demand.statementCount;
+                                                         }});
+        const Timing &floor = timings[0];
+        const Timing &timing = timings[1];
         out << QStringLiteral("  %1 %2 %3 ms %4 %5 ms %6x\n")
                    .arg(QStringLiteral("%1 analiz (110)").arg(collective.size()), -22)
                    .arg(QStringLiteral("zapotrzebowanie zbiorcze"), -26)

@@ -524,7 +524,7 @@ private slots:
         const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
         const SimpleAnalysisPrintoutRows::MenuRows menu =
             SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, result.people, result.kcalLossFraction);
-        QCOMPARE(menu.statementCount, 2);
+        QCOMPARE(menu.statementCount, 3);
         const SimpleAnalysisPrintoutRows::ProductRows products = SimpleAnalysisPrintoutRows::productRows(t.db(), range);
         QCOMPARE(products.statementCount, 0);
 
@@ -532,7 +532,7 @@ private slots:
                                                               range.energyAfterWaste);
         const SimpleAnalysisPrintoutRows::MenuRows read =
             SimpleAnalysisPrintoutRows::menuEntries(t.db(), fresh, result.people, result.kcalLossFraction);
-        QCOMPARE(read.statementCount, 3);
+        QCOMPARE(read.statementCount, 4);
         QCOMPARE(read.entries.size(), menu.entries.size());
         for (qsizetype i = 0; i < menu.entries.size(); ++i) {
             const SimpleAnalysisPrintoutRows::MenuEntry &a = menu.entries[i];
@@ -552,6 +552,43 @@ private slots:
             QCOMPARE(products.rows[i].product, freshProducts[i].product);
             QCOMPARE(products.rows[i].quantity, freshProducts[i].quantity);
         }
+    }
+
+    // A range that serves dishes at least as often as the recipe table has rows takes the
+    // recipes from the whole table, a shorter one from its own dishes: the printouts'
+    // rows are the same either way, a dish name with a trailing blank and a dish that the
+    // dish table does not list included.
+    void printoutRowsWhicheverWayTheRecipesAreRead()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        insertMenuRow(kFixtureNumber, QStringLiteral("Kaszka "), 100, 2, QStringLiteral("P"), QStringLiteral("K"));
+        t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA) VALUES ('Zupa', 'Mleko', 50, 'I')"));
+        insertMenuRow(kFixtureNumber, QStringLiteral("Zupa"), 200, 1, QStringLiteral("P"), QStringLiteral("O"));
+        const auto printed = [&t] {
+            const SimpleAnalysisPrintoutRows::PrintoutRange range(
+                kFixtureNumber, *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu), WeightKind::Market, true);
+            QStringList lines;
+            for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
+                 SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, 1.0, 0.0).entries)
+                lines << QStringLiteral("%1 %2 %3 %4 %5")
+                             .arg(entry.day)
+                             .arg(entry.product, entry.mealCode)
+                             .arg(entry.kcal.value_or(-1.0))
+                             .arg(entry.ingredients);
+            for (const SimpleAnalysisPrintoutRows::DemandRow &row : SimpleAnalysisPrintoutRows::productRows(t.db(), range).rows)
+                lines << QStringLiteral("%1 %2").arg(row.product).arg(row.quantity);
+            return lines;
+        };
+        // Three dish rows and three recipe rows: the whole table.
+        const QStringList whole = printed();
+        QVERIFY(whole.contains(QStringLiteral("1 Zupa O 0 Mleko, ")));
+        QVERIFY(whole.contains(QStringLiteral("2 Kaszka  K 174 Mleko, Masło, ")));
+        // Another dish's recipe makes the table longer than the range's dish rows.
+        insertDish(QStringLiteral("Kompot"), {{QStringLiteral("Mleko"), 10, QStringLiteral("I")},
+                                              {QStringLiteral("Jabłko"), 90, QStringLiteral("I")}});
+        QCOMPARE(printed(), whole);
     }
 
     // Rows saved after the run whose names, product rows or recipes it did not read are

@@ -199,7 +199,7 @@ private slots:
     // and the warning names it beside the products the tables lack.
     void ownProductsWithoutEdibleValuesNamed_data()
     {
-        QTest::addColumn<QString>("edibleBread"); // "zeros", "empty" or "fibre only"
+        QTest::addColumn<QString>("edibleBread"); // "zeros", "empty", "fibre only" or "zeros, then fibre"
         QTest::addColumn<int>("rangeCode");
         QTest::addColumn<bool>("edible");
         QTest::addColumn<QStringList>("missing");
@@ -216,6 +216,9 @@ private slots:
             << "350,00";
         QTest::newRow("one value is a value") << "fibre only" << 13 << true << QStringList{} << QStringList{}
                                               << "100,00";
+        // A second row of the same name holding a value: the product has a value.
+        QTest::newRow("one of two rows holds a value") << "zeros, then fibre" << 13 << true << QStringList{}
+                                                       << QStringList{} << "100,00";
         QTest::newRow("range without the product") << "zeros" << 11 << true << QStringList{} << QStringList{}
                                                    << "100,00";
         // Market weights read the market row: 120 + 125 kcal.
@@ -235,12 +238,14 @@ private slots:
         // The edible row of the own bread as a product saved with its market values only.
         t.exec(QStringLiteral("DELETE FROM JADW"));
         QMap<int, double> values;
-        if (edibleBread == QLatin1String("zeros"))
+        if (edibleBread.startsWith(QLatin1String("zeros")))
             for (int n = 1; n <= ComponentModel::kCount; ++n)
                 values.insert(n, 0);
         else if (edibleBread == QLatin1String("fibre only"))
             values.insert(83, 4);
         insertProduct(QStringLiteral("JADW"), QStringLiteral("Chleb"), values);
+        if (edibleBread == QLatin1String("zeros, then fibre"))
+            insertProduct(QStringLiteral("JADW"), QStringLiteral("Chleb"), {{83, 4}});
         MessageRecorder messages;
         WithoutNormsResultsWindow window;
         const WeightKind weights = edible ? WeightKind::Edible : WeightKind::Market;
