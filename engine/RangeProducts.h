@@ -95,9 +95,10 @@ struct RangeSums {
 // The range's product rows and dish ingredients (each dish row's ingredients in grams of
 // that row) summed per product and base, read straight from the stored rows with one
 // statement and no scratch table: the range's rows grouped by product and base in SQL,
-// each product's composition read once. The allergens and the products the tables lack
-// come from the same statement; asked both at once, the missing products take a second
-// one. Throws DbError.
+// each product's composition read once. The allergens, the products the tables lack and
+// the own products without any value come from the same statement; asked for the
+// allergens and the missing products at once, the missing products take a second one.
+// Throws DbError.
 RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request);
 
 // The range's rows of one or more analyses as a derived table (PRODUCT, ZRODLO,
