@@ -295,6 +295,9 @@ int readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &source
         recipes.exec();
     }
     while (recipes.next()) {
+        // A recipe row that names no dish belongs to none, as no name equals NULL.
+        if (recipes.value(0).isNull())
+            continue;
         const QString key = keyOf(recipes.value(0).toString());
         auto index = source.dishIndex.find(key);
         if (index == source.dishIndex.end()) {
