@@ -47,19 +47,15 @@ QStringList analysisNumbers(const RangeProductsRequest &request)
     return numbers;
 }
 
-// Names as the database compares them: trailing blanks do not count.
-bool sameName(const QString &a, const QString &b)
-{
-    QStringView left(a);
-    QStringView right(b);
-    while (left.endsWith(QLatin1Char(' ')))
-        left.chop(1);
-    while (right.endsWith(QLatin1Char(' ')))
-        right.chop(1);
-    return left == right;
-}
-
 } // namespace
+
+QStringView comparedName(const QString &name)
+{
+    QStringView view(name);
+    while (view.endsWith(QLatin1Char(' ')))
+        view.chop(1);
+    return view;
+}
 
 QString allergenListText(const QStringList &names)
 {
@@ -252,7 +248,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         sums.names.reserve(rows.size());
         qint64 order = 0;
         for (const Row &row : rows) {
-            if (sums.names.empty() || !sameName(sums.names.back().name, row.rangeName))
+            if (sums.names.empty() || comparedName(sums.names.back().name) != comparedName(row.rangeName))
                 ++order;
             RangeName name{row.rangeName, row.rangeBase, order, row.sum.has_value(), QString(), row.waste, row.kcal};
             if (row.sum)

@@ -44,6 +44,9 @@ struct RangeProductsRequest {
     bool findOwnWithoutValues = false;
 };
 
+// A name as the database compares it: trailing blanks do not count.
+QStringView comparedName(const QString &name);
+
 // "name, name, " as the allergen memos show the names.
 QString allergenListText(const QStringList &names);
 

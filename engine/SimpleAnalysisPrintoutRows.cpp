@@ -19,15 +19,6 @@ std::optional<double> number(const QVariant &value)
     return value.toDouble();
 }
 
-// The name as the database compares it: trailing blanks do not count.
-QStringView comparedName(const QString &name)
-{
-    QStringView view(name);
-    while (view.endsWith(QLatin1Char(' ')))
-        view.chop(1);
-    return view;
-}
-
 // The range's condition on the stored rows a, with placeholders of its own branch: the
 // driver gives every placeholder one position.
 QString rangeCondition(const AnalysisRange &range, const QString &branch)
