@@ -1,11 +1,10 @@
 #include "db/RowVersions.h"
 
 #include "db/Database.h"
-#include "db/FirebirdStatus.h"
+#include "db/NowaitTransaction.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QSqlDriver>
 #include <QVariant>
 
 #include <ibase.h>
@@ -13,38 +12,23 @@
 
 namespace {
 
-// One statement with a single text parameter whose rows give one BIGINT column, run in a
-// transaction of the probe's own. Qt's driver starts its transactions waiting for any lock
-// as long as it takes; this one waits for none.
+// Statements with a single text parameter whose rows give one BIGINT column, run in a
+// transaction of the probe's own that waits for no lock. Read committed, so the newest
+// committed rows count whenever the shared transaction began. Nothing is changed but the
+// locks, and the transaction's end lets go of them.
 class ProbeTransaction {
 public:
     explicit ProbeTransaction(isc_db_handle attachment)
-        : m_attachment(attachment)
+        : m_transaction(attachment, NowaitTransaction::Isolation::ReadCommitted)
     {
-        // Read committed, so the newest committed rows count whenever the shared
-        // transaction began; no wait, so a row another transaction holds is a refusal.
-        static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                                   isc_tpb_nowait};
-        ISC_STATUS_ARRAY status;
-        if (isc_start_transaction(status, &m_transaction, 1, &m_attachment, short(sizeof tpb), tpb))
-            m_error = firebirdStatusText(status);
     }
-    ~ProbeTransaction()
-    {
-        ISC_STATUS_ARRAY status;
-        // Nothing was changed but the locks; rolling back lets go of them.
-        if (m_transaction)
-            isc_rollback_transaction(status, &m_transaction);
-    }
-    ProbeTransaction(const ProbeTransaction &) = delete;
-    ProbeTransaction &operator=(const ProbeTransaction &) = delete;
 
-    QString error() const { return m_error; }
+    QString error() const { return m_transaction.error(); }
 
     // The values of the rows; false, with error() saying why, when the statement failed.
     bool run(const QByteArray &sql, const QString &key, QList<qint64> *values)
     {
-        if (!m_error.isEmpty())
+        if (!m_transaction.started())
             return false;
         ISC_STATUS_ARRAY status;
         isc_stmt_handle statement = 0;
@@ -58,20 +42,21 @@ public:
         ISC_INT64 value = 0;
         short valueNull = 0;
         auto fail = [&] {
-            m_error = firebirdStatusText(status);
+            m_transaction.fail(status);
             if (statement) {
                 ISC_STATUS_ARRAY ignored;
                 isc_dsql_free_statement(ignored, &statement, DSQL_drop);
             }
             return false;
         };
-        if (isc_dsql_allocate_statement(status, &m_attachment, &statement)
-            || isc_dsql_prepare(status, &m_transaction, &statement, 0, sql.constData(), SQL_DIALECT_V6, output)
+        if (isc_dsql_allocate_statement(status, m_transaction.attachment(), &statement)
+            || isc_dsql_prepare(status, m_transaction.handle(), &statement, 0, sql.constData(), SQL_DIALECT_V6, output)
             || isc_dsql_describe_bind(status, &statement, SQL_DIALECT_V6, input))
             return fail();
         if (input->sqld != 1 || output->sqld != 1) {
-            m_error = QStringLiteral("Błąd programu: nieoczekiwana postać polecenia.");
-            return fail();
+            m_transaction.fail(QStringLiteral("Błąd programu: nieoczekiwana postać polecenia."));
+            isc_dsql_free_statement(status, &statement, DSQL_drop);
+            return false;
         }
         // The key goes as text in the character set the server asks it in (the
         // connection's, UTF8).
@@ -85,7 +70,7 @@ public:
         column.sqlscale = 0;
         column.sqldata = reinterpret_cast<char *>(&value);
         column.sqlind = &valueNull;
-        if (isc_dsql_execute(status, &m_transaction, &statement, SQL_DIALECT_V6, input))
+        if (isc_dsql_execute(status, m_transaction.handle(), &statement, SQL_DIALECT_V6, input))
             return fail();
         ISC_STATUS fetched;
         while ((fetched = isc_dsql_fetch(status, &statement, SQL_DIALECT_V6, output)) == 0)
@@ -98,9 +83,7 @@ public:
     }
 
 private:
-    isc_db_handle m_attachment;
-    isc_tr_handle m_transaction = 0;
-    QString m_error;
+    NowaitTransaction m_transaction;
 };
 
 qint64 newest(const QList<qint64> &versions)
@@ -129,8 +112,8 @@ void seeNewest(Database &db)
 
 Probe probe(Database &db, const HeaderRows &rows, const QString &key)
 {
-    const QVariant handle = db.connection().driver()->handle();
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<isc_db_handle>())
+    const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(db.connection());
+    if (!attachment)
         throw DbError(QStringLiteral("Błąd programu: brak połączenia z bazą danych Firebird."));
     const QByteArray where = QByteArray(" FROM ") + rows.table + " WHERE " + rows.keyColumn + " = ?";
     // The version is read before the lock: locking a row writes a version of its own.
@@ -138,7 +121,7 @@ Probe probe(Database &db, const HeaderRows &rows, const QString &key)
     const QByteArray lock = read + " WITH LOCK";
 
     Probe result;
-    ProbeTransaction transaction(handle.value<isc_db_handle>());
+    ProbeTransaction transaction(*attachment);
     QList<qint64> versions;
     if (transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr)) {
         result.version = newest(versions);

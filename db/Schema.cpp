@@ -1,16 +1,13 @@
 #include "db/Schema.h"
 
 #include "db/Database.h"
-#include "db/FirebirdStatus.h"
+#include "db/NowaitTransaction.h"
 #include "db/ComponentModel.h"
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-
-#include <ibase.h>
 
 namespace Schema {
 
@@ -377,27 +374,19 @@ namespace {
 // Empty when committed, else the server's text (and nothing was changed).
 QString runWithoutWaiting(isc_db_handle attachment, const QStringList &statements)
 {
-    ISC_STATUS_ARRAY status{};
-    isc_tr_handle transaction = 0;
-    static const char parameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
-    if (isc_start_transaction(status, &transaction, 1, &attachment, short(sizeof parameters), parameters))
-        return firebirdStatusText(status);
+    NowaitTransaction transaction(attachment, NowaitTransaction::Isolation::Snapshot);
+    if (!transaction.started())
+        return transaction.error();
     for (const QString &statement : statements) {
         const QByteArray sql = statement.toUtf8();
-        if (isc_dsql_execute_immediate(status, &attachment, &transaction, 0, sql.constData(), 3, nullptr)) {
-            const QString failure = firebirdStatusText(status);
-            ISC_STATUS_ARRAY ignored{};
-            isc_rollback_transaction(ignored, &transaction);
-            return failure;
+        ISC_STATUS_ARRAY status{};
+        if (isc_dsql_execute_immediate(status, transaction.attachment(), transaction.handle(), 0, sql.constData(), 3,
+                                       nullptr)) {
+            transaction.fail(status);
+            return transaction.error();
         }
     }
-    if (isc_commit_transaction(status, &transaction)) {
-        const QString failure = firebirdStatusText(status);
-        ISC_STATUS_ARRAY ignored{};
-        isc_rollback_transaction(ignored, &transaction);
-        return failure;
-    }
-    return QString();
+    return transaction.commit() ? QString() : transaction.error();
 }
 
 } // namespace
@@ -425,10 +414,9 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
     }
     if (ordinary.isEmpty())
         return {};
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (!handle.isValid() || !handle.canConvert<isc_db_handle>())
+    const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
+    if (!attachment)
         return {QStringLiteral("Brak połączenia z bazą danych.")};
-    const auto attachment = handle.value<isc_db_handle>();
 
     // Their rows are one connection's work, nothing worth keeping: each table is made anew,
     // on its own, so one that cannot be changed now stays as it was and is tried again at
@@ -438,7 +426,7 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
         if (!ordinary.contains(table.name))
             continue;
         const QString failure = runWithoutWaiting(
-            attachment, QStringList{createTable(table, QStringLiteral("RECREATE"))}
+            *attachment, QStringList{createTable(table, QStringLiteral("RECREATE"))}
                             + workTableTriggers(table.name, QStringLiteral("CREATE OR ALTER")));
         if (!failure.isEmpty())
             failures << failure;

@@ -1,0 +1,46 @@
+#pragma once
+// A short transaction of its own on a connection's Firebird attachment, beside the shared
+// transaction that Qt's driver keeps there (which it leaves as it is). Qt's driver starts
+// its transactions waiting for any lock as long as it takes; this one waits for none, so a
+// row or table that another transaction holds is refused at once. What it has not
+// committed is rolled back when it ends.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <ibase.h>
+#include <optional>
+
+class NowaitTransaction {
+public:
+    enum class Isolation {
+        Snapshot,      // the database as it stood when the transaction began
+        ReadCommitted, // the newest committed rows at each statement
+    };
+
+    // The attachment under a connection of Qt's Firebird driver; none for any other.
+    static std::optional<isc_db_handle> attachmentOf(const QSqlDatabase &connection);
+
+    // Starts it for writing; when the server refuses, started() is false and error() says why.
+    NowaitTransaction(isc_db_handle attachment, Isolation isolation);
+    ~NowaitTransaction();
+    NowaitTransaction(const NowaitTransaction &) = delete;
+    NowaitTransaction &operator=(const NowaitTransaction &) = delete;
+
+    bool started() const { return m_transaction != 0; }
+    // The server's text of the last refusal.
+    QString error() const { return m_error; }
+    isc_db_handle *attachment() { return &m_attachment; }
+    isc_tr_handle *handle() { return &m_transaction; }
+
+    // Keeps the server's text of a refused call, or a text of the caller's, as error().
+    void fail(const ISC_STATUS *status);
+    void fail(const QString &text) { m_error = text; }
+    // Commits; false, with error() saying why, when the server refused (then nothing stays).
+    bool commit();
+
+private:
+    isc_db_handle m_attachment;
+    isc_tr_handle m_transaction = 0;
+    QString m_error;
+};
