@@ -79,7 +79,7 @@ void AnalysisDocumentWindow::setNumberEditable(bool editable)
     m_header->numberEdit()->setReadOnly(!editable);
 }
 
-bool AnalysisDocumentWindow::ValidateHeader()
+bool AnalysisDocumentWindow::validateHeader()
 {
     const QString problem = headerProblem();
     if (problem.isEmpty())
@@ -95,7 +95,7 @@ void AnalysisDocumentWindow::onChoosePlaceClicked()
 
 void AnalysisDocumentWindow::onSaveClicked()
 {
-    if (ValidateHeader())
+    if (validateHeader())
         emit saveRequested();
 }
 

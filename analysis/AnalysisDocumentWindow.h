@@ -39,7 +39,7 @@ public:
     void setPlacePicker(std::function<std::optional<Place>()> picker) { m_placePicker = std::move(picker); }
 
     // True when the header may be stored; otherwise shows the first fault ("Błąd").
-    bool ValidateHeader();
+    bool validateHeader();
 
 signals:
     // The window's own "Zapisz" passed the header check: the main window saves.

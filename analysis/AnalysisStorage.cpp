@@ -298,7 +298,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
     // A day of no people has no row.
     DayPeople people;
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const double count = model.kind == 3 ? double(StrToIntNoSpaces(model.dayPeopleProf[day]))
+        const double count = model.kind == 3 ? double(strToIntNoSpaces(model.dayPeopleProf[day]))
                                              : Numbers::parseDecimal(model.dayPeople[day]).value();
         if (count != 0.0)
             people[day] = count;

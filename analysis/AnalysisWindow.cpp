@@ -298,10 +298,10 @@ void AnalysisWindow::onOneCourseDinnerToggled()
 void AnalysisWindow::shareChanged(int meal)
 {
     if (!m_shareEdits[meal]->text().isEmpty())
-        UpdateDayAverages();
+        updateDayAverages();
 }
 
-void AnalysisWindow::UpdateDayAverages()
+void AnalysisWindow::updateDayAverages()
 {
     const MealShares shares = shareTexts();
     std::array<float, kAnalysisDays> averages{};
@@ -315,7 +315,7 @@ void AnalysisWindow::UpdateDayAverages()
         m_dayPeopleLabels[day]->setText(AnalysisModel::formatPeople(averages[day]));
 }
 
-bool AnalysisWindow::SharesSumIsHundred()
+bool AnalysisWindow::sharesSumIsHundred()
 {
     const QString problem = PeopleShares::sharesSumProblem(shareTexts());
     if (problem.isEmpty())
@@ -350,7 +350,7 @@ void AnalysisWindow::onDayClicked(int dayNumber)
 
 void AnalysisWindow::onProphylacticPeoplePageShown()
 {
-    if (!SharesSumIsHundred())
+    if (!sharesSumIsHundred())
         return;
     for (int day = 0; day < kAnalysisDays; ++day)
         m_peopleEdits[day]->setText(QString::number(NormGroups[day][0][0].PeopleCount));

@@ -45,12 +45,12 @@ public:
     void applyKind(int kind);
     // Average persons of each day into LOsob1..LOsob10; left as they are when a share is
     // not a number.
-    void UpdateDayAverages();
+    void updateDayAverages();
     // Day button N: opens the per-meal dialog on day N once day N-1 has people, then shows
     // the day's average.
     void onDayClicked(int dayNumber);
     // True when the five meal shares add up to 100; otherwise shows why ("Błąd").
-    bool SharesSumIsHundred();
+    bool sharesSumIsHundred();
 
     // The grid of day 1..10 (see DayGrids).
     QTableWidget *dayGrid(int day) const { return m_prodGrids[day - 1]; }

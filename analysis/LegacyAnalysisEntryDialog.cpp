@@ -207,9 +207,9 @@ LegacyAnalysisEntryDialog::LegacyAnalysisEntryDialog(QWidget *parent)
     });
 }
 
-int LegacyAnalysisEntryDialog::StrToIntNoSpaces(const QString &text) const
+int LegacyAnalysisEntryDialog::strToIntNoSpaces(const QString &text) const
 {
-    return ::StrToIntNoSpaces(text);
+    return ::strToIntNoSpaces(text);
 }
 
 void LegacyAnalysisEntryDialog::showEvent(QShowEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 // "Wprowadzanie": an older entry window for one analysis (people per day, ten norm rows,
 // products of ten days). It is created at start-up and nothing shows it; the save of an
-// analysis without norms converts its people counts with this window's StrToIntNoSpaces.
+// analysis without norms converts its people counts with this window's strToIntNoSpaces.
 
 #include <QDialog>
 #include <QList>
@@ -23,7 +23,7 @@ public:
     explicit LegacyAnalysisEntryDialog(QWidget *parent = nullptr);
 
     // A blank-padded whole number; throws as the shared conversion does.
-    int StrToIntNoSpaces(const QString &text) const;
+    int strToIntNoSpaces(const QString &text) const;
 
     QTabWidget *PageControl1 = nullptr;
     QPushButton *CancelBtn = nullptr;

@@ -182,7 +182,7 @@ void MealNormsDialog::loadContents()
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
         for (int row = 0; row < kNormGroupsPerMeal; ++row)
             showRow(meal, row);
-    UpdateTotals();
+    updateTotals();
 }
 
 void MealNormsDialog::showRow(int meal, int row)
@@ -193,13 +193,13 @@ void MealNormsDialog::showRow(int meal, int row)
         Grids[meal]->setItem(row, column, new QTableWidgetItem(texts[column]));
 }
 
-void MealNormsDialog::UpdateTotals()
+void MealNormsDialog::updateTotals()
 {
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
         TotalEdits[meal]->setText(QString::number(DayNormRows::mealTotal(Slots, meal)));
 }
 
-bool MealNormsDialog::PreviousRowFilled(int meal, int row)
+bool MealNormsDialog::previousRowFilled(int meal, int row)
 {
     if (DayNormRows::previousRowFilled(Slots, meal, row))
         return true;
@@ -209,7 +209,7 @@ bool MealNormsDialog::PreviousRowFilled(int meal, int row)
 
 void MealNormsDialog::onAddClicked(int meal, int row)
 {
-    if (!PreviousRowFilled(meal, row) || !mealNormRowDialog)
+    if (!previousRowFilled(meal, row) || !mealNormRowDialog)
         return;
     mealNormRowDialog->Meal = meal;
     mealNormRowDialog->Slot = row;
@@ -220,7 +220,7 @@ void MealNormsDialog::onAddClicked(int meal, int row)
             for (int each = 0; each < kAnalysisMeals; ++each)
                 showRow(each, row);
         }
-        UpdateTotals();
+        updateTotals();
     });
 }
 
@@ -228,7 +228,7 @@ void MealNormsDialog::onRemoveClicked(int meal, int row)
 {
     DayNormRows::clearRow(Slots, meal, row);
     showRow(meal, row);
-    UpdateTotals();
+    updateTotals();
 }
 
 void MealNormsDialog::onConfirmClicked()
@@ -236,12 +236,12 @@ void MealNormsDialog::onConfirmClicked()
     if (DayNormRows::confirmation(Slots, m_groups, DayIndex) == DayNormRows::Confirmation::AskFirst
         && !Msg::askYesNo(QStringLiteral("Uwaga"), DayNormRows::kEmptyDayQuestion, this))
         return;
-    WriteBack();
+    writeBack();
     m_confirmed = true;
     accept();
 }
 
-void MealNormsDialog::WriteBack()
+void MealNormsDialog::writeBack()
 {
     DayNormRows::writeBack(Slots, m_groups, DayIndex);
 }

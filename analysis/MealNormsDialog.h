@@ -48,9 +48,9 @@ public:
     // "-" of a row of a meal: empties that row alone.
     void onRemoveClicked(int meal, int row);
     void onConfirmClicked();
-    void UpdateTotals();
-    bool PreviousRowFilled(int meal, int row);
-    void WriteBack();
+    void updateTotals();
+    bool previousRowFilled(int meal, int row);
+    void writeBack();
 
 private:
     QWidget *buildMealPage(int meal);

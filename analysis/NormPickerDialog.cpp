@@ -109,7 +109,7 @@ void NormPickerDialog::loadContents()
     NormTable.clear();
     if (CheckWlasna->isChecked()) {
         NormTable = NormChoice::table(m_kind, NormChoice::kOwnBase);
-        LoadNorms();
+        loadNorms();
     } else {
         CheckWlasna->setChecked(true); // as the user's click: the own table is listed
     }
@@ -133,10 +133,10 @@ void NormPickerDialog::baseChanged(QCheckBox *box)
         return;
     // A kind without norm tables lists nothing.
     NormTable = NormChoice::table(m_kind, box == CheckIZZ ? NormChoice::kInstituteBase : NormChoice::kOwnBase);
-    LoadNorms();
+    loadNorms();
 }
 
-void NormPickerDialog::LoadNorms()
+void NormPickerDialog::loadNorms()
 {
     m_norms.clear();
     m_model->removeRows(0, m_model->rowCount());

@@ -49,7 +49,7 @@ public:
     // Every opening starts on the own norms of the kind.
     void loadContents();
     // Reads NormTable into the list; the first row becomes current.
-    void LoadNorms();
+    void loadNorms();
     void onInstituteNormsToggled();
     void onOwnNormsToggled();
     void onNormDoubleClicked();

@@ -35,7 +35,7 @@ std::optional<int> tryStrToIntNoSpaces(const QString &text)
     return value;
 }
 
-int StrToIntNoSpaces(const QString &text)
+int strToIntNoSpaces(const QString &text)
 {
     const std::optional<int> value = tryStrToIntNoSpaces(text);
     if (!value)

@@ -20,6 +20,6 @@ private:
 // Blanks before the number are skipped and everything from the first blank after it is
 // ignored: "  12" and "12  " give 12, "1 200" gives 1. What is left must be an optional
 // sign and decimal digits; anything else, the empty text included, throws WholeNumberError.
-int StrToIntNoSpaces(const QString &text);
+int strToIntNoSpaces(const QString &text);
 // The same without throwing.
 std::optional<int> tryStrToIntNoSpaces(const QString &text);

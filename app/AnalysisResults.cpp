@@ -9,7 +9,7 @@
 #include "results/WithoutNormsShareResultsWindow.h"
 #include "results/WithoutNormsResultsWindow.h"
 
-void ShowAnalysisResult(const AnalysisResultRequest &request)
+void showAnalysisResult(const AnalysisResultRequest &request)
 {
     if (request.reportKind != 1 && request.reportKind != 3)
         return;
@@ -20,21 +20,21 @@ void ShowAnalysisResult(const AnalysisResultRequest &request)
     if (request.reportKind == 3) {
         if (request.withoutNorms) {
             if (Main->OpenWithoutNormsWindow && withoutNormsShareResultsWindow)
-                withoutNormsShareResultsWindow->ShowFor({Main->OpenWithoutNormsWindow->number(), 5, request.rangeCode,
+                withoutNormsShareResultsWindow->showFor({Main->OpenWithoutNormsWindow->number(), 5, request.rangeCode,
                                      Main->OpenWithoutNormsWindow->marketWeights()});
         } else if (Main->OpenAnalysisWindow && analysisShareResultsWindow) {
-            analysisShareResultsWindow->ShowFor({Main->OpenAnalysisWindow->number(), Main->OpenAnalysisWindow->kind(), request.rangeCode, true});
+            analysisShareResultsWindow->showFor({Main->OpenAnalysisWindow->number(), Main->OpenAnalysisWindow->kind(), request.rangeCode, true});
         }
         return;
     }
     // The simple analysis of an open analysis with or without norms.
     if (!request.withoutNorms && Main->OpenAnalysisWindow && simpleAnalysisResultsWindow) {
-        simpleAnalysisResultsWindow->ShowFor({Main->OpenAnalysisWindow->number(), Main->OpenAnalysisWindow->kind(), request.rangeCode});
+        simpleAnalysisResultsWindow->showFor({Main->OpenAnalysisWindow->number(), Main->OpenAnalysisWindow->kind(), request.rangeCode});
         return;
     }
     if (request.withoutNorms && Main->OpenWithoutNormsWindow && withoutNormsResultsWindow) {
         const WithoutNormsAnalysisWindow *window = Main->OpenWithoutNormsWindow;
-        withoutNormsResultsWindow->ShowFor({window->number(), request.rangeCode,
+        withoutNormsResultsWindow->showFor({window->number(), request.rangeCode,
                              window->marketWeights() ? WeightKind::Market : WeightKind::Edible});
         return;
     }

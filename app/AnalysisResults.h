@@ -11,4 +11,4 @@ struct AnalysisResultRequest {
 
 // Opens the result window of the report kind over the confirmed range; a report kind other
 // than 1 or 3 opens nothing.
-void ShowAnalysisResult(const AnalysisResultRequest &request);
+void showAnalysisResult(const AnalysisResultRequest &request);

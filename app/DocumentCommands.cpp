@@ -20,11 +20,11 @@ bool DocumentCommands::emptyMenuWorkTables()
     try {
         MenuWorkTables::clear(m_db);
     } catch (const DbError &e) {
-        m_db.Rollback();
+        m_db.rollback();
         refuse(e.fullText());
         return false;
     }
-    return m_db.CommitTransaction();
+    return m_db.commitTransaction();
 }
 
 void DocumentCommands::newDocument()
@@ -192,7 +192,7 @@ void DocumentCommands::report(int reportKind)
     const QString number = analysisWindow ? m_host.analysisWindowNumber() : m_host.withoutNormsWindowNumber();
     int saved = 0;
     try {
-        saved = IsAnalysisSaved(m_db, number, analysisWindow);
+        saved = isAnalysisSaved(m_db, number, analysisWindow);
     } catch (const DbError &) {
         Msg::plain(QString(), QStringLiteral("Błąd odczytu bazy danych."));
         return;
@@ -207,7 +207,7 @@ void DocumentCommands::report(int reportKind)
     m_host.showRangeChooser(kind == 3 ? RangeChooser::Prophylactic : RangeChooser::Simple);
 }
 
-int DocumentCommands::IsAnalysisSaved(Database &db, const QString &number, bool withNorms)
+int DocumentCommands::isAnalysisSaved(Database &db, const QString &number, bool withNorms)
 {
     auto count = [&](const QString &sql) {
         SqlQuery query = db.query();

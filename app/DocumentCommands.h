@@ -90,7 +90,7 @@ public:
     // 0 when the analysis of that number is stored completely; otherwise the first part
     // missing: 1 header, 2 norm rows (analyses with norms only), 3 people, 4 products.
     // Throws DbError.
-    static int IsAnalysisSaved(Database &db, const QString &number, bool withNorms);
+    static int isAnalysisSaved(Database &db, const QString &number, bool withNorms);
 
 private:
     void openOrDuplicate(OpenDialogMode mode);

@@ -232,13 +232,13 @@ void MainWindow::onSaveTriggered()
         MainDocuments->commands().save();
 }
 
-void MainWindow::SaveAnalysis()
+void MainWindow::saveAnalysis()
 {
     if (MainDocuments)
         MainDocuments->analyses().save();
 }
 
-void MainWindow::LoadAnalysis()
+void MainWindow::loadAnalysis()
 {
     if (MainDocuments && openDocumentDialog)
         MainDocuments->loadAnalysis(openDocumentDialog->chosenKey());

@@ -325,7 +325,7 @@ void MainWindow::loadContents()
 
     runShowingExceptions([] {
         MenuWorkTables::clear(*DB);
-        DB->CommitTransaction();
+        DB->commitTransaction();
     });
 }
 

@@ -179,9 +179,9 @@ public:
     // "Zapisz": saves every open document window; the windows' own "Zapisz" call it too.
     void onSaveTriggered();
     // Saves the open analysis window's analysis with norms.
-    void SaveAnalysis();
+    void saveAnalysis();
     // Opens the analysis chosen in the open dialog into the analysis window.
-    void LoadAnalysis();
+    void loadAnalysis();
 
 protected:
     void showEvent(QShowEvent *event) override;

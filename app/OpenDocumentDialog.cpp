@@ -250,7 +250,7 @@ void OpenDocumentDialog::onDeleteClicked()
         return;
     const int listKind = ListKind;
     const int row = grid(listKind)->currentIndex().row();
-    const bool deleted = DeleteDocument(key, listKind);
+    const bool deleted = deleteDocument(key, listKind);
     if (deleted)
         emit documentDeleted(listKind, key);
     // The highlight stays in the list the user works in, on the row that took the deleted
@@ -273,7 +273,7 @@ void OpenDocumentDialog::deleteDocumentRows(Database &db, const QString &key, in
     }
 }
 
-bool OpenDocumentDialog::DeleteDocument(const QString &key, int kind)
+bool OpenDocumentDialog::deleteDocument(const QString &key, int kind)
 {
     if (kind != 1 && kind != 2 && kind != 5)
         return false;

@@ -31,7 +31,7 @@ public:
 
     // Deletes every stored row of the document (1 analysis with norms, 2 recipe card,
     // 5 analysis without norms) in one transaction and commits; true when it is gone.
-    bool DeleteDocument(const QString &key, int kind);
+    bool deleteDocument(const QString &key, int kind);
     // The same rows in the shared transaction without committing, for saves that replace
     // a document.
     static void deleteDocumentRows(Database &db, const QString &key, int kind);

@@ -126,7 +126,7 @@ bool RecipeDocuments::load(const QString &number)
     RecipeCardWindow *window = m_window;
     if (window) {
         window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
-        window->ResetForOpen();
+        window->resetForOpen();
     } else {
         window = create();
     }

@@ -161,7 +161,7 @@ std::vector<Step> creationSteps(const Options &options)
          [] {
              mealRangeDialog = new MealRangeDialog(Main);
              QObject::connect(mealRangeDialog, &MealRangeDialog::rangeConfirmed, Main, [](int rangeCode) {
-                 ShowAnalysisResult({Main->ReportKind, rangeCode, false, Main->OpenWithoutNormsWindow != nullptr});
+                 showAnalysisResult({Main->ReportKind, rangeCode, false, Main->OpenWithoutNormsWindow != nullptr});
              });
          }},
 
@@ -169,7 +169,7 @@ std::vector<Step> creationSteps(const Options &options)
          [] {
              prophylacticRangeDialog = new ProphylacticRangeDialog(Main);
              QObject::connect(prophylacticRangeDialog, &ProphylacticRangeDialog::rangeConfirmed, Main, [](int rangeCode) {
-                 ShowAnalysisResult({Main->ReportKind, rangeCode, true, false});
+                 showAnalysisResult({Main->ReportKind, rangeCode, true, false});
              });
          }},
 
@@ -253,7 +253,7 @@ void wireCommands()
     const std::pair<QAction *, int> normCommands[] = {
         {Main->Dlaosbzdrowych1, 1}, {Main->Dlaosbchorych2, 2}, {Main->Dlaosbzdrowych2, 3}, {Main->Dlaosbchorych3, 4}};
     for (const auto &[item, mode] : normCommands)
-        Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; normCatalogueDialog->ShowForMode(Main->NormTableMode); });
+        Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; normCatalogueDialog->showForMode(Main->NormTableMode); });
 
     // Own and institute products, and the prefix groups of own products (1) and dishes (2).
     Main->wireCommand(Main->DodajPopraw2, [] { ModalRunner::open(*ownProductsDialog); });

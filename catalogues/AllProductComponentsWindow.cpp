@@ -95,11 +95,11 @@ AllProductComponentsWindow::AllProductComponentsWindow(QWidget *parent)
     for (QRadioButton *button : {CheckIZZ, CheckWlasna, RynkRadio, JadRadio})
         connect(button, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked && m_shown)
-                RefreshProducts();
+                refreshProducts();
         });
     connect(EdSzukaj, &QLineEdit::textChanged, this, [this] {
         if (m_shown)
-            RefreshProducts();
+            refreshProducts();
     });
     EdSzukaj->installEventFilter(this);
     connect(titles, &QHeaderView::sectionClicked, this, &AllProductComponentsWindow::onTitleClicked);
@@ -117,7 +117,7 @@ bool AllProductComponentsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A click into the search box reads the list anew.
     if (watched == EdSzukaj && event->type() == QEvent::MouseButtonPress && m_shown)
-        RefreshProducts();
+        refreshProducts();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -149,7 +149,7 @@ void AllProductComponentsWindow::loadContents()
         DBGrid1->setColumnWidth(column, 60);
 
     m_shown = true;
-    RefreshProducts();
+    refreshProducts();
 }
 
 void AllProductComponentsWindow::chooseTable()
@@ -162,7 +162,7 @@ void AllProductComponentsWindow::chooseTable()
                              RynkRadio->isChecked() ? WeightKind::Market : WeightKind::Edible);
 }
 
-void AllProductComponentsWindow::RefreshProducts()
+void AllProductComponentsWindow::refreshProducts()
 {
     chooseTable();
     const bool ascending = SortDirection == 1;
@@ -185,7 +185,7 @@ void AllProductComponentsWindow::onTitleClicked(int column)
     SortBookmark = current.isValid() ? current.row() : -1;
     SortField = AllProductsModel::fields().at(column);
     SortDirection = SortDirection == 1 ? 2 : 1;
-    RefreshProducts();
+    refreshProducts();
     // The same place in the list, now holding whichever product sorts there.
     if (SortBookmark >= 0 && SortBookmark < m_model->rowCount()) {
         const QModelIndex place = m_model->index(SortBookmark, current.column());

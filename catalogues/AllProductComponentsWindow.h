@@ -38,7 +38,7 @@ public:
     QPushButton *ZamknijBut = nullptr;
 
 public slots:
-    void RefreshProducts();
+    void refreshProducts();
     void onTitleClicked(int column);
 
 protected:

@@ -32,7 +32,7 @@ double DishStorage::per100g(double perPortion, double portionWeight)
 {
     const float factor = float(portionWeight * 0.01);
     const double quotient = perPortion / double(factor);
-    return Database::RoundHalfUp2(Currency::fromDouble(quotient)).toDouble();
+    return Database::roundHalfUp2(Currency::fromDouble(quotient)).toDouble();
 }
 
 QList<Dish> DishStorage::dishesByCode() const

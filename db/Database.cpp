@@ -228,7 +228,7 @@ bool Database::commit(QString *driverError)
     return false;
 }
 
-bool Database::CommitTransaction()
+bool Database::commitTransaction()
 {
     QString error;
     if (commit(&error))
@@ -238,7 +238,7 @@ bool Database::CommitTransaction()
     return false;
 }
 
-void Database::Rollback()
+void Database::rollback()
 {
     m_menuRowsChanged = false;
     if (!m_inTransaction)
@@ -278,14 +278,14 @@ void Database::discardConnection()
 
 void Database::close()
 {
-    Rollback();
+    rollback();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
     }
 }
 
-Currency Database::RoundHalfUp2(Currency x)
+Currency Database::roundHalfUp2(Currency x)
 {
     return Numbers::roundHalfUp2(x);
 }

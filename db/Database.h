@@ -50,9 +50,9 @@ public:
     // Commits the shared transaction. On failure rolls back, shows
     // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows,
     // DbError::concurrentChangeMessage()) and returns false; the caller must stop.
-    bool CommitTransaction();
+    bool commitTransaction();
     // Discards everything written since the last commit.
-    void Rollback();
+    void rollback();
     // Rolls back and closes the connection (program end, restore).
     void close();
 
@@ -66,7 +66,7 @@ public:
     static void closeAll();
 
     // Rounds half up (toward plus infinity) to two decimals, exactly.
-    static Currency RoundHalfUp2(Currency x);
+    static Currency roundHalfUp2(Currency x);
 
     // Where the database name comes from: <program path without extension>Stale.INI,
     // section SERWER, key S; a missing file or key gives the empty prefix.

@@ -15,7 +15,7 @@ public:
     ~TransactionGuard()
     {
         if (!m_finished)
-            m_db.Rollback();
+            m_db.rollback();
     }
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
@@ -25,7 +25,7 @@ public:
     bool commit()
     {
         m_finished = true;
-        return m_db.CommitTransaction();
+        return m_db.commitTransaction();
     }
 
 private:

@@ -79,7 +79,7 @@ NormCatalogueDialog::NormCatalogueDialog(QWidget *parent)
     connect(AnulujBut, &QPushButton::clicked, this, &NormCatalogueDialog::onCancelClicked);
 }
 
-void NormCatalogueDialog::ShowForMode(int mode)
+void NormCatalogueDialog::showForMode(int mode)
 {
     setNormTableMode(mode);
     if (isVisible())
@@ -104,10 +104,10 @@ void NormCatalogueDialog::loadContents()
         LevelTables[1] = set->table(NormLevel::B);
         LevelTables[3] = set->table(NormLevel::A);
     }
-    RefreshList();
+    refreshList();
 }
 
-void NormCatalogueDialog::RefreshList()
+void NormCatalogueDialog::refreshList()
 {
     m_model->removeRows(0, m_model->rowCount());
     const NormSet *set = NormSets::forMode(m_normTableMode);
@@ -169,7 +169,7 @@ void NormCatalogueDialog::openEditor(std::optional<int> ident)
     if (const NormSet *set = NormSets::forMode(m_normTableMode))
         normEditorDialog->setAdequateBoxesVisible(set->showsAdequateLevel);
     // The editor is created after the catalogue; its saves refresh this list.
-    connect(normEditorDialog, &NormEditorDialog::normSaved, this, &NormCatalogueDialog::RefreshList, Qt::UniqueConnection);
+    connect(normEditorDialog, &NormEditorDialog::normSaved, this, &NormCatalogueDialog::refreshList, Qt::UniqueConnection);
     normEditorDialog->setRequest(NormEditorRequest{m_normTableMode, EditMode, ident});
     normEditorDialog->showModal();
 }

@@ -26,7 +26,7 @@ public:
     void setNormTableMode(int mode) { m_normTableMode = mode; }
     int normTableMode() const { return m_normTableMode; }
     // What the main window's norm commands do: choose the set and show the catalogue modally.
-    void ShowForMode(int mode);
+    void showForMode(int mode);
 
     // IDENT of the group in the grid's current row; none when the list is empty.
     std::optional<int> currentIdent() const;
@@ -43,7 +43,7 @@ public slots:
     void onEditClicked();
     void onCancelClicked();
     // Lists the set's groups again with the cursor on the first row (after a save).
-    void RefreshList();
+    void refreshList();
 
 protected:
     void showEvent(QShowEvent *event) override;

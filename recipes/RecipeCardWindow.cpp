@@ -139,8 +139,8 @@ QWidget *RecipeCardWindow::buildGeneralPage()
     m_portions = textEdit(QStringLiteral("MLPorcji"), 28, page);
     for (QLineEdit *edit : {m_portionWeight, m_portions})
         TypingFilters::decimalKeys(edit);
-    connect(m_portionWeight, &QLineEdit::editingFinished, this, [this] { CheckNumberField(m_portionWeight, 2); });
-    connect(m_portions, &QLineEdit::editingFinished, this, [this] { CheckNumberField(m_portions, 0); });
+    connect(m_portionWeight, &QLineEdit::editingFinished, this, [this] { checkNumberField(m_portionWeight, 2); });
+    connect(m_portions, &QLineEdit::editingFinished, this, [this] { checkNumberField(m_portions, 0); });
 
     auto *authorRow = new QWidget(page);
     auto *authorLayout = new QHBoxLayout(authorRow);
@@ -225,7 +225,7 @@ QWidget *RecipeCardWindow::buildPreparationPage()
     m_serving = textEdit(QStringLiteral("ESpWydawania"), 255, page);
     m_time = textEdit(QStringLiteral("ECzas"), 5, page);
     TypingFilters::decimalKeys(m_time);
-    connect(m_time, &QLineEdit::editingFinished, this, [this] { CheckNumberField(m_time, 0); });
+    connect(m_time, &QLineEdit::editingFinished, this, [this] { checkNumberField(m_time, 0); });
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Opis sposobu wydawania posiłków :"), m_serving);
@@ -293,7 +293,7 @@ void RecipeCardWindow::clearFields()
     m_time->setText(QStringLiteral("0"));
     m_preparation->clear();
     m_market->setChecked(true);
-    ClearProductGrid(m_products);
+    clearProductGrid(m_products);
 }
 
 void RecipeCardWindow::loadContents()
@@ -302,7 +302,7 @@ void RecipeCardWindow::loadContents()
     m_products->setHorizontalHeaderLabels(kProductTitles);
 }
 
-void RecipeCardWindow::ResetForOpen()
+void RecipeCardWindow::resetForOpen()
 {
     clearFields();
     m_products->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Lista składników")));
@@ -330,7 +330,7 @@ RecipeCard RecipeCardWindow::toCard() const
     card.time = m_time->text();
     card.serving = m_serving->text();
     card.marketWeights = m_market->isChecked();
-    card.products = ProductRows(m_products);
+    card.products = productRows(m_products);
     return card;
 }
 
@@ -356,19 +356,19 @@ void RecipeCardWindow::showCard(const RecipeCard &card)
     m_time->setText(card.time);
     m_serving->setText(card.serving);
     (card.marketWeights ? m_market : m_edible)->setChecked(true);
-    ClearProductGrid(m_products);
+    clearProductGrid(m_products);
     for (const RecipeProductRow &row : card.products)
-        AppendProductRow(m_products, row);
+        appendProductRow(m_products, row);
 }
 
-void RecipeCardWindow::ClearProductGrid(QTableWidget *grid)
+void RecipeCardWindow::clearProductGrid(QTableWidget *grid)
 {
     grid->setRowCount(1);
     for (int column = 0; column < grid->columnCount(); ++column)
         delete grid->takeItem(0, column);
 }
 
-void RecipeCardWindow::AppendProductRow(QTableWidget *grid, const RecipeProductRow &row)
+void RecipeCardWindow::appendProductRow(QTableWidget *grid, const RecipeProductRow &row)
 {
     const int target = grid->rowCount() - 1;
     grid->setItem(target, 0, cell(row.name));
@@ -377,7 +377,7 @@ void RecipeCardWindow::AppendProductRow(QTableWidget *grid, const RecipeProductR
     grid->setRowCount(target + 2);
 }
 
-QList<RecipeProductRow> RecipeCardWindow::ProductRows(const QTableWidget *grid)
+QList<RecipeProductRow> RecipeCardWindow::productRows(const QTableWidget *grid)
 {
     QList<RecipeProductRow> rows;
     for (int row = 0; row < grid->rowCount() - 1; ++row)
@@ -385,7 +385,7 @@ QList<RecipeProductRow> RecipeCardWindow::ProductRows(const QTableWidget *grid)
     return rows;
 }
 
-void RecipeCardWindow::CheckNumberField(QLineEdit *edit, int decimals)
+void RecipeCardWindow::checkNumberField(QLineEdit *edit, int decimals)
 {
     std::optional<double> value = Numbers::parseDecimal(edit->text());
     if (!value) {
@@ -399,10 +399,10 @@ void RecipeCardWindow::CheckNumberField(QLineEdit *edit, int decimals)
         edit->selectAll();
 }
 
-bool RecipeCardWindow::ValidateForSave()
+bool RecipeCardWindow::validateForSave()
 {
     QString problem;
-    const QList<RecipeProductRow> rows = ProductRows(m_products);
+    const QList<RecipeProductRow> rows = productRows(m_products);
     if (m_number->text().trimmed().isEmpty())
         problem = QStringLiteral("Proszę wpisać nr receptury.");
     else if (m_title->text().trimmed().isEmpty())
@@ -419,7 +419,7 @@ bool RecipeCardWindow::ValidateForSave()
 
 void RecipeCardWindow::onSaveClicked()
 {
-    if (ValidateForSave())
+    if (validateForSave())
         emit saveRequested();
 }
 
@@ -448,7 +448,7 @@ void RecipeCardWindow::onPickProductsClicked()
         if (!grid)
             return;
         for (const DayProductRow &row : rows)
-            AppendProductRow(grid, RecipeProductRow{row.name, row.quantity, row.source});
+            appendProductRow(grid, RecipeProductRow{row.name, row.quantity, row.source});
     });
 }
 
@@ -465,7 +465,7 @@ bool RecipeCardWindow::refreshNutrition()
 {
     RecipeNutrition::Result result;
     try {
-        result = RecipeNutrition::compute(m_db, ProductRows(m_products), m_market->isChecked(),
+        result = RecipeNutrition::compute(m_db, productRows(m_products), m_market->isChecked(),
                                           RecipeConsumer(m_consumer->currentIndex()));
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), this);

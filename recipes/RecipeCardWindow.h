@@ -44,15 +44,15 @@ public:
     void loadContents();
     // A window that is reused for opening another card: emptied as a new one, with the
     // product titles "Lista składników" and "Waga".
-    void ResetForOpen();
+    void resetForOpen();
     // True when the card may be saved; otherwise shows the first fault ("Błąd").
-    bool ValidateForSave();
+    bool validateForSave();
 
     // The product grid: the products followed by one empty row that receives the next one.
     QTableWidget *productGrid() const { return m_products; }
-    static void ClearProductGrid(QTableWidget *grid);
-    static void AppendProductRow(QTableWidget *grid, const RecipeProductRow &row);
-    static QList<RecipeProductRow> ProductRows(const QTableWidget *grid);
+    static void clearProductGrid(QTableWidget *grid);
+    static void appendProductRow(QTableWidget *grid, const RecipeProductRow &row);
+    static QList<RecipeProductRow> productRows(const QTableWidget *grid);
 
     // Computes the nutrition of one portion into the grid; false, after the message, when it
     // cannot (the grid then keeps its values).
@@ -80,7 +80,7 @@ private:
     QWidget *buildPreparationPage();
     QWidget *buildNutritionPage();
     // Converts a number field when it is left; a text that is no number becomes 0.
-    void CheckNumberField(QLineEdit *edit, int decimals);
+    void checkNumberField(QLineEdit *edit, int decimals);
     void clearFields();
 
     Database &m_db;

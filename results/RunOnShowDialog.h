@@ -11,7 +11,7 @@ public:
     void setRequest(const Request &request) { m_request = request; }
     const Request &request() const { return m_request; }
     // Sets the request and shows the window modally; the analysis runs as it is shown.
-    int ShowFor(const Request &request)
+    int showFor(const Request &request)
     {
         setRequest(request);
         return exec();

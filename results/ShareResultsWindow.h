@@ -20,7 +20,7 @@ public:
 
     const ProductShareResult &result() const { return m_result; }
     // True when the last show ended with a message and built no tab.
-    bool NoData() const { return m_noData; }
+    bool noData() const { return m_noData; }
     QTabWidget *pages() const { return PageControl1; }
     // The grid of a tab, by the tab's index.
     QTableView *grid(int tab) const;

@@ -39,7 +39,7 @@ enum class SimpleAnalysisPrintout : int {
     MenuVersion3,
 };
 
-// The request (setRequest(), ShowFor()) holds what the next showing computes: the analysis
+// The request (setRequest(), showFor()) holds what the next showing computes: the analysis
 // number (as the analysis window holds it), the analysis kind 1..3 and the range code of
 // the chooser of that kind.
 class SimpleAnalysisResultsWindow : public RunOnShowDialog<SimpleAnalysisRequest> {

@@ -16,7 +16,7 @@ class QPushButton;
 class QTableWidget;
 class WithoutNormsAnalysisWindow;
 
-// The request (setRequest(), ShowFor()) holds what the next showing computes: the analysis
+// The request (setRequest(), showFor()) holds what the next showing computes: the analysis
 // number as its window holds it, the range code of the chooser and the weights the
 // analysis was entered in.
 class WithoutNormsResultsWindow : public RunOnShowDialog<WithoutNormsRequest> {
@@ -28,7 +28,7 @@ public:
     void loadContents() override;
 
     const WithoutNormsResult &result() const { return m_result; }
-    int PeopleCount() const { return m_result.people; }
+    int peopleCount() const { return m_result.people; }
     QTableWidget *grid() const { return SimpAnGrid; }
 
     // Where a printout goes: the print preview unless replaced.

@@ -252,7 +252,7 @@ Timing timeRuns(Database &db, int runs, const std::function<int()> &step)
         timer.start();
         statements = step();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        db.Rollback();
+        db.rollback();
         if (i > 0)
             times.push_back(ms);
     }
@@ -273,7 +273,7 @@ std::vector<Timing> timeInTurns(Database &db, int runs, const std::vector<std::f
             timer.start();
             statements[s] = steps[s]();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
-            db.Rollback();
+            db.rollback();
             if (i > 0)
                 times[s].push_back(ms);
         }
@@ -487,7 +487,7 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
             window.loadContents();
             return 0;
         });
-        if (window.NoData()) {
+        if (window.noData()) {
             out << "  okno udziałów: analiza przerwana\n";
             return false;
         }

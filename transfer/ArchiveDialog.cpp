@@ -153,11 +153,11 @@ void ArchiveDialog::onBrowseClicked()
 
 void ArchiveDialog::onConfirmClicked()
 {
-    if (Backup ? BackupDatabase() : RestoreDatabase())
+    if (Backup ? backupDatabase() : restoreDatabase())
         accept();
 }
 
-bool ArchiveDialog::BackupDatabase()
+bool ArchiveDialog::backupDatabase()
 {
     if (Katalog->text().trimmed().isEmpty())
         onBrowseClicked();
@@ -187,7 +187,7 @@ bool ArchiveDialog::BackupDatabase()
     return true;
 }
 
-bool ArchiveDialog::RestoreDatabase()
+bool ArchiveDialog::restoreDatabase()
 {
     // Only a file the user named or chose is restored; a cancelled choice stops here.
     if (!QFileInfo(Katalog->text().trimmed()).isFile())

@@ -49,8 +49,8 @@ protected:
 
 private:
     // Each returns false when the user stopped before anything ran (the dialog stays).
-    bool BackupDatabase();
-    bool RestoreDatabase();
+    bool backupDatabase();
+    bool restoreDatabase();
 };
 
 extern QPointer<ArchiveDialog> archiveDialog;

@@ -109,7 +109,7 @@ private slots:
         // Refused at its last product, after the old rows were deleted and most new ones written.
         QSqlQuery ddl(t.db().connection());
         QVERIFY(ddl.exec(QStringLiteral("ALTER TABLE ANPROD ADD CONSTRAINT CHK_NOT_REFUSED CHECK (PRODUCT <> 'Odmowa')")));
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         QCOMPARE(saveOpened([](QList<DayProductRow> &lastDay) {
                      lastDay << DayProductRow{QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("K"),
                                               QStringLiteral("I")};

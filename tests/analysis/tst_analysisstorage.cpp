@@ -215,7 +215,7 @@ private slots:
         documents.close();
         QVERIFY(!documents.window());
         MenuWorkTables::clear(t.db());
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         AnalysisWindow *window = documents.load(number, 0);
         QVERIFY(window);
         AnalysisModel opened = window->toModel();
@@ -249,7 +249,7 @@ private slots:
         } else {
             QVERIFY(ddl.exec(QStringLiteral("ALTER TABLE ANPROD ADD CONSTRAINT CHK_NOT_REFUSED CHECK (PRODUCT <> 'Odmowa')")));
         }
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
 
         // The analysis is opened, changed everywhere, and its save fails at the last product.
         AnalysisDocuments documents(t.db(), nullptr);
@@ -262,7 +262,7 @@ private slots:
                                                      QStringLiteral("I")});
         // A menu edit is committed as it is made.
         MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         const AnalysisModel edited = window->toModel();
         messages.clear();
 
@@ -404,7 +404,7 @@ private slots:
         QVERIFY(!full.contains(0));
 
         OpenDocumentDialog dialog;
-        QVERIFY(dialog.DeleteDocument(QStringLiteral("D1"), 1));
+        QVERIFY(dialog.deleteDocument(QStringLiteral("D1"), 1));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D1")), QList<int>({0, 0, 0, 0, 0}));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D2")), full);
         QCOMPARE(dialog.ListKind, 0);
@@ -414,9 +414,9 @@ private slots:
         QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_KEEP 'keep'")));
         QVERIFY(ddl.exec(QStringLiteral("CREATE TRIGGER KEEP_MENU FOR JADLOSPISY BEFORE DELETE AS BEGIN "
                                         "EXCEPTION E_KEEP; END")));
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         dialog.ListKind = 1;
-        QVERIFY(!dialog.DeleteDocument(QStringLiteral("D2"), 1));
+        QVERIFY(!dialog.deleteDocument(QStringLiteral("D2"), 1));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D2")), full);

@@ -44,7 +44,7 @@ QStringList visibleTabs(QTabWidget *tabs)
 class TestAnalysisWindow : public QObject {
     Q_OBJECT
 private slots:
-    void strToIntNoSpaces_data()
+    void digitsReadWithoutSpaces_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("converts");
@@ -61,16 +61,16 @@ private slots:
         QTest::newRow("decimal comma") << "1,5" << false << 0;
         QTest::newRow("too large for 32 bits") << "99999999999" << false << 0;
     }
-    void strToIntNoSpaces()
+    void digitsReadWithoutSpaces()
     {
         QFETCH(QString, text);
         QFETCH(bool, converts);
         QFETCH(int, value);
         if (converts) {
-            QCOMPARE(StrToIntNoSpaces(text), value);
+            QCOMPARE(strToIntNoSpaces(text), value);
         } else {
             try {
-                StrToIntNoSpaces(text);
+                strToIntNoSpaces(text);
                 QFAIL("converted a text that is not a whole number");
             } catch (const WholeNumberError &e) {
                 QCOMPARE(e.userMessage(), QStringLiteral("„%1” nie jest poprawną liczbą całkowitą.").arg(text));
@@ -196,7 +196,7 @@ private slots:
             window.NormGroups[1][meal][0].PeopleCount = 10;
         }
         window.NormGroups[2][2][0].PeopleCount = 40;
-        window.UpdateDayAverages();
+        window.updateDayAverages();
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob1"))->text(), QStringLiteral("30,00"));
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("12,00"));
 

@@ -196,14 +196,14 @@ private slots:
         AnalysisWindow healthy(1);
         healthy.show();
         healthy.NormGroups[1][2][0].PeopleCount = 40;
-        healthy.UpdateDayAverages();
+        healthy.updateDayAverages();
         showPage(healthy, QStringLiteral("Produkty"));
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(chooseButton(&healthy, day)->isEnabled(), day == 2);
 
         // Shares that do not add up to 100: the message, and the buttons stay as they were.
         healthy.NormGroups[0][0][0].PeopleCount = 5;
-        healthy.UpdateDayAverages();
+        healthy.updateDayAverages();
         child<QLineEdit>(&healthy, QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
         showPage(healthy, QStringLiteral("Produkty"));
         QCOMPARE(messages.lastText(),
@@ -251,7 +251,7 @@ private slots:
         } else {
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
                 window.NormGroups[2][meal][0].PeopleCount = 25;
-            window.UpdateDayAverages();
+            window.updateDayAverages();
             QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("25,00"));
         }
         showPage(window, QStringLiteral("Produkty"));

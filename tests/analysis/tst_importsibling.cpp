@@ -26,10 +26,10 @@ void fillCatalogues(TestDatabase &t)
 void createSiblingTable(TestDatabase &t)
 {
     t.exec(QStringLiteral("DROP TABLE ANPRODIMP"));
-    QVERIFY(t.db().CommitTransaction());
+    QVERIFY(t.db().commitTransaction());
     t.exec(QStringLiteral("CREATE TABLE ANPRODIMP (AN_NO CHAR(20), PRODUCT VARCHAR(67), QUANTITY VARCHAR(20), "
                           "DAY_NO INTEGER, ZRODLO CHAR(2), POS VARCHAR(3))"));
-    QVERIFY(t.db().CommitTransaction());
+    QVERIFY(t.db().commitTransaction());
 }
 
 void addSiblingRow(TestDatabase &t, const QString &number, const QString &product, const QVariant &quantity,
@@ -91,7 +91,7 @@ private slots:
                       QStringLiteral("C"));
         addSiblingRow(t, QStringLiteral("A1"), QStringLiteral("Masło"), QStringLiteral("5"), QStringLiteral("I"),
                       QStringLiteral("K"));
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
 
         MessageRecorder messages;
         AnalysisWindow window(1);
@@ -208,7 +208,7 @@ private slots:
     {
         TestDatabase t;
         t.exec(QStringLiteral("DROP TABLE ANPRODIMP"));
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         MessageRecorder messages;
         AnalysisWindow window(1);
         window.show();

@@ -125,7 +125,7 @@ private slots:
 
         addPosition(window, 1, 4, QStringLiteral("Kanapki z serem"), QStringLiteral("150 g"));
         // Stored at once: a failure elsewhere that rolls the shared transaction back cannot take it.
-        t().db().Rollback();
+        t().db().rollback();
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 1);
         // The meal may also be typed; the texts are stored as typed.
         bool opened = false;

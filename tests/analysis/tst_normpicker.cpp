@@ -232,7 +232,7 @@ private slots:
             else
                 edit->insert(text);
         }
-        QVERIFY(window->SharesSumIsHundred());
+        QVERIFY(window->sharesSumIsHundred());
 
         // Each of two days: 20 people with an own norm at every meal, through "Cały dzień".
         for (int day = 1; day <= 2; ++day) {

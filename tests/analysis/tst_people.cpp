@@ -92,7 +92,7 @@ private slots:
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             child<QLineEdit>(&window, QLatin1String(names[meal]))->setText(texts[meal]);
         window.NormGroups[0][0][0].PeopleCount = 12;
-        QCOMPARE(window.SharesSumIsHundred(), message.isEmpty());
+        QCOMPARE(window.sharesSumIsHundred(), message.isEmpty());
         QCOMPARE(messages.lastText(), message);
     }
 

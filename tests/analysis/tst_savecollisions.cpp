@@ -79,7 +79,7 @@ public:
 protected:
     static QVariant scalar(Database &reader, const char *sql)
     {
-        reader.Rollback(); // a fresh snapshot
+        reader.rollback(); // a fresh snapshot
         SqlQuery query = reader.query();
         query.prepare(QString::fromLatin1(sql)).bind(QStringLiteral("N"), kNumber).exec();
         return query.scalar();
@@ -489,7 +489,7 @@ private slots:
         } catch (const DbError &e) {
             QCOMPARE(e.fullText(), kBusy);
         }
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'K/1'")).toString(),
                  QStringLiteral("Krem"));
         other.close();
@@ -527,7 +527,7 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), kBusy);
         QVERIFY(documents.isModified());
-        stations.second.Rollback();
+        stations.second.rollback();
 
         messages.clear();
         messages.answerNext(QMessageBox::Yes);

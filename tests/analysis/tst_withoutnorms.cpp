@@ -248,7 +248,7 @@ private slots:
             QVERIFY(ddl.exec(QStringLiteral(
                 "CREATE TRIGGER REFUSE_COMMIT ACTIVE ON TRANSACTION COMMIT AS BEGIN "
                 "IF (EXISTS(SELECT 1 FROM ANPROD WHERE PRODUCT = 'Odmowa')) THEN EXCEPTION E_REFUSED; END")));
-            QVERIFY(t.db().CommitTransaction());
+            QVERIFY(t.db().commitTransaction());
         }
         const QStringList before = storedRows(t);
 

@@ -92,14 +92,14 @@ private slots:
         // A adds a position on the menu tab, committed as it is made, and saves.
         a.act([&] {
             MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});
-            QVERIFY(t.db().CommitTransaction());
+            QVERIFY(t.db().commitTransaction());
         });
         QCOMPARE(a.act([&] { return a.documents().save(); }), AnalysisStorage::SaveResult::Saved);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
 
         MenuWorkTables::DayMenus an4Edited = an4.menu;
         an4Edited[1] << MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")};
-        second.Rollback(); // B's reads from before A's save end
+        second.rollback(); // B's reads from before A's save end
         QCOMPARE(AnalysisStorage(second).load(QStringLiteral("AN4"))->menu, an4Edited);
         QCOMPARE(MenuWorkTables::read(t.db()), an4Edited);
         QCOMPARE(MenuWorkTables::read(second), an2.menu);
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(window);
         // Menu edits are committed as they are made.
         MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         MenuWorkTables::DayMenus menu = first.menu;
         menu[1] << MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")};
         const QList<int> keys = keysOf(t.db(), 1);
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(keysOf(t.db(), 1), keys);
         // A position is still changed by the key the menu tab holds.
         MenuWorkTables::updatePosition(t.db(), 1, keys.last(), MenuLine{3, QStringLiteral("Zupa"), QStringLiteral("1 talerz")});
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         menu[0][1] = MenuLine{3, QStringLiteral("Zupa"), QStringLiteral("1 talerz")};
 
         const auto r = documents.save();

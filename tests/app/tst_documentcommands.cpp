@@ -142,7 +142,7 @@ void storeAnalyses(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, RODZAJ) VALUES ('B1', 'Analiza bez norm')"));
     t.exec(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO, DAY_NO, PEOPLECOUNT) VALUES ('B1', 1, 10)"));
     t.exec(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO) VALUES ('B1', 'Mleko', 100, 1)"));
-    QVERIFY(t.db().CommitTransaction());
+    QVERIFY(t.db().commitTransaction());
 }
 
 enum Command { Healthy, Sick, Prophylactic, WithoutNorms, Recipe, New, Open, Duplicate, Delete, Save, Simple, Shares };
@@ -346,7 +346,7 @@ private slots:
         commands.newDocument();
         QCOMPARE(host.documents.window()->kind(), 2);
         // The emptying is committed: a rollback does not bring the old menu back.
-        t.db().Rollback();
+        t.db().rollback();
         for (const auto &day : MenuWorkTables::read(t.db()))
             QVERIFY(day.isEmpty());
     }
@@ -361,7 +361,7 @@ private slots:
         QSqlQuery ddl(t.db().connection());
         QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_NO_MENU 'no menu'")));
         QVERIFY(ddl.exec(QStringLiteral("CREATE TRIGGER NO_MENU FOR JADL4 BEFORE INSERT AS BEGIN EXCEPTION E_NO_MENU; END")));
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         const MenuWorkTables::DayMenus before = MenuWorkTables::read(t.db());
 
         TestHost host(t.db());
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("O'Brien"),
                                                      t.scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt())),
                  AnalysisStorage::SaveResult::Saved);
-        QCOMPARE(DocumentCommands::IsAnalysisSaved(t.db(), number, withNorms), result);
+        QCOMPARE(DocumentCommands::isAnalysisSaved(t.db(), number, withNorms), result);
     }
 
     // From "&Analiza" a new analysis for healthy people, its header with an institution from

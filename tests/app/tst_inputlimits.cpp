@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(storage.save(model), AnalysisStorage::SaveResult::Refused);
         QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
         QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
-        database.db().Rollback();
+        database.db().rollback();
     }
 };
 

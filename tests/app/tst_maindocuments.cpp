@@ -128,7 +128,7 @@ private slots:
         list->setCurrentIndex(list->model()->index(0, 0));
         openDocumentDialog->ListKind = 1;
         Main->AnalysisKind = 4;
-        Main->LoadAnalysis();
+        Main->loadAnalysis();
         QVERIFY(Main->OpenAnalysisWindow);
         QCOMPARE(Main->OpenAnalysisWindow->number(), QStringLiteral("7/2025"));
         QVERIFY(Main->OpenAnalysisWindow->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
@@ -350,7 +350,7 @@ private slots:
             QTest::keyClicks(multiplier, QStringLiteral("2"));
         } else if (change == QLatin1String("menu")) {
             t().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (1, 'Jogurt', '1 kubek')"));
-            QVERIFY(t().db().CommitTransaction());
+            QVERIFY(t().db().commitTransaction());
         }
         messages().clear();
         if (answer != QMessageBox::NoButton)

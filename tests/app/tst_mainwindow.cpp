@@ -190,7 +190,7 @@ private slots:
         QVERIFY(!Main->instanceRefused());
         QCOMPARE(Main->UserFirmName, QStringLiteral("Żłobek „Pszczółka”"));
         QCOMPARE(Main->UserFirmAddress, QStringLiteral("ul. Łąkowa 7, Kraków"));
-        t.db().Rollback(); // the emptying must have been committed
+        t.db().rollback(); // the emptying must have been committed
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(rowsOf(t, day), 0);
         QVERIFY(messages.messages().isEmpty());
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
         QCOMPARE(messages.messages().first().text, QStringLiteral("Jest już uruchomiony program."));
         QCOMPARE(messages.messages().first().icon, Msg::Icon::Warning);
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(rowsOf(t, 1), 1);
 
         // Once the first instance has ended, the next start goes on.

@@ -34,7 +34,7 @@ void storeDocuments(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL, DATA) VALUES ('R2', 'Bigos', '2024/01/02')"));
     t.exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL, DATA) VALUES ('R1', 'Andruty', '2024/01/01')"));
     t.exec(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT) VALUES ('R1', 'Mąka')"));
-    QVERIFY(t.db().CommitTransaction());
+    QVERIFY(t.db().commitTransaction());
 }
 
 } // namespace
@@ -81,7 +81,7 @@ private slots:
         storeDocuments(t);
         for (const QString &sql : removed.split(QStringLiteral("; "), Qt::SkipEmptyParts))
             t.exec(sql);
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         OpenDocumentDialog dialog;
         dialog.setMode(OpenDocumentDialog::Mode::Open);
         dialog.show();
@@ -134,7 +134,7 @@ private slots:
         TestDatabase t;
         storeDocuments(t);
         t.exec(QStringLiteral("DELETE FROM ANALYSIS WHERE RODZAJ = 'Analiza bez norm'"));
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         OpenDocumentDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -200,7 +200,7 @@ private slots:
 
         // An empty list chosen: nothing to delete, nothing asked.
         t.exec(QStringLiteral("DELETE FROM ANALYSIS WHERE RODZAJ = 'Analiza bez norm'"));
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         dialog.loadContents();
         dialog.grid(5)->setFocus();
         QCOMPARE(dialog.ListKind, 5);

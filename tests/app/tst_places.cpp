@@ -93,7 +93,7 @@ private slots:
         add(first);
         QVERIFY(!placeEditDialog->isVisible());
         QVERIFY(messages().messages().isEmpty());
-        t().db().Rollback(); // stored means committed
+        t().db().rollback(); // stored means committed
         QCOMPARE(placePickerDialog->places().size(), 1);
         const Place stored = placePickerDialog->places().first();
         QVERIFY(stored.id > 0);
@@ -133,7 +133,7 @@ private slots:
         typeText(placeEditDialog->CityEdit, QStringLiteral("Łódź"));
         placeEditDialog->ZapiszBut->click();
         QVERIFY(!placeEditDialog->isVisible());
-        t().db().Rollback();
+        t().db().rollback();
         QCOMPARE(placeCount(), 2);
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES WHERE CITY = 'Łódź-Widzew'")).toInt(), 0);
 

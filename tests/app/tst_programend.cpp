@@ -76,7 +76,7 @@ public:
             QCOMPARE(menuTableType(), 4);
         QVERIFY(m_database.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS")).toInt() > 0);
         QCOMPARE(m_database.scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 0);
-        m_database.db().Rollback();
+        m_database.db().rollback();
     }
 
 private:

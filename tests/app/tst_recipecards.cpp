@@ -38,7 +38,7 @@ void fillCatalogue(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO POTRAWY (ID_POTRAWY, KOD, NAZ_PROD, WAGAO) VALUES (1, 'P1', 'Surówka', 200)"));
     t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Surówka', 'Marchew', 50, 'I', 100)"));
     t.exec(QStringLiteral("UPDATE REDUKCJE SET SK3 = 10, ODLICZANIE = 1 WHERE IDENT = 2"));
-    t.db().CommitTransaction();
+    t.db().commitTransaction();
 }
 
 void finishEditing(QLineEdit *edit, const QString &text)
@@ -314,7 +314,7 @@ private slots:
         messages().answerNext(QMessageBox::Yes);
         QCOMPARE(elsewhere.save(*theirs, nullptr, elsewhere.version()), RecipeStorage::SaveResult::Saved);
         auto storedTitle = [this] {
-            t().db().Rollback();
+            t().db().rollback();
             return t().scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R/5'")).toString();
         };
 

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(window.PageControl2->currentIndex(), tab);
         click(window.ZapiszBut);
         QVERIFY(!window.isVisible());
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(storedFlag(t, component), 1);
         QCOMPARE(tickedCount(t), 1);
 
@@ -134,7 +134,7 @@ private slots:
         window.show();
         QVERIFY(!check->isChecked());
         click(window.ZapiszBut);
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(tickedCount(t), 0);
         QVERIFY(messages.messages().isEmpty());
     }
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!window.box(16)->isChecked());
         QVERIFY(window.box(3)->isChecked());
         click(window.ZapiszBut);
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(storedFlag(t, 16), 0);
         QCOMPARE(storedFlag(t, 3), 1);
     }
@@ -178,7 +178,7 @@ private slots:
         tick(window, 16);
         click(window.ZapiszBut);
         QVERIFY(!window.isVisible());
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN WHERE WARTOSC = 'Liczyc'")).toInt(), 1);
         QCOMPARE(storedFlag(t, 16), 1);
         QCOMPARE(tickedCount(t), 1);
@@ -199,7 +199,7 @@ private slots:
         window.show();
         tick(window, 16);
         click(window.ZapiszBut);
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(DISTINCT SK16 + 10 * SK5 + 100 * SK1) FROM SKLADN")).toInt(), 1);
     }
 
@@ -230,7 +230,7 @@ private slots:
         typeText(names.nameEdit(88), QStringLiteral("Teina"));
         click(names.ZapiszBut);
         QVERIFY(!names.isVisible());
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT NAZWA_SKL FROM SKLADN01 WHERE NR = 88")).toString(),
                  QStringLiteral("Teina"));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN01")).toInt(), 124);
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         QVERIFY(entriesKept());
         // Nothing of the save is stored.
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(tickedCount(t), 0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN01 WHERE NAZWA_SKL IN ('Kofeina', 'Odmowa')")).toInt(), 0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM REDUKCJE WHERE SK3 = 15")).toInt(), 0);

@@ -171,7 +171,7 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY(e.userMessage().startsWith(QStringLiteral("Strata składnika „Żelazo”")));
         }
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(storedLoss(t, 2, 16).toDouble(), 0.0);
     }
 
@@ -250,7 +250,7 @@ private slots:
         retypeText(window.edit(0, 3), QStringLiteral("3,5"));
         window.PageControl1->setCurrentIndex(0);
         click(window.ZapiszBut);
-        t.db().Rollback();
+        t.db().rollback();
 
         if (!stored.isValid()) {
             QCOMPARE(messages.lastText(), reopened);
@@ -306,7 +306,7 @@ private slots:
         QVERIFY(window.isVisible());
         QCOMPARE(edit->text(), QStringLiteral("12,5"));
         QVERIFY(messages.messages().isEmpty());
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(storedLoss(t, 1, 3).toDouble(), 1.0); // nothing saved
     }
 
@@ -343,7 +343,7 @@ private slots:
         click(window.OdlDzieci);
         click(window.ZapiszBut);
         QVERIFY(!window.isVisible());
-        t.db().Rollback();
+        t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT ODLICZANIE FROM REDUKCJE WHERE IDENT = 1")).toInt(), 0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT ODLICZANIE FROM REDUKCJE WHERE IDENT = 2")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT WIEK FROM REDUKCJE WHERE IDENT = 2")).toString(),

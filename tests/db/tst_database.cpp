@@ -30,7 +30,7 @@ private slots:
     {
         QFETCH(qint64, input);
         QFETCH(qint64, expected);
-        QCOMPARE(Database::RoundHalfUp2(Currency::fromTenThousandths(input)).tenThousandths, expected);
+        QCOMPARE(Database::roundHalfUp2(Currency::fromTenThousandths(input)).tenThousandths, expected);
     }
 
     void databaseNameFromIni_data()
@@ -162,7 +162,7 @@ private slots:
         for (const QString &name : names)
             t.db().query().prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:NAME)"))
                 .bind(QStringLiteral("NAME"), name).exec();
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
 
         SqlQuery read = t.db().query();
         read.exec(QStringLiteral("SELECT PLACE_NAME, UPPER(PLACE_NAME) FROM PLACES ORDER BY PLACE_NAME"));
@@ -200,7 +200,7 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -217,11 +217,11 @@ private slots:
             "IF (EXISTS(SELECT 1 FROM PLACES WHERE PLACE_NAME = 'ODMOWA')) THEN EXCEPTION E_REFUSED; END")));
 
         t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Zapisane przed')"));
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
 
         t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Utracone')"));
         t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('ODMOWA')"));
-        QVERIFY(!t.db().CommitTransaction());
+        QVERIFY(!t.db().commitTransaction());
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), QStringLiteral("Błąd zapisu danych do bazy."));
         QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
@@ -230,7 +230,7 @@ private slots:
         // The next statement starts a new transaction; the discarded rows never come back.
         t.exec(QStringLiteral("UPDATE PLACES SET CITY = 'Kraków' WHERE PLACE_NAME = 'Zapisane przed'"));
         QVERIFY(t.db().inTransaction());
-        QVERIFY(t.db().CommitTransaction());
+        QVERIFY(t.db().commitTransaction());
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT CITY FROM PLACES")).toString(), QStringLiteral("Kraków"));
     }

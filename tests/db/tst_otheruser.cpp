@@ -83,7 +83,7 @@ private slots:
 
         // What the other user wrote is there for the first.
         QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 2);
-        database.db().Rollback();
+        database.db().rollback();
     }
 };
 

@@ -24,7 +24,7 @@ QMap<QString, int> relationTypes(Database &db)
                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     while (query.next())
         types.insert(query.value(0).toString(), query.value(1).toInt());
-    db.Rollback();
+    db.rollback();
     return types;
 }
 
@@ -42,7 +42,7 @@ void checkTableKinds(Database &db)
     triggers.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'TRG_JADL' "
                                  "AND RDB$TRIGGER_INACTIVE = 0"));
     QCOMPARE(triggers.scalar().toInt(), 10);
-    db.Rollback();
+    db.rollback();
 }
 
 // Turns the work tables of the database back into the ordinary tables every connection
@@ -147,7 +147,7 @@ private slots:
         makeWorkTablesShared(t.db());
         QCOMPARE(relationTypes(t.db()).value(QStringLiteral("JADL1")), 0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADL3")).toInt(), 1);
-        t.db().Rollback();
+        t.db().rollback();
         t.db().close();
 
         checkTableKinds(t.db());

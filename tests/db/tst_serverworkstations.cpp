@@ -371,7 +371,7 @@ private slots:
             QCOMPARE(results[station], QList<int>(2 * kDocuments, int(AnalysisStorage::SaveResult::Saved)));
         }
         // Each document reads back as its workstation saved it.
-        t.db().Rollback();
+        t.db().rollback();
         for (int station : {1, 2})
             for (int i = 0; i < kDocuments; ++i) {
                 const std::optional<RecipeCard> card = RecipeStorage(t.db()).load(cards[station][i].number);
@@ -506,7 +506,7 @@ private slots:
             winner = results[1] == saved ? 1 : 2;
         }
 
-        t.db().Rollback();
+        t.db().rollback();
         if (recipe) {
             const std::optional<RecipeCard> stored = RecipeStorage(t.db()).load(number);
             QVERIFY(stored);
@@ -551,7 +551,7 @@ private slots:
         QCOMPARE(second.save(), AnalysisStorage::SaveResult::Saved);
         QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
 
-        t.db().Rollback();
+        t.db().rollback();
         QVERIFY(sameAnalysis(AnalysisStorage(t.db()).load(an4.number).value(), an4Edited));
         QVERIFY(sameAnalysis(AnalysisStorage(t.db()).load(an2.number).value(), reopened(an2)));
         first.close();
@@ -607,7 +607,7 @@ private slots:
                  qPrintable(messages.textsOf(1) + QLatin1Char('\n') + messages.textsOf(2)));
         QCOMPARE(runs, QList<QStringList>(kRounds, alone.first()));
         QCOMPARE(saves, QList<int>(kRounds, int(AnalysisStorage::SaveResult::Saved)));
-        t.db().Rollback();
+        t.db().rollback();
         for (const AnalysisModel &model : others)
             QCOMPARE(AnalysisStorage(t.db()).load(model.number).value().menu, model.menu);
     }

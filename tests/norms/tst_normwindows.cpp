@@ -90,7 +90,7 @@ private slots:
     // after a restart each edit shows exactly its own cell again.
     void everyCellRoundTripsThroughTheEditor()
     {
-        normCatalogueDialog->ShowForMode(1);
+        normCatalogueDialog->showForMode(1);
         click(normCatalogueDialog->DodajBut);
         QVERIFY(normEditorDialog->isVisible());
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
@@ -129,7 +129,7 @@ private slots:
         NormWindows::destroyGlobalWindows();
         m_database->db().close();
         NormWindows::createGlobalWindows();
-        normCatalogueDialog->ShowForMode(1);
+        normCatalogueDialog->showForMode(1);
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
         click(normCatalogueDialog->PoprawBut);
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Popraw normę własną dla osób zdrowych"));
@@ -158,7 +158,7 @@ private slots:
         QFETCH(QStringList, head);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        normCatalogueDialog->ShowForMode(2);
+        normCatalogueDialog->showForMode(2);
         click(normCatalogueDialog->DodajBut);
         QLineEdit *fields[] = {normEditorDialog->Edit1, normEditorDialog->Edit2, normEditorDialog->EdWaga, normEditorDialog->EdAkt};
         for (int i = 0; i < 4; ++i)
@@ -183,7 +183,7 @@ private slots:
 
     void showOnAnEmptyListOpensNothing()
     {
-        normCatalogueDialog->ShowForMode(2);
+        normCatalogueDialog->showForMode(2);
         QCOMPARE(normCatalogueDialog->rowCount(), 0);
         QVERIFY(!normCatalogueDialog->currentIdent());
         click(normCatalogueDialog->PoprawBut);
@@ -200,7 +200,7 @@ private slots:
         const NormGroup healthy = storedGroup(1, QStringLiteral("h"));
         const NormGroup sick = storedGroup(4, QStringLiteral("s"));
 
-        normCatalogueDialog->ShowForMode(4);
+        normCatalogueDialog->showForMode(4);
         QCOMPARE(normCatalogueDialog->windowTitle(), QStringLiteral("Normy IŻŻ dla osób chorych"));
         QCOMPARE(normCatalogueDialog->LevelTables, (QStringList{"NormsCHZ", "NormsCHB", "", "NormsCHA"}));
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
@@ -222,7 +222,7 @@ private slots:
         click(normEditorDialog->ZamkknijBut);
         click(normCatalogueDialog->AnulujBut);
 
-        normCatalogueDialog->ShowForMode(1);
+        normCatalogueDialog->showForMode(1);
         QCOMPARE(normCatalogueDialog->windowTitle(), QStringLiteral("Normy własne dla osób zdrowych"));
         QCOMPARE(normCatalogueDialog->LevelTables, (QStringList{"NormsZZW", "NormsZBW", "", "NormsZAW"}));
         QCOMPARE(normCatalogueDialog->currentIdent(), healthy.ident);
@@ -250,7 +250,7 @@ private slots:
     {
         const NormGroup first = storedGroup(3, QStringLiteral("1"));
         const NormGroup second = storedGroup(3, QStringLiteral("2"));
-        normCatalogueDialog->ShowForMode(3);
+        normCatalogueDialog->showForMode(3);
         QCOMPARE(normCatalogueDialog->rowCount(), 2);
         clickRow(normCatalogueDialog->SelectPlaceGrid, 1);
         QCOMPARE(normCatalogueDialog->currentIdent(), second.ident);
@@ -284,7 +284,7 @@ private slots:
 
     void refusedSaveKeepsNothingAndTheEntries()
     {
-        normCatalogueDialog->ShowForMode(1);
+        normCatalogueDialog->showForMode(1);
         click(normCatalogueDialog->DodajBut);
         type(normEditorDialog->Edit1, QStringLiteral("Seniorzy"));
         type(normEditorDialog->EdAkt, QStringLiteral("mała"));
@@ -342,7 +342,7 @@ private slots:
         QFETCH(bool, kept);
         QFETCH(QString, stored);
         storedGroup(1, QStringLiteral("1"));
-        normCatalogueDialog->ShowForMode(1);
+        normCatalogueDialog->showForMode(1);
         click(adding ? normCatalogueDialog->DodajBut : normCatalogueDialog->PoprawBut);
         QVERIFY(normEditorDialog->isVisible());
         if (!typed.isNull()) {
@@ -386,7 +386,7 @@ private slots:
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina' WHERE NR = 87"));
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina' WHERE NR = 113"));
         QVERIFY(m_database->db().commit());
-        normCatalogueDialog->ShowForMode(1);
+        normCatalogueDialog->showForMode(1);
         normEditorDialog->PageControl2->setCurrentIndex(9);
         click(normCatalogueDialog->DodajBut);
         QCOMPARE(normEditorDialog->PageControl2->currentIndex(), 0);

@@ -95,13 +95,13 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(messages.lastText(), QStringLiteral("Brak danych w tym zakresie do analizy, zmień zakres."));
-        QVERIFY(form.NoData());
+        QVERIFY(form.noData());
         QCOMPARE(form.pages()->count(), 0);
         form.close();
 
         form.setRequest({kFixtureNumber, 1, 21, true});
         form.show();
-        QVERIFY(!form.NoData());
+        QVERIFY(!form.noData());
         QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Mleko|100,00"), QStringLiteral("|")}));
     }
 

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(cutColumns(grid), QStringList());
         QCOMPARE(rowTexts(grid, 0), (QStringList{QStringLiteral("Energia"), QStringLiteral("[kcal]"),
                                                  QStringLiteral("430,00"), QStringLiteral("143,33")}));
-        QCOMPARE(window.PeopleCount(), 3);
+        QCOMPARE(window.peopleCount(), 3);
         for (const char *name : {"ReportBut", "ZapotrzebowanieBut", "JadlospisBut", "AnulujBut"})
             QVERIFY2(window.findChild<QPushButton *>(QLatin1String(name)), name);
 
@@ -94,7 +94,7 @@ private slots:
         window.setRequest({kWithoutNormsNumber, 13, WeightKind::Edible});
         window.show();
         QCOMPARE(rowTexts(grid, 0).mid(2), (QStringList{QStringLiteral("220,00"), QStringLiteral("55,00")}));
-        QCOMPARE(window.PeopleCount(), 4);
+        QCOMPARE(window.peopleCount(), 4);
 
         // Every component: the longest captions are shown whole.
         window.close();
@@ -389,7 +389,7 @@ private slots:
         printed.attach(window);
         window.setRequest({kWithoutNormsNumber, 10, WeightKind::Market});
         window.show();
-        QCOMPARE(window.PeopleCount(), 4);
+        QCOMPARE(window.peopleCount(), 4);
         window.findChild<QPushButton *>(QStringLiteral("JadlospisBut"))->click();
         const QString text = printed.text();
 

@@ -18,7 +18,7 @@ int insertPlace(Database &db, const Place &place)
     SqlQuery id = db.query();
     id.exec(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES"));
     const int placeId = id.scalar().toInt();
-    db.CommitTransaction();
+    db.commitTransaction();
     return placeId;
 }
 
@@ -54,7 +54,7 @@ void insertNorms(Database &db)
                 .bind(QStringLiteral("I"), row.ident)
                 .exec();
     }
-    db.CommitTransaction();
+    db.commitTransaction();
 }
 
 WithoutNormsModel withoutNormsSample(const QString &number, int placeId, WithoutNormsModel::Weights weights)

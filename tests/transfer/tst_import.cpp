@@ -382,7 +382,7 @@ private slots:
         RunningProgram program(lock.path());
         Fixture::insertHandWorkedCatalogues();
         Fixture::insertHandWorkedMenu();
-        QVERIFY(DB->CommitTransaction());
+        QVERIFY(DB->commitTransaction());
         OlderDatabase older;
         buildSettings(older);
         mapAlias(QStringLiteral("Zoda5"), older.path());
@@ -530,7 +530,7 @@ private slots:
         RunningProgram program(lock.path());
         Fixture::insertHandWorkedCatalogues();
         Fixture::insertNorm(QStringLiteral("NORMSCHAW"), 3, QStringLiteral("dorośli"), true, {{3, QStringLiteral("2100")}});
-        QVERIFY(DB->CommitTransaction());
+        QVERIFY(DB->commitTransaction());
         const QStringList tables = ImportTables::tableNamesOf(command);
         const QStringList before = snapshot(tables);
         QVERIFY(!before.isEmpty());
@@ -928,7 +928,7 @@ private slots:
         QVERIFY(Main && Main->isVisible());
         QVERIFY(legacyAnalysisEntryDialog);
         QVERIFY(!legacyAnalysisEntryDialog->isVisible());
-        QCOMPARE(legacyAnalysisEntryDialog->StrToIntNoSpaces(QStringLiteral("  12")), 12);
+        QCOMPARE(legacyAnalysisEntryDialog->strToIntNoSpaces(QStringLiteral("  12")), 12);
     }
 };
 
