@@ -74,13 +74,13 @@ QString restoreRows(const QSqlDatabase &connection, const KeptRows &rows)
         }
         QSqlQuery insert(db);
         if (!insert.prepare(QStringLiteral("INSERT INTO %1 (ID_%1, POSILEK, POZYCJA, ILOSC) "
-                                           "VALUES (:BAZA, :POSILEK, :POZYCJA, :ILOSC)")
+                                           "VALUES (:ID, :POSILEK, :POZYCJA, :ILOSC)")
                                 .arg(table))) {
             failure = insert.lastError().text();
             break;
         }
         for (const KeptRow &row : rows[day - 1]) {
-            insert.bindValue(QStringLiteral(":BAZA"), row.key);
+            insert.bindValue(QStringLiteral(":ID"), row.key);
             insert.bindValue(QStringLiteral(":POSILEK"), row.line.meal);
             insert.bindValue(QStringLiteral(":POZYCJA"), row.line.position);
             insert.bindValue(QStringLiteral(":ILOSC"), row.line.amount);
@@ -155,12 +155,12 @@ void updatePosition(Database &db, int day, int key, const MenuLine &line)
     db.menuRowsChanged();
     db.query()
         .prepare(QStringLiteral("UPDATE %1 SET POSILEK = :POSILEK, POZYCJA = :POZYCJA, ILOSC = :ILOSC "
-                                "WHERE ID_%1 = :BAZA")
+                                "WHERE ID_%1 = :ID")
                      .arg(tableName(day)))
         .bind(QStringLiteral("POSILEK"), line.meal)
         .bind(QStringLiteral("POZYCJA"), line.position)
         .bind(QStringLiteral("ILOSC"), line.amount)
-        .bind(QStringLiteral("BAZA"), key)
+        .bind(QStringLiteral("ID"), key)
         .exec();
 }
 
@@ -168,8 +168,8 @@ void deletePosition(Database &db, int day, int key)
 {
     db.menuRowsChanged();
     db.query()
-        .prepare(QStringLiteral("DELETE FROM %1 WHERE ID_%1 = :BAZA").arg(tableName(day)))
-        .bind(QStringLiteral("BAZA"), key)
+        .prepare(QStringLiteral("DELETE FROM %1 WHERE ID_%1 = :ID").arg(tableName(day)))
+        .bind(QStringLiteral("ID"), key)
         .exec();
 }
 
