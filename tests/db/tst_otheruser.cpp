@@ -1,12 +1,15 @@
 // A database made by one system user is used by another who may write its file: the
 // embedded engine is attached as the database's owner, and the engine's lock files go
 // to a folder of the second user's own when the shared one belongs to the first.
+#include "PrivateFirebirdServer.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <memory>
 
 #include <cstdio>
 #include <grp.h>
@@ -56,7 +59,28 @@ void runAsOtherUser(QProcess &process, const QStringList &arguments)
 
 class TestOtherUser : public QObject {
     Q_OBJECT
+
+    // Started by the first test that needs it.
+    std::unique_ptr<PrivateFirebirdServer> m_server;
+
+    bool serverRunning()
+    {
+        if (!m_server)
+            m_server = std::make_unique<PrivateFirebirdServer>();
+        return m_server->running();
+    }
+
 private slots:
+    void cleanupTestCase() { m_server.reset(); }
+
+    // Whatever the tests do with it, SYSDBA's server is not open to the network.
+    void privateServerListensOnLoopbackOnly()
+    {
+        if (!serverRunning())
+            QSKIP(qPrintable(m_server->failure()));
+        QCOMPARE(m_server->listeningAddresses(), QStringList{QStringLiteral("127.0.0.1")});
+    }
+
     void databaseOfOneUserUsedByAnother()
     {
         if (::getuid() != 0)
