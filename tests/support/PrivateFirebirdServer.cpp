@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
@@ -140,6 +143,32 @@ PrivateFirebirdServer::~PrivateFirebirdServer()
 QString PrivateFirebirdServer::databaseName(const QString &path) const
 {
     return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(path);
+}
+
+QString PrivateFirebirdServer::runAsAdministrator(const QString &path, const QStringList &statements) const
+{
+    const QString connectionName = QStringLiteral("administrator-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+        db.setDatabaseName(databaseName(path));
+        db.setUserName(user());
+        db.setPassword(m_password);
+        if (!db.open() || !db.transaction())
+            problem = db.lastError().text();
+        for (const QString &statement : statements) {
+            if (!problem.isEmpty())
+                break;
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                problem = statement + QStringLiteral(": ") + query.lastError().text();
+        }
+        if (problem.isEmpty() && !db.commit())
+            problem = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return problem;
 }
 
 QStringList PrivateFirebirdServer::listeningAddresses() const

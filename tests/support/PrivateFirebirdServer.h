@@ -30,6 +30,9 @@ public:
     QString password() const { return m_password; }
     // The program's name of a database file on this server: "127.0.0.1/<port>:<path>".
     QString databaseName(const QString &path) const;
+    // Runs statements as SYSDBA on a database file of this server, in one transaction
+    // (users, grants). Empty when done, else the statement and the server's text.
+    QString runAsAdministrator(const QString &path, const QStringList &statements) const;
     // The local addresses the server's port is listened on, as the system tells them
     // ("127.0.0.1"; IPv6 ones in full).
     QStringList listeningAddresses() const;
