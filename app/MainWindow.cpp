@@ -5,6 +5,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 #include "app/AboutDialog.h"
+#include "db/AccessCheck.h"
 #include "db/Database.h"
 #include "db/MenuWorkTables.h"
 #include "widgets/ModalRunner.h"
@@ -323,7 +324,18 @@ void MainWindow::loadContents()
         return;
     }
 
-    runShowingExceptions([] {
+    runShowingExceptions([this] {
+        // The first statement: a user without the rights would otherwise meet the server's
+        // refusals in English at every command.
+        const AccessCheck::Result access = AccessCheck::check(*DB);
+        if (!access.allowed()) {
+            m_accessRefused = true;
+            DB->rollback();
+            Msg::errorWithDetails(QStringLiteral("Brak uprawnień"),
+                                  access.message() + QStringLiteral("\n\nProgram kończy pracę."), access.details(),
+                                  this);
+            return;
+        }
         MenuWorkTables::clear(*DB);
         DB->commitTransaction();
     });

@@ -33,8 +33,9 @@ int main(int argc, char *argv[])
     }
 
     Main->showMaximized(); // the first showing runs the first-show steps
-    int result = 0;
-    if (!Main->instanceRefused() && !endingSignal) // a signal during start-up ends it here
+    int result = Main->accessRefused() ? 1 : 0;
+    // A second instance and a user without the rights end here, as does a signal during start-up.
+    if (!Main->instanceRefused() && !Main->accessRefused() && !endingSignal)
         result = app.exec();
     Startup::finish();
     ProgramEnd::run();
