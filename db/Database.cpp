@@ -282,8 +282,15 @@ bool Database::commit(QString *driverError)
             m_wroteInTransaction = false;
             if (m_menuRowsChanged) {
                 m_menuRowsChanged = false;
-                const auto call = serverCall();
-                m_keptMenu = MenuWorkTables::readRows(db);
+                std::optional<MenuWorkTables::KeptRows> rows;
+                {
+                    const auto call = serverCall();
+                    rows = MenuWorkTables::readRows(db);
+                }
+                // Rows that cannot be read now (a connection lost just after the commit)
+                // leave the last ones read, not an empty menu, for the next connection.
+                if (rows)
+                    m_keptMenu = std::move(rows);
             }
             return true;
         }

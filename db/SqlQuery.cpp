@@ -111,6 +111,10 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
     m_placeholders = placeholders(sql);
     m_placeholderSet = QSet<QString>(m_placeholders.begin(), m_placeholders.end());
     m_bound.clear();
+    // Told by its first word, whatever columns it returns (INSERT … RETURNING writes too).
+    const QStringView text = QStringView(sql).trimmed();
+    m_writes = !text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+               && !text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
     bool prepared = false;
     {
         const auto call = m_db.serverCall();
@@ -208,7 +212,7 @@ SqlQuery &SqlQuery::exec()
         executed = m_query.exec();
     }
     if (executed) {
-        if (!m_query.isSelect())
+        if (m_writes)
             m_db.m_wroteInTransaction = true;
     } else {
         const QString driverText = m_query.lastError().text();

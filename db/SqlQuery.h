@@ -93,4 +93,5 @@ private:
     QStringList m_placeholders;
     QSet<QString> m_placeholderSet; // the same names, looked up once per bound value
     QSet<QString> m_bound;
+    bool m_writes = false; // the statement may change rows
 };
