@@ -506,6 +506,82 @@ private slots:
                      stored ? typed.toInt() : 10);
     }
 
+    // A changed document is never left hidden under a new window of another kind: the
+    // command is refused while it is open, or (a new document of the analysis's own menu
+    // through "Nowa") asks about its changes first, as for a document of the same kind.
+    void aChangedDocumentIsNeverHiddenUnderAnother_data()
+    {
+        QTest::addColumn<QString>("document"); // "analysis", "withoutNorms", "recipe": opened and changed
+        QTest::addColumn<QString>("command");  // "open <list> <number>" or "new <radio button>"
+        QTest::addColumn<QString>("message");
+        const QString closeFirst = QStringLiteral("Musisz najpierw zamknąć otwarte okno");
+        QTest::newRow("without norms, open an analysis") << "withoutNorms" << "open 1 S1" << closeFirst;
+        QTest::newRow("without norms, open a recipe") << "withoutNorms" << "open 2 R1" << closeFirst;
+        QTest::newRow("without norms, new healthy") << "withoutNorms" << "new RadioButton1" << closeFirst;
+        QTest::newRow("without norms, new recipe") << "withoutNorms" << "new RadioButton4" << "";
+        QTest::newRow("recipe, open without norms") << "recipe" << "open 5 B2" << closeFirst;
+        QTest::newRow("recipe, new without norms")
+            << "recipe" << "new RadioButton5" << "Musisz najpierw zamknąć okno receptur";
+        QTest::newRow("analysis, open without norms")
+            << "analysis" << "open 5 B2" << "Musisz najpierw zamknąć okno analiz.";
+        QTest::newRow("analysis, new without norms: asked, cancelled")
+            << "analysis" << "new RadioButton5" << "Analiza została zmieniona.\nCzy zapisać zmiany?";
+    }
+    void aChangedDocumentIsNeverHiddenUnderAnother()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        storeSamples({QStringLiteral("S1")});
+        storeRecipes();
+        storeWithoutNorms();
+        QString field;
+        if (document == QLatin1String("analysis")) {
+            QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
+            field = QStringLiteral("NormMultEdit");
+        } else if (document == QLatin1String("recipe")) {
+            QVERIFY(MainDocuments->loadRecipe(QStringLiteral("R1")));
+            field = QStringLiteral("MTytul");
+        } else {
+            QVERIFY(MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
+            field = QStringLiteral("PeopleEdit1");
+        }
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QPointer<QWidget> window = Main->mdiArea()->subWindowList().first()->widget();
+        retypeText(child<QLineEdit>(window, field), QStringLiteral("2"));
+        messages().clear();
+        messages().answerNext(QMessageBox::Cancel);
+
+        const QStringList words = command.split(QLatin1Char(' '));
+        bool opened = false;
+        if (words.first() == QLatin1String("open")) {
+            whenOpened(openDocumentDialog, &opened, [&words] {
+                QTableView *list = openDocumentDialog->grid(words.at(1).toInt());
+                clickRow(list, int(columnTexts(list, 0).indexOf(words.at(2))));
+                click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
+            });
+            Main->Otwrz1->trigger();
+        } else {
+            whenOpened(newAnalysisKindDialog, &opened, [&words] {
+                child<QRadioButton>(newAnalysisKindDialog, words.at(1))->click();
+                click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
+            });
+            Main->Nowy1->trigger();
+        }
+        QVERIFY(opened);
+
+        if (message.isEmpty()) {
+            QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        } else {
+            QCOMPARE(messages().messages().size(), 1);
+            QCOMPARE(messages().lastText(), message);
+        }
+        // The changed window is the only one, with its change.
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(Main->mdiArea()->subWindowList().first()->widget(), window.data());
+        QCOMPARE(child<QLineEdit>(window, field)->text(), QStringLiteral("2"));
+    }
+
     // A new analysis without norms, once saved, is the stored one: changed and closed with
     // "Tak", it replaces its rows without asking whether to overwrite them.
     void aSavedNewAnalysisWithoutNormsIsSavedAgainOnClose()
