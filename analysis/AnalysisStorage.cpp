@@ -2,6 +2,7 @@
 
 #include "analysis/DocumentReplace.h"
 #include "analysis/NormChoice.h"
+#include "analysis/PlaceStorage.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
@@ -269,7 +270,8 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
 {
     const QString &number = model.number;
 
-    writeHeader(m_db, {number, model.place.id, model.fromDate, model.toDate, kMenuKindWithNorms,
+    m_savedPlaceId = PlaceStorage(m_db).storedIdOf(model.place);
+    writeHeader(m_db, {number, m_savedPlaceId, model.fromDate, model.toDate, kMenuKindWithNorms,
                        AnalysisModel::kindText(model.kind), model.shares,
                        Numbers::parseDecimal(model.multiplierText()).value(), std::nullopt});
 

@@ -1,8 +1,9 @@
 #pragma once
-// Storage of an analysis with norms: the header in ANALYSIS, one ANNORM row per filled norm
-// slot, one ANPROD row per product row, one ANPEOPLE row per day with people and the menu
-// lines in JADLOSPISY, all keyed by the analysis number. A save replaces every stored row
-// of the number in one transaction.
+// Storage of an analysis with norms: the header in ANALYSIS (an institution typed rather
+// than chosen becomes a row of PLACES), one ANNORM row per filled norm slot, one ANPROD row
+// per product row, one ANPEOPLE row per day with people and the menu lines in JADLOSPISY,
+// all keyed by the analysis number. A save replaces every stored row of the number in one
+// transaction.
 
 #include "analysis/AnalysisModel.h"
 #include "db/RowVersions.h"
@@ -37,6 +38,9 @@ public:
     SaveResult save(const AnalysisModel &model, QWidget *parent = nullptr);
     // The version the last successful save stored (the next save's loadedVersion).
     qint64 savedVersion() const { return m_savedVersion; }
+    // The institution the last successful save stored the analysis with: the chosen one, or
+    // the one its typed texts were found or added as.
+    int savedPlaceId() const { return m_savedPlaceId; }
 
     // The header rows of an analysis, with or without norms.
     static constexpr RowVersions::HeaderRows kHeaderRows{"ANALYSIS", "AN_NUMBER"};
@@ -127,4 +131,5 @@ private:
 
     Database &m_db;
     qint64 m_savedVersion = 0;
+    int m_savedPlaceId = 0;
 };

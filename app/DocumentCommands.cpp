@@ -7,6 +7,8 @@
 namespace {
 
 const QString kError = QStringLiteral("Błąd");
+// A document window of another kind is in the way: a new one would hide it, changes and all.
+const QString kCloseOpenWindowFirst = QStringLiteral("Musisz najpierw zamknąć otwarte okno");
 
 void refuse(const QString &text)
 {
@@ -55,6 +57,10 @@ void DocumentCommands::newDocument()
         refuse(QStringLiteral("Musisz najpierw zamknąć okno receptur"));
         return;
     }
+    if (kind >= 1 && kind <= 3 && m_host.withoutNormsWindowOpen()) {
+        refuse(kCloseOpenWindowFirst);
+        return;
+    }
     // Asked before the menu work tables are emptied: they hold the open window's menu.
     if (m_host.analysisWindowOpen() && !m_host.analysisWindowMayClose())
         return;
@@ -77,7 +83,7 @@ void DocumentCommands::newDocument()
 void DocumentCommands::newAnalysis(int kind)
 {
     if (m_host.recipeWindowOpen() || m_host.withoutNormsWindowOpen()) {
-        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        refuse(kCloseOpenWindowFirst);
         return;
     }
     if (m_host.analysisWindowOpen())
@@ -92,7 +98,7 @@ void DocumentCommands::newAnalysis(int kind)
 void DocumentCommands::newWithoutNorms()
 {
     if (m_host.recipeWindowOpen() || m_host.analysisWindowOpen()) {
-        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        refuse(kCloseOpenWindowFirst);
         return;
     }
     if (m_host.withoutNormsWindowOpen())
@@ -106,7 +112,7 @@ void DocumentCommands::newWithoutNorms()
 void DocumentCommands::newRecipe()
 {
     if (m_host.analysisWindowOpen() || m_host.withoutNormsWindowOpen()) {
-        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        refuse(kCloseOpenWindowFirst);
         return;
     }
     if (m_host.recipeWindowOpen())
@@ -137,6 +143,10 @@ void DocumentCommands::openOrDuplicate(OpenDialogMode mode)
             refuse(QStringLiteral("Musisz najpierw zamknąć okno receptur."));
             return;
         }
+        if (m_host.withoutNormsWindowOpen()) {
+            refuse(kCloseOpenWindowFirst);
+            return;
+        }
         if (choice.key.isEmpty()) {
             refuse(nothingChosen);
             return;
@@ -147,6 +157,10 @@ void DocumentCommands::openOrDuplicate(OpenDialogMode mode)
     case 5:
         if (m_host.analysisWindowOpen()) {
             refuse(QStringLiteral("Musisz najpierw zamknąć okno analiz."));
+            return;
+        }
+        if (choice.listKind == 2 ? m_host.withoutNormsWindowOpen() : m_host.recipeWindowOpen()) {
+            refuse(kCloseOpenWindowFirst);
             return;
         }
         if (choice.key.isEmpty()) {

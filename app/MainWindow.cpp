@@ -8,6 +8,7 @@
 #include "db/AccessCheck.h"
 #include "db/Database.h"
 #include "db/MenuWorkTables.h"
+#include "recipes/RecipeCardWindow.h"
 #include "widgets/ModalRunner.h"
 #include "transfer/DatabaseArchive.h"
 #include "transfer/ArchiveDialog.h"
@@ -360,6 +361,9 @@ void MainWindow::onUserDataTriggered()
         const UserFirm firm = userDataDialog->enteredFirm();
         UserFirmName = firm.name;
         UserFirmAddress = firm.address;
+        // An open recipe card shows them at once; its fields point here.
+        if (OpenRecipeCardWindow)
+            OpenRecipeCardWindow->setFirm(UserFirmName, UserFirmAddress);
     }
 }
 

@@ -191,6 +191,11 @@ private slots:
         QTest::newRow("new without norms replaces the open one")
             << "without norms" << "" << int(New) << 5 << ""
             << QStringList{"close without norms", "create without norms"} << 5;
+        // A new window never hides a document window of another kind, changes and all.
+        QTest::newRow("new healthy, window without norms open") << "without norms" << "" << int(New) << 1 << closeFirst
+                                                                << QStringList{} << 5;
+        QTest::newRow("new prophylactic, window without norms open")
+            << "without norms" << "" << int(New) << 3 << closeFirst << QStringList{} << 5;
         QTest::newRow("new recipe, window without norms open") << "without norms" << "" << int(New) << 4 << ""
                                                                << QStringList{} << 5;
         QTest::newRow("new, chooser cancelled") << "analysis" << "" << int(New) << -1 << "" << QStringList{} << 1;
@@ -211,6 +216,14 @@ private slots:
         QTest::newRow("open analysis without norms, analysis open") << "analysis" << "B1" << int(Open) << 5
                                                                     << "Musisz najpierw zamknąć okno analiz."
                                                                     << QStringList{"dialog open"} << 1;
+        QTest::newRow("open analysis, window without norms open") << "without norms" << "Z1" << int(Open) << 1
+                                                                  << closeFirst << QStringList{"dialog open"} << 5;
+        QTest::newRow("duplicate analysis, window without norms open")
+            << "without norms" << "Z1" << int(Duplicate) << 1 << closeFirst << QStringList{"dialog duplicate"} << 5;
+        QTest::newRow("open recipe, window without norms open") << "without norms" << "R1" << int(Open) << 2
+                                                                << closeFirst << QStringList{"dialog open"} << 5;
+        QTest::newRow("open analysis without norms, recipe open") << "recipe" << "B1" << int(Open) << 5
+                                                                  << closeFirst << QStringList{"dialog open"} << 4;
         QTest::newRow("open analysis, nothing open") << "" << "P3" << int(Open) << 1 << ""
                                                      << QStringList{"dialog open", "load analysis P3"} << 3;
         QTest::newRow("open analysis into the open window") << "analysis" << "Z1" << int(Open) << 1 << ""

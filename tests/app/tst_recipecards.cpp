@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/OpenDocumentDialog.h"
 #include "app/RecipeDocuments.h"
+#include "app/UserDataDialog.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -160,6 +162,46 @@ private slots:
         click(window, QStringLiteral("ZamknijBut"));
         QVERIFY(!Main->OpenRecipeCardWindow);
         QVERIFY(Main->Badanie1->isEnabled() && Main->WgNormButP->isEnabled() && Main->WgProcButP->isEnabled());
+    }
+
+    // "Nazwa zakładu" and "Adres zakładu" come from "Dane użytkownika": they neither look
+    // nor act like fields to type in, say where they are entered while empty, and show what
+    // is entered there at once.
+    void firmFieldsComeFromTheUserData()
+    {
+        Main->UserFirmName.clear();
+        Main->UserFirmAddress.clear();
+        Main->Receptury1->trigger();
+        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
+        QVERIFY(window);
+        const QColor typedBase = child<QLineEdit>(window, "MTytul")->palette().color(QPalette::Base);
+        for (const char *name : {"ENazwaZ", "EAdresZ"}) {
+            QLineEdit *firm = child<QLineEdit>(window, QLatin1String(name));
+            QVERIFY2(firm->isReadOnly(), name);
+            QCOMPARE(firm->focusPolicy(), Qt::NoFocus);
+            QVERIFY2(firm->palette().color(QPalette::Base) != typedBase, name);
+            QCOMPARE(firm->text(), QString());
+            QVERIFY2(firm->placeholderText().contains(QStringLiteral("Pomoc → Dane użytkownika")),
+                     qPrintable(firm->placeholderText()));
+            QTest::keyClicks(firm, QStringLiteral("abc"));
+            QCOMPARE(firm->text(), QString());
+        }
+
+        bool opened = false;
+        whenOpened(userDataDialog, &opened, [] {
+            typeText(child<QLineEdit>(userDataDialog, "Edit1"), QStringLiteral("Przedszkole nr 7"));
+            typeText(child<QLineEdit>(userDataDialog, "Edit2"), QStringLiteral("ul. Leśna 2, Łódź"));
+            click(userDataDialog, QStringLiteral("ZamknijBut"));
+        });
+        Main->Daneuytkownika1->trigger();
+        QVERIFY(opened);
+        QCOMPARE(child<QLineEdit>(window, "ENazwaZ")->text(), QStringLiteral("Przedszkole nr 7"));
+        QCOMPARE(child<QLineEdit>(window, "EAdresZ")->text(), QStringLiteral("ul. Leśna 2, Łódź"));
+        // They are not the card's own: it has no changes to ask about.
+        messages().clear();
+        click(window, QStringLiteral("ZamknijBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QVERIFY(!Main->OpenRecipeCardWindow);
     }
 
     // The road of a card: written, its products picked, saved, found in the open dialog,
