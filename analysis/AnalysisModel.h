@@ -78,8 +78,9 @@ struct AnalysisModel {
     // The refusals of a people count and of a product quantity that are not numbers.
     static QString peopleProblem(int day, const QString &people);
     static QString quantityProblem(int day, const DayProductRow &row);
-    // The first entry that cannot be stored (a share, the multiplier, a people count or a
-    // quantity that is not a number); empty when everything converts.
+    // The first entry that cannot be stored: shares that are not numbers from 0 to 100
+    // adding up to 100, a multiplier or quantity that is not a number, a people count the
+    // people edits would not take; empty when everything can be stored.
     QString entryProblem() const;
     // The first product row that cannot be stored: grams that are not a number from 0 to
     // Numbers::kMaxAmount, or a name longer than its column. Shared with the analysis

@@ -35,6 +35,12 @@ QDate AnalysisStorage::parseStoredDate(const QString &text)
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
+bool AnalysisStorage::isStorableDate(const QDate &date)
+{
+    // Other years are written with more or fewer than four digits, or with a sign.
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
 int AnalysisStorage::headerCount(const QString &number)
 {
     return DocumentReplace::storedCount(m_db, kHeaderRows, number);
@@ -62,8 +68,10 @@ AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QW
 QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
 {
     // An analysis without its dates could be stored but never opened again.
-    if (!fromDate.isValid() || !toDate.isValid())
+    if (!isStorableDate(fromDate) || !isStorableDate(toDate))
         return QStringLiteral("Niepoprawna data analizy: podaj datę początku i końca.");
+    if (toDate < fromDate)
+        return QStringLiteral("Niepoprawna data analizy: data końca jest wcześniejsza niż data początku.");
     return QString();
 }
 

@@ -59,9 +59,12 @@ public:
     // Stored dates are written "yyyy/MM/dd" and read with "/", "-" or "." between the parts.
     static QString formatStoredDate(const QDate &date);
     static QDate parseStoredDate(const QString &text);
+    // Whether a date can be written so that it reads back: a valid date of the years 1 to 9999.
+    static bool isStorableDate(const QDate &date);
 
     // Parts shared with the analysis without norms.
-    // Why the dates cannot be stored (one of them is not a date); empty when they can.
+    // Why the dates cannot be stored (one of them is not a storable date, or the menu ends
+    // before it begins); empty when they can.
     static QString datesProblem(const QDate &fromDate, const QDate &toDate);
     using DayProducts = std::array<QList<DayProductRow>, kAnalysisDays>;
     // The first fault of an analysis, with or without norms, that stops its save: of the

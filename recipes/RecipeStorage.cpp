@@ -74,6 +74,8 @@ QString RecipeStorage::problem(const RecipeCard &card)
         if (!Numbers::parseAmount(text))
             return QStringLiteral("Pole „%1”: %2").arg(QString::fromUtf8(field), Numbers::amountOutOfRange(text));
     }
+    if (!AnalysisStorage::isStorableDate(card.date))
+        return QStringLiteral("Niepoprawna data utworzenia receptury: podaj datę od 0001/01/01 do 9999/12/31.");
     return QString();
 }
 

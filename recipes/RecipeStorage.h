@@ -66,7 +66,8 @@ public:
 
     // Why the card cannot be stored, checked in the order the user is told: the number,
     // the title, the first product, its weight, then every weight and number field (each a
-    // number from 0 to Numbers::kMaxAmount). Empty when it can be.
+    // number from 0 to Numbers::kMaxAmount), then the date (one that reads back). Empty
+    // when it can be.
     static QString problem(const RecipeCard &card);
     // Why the grams of the product rows cannot be used: named products without grams, or
     // grams that are not a number from 0 to Numbers::kMaxAmount. Empty when they can.
