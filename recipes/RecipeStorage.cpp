@@ -94,10 +94,11 @@ RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *p
     request.rows = kHeaderRows;
     request.number = card.number;
     request.heldVersion = heldVersion;
-    // Asked whenever a card of the number is stored, the one the window was opened from too.
-    request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
-                               QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    // The card the window holds is its own to replace; any other card of the number is asked about.
+    if (heldVersion == 0)
+        request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
+                                   QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
     request.changedQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
                                QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\n"
                                               "Czy zastąpić ją swoją wersją?"),

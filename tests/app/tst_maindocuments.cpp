@@ -445,8 +445,6 @@ private slots:
         messages().clear();
         if (answer != QMessageBox::NoButton)
             messages().answerNext(QMessageBox::StandardButton(answer));
-        if (recipe && answer == QMessageBox::Yes)
-            messages().answerNext(QMessageBox::Yes); // the card of that number is replaced
 
         if (way == QLatin1String("button")) {
             click(window, QStringLiteral("ZamknijBut"));
