@@ -83,14 +83,16 @@ bool AnalysisDocuments::showsStored(const QString &number) const
            && m_window->number() == number;
 }
 
-std::optional<AnalysisModel> AnalysisDocuments::read(const QString &number, int currentKind)
+std::optional<AnalysisModel> AnalysisDocuments::read(const QString &number, int currentKind, int *headerRows)
 {
     try {
-        std::optional<AnalysisModel> model = AnalysisStorage(m_db).load(number, currentKind);
+        AnalysisStorage storage(m_db);
+        std::optional<AnalysisModel> model = storage.load(number, currentKind);
         if (!model) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak analizy o numerze „%1”.").arg(number));
             return std::nullopt;
         }
+        *headerRows = storage.headerCount(number);
         return model;
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText());
@@ -100,7 +102,8 @@ std::optional<AnalysisModel> AnalysisDocuments::read(const QString &number, int 
 
 AnalysisWindow *AnalysisDocuments::load(const QString &number, int currentKind)
 {
-    std::optional<AnalysisModel> model = read(number, currentKind);
+    int headerRows = 0;
+    std::optional<AnalysisModel> model = read(number, currentKind, &headerRows);
     if (!model)
         return nullptr;
     // The open window's changes would be replaced.
@@ -109,7 +112,7 @@ AnalysisWindow *AnalysisDocuments::load(const QString &number, int currentKind)
         return nullptr;
     // Saving them may have stored this very analysis: the window shows what is stored now,
     // in the version its own save stored.
-    if (saved && !(model = read(number, currentKind)))
+    if (saved && !(model = read(number, currentKind, &headerRows)))
         return nullptr;
     try {
         // The work tables hold the menu of the open window; the stored menu replaces it
@@ -125,6 +128,8 @@ AnalysisWindow *AnalysisDocuments::load(const QString &number, int currentKind)
     AnalysisWindow *window = m_window ? m_window.data() : create(model->kind);
     window->showModel(*model);
     markUnchanged();
+    if (headerRows > 1)
+        Msg::warning(QStringLiteral("Uwaga"), AnalysisStorage::heldTwiceMessage(number), window);
     return window;
 }
 

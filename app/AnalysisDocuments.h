@@ -55,8 +55,9 @@ signals:
     void windowChanged(AnalysisWindow *window);
 
 private:
-    // The stored analysis; nothing, after the message, when it cannot be read.
-    std::optional<AnalysisModel> read(const QString &number, int currentKind);
+    // The stored analysis and how many header rows carry its number; nothing, after the
+    // message, when it cannot be read.
+    std::optional<AnalysisModel> read(const QString &number, int currentKind, int *headerRows);
     // The window's analysis with the menu of the work tables; nothing when they cannot be read.
     std::optional<AnalysisModel> currentState() const;
     void markUnchanged();

@@ -119,6 +119,7 @@ std::optional<RecipeDocuments::StoredCard> RecipeDocuments::read(const QString &
         }
         stored.card = *card;
         stored.version = storage.version();
+        stored.headerRows = storage.count(number);
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
         return std::nullopt;
@@ -157,6 +158,8 @@ bool RecipeDocuments::load(const QString &number)
                      QStringLiteral("Data zapisana w recepturze („%1”) jest nieczytelna; ustawiono dzisiejszą.")
                          .arg(stored->unreadableDate),
                      window);
+    if (stored->headerRows > 1)
+        Msg::warning(QStringLiteral("Uwaga"), RecipeStorage::heldTwiceMessage(number), window);
     return true;
 }
 

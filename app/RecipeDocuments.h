@@ -59,6 +59,7 @@ private:
         RecipeCard card;
         QString unreadableDate; // the stored text of a date that cannot be read
         qint64 version = 0;
+        int headerRows = 0; // how many cards carry the number
     };
     // Nothing, after the message, when it cannot be read.
     std::optional<StoredCard> read(const QString &number);

@@ -103,7 +103,7 @@ bool WithoutNormsDocuments::showsStored(const QString &number) const
            && m_window->number() == number;
 }
 
-std::optional<WithoutNormsModel> WithoutNormsDocuments::read(const QString &number)
+std::optional<WithoutNormsModel> WithoutNormsDocuments::read(const QString &number, int *headerRows)
 {
     try {
         std::optional<WithoutNormsModel> model = WithoutNormsStorage(m_db).load(number);
@@ -111,6 +111,7 @@ std::optional<WithoutNormsModel> WithoutNormsDocuments::read(const QString &numb
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak analizy o numerze „%1”.").arg(number));
             return std::nullopt;
         }
+        *headerRows = AnalysisStorage(m_db).headerCount(number);
         return model;
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText());
@@ -120,7 +121,8 @@ std::optional<WithoutNormsModel> WithoutNormsDocuments::read(const QString &numb
 
 WithoutNormsAnalysisWindow *WithoutNormsDocuments::load(const QString &number)
 {
-    std::optional<WithoutNormsModel> model = read(number);
+    int headerRows = 0;
+    std::optional<WithoutNormsModel> model = read(number, &headerRows);
     if (!model)
         return nullptr;
     // The open window's changes would be replaced.
@@ -129,11 +131,13 @@ WithoutNormsAnalysisWindow *WithoutNormsDocuments::load(const QString &number)
         return nullptr;
     // Saving them may have stored this very analysis: the window shows what is stored now,
     // in the version its own save stored.
-    if (saved && !(model = read(number)))
+    if (saved && !(model = read(number, &headerRows)))
         return nullptr;
     WithoutNormsAnalysisWindow *window = m_window ? m_window.data() : create();
     window->showModel(*model);
     markUnchanged();
+    if (headerRows > 1)
+        Msg::warning(QStringLiteral("Uwaga"), AnalysisStorage::heldTwiceMessage(number), window);
     return window;
 }
 

@@ -60,8 +60,9 @@ signals:
     void windowChanged(WithoutNormsAnalysisWindow *window);
 
 private:
-    // The stored analysis; nothing, after the message, when it cannot be read.
-    std::optional<WithoutNormsModel> read(const QString &number);
+    // The stored analysis and how many header rows carry its number; nothing, after the
+    // message, when it cannot be read.
+    std::optional<WithoutNormsModel> read(const QString &number, int *headerRows);
     // The window's analysis apart from the number it was opened with.
     WithoutNormsModel currentState() const;
     void markUnchanged();

@@ -82,6 +82,14 @@ int RecipeStorage::count(const QString &number)
     return DocumentReplace::storedCount(m_db, kHeaderRows, number);
 }
 
+QString RecipeStorage::heldTwiceMessage(const QString &number)
+{
+    return QStringLiteral("Pod numerem „%1” zapisano więcej niż jedną recepturę (na przykład jednocześnie na dwóch "
+                          "stanowiskach). Okno pokazuje pierwszą z nich z produktami wszystkich. Sprawdź ją przed "
+                          "zapisaniem: po zapisaniu pod tym numerem zostanie jedna receptura, taka jak w oknie.")
+        .arg(number);
+}
+
 void RecipeStorage::deleteRows(Database &db, const QString &number)
 {
     for (const char *sql : {"DELETE FROM RECEPTURY WHERE NUMER = :KEY", "DELETE FROM RECPROD WHERE NUMER = :KEY"})

@@ -95,6 +95,9 @@ public:
 
     // How many cards carry the number.
     int count(const QString &number);
+    // What opening a number of more than one card says (an older database's cards saved
+    // under one number at once): load() reads the first with the products of all.
+    static QString heldTwiceMessage(const QString &number);
 
     // Deletes the stored rows of the card of that number in the shared transaction, without
     // committing.
