@@ -46,6 +46,14 @@ int AnalysisStorage::headerCount(const QString &number)
     return DocumentReplace::storedCount(m_db, kHeaderRows, number);
 }
 
+QString AnalysisStorage::heldTwiceMessage(const QString &number)
+{
+    return QStringLiteral("Pod numerem „%1” zapisano więcej niż jedną analizę (na przykład jednocześnie na dwóch "
+                          "stanowiskach). Okno pokazuje je połączone w jedną. Sprawdź ją przed zapisaniem: po "
+                          "zapisaniu pod tym numerem zostanie jedna analiza, taka jak w oknie.")
+        .arg(number);
+}
+
 void AnalysisStorage::deleteRows(Database &db, const QString &number)
 {
     static const QStringList statements{

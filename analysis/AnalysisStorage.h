@@ -51,6 +51,9 @@ public:
 
     // How many header rows carry the number.
     int headerCount(const QString &number);
+    // What opening a number of more than one header row says (an older database's
+    // analyses saved under one number at once): load() reads them as one.
+    static QString heldTwiceMessage(const QString &number);
 
     // Deletes every row of the analysis of that number (header, norms, people, products,
     // menu) in the shared transaction, without committing.

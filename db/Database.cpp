@@ -155,6 +155,10 @@ QSqlDatabase Database::connection()
     // use, a user who may not alter it) is left as it was, working as it always has, and
     // is tried again at the next connection; nothing is shown.
     Schema::makeWorkTablesPerConnection(db);
+    // A database made before numbers were claimed gets the claims now; one that cannot take
+    // them now (in use elsewhere, a user who may not alter it) works as before until the
+    // next connection tries again.
+    Schema::addNumberClaims(db);
     m_inTransaction = false;
     m_menuRowsChanged = false;
     // The menu of the open analysis lives in the work tables of the connection: a new

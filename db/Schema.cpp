@@ -281,6 +281,45 @@ QStringList workTableTriggers(const QString &table, const QString &verb = QStrin
     return {keyTrigger(table, QStringLiteral("ID_") + table, QStringLiteral("GEN_JADL"), verb)};
 }
 
+// The documents that a number names once: each header table and its number column.
+struct NumberedHeader {
+    const char *table;
+    const char *numberColumn;
+};
+constexpr NumberedHeader kNumberedHeaders[] = {{"ANALYSIS", "AN_NUMBER"}, {"RECEPTURY", "NUMER"}};
+
+const QString kNumberClaimsTable = QStringLiteral("NUMBER_CLAIMS");
+
+QString numberClaimsTable()
+{
+    // Long enough for the longest number of every header table.
+    return QStringLiteral("CREATE TABLE %1 (\n"
+                          "  HEADER_TABLE VARCHAR(31) NOT NULL,\n"
+                          "  DOC_NUMBER %2 NOT NULL,\n"
+                          "  CONSTRAINT %3 PRIMARY KEY (HEADER_TABLE, DOC_NUMBER)\n"
+                          ")")
+        .arg(kNumberClaimsTable, kDocumentKey, QLatin1String(kNumberClaimKey));
+}
+
+QString numberClaimTriggerName(const NumberedHeader &header)
+{
+    return QStringLiteral("TRG_%1_NUMBER_CLAIM").arg(QLatin1String(header.table));
+}
+
+// Every write of a header row writes its number's claim too. UPDATE OR INSERT takes a claim
+// that is there already (an older database's numbers have none until they are written).
+QString numberClaimTrigger(const NumberedHeader &header, const QString &verb = QStringLiteral("CREATE"))
+{
+    return QStringLiteral("%1 TRIGGER %2 FOR %3 ACTIVE AFTER INSERT OR UPDATE POSITION 0 AS\n"
+                          "BEGIN\n"
+                          "  IF (NEW.%4 IS NOT NULL) THEN\n"
+                          "    UPDATE OR INSERT INTO %5 (HEADER_TABLE, DOC_NUMBER) VALUES ('%3', NEW.%4)\n"
+                          "      MATCHING (HEADER_TABLE, DOC_NUMBER);\n"
+                          "END")
+        .arg(verb, numberClaimTriggerName(header), QLatin1String(header.table), QLatin1String(header.numberColumn),
+             kNumberClaimsTable);
+}
+
 QStringList indexes()
 {
     return {
@@ -434,6 +473,39 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
     return failures;
 }
 
+QStringList addNumberClaims(const QSqlDatabase &database)
+{
+    QSet<QString> present; // tables and triggers
+    {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                       "UNION ALL SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
+                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+            return {query.lastError().text()};
+        while (query.next())
+            present.insert(query.value(0).toString().toUpper());
+    }
+    // Made in one transaction: the claims are kept from the moment the table is there. A
+    // database without the header tables (one being made) gets them from its definition.
+    QStringList triggers;
+    for (const NumberedHeader &header : kNumberedHeaders)
+        if (present.contains(QLatin1String(header.table)) && !present.contains(numberClaimTriggerName(header)))
+            triggers << numberClaimTrigger(header, QStringLiteral("CREATE OR ALTER"));
+    if (triggers.isEmpty())
+        return {};
+    QStringList statements;
+    if (!present.contains(kNumberClaimsTable))
+        statements << numberClaimsTable();
+    statements << triggers;
+    const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
+    if (!attachment)
+        return {QStringLiteral("Brak połączenia z bazą danych.")};
+    const QString failure = runWithoutWaiting(*attachment, statements);
+    return failure.isEmpty() ? QStringList() : QStringList{failure};
+}
+
 QString recordNumber(const QString &alias)
 {
     // RDB$DB_KEY holds the relation's number in its first bytes, then the upper byte of the
@@ -506,6 +578,9 @@ QStringList definitionStatements()
     for (const Table &table : allTables())
         statements << createTable(table);
     statements << indexes();
+    statements << numberClaimsTable();
+    for (const NumberedHeader &header : kNumberedHeaders)
+        statements << numberClaimTrigger(header);
     for (const QString &table : normTableNames())
         statements << QStringLiteral("CREATE INDEX IX_%1_IDENT ON %1 (IDENT)").arg(table);
 

@@ -40,6 +40,20 @@ QList<AddedColumn> addedColumns();
 // on its own. The database's texts of the statements that failed (a user who may not alter
 // the tables); empty when the database has every column.
 QStringList addMissingColumns(const QSqlDatabase &database);
+// One number names one document. Writing a header row of an analysis (ANALYSIS) or a
+// recipe card (RECEPTURY) writes, by a trigger in the same transaction, its number's claim:
+// a row of NUMBER_CLAIMS keyed by the header table and the number. Two transactions storing
+// a document under one number at once write the same key: the later one waits for the
+// earlier to end and is refused when the earlier has committed. A save replaces the stored
+// rows of its number, so no number gets a second header row whatever the timing.
+// The claim key's name, as the server names it when it refuses the later transaction.
+inline constexpr char kNumberClaimKey[] = "PK_NUMBER_CLAIMS";
+// Gives an older database the claims (the table and the header tables' triggers) in one
+// transaction of its own, committed, without waiting for a table another connection has in
+// use; what it cannot do now is tried again at the next connection. The numbers an older
+// database holds, also those it holds twice, keep their rows: their claims are written with
+// their next save. The database's texts of the failures; empty when the database has them.
+QStringList addNumberClaims(const QSqlDatabase &database);
 // The menu work tables JADL1..JADL10 and the scratch tables: each is a global temporary
 // table whose rows belong to the connection that wrote them and go when it ends, so
 // workstations sharing a database on a server never see or lock each other's rows.

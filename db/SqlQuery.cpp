@@ -1,6 +1,7 @@
 #include "db/SqlQuery.h"
 
 #include "db/Numbers.h"
+#include "db/Schema.h"
 #include "db/TextEncoding.h"
 #include "db/Database.h"
 
@@ -27,8 +28,11 @@ bool DbError::isConcurrentChange(const QString &driverText)
 {
     // The server's texts of isc_deadlock, isc_update_conflict, isc_lock_conflict and
     // isc_concurrent_transaction; a conflict reports some of them together.
+    // A number's claim that another transaction has just taken is one too: another
+    // workstation has stored a document under the number meanwhile.
     static const char *const texts[] = {"deadlock", "update conflicts with concurrent update",
-                                        "lock conflict on no wait transaction", "concurrent transaction number is"};
+                                        "lock conflict on no wait transaction", "concurrent transaction number is",
+                                        Schema::kNumberClaimKey};
     for (const char *text : texts)
         if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
             return true;

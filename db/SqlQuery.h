@@ -30,8 +30,8 @@ public:
     QString fullText() const override;
 
     // Whether the server refused a change because another transaction changes or has just
-    // changed the same rows (deadlock, update conflict, lock conflict): another workstation
-    // saving the same document.
+    // changed the same rows (deadlock, update conflict, lock conflict) or claimed the same
+    // document number: another workstation saving the same document.
     static bool isConcurrentChange(const QString &driverText);
     // What the user is told then.
     static QString concurrentChangeMessage();

@@ -84,6 +84,14 @@ int RecipeStorage::count(const QString &number)
     return DocumentReplace::storedCount(m_db, kHeaderRows, number);
 }
 
+QString RecipeStorage::heldTwiceMessage(const QString &number)
+{
+    return QStringLiteral("Pod numerem „%1” zapisano więcej niż jedną recepturę (na przykład jednocześnie na dwóch "
+                          "stanowiskach). Okno pokazuje pierwszą z nich z produktami wszystkich. Sprawdź ją przed "
+                          "zapisaniem: po zapisaniu pod tym numerem zostanie jedna receptura, taka jak w oknie.")
+        .arg(number);
+}
+
 void RecipeStorage::deleteRows(Database &db, const QString &number)
 {
     for (const char *sql : {"DELETE FROM RECEPTURY WHERE NUMER = :KEY", "DELETE FROM RECPROD WHERE NUMER = :KEY"})
@@ -96,10 +104,11 @@ RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *p
     request.rows = kHeaderRows;
     request.number = card.number;
     request.heldVersion = heldVersion;
-    // Asked whenever a card of the number is stored, the one the window was opened from too.
-    request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
-                               QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    // The card the window holds is its own to replace; any other card of the number is asked about.
+    if (heldVersion == 0)
+        request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
+                                   QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
     request.changedQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
                                QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\n"
                                               "Czy zastąpić ją swoją wersją?"),

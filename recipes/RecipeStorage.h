@@ -74,11 +74,12 @@ public:
     static QString weightProblem(const QList<RecipeProductRow> &rows);
 
     // Checks the card (showing the first fault with the caption "Błąd"), asks before it
-    // replaces a stored card of the number, then deletes and writes in one transaction and
-    // commits once. heldVersion is the version of the stored card of this number that the
-    // window holds (opened or last saved under it; 0 when none): when another workstation
-    // has saved the card since, the question says so instead. Whatever goes wrong, the
-    // stored card stays as it was.
+    // replaces a stored card of the number other than the one the window holds, then
+    // deletes and writes in one transaction and commits once. heldVersion is the version of
+    // the stored card of this number that the window holds (opened or last saved under it;
+    // 0 when none): that card is replaced without a question unless another workstation has
+    // saved it since, and then the question says so. Whatever goes wrong, the stored card
+    // stays as it was.
     SaveResult save(const RecipeCard &card, QWidget *parent = nullptr, qint64 heldVersion = 0);
 
     // The stored card of that number, or nothing when there is none. A stored date that
@@ -95,6 +96,9 @@ public:
 
     // How many cards carry the number.
     int count(const QString &number);
+    // What opening a number of more than one card says (an older database's cards saved
+    // under one number at once): load() reads the first with the products of all.
+    static QString heldTwiceMessage(const QString &number);
 
     // Deletes the stored rows of the card of that number in the shared transaction, without
     // committing.

@@ -446,8 +446,6 @@ private slots:
         messages().clear();
         if (answer != QMessageBox::NoButton)
             messages().answerNext(QMessageBox::StandardButton(answer));
-        if (recipe && answer == QMessageBox::Yes)
-            messages().answerNext(QMessageBox::Yes); // the card of that number is replaced
 
         if (way == QLatin1String("button")) {
             click(window, QStringLiteral("ZamknijBut"));
@@ -686,6 +684,69 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, QStringLiteral("AddressEdit"))->text(), expected.address);
         QCOMPARE(child<QLineEdit>(window, QStringLiteral("ZipCodeEdit"))->text(), expected.zipCode);
         QCOMPARE(child<QLineEdit>(window, QStringLiteral("CityEdit"))->text(), expected.city);
+    }
+
+    void reopenedAfterSavingShowsWhatWasStored_data()
+    {
+        QTest::addColumn<int>("listKind"); // the list of "Otwórz"
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("storedValue"); // the statement reading what the field stores
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("analysis with norms")
+            << 1 << "NormMultEdit" << "SELECT MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = 'S1'" << "3" << "4";
+        QTest::newRow("analysis without norms")
+            << 5 << "PeopleEdit1" << "SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B1' AND DAY_NO = 1" << "12"
+            << "14";
+        QTest::newRow("recipe card") << 2 << "MTytul" << "SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R1'"
+                                     << "Bigos myśliwski" << "Bigos staropolski";
+    }
+    // A changed document opened again from "Otwórz", its changes saved with "Tak": the window
+    // shows what was stored, and holds it as its own save, so the next "Zapisz" replaces it
+    // without a question.
+    void reopenedAfterSavingShowsWhatWasStored()
+    {
+        QFETCH(int, listKind);
+        QFETCH(QString, field);
+        QFETCH(QString, storedValue);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        storeSamples({QStringLiteral("S1")});
+        storeRecipes();
+        storeWithoutNorms();
+        const QString number = listKind == 1 ? QStringLiteral("S1") : listKind == 2 ? QStringLiteral("R1") : QStringLiteral("B1");
+        QVERIFY(listKind == 1   ? MainDocuments->loadAnalysis(number)
+                : listKind == 2 ? MainDocuments->loadRecipe(number)
+                                : MainDocuments->loadWithoutNorms(number));
+        QWidget *window = Main->mdiArea()->subWindowList().first()->widget();
+        auto *edit = child<QLineEdit>(window, field);
+        retypeText(edit, first);
+
+        messages().clear();
+        messages().answerNext(QMessageBox::Yes);
+        bool opened = false;
+        whenOpened(openDocumentDialog, &opened, [&] {
+            QTableView *list = openDocumentDialog->grid(listKind);
+            clickRow(list, int(columnTexts(list, 0).indexOf(number)));
+            click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
+        });
+        Main->Otwrz1->trigger();
+        QVERIFY(opened);
+        const QString changed = listKind == 2 ? QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?")
+                                              : QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?");
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(messages().lastText(), changed);
+        QCOMPARE(t().scalar(storedValue).toString(), first);
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(Main->mdiArea()->subWindowList().first()->widget(), window);
+        QCOMPARE(edit->text(), first);
+
+        retypeText(edit, second);
+        messages().clear();
+        Main->Zapisz1->trigger();
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(t().scalar(storedValue).toString(), second);
+        QCOMPARE(edit->text(), second);
     }
 
     // A new analysis without norms, once saved, is the stored one: changed and closed with

@@ -125,7 +125,7 @@ private slots:
             "JADL1", "JADL2", "JADL3", "JADL4", "JADL5", "JADL6", "JADL7", "JADL8", "JADL9", "JADL10",
             "POTRAWYTEMP", "ANNORMTEMP1", "ANNORMTEMP", "TEMPZ", "TEMPB", "TEMPRI", "TEMPUL", "PRODUCTSTEMP",
             "PRODUCTSTEMP2", "PEOPLETEMP", "TEMPWT",
-            "TEMPW", "ANPRODT", "ANPRODIMP"};
+            "TEMPW", "ANPRODT", "ANPRODIMP", "NUMBER_CLAIMS"};
         SqlQuery query = t.db().query();
         query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
