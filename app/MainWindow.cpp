@@ -7,6 +7,7 @@
 #include "app/AboutDialog.h"
 #include "db/Database.h"
 #include "db/MenuWorkTables.h"
+#include "db/SchemaUpgrade.h"
 #include "widgets/ModalRunner.h"
 #include "transfer/DatabaseArchive.h"
 #include "transfer/ArchiveDialog.h"
@@ -323,7 +324,13 @@ void MainWindow::loadContents()
         return;
     }
 
-    runShowingExceptions([] {
+    runShowingExceptions([this] {
+        // Work tables still shared by every connection hold other workstations' menus: they
+        // are left as they are, and the user learns now why the menu work is refused.
+        if (DB->menuWorkTablesShared()) {
+            Msg::warning(QStringLiteral("Ostrzeżenie"), SchemaUpgrade::sharedMenuWorkTablesMessage(), this);
+            return;
+        }
         MenuWorkTables::clear(*DB);
         DB->commitTransaction();
     });
