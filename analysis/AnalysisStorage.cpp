@@ -7,6 +7,7 @@
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 
 #include <QRegularExpression>
 
@@ -151,8 +152,11 @@ AnalysisStorage::DayProducts AnalysisStorage::readProducts(Database &db, const Q
 {
     DayProducts days;
     SqlQuery products = db.query();
+    // Rows an older version wrote have no line number until the next connection numbers
+    // them: they come in the order they were written.
     products.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :NR "
-                                    "ORDER BY DAY_NO, LP"))
+                                    "ORDER BY DAY_NO, LP, ")
+                     + Schema::recordNumber())
         .bind(QStringLiteral("NR"), number)
         .exec();
     while (products.next()) {
@@ -438,7 +442,8 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
     {
         SqlQuery menu = m_db.query();
         menu.prepare(QStringLiteral("SELECT DAY_NO, POSILEK, POZYCJA, ILOSC FROM JADLOSPISY WHERE AN_NO = :NR "
-                                    "ORDER BY DAY_NO, POSILEK, LP"))
+                                    "ORDER BY DAY_NO, POSILEK, LP, ")
+                     + Schema::recordNumber())
             .bind(QStringLiteral("NR"), number)
             .exec();
         while (menu.next()) {

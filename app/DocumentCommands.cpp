@@ -17,9 +17,11 @@ void refuse(const QString &text)
 
 } // namespace
 
-bool DocumentCommands::emptyMenuWorkTables()
+bool DocumentCommands::emptyMenuWorkTables(MenuUse use)
 {
     try {
+        if (use == MenuUse::NoMenu && m_db.menuWorkTablesShared())
+            return true;
         MenuWorkTables::clear(m_db);
     } catch (const DbError &e) {
         m_db.rollback();
@@ -45,7 +47,7 @@ void DocumentCommands::newDocument()
             return;
         if (m_host.recipeWindowOpen() && !m_host.recipeWindowMayClose())
             return;
-        if (!emptyMenuWorkTables())
+        if (!emptyMenuWorkTables(MenuUse::NoMenu))
             return;
         m_host.analysisKind() = kind;
         if (m_host.recipeWindowOpen())
@@ -66,7 +68,7 @@ void DocumentCommands::newDocument()
         return;
     if (kind == 5 && m_host.withoutNormsWindowOpen() && !m_host.withoutNormsWindowMayClose())
         return;
-    if (!emptyMenuWorkTables())
+    if (!emptyMenuWorkTables(kind == 5 ? MenuUse::NoMenu : MenuUse::Menu))
         return;
     m_host.analysisKind() = kind;
     if (m_host.analysisWindowOpen())
@@ -89,7 +91,7 @@ void DocumentCommands::newAnalysis(int kind)
     if (m_host.analysisWindowOpen())
         return;
     // A new analysis starts with an empty menu, not with the last one left in the work tables.
-    if (!emptyMenuWorkTables())
+    if (!emptyMenuWorkTables(MenuUse::Menu))
         return;
     m_host.analysisKind() = kind;
     m_host.createAnalysisWindow(kind);
@@ -103,7 +105,7 @@ void DocumentCommands::newWithoutNorms()
     }
     if (m_host.withoutNormsWindowOpen())
         return;
-    if (!emptyMenuWorkTables())
+    if (!emptyMenuWorkTables(MenuUse::NoMenu))
         return;
     m_host.analysisKind() = 5;
     m_host.createWithoutNormsWindow();

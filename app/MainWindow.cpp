@@ -8,6 +8,7 @@
 #include "db/AccessCheck.h"
 #include "db/Database.h"
 #include "db/MenuWorkTables.h"
+#include "db/SchemaUpgrade.h"
 #include "recipes/RecipeCardWindow.h"
 #include "widgets/ModalRunner.h"
 #include "transfer/DatabaseArchive.h"
@@ -335,6 +336,12 @@ void MainWindow::loadContents()
             Msg::errorWithDetails(QStringLiteral("Brak uprawnień"),
                                   access.message() + QStringLiteral("\n\nProgram kończy pracę."), access.details(),
                                   this);
+            return;
+        }
+        // Work tables still shared by every connection hold other workstations' menus: they
+        // are left as they are, and the user learns now why the menu work is refused.
+        if (DB->menuWorkTablesShared()) {
+            Msg::warning(QStringLiteral("Ostrzeżenie"), SchemaUpgrade::sharedMenuWorkTablesMessage(), this);
             return;
         }
         MenuWorkTables::clear(*DB);

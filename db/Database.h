@@ -61,6 +61,9 @@ public:
     // commit that stored one the module keeps the tables' rows, and a new connection to
     // the same database (after a failed commit, a close) gets them back, keys and all.
     void menuRowsChanged() { m_menuRowsChanged = true; }
+    // Whether the menu work tables are still the ordinary tables every connection shares (an
+    // older database whose tables another connection held when this one connected). Connects.
+    bool menuWorkTablesShared();
     // Rolls back and closes every data module's connection and removes it from Qt's list
     // of connections (the program's last step on every way out).
     static void closeAll();
@@ -96,6 +99,7 @@ private:
     QString m_databaseName;
     bool m_inTransaction = false;
     bool m_menuRowsChanged = false;
+    bool m_menuWorkTablesShared = false;
     std::optional<MenuWorkTables::KeptRows> m_keptMenu;
 };
 

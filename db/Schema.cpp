@@ -347,6 +347,15 @@ QStringList indexes()
     };
 }
 
+// The indexes on the line numbers, which find at once the rows stored without one.
+QStringList lineNumberIndexes()
+{
+    QStringList statements;
+    for (const LineNumberedTable &numbered : lineNumberedTables())
+        statements << QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table);
+    return statements;
+}
+
 } // namespace
 
 QList<AddedColumn> addedColumns()
@@ -383,19 +392,26 @@ QStringList addMissingColumns(const QSqlDatabase &database)
     for (const AddedColumn &added : addedColumns()) {
         if (!present.contains(added.table) || present.contains(added.table + QLatin1Char('.') + added.column))
             continue;
-        // Names and types from the fixed list above.
-        QSqlQuery alter(database);
-        if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type))) {
-            failures << alter.lastError().text();
-            continue;
-        }
-        // The rows already stored are numbered once, in the order they were written, so
-        // every read orders by the line number alone.
-        QSqlQuery number(database);
-        if (!number.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(added.table, added.column, recordNumber())))
-            failures << number.lastError().text();
+        const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
+        if (!attachment)
+            return {QStringLiteral("Brak połączenia z bazą danych.")};
+        // Names and types from the fixed list above. Without waiting: a table another
+        // connection is changing is refused at once rather than waited for.
+        const QString failure = NowaitTransaction::run(
+            *attachment, {QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type)});
+        if (!failure.isEmpty())
+            failures << failure;
     }
     return failures;
+}
+
+QList<LineNumberedTable> lineNumberedTables()
+{
+    return {
+        {QStringLiteral("ANPROD"), QStringLiteral("AN_NO"), QStringLiteral("IX_ANPROD_LP")},
+        {QStringLiteral("JADLOSPISY"), QStringLiteral("AN_NO"), QStringLiteral("IX_JADLOSPISY_LP")},
+        {QStringLiteral("RECPROD"), QStringLiteral("NUMER"), QStringLiteral("IX_RECPROD_LP")},
+    };
 }
 
 QStringList perConnectionTableNames()
@@ -406,32 +422,10 @@ QStringList perConnectionTableNames()
     return names;
 }
 
-namespace {
-
-// Runs the statements in one transaction of their own on the attachment and commits it.
-// The transaction does not wait: a table another connection has in use is refused at once.
-// Empty when committed, else the server's text (and nothing was changed).
-QString runWithoutWaiting(isc_db_handle attachment, const QStringList &statements)
+QStringList makeWorkTablesPerConnection(const QSqlDatabase &database, QStringList *leftShared)
 {
-    NowaitTransaction transaction(attachment, NowaitTransaction::Isolation::Snapshot);
-    if (!transaction.started())
-        return transaction.error();
-    for (const QString &statement : statements) {
-        const QByteArray sql = statement.toUtf8();
-        ISC_STATUS_ARRAY status{};
-        if (isc_dsql_execute_immediate(status, transaction.attachment(), transaction.handle(), 0, sql.constData(), 3,
-                                       nullptr)) {
-            transaction.fail(status);
-            return transaction.error();
-        }
-    }
-    return transaction.commit() ? QString() : transaction.error();
-}
-
-} // namespace
-
-QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
-{
+    if (leftShared)
+        *leftShared = perConnectionTableNames();
     QSet<QString> wanted;
     for (const QString &name : perConnectionTableNames())
         wanted.insert(name);
@@ -451,6 +445,8 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
                 ordinary << table;
         }
     }
+    if (leftShared)
+        *leftShared = ordinary;
     if (ordinary.isEmpty())
         return {};
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
@@ -464,11 +460,13 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
     for (const Table &table : workTables()) {
         if (!ordinary.contains(table.name))
             continue;
-        const QString failure = runWithoutWaiting(
+        const QString failure = NowaitTransaction::run(
             *attachment, QStringList{createTable(table, QStringLiteral("RECREATE"))}
                             + workTableTriggers(table.name, QStringLiteral("CREATE OR ALTER")));
         if (!failure.isEmpty())
             failures << failure;
+        else if (leftShared)
+            leftShared->removeAll(table.name);
     }
     return failures;
 }
@@ -577,7 +575,7 @@ QStringList definitionStatements()
     QStringList statements;
     for (const Table &table : allTables())
         statements << createTable(table);
-    statements << indexes();
+    statements << indexes() << lineNumberIndexes();
     statements << numberClaimsTable();
     for (const NumberedHeader &header : kNumberedHeaders)
         statements << numberClaimTrigger(header);

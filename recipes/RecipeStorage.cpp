@@ -4,6 +4,7 @@
 #include "analysis/DocumentReplace.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "widgets/MessageBox.h"
 
 namespace {
@@ -208,7 +209,10 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
     }
 
     SqlQuery products = m_db.query();
-    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP"))
+    // Rows an older version wrote have no line number until the next connection numbers
+    // them: they come in the order they were written.
+    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP, ")
+                     + Schema::recordNumber())
         .bind(QStringLiteral("NR"), number)
         .exec();
     while (products.next()) {

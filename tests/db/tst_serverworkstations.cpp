@@ -4,7 +4,9 @@
 // their saves and analyses meet on the server as two computers' would.
 
 #include "AnalysisFixtures.h"
+#include "OlderDatabase.h"
 #include "PrivateFirebirdServer.h"
+#include "ProgramStart.h"
 #include "RecipeFixtures.h"
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
@@ -12,16 +14,21 @@
 #include "analysis/AnalysisStorage.h"
 #include "recipes/RecipeStorage.h"
 #include "app/AnalysisDocuments.h"
+#include "app/MainDocumentHost.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
+#include "db/SchemaUpgrade.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -646,6 +653,47 @@ private slots:
         QVERIFY(sameAnalysis(AnalysisStorage(t.db()).load(an2.number).value(), reopened(an2)));
         first.close();
         second.close();
+    }
+
+    // An older database whose menu work table JADL1 a workstation still on the older version
+    // holds when the program starts: the table stays the one every connection shares, so the
+    // program says at start why it refuses the menu work and what to do, refuses opening and
+    // creating an analysis, and never empties the other workstation's rows.
+    void deferredWorkTableConversionRefusesTheMenuWork()
+    {
+        TestDatabase t;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        QCOMPARE(AnalysisStorage(t.db()).save(analysisOf(1, QStringLiteral("AN1"), place)),
+                 AnalysisStorage::SaveResult::Saved);
+        OlderDatabase::shareWorkTables(t.db());
+        t.db().close();
+        const QString name = serve(t);
+        OlderWorkstation older(name);
+        QVERIFY2(older.isOpen(), qPrintable(older.error()));
+        QSqlDatabase olderDb = older.database();
+        QVERIFY(olderDb.transaction());
+        QSqlQuery olderMenu(olderDb);
+        QVERIFY(olderMenu.exec(QStringLiteral("SELECT POZYCJA FROM JADL1")) && olderMenu.next());
+
+        Database program;
+        program.setDatabaseName(name);
+        MessageRecorder messages;
+        QTemporaryDir lockFolder;
+        startProgram(program, lockFolder.path());
+        const auto finish = qScopeGuard([] { Startup::finish(); });
+        Main->show();
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), SchemaUpgrade::sharedMenuWorkTablesMessage());
+
+        MainDocuments->commands().newAnalysis(1);
+        QVERIFY(!MainDocuments->analyses().load(QStringLiteral("AN1"), 1));
+        QVERIFY(!MainDocuments->analysisWindowOpen());
+        QCOMPARE(messages.messages().size(), 3);
+        for (const Msg::Request &request : messages.messages())
+            QCOMPARE(request.text, SchemaUpgrade::sharedMenuWorkTablesMessage());
+        QVERIFY(olderMenu.exec(QStringLiteral("SELECT LIST(POZYCJA) FROM JADL1")) && olderMenu.next());
+        QCOMPARE(olderMenu.value(0).toString(), QStringLiteral("Stara pozycja"));
     }
 
     // One workstation analyses its menu again and again while the other opens and saves

@@ -231,6 +231,7 @@ private slots:
         MessageRecorder messages;
         {
             QSqlQuery ddl(t.db().connection());
+            QVERIFY2(ddl.exec(QStringLiteral("DROP INDEX IX_RECPROD_LP")), qPrintable(ddl.lastError().text()));
             QVERIFY2(ddl.exec(QStringLiteral("ALTER TABLE RECPROD DROP LP")), qPrintable(ddl.lastError().text()));
         }
         SqlQuery insert = t.db().query();
