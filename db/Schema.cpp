@@ -500,7 +500,7 @@ QStringList addNumberClaims(const QSqlDatabase &database)
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
     if (!attachment)
         return {QStringLiteral("Brak połączenia z bazą danych.")};
-    const QString failure = runWithoutWaiting(*attachment, statements);
+    const QString failure = NowaitTransaction::run(*attachment, statements);
     return failure.isEmpty() ? QStringList() : QStringList{failure};
 }
 
