@@ -136,8 +136,8 @@ void ArchiveDialog::loadContents()
                             .arg(DatabaseArchive::backupFileName(QDate::currentDate())));
     } else {
         setWindowTitle(QStringLiteral("Wczytaj dane"));
-        Label1->setText(QStringLiteral("Wczytaj kopię zapasową z katalogu :"));
-        Label2->setText(QStringLiteral("Zostanie przywrócona baza z dnia podanego w nazwie katalogu"));
+        Label1->setText(QStringLiteral("Wczytaj kopię zapasową z pliku :"));
+        Label2->setText(QStringLiteral("Zostanie przywrócona baza zapisana w podanym pliku kopii zapasowej."));
     }
 }
 

@@ -10,10 +10,12 @@
 #include "widgets/FileChooser.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -24,7 +26,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
+#include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,11 +159,54 @@ private slots:
 
         Main->Wczytajdane1->trigger();
         QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Wczytaj dane"));
-        QCOMPARE(archiveDialog->Label1->text(), QStringLiteral("Wczytaj kopię zapasową z katalogu :"));
-        QCOMPARE(archiveDialog->Label2->text(), QStringLiteral("Zostanie przywrócona baza z dnia podanego w nazwie katalogu"));
+        // The restore reads one backup file, no folder.
+        QCOMPARE(archiveDialog->Label1->text(), QStringLiteral("Wczytaj kopię zapasową z pliku :"));
+        QCOMPARE(archiveDialog->Label2->text(),
+                 QStringLiteral("Zostanie przywrócona baza zapisana w podanym pliku kopii zapasowej."));
         QCOMPARE(archiveDialog->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda"))); // reset at every showing
         click(archiveDialog->AnulujBut);
         QVERIFY(messages().messages().isEmpty());
+    }
+
+    // The restore's chooser is Qt's own file dialog: it gives the backups' dates in Polish, as
+    // the rest of the program does, whatever the system's language (the tests run in C).
+    void restoreChooserGivesDatesInPolish()
+    {
+        const QString backup = makeBackup();
+        FileChooser::setHandler({});
+        Main->Wczytajdane1->trigger();
+        retypeText(archiveDialog->Katalog, QFileInfo(backup).absolutePath());
+
+        QString shownDate;
+        bool opened = false;
+        int looks = 0;
+        std::function<void()> look = [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (++looks < 500)
+                    QTimer::singleShot(10, look);
+                return;
+            }
+            opened = true;
+            auto *view = dialog->findChild<QTreeView *>();
+            auto rowOf = [&] {
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    if (view->model()->index(row, 0, root).data().toString() == QFileInfo(backup).fileName())
+                        return row;
+                return -1;
+            };
+            if (view && QTest::qWaitFor([&] { return rowOf() >= 0; }, 10000))
+                shownDate = view->model()->index(rowOf(), 3, view->rootIndex()).data().toString();
+            dialog->reject();
+        };
+        QTimer::singleShot(0, look);
+        click(archiveDialog->SzukajBut);
+        QVERIFY(opened);
+        QCOMPARE(shownDate, QLocale(QLocale::Polish, QLocale::Poland)
+                                .toString(QFileInfo(backup).lastModified(), QLocale::ShortFormat));
+        QCOMPARE(archiveDialog->Katalog->text(), QFileInfo(backup).absolutePath()); // cancelled: nothing changed
+        click(archiveDialog->AnulujBut);
     }
 
     void backupWhileConnectedAndAskBeforeReplacing()
