@@ -243,8 +243,7 @@ bool Database::commitTransaction()
     QString error;
     if (commit(&error))
         return true;
-    Msg::plain(QStringLiteral("Ostrzeżenie"), DbError::isConcurrentChange(error) ? DbError::concurrentChangeMessage()
-                                                                                 : QStringLiteral("Błąd zapisu danych do bazy."));
+    Msg::plain(QStringLiteral("Ostrzeżenie"), DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")));
     return false;
 }
 

@@ -48,8 +48,9 @@ public:
     // through driverError.
     bool commit(QString *driverError = nullptr);
     // Commits the shared transaction. On failure rolls back, shows
-    // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows,
-    // DbError::concurrentChangeMessage()) and returns false; the caller must stop.
+    // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows or
+    // the disk is full, what DbError::userMessageFor says of it) and returns false; the
+    // caller must stop.
     bool commitTransaction();
     // Discards everything written since the last commit.
     void rollback();

@@ -44,6 +44,36 @@ QString DbError::concurrentChangeMessage()
     return QStringLiteral("Inne stanowisko zapisuje w tej chwili ten sam dokument. Spróbuj zapisać ponownie za chwilę.");
 }
 
+bool DbError::isDiskFull(const QString &driverText)
+{
+    // The engine ends its I/O error with the system's text of ENOSPC or EDQUOT.
+    static const char *const texts[] = {"No space left on device", "Disk quota exceeded"};
+    for (const char *text : texts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return true;
+    static const QString polishTexts[] = {QStringLiteral("Brak miejsca na urządzeniu"),
+                                          QStringLiteral("Przekroczony limit dyskowy")};
+    for (const QString &text : polishTexts)
+        if (driverText.contains(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString DbError::diskFullMessage()
+{
+    return QStringLiteral("Brak miejsca na dysku: baza danych nie może zapisać danych. Zwolnij miejsce na dysku "
+                          "i spróbuj ponownie.");
+}
+
+QString DbError::userMessageFor(const QString &driverText, const QString &otherwise)
+{
+    if (isConcurrentChange(driverText))
+        return concurrentChangeMessage();
+    if (isDiskFull(driverText))
+        return diskFullMessage();
+    return otherwise;
+}
+
 SqlQuery::SqlQuery(Database &db)
     : m_db(db)
 {
@@ -89,8 +119,10 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
     m_placeholders = placeholders(sql);
     m_placeholderSet = QSet<QString>(m_placeholders.begin(), m_placeholders.end());
     m_bound.clear();
-    if (!m_query.prepare(sql))
-        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), sql, m_query.lastError().text());
+    if (!m_query.prepare(sql)) {
+        const QString driverText = m_query.lastError().text();
+        throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), sql, driverText);
+    }
     return *this;
 }
 
@@ -181,7 +213,7 @@ SqlQuery &SqlQuery::exec()
             throw DbError(QStringLiteral("Liczba jest za duża, by ją zapisać w bazie danych."), m_sql);
         if (DbError::isConcurrentChange(driverText))
             throw DbError(DbError::concurrentChangeMessage(), m_sql);
-        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), m_sql, driverText);
+        throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), m_sql, driverText);
     }
     return *this;
 }
