@@ -8,6 +8,8 @@
 #include "db/AccessCheck.h"
 #include "db/Database.h"
 #include "db/MenuWorkTables.h"
+#include "db/SchemaUpgrade.h"
+#include "recipes/RecipeCardWindow.h"
 #include "widgets/ModalRunner.h"
 #include "transfer/DatabaseArchive.h"
 #include "transfer/ArchiveDialog.h"
@@ -336,6 +338,12 @@ void MainWindow::loadContents()
                                   this);
             return;
         }
+        // Work tables still shared by every connection hold other workstations' menus: they
+        // are left as they are, and the user learns now why the menu work is refused.
+        if (DB->menuWorkTablesShared()) {
+            Msg::warning(QStringLiteral("Ostrzeżenie"), SchemaUpgrade::sharedMenuWorkTablesMessage(), this);
+            return;
+        }
         MenuWorkTables::clear(*DB);
         DB->commitTransaction();
     });
@@ -360,6 +368,9 @@ void MainWindow::onUserDataTriggered()
         const UserFirm firm = userDataDialog->enteredFirm();
         UserFirmName = firm.name;
         UserFirmAddress = firm.address;
+        // An open recipe card shows them at once; its fields point here.
+        if (OpenRecipeCardWindow)
+            OpenRecipeCardWindow->setFirm(UserFirmName, UserFirmAddress);
     }
 }
 

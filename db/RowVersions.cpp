@@ -108,7 +108,7 @@ void seeNewest(Database &db)
             throw *db.lastCommitLoss();
         if (DbError::isConcurrentChange(error))
             throw DbError(DbError::concurrentChangeMessage());
-        throw DbError(QStringLiteral("Błąd zapisu danych do bazy."), QString(), error);
+        throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")), QString(), error);
     }
 }
 
@@ -139,7 +139,8 @@ Probe probe(Database &db, const HeaderRows &rows, const QString &key)
         return result;
     }
     db.throwIfConnectionLost(error, QString::fromLatin1(lock));
-    throw DbError(QStringLiteral("Błąd polecenia bazy danych."), QString::fromLatin1(lock), error);
+    throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd polecenia bazy danych.")), QString::fromLatin1(lock),
+                  error);
 }
 
 qint64 read(Database &db, const HeaderRows &rows, const QString &key)

@@ -1,6 +1,7 @@
 #include "db/SqlQuery.h"
 
 #include "db/Numbers.h"
+#include "db/Schema.h"
 #include "db/TextEncoding.h"
 #include "db/Database.h"
 
@@ -53,8 +54,11 @@ bool DbError::isConcurrentChange(const QString &driverText)
 {
     // The server's texts of isc_deadlock, isc_update_conflict, isc_lock_conflict and
     // isc_concurrent_transaction; a conflict reports some of them together.
+    // A number's claim that another transaction has just taken is one too: another
+    // workstation has stored a document under the number meanwhile.
     static const char *const texts[] = {"deadlock", "update conflicts with concurrent update",
-                                        "lock conflict on no wait transaction", "concurrent transaction number is"};
+                                        "lock conflict on no wait transaction", "concurrent transaction number is",
+                                        Schema::kNumberClaimKey};
     for (const char *text : texts)
         if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
             return true;
@@ -64,6 +68,36 @@ bool DbError::isConcurrentChange(const QString &driverText)
 QString DbError::concurrentChangeMessage()
 {
     return QStringLiteral("Inne stanowisko zapisuje w tej chwili ten sam dokument. Spróbuj zapisać ponownie za chwilę.");
+}
+
+bool DbError::isDiskFull(const QString &driverText)
+{
+    // The engine ends its I/O error with the system's text of ENOSPC or EDQUOT.
+    static const char *const texts[] = {"No space left on device", "Disk quota exceeded"};
+    for (const char *text : texts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return true;
+    static const QString polishTexts[] = {QStringLiteral("Brak miejsca na urządzeniu"),
+                                          QStringLiteral("Przekroczony limit dyskowy")};
+    for (const QString &text : polishTexts)
+        if (driverText.contains(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString DbError::diskFullMessage()
+{
+    return QStringLiteral("Brak miejsca na dysku: baza danych nie może zapisać danych. Zwolnij miejsce na dysku "
+                          "i spróbuj ponownie.");
+}
+
+QString DbError::userMessageFor(const QString &driverText, const QString &otherwise)
+{
+    if (isConcurrentChange(driverText))
+        return concurrentChangeMessage();
+    if (isDiskFull(driverText))
+        return diskFullMessage();
+    return otherwise;
 }
 
 SqlQuery::SqlQuery(Database &db)
@@ -123,7 +157,7 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
     if (!prepared) {
         const QString driverText = m_query.lastError().text();
         m_db.throwIfConnectionLost(driverText, sql);
-        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), sql, driverText);
+        throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), sql, driverText);
     }
     return *this;
 }
@@ -224,7 +258,7 @@ SqlQuery &SqlQuery::exec()
             throw DbError(QStringLiteral("Liczba jest za duża, by ją zapisać w bazie danych."), m_sql);
         if (DbError::isConcurrentChange(driverText))
             throw DbError(DbError::concurrentChangeMessage(), m_sql);
-        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), m_sql, driverText);
+        throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), m_sql, driverText);
     }
     return *this;
 }
@@ -247,7 +281,7 @@ bool SqlQuery::next()
     if (!error.isValid())
         return false;
     m_db.throwIfConnectionLost(error.text(), m_sql);
-    throw DbError(QStringLiteral("Błąd odczytu danych z bazy."), m_sql, error.text());
+    throw DbError(DbError::userMessageFor(error.text(), QStringLiteral("Błąd odczytu danych z bazy.")), m_sql, error.text());
 }
 
 int SqlQuery::numRowsAffected()
