@@ -176,7 +176,9 @@ QSqlDatabase Database::connection()
     } catch (const DbError &) {
         // The upgrade's own statements say what is wrong.
     }
-    rollback();
+    // Only the check's reading ends here: changes lost with a connection this one replaces
+    // still keep the next commit from storing the rest alone.
+    rollbackTransaction();
     if (!mayWork) {
         m_menuWorkTablesShared = true;
         m_inTransaction = false;
@@ -389,6 +391,11 @@ void Database::rollback()
 {
     m_menuRowsChanged = false;
     m_changesLost = false;
+    rollbackTransaction();
+}
+
+void Database::rollbackTransaction()
+{
     if (!m_inTransaction)
         return;
     bool lost = false;

@@ -115,6 +115,8 @@ private:
     friend class SqlQuery; // tells of the statements that write
 
     static QList<Database *> &liveModules();
+    // Rolls the shared transaction back; a connection found gone meanwhile is let go.
+    void rollbackTransaction();
     void discardConnection();
     // Lets the lost connection go and makes a new one at once unless the server was silent;
     // the error to show.
