@@ -109,7 +109,7 @@ struct Step {
 
 // The global objects in the order the program creates them, after Main. A subsystem that
 // builds one of them fills in its step here; the splash bar advances for every step.
-std::vector<Step> creationSteps(const Options &options)
+std::vector<Step> creationSteps(const Options &options, Database &database)
 {
     return {
         {"newAnalysisKindDialog", [] { newAnalysisKindDialog = new NewAnalysisKindDialog(Main); }},
@@ -212,20 +212,15 @@ std::vector<Step> creationSteps(const Options &options)
         // The data module names its database and shows the name in the status bar; it
         // connects only with the first statement.
         {"DB",
-         [&options] {
-             if (options.dataModule) {
-                 DB = options.dataModule;
-             } else {
-                 ownDatabase = std::make_unique<Database>();
-                 DB = ownDatabase.get();
-             }
-             QObject::connect(DB, &Database::databaseNameChanged, Main, &MainWindow::showDatabaseName);
+         [&options, &database] {
+             DB = &database;
+             QObject::connect(&database, &Database::databaseNameChanged, Main, &MainWindow::showDatabaseName);
              if (options.dataModule)
-                 Main->showDatabaseName(DB->databaseName());
+                 Main->showDatabaseName(database.databaseName());
              else
-                 DB->useProgramDatabase();
+                 database.useProgramDatabase();
              // A restore cut short by the program's end is finished before anything connects.
-             DatabaseArchive::finishInterruptedRestore(DB->databaseName());
+             DatabaseArchive::finishInterruptedRestore(database.databaseName());
          }},
 
         {"olderDatabaseReader",
@@ -254,13 +249,13 @@ std::vector<Step> creationSteps(const Options &options)
 
 // The commands of the main window, once every window exists. A subsystem adds the line
 // that wires its command here (see MainWindow::wireCommand).
-void wireCommands()
+void wireCommands(Database &database)
 {
     Main->wireCommand(Main->Daneuytkownika1, [] { Main->onUserDataTriggered(); });
 
-    MainDocuments = new MainDocumentHost(Main, *DB);
+    MainDocuments = new MainDocumentHost(Main, database);
     MainDocuments->wireCommands();
-    WithoutNormsDocuments::plugInto(*MainDocuments, *Main, *DB);
+    WithoutNormsDocuments::plugInto(*MainDocuments, *Main, database);
 
     Main->wireCommand(Main->Pomoc1, [] { Main->onHelpTriggered(); });
 
@@ -301,6 +296,11 @@ void start(const Options &options)
     // window with a note.
     ServerProbe::setWaitingNotice(showServerWait);
     SchemaUpgrade::setNotice(showUpgrade);
+    // The data module exists before any window, so that each window can be given it; it is
+    // named, and shown in the status bar, at its own step below.
+    if (!options.dataModule)
+        ownDatabase = std::make_unique<Database>();
+    Database &database = options.dataModule ? *options.dataModule : *ownDatabase;
     Main = new MainWindow;
     if (!options.instanceLockPath.isEmpty())
         Main->setInstanceLockPath(options.instanceLockPath);
@@ -317,7 +317,7 @@ void start(const Options &options)
             splash->advance();
     };
 
-    for (const Step &step : creationSteps(options)) {
+    for (const Step &step : creationSteps(options, database)) {
         if (step.create)
             step.create();
         advance();
@@ -325,7 +325,7 @@ void start(const Options &options)
     advance();
     splash.reset();
 
-    wireCommands();
+    wireCommands(database);
 }
 
 void finish()
