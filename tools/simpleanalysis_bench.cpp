@@ -35,6 +35,7 @@
 #include "engine/SimpleAnalysisPrintoutRows.h"
 #include "engine/WithoutNormsEngine.h"
 #include "reports/ReportLayer.h"
+#include "reports/ReportPreviewDialog.h"
 #include "reports/SimpleAnalysisPrintouts.h"
 #include "results/AnalysisShareResultsWindow.h"
 #include "widgets/Application.h"
@@ -43,8 +44,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -359,14 +358,14 @@ struct Printout {
 // The preview of a report opened and shown until its first page is painted; its page count.
 int previewFirstPage(const Reports::Report &report, std::unique_ptr<QDialog> &shown)
 {
-    QPrintPreviewDialog *dialog = Reports::createPreviewDialog(report);
+    Reports::ReportPreviewDialog *dialog = Reports::createPreviewDialog(report);
     if (!dialog)
         throw DbError(QStringLiteral("Podgląd nie został otwarty."));
     shown.reset(dialog);
     dialog->show();
     QCoreApplication::processEvents();
     dialog->repaint();
-    return dialog->findChild<QPrintPreviewWidget *>()->pageCount();
+    return dialog->pageCount();
 }
 
 // The pages of a PDF file as its page objects count them.
