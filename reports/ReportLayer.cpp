@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImageReader>
 #include <QPagedPaintDevice>
@@ -19,14 +20,19 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
+#include <QRawFont>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryFile>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -41,6 +47,10 @@ constexpr double kPaddingYMm = 0.5;
 constexpr double kRuleWidthMm = 0.2;
 constexpr double kMmPerInch = 25.4;
 constexpr double kUnitsPerMm = kLayoutDpi / kMmPerInch;
+// A text whose characters' advances add up to at most this share of a width fits in it.
+constexpr double kSurelyFits = 0.9;
+// An amount drawn from its figures' glyphs stays this far inside its cell's width.
+constexpr double kSurelyFitsDrawn = 0.98;
 
 // From this many pages on, an output shows its progress and can be cancelled.
 constexpr int kProgressPages = 50;
@@ -166,11 +176,11 @@ public:
         auto found = m_heights.constFind(key);
         if (found != m_heights.constEnd())
             return *found;
-        useStyle(style);
-        const double height = m_painter
-                                  .boundingRect(QRectF(0, 0, width, 1e9), text,
-                                                textOption(Qt::AlignLeft | Qt::AlignTop))
-                                  .height();
+        // A text far narrower than the width stands on one line, as high as any one line of
+        // its style; most cells are such (amounts, names), and need no shaping to know it.
+        const std::optional<double> estimate = unshapedWidth(style, text);
+        const double height = estimate && *estimate <= width * kSurelyFits ? oneLineHeight(style)
+                                                                            : measuredHeight(style, width, text);
         m_heights.insert(key, height);
         return height;
     }
@@ -200,12 +210,51 @@ private:
         m_currentStyle = style;
     }
 
+    double measuredHeight(int style, double width, const QString &text)
+    {
+        useStyle(style);
+        return m_painter.boundingRect(QRectF(0, 0, width, 1e9), text, textOption(Qt::AlignLeft | Qt::AlignTop)).height();
+    }
+
+    double oneLineHeight(int style)
+    {
+        auto found = m_oneLineHeights.constFind(style);
+        if (found == m_oneLineHeights.constEnd())
+            found = m_oneLineHeights.insert(style, measuredHeight(style, 1e9, QStringLiteral("0")));
+        return *found;
+    }
+
+    // The text's width as the sum of its characters' own advances, when each is an ordinary
+    // character of the report font; shaping changes that by far less than kSurelyFits allows.
+    std::optional<double> unshapedWidth(int style, const QString &text)
+    {
+        QHash<char16_t, double> &advances = m_advances[style];
+        double width = 0;
+        for (const QChar c : text) {
+            auto found = advances.constFind(c.unicode());
+            if (found == advances.constEnd()) {
+                useStyle(style);
+                const QFontMetricsF metrics(m_painter.font());
+                const bool ordinary = (c.isPrint() && !c.isSurrogate() && c.category() != QChar::Separator_Line
+                                       && c.category() != QChar::Separator_Paragraph)
+                                      && metrics.inFont(c);
+                found = advances.insert(c.unicode(), ordinary ? metrics.horizontalAdvance(c) : -1);
+            }
+            if (*found < 0)
+                return std::nullopt;
+            width += *found;
+        }
+        return width;
+    }
+
     QBuffer m_sink;
     QPdfWriter m_writer;
     QPainter m_painter;
     StyleTable m_styles;
     int m_currentStyle = -1;
     QHash<int, double> m_lineHeights;
+    QHash<int, double> m_oneLineHeights;
+    QHash<int, QHash<char16_t, double>> m_advances;
     QHash<Key, double> m_heights;
 };
 
@@ -224,6 +273,139 @@ struct RepeatState {
     const Line *row = nullptr;
 };
 
+// A text as QPainter::drawText() lays it out in a rectangle of its width: its lines with their
+// glyphs, to be drawn again without shaping it again.
+struct ShapedText {
+    struct TextLine {
+        double advance = 0;
+        QList<QGlyphRun> runs;
+    };
+    QList<TextLine> lines;
+    double width = 0; // of its widest line
+    double height = 0;
+    bool usable = false; // false: only drawText() draws it as it should be drawn
+};
+
+struct ShapeKey {
+    quint64 style = 0;
+    double width = 0;
+    int alignment = 0;
+    QString text;
+    bool operator==(const ShapeKey &other) const
+    {
+        return style == other.style && width == other.width && alignment == other.alignment && text == other.text;
+    }
+};
+
+size_t qHash(const ShapeKey &key, size_t seed)
+{
+    return qHashMulti(seed, key.style, key.width, key.alignment, key.text);
+}
+
+// The glyphs of amounts ("1 234,50", "-12,5"), each figure's glyph beside the one before it
+// as shaping places them (kerning included: "11" stands closer), known from the pairs of
+// figures shaped once each; an amount is then drawn without shaping it. Amounts are most of
+// the texts that do not repeat. Shaping rounds the positions of a whole text, so a glyph may
+// stand up to 1/16 of a layout unit (about a thousandth of a millimetre) from where shaping
+// the amount would put it.
+class FigureGlyphs {
+public:
+    // Whether text is made only of figures and what goes with them, a figure at either end.
+    static bool isAmount(const QString &text)
+    {
+        if (text.isEmpty() || text.size() > 32 || text.front() == QChar(0x00A0) || text.back() == QChar(0x00A0))
+            return false;
+        return std::all_of(text.begin(), text.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u'+' || c == QChar(0x00A0);
+        });
+    }
+
+    // The amount's glyphs on its baseline from its left end, and its advance.
+    QGlyphRun compose(QPainter &painter, const QString &text, double *advance)
+    {
+        if (!m_font.isValid())
+            prepare(painter);
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        indexes.reserve(text.size());
+        positions.reserve(text.size());
+        double x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (i > 0)
+                x += step(painter, text[i - 1], text[i]);
+            indexes << glyphOf(text[i]);
+            positions << QPointF(x, m_ascent);
+        }
+        *advance = x + step(painter, text.back(), QChar());
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        return run;
+    }
+
+    // The height of the line an amount stands on.
+    double height() const { return m_height; }
+
+private:
+    // The text shaped on one line in the painter's font.
+    static void layOutLine(QTextLayout &layout)
+    {
+        layout.beginLayout();
+        layout.createLine().setLineWidth(1e9);
+        layout.endLayout();
+    }
+
+    void prepare(QPainter &painter)
+    {
+        QTextLayout layout(QStringLiteral("0"), painter.font(), painter.device());
+        layOutLine(layout);
+        const QTextLine line = layout.lineAt(0);
+        m_ascent = line.ascent();
+        m_height = line.ascent() + line.descent();
+        m_font = layout.glyphRuns().first().rawFont();
+    }
+
+    quint32 glyphOf(QChar c)
+    {
+        auto found = m_glyphs.constFind(c.unicode());
+        if (found == m_glyphs.constEnd()) {
+            const QList<quint32> indexes = m_font.glyphIndexesForString(QString(c));
+            found = m_glyphs.insert(c.unicode(), indexes.value(0));
+        }
+        return *found;
+    }
+
+    // From the origin of a's glyph to that of b's (to the end of a's advance when b is null).
+    double step(QPainter &painter, QChar a, QChar b)
+    {
+        const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
+        auto found = m_steps.constFind(key);
+        if (found == m_steps.constEnd()) {
+            QTextLayout layout(b.isNull() ? QString(a) : QString(a) + b, painter.font(), painter.device());
+            layOutLine(layout);
+            double distance = 0;
+            if (b.isNull()) {
+                distance = layout.lineAt(0).horizontalAdvance();
+            } else {
+                const QList<QGlyphRun> runs = layout.glyphRuns();
+                QList<QPointF> positions;
+                for (const QGlyphRun &run : runs)
+                    positions << run.positions();
+                distance = positions.size() == 2 ? positions[1].x() - positions[0].x() : 0;
+            }
+            found = m_steps.insert(key, distance);
+        }
+        return *found;
+    }
+
+    QRawFont m_font;
+    double m_ascent = 0;
+    double m_height = 0;
+    QHash<char16_t, quint32> m_glyphs;
+    QHash<quint32, double> m_steps;
+};
+
 } // namespace
 
 struct ReportPages::Data {
@@ -240,13 +422,23 @@ struct ReportPages::Data {
 
     // The fonts of the styles for a device resolution, made once each.
     mutable QHash<quint64, QFont> fonts;
+    // The texts drawn so far, and those drawn more than once with their glyphs, so that a text
+    // that repeats (a name, a dish's ingredients, the page header) is shaped once.
+    mutable QSet<ShapeKey> drawnOnce;
+    mutable QHash<ShapeKey, ShapedText> shaped;
+    // By font (style and device resolution).
+    mutable QHash<quint64, FigureGlyphs> figures;
 
     const QList<double> &footerHeightsOf(int page) const
     {
         return footerHeights.size() == 1 ? footerHeights.first() : footerHeights[page];
     }
+    static quint64 fontKey(const TextStyle &style, int dpi);
     const QFont &fontFor(const TextStyle &style, int dpi) const;
     void paintTexts(QPainter &painter, const PlacedLine &placed, int page, int &currentFont) const;
+    // Draws text in rect as QPainter::drawText() does, a text drawn before from its glyphs.
+    void drawText(QPainter &painter, const QRectF &rect, const QString &text, quint64 font, Qt::Alignment alignment) const;
+    static ShapedText shape(QPainter &painter, const QString &text, double width, Qt::Alignment alignment);
     // The boxes of a gridded line and the rule under a ruled one.
     void addRules(const PlacedLine &placed, QList<QRectF> &boxes, QList<QLineF> &rules) const;
 };
@@ -524,10 +716,15 @@ QString unwritableFileMessage(const QString &path)
 
 } // namespace
 
+quint64 ReportPages::Data::fontKey(const TextStyle &style, int dpi)
+{
+    return (quint64(qRound(style.pointSize * 100)) << 24) | (quint64(dpi) << 2) | (style.bold ? 2 : 0)
+           | (style.italic ? 1 : 0);
+}
+
 const QFont &ReportPages::Data::fontFor(const TextStyle &style, int dpi) const
 {
-    const quint64 key = (quint64(qRound(style.pointSize * 100)) << 24) | (quint64(dpi) << 2)
-                        | (style.bold ? 2 : 0) | (style.italic ? 1 : 0);
+    const quint64 key = fontKey(style, dpi);
     auto found = fonts.find(key);
     if (found == fonts.end()) {
         // A font as large on the device as the style's font is in layout units.
@@ -556,8 +753,94 @@ void ReportPages::Data::paintTexts(QPainter &painter, const PlacedLine &placed, 
         }
         const QRectF cell = cellRect(content, line.columns[i], placed.top, placed.height);
         const QRectF inner = cell.adjusted(mm(kPaddingXMm), mm(kPaddingYMm), -mm(kPaddingXMm), -mm(kPaddingYMm));
-        painter.drawText(inner, text, textOption(line.columns[i].alignment));
+        drawText(painter, inner, text, fontKey(style, dpi), line.columns[i].alignment);
     }
+}
+
+void ReportPages::Data::drawText(QPainter &painter, const QRectF &rect, const QString &text, quint64 font,
+                                 Qt::Alignment alignment) const
+{
+    if (FigureGlyphs::isAmount(text)) {
+        FigureGlyphs &figureGlyphs = figures[font];
+        double advance = 0;
+        const QGlyphRun run = figureGlyphs.compose(painter, text, &advance);
+        const double height = figureGlyphs.height();
+        // Only where it surely stands on one line within the cell, as drawText() would put it.
+        if (advance <= rect.width() * kSurelyFitsDrawn && height <= rect.height()) {
+            const double top = (alignment & Qt::AlignBottom)    ? rect.height() - height
+                               : (alignment & Qt::AlignVCenter) ? (rect.height() - height) / 2
+                                                                : 0;
+            const double left = (alignment & Qt::AlignRight)     ? rect.width() - advance
+                                : (alignment & Qt::AlignHCenter) ? (rect.width() - advance) / 2
+                                                                 : 0;
+            painter.drawGlyphRun(QPointF(rect.x() + left, rect.y() + top), run);
+            return;
+        }
+    }
+    const ShapeKey key{font, rect.width(), int(alignment), text};
+    auto found = shaped.constFind(key);
+    if (found == shaped.constEnd()) {
+        if (!drawnOnce.contains(key)) {
+            drawnOnce.insert(key);
+            painter.drawText(rect, text, textOption(alignment));
+            return;
+        }
+        drawnOnce.remove(key);
+        found = shaped.insert(key, shape(painter, text, rect.width(), alignment));
+    }
+    const ShapedText &glyphs = *found;
+    // As drawText() places the lines: each aligned in the width, the block in the height.
+    const double top = (alignment & Qt::AlignBottom)    ? rect.height() - glyphs.height
+                       : (alignment & Qt::AlignVCenter) ? (rect.height() - glyphs.height) / 2
+                                                        : 0;
+    const double left = (alignment & Qt::AlignRight)     ? rect.width() - glyphs.width
+                        : (alignment & Qt::AlignHCenter) ? (rect.width() - glyphs.width) / 2
+                                                         : 0;
+    if (!glyphs.usable || !rect.contains(QRectF(rect.x() + left, rect.y() + top, glyphs.width, glyphs.height))) {
+        painter.drawText(rect, text, textOption(alignment));
+        return;
+    }
+    for (const ShapedText::TextLine &line : glyphs.lines) {
+        const double x = (alignment & Qt::AlignRight)     ? rect.width() - line.advance
+                         : (alignment & Qt::AlignHCenter) ? (rect.width() - line.advance) / 2
+                                                          : 0;
+        for (const QGlyphRun &run : line.runs)
+            painter.drawGlyphRun(QPointF(rect.x() + x, rect.y() + top), run);
+    }
+}
+
+ShapedText ReportPages::Data::shape(QPainter &painter, const QString &text, double width, Qt::Alignment alignment)
+{
+    ShapedText shapedText;
+    // Line breaks, tabs and the like are left to drawText().
+    for (const QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c))
+            return shapedText;
+    // The layout drawText() makes: lines one under another on whole units, the alignment
+    // applied line by line when drawn.
+    QTextOption option = textOption(alignment);
+    option.setAlignment(Qt::AlignLeft);
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const double leading = QFontMetricsF(painter.font()).leading();
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(0.0, width));
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        shapedText.width = std::max(shapedText.width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    shapedText.height = height;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        shapedText.lines.append(ShapedText::TextLine{line.horizontalAdvance(), line.glyphRuns()});
+    }
+    shapedText.usable = true;
+    return shapedText;
 }
 
 void ReportPages::Data::addRules(const PlacedLine &placed, QList<QRectF> &boxes, QList<QLineF> &rules) const
