@@ -1,35 +1,28 @@
 #include "reports/ReportLayer.h"
 
 #include "reports/ReportPreviewDialog.h"
+#include "reports/TextMeasurer.h"
+#include "reports/TextPainter.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QHash>
 #include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
-#include <QRawFont>
 #include <QProgressDialog>
 #include <QSaveFile>
-#include <QSet>
 #include <QTemporaryFile>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,10 +40,6 @@ constexpr double kPaddingYMm = 0.5;
 constexpr double kRuleWidthMm = 0.2;
 constexpr double kMmPerInch = 25.4;
 constexpr double kUnitsPerMm = kLayoutDpi / kMmPerInch;
-// A text whose characters' advances add up to at most this share of a width fits in it.
-constexpr double kSurelyFits = 0.9;
-// An amount drawn from its figures' glyphs stays this far inside its cell's width.
-constexpr double kSurelyFitsDrawn = 0.98;
 
 // From this many pages on, an output shows its progress and can be cancelled.
 constexpr int kProgressPages = 50;
@@ -110,13 +99,6 @@ QString cellText(const Line &line, int cell)
     return cell < line.cells.size() ? line.cells[cell].text : QString();
 }
 
-QTextOption textOption(Qt::Alignment alignment)
-{
-    QTextOption option(alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
-}
-
 // The cell of a column, in layout units, within the printable area content.
 QRectF cellRect(const QRectF &content, const Column &column, double top, double height)
 {
@@ -125,285 +107,24 @@ QRectF cellRect(const QRectF &content, const Column &column, double top, double 
     return QRectF(left, top, width, height);
 }
 
-// The styles of a report, each numbered once, so that fonts and measures are kept per number.
-class StyleTable {
-public:
-    int indexOf(const TextStyle &style)
-    {
-        for (int i = 0; i < int(m_styles.size()); ++i)
-            if (m_styles[i].pointSize == style.pointSize && m_styles[i].bold == style.bold
-                && m_styles[i].italic == style.italic)
-                return i;
-        m_styles.push_back(style);
-        return int(m_styles.size()) - 1;
-    }
-    const TextStyle &at(int index) const { return m_styles[size_t(index)]; }
-
-private:
-    std::vector<TextStyle> m_styles;
-};
-
-// Heights of texts wrapped in a width, measured in layout units on a device of the layout's
-// resolution, each distinct text once per style and width: the cells of a long printout
-// repeat (a dish's ingredients on every row of the dish, the same amounts, the headings).
-class TextMeasurer {
-public:
-    TextMeasurer() : m_writer(&m_sink)
-    {
-        m_sink.open(QIODevice::WriteOnly);
-        m_writer.setResolution(int(kLayoutDpi));
-        m_painter.begin(&m_writer);
-    }
-
-    ~TextMeasurer() { m_painter.end(); }
-
-    // The height of one line of the style: the least a cell of it takes.
-    double lineHeight(int style)
-    {
-        auto found = m_lineHeights.constFind(style);
-        if (found != m_lineHeights.constEnd())
-            return *found;
-        useStyle(style);
-        const double height = m_painter.fontMetrics().height();
-        m_lineHeights.insert(style, height);
-        return height;
-    }
-
-    // The height of text wrapped at word boundaries (or anywhere in a word too long) in width.
-    double textHeight(int style, double width, const QString &text)
-    {
-        const Key key{style, width, text};
-        auto found = m_heights.constFind(key);
-        if (found != m_heights.constEnd())
-            return *found;
-        // A text far narrower than the width stands on one line, as high as any one line of
-        // its style; most cells are such (amounts, names), and need no shaping to know it.
-        const std::optional<double> estimate = unshapedWidth(style, text);
-        const double height = estimate && *estimate <= width * kSurelyFits ? oneLineHeight(style)
-                                                                            : measuredHeight(style, width, text);
-        m_heights.insert(key, height);
-        return height;
-    }
-
-    StyleTable &styles() { return m_styles; }
-
-private:
-    struct Key {
-        int style;
-        double width;
-        QString text;
-        bool operator==(const Key &other) const
-        {
-            return style == other.style && width == other.width && text == other.text;
-        }
-    };
-    friend size_t qHash(const Key &key, size_t seed)
-    {
-        return qHashMulti(seed, key.style, key.width, key.text);
-    }
-
-    void useStyle(int style)
-    {
-        if (style == m_currentStyle)
-            return;
-        m_painter.setFont(reportFont(m_styles.at(style)));
-        m_currentStyle = style;
-    }
-
-    double measuredHeight(int style, double width, const QString &text)
-    {
-        useStyle(style);
-        return m_painter.boundingRect(QRectF(0, 0, width, 1e9), text, textOption(Qt::AlignLeft | Qt::AlignTop)).height();
-    }
-
-    double oneLineHeight(int style)
-    {
-        auto found = m_oneLineHeights.constFind(style);
-        if (found == m_oneLineHeights.constEnd())
-            found = m_oneLineHeights.insert(style, measuredHeight(style, 1e9, QStringLiteral("0")));
-        return *found;
-    }
-
-    // The text's width as the sum of its characters' own advances, when each is an ordinary
-    // character of the report font; shaping changes that by far less than kSurelyFits allows.
-    std::optional<double> unshapedWidth(int style, const QString &text)
-    {
-        QHash<char16_t, double> &advances = m_advances[style];
-        double width = 0;
-        for (const QChar c : text) {
-            auto found = advances.constFind(c.unicode());
-            if (found == advances.constEnd()) {
-                useStyle(style);
-                const QFontMetricsF metrics(m_painter.font());
-                const bool ordinary = (c.isPrint() && !c.isSurrogate() && c.category() != QChar::Separator_Line
-                                       && c.category() != QChar::Separator_Paragraph)
-                                      && metrics.inFont(c);
-                found = advances.insert(c.unicode(), ordinary ? metrics.horizontalAdvance(c) : -1);
-            }
-            if (*found < 0)
-                return std::nullopt;
-            width += *found;
-        }
-        return width;
-    }
-
-    QBuffer m_sink;
-    QPdfWriter m_writer;
-    QPainter m_painter;
-    StyleTable m_styles;
-    int m_currentStyle = -1;
-    QHash<int, double> m_lineHeights;
-    QHash<int, double> m_oneLineHeights;
-    QHash<int, QHash<char16_t, double>> m_advances;
-    QHash<Key, double> m_heights;
-};
-
 // A line as it stands on a page: its top and height in layout units, and which of its
 // cells print empty because they repeat the row above.
 struct PlacedLine {
     const Line *line = nullptr;
     double top = 0;
     double height = 0;
-    quint64 blanked = 0; // bit i: cell i suppressed
+    quint64 blanked = 0; // bit i: cell i suppressed (the first 64 cells may be)
     bool pageNumbers = false;
 };
+
+bool isBlanked(quint64 blanked, int cell)
+{
+    return cell < 64 && (blanked & (quint64(1) << cell));
+}
 
 // The run of suppressed repeats: the last row printed on this page since the last heading.
 struct RepeatState {
     const Line *row = nullptr;
-};
-
-// A text as QPainter::drawText() lays it out in a rectangle of its width: its lines with their
-// glyphs, to be drawn again without shaping it again.
-struct ShapedText {
-    struct TextLine {
-        double advance = 0;
-        QList<QGlyphRun> runs;
-    };
-    QList<TextLine> lines;
-    double width = 0; // of its widest line
-    double height = 0;
-    bool usable = false; // false: only drawText() draws it as it should be drawn
-};
-
-struct ShapeKey {
-    quint64 style = 0;
-    double width = 0;
-    int alignment = 0;
-    QString text;
-    bool operator==(const ShapeKey &other) const
-    {
-        return style == other.style && width == other.width && alignment == other.alignment && text == other.text;
-    }
-};
-
-size_t qHash(const ShapeKey &key, size_t seed)
-{
-    return qHashMulti(seed, key.style, key.width, key.alignment, key.text);
-}
-
-// The glyphs of amounts ("1 234,50", "-12,5"), each figure's glyph beside the one before it
-// as shaping places them (kerning included: "11" stands closer), known from the pairs of
-// figures shaped once each; an amount is then drawn without shaping it. Amounts are most of
-// the texts that do not repeat. Shaping rounds the positions of a whole text, so a glyph may
-// stand up to 1/16 of a layout unit (about a thousandth of a millimetre) from where shaping
-// the amount would put it.
-class FigureGlyphs {
-public:
-    // Whether text is made only of figures and what goes with them, a figure at either end.
-    static bool isAmount(const QString &text)
-    {
-        if (text.isEmpty() || text.size() > 32 || text.front() == QChar(0x00A0) || text.back() == QChar(0x00A0))
-            return false;
-        return std::all_of(text.begin(), text.end(), [](QChar c) {
-            return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u'+' || c == QChar(0x00A0);
-        });
-    }
-
-    // The amount's glyphs on its baseline from its left end, and its advance.
-    QGlyphRun compose(QPainter &painter, const QString &text, double *advance)
-    {
-        if (!m_font.isValid())
-            prepare(painter);
-        QList<quint32> indexes;
-        QList<QPointF> positions;
-        indexes.reserve(text.size());
-        positions.reserve(text.size());
-        double x = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (i > 0)
-                x += step(painter, text[i - 1], text[i]);
-            indexes << glyphOf(text[i]);
-            positions << QPointF(x, m_ascent);
-        }
-        *advance = x + step(painter, text.back(), QChar());
-        QGlyphRun run;
-        run.setRawFont(m_font);
-        run.setGlyphIndexes(indexes);
-        run.setPositions(positions);
-        return run;
-    }
-
-    // The height of the line an amount stands on.
-    double height() const { return m_height; }
-
-private:
-    // The text shaped on one line in the painter's font.
-    static void layOutLine(QTextLayout &layout)
-    {
-        layout.beginLayout();
-        layout.createLine().setLineWidth(1e9);
-        layout.endLayout();
-    }
-
-    void prepare(QPainter &painter)
-    {
-        QTextLayout layout(QStringLiteral("0"), painter.font(), painter.device());
-        layOutLine(layout);
-        const QTextLine line = layout.lineAt(0);
-        m_ascent = line.ascent();
-        m_height = line.ascent() + line.descent();
-        m_font = layout.glyphRuns().first().rawFont();
-    }
-
-    quint32 glyphOf(QChar c)
-    {
-        auto found = m_glyphs.constFind(c.unicode());
-        if (found == m_glyphs.constEnd()) {
-            const QList<quint32> indexes = m_font.glyphIndexesForString(QString(c));
-            found = m_glyphs.insert(c.unicode(), indexes.value(0));
-        }
-        return *found;
-    }
-
-    // From the origin of a's glyph to that of b's (to the end of a's advance when b is null).
-    double step(QPainter &painter, QChar a, QChar b)
-    {
-        const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
-        auto found = m_steps.constFind(key);
-        if (found == m_steps.constEnd()) {
-            QTextLayout layout(b.isNull() ? QString(a) : QString(a) + b, painter.font(), painter.device());
-            layOutLine(layout);
-            double distance = 0;
-            if (b.isNull()) {
-                distance = layout.lineAt(0).horizontalAdvance();
-            } else {
-                const QList<QGlyphRun> runs = layout.glyphRuns();
-                QList<QPointF> positions;
-                for (const QGlyphRun &run : runs)
-                    positions << run.positions();
-                distance = positions.size() == 2 ? positions[1].x() - positions[0].x() : 0;
-            }
-            found = m_steps.insert(key, distance);
-        }
-        return *found;
-    }
-
-    QRawFont m_font;
-    double m_ascent = 0;
-    double m_height = 0;
-    QHash<char16_t, quint32> m_glyphs;
-    QHash<quint32, double> m_steps;
 };
 
 } // namespace
@@ -420,25 +141,15 @@ struct ReportPages::Data {
     // footer prints no page numbers.
     QList<QList<double>> footerHeights;
 
-    // The fonts of the styles for a device resolution, made once each.
-    mutable QHash<quint64, QFont> fonts;
-    // The texts drawn so far, and those drawn more than once with their glyphs, so that a text
-    // that repeats (a name, a dish's ingredients, the page header) is shaped once.
-    mutable QSet<ShapeKey> drawnOnce;
-    mutable QHash<ShapeKey, ShapedText> shaped;
-    // By font (style and device resolution).
-    mutable QHash<quint64, FigureGlyphs> figures;
+    // Painting a page changes nothing of what was laid out; what it learns of the texts it
+    // keeps for the next page.
+    mutable TextPainter texts;
 
     const QList<double> &footerHeightsOf(int page) const
     {
         return footerHeights.size() == 1 ? footerHeights.first() : footerHeights[page];
     }
-    static quint64 fontKey(const TextStyle &style, int dpi);
-    const QFont &fontFor(const TextStyle &style, int dpi) const;
-    void paintTexts(QPainter &painter, const PlacedLine &placed, int page, int &currentFont) const;
-    // Draws text in rect as QPainter::drawText() does, a text drawn before from its glyphs.
-    void drawText(QPainter &painter, const QRectF &rect, const QString &text, quint64 font, Qt::Alignment alignment) const;
-    static ShapedText shape(QPainter &painter, const QString &text, double width, Qt::Alignment alignment);
+    void paintTexts(QPainter &painter, const PlacedLine &placed, int page) const;
     // The boxes of a gridded line and the rule under a ruled one.
     void addRules(const PlacedLine &placed, QList<QRectF> &boxes, QList<QLineF> &rules) const;
 };
@@ -476,9 +187,9 @@ private:
         for (int i = 0; i < line.columns.size(); ++i) {
             const QRectF cell = cellRect(m_data.content, line.columns[i], 0, 0);
             const double width = std::max(1.0, cell.width() - 2 * mm(kPaddingXMm));
-            const int style = m_measurer.styles().indexOf(styleOf(line, i));
+            const TextStyle &style = styleOf(line, i);
             double textHeight = m_measurer.lineHeight(style);
-            if (!(blanked & (quint64(1) << i)) && i < line.cells.size() && !line.cells[i].text.isEmpty()) {
+            if (!isBlanked(blanked, i) && i < line.cells.size() && !line.cells[i].text.isEmpty()) {
                 const QString &text = line.cells[i].text;
                 const bool numbered = text.contains(QLatin1Char('{'));
                 textHeight = std::max(textHeight,
@@ -716,131 +427,20 @@ QString unwritableFileMessage(const QString &path)
 
 } // namespace
 
-quint64 ReportPages::Data::fontKey(const TextStyle &style, int dpi)
-{
-    return (quint64(qRound(style.pointSize * 100)) << 24) | (quint64(dpi) << 2) | (style.bold ? 2 : 0)
-           | (style.italic ? 1 : 0);
-}
-
-const QFont &ReportPages::Data::fontFor(const TextStyle &style, int dpi) const
-{
-    const quint64 key = fontKey(style, dpi);
-    auto found = fonts.find(key);
-    if (found == fonts.end()) {
-        // A font as large on the device as the style's font is in layout units.
-        TextStyle scaled = style;
-        scaled.pointSize = style.pointSize * kLayoutDpi / dpi;
-        found = fonts.insert(key, reportFont(scaled));
-    }
-    return *found;
-}
-
-void ReportPages::Data::paintTexts(QPainter &painter, const PlacedLine &placed, int page, int &currentFont) const
+void ReportPages::Data::paintTexts(QPainter &painter, const PlacedLine &placed, int page) const
 {
     const Line &line = *placed.line;
-    const int dpi = painter.device()->logicalDpiY();
     for (int i = 0; i < line.columns.size(); ++i) {
-        QString text = (placed.blanked & (quint64(1) << i)) ? QString() : cellText(line, i);
+        QString text = isBlanked(placed.blanked, i) ? QString() : cellText(line, i);
         if (placed.pageNumbers)
             text = substitutePageNumbers(text, page, int(pages.size()));
         if (text.isEmpty())
             continue;
-        const TextStyle &style = styleOf(line, i);
-        const int styleKey = int(style.pointSize * 100) * 4 + (style.bold ? 2 : 0) + (style.italic ? 1 : 0);
-        if (styleKey != currentFont) {
-            painter.setFont(fontFor(style, dpi));
-            currentFont = styleKey;
-        }
+        texts.useStyle(painter, styleOf(line, i));
         const QRectF cell = cellRect(content, line.columns[i], placed.top, placed.height);
-        const QRectF inner = cell.adjusted(mm(kPaddingXMm), mm(kPaddingYMm), -mm(kPaddingXMm), -mm(kPaddingYMm));
-        drawText(painter, inner, text, fontKey(style, dpi), line.columns[i].alignment);
+        texts.draw(painter, cell.adjusted(mm(kPaddingXMm), mm(kPaddingYMm), -mm(kPaddingXMm), -mm(kPaddingYMm)), text,
+                   line.columns[i].alignment);
     }
-}
-
-void ReportPages::Data::drawText(QPainter &painter, const QRectF &rect, const QString &text, quint64 font,
-                                 Qt::Alignment alignment) const
-{
-    if (FigureGlyphs::isAmount(text)) {
-        FigureGlyphs &figureGlyphs = figures[font];
-        double advance = 0;
-        const QGlyphRun run = figureGlyphs.compose(painter, text, &advance);
-        const double height = figureGlyphs.height();
-        // Only where it surely stands on one line within the cell, as drawText() would put it.
-        if (advance <= rect.width() * kSurelyFitsDrawn && height <= rect.height()) {
-            const double top = (alignment & Qt::AlignBottom)    ? rect.height() - height
-                               : (alignment & Qt::AlignVCenter) ? (rect.height() - height) / 2
-                                                                : 0;
-            const double left = (alignment & Qt::AlignRight)     ? rect.width() - advance
-                                : (alignment & Qt::AlignHCenter) ? (rect.width() - advance) / 2
-                                                                 : 0;
-            painter.drawGlyphRun(QPointF(rect.x() + left, rect.y() + top), run);
-            return;
-        }
-    }
-    const ShapeKey key{font, rect.width(), int(alignment), text};
-    auto found = shaped.constFind(key);
-    if (found == shaped.constEnd()) {
-        if (!drawnOnce.contains(key)) {
-            drawnOnce.insert(key);
-            painter.drawText(rect, text, textOption(alignment));
-            return;
-        }
-        drawnOnce.remove(key);
-        found = shaped.insert(key, shape(painter, text, rect.width(), alignment));
-    }
-    const ShapedText &glyphs = *found;
-    // As drawText() places the lines: each aligned in the width, the block in the height.
-    const double top = (alignment & Qt::AlignBottom)    ? rect.height() - glyphs.height
-                       : (alignment & Qt::AlignVCenter) ? (rect.height() - glyphs.height) / 2
-                                                        : 0;
-    const double left = (alignment & Qt::AlignRight)     ? rect.width() - glyphs.width
-                        : (alignment & Qt::AlignHCenter) ? (rect.width() - glyphs.width) / 2
-                                                         : 0;
-    if (!glyphs.usable || !rect.contains(QRectF(rect.x() + left, rect.y() + top, glyphs.width, glyphs.height))) {
-        painter.drawText(rect, text, textOption(alignment));
-        return;
-    }
-    for (const ShapedText::TextLine &line : glyphs.lines) {
-        const double x = (alignment & Qt::AlignRight)     ? rect.width() - line.advance
-                         : (alignment & Qt::AlignHCenter) ? (rect.width() - line.advance) / 2
-                                                          : 0;
-        for (const QGlyphRun &run : line.runs)
-            painter.drawGlyphRun(QPointF(rect.x() + x, rect.y() + top), run);
-    }
-}
-
-ShapedText ReportPages::Data::shape(QPainter &painter, const QString &text, double width, Qt::Alignment alignment)
-{
-    ShapedText shapedText;
-    // Line breaks, tabs and the like are left to drawText().
-    for (const QChar c : text)
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c))
-            return shapedText;
-    // The layout drawText() makes: lines one under another on whole units, the alignment
-    // applied line by line when drawn.
-    QTextOption option = textOption(alignment);
-    option.setAlignment(Qt::AlignLeft);
-    QTextLayout layout(text, painter.font(), painter.device());
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    const double leading = QFontMetricsF(painter.font()).leading();
-    double height = -leading;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(0.0, width));
-        height = std::ceil(height + leading);
-        line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent();
-        shapedText.width = std::max(shapedText.width, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    shapedText.height = height;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        shapedText.lines.append(ShapedText::TextLine{line.horizontalAdvance(), line.glyphRuns()});
-    }
-    shapedText.usable = true;
-    return shapedText;
 }
 
 void ReportPages::Data::addRules(const PlacedLine &placed, QList<QRectF> &boxes, QList<QLineF> &rules) const
@@ -930,9 +530,9 @@ void ReportPages::paintPage(QPainter &painter, int page, const QRectF &clip) con
     // The texts, then every rule at once: the pen changes twice a page, not twice a cell.
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
-    int currentFont = -1;
+    d->texts.forgetFont();
     for (const PlacedLine &placed : shown)
-        d->paintTexts(painter, placed, page + 1, currentFont);
+        d->paintTexts(painter, placed, page + 1);
     QList<QRectF> boxes;
     QList<QLineF> rules;
     for (const PlacedLine &placed : shown)
