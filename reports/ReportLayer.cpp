@@ -475,6 +475,7 @@ ReportPages::ReportPages(const Report &report, const QImage &background, const Q
 
     TextMeasurer measurer;
     PageComposer(*d, measurer).compose();
+    d->texts.setRepeatedTexts(measurer.repeatedTexts());
 }
 
 ReportPages::~ReportPages() = default;

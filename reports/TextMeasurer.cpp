@@ -46,8 +46,10 @@ double TextMeasurer::textHeight(const TextStyle &style, double width, const QStr
     const int index = indexOf(style);
     const Key key{index, width, text};
     auto found = m_heights.constFind(key);
-    if (found != m_heights.constEnd())
+    if (found != m_heights.constEnd()) {
+        m_repeated.insert(text);
         return *found;
+    }
     // A text far narrower than the width stands on one line, as high as any one line of its
     // style; most cells are such (amounts, names), and need no shaping to know it.
     const std::optional<double> estimate = unshapedWidth(index, text);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QString>
 #include <QTextOption>
 #include <optional>
@@ -30,6 +31,8 @@ public:
     double lineHeight(const TextStyle &style);
     // The height of text wrapped in width.
     double textHeight(const TextStyle &style, double width, const QString &text);
+    // The texts measured more than once so far.
+    const QSet<QString> &repeatedTexts() const { return m_repeated; }
 
 private:
     struct Key {
@@ -58,6 +61,7 @@ private:
     QHash<int, double> m_oneLineHeights;
     QHash<int, QHash<char16_t, double>> m_advances;
     QHash<Key, double> m_heights;
+    QSet<QString> m_repeated;
 };
 
 } // namespace Reports

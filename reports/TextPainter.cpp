@@ -203,7 +203,8 @@ struct TextPainter::Data {
     // By font: its style and the device's resolution.
     QHash<quint64, QFont> fonts;
     QHash<quint64, FigureGlyphs> figures;
-    // The texts drawn once so far, and those drawn again with their glyphs.
+    // The texts known to repeat, those drawn once so far, and those drawn again with their glyphs.
+    QSet<QString> repeated;
     QSet<ShapeKey> drawnOnce;
     QHash<ShapeKey, ShapedText> shaped;
     quint64 currentFont = 0;
@@ -213,6 +214,11 @@ struct TextPainter::Data {
 TextPainter::TextPainter() : d(std::make_unique<Data>()) {}
 
 TextPainter::~TextPainter() = default;
+
+void TextPainter::setRepeatedTexts(const QSet<QString> &texts)
+{
+    d->repeated = texts;
+}
 
 void TextPainter::forgetFont()
 {
@@ -252,7 +258,7 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
     const ShapeKey key{d->currentFont, rect.width(), int(alignment), text};
     auto found = d->shaped.constFind(key);
     if (found == d->shaped.constEnd()) {
-        if (!d->drawnOnce.contains(key)) {
+        if (!d->repeated.contains(text) && !d->drawnOnce.contains(key)) {
             d->drawnOnce.insert(key);
             painter.drawText(rect, text, cellTextOption(alignment));
             return;

@@ -6,6 +6,7 @@
 
 #include "reports/ReportLayer.h"
 
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -21,6 +22,8 @@ public:
     TextPainter(const TextPainter &) = delete;
     TextPainter &operator=(const TextPainter &) = delete;
 
+    // The texts that print more than once: each is shaped the first time it is drawn.
+    void setRepeatedTexts(const QSet<QString> &texts);
     // A painter's font may have been changed since the last text: set it again.
     void forgetFont();
     // Sets the painter's font to the style's, as large on the painter's device as the style's
