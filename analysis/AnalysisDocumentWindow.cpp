@@ -26,6 +26,8 @@ AnalysisHeaderPage *AnalysisDocumentWindow::buildHeaderPage(const QString &objec
 {
     m_header = new AnalysisHeaderPage(objectName, heading);
     connect(m_header->findButton(), &QPushButton::clicked, this, &AnalysisDocumentWindow::onChoosePlaceClicked);
+    // Typed by hand, the institution is whatever the edits say; the save finds or adds it.
+    connect(m_header, &AnalysisHeaderPage::placeTyped, this, [this] { PlaceId = 0; });
     return m_header;
 }
 

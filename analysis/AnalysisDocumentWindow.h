@@ -20,7 +20,8 @@ class QTabWidget;
 class AnalysisDocumentWindow : public QWidget {
     Q_OBJECT
 public:
-    // ID_PLACES of the institution chosen with "Znajdź" or opened; 0 until one is chosen.
+    // ID_PLACES of the institution chosen with "Znajdź", opened or saved; 0 until one is
+    // chosen, and again once the institution is changed by hand.
     int PlaceId = 0;
 
     QString number() const;

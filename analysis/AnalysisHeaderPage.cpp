@@ -1,5 +1,6 @@
 #include "analysis/AnalysisHeaderPage.h"
 
+#include "db/Schema.h"
 #include "widgets/FormParts.h"
 
 #include <QDateEdit>
@@ -35,6 +36,13 @@ AnalysisHeaderPage::AnalysisHeaderPage(const QString &objectName, const QString 
     m_zipCode = named(new QLineEdit(this), QStringLiteral("ZipCodeEdit"));
     m_city = named(new QLineEdit(this), QStringLiteral("CityEdit"));
     m_find = named(new QPushButton(QStringLiteral("Znajdź"), this), QStringLiteral("WybierzBut"));
+    // A typed institution is stored as one: typing stops at the length PLACES keeps.
+    const std::pair<QLineEdit *, const char *> columns[] = {
+        {m_placeName, "PLACE_NAME"}, {m_address, "ADDRESS"}, {m_zipCode, "ZIP_CODE"}, {m_city, "CITY"}};
+    for (const auto &[edit, column] : columns) {
+        edit->setMaxLength(Schema::textLength(QStringLiteral("PLACES"), QLatin1String(column)));
+        connect(edit, &QLineEdit::textEdited, this, &AnalysisHeaderPage::placeTyped);
+    }
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(m_placeName, 1);

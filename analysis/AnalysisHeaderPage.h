@@ -1,7 +1,8 @@
 #pragma once
 // The page "Ogólne" both analysis windows open with: a bold title, the analysis number,
-// the institution ("Znajdź" fills it from the institution list) and the dates of the menu.
-// The window keeps the institution's id; the page keeps what its edits show.
+// the institution ("Znajdź" fills it from the institution list, or the user types it) and
+// the dates of the menu. The window keeps the institution's id; the page keeps what its
+// edits show.
 
 #include "analysis/Place.h"
 
@@ -38,6 +39,11 @@ public:
     // "Znajdź": an institution the picker gives with an id fills the edits and placeId; the
     // focus goes to "Od:" unless the user cancelled.
     void choosePlace(const std::function<std::optional<Place>()> &picker, int &placeId);
+
+signals:
+    // The user changed the institution's name, address, postal code or town by hand: the
+    // edits no longer show the institution chosen or opened.
+    void placeTyped();
 
 private:
     void showPlace(const Place &place);

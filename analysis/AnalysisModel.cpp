@@ -1,5 +1,6 @@
 #include "analysis/AnalysisModel.h"
 
+#include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
@@ -13,6 +14,29 @@ const MealShares AnalysisModel::kOneCourseDinnerShares{QStringLiteral("31"), QSt
 const std::array<QString, kAnalysisMeals> AnalysisModel::kMealNames{
     QStringLiteral("I śniadanie"), QStringLiteral("II śniadanie"), QStringLiteral("obiad"),
     QStringLiteral("podwieczorek"), QStringLiteral("kolacja")};
+
+namespace {
+
+// The first people count of a norm group that the people edits would not take, as their
+// message; empty when every group can be stored. An empty slot holds 0.
+QString normGroupsProblem(int kind, const AnalysisModel::NormGroupArray &groups)
+{
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (const auto &meal : groups[day])
+            for (const AnalysisModel::NormGroup &group : meal) {
+                if (!group.isFilled())
+                    continue;
+                const QString count = QString::number(group.PeopleCount);
+                if (kind == 3 && !PeopleShares::dayPeople(count))
+                    return AnalysisModel::peopleProblem(day, count);
+                const QString problem = PeopleShares::checkGroupPeople(count).problem;
+                if (!problem.isEmpty())
+                    return problem;
+            }
+    return QString();
+}
+
+} // namespace
 
 AnalysisModel::AnalysisModel()
 {
@@ -67,19 +91,28 @@ QString AnalysisModel::entryProblem() const
 {
     if (kind < 1 || kind > 3)
         return QStringLiteral("Nieznany rodzaj analizy.");
-    for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        if (!Numbers::parseDecimal(shares[meal]))
-            return QStringLiteral("Niepoprawny procent całodziennego wyżywienia (%1): „%2”.")
-                .arg(kMealNames[meal], shares[meal]);
+    // The shares weigh the day's meals: each from 0 to 100 %, together the whole day.
+    const QString share = PeopleShares::sharesSumProblem(shares);
+    if (!share.isEmpty())
+        return share;
     if (!Numbers::parseDecimal(multiplierText()))
         return QStringLiteral("Niepoprawny mnożnik normy: „%1”.").arg(multiplierText());
     for (int day = 0; day < kAnalysisDays; ++day) {
         const QString &people = kind == 3 ? dayPeopleProf[day] : dayPeople[day];
-        const bool converts = kind == 3 ? tryStrToIntNoSpaces(people).has_value()
-                                        : Numbers::parseDecimal(people).has_value();
-        if (!converts)
+        bool stored = false;
+        if (kind == 3) {
+            // A count of people, as the people edits take it.
+            const std::optional<int> count = tryStrToIntNoSpaces(people);
+            stored = count && *count >= 0 && *count <= PeopleShares::kMaxPeopleCount;
+        } else {
+            stored = Numbers::parseDecimal(people).has_value();
+        }
+        if (!stored)
             return peopleProblem(day, people);
     }
+    const QString groups = normGroupsProblem(kind, NormGroups);
+    if (!groups.isEmpty())
+        return groups;
     const int numberLength = Schema::textLength(QStringLiteral("ANALYSIS"), QStringLiteral("AN_NUMBER"));
     if (number.size() > numberLength)
         return QStringLiteral("Numer analizy jest za długi: może mieć najwyżej %1 znaków.").arg(numberLength);

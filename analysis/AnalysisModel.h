@@ -48,7 +48,7 @@ struct AnalysisModel {
     // The version of the stored analysis of loadedNumber that this one was opened or last
     // saved as (RowVersions); 0 when it did not come from storage.
     qint64 loadedVersion = 0;
-    Place place;          // place.id is the stored PLACE_ID; the texts are only shown
+    Place place;          // the chosen institution (id), or typed texts (id 0) stored as one on save
     QDate fromDate;
     QDate toDate;
     MealShares shares = kDefaultShares; // percent of the day: I śniadanie .. kolacja
@@ -78,8 +78,9 @@ struct AnalysisModel {
     // The refusals of a people count and of a product quantity that are not numbers.
     static QString peopleProblem(int day, const QString &people);
     static QString quantityProblem(int day, const DayProductRow &row);
-    // The first entry that cannot be stored (a share, the multiplier, a people count or a
-    // quantity that is not a number); empty when everything converts.
+    // The first entry that cannot be stored: shares that are not numbers from 0 to 100
+    // adding up to 100, a multiplier or quantity that is not a number, a people count the
+    // people edits would not take; empty when everything can be stored.
     QString entryProblem() const;
     // The first product row that cannot be stored: grams that are not a number from 0 to
     // Numbers::kMaxAmount, or a name longer than its column. Shared with the analysis

@@ -2,10 +2,12 @@
 
 #include "analysis/DocumentReplace.h"
 #include "analysis/NormChoice.h"
+#include "analysis/PlaceStorage.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 
 #include <QRegularExpression>
 
@@ -34,9 +36,23 @@ QDate AnalysisStorage::parseStoredDate(const QString &text)
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
+bool AnalysisStorage::isStorableDate(const QDate &date)
+{
+    // Other years are written with more or fewer than four digits, or with a sign.
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
 int AnalysisStorage::headerCount(const QString &number)
 {
     return DocumentReplace::storedCount(m_db, kHeaderRows, number);
+}
+
+QString AnalysisStorage::heldTwiceMessage(const QString &number)
+{
+    return QStringLiteral("Pod numerem „%1” zapisano więcej niż jedną analizę (na przykład jednocześnie na dwóch "
+                          "stanowiskach). Okno pokazuje je połączone w jedną. Sprawdź ją przed zapisaniem: po "
+                          "zapisaniu pod tym numerem zostanie jedna analiza, taka jak w oknie.")
+        .arg(number);
 }
 
 void AnalysisStorage::deleteRows(Database &db, const QString &number)
@@ -61,8 +77,10 @@ AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QW
 QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
 {
     // An analysis without its dates could be stored but never opened again.
-    if (!fromDate.isValid() || !toDate.isValid())
+    if (!isStorableDate(fromDate) || !isStorableDate(toDate))
         return QStringLiteral("Niepoprawna data analizy: podaj datę początku i końca.");
+    if (toDate < fromDate)
+        return QStringLiteral("Niepoprawna data analizy: data końca jest wcześniejsza niż data początku.");
     return QString();
 }
 
@@ -134,8 +152,11 @@ AnalysisStorage::DayProducts AnalysisStorage::readProducts(Database &db, const Q
 {
     DayProducts days;
     SqlQuery products = db.query();
+    // Rows an older version wrote have no line number until the next connection numbers
+    // them: they come in the order they were written.
     products.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :NR "
-                                    "ORDER BY DAY_NO, LP"))
+                                    "ORDER BY DAY_NO, LP, ")
+                     + Schema::recordNumber())
         .bind(QStringLiteral("NR"), number)
         .exec();
     while (products.next()) {
@@ -269,7 +290,8 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
 {
     const QString &number = model.number;
 
-    writeHeader(m_db, {number, model.place.id, model.fromDate, model.toDate, kMenuKindWithNorms,
+    m_savedPlaceId = PlaceStorage(m_db).storedIdOf(model.place);
+    writeHeader(m_db, {number, m_savedPlaceId, model.fromDate, model.toDate, kMenuKindWithNorms,
                        AnalysisModel::kindText(model.kind), model.shares,
                        Numbers::parseDecimal(model.multiplierText()).value(), std::nullopt});
 
@@ -420,7 +442,8 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
     {
         SqlQuery menu = m_db.query();
         menu.prepare(QStringLiteral("SELECT DAY_NO, POSILEK, POZYCJA, ILOSC FROM JADLOSPISY WHERE AN_NO = :NR "
-                                    "ORDER BY DAY_NO, POSILEK, LP"))
+                                    "ORDER BY DAY_NO, POSILEK, LP, ")
+                     + Schema::recordNumber())
             .bind(QStringLiteral("NR"), number)
             .exec();
         while (menu.next()) {

@@ -1,8 +1,9 @@
 #pragma once
-// Storage of an analysis with norms: the header in ANALYSIS, one ANNORM row per filled norm
-// slot, one ANPROD row per product row, one ANPEOPLE row per day with people and the menu
-// lines in JADLOSPISY, all keyed by the analysis number. A save replaces every stored row
-// of the number in one transaction.
+// Storage of an analysis with norms: the header in ANALYSIS (an institution typed rather
+// than chosen becomes a row of PLACES), one ANNORM row per filled norm slot, one ANPROD row
+// per product row, one ANPEOPLE row per day with people and the menu lines in JADLOSPISY,
+// all keyed by the analysis number. A save replaces every stored row of the number in one
+// transaction.
 
 #include "analysis/AnalysisModel.h"
 #include "db/RowVersions.h"
@@ -37,6 +38,9 @@ public:
     SaveResult save(const AnalysisModel &model, QWidget *parent = nullptr);
     // The version the last successful save stored (the next save's loadedVersion).
     qint64 savedVersion() const { return m_savedVersion; }
+    // The institution the last successful save stored the analysis with: the chosen one, or
+    // the one its typed texts were found or added as.
+    int savedPlaceId() const { return m_savedPlaceId; }
 
     // The header rows of an analysis, with or without norms.
     static constexpr RowVersions::HeaderRows kHeaderRows{"ANALYSIS", "AN_NUMBER"};
@@ -47,6 +51,9 @@ public:
 
     // How many header rows carry the number.
     int headerCount(const QString &number);
+    // What opening a number of more than one header row says (an older database's
+    // analyses saved under one number at once): load() reads them as one.
+    static QString heldTwiceMessage(const QString &number);
 
     // Deletes every row of the analysis of that number (header, norms, people, products,
     // menu) in the shared transaction, without committing.
@@ -55,9 +62,12 @@ public:
     // Stored dates are written "yyyy/MM/dd" and read with "/", "-" or "." between the parts.
     static QString formatStoredDate(const QDate &date);
     static QDate parseStoredDate(const QString &text);
+    // Whether a date can be written so that it reads back: a valid date of the years 1 to 9999.
+    static bool isStorableDate(const QDate &date);
 
     // Parts shared with the analysis without norms.
-    // Why the dates cannot be stored (one of them is not a date); empty when they can.
+    // Why the dates cannot be stored (one of them is not a storable date, or the menu ends
+    // before it begins); empty when they can.
     static QString datesProblem(const QDate &fromDate, const QDate &toDate);
     using DayProducts = std::array<QList<DayProductRow>, kAnalysisDays>;
     // The first fault of an analysis, with or without norms, that stops its save: of the
@@ -127,4 +137,5 @@ private:
 
     Database &m_db;
     qint64 m_savedVersion = 0;
+    int m_savedPlaceId = 0;
 };

@@ -4,7 +4,9 @@
 // after the questions its state calls for. A document that another workstation has saved
 // since this window opened or saved it is not replaced without asking, and one that
 // another workstation is saving at this very moment is not replaced at all: the user is
-// told to try again, and no save waits for another.
+// told to try again. Two new documents saved under one number at once meet on the
+// number's claim (Schema::addNumberClaims): the later save waits for the earlier one's
+// end and, when it was stored, is refused in the same words.
 
 #include "db/RowVersions.h"
 #include "widgets/MessageBox.h"

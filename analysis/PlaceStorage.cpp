@@ -22,15 +22,36 @@ QList<Place> PlaceStorage::all() const
 
 bool PlaceStorage::exists(const Place &place) const
 {
+    return find(place).has_value();
+}
+
+std::optional<int> PlaceStorage::find(const Place &place) const
+{
     SqlQuery query = m_db.query();
     query.prepare(QStringLiteral("SELECT ID_PLACES FROM PLACES WHERE ADDRESS = :ADDRESS AND ZIP_CODE = :ZIP_CODE "
-                                 "AND CITY = :CITY AND PLACE_NAME = :PLACE_NAME"))
+                                 "AND CITY = :CITY AND PLACE_NAME = :PLACE_NAME ORDER BY ID_PLACES"))
         .bindText(QStringLiteral("ADDRESS"), place.address)
         .bindText(QStringLiteral("ZIP_CODE"), place.zipCode)
         .bindText(QStringLiteral("CITY"), place.city)
         .bindText(QStringLiteral("PLACE_NAME"), place.name)
         .exec();
-    return query.next();
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+int PlaceStorage::storedIdOf(const Place &place)
+{
+    if (place.id > 0)
+        return place.id;
+    if (const std::optional<int> stored = find(place))
+        return *stored;
+    insert(place);
+    // The row just added, seen in the same transaction.
+    const std::optional<int> added = find(place);
+    if (!added)
+        throw DbError(QStringLiteral("Nie można zapisać placówki „%1”.").arg(place.name));
+    return *added;
 }
 
 void PlaceStorage::insert(const Place &place)

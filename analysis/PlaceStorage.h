@@ -5,6 +5,7 @@
 #include "analysis/Place.h"
 
 #include <QList>
+#include <optional>
 
 class Database;
 
@@ -19,6 +20,12 @@ public:
     QList<Place> all() const;
     // Whether an institution with the same name, address, postal code and town is stored.
     bool exists(const Place &place) const;
+    // The first stored institution with the same four texts.
+    std::optional<int> find(const Place &place) const;
+    // The stored institution place stands for: its own id when it has one (chosen from the
+    // list); otherwise one with the same four texts, added when there is none, so that an
+    // institution typed into an analysis is kept with it.
+    int storedIdOf(const Place &place);
     void insert(const Place &place);
     // Changes the institution place.id.
     void update(const Place &place);

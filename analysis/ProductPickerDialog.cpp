@@ -245,25 +245,32 @@ void ProductPickerDialog::loadContents()
         CheckBox1->setChecked(false);
 
     // The institute groups are read afresh at every show; a listing of institute products
-    // from the previous show stays.
-    loadGroups(ProductBase::Institute);
+    // from the previous show stays. A base without groups lists all its products at once,
+    // as an emptied search does: an empty list would look like a base without products.
+    if (loadGroups(ProductBase::Institute) && m_groups.isEmpty())
+        onSearchTextChanged();
 }
 
 void ProductPickerDialog::baseTicked(ProductBase base)
 {
-    loadGroups(base);
-    showProducts({});
+    // A base without groups lists its products at once, as at a show.
+    if (loadGroups(base) && m_groups.isEmpty())
+        onSearchTextChanged();
+    else
+        showProducts({});
     // The component viewer knows products, not dishes.
     PodgladBut->setEnabled(base != ProductBase::Dishes);
 }
 
-void ProductPickerDialog::loadGroups(ProductBase base)
+bool ProductPickerDialog::loadGroups(ProductBase base)
 {
     m_base = base;
     m_groups.clear();
+    bool read = true;
     try {
         m_groups = ProductChoice::groups(*DB, base);
     } catch (const DbError &error) {
+        read = false;
         showDbError(error, this);
     }
     KindsGrid->setRowCount(0);
@@ -272,6 +279,7 @@ void ProductPickerDialog::loadGroups(ProductBase base)
         KindsGrid->setItem(row, 0, readOnlyCell(m_groups[row].prefix));
         KindsGrid->setItem(row, 1, readOnlyCell(m_groups[row].kind));
     }
+    return read;
 }
 
 void ProductPickerDialog::onKindClicked(int row)

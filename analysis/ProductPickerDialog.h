@@ -87,7 +87,8 @@ public:
 
 private:
     void baseTicked(ProductBase base);
-    void loadGroups(ProductBase base);
+    // Lists the groups of base; false when they could not be read (already reported).
+    bool loadGroups(ProductBase base);
     void showProducts(const QStringList &names);
     bool edibleWeights() const;
     void setMealControls(const ProductChoice::MealControls &controls);

@@ -21,7 +21,7 @@ struct WithoutNormsModel {
     // The version of the stored analysis of loadedNumber that this one was opened or last
     // saved as (RowVersions); 0 when it did not come from storage.
     qint64 loadedVersion = 0;
-    Place place;          // place.id is the stored PLACE_ID; the texts are only shown
+    Place place;          // the chosen institution (id), or typed texts (id 0) stored as one on save
     QDate fromDate;
     QDate toDate;
     MealShares shares = AnalysisModel::kDefaultShares; // percent of the day: I śniadanie .. kolacja

@@ -1,5 +1,6 @@
 #include "analysis/WithoutNormsStorage.h"
 
+#include "analysis/PlaceStorage.h"
 #include "db/Database.h"
 
 WithoutNormsStorage::SaveResult WithoutNormsStorage::save(const WithoutNormsModel &model, QWidget *parent)
@@ -12,7 +13,8 @@ void WithoutNormsStorage::writeRows(const WithoutNormsModel &model)
 {
     const QString &number = model.number;
 
-    AnalysisStorage::writeHeader(m_db, {number, model.place.id, model.fromDate, model.toDate, WithoutNormsModel::kKindText,
+    m_savedPlaceId = PlaceStorage(m_db).storedIdOf(model.place);
+    AnalysisStorage::writeHeader(m_db, {number, m_savedPlaceId, model.fromDate, model.toDate, WithoutNormsModel::kKindText,
                                         WithoutNormsModel::kKindText, model.shares, std::nullopt, model.kindProd()});
 
     AnalysisStorage::writeProducts(m_db, number, model.products);

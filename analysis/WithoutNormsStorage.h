@@ -1,8 +1,9 @@
 #pragma once
 // Storage of an analysis without norms: the header in ANALYSIS (RODZAJ and KIND_MENU
-// "Analiza bez norm"), one ANPROD row per product row and one ANPEOPLE row per day with a
-// people count, all keyed by the analysis number. It has no norm rows and no menu lines.
-// A save replaces every stored row of the number in one transaction.
+// "Analiza bez norm"; a typed institution kept in PLACES as AnalysisStorage does), one
+// ANPROD row per product row and one ANPEOPLE row per day with a people count, all keyed by
+// the analysis number. It has no norm rows and no menu lines. A save replaces every stored
+// row of the number in one transaction.
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/WithoutNormsModel.h"
@@ -30,6 +31,8 @@ public:
     SaveResult save(const WithoutNormsModel &model, QWidget *parent = nullptr);
     // The version the last successful save stored (the next save's loadedVersion).
     qint64 savedVersion() const { return m_savedVersion; }
+    // The institution the last successful save stored the analysis with (as AnalysisStorage).
+    int savedPlaceId() const { return m_savedPlaceId; }
 
     // The stored analysis of that number, or nothing when it has no header row. Throws DbError.
     std::optional<WithoutNormsModel> load(const QString &number);
@@ -39,4 +42,5 @@ private:
 
     Database &m_db;
     qint64 m_savedVersion = 0;
+    int m_savedPlaceId = 0;
 };

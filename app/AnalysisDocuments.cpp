@@ -65,12 +65,16 @@ bool AnalysisDocuments::isModified() const
     return !now || !m_unchanged || !(*now == *m_unchanged);
 }
 
-bool AnalysisDocuments::confirmClose()
+bool AnalysisDocuments::confirmClose(bool *saved)
 {
     if (!m_window)
         return true;
-    return UnsavedChanges::mayDiscard(QStringLiteral("Analiza"), isModified(),
-                                      [this] { return save() == AnalysisStorage::SaveResult::Saved; }, m_window);
+    return UnsavedChanges::mayDiscard(QStringLiteral("Analiza"), isModified(), [this, saved] {
+        const bool stored = save() == AnalysisStorage::SaveResult::Saved;
+        if (saved)
+            *saved = stored;
+        return stored;
+    }, m_window);
 }
 
 bool AnalysisDocuments::showsStored(const QString &number) const
@@ -79,21 +83,36 @@ bool AnalysisDocuments::showsStored(const QString &number) const
            && m_window->number() == number;
 }
 
-AnalysisWindow *AnalysisDocuments::load(const QString &number, int currentKind)
+std::optional<AnalysisModel> AnalysisDocuments::read(const QString &number, int currentKind, int *headerRows)
 {
-    std::optional<AnalysisModel> model;
     try {
-        model = AnalysisStorage(m_db).load(number, currentKind);
+        AnalysisStorage storage(m_db);
+        std::optional<AnalysisModel> model = storage.load(number, currentKind);
         if (!model) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak analizy o numerze „%1”.").arg(number));
-            return nullptr;
+            return std::nullopt;
         }
+        *headerRows = storage.headerCount(number);
+        return model;
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText());
-        return nullptr;
+        return std::nullopt;
     }
+}
+
+AnalysisWindow *AnalysisDocuments::load(const QString &number, int currentKind)
+{
+    int headerRows = 0;
+    std::optional<AnalysisModel> model = read(number, currentKind, &headerRows);
+    if (!model)
+        return nullptr;
     // The open window's changes would be replaced.
-    if (!confirmClose())
+    bool saved = false;
+    if (!confirmClose(&saved))
+        return nullptr;
+    // Saving them may have stored this very analysis: the window shows what is stored now,
+    // in the version its own save stored.
+    if (saved && !(model = read(number, currentKind, &headerRows)))
         return nullptr;
     try {
         // The work tables hold the menu of the open window; the stored menu replaces it
@@ -109,6 +128,8 @@ AnalysisWindow *AnalysisDocuments::load(const QString &number, int currentKind)
     AnalysisWindow *window = m_window ? m_window.data() : create(model->kind);
     window->showModel(*model);
     markUnchanged();
+    if (headerRows > 1)
+        Msg::warning(QStringLiteral("Uwaga"), AnalysisStorage::heldTwiceMessage(number), window);
     return window;
 }
 

@@ -27,7 +27,8 @@ public:
     void close();
     // Opens the stored analysis into the open window, or into a new one when none is open;
     // the menu goes into the work tables, replaced in one transaction. Null when it cannot
-    // be opened (message shown) or when the open window's changes were kept.
+    // be opened (message shown) or when the open window's changes were kept. When the
+    // question about those changes saved them, the analysis is read after that save.
     AnalysisWindow *load(const QString &number, int currentKind);
     // Saves the open window's analysis; without a window says there is nothing to save.
     AnalysisStorage::SaveResult save();
@@ -36,8 +37,9 @@ public:
     // its menu in the work tables included.
     bool isModified() const;
     // Whether the open window may go: with changes, asks whether to save them first.
-    // False when the user cancels or the save did not succeed.
-    bool confirmClose();
+    // False when the user cancels or the save did not succeed; *saved tells whether the
+    // answer saved them.
+    bool confirmClose(bool *saved = nullptr);
     // True when the open window shows the stored analysis of that number: opened or saved
     // under it, and still bearing it.
     bool showsStored(const QString &number) const;
@@ -53,6 +55,9 @@ signals:
     void windowChanged(AnalysisWindow *window);
 
 private:
+    // The stored analysis and how many header rows carry its number; nothing, after the
+    // message, when it cannot be read.
+    std::optional<AnalysisModel> read(const QString &number, int currentKind, int *headerRows);
     // The window's analysis with the menu of the work tables; nothing when they cannot be read.
     std::optional<AnalysisModel> currentState() const;
     void markUnchanged();

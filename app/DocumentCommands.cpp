@@ -7,6 +7,8 @@
 namespace {
 
 const QString kError = QStringLiteral("Błąd");
+// A document window of another kind is in the way: a new one would hide it, changes and all.
+const QString kCloseOpenWindowFirst = QStringLiteral("Musisz najpierw zamknąć otwarte okno");
 
 void refuse(const QString &text)
 {
@@ -15,9 +17,11 @@ void refuse(const QString &text)
 
 } // namespace
 
-bool DocumentCommands::emptyMenuWorkTables()
+bool DocumentCommands::emptyMenuWorkTables(MenuUse use)
 {
     try {
+        if (use == MenuUse::NoMenu && m_db.menuWorkTablesShared())
+            return true;
         MenuWorkTables::clear(m_db);
     } catch (const DbError &e) {
         m_db.rollback();
@@ -43,7 +47,7 @@ void DocumentCommands::newDocument()
             return;
         if (m_host.recipeWindowOpen() && !m_host.recipeWindowMayClose())
             return;
-        if (!emptyMenuWorkTables())
+        if (!emptyMenuWorkTables(MenuUse::NoMenu))
             return;
         m_host.analysisKind() = kind;
         if (m_host.recipeWindowOpen())
@@ -55,12 +59,16 @@ void DocumentCommands::newDocument()
         refuse(QStringLiteral("Musisz najpierw zamknąć okno receptur"));
         return;
     }
+    if (kind >= 1 && kind <= 3 && m_host.withoutNormsWindowOpen()) {
+        refuse(kCloseOpenWindowFirst);
+        return;
+    }
     // Asked before the menu work tables are emptied: they hold the open window's menu.
     if (m_host.analysisWindowOpen() && !m_host.analysisWindowMayClose())
         return;
     if (kind == 5 && m_host.withoutNormsWindowOpen() && !m_host.withoutNormsWindowMayClose())
         return;
-    if (!emptyMenuWorkTables())
+    if (!emptyMenuWorkTables(kind == 5 ? MenuUse::NoMenu : MenuUse::Menu))
         return;
     m_host.analysisKind() = kind;
     if (m_host.analysisWindowOpen())
@@ -77,13 +85,13 @@ void DocumentCommands::newDocument()
 void DocumentCommands::newAnalysis(int kind)
 {
     if (m_host.recipeWindowOpen() || m_host.withoutNormsWindowOpen()) {
-        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        refuse(kCloseOpenWindowFirst);
         return;
     }
     if (m_host.analysisWindowOpen())
         return;
     // A new analysis starts with an empty menu, not with the last one left in the work tables.
-    if (!emptyMenuWorkTables())
+    if (!emptyMenuWorkTables(MenuUse::Menu))
         return;
     m_host.analysisKind() = kind;
     m_host.createAnalysisWindow(kind);
@@ -92,12 +100,12 @@ void DocumentCommands::newAnalysis(int kind)
 void DocumentCommands::newWithoutNorms()
 {
     if (m_host.recipeWindowOpen() || m_host.analysisWindowOpen()) {
-        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        refuse(kCloseOpenWindowFirst);
         return;
     }
     if (m_host.withoutNormsWindowOpen())
         return;
-    if (!emptyMenuWorkTables())
+    if (!emptyMenuWorkTables(MenuUse::NoMenu))
         return;
     m_host.analysisKind() = 5;
     m_host.createWithoutNormsWindow();
@@ -106,7 +114,7 @@ void DocumentCommands::newWithoutNorms()
 void DocumentCommands::newRecipe()
 {
     if (m_host.analysisWindowOpen() || m_host.withoutNormsWindowOpen()) {
-        refuse(QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
+        refuse(kCloseOpenWindowFirst);
         return;
     }
     if (m_host.recipeWindowOpen())
@@ -137,6 +145,10 @@ void DocumentCommands::openOrDuplicate(OpenDialogMode mode)
             refuse(QStringLiteral("Musisz najpierw zamknąć okno receptur."));
             return;
         }
+        if (m_host.withoutNormsWindowOpen()) {
+            refuse(kCloseOpenWindowFirst);
+            return;
+        }
         if (choice.key.isEmpty()) {
             refuse(nothingChosen);
             return;
@@ -147,6 +159,10 @@ void DocumentCommands::openOrDuplicate(OpenDialogMode mode)
     case 5:
         if (m_host.analysisWindowOpen()) {
             refuse(QStringLiteral("Musisz najpierw zamknąć okno analiz."));
+            return;
+        }
+        if (choice.listKind == 2 ? m_host.withoutNormsWindowOpen() : m_host.recipeWindowOpen()) {
+            refuse(kCloseOpenWindowFirst);
             return;
         }
         if (choice.key.isEmpty()) {

@@ -94,8 +94,12 @@ public:
 
 private:
     void openOrDuplicate(OpenDialogMode mode);
-    // Empties the menu work tables for a new document; false when the commit failed.
-    bool emptyMenuWorkTables();
+    // Empties the menu work tables for a new document; false when it was refused or the
+    // commit failed. Only an analysis with norms has a menu: for another document, tables
+    // still shared by every connection are left as they are (they hold other workstations'
+    // menus), and for an analysis the menu work is refused then.
+    enum class MenuUse { Menu, NoMenu };
+    bool emptyMenuWorkTables(MenuUse use);
 
     DocumentHost &m_host;
     Database &m_db;

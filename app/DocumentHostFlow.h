@@ -57,7 +57,8 @@ void closeWithoutQuestion(Window *window, bool &closingWithoutQuestion)
 }
 
 // Saves model, the window's document, through a new Storage on db; once saved the window
-// holds it as stored under its number in the version saved, and markUnchanged runs.
+// holds it as stored under its number in the version saved, with the institution it was
+// stored with, and markUnchanged runs.
 // Without a window says there is nothing to save.
 template <typename Storage, typename Window, typename Model, typename Db, typename MarkUnchanged>
 typename Storage::SaveResult saveShown(Db &db, Window *window, const Model &model, MarkUnchanged markUnchanged)
@@ -66,6 +67,7 @@ typename Storage::SaveResult saveShown(Db &db, Window *window, const Model &mode
     const typename Storage::SaveResult result = storage.save(model, window);
     if (result == Storage::SaveResult::Saved) {
         window->setLoaded(model.number, storage.savedVersion());
+        window->PlaceId = storage.savedPlaceId();
         markUnchanged();
     }
     return result;

@@ -5,8 +5,11 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 #include "app/AboutDialog.h"
+#include "db/AccessCheck.h"
 #include "db/Database.h"
 #include "db/MenuWorkTables.h"
+#include "db/SchemaUpgrade.h"
+#include "recipes/RecipeCardWindow.h"
 #include "widgets/ModalRunner.h"
 #include "transfer/DatabaseArchive.h"
 #include "transfer/ArchiveDialog.h"
@@ -323,7 +326,24 @@ void MainWindow::loadContents()
         return;
     }
 
-    runShowingExceptions([] {
+    runShowingExceptions([this] {
+        // The first statement: a user without the rights would otherwise meet the server's
+        // refusals in English at every command.
+        const AccessCheck::Result access = AccessCheck::check(*DB);
+        if (!access.allowed()) {
+            m_accessRefused = true;
+            DB->rollback();
+            Msg::errorWithDetails(QStringLiteral("Brak uprawnień"),
+                                  access.message() + QStringLiteral("\n\nProgram kończy pracę."), access.details(),
+                                  this);
+            return;
+        }
+        // Work tables still shared by every connection hold other workstations' menus: they
+        // are left as they are, and the user learns now why the menu work is refused.
+        if (DB->menuWorkTablesShared()) {
+            Msg::warning(QStringLiteral("Ostrzeżenie"), SchemaUpgrade::sharedMenuWorkTablesMessage(), this);
+            return;
+        }
         MenuWorkTables::clear(*DB);
         DB->commitTransaction();
     });
@@ -348,6 +368,9 @@ void MainWindow::onUserDataTriggered()
         const UserFirm firm = userDataDialog->enteredFirm();
         UserFirmName = firm.name;
         UserFirmAddress = firm.address;
+        // An open recipe card shows them at once; its fields point here.
+        if (OpenRecipeCardWindow)
+            OpenRecipeCardWindow->setFirm(UserFirmName, UserFirmAddress);
     }
 }
 

@@ -150,11 +150,14 @@ public:
     QString statusPanelText(int panel) const;
 
     // ---- First show -------------------------------------------------------------------
-    // Reads the institution's name and address, refuses a second running instance and
-    // empties the per-day menu work tables. Runs once, when the window is first shown.
+    // Reads the institution's name and address, refuses a second running instance and a
+    // user who may not do what the program does with the database, and empties the per-day
+    // menu work tables. Runs once, when the window is first shown.
     void loadContents();
     // True when another instance was running at first show; the program then ends.
     bool instanceRefused() const { return m_instanceRefused; }
+    // True when the database's user lacked rights at first show; the program then ends.
+    bool accessRefused() const { return m_accessRefused; }
     // Where the single-instance lock lives (tests point two windows at one file).
     void setInstanceLockPath(const QString &path) { m_instanceLockPath = path; }
     QString instanceLockPath() const { return m_instanceLockPath; }
@@ -200,6 +203,7 @@ private:
     std::unique_ptr<QLockFile> m_instanceLock;
     bool m_firstShowDone = false;
     bool m_instanceRefused = false;
+    bool m_accessRefused = false;
 };
 
 // The program's main window, created first at start-up.

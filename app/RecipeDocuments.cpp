@@ -90,12 +90,16 @@ bool RecipeDocuments::isModified() const
     return m_window && !(m_window->toCard() == m_unchanged);
 }
 
-bool RecipeDocuments::confirmClose()
+bool RecipeDocuments::confirmClose(bool *saved)
 {
     if (!m_window)
         return true;
-    return UnsavedChanges::mayDiscard(QStringLiteral("Receptura"), isModified(),
-                                      [this] { return save() == RecipeStorage::SaveResult::Saved; }, m_window);
+    return UnsavedChanges::mayDiscard(QStringLiteral("Receptura"), isModified(), [this, saved] {
+        const bool stored = save() == RecipeStorage::SaveResult::Saved;
+        if (saved)
+            *saved = stored;
+        return stored;
+    }, m_window);
 }
 
 bool RecipeDocuments::showsStored(const QString &number) const
@@ -103,25 +107,40 @@ bool RecipeDocuments::showsStored(const QString &number) const
     return m_window && m_storedNumber == number && m_window->toCard().number == number;
 }
 
+std::optional<RecipeDocuments::StoredCard> RecipeDocuments::read(const QString &number)
+{
+    StoredCard stored;
+    RecipeStorage storage(m_db);
+    try {
+        std::optional<RecipeCard> card = storage.load(number, &stored.unreadableDate);
+        if (!card) {
+            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak receptury o numerze „%1”.").arg(number), m_window);
+            return std::nullopt;
+        }
+        stored.card = *card;
+        stored.version = storage.version();
+        stored.headerRows = storage.count(number);
+    } catch (const DbError &e) {
+        Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
+        return std::nullopt;
+    }
+    return stored;
+}
+
 bool RecipeDocuments::load(const QString &number)
 {
     m_main->NewRecipe = false;
     m_main->AnalysisKind = 4;
-    std::optional<RecipeCard> card;
-    QString unreadableDate;
-    RecipeStorage storage(m_db);
-    try {
-        card = storage.load(number, &unreadableDate);
-    } catch (const DbError &e) {
-        Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
+    std::optional<StoredCard> stored = read(number);
+    if (!stored)
         return false;
-    }
-    if (!card) {
-        Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak receptury o numerze „%1”.").arg(number), m_window);
-        return false;
-    }
     // The open window's changes would be replaced.
-    if (!confirmClose())
+    bool saved = false;
+    if (!confirmClose(&saved))
+        return false;
+    // Saving them may have stored this very card: the window shows what is stored now, in
+    // the version its own save stored.
+    if (saved && !(stored = read(number)))
         return false;
     RecipeCardWindow *window = m_window;
     if (window) {
@@ -130,15 +149,17 @@ bool RecipeDocuments::load(const QString &number)
     } else {
         window = create();
     }
-    window->showCard(*card);
+    window->showCard(stored->card);
     m_storedNumber = number;
-    m_storedVersion = storage.version();
+    m_storedVersion = stored->version;
     markUnchanged();
-    if (!card->date.isValid())
+    if (!stored->card.date.isValid())
         Msg::warning(QStringLiteral("Błąd"),
                      QStringLiteral("Data zapisana w recepturze („%1”) jest nieczytelna; ustawiono dzisiejszą.")
-                         .arg(unreadableDate),
+                         .arg(stored->unreadableDate),
                      window);
+    if (stored->headerRows > 1)
+        Msg::warning(QStringLiteral("Uwaga"), RecipeStorage::heldTwiceMessage(number), window);
     return true;
 }
 

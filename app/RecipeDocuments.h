@@ -31,7 +31,8 @@ public:
     void close();
     // Opens the stored card into the open window, or into a new one when none is open.
     // False, after the message, when there is no such card or when the open window's
-    // changes were kept.
+    // changes were kept. When the question about those changes saved them, the card is
+    // read after that save.
     bool load(const QString &number);
     // Saves the open window's card.
     RecipeStorage::SaveResult save();
@@ -39,8 +40,9 @@ public:
     // True when the open window differs from what was last opened, created or saved.
     bool isModified() const;
     // Whether the open window may go: with changes, asks whether to save them first.
-    // False when the user cancels or the save did not succeed.
-    bool confirmClose();
+    // False when the user cancels or the save did not succeed; *saved tells whether the
+    // answer saved them.
+    bool confirmClose(bool *saved = nullptr);
     // True when the open window shows the stored card of that number: opened or saved
     // under it, and still bearing it.
     bool showsStored(const QString &number) const;
@@ -52,6 +54,15 @@ public:
     std::function<void(const Reports::Report &report)> showPrintout;
 
 private:
+    // A stored card as opening it reads it.
+    struct StoredCard {
+        RecipeCard card;
+        QString unreadableDate; // the stored text of a date that cannot be read
+        qint64 version = 0;
+        int headerRows = 0; // how many cards carry the number
+    };
+    // Nothing, after the message, when it cannot be read.
+    std::optional<StoredCard> read(const QString &number);
     void setAnalysisReportsEnabled(bool enabled);
     void markUnchanged();
 

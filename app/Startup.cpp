@@ -21,6 +21,7 @@
 #include "app/SplashWindow.h"
 #include "app/AbortDialog.h"
 #include "app/AboutDialog.h"
+#include "db/SchemaUpgrade.h"
 #include "db/ServerProbe.h"
 #include "db/Database.h"
 #include "app/NewAnalysisKindDialog.h"
@@ -82,6 +83,23 @@ void showServerWait(const QString &server)
     serverNotice->setNote(QStringLiteral("Łączenie z serwerem „%1”…").arg(server));
     serverNotice->show();
     serverNotice->repaint();
+}
+
+// The splash window again, while an older database is brought up to date.
+std::unique_ptr<SplashWindow> upgradeNotice;
+
+void showUpgrade(bool upgrading)
+{
+    if (!upgrading) {
+        upgradeNotice.reset();
+        return;
+    }
+    upgradeNotice = std::make_unique<SplashWindow>();
+    upgradeNotice->setObjectName(QStringLiteral("UpgradeWait"));
+    upgradeNotice->ProgressBar1->setValue(upgradeNotice->ProgressBar1->maximum());
+    upgradeNotice->setNote(QStringLiteral("Aktualizacja bazy danych…"));
+    upgradeNotice->show();
+    upgradeNotice->repaint();
 }
 
 struct Step {
@@ -279,8 +297,10 @@ void wireCommands()
 void start(const Options &options)
 {
     // The first statement connects, after the main window is shown but before it is on
-    // screen: a wait for a server shows the splash window with a note.
+    // screen: a wait for a server, and the upgrade of an older database, show the splash
+    // window with a note.
     ServerProbe::setWaitingNotice(showServerWait);
+    SchemaUpgrade::setNotice(showUpgrade);
     Main = new MainWindow;
     if (!options.instanceLockPath.isEmpty())
         Main->setInstanceLockPath(options.instanceLockPath);
@@ -312,6 +332,8 @@ void finish()
 {
     ServerProbe::setWaitingNotice({});
     serverNotice.reset();
+    SchemaUpgrade::setNotice({});
+    upgradeNotice.reset();
     delete Main; // and with it every window it owns
     olderDatabaseReader = nullptr;
     ownOlderDatabaseReader.reset();

@@ -85,12 +85,16 @@ bool WithoutNormsDocuments::isModified() const
     return m_window && !(currentState() == m_unchanged);
 }
 
-bool WithoutNormsDocuments::confirmClose()
+bool WithoutNormsDocuments::confirmClose(bool *saved)
 {
     if (!m_window)
         return true;
-    return UnsavedChanges::mayDiscard(QStringLiteral("Analiza"), isModified(),
-                                      [this] { return save() == WithoutNormsStorage::SaveResult::Saved; }, m_window);
+    return UnsavedChanges::mayDiscard(QStringLiteral("Analiza"), isModified(), [this, saved] {
+        const bool stored = save() == WithoutNormsStorage::SaveResult::Saved;
+        if (saved)
+            *saved = stored;
+        return stored;
+    }, m_window);
 }
 
 bool WithoutNormsDocuments::showsStored(const QString &number) const
@@ -99,25 +103,41 @@ bool WithoutNormsDocuments::showsStored(const QString &number) const
            && m_window->number() == number;
 }
 
-WithoutNormsAnalysisWindow *WithoutNormsDocuments::load(const QString &number)
+std::optional<WithoutNormsModel> WithoutNormsDocuments::read(const QString &number, int *headerRows)
 {
-    std::optional<WithoutNormsModel> model;
     try {
-        model = WithoutNormsStorage(m_db).load(number);
+        std::optional<WithoutNormsModel> model = WithoutNormsStorage(m_db).load(number);
+        if (!model) {
+            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak analizy o numerze „%1”.").arg(number));
+            return std::nullopt;
+        }
+        *headerRows = AnalysisStorage(m_db).headerCount(number);
+        return model;
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText());
-        return nullptr;
+        return std::nullopt;
     }
-    if (!model) {
-        Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak analizy o numerze „%1”.").arg(number));
+}
+
+WithoutNormsAnalysisWindow *WithoutNormsDocuments::load(const QString &number)
+{
+    int headerRows = 0;
+    std::optional<WithoutNormsModel> model = read(number, &headerRows);
+    if (!model)
         return nullptr;
-    }
     // The open window's changes would be replaced.
-    if (!confirmClose())
+    bool saved = false;
+    if (!confirmClose(&saved))
+        return nullptr;
+    // Saving them may have stored this very analysis: the window shows what is stored now,
+    // in the version its own save stored.
+    if (saved && !(model = read(number, &headerRows)))
         return nullptr;
     WithoutNormsAnalysisWindow *window = m_window ? m_window.data() : create();
     window->showModel(*model);
     markUnchanged();
+    if (headerRows > 1)
+        Msg::warning(QStringLiteral("Uwaga"), AnalysisStorage::heldTwiceMessage(number), window);
     return window;
 }
 

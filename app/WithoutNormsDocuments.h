@@ -33,7 +33,8 @@ public:
     void close();
     // Opens the stored analysis into the open window, or into a new one when none is open.
     // Null when it cannot be opened (message shown) or when the open window's changes
-    // were kept.
+    // were kept. When the question about those changes saved them, the analysis is read
+    // after that save.
     WithoutNormsAnalysisWindow *load(const QString &number);
     // Saves the open window's analysis; without a window says there is nothing to save.
     WithoutNormsStorage::SaveResult save();
@@ -41,8 +42,9 @@ public:
     // True when the open window differs from what was last opened, created or saved.
     bool isModified() const;
     // Whether the open window may go: with changes, asks whether to save them first.
-    // False when the user cancels or the save did not succeed.
-    bool confirmClose();
+    // False when the user cancels or the save did not succeed; *saved tells whether the
+    // answer saved them.
+    bool confirmClose(bool *saved = nullptr);
     // True when the open window shows the stored analysis of that number: opened or saved
     // under it, and still bearing it.
     bool showsStored(const QString &number) const;
@@ -58,6 +60,9 @@ signals:
     void windowChanged(WithoutNormsAnalysisWindow *window);
 
 private:
+    // The stored analysis and how many header rows carry its number; nothing, after the
+    // message, when it cannot be read.
+    std::optional<WithoutNormsModel> read(const QString &number, int *headerRows);
     // The window's analysis apart from the number it was opened with.
     WithoutNormsModel currentState() const;
     void markUnchanged();

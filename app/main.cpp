@@ -26,15 +26,22 @@ int main(int argc, char *argv[])
     try {
         Startup::start();
     } catch (...) {
-        // A failure while the windows are being created ends the program.
+        // A failure while the windows are being created ends the program, once the user has
+        // read why (or the display has gone meanwhile).
+        ProgramEnd::endFirstAtExit();
         showException(std::current_exception());
         Startup::finish();
         return 1;
     }
+    // Every window and data module exists: from the first showing on, a window may wait for
+    // the user (the first one perhaps only to say that another copy runs) while the display
+    // goes away, before the database is ever attached.
+    ProgramEnd::endFirstAtExit();
 
     Main->showMaximized(); // the first showing runs the first-show steps
-    int result = 0;
-    if (!Main->instanceRefused() && !endingSignal) // a signal during start-up ends it here
+    int result = Main->accessRefused() ? 1 : 0;
+    // A second instance and a user without the rights end here, as does a signal during start-up.
+    if (!Main->instanceRefused() && !Main->accessRefused() && !endingSignal)
         result = app.exec();
     Startup::finish();
     ProgramEnd::run();

@@ -1,8 +1,10 @@
 #include "catalogues/ProductStorage.h"
 
+#include "db/Numbers.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <cmath>
 
@@ -99,6 +101,13 @@ std::optional<StoredRow> readRow(Database &db, const QString &table, RowBy by, c
     return row;
 }
 
+// Refuses a product that valuesProblem() finds a fault in.
+void checkValues(const Product &product, int first = 1)
+{
+    if (const QString fault = ProductStorage::valuesProblem(product, first); !fault.isEmpty())
+        throw DbError(fault);
+}
+
 void insertRow(Database &db, const QString &table, const QVariant &lp, const Product &product,
                const ComponentValues &values)
 {
@@ -167,6 +176,26 @@ QList<ProductListRow> ProductStorage::productsNamedLike(const QString &typedStar
                      typedStart.toUpper());
 }
 
+QString ProductStorage::valuesProblem(const Product &product, int first)
+{
+    const std::pair<const ComponentValues &, const char *> weights[] = {
+        {product.market, "w wartościach rynkowych"},
+        {product.edible, "w wartościach jadalnych"},
+    };
+    for (const auto &[values, weight] : weights)
+        for (int n = first; n <= ComponentModel::kCount; ++n) {
+            const std::optional<double> &value = values[n - 1];
+            if (!value || Numbers::inRange(*value, Numbers::kMaxAmount))
+                continue;
+            const QString caption = ComponentModel::isUserNamed(n) ? ComponentModel::userNamedCaption(n, QString())
+                                                                   : ComponentModel::component(n).caption;
+            return QStringLiteral("Składnik „%1” %2: %3")
+                .arg(caption, QString::fromUtf8(weight),
+                     Numbers::amountOutOfRange(Numbers::formatDecimal(*value, 'g', QLocale::FloatingPointShortest)));
+        }
+    return QString();
+}
+
 std::optional<Product> ProductStorage::load(const ProductKey &key) const
 {
     const auto market = readRow(m_db, table(WeightKind::Market), RowBy::Key, key);
@@ -217,6 +246,7 @@ int OwnProductStorage::nextLp() const
 
 bool OwnProductStorage::add(Product &product)
 {
+    checkValues(product);
     TransactionGuard guard(m_db);
     const int lp = nextLp();
     insertRow(m_db, table(WeightKind::Market), lp, product, product.market);
@@ -230,6 +260,7 @@ bool OwnProductStorage::add(Product &product)
 
 bool OwnProductStorage::change(Product &product)
 {
+    checkValues(product);
     TransactionGuard guard(m_db);
     int edibleRows = 0;
     for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
@@ -263,6 +294,8 @@ InstituteProductStorage::InstituteProductStorage(Database &db)
 
 bool InstituteProductStorage::changeUserColumns(const Product &product)
 {
+    // The institute's own values are not the user's to change, whatever they hold.
+    checkValues(product, kFirstEditable);
     TransactionGuard guard(m_db);
     for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
         SqlQuery update = m_db.query();

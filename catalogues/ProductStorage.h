@@ -70,6 +70,12 @@ public:
     QList<ProductListRow> productsNamedLike(const QString &typedStart,
                                             WeightKind weight = WeightKind::Market) const;
 
+    // The first component value of the product, from component first on, that cannot be
+    // stored (beyond 0 .. Numbers::kMaxAmount, as the import leaves out too), as the message
+    // the user sees; empty when every value can be. The writes below refuse such a product
+    // with it (DbError) before they write anything.
+    static QString valuesProblem(const Product &product, int first = 1);
+
     // Both rows of the product stored under key; nullopt when there is no market row.
     // The allergen flag is the edible row's for own products, the market row's for the
     // institute's.

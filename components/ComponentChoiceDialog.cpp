@@ -131,7 +131,7 @@ void ComponentChoiceDialog::loadContents()
         const QMap<int, ComponentName> names =
             ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
         for (int n = ComponentModel::kFirstUserNamed; n <= ComponentModel::kLastUserNamed; ++n)
-            box(n)->setText(names.value(n).name);
+            box(n)->setText(ComponentModel::userNamedCaption(n, names.value(n).name));
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

@@ -51,9 +51,7 @@ bool ComponentNames::saveNames(const QMap<int, ComponentName> &names)
 
 QString ComponentNames::titleOf(int number, const ComponentName &name)
 {
-    QString title = name.name.trimmed();
-    if (title.isEmpty())
-        title = QStringLiteral("Składnik %1").arg(number);
+    const QString title = ComponentModel::userNamedCaption(number, name.name);
     const QString unit = name.unit.trimmed();
     return unit.isEmpty() ? title : title + QStringLiteral(" [") + unit + QLatin1Char(']');
 }

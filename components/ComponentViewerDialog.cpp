@@ -176,6 +176,28 @@ QString marketTableOf(const QString &productTable)
     return QString();
 }
 
+QString normGroupInWords(const QString &group, const QString &age, const QString &bodyMass, const QString &height,
+                         const QString &activity)
+{
+    QStringList parts;
+    auto add = [&parts](const QString &label, const QString &value, const QString &unit = QString()) {
+        const QString text = value.trimmed();
+        if (text.isEmpty())
+            return;
+        const bool bareNumber = text.back().isDigit();
+        parts << (label.isEmpty() ? text : label + u' ' + text) + (bareNumber && !unit.isEmpty() ? u' ' + unit : QString());
+    };
+    add(QString(), group);
+    add(QStringLiteral("wiek"), age);
+    add(QStringLiteral("masa ciała"), bodyMass, QStringLiteral("kg"));
+    add(QStringLiteral("wzrost"), height);
+    add(QStringLiteral("aktywność"), activity);
+    QString words = parts.join(QStringLiteral(", "));
+    if (!words.isEmpty())
+        words[0] = words.at(0).toUpper();
+    return words;
+}
+
 ComponentDetails read(const ComponentDetailSubject &subject)
 {
     ComponentDetails details;
@@ -198,7 +220,7 @@ ComponentDetails read(const ComponentDetailSubject &subject)
                     values << QVariant(query.value(4 + n).toString()); // a norm value is text, shown as stored
             }
         }
-        details.title = description.join(QLatin1Char(';'));
+        details.title = normGroupInWords(description[0], description[1], description[2], description[3], description[4]);
     } else {
         details.title = subject.productName;
         const QString table = marketTableOf(subject.table);

@@ -33,7 +33,7 @@ struct ComponentDetailRow {
 };
 
 struct ComponentDetails {
-    QString title; // the norm's description or the product's name
+    QString title; // the norm group in words or the product's name
     QList<ComponentDetailRow> rows;
 };
 
@@ -48,6 +48,12 @@ QString viewerUnit(int componentNumber);
 // Product values are read from the market-weight table of the catalogue: an edible
 // table gives its market sibling. Empty for a name that is not a product table.
 QString marketTableOf(const QString &productTable);
+
+// A norm group in words, from its group, age, body mass, height and activity as stored:
+// "Dieta lekka, wiek 18-60, masa ciała 70 kg, aktywność mała". Empty parts are left out;
+// a body mass given as a bare number is in kilograms.
+QString normGroupInWords(const QString &group, const QString &age, const QString &bodyMass, const QString &height,
+                         const QString &activity);
 
 // Reads what the viewer shows. Throws DbError.
 ComponentDetails read(const ComponentDetailSubject &subject);

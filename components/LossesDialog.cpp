@@ -6,6 +6,7 @@
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TypingFilters.h"
+#include "widgets/UnsavedChanges.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -131,6 +132,7 @@ LossesDialog::LossesDialog(QWidget *parent)
 
     connect(ZapiszBut, &QPushButton::clicked, this, &LossesDialog::onSaveClicked);
     connect(AnulujBut, &QPushButton::clicked, this, &LossesDialog::onCancelClicked);
+    m_unchanged = shownEntries();
 }
 
 QWidget *LossesDialog::buildPage(int page)
@@ -221,6 +223,23 @@ void LossesDialog::loadContents()
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
+    m_unchanged = shownEntries();
+}
+
+QStringList LossesDialog::shownEntries() const
+{
+    QStringList entries;
+    for (int page = 0; page < kPages; ++page) {
+        entries << (deductBox(page)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int n = 1; n <= ComponentModel::kCount; ++n)
+            entries << edit(page, n)->text();
+    }
+    return entries;
+}
+
+bool LossesDialog::isModified() const
+{
+    return shownEntries() != m_unchanged;
 }
 
 std::optional<LossRow> LossesDialog::enteredRow(int page)
@@ -256,23 +275,38 @@ std::optional<LossRow> LossesDialog::enteredRow(int page)
 
 void LossesDialog::onSaveClicked()
 {
+    if (saveLosses())
+        accept();
+}
+
+bool LossesDialog::saveLosses()
+{
     const std::optional<LossRow> children = enteredRow(0);
     if (!children)
-        return;
+        return false;
     const std::optional<LossRow> others = enteredRow(1);
     if (!others)
-        return;
+        return false;
     try {
         if (!LossStorage(*DB).save(*children, *others))
-            return; // reported; the entries stay for another try
+            return false; // reported; the entries stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
-        return;
+        return false;
     }
-    accept();
+    m_unchanged = shownEntries();
+    return true;
 }
 
 void LossesDialog::onCancelClicked()
 {
     reject();
+}
+
+void LossesDialog::reject()
+{
+    if (!UnsavedChanges::mayDiscard(QStringLiteral("Definicja strat"), isModified(), [this] { return saveLosses(); },
+                                    this))
+        return;
+    QDialog::reject();
 }

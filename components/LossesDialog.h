@@ -2,7 +2,7 @@
 // "Definicja strat": the processing and plate losses in percent, one page per consumer
 // group ("Dzieci 1-6", "Pozostali"), each with "Odliczać" and ten tabs of component
 // edits. Every showing loads both rows; "Zapisz" checks every edit, then writes both rows
-// in one transaction.
+// in one transaction. Leaving it with typed changes asks whether to save them first.
 
 #include "components/LossStorage.h"
 
@@ -35,6 +35,8 @@ public:
 
     // The page's entries as a row; nullopt after telling the user which entry is not a number.
     std::optional<LossRow> enteredRow(int page);
+    // True when an entry or a deduction differs from what was last loaded or saved.
+    bool isModified() const;
 
     QTabWidget *PageControl1 = nullptr;
     QTabWidget *PageControl2 = nullptr; // tabs of "Dzieci 1-6"
@@ -47,18 +49,25 @@ public:
 public slots:
     void onSaveClicked();
     void onCancelClicked();
+    // "Zamknij", the close box and Escape: with changes, asks whether to save them first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void loadContents();
+    // Checks and stores both pages; false, with the entries kept, when it did not.
+    bool saveLosses();
+    // Every entry and both deductions, as the window shows them.
+    QStringList shownEntries() const;
     QWidget *buildPage(int page);
     QTabWidget *tabsOf(int page) const { return page == 0 ? PageControl2 : PageControl3; }
 
     std::array<std::array<QLineEdit *, ComponentModel::kCount>, kPages> m_edits{};
     std::array<std::array<QLabel *, 27>, kPages> m_userLabels{};
     std::array<std::array<int, ComponentModel::kCount>, kPages> m_tabOf{};
+    QStringList m_unchanged; // shownEntries() as loaded or saved
 };
 
 extern QPointer<LossesDialog> lossesDialog;

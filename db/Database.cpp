@@ -3,7 +3,7 @@
 #include "db/EmbeddedEngine.h"
 #include "db/MenuWorkTables.h"
 #include "db/ProgramEnd.h"
-#include "db/Schema.h"
+#include "db/SchemaUpgrade.h"
 #include "db/ServerProbe.h"
 #include "widgets/MessageBox.h"
 
@@ -147,14 +147,18 @@ QSqlDatabase Database::connection()
         throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
                       db.lastError().text());
     ProgramEnd::afterAttach();
-    // A database made before a column was added gets it now. Where the user may not alter
-    // the tables, the statements that name the column report it when they run.
-    Schema::addMissingColumns(db);
-    // A database made when the work tables were shared by every connection gets them per
-    // connection now. A table that cannot be changed now (another workstation has it in
-    // use, a user who may not alter it) is left as it was, working as it always has, and
-    // is tried again at the next connection; nothing is shown.
-    Schema::makeWorkTablesPerConnection(db);
+    // An older database is brought up to date first; the program does not work on one it
+    // could not finish. Work tables still shared refuse the menu work (MenuWorkTables).
+    const SchemaUpgrade::Outcome upgrade = SchemaUpgrade::run(db);
+    if (!upgrade.failure.isEmpty()) {
+        discardConnection();
+        throw DbError(upgrade.failure, QString(), upgrade.detail);
+    }
+    m_menuWorkTablesShared = upgrade.menuWorkTablesShared;
+    // A database made before numbers were claimed gets the claims now; one that cannot take
+    // them now (in use elsewhere, a user who may not alter it) works as before until the
+    // next connection tries again.
+    Schema::addNumberClaims(db);
     m_inTransaction = false;
     m_menuRowsChanged = false;
     // The menu of the open analysis lives in the work tables of the connection: a new
@@ -162,6 +166,12 @@ QSqlDatabase Database::connection()
     if (m_keptMenu)
         MenuWorkTables::restoreRows(db, *m_keptMenu);
     return db;
+}
+
+bool Database::menuWorkTablesShared()
+{
+    connection();
+    return m_menuWorkTablesShared;
 }
 
 void Database::ensureTransaction()
@@ -233,8 +243,7 @@ bool Database::commitTransaction()
     QString error;
     if (commit(&error))
         return true;
-    Msg::plain(QStringLiteral("Ostrzeżenie"), DbError::isConcurrentChange(error) ? DbError::concurrentChangeMessage()
-                                                                                 : QStringLiteral("Błąd zapisu danych do bazy."));
+    Msg::plain(QStringLiteral("Ostrzeżenie"), DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")));
     return false;
 }
 

@@ -48,8 +48,9 @@ public:
     // through driverError.
     bool commit(QString *driverError = nullptr);
     // Commits the shared transaction. On failure rolls back, shows
-    // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows,
-    // DbError::concurrentChangeMessage()) and returns false; the caller must stop.
+    // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows or
+    // the disk is full, what DbError::userMessageFor says of it) and returns false; the
+    // caller must stop.
     bool commitTransaction();
     // Discards everything written since the last commit.
     void rollback();
@@ -61,6 +62,9 @@ public:
     // commit that stored one the module keeps the tables' rows, and a new connection to
     // the same database (after a failed commit, a close) gets them back, keys and all.
     void menuRowsChanged() { m_menuRowsChanged = true; }
+    // Whether the menu work tables are still the ordinary tables every connection shares (an
+    // older database whose tables another connection held when this one connected). Connects.
+    bool menuWorkTablesShared();
     // Rolls back and closes every data module's connection and removes it from Qt's list
     // of connections (the program's last step on every way out).
     static void closeAll();
@@ -96,6 +100,7 @@ private:
     QString m_databaseName;
     bool m_inTransaction = false;
     bool m_menuRowsChanged = false;
+    bool m_menuWorkTablesShared = false;
     std::optional<MenuWorkTables::KeptRows> m_keptMenu;
 };
 

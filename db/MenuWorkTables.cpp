@@ -1,6 +1,7 @@
 #include "db/MenuWorkTables.h"
 
 #include "db/Database.h"
+#include "db/SchemaUpgrade.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,8 +14,20 @@ QString tableName(int day)
     return QStringLiteral("JADL%1").arg(day);
 }
 
+namespace {
+
+// Tables still shared by every connection hold the other workstations' menus as well.
+void requireOwnTables(Database &db)
+{
+    if (db.menuWorkTablesShared())
+        throw DbError(SchemaUpgrade::sharedMenuWorkTablesMessage());
+}
+
+} // namespace
+
 DayMenus read(Database &db)
 {
+    requireOwnTables(db);
     DayMenus menus;
     for (int day = 1; day <= kAnalysisDays; ++day) {
         const QString table = tableName(day);
@@ -28,6 +41,7 @@ DayMenus read(Database &db)
 
 void clear(Database &db)
 {
+    requireOwnTables(db);
     db.menuRowsChanged();
     for (int day = 1; day <= kAnalysisDays; ++day)
         db.query().exec(QStringLiteral("DELETE FROM %1").arg(tableName(day)));
@@ -130,6 +144,7 @@ void replace(Database &db, const DayMenus &menus)
 
 QList<MenuPosition> dayList(Database &db, int day)
 {
+    requireOwnTables(db);
     const QString table = tableName(day);
     SqlQuery query = db.query();
     query.exec(QStringLiteral("SELECT j.ID_%1, j.POSILEK, j.POZYCJA, j.ILOSC, p.NAZWA FROM %1 j "
@@ -146,12 +161,14 @@ QList<MenuPosition> dayList(Database &db, int day)
 void insertPosition(Database &db, int day, const MenuLine &line)
 {
     requireMeal(line);
+    requireOwnTables(db);
     insertLine(db, day, line);
 }
 
 void updatePosition(Database &db, int day, int key, const MenuLine &line)
 {
     requireMeal(line);
+    requireOwnTables(db);
     db.menuRowsChanged();
     db.query()
         .prepare(QStringLiteral("UPDATE %1 SET POSILEK = :POSILEK, POZYCJA = :POZYCJA, ILOSC = :ILOSC "
@@ -166,6 +183,7 @@ void updatePosition(Database &db, int day, int key, const MenuLine &line)
 
 void deletePosition(Database &db, int day, int key)
 {
+    requireOwnTables(db);
     db.menuRowsChanged();
     db.query()
         .prepare(QStringLiteral("DELETE FROM %1 WHERE ID_%1 = :ID").arg(tableName(day)))

@@ -2,7 +2,9 @@
 // The per-day menu work tables JADL1..JADL10: the menu of the analysis being edited. The
 // callers commit each change as they make it. Each connection has its own rows of these
 // tables, gone when it ends; every change goes through here so that the data module can
-// give a new connection the rows back (Database::menuRowsChanged).
+// give a new connection the rows back (Database::menuRowsChanged). While an older
+// database's tables are still shared by every connection, every use of them is refused
+// with a DbError saying why and what to do: they hold other workstations' menus too.
 
 #include <QList>
 #include <QString>

@@ -47,3 +47,20 @@ bool NowaitTransaction::commit()
     fail(status);
     return false;
 }
+
+QString NowaitTransaction::run(isc_db_handle attachment, const QStringList &statements)
+{
+    NowaitTransaction transaction(attachment, Isolation::Snapshot);
+    if (!transaction.started())
+        return transaction.error();
+    for (const QString &statement : statements) {
+        const QByteArray sql = statement.toUtf8();
+        ISC_STATUS_ARRAY status{};
+        if (isc_dsql_execute_immediate(status, transaction.attachment(), transaction.handle(), 0, sql.constData(), 3,
+                                       nullptr)) {
+            transaction.fail(status);
+            return transaction.error();
+        }
+    }
+    return transaction.commit() ? QString() : transaction.error();
+}

@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <ibase.h>
 #include <optional>
@@ -38,6 +39,11 @@ public:
     void fail(const QString &text) { m_error = text; }
     // Commits; false, with error() saying why, when the server refused (then nothing stays).
     bool commit();
+
+    // Runs the statements (no parameters, no rows) in one snapshot transaction of this kind
+    // on the attachment and commits it. Empty when committed, else the server's text (and
+    // nothing was changed).
+    static QString run(isc_db_handle attachment, const QStringList &statements);
 
 private:
     isc_db_handle m_attachment;

@@ -133,11 +133,16 @@ void setLastStep(std::function<void()> step)
     lastStep = std::move(step);
 }
 
-void afterAttach()
+void endFirstAtExit()
 {
     // Exit handlers run in the reverse order of their registration: one registered after
-    // the client library's runs before them. Only a few attachments happen in a run.
+    // the others runs before them. Only a few registrations happen in a run.
     std::atexit(endAtExit);
+}
+
+void afterAttach()
+{
+    endFirstAtExit();
 }
 
 void run()

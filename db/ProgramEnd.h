@@ -35,8 +35,15 @@ void catchSignals(std::function<void(int signal)> handler);
 // What the program does last before its connections close (releasing the instance lock).
 void setLastStep(std::function<void()> step);
 
+// Puts the program's ending in front of every exit handler registered so far (the client
+// library's, Qt's, the program's own objects'): exit() called from inside Qt (its display
+// gone) then runs the ending and ends the process before anything is torn down under the
+// live windows. Called once the windows and data modules exist, before the first window
+// waits for the user, whether or not the program ever attaches to its database.
+void endFirstAtExit();
+
 // Called after every attachment: the client library sets exit handlers of its own while it
-// attaches, so the program's ending is put in front of them.
+// attaches, so the program's ending is put in front of them (endFirstAtExit).
 void afterAttach();
 
 // The ending itself: the last step, then every data module's transaction rolled back and

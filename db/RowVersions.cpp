@@ -106,7 +106,7 @@ void seeNewest(Database &db)
     if (!db.commit(&error)) {
         if (DbError::isConcurrentChange(error))
             throw DbError(DbError::concurrentChangeMessage());
-        throw DbError(QStringLiteral("Błąd zapisu danych do bazy."), QString(), error);
+        throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")), QString(), error);
     }
 }
 
@@ -131,7 +131,8 @@ Probe probe(Database &db, const HeaderRows &rows, const QString &key)
         result.busy = true;
         return result;
     }
-    throw DbError(QStringLiteral("Błąd polecenia bazy danych."), QString::fromLatin1(lock), transaction.error());
+    throw DbError(DbError::userMessageFor(transaction.error(), QStringLiteral("Błąd polecenia bazy danych.")),
+                  QString::fromLatin1(lock), transaction.error());
 }
 
 qint64 read(Database &db, const HeaderRows &rows, const QString &key)

@@ -281,6 +281,45 @@ QStringList workTableTriggers(const QString &table, const QString &verb = QStrin
     return {keyTrigger(table, QStringLiteral("ID_") + table, QStringLiteral("GEN_JADL"), verb)};
 }
 
+// The documents that a number names once: each header table and its number column.
+struct NumberedHeader {
+    const char *table;
+    const char *numberColumn;
+};
+constexpr NumberedHeader kNumberedHeaders[] = {{"ANALYSIS", "AN_NUMBER"}, {"RECEPTURY", "NUMER"}};
+
+const QString kNumberClaimsTable = QStringLiteral("NUMBER_CLAIMS");
+
+QString numberClaimsTable()
+{
+    // Long enough for the longest number of every header table.
+    return QStringLiteral("CREATE TABLE %1 (\n"
+                          "  HEADER_TABLE VARCHAR(31) NOT NULL,\n"
+                          "  DOC_NUMBER %2 NOT NULL,\n"
+                          "  CONSTRAINT %3 PRIMARY KEY (HEADER_TABLE, DOC_NUMBER)\n"
+                          ")")
+        .arg(kNumberClaimsTable, kDocumentKey, QLatin1String(kNumberClaimKey));
+}
+
+QString numberClaimTriggerName(const NumberedHeader &header)
+{
+    return QStringLiteral("TRG_%1_NUMBER_CLAIM").arg(QLatin1String(header.table));
+}
+
+// Every write of a header row writes its number's claim too. UPDATE OR INSERT takes a claim
+// that is there already (an older database's numbers have none until they are written).
+QString numberClaimTrigger(const NumberedHeader &header, const QString &verb = QStringLiteral("CREATE"))
+{
+    return QStringLiteral("%1 TRIGGER %2 FOR %3 ACTIVE AFTER INSERT OR UPDATE POSITION 0 AS\n"
+                          "BEGIN\n"
+                          "  IF (NEW.%4 IS NOT NULL) THEN\n"
+                          "    UPDATE OR INSERT INTO %5 (HEADER_TABLE, DOC_NUMBER) VALUES ('%3', NEW.%4)\n"
+                          "      MATCHING (HEADER_TABLE, DOC_NUMBER);\n"
+                          "END")
+        .arg(verb, numberClaimTriggerName(header), QLatin1String(header.table), QLatin1String(header.numberColumn),
+             kNumberClaimsTable);
+}
+
 QStringList indexes()
 {
     return {
@@ -306,6 +345,15 @@ QStringList indexes()
         QStringLiteral("CREATE INDEX IX_POTRAWYS_POTRAWA ON POTRAWYS (POTRAWA)"),
         QStringLiteral("CREATE INDEX IX_ANPRODIMP_AN ON ANPRODIMP (AN_NO)"),
     };
+}
+
+// The indexes on the line numbers, which find at once the rows stored without one.
+QStringList lineNumberIndexes()
+{
+    QStringList statements;
+    for (const LineNumberedTable &numbered : lineNumberedTables())
+        statements << QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table);
+    return statements;
 }
 
 } // namespace
@@ -344,19 +392,26 @@ QStringList addMissingColumns(const QSqlDatabase &database)
     for (const AddedColumn &added : addedColumns()) {
         if (!present.contains(added.table) || present.contains(added.table + QLatin1Char('.') + added.column))
             continue;
-        // Names and types from the fixed list above.
-        QSqlQuery alter(database);
-        if (!alter.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type))) {
-            failures << alter.lastError().text();
-            continue;
-        }
-        // The rows already stored are numbered once, in the order they were written, so
-        // every read orders by the line number alone.
-        QSqlQuery number(database);
-        if (!number.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(added.table, added.column, recordNumber())))
-            failures << number.lastError().text();
+        const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
+        if (!attachment)
+            return {QStringLiteral("Brak połączenia z bazą danych.")};
+        // Names and types from the fixed list above. Without waiting: a table another
+        // connection is changing is refused at once rather than waited for.
+        const QString failure = NowaitTransaction::run(
+            *attachment, {QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type)});
+        if (!failure.isEmpty())
+            failures << failure;
     }
     return failures;
+}
+
+QList<LineNumberedTable> lineNumberedTables()
+{
+    return {
+        {QStringLiteral("ANPROD"), QStringLiteral("AN_NO"), QStringLiteral("IX_ANPROD_LP")},
+        {QStringLiteral("JADLOSPISY"), QStringLiteral("AN_NO"), QStringLiteral("IX_JADLOSPISY_LP")},
+        {QStringLiteral("RECPROD"), QStringLiteral("NUMER"), QStringLiteral("IX_RECPROD_LP")},
+    };
 }
 
 QStringList perConnectionTableNames()
@@ -367,32 +422,10 @@ QStringList perConnectionTableNames()
     return names;
 }
 
-namespace {
-
-// Runs the statements in one transaction of their own on the attachment and commits it.
-// The transaction does not wait: a table another connection has in use is refused at once.
-// Empty when committed, else the server's text (and nothing was changed).
-QString runWithoutWaiting(isc_db_handle attachment, const QStringList &statements)
+QStringList makeWorkTablesPerConnection(const QSqlDatabase &database, QStringList *leftShared)
 {
-    NowaitTransaction transaction(attachment, NowaitTransaction::Isolation::Snapshot);
-    if (!transaction.started())
-        return transaction.error();
-    for (const QString &statement : statements) {
-        const QByteArray sql = statement.toUtf8();
-        ISC_STATUS_ARRAY status{};
-        if (isc_dsql_execute_immediate(status, transaction.attachment(), transaction.handle(), 0, sql.constData(), 3,
-                                       nullptr)) {
-            transaction.fail(status);
-            return transaction.error();
-        }
-    }
-    return transaction.commit() ? QString() : transaction.error();
-}
-
-} // namespace
-
-QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
-{
+    if (leftShared)
+        *leftShared = perConnectionTableNames();
     QSet<QString> wanted;
     for (const QString &name : perConnectionTableNames())
         wanted.insert(name);
@@ -412,6 +445,8 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
                 ordinary << table;
         }
     }
+    if (leftShared)
+        *leftShared = ordinary;
     if (ordinary.isEmpty())
         return {};
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
@@ -425,13 +460,48 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database)
     for (const Table &table : workTables()) {
         if (!ordinary.contains(table.name))
             continue;
-        const QString failure = runWithoutWaiting(
+        const QString failure = NowaitTransaction::run(
             *attachment, QStringList{createTable(table, QStringLiteral("RECREATE"))}
                             + workTableTriggers(table.name, QStringLiteral("CREATE OR ALTER")));
         if (!failure.isEmpty())
             failures << failure;
+        else if (leftShared)
+            leftShared->removeAll(table.name);
     }
     return failures;
+}
+
+QStringList addNumberClaims(const QSqlDatabase &database)
+{
+    QSet<QString> present; // tables and triggers
+    {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                       "UNION ALL SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
+                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+            return {query.lastError().text()};
+        while (query.next())
+            present.insert(query.value(0).toString().toUpper());
+    }
+    // Made in one transaction: the claims are kept from the moment the table is there. A
+    // database without the header tables (one being made) gets them from its definition.
+    QStringList triggers;
+    for (const NumberedHeader &header : kNumberedHeaders)
+        if (present.contains(QLatin1String(header.table)) && !present.contains(numberClaimTriggerName(header)))
+            triggers << numberClaimTrigger(header, QStringLiteral("CREATE OR ALTER"));
+    if (triggers.isEmpty())
+        return {};
+    QStringList statements;
+    if (!present.contains(kNumberClaimsTable))
+        statements << numberClaimsTable();
+    statements << triggers;
+    const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
+    if (!attachment)
+        return {QStringLiteral("Brak połączenia z bazą danych.")};
+    const QString failure = NowaitTransaction::run(*attachment, statements);
+    return failure.isEmpty() ? QStringList() : QStringList{failure};
 }
 
 QString recordNumber(const QString &alias)
@@ -505,7 +575,10 @@ QStringList definitionStatements()
     QStringList statements;
     for (const Table &table : allTables())
         statements << createTable(table);
-    statements << indexes();
+    statements << indexes() << lineNumberIndexes();
+    statements << numberClaimsTable();
+    for (const NumberedHeader &header : kNumberedHeaders)
+        statements << numberClaimTrigger(header);
     for (const QString &table : normTableNames())
         statements << QStringLiteral("CREATE INDEX IX_%1_IDENT ON %1 (IDENT)").arg(table);
 

@@ -36,10 +36,34 @@ struct AddedColumn {
     QString type;
 };
 QList<AddedColumn> addedColumns();
-// Adds the added columns that the tables of an open database lack, each statement committed
-// on its own. The database's texts of the statements that failed (a user who may not alter
-// the tables); empty when the database has every column.
+// Adds the added columns that the tables of an open database lack, each committed on its
+// own (a statement may name a column only once it is committed), in a transaction that
+// waits for no lock. The database's texts of the statements that failed (a user who may
+// not alter the tables, a table in use elsewhere); empty when the database has every
+// column. The rows already stored get no value here: SchemaUpgrade numbers them.
 QStringList addMissingColumns(const QSqlDatabase &database);
+// One number names one document. Writing a header row of an analysis (ANALYSIS) or a
+// recipe card (RECEPTURY) writes, by a trigger in the same transaction, its number's claim:
+// a row of NUMBER_CLAIMS keyed by the header table and the number. Two transactions storing
+// a document under one number at once write the same key: the later one waits for the
+// earlier to end and is refused when the earlier has committed. A save replaces the stored
+// rows of its number, so no number gets a second header row whatever the timing.
+// The claim key's name, as the server names it when it refuses the later transaction.
+inline constexpr char kNumberClaimKey[] = "PK_NUMBER_CLAIMS";
+// Gives an older database the claims (the table and the header tables' triggers) in one
+// transaction of its own, committed, without waiting for a table another connection has in
+// use; what it cannot do now is tried again at the next connection. The numbers an older
+// database holds, also those it holds twice, keep their rows: their claims are written with
+// their next save. The database's texts of the failures; empty when the database has them.
+QStringList addNumberClaims(const QSqlDatabase &database);
+// The tables whose rows LP puts in order within their document (the column that names
+// the document), and the index on LP that finds the rows stored without a number.
+struct LineNumberedTable {
+    QString table;
+    QString document;
+    QString index;
+};
+QList<LineNumberedTable> lineNumberedTables();
 // The menu work tables JADL1..JADL10 and the scratch tables: each is a global temporary
 // table whose rows belong to the connection that wrote them and go when it ends, so
 // workstations sharing a database on a server never see or lock each other's rows.
@@ -48,13 +72,15 @@ QStringList perConnectionTableNames();
 // one (its rows go: they are one session's work; stored menus live in JADLOSPISY), each
 // table in a step of its own, committed, without waiting for a table another connection
 // has in use. A table that cannot be changed (in use elsewhere, a user who may not alter
-// it) stays an ordinary table, which works as before, and is tried again at the next
+// it) stays an ordinary table, shared by every connection, and is tried again at the next
 // connection. The database's texts of the failures; empty when every table was made.
-QStringList makeWorkTablesPerConnection(const QSqlDatabase &database);
+// leftShared, when given, gets the names of the tables still ordinary (all of them when
+// the database could not be asked).
+QStringList makeWorkTablesPerConnection(const QSqlDatabase &database, QStringList *leftShared = nullptr);
 // An SQL expression of the number the database gave a row of a table (of the table named
 // alias in the statement, when given): rows written in one go have rising numbers. It
-// numbers the rows an older database stored without their line number, once, and orders
-// the rows of the sibling program's table, which has no line number.
+// orders the rows an older database stored without their line number, and the rows of
+// the sibling program's table, which has no line number.
 QString recordNumber(const QString &alias = QString());
 // The set-up tables and the fewest rows each must hold for the program to work with a
 // database (one row per component in SKLADN01, both loss groups, the five meals).

@@ -1,6 +1,7 @@
 #include "db/SqlQuery.h"
 
 #include "db/Numbers.h"
+#include "db/Schema.h"
 #include "db/TextEncoding.h"
 #include "db/Database.h"
 
@@ -27,8 +28,11 @@ bool DbError::isConcurrentChange(const QString &driverText)
 {
     // The server's texts of isc_deadlock, isc_update_conflict, isc_lock_conflict and
     // isc_concurrent_transaction; a conflict reports some of them together.
+    // A number's claim that another transaction has just taken is one too: another
+    // workstation has stored a document under the number meanwhile.
     static const char *const texts[] = {"deadlock", "update conflicts with concurrent update",
-                                        "lock conflict on no wait transaction", "concurrent transaction number is"};
+                                        "lock conflict on no wait transaction", "concurrent transaction number is",
+                                        Schema::kNumberClaimKey};
     for (const char *text : texts)
         if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
             return true;
@@ -38,6 +42,36 @@ bool DbError::isConcurrentChange(const QString &driverText)
 QString DbError::concurrentChangeMessage()
 {
     return QStringLiteral("Inne stanowisko zapisuje w tej chwili ten sam dokument. Spróbuj zapisać ponownie za chwilę.");
+}
+
+bool DbError::isDiskFull(const QString &driverText)
+{
+    // The engine ends its I/O error with the system's text of ENOSPC or EDQUOT.
+    static const char *const texts[] = {"No space left on device", "Disk quota exceeded"};
+    for (const char *text : texts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return true;
+    static const QString polishTexts[] = {QStringLiteral("Brak miejsca na urządzeniu"),
+                                          QStringLiteral("Przekroczony limit dyskowy")};
+    for (const QString &text : polishTexts)
+        if (driverText.contains(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString DbError::diskFullMessage()
+{
+    return QStringLiteral("Brak miejsca na dysku: baza danych nie może zapisać danych. Zwolnij miejsce na dysku "
+                          "i spróbuj ponownie.");
+}
+
+QString DbError::userMessageFor(const QString &driverText, const QString &otherwise)
+{
+    if (isConcurrentChange(driverText))
+        return concurrentChangeMessage();
+    if (isDiskFull(driverText))
+        return diskFullMessage();
+    return otherwise;
 }
 
 SqlQuery::SqlQuery(Database &db)
@@ -85,8 +119,10 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
     m_placeholders = placeholders(sql);
     m_placeholderSet = QSet<QString>(m_placeholders.begin(), m_placeholders.end());
     m_bound.clear();
-    if (!m_query.prepare(sql))
-        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), sql, m_query.lastError().text());
+    if (!m_query.prepare(sql)) {
+        const QString driverText = m_query.lastError().text();
+        throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), sql, driverText);
+    }
     return *this;
 }
 
@@ -177,7 +213,7 @@ SqlQuery &SqlQuery::exec()
             throw DbError(QStringLiteral("Liczba jest za duża, by ją zapisać w bazie danych."), m_sql);
         if (DbError::isConcurrentChange(driverText))
             throw DbError(DbError::concurrentChangeMessage(), m_sql);
-        throw DbError(QStringLiteral("Błąd polecenia bazy danych."), m_sql, driverText);
+        throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), m_sql, driverText);
     }
     return *this;
 }

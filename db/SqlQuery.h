@@ -30,11 +30,19 @@ public:
     QString fullText() const override;
 
     // Whether the server refused a change because another transaction changes or has just
-    // changed the same rows (deadlock, update conflict, lock conflict): another workstation
-    // saving the same document.
+    // changed the same rows (deadlock, update conflict, lock conflict) or claimed the same
+    // document number: another workstation saving the same document.
     static bool isConcurrentChange(const QString &driverText);
     // What the user is told then.
     static QString concurrentChangeMessage();
+    // Whether the engine could not write the database because its disk is full (or the
+    // user's disk quota is used up): the system's text of the failed write, in English or
+    // in the system's Polish.
+    static bool isDiskFull(const QString &driverText);
+    static QString diskFullMessage();
+    // The user's message for a failure the driver describes: another workstation's change
+    // or a full disk in words of their own, anything else as otherwise says.
+    static QString userMessageFor(const QString &driverText, const QString &otherwise);
 
 private:
     QString m_userMessage;

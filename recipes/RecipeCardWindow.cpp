@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -52,6 +53,21 @@ QLineEdit *unitBox(const QString &text, QWidget *parent)
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setMaximumWidth(50);
+    return box;
+}
+
+// The institution's name or address, filled from the user data and never typed here: it
+// looks read-only, takes no focus, and when empty says where it is entered.
+QLineEdit *firmBox(const QString &name, QWidget *parent)
+{
+    auto *box = named(new QLineEdit(parent), name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+    box->setPlaceholderText(QStringLiteral("Uzupełnij w menu Pomoc → Dane użytkownika"));
+    box->setToolTip(QStringLiteral("Dane z menu Pomoc → Dane użytkownika"));
     return box;
 }
 
@@ -116,10 +132,8 @@ RecipeCardWindow::RecipeCardWindow(Database &db, QWidget *parent)
 QWidget *RecipeCardWindow::buildGeneralPage()
 {
     auto *page = named(new QWidget, QStringLiteral("TSOgolne"));
-    m_firmName = named(new QLineEdit(page), QStringLiteral("ENazwaZ"));
-    m_firmName->setReadOnly(true);
-    m_firmAddress = named(new QLineEdit(page), QStringLiteral("EAdresZ"));
-    m_firmAddress->setReadOnly(true);
+    m_firmName = firmBox(QStringLiteral("ENazwaZ"), page);
+    m_firmAddress = firmBox(QStringLiteral("EAdresZ"), page);
     m_number = textEdit(QStringLiteral("MNumer"), 28, page);
     m_book = textEdit(QStringLiteral("MKsiega"), 28, page);
     m_title = textEdit(QStringLiteral("MTytul"), 60, page);

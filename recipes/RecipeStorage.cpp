@@ -4,6 +4,7 @@
 #include "analysis/DocumentReplace.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "widgets/MessageBox.h"
 
 namespace {
@@ -74,12 +75,22 @@ QString RecipeStorage::problem(const RecipeCard &card)
         if (!Numbers::parseAmount(text))
             return QStringLiteral("Pole „%1”: %2").arg(QString::fromUtf8(field), Numbers::amountOutOfRange(text));
     }
+    if (!AnalysisStorage::isStorableDate(card.date))
+        return QStringLiteral("Niepoprawna data utworzenia receptury: podaj datę od 0001/01/01 do 9999/12/31.");
     return QString();
 }
 
 int RecipeStorage::count(const QString &number)
 {
     return DocumentReplace::storedCount(m_db, kHeaderRows, number);
+}
+
+QString RecipeStorage::heldTwiceMessage(const QString &number)
+{
+    return QStringLiteral("Pod numerem „%1” zapisano więcej niż jedną recepturę (na przykład jednocześnie na dwóch "
+                          "stanowiskach). Okno pokazuje pierwszą z nich z produktami wszystkich. Sprawdź ją przed "
+                          "zapisaniem: po zapisaniu pod tym numerem zostanie jedna receptura, taka jak w oknie.")
+        .arg(number);
 }
 
 void RecipeStorage::deleteRows(Database &db, const QString &number)
@@ -94,10 +105,11 @@ RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *p
     request.rows = kHeaderRows;
     request.number = card.number;
     request.heldVersion = heldVersion;
-    // Asked whenever a card of the number is stored, the one the window was opened from too.
-    request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
-                               QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    // The card the window holds is its own to replace; any other card of the number is asked about.
+    if (heldVersion == 0)
+        request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
+                                   QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
     request.changedQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
                                QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\n"
                                               "Czy zastąpić ją swoją wersją?"),
@@ -197,7 +209,10 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
     }
 
     SqlQuery products = m_db.query();
-    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP"))
+    // Rows an older version wrote have no line number until the next connection numbers
+    // them: they come in the order they were written.
+    products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP, ")
+                     + Schema::recordNumber())
         .bind(QStringLiteral("NR"), number)
         .exec();
     while (products.next()) {

@@ -66,18 +66,20 @@ public:
 
     // Why the card cannot be stored, checked in the order the user is told: the number,
     // the title, the first product, its weight, then every weight and number field (each a
-    // number from 0 to Numbers::kMaxAmount). Empty when it can be.
+    // number from 0 to Numbers::kMaxAmount), then the date (one that reads back). Empty
+    // when it can be.
     static QString problem(const RecipeCard &card);
     // Why the grams of the product rows cannot be used: named products without grams, or
     // grams that are not a number from 0 to Numbers::kMaxAmount. Empty when they can.
     static QString weightProblem(const QList<RecipeProductRow> &rows);
 
     // Checks the card (showing the first fault with the caption "Błąd"), asks before it
-    // replaces a stored card of the number, then deletes and writes in one transaction and
-    // commits once. heldVersion is the version of the stored card of this number that the
-    // window holds (opened or last saved under it; 0 when none): when another workstation
-    // has saved the card since, the question says so instead. Whatever goes wrong, the
-    // stored card stays as it was.
+    // replaces a stored card of the number other than the one the window holds, then
+    // deletes and writes in one transaction and commits once. heldVersion is the version of
+    // the stored card of this number that the window holds (opened or last saved under it;
+    // 0 when none): that card is replaced without a question unless another workstation has
+    // saved it since, and then the question says so. Whatever goes wrong, the stored card
+    // stays as it was.
     SaveResult save(const RecipeCard &card, QWidget *parent = nullptr, qint64 heldVersion = 0);
 
     // The stored card of that number, or nothing when there is none. A stored date that
@@ -94,6 +96,9 @@ public:
 
     // How many cards carry the number.
     int count(const QString &number);
+    // What opening a number of more than one card says (an older database's cards saved
+    // under one number at once): load() reads the first with the products of all.
+    static QString heldTwiceMessage(const QString &number);
 
     // Deletes the stored rows of the card of that number in the shared transaction, without
     // committing.

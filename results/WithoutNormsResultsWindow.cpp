@@ -107,8 +107,9 @@ void WithoutNormsResultsWindow::loadContents()
         return;
     }
     showRows();
+    // The totals are shown all the same: a notice, not an error.
     if (m_result.stop == WithoutNormsStop::NoPeople)
-        Msg::plain(kErrorCaption, ResultGrid::noPeopleMessage(), this);
+        Msg::warning(QStringLiteral("Ostrzeżenie"), ResultGrid::noPeopleMessage(), this);
 }
 
 void WithoutNormsResultsWindow::showRows()

@@ -24,7 +24,8 @@
 QPointer<ArchiveDialog> archiveDialog;
 
 namespace {
-const QString kFailed = QStringLiteral("Nie skopiowano");
+const QString kBackupFailed = QStringLiteral("Nie skopiowano");
+const QString kRestoreFailed = QStringLiteral("Nie przywrócono danych.");
 
 QSettings programSettings()
 {
@@ -34,10 +35,13 @@ QSettings programSettings()
 // The backup file the last "Kopiuj dane" made; "Wczytaj dane" starts in its folder.
 const QString kLastBackupKey = QStringLiteral("LastBackup");
 
-void reportFailure(const QString &detail, QWidget *parent)
+// The heading, what went wrong in the user's words, and the tool's own text under the details.
+void reportFailure(const QString &heading, const DatabaseArchive::Outcome &outcome, QWidget *parent)
 {
-    Msg::warning(QStringLiteral("Ostrzeżenie"), detail.isEmpty() ? kFailed : kFailed + QStringLiteral("\n\n") + detail,
-                 parent);
+    const QString text = outcome.detail.isEmpty() ? heading : heading + QStringLiteral("\n\n") + outcome.detail;
+    Msg::show({Msg::Icon::Warning, QStringLiteral("Ostrzeżenie"), text, QMessageBox::Ok, QMessageBox::Ok,
+               outcome.toolText},
+              parent);
 }
 } // namespace
 
@@ -132,8 +136,8 @@ void ArchiveDialog::loadContents()
                             .arg(DatabaseArchive::backupFileName(QDate::currentDate())));
     } else {
         setWindowTitle(QStringLiteral("Wczytaj dane"));
-        Label1->setText(QStringLiteral("Wczytaj kopię zapasową z katalogu :"));
-        Label2->setText(QStringLiteral("Zostanie przywrócona baza z dnia podanego w nazwie katalogu"));
+        Label1->setText(QStringLiteral("Wczytaj kopię zapasową z pliku :"));
+        Label2->setText(QStringLiteral("Zostanie przywrócona baza zapisana w podanym pliku kopii zapasowej."));
     }
 }
 
@@ -166,7 +170,7 @@ bool ArchiveDialog::backupDatabase()
         return false;
     Folder = folder;
     if (!QDir().mkpath(folder)) {
-        reportFailure(QStringLiteral("Nie można utworzyć katalogu „%1”.").arg(folder), this);
+        reportFailure(kBackupFailed, {false, QStringLiteral("Nie można utworzyć katalogu „%1”.").arg(folder)}, this);
         return true;
     }
     ArchivePath = QDir::toNativeSeparators(QDir(folder).filePath(DatabaseArchive::backupFileName(QDate::currentDate())));
@@ -182,7 +186,7 @@ bool ArchiveDialog::backupDatabase()
         programSettings().setValue(kLastBackupKey, ArchivePath);
         Msg::plain(QStringLiteral("Informacja"), QStringLiteral("Poprawnie zakończono archiwizację"), this);
     } else {
-        reportFailure(outcome.detail, this);
+        reportFailure(kBackupFailed, outcome, this);
     }
     return true;
 }
@@ -220,6 +224,6 @@ bool ArchiveDialog::restoreDatabase()
                        .arg(QDir::toNativeSeparators(kept)),
                    this);
     else
-        reportFailure(outcome.detail, this);
+        reportFailure(kRestoreFailed, outcome, this);
     return true;
 }

@@ -36,6 +36,86 @@ QString movingFailure(const QString &path)
     return QStringLiteral("Nie można przenieść pliku „%1”.").arg(QDir::toNativeSeparators(path));
 }
 
+// Why gbak made no backup into backupFile; gbak's own text goes under the details.
+Outcome unbackedUp(const GbakResult &result, const QString &backupFile)
+{
+    const QString output = result.output.trimmed();
+    if (result.volumeEnded || DbError::isDiskFull(output))
+        return {false,
+                QStringLiteral("Kopia zapasowa nie zmieściła się w katalogu „%1”: brak miejsca na dysku. "
+                               "Zwolnij miejsce albo wybierz inny katalog.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(backupFile).absolutePath())),
+                output};
+    if (!result.started || result.stopped || result.interrupted)
+        return {false, result.failureText(), output};
+    if (result.crashed)
+        return {false, QStringLiteral("Program gbak zakończył się nieprawidłowo i nie utworzył kopii zapasowej."),
+                output};
+    if (result.succeeded())
+        return {false,
+                QStringLiteral("Program gbak nie utworzył pliku „%1”.").arg(QDir::toNativeSeparators(backupFile)),
+                output};
+    if (output.isEmpty())
+        return {false, result.failureText()};
+    return {false, QStringLiteral("Program gbak nie utworzył kopii zapasowej; jego komunikat podają szczegóły."),
+            output};
+}
+
+// Why gbak restored nothing from backupFile into a new file beside databaseFile, in the
+// restore's words; gbak's own text goes under the details.
+Outcome unrestored(const GbakResult &result, const QString &backupFile, const QString &databaseFile)
+{
+    const QString output = result.output.trimmed();
+    const QString file = QDir::toNativeSeparators(backupFile);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(databaseFile).absolutePath());
+    auto says = [&output](const char *text) { return output.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    if (!result.started)
+        return {false, result.startError};
+    if (result.stopped || result.interrupted)
+        return {false, QStringLiteral("Przerwano przywracanie danych, zanim się skończyło."), output};
+    if (result.volumeEnded)
+        return {false,
+                QStringLiteral("Plik „%1” nie jest pełną kopią zapasową: kończy się przed końcem danych "
+                               "(kopia ucięta lub uszkodzona).")
+                    .arg(file),
+                output};
+    if (DbError::isDiskFull(output))
+        return {false,
+                QStringLiteral("Na dysku z bazą danych (katalog „%1”) zabrakło miejsca na przywracaną bazę. "
+                               "Zwolnij miejsce na dysku i spróbuj ponownie.")
+                    .arg(folder),
+                output};
+    if (says("cannot open backup file"))
+        return {false,
+                QStringLiteral("Nie można odczytać pliku „%1”: brak uprawnień do jego odczytu albo plik jest "
+                               "niedostępny.")
+                    .arg(file),
+                output};
+    if (says("backup description record") || says("not a valid backup") || says("invalid backup")
+        || says("unsupported backup") || says("don't recognize record") || says("unexpected end of file"))
+        return {false,
+                QFileInfo(backupFile).size() == 0
+                    ? QStringLiteral("Plik „%1” jest pusty: nie jest kopią zapasową.").arg(file)
+                    : QStringLiteral("Plik „%1” nie jest kopią zapasową bazy danych albo kopia jest uszkodzona.")
+                          .arg(file),
+                output};
+    if (says("Permission denied"))
+        return {false,
+                QStringLiteral("Brak uprawnień do zapisu w katalogu bazy danych „%1”: nie można w nim utworzyć "
+                               "przywracanej bazy.")
+                    .arg(folder),
+                output};
+    if (result.crashed)
+        return {false, QStringLiteral("Program gbak zakończył się nieprawidłowo i nie przywrócił danych."), output};
+    if (result.succeeded())
+        return {false, QStringLiteral("Program gbak nie utworzył bazy danych."), output};
+    if (output.isEmpty())
+        return {false, result.failureText()};
+    return {false,
+            QStringLiteral("Program gbak nie przywrócił danych z pliku „%1”; jego komunikat podają szczegóły.").arg(file),
+            output};
+}
+
 std::function<void(int)> &swapObserver()
 {
     static std::function<void(int)> observer;
@@ -162,7 +242,7 @@ Outcome backup(Database &db, const QString &backupFile, QWidget *parent)
         try {
             credentials.user = db.connection().userName();
         } catch (const DbError &e) {
-            return {false, e.fullText()};
+            return {false, e.userMessage(), e.driverText()};
         }
         db.close(); // the embedded engine would refuse gbak the open file; the next statement reconnects
     } else {
@@ -174,14 +254,7 @@ Outcome backup(Database &db, const QString &backupFile, QWidget *parent)
     const QFileInfo written(partial);
     if (!result.succeeded() || !written.isFile() || written.size() == 0) {
         QFile::remove(partial);
-        if (result.volumeEnded)
-            return {false, QStringLiteral("Kopia zapasowa nie zmieściła się w katalogu „%1”: brak miejsca na dysku. "
-                                          "Zwolnij miejsce albo wybierz inny katalog.")
-                               .arg(QDir::toNativeSeparators(QFileInfo(backupFile).absolutePath()))};
-        QString detail = result.failureText();
-        if (detail.isEmpty())
-            detail = QStringLiteral("Program gbak nie utworzył pliku „%1”.").arg(QDir::toNativeSeparators(backupFile));
-        return {false, detail};
+        return unbackedUp(result, backupFile);
     }
     if (!removeStale(backupFile)) {
         QFile::remove(partial);
@@ -194,7 +267,7 @@ Outcome backup(Database &db, const QString &backupFile, QWidget *parent)
     return {true, QString()};
 }
 
-QString checkDatabase(const QString &databaseFile)
+Outcome checkDatabase(const QString &databaseFile)
 {
     Database check;
     check.setDatabaseName(databaseFile);
@@ -210,19 +283,19 @@ QString checkDatabase(const QString &databaseFile)
             if (!present.contains(table.toUpper()))
                 missing << table;
         if (!missing.isEmpty())
-            return QStringLiteral("W kopii brakuje tabel programu: %1.").arg(missing.join(QStringLiteral(", ")));
+            return {false, QStringLiteral("W kopii brakuje tabel programu: %1.").arg(missing.join(QStringLiteral(", ")))};
 
         // The set-up rows every database of the program comes with.
         for (const auto &[table, least] : Schema::setupRowMinimum()) {
             SqlQuery count = check.query();
             count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
             if (count.scalar().toInt() < least)
-                return QStringLiteral("W kopii brakuje danych tabeli %1.").arg(table);
+                return {false, QStringLiteral("W kopii brakuje danych tabeli %1.").arg(table)};
         }
     } catch (const DbError &e) {
-        return e.fullText();
+        return {false, e.userMessage(), e.driverText()};
     }
-    return QString();
+    return {true, QString()};
 }
 
 Outcome restore(Database &db, const QString &backupFile, QWidget *parent, QString *keptFile)
@@ -256,18 +329,11 @@ Outcome restore(Database &db, const QString &backupFile, QWidget *parent, QStrin
         GbakRunner::run({QStringLiteral("-c"), backupFile, restored}, QStringLiteral("Trwa przywracanie danych..."), parent);
     if (!result.succeeded() || !QFileInfo(restored).isFile()) {
         QFile::remove(restored);
-        if (result.volumeEnded)
-            return {false, QStringLiteral("Plik „%1” nie jest pełną kopią zapasową: kończy się przed końcem danych "
-                                          "(kopia ucięta lub uszkodzona).")
-                               .arg(QDir::toNativeSeparators(backupFile))};
-        QString detail = result.failureText();
-        if (detail.isEmpty())
-            detail = QStringLiteral("Program gbak nie utworzył bazy danych.");
-        return {false, detail};
+        return unrestored(result, backupFile, databaseFile);
     }
-    if (const QString problem = checkDatabase(restored); !problem.isEmpty()) {
+    if (const Outcome checked = checkDatabase(restored); !checked.ok) {
         QFile::remove(restored);
-        return {false, problem};
+        return checked;
     }
 
     const QString kept = keptFileName(databaseFile, QDateTime::currentDateTime());
@@ -282,7 +348,7 @@ Outcome restore(Database &db, const QString &backupFile, QWidget *parent, QStrin
         // The old file takes its name back in one step.
         db.close();
         ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(databaseFile).constData());
-        return {false, e.fullText()};
+        return {false, e.userMessage(), e.driverText()};
     }
     if (keptFile)
         *keptFile = kept;

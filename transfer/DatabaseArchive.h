@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 class Database;
@@ -21,8 +22,15 @@ class Database;
 namespace DatabaseArchive {
 
 struct Outcome {
+    Outcome() = default;
+    Outcome(bool succeeded, QString why = QString(), QString toolWords = QString())
+        : ok(succeeded), detail(std::move(why)), toolText(std::move(toolWords))
+    {
+    }
+
     bool ok = false;
-    QString detail; // why it failed: gbak's text or the program's own
+    QString detail;   // why it failed, in the user's words
+    QString toolText; // gbak's or the engine's own text behind it, for the details; may be empty
 };
 
 // The database file behind a data module's name; empty when the name goes through a
@@ -51,8 +59,8 @@ bool finishInterruptedRestore(const QString &databaseName);
 // Called after each step of a restore's swap with the step's number (tests).
 void setSwapObserver(std::function<void(int step)> observer);
 
-// What is missing from the database file for it to be one of the program's: the tables
-// and the set-up rows; empty when nothing is.
-QString checkDatabase(const QString &databaseFile);
+// What is missing from the database file for it to be one of the program's (the tables
+// and the set-up rows), or why it cannot be read; ok when nothing is.
+Outcome checkDatabase(const QString &databaseFile);
 
 } // namespace DatabaseArchive

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -227,6 +228,11 @@ void workOutMissing(QList<ConvertedTable> &tables)
     }
 }
 
+bool isGroupTable(const QString &table)
+{
+    return table == QLatin1String("KINDS") || table == QLatin1String("KINDSW") || table == QLatin1String("KINDSPOT");
+}
+
 bool isProductTable(const QString &table)
 {
     return table == QLatin1String("WOPRYN01") || table == QLatin1String("WOPJAD01") || table == QLatin1String("RYNKW")
@@ -243,6 +249,15 @@ QString highestText(double highest)
     return QLocale(QLocale::Polish, QLocale::Poland).toString(highest, 'f', 0);
 }
 
+// The report line of a source row left out.
+QString skippedLine(const QString &table, int row, const QString &rowName, const QString &fault)
+{
+    return QStringLiteral("%1, wiersz %2%3: %4")
+        .arg(table)
+        .arg(row + 1)
+        .arg(rowName.isEmpty() ? QString() : QStringLiteral(" („%1”)").arg(rowName), fault);
+}
+
 // Leaves out the rows that cannot be stored soundly, naming each; refuses losses that would
 // turn amounts negative. The row numbers are those of the source table.
 void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
@@ -257,6 +272,8 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
             nameColumns << QStringLiteral("NAZ_PROD");
         else if (name == QLatin1String("POTRAWYS"))
             nameColumns << QStringLiteral("POTRAWA") << QStringLiteral("PRODUKT");
+        else if (isGroupTable(name))
+            nameColumns << QStringLiteral("KIND");
         if (nameColumns.isEmpty() && !losses)
             continue;
         const double highest = losses ? Numbers::kMaxPercent : Numbers::kMaxAmount;
@@ -300,13 +317,126 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
                                       .arg(fault));
             if (name == QLatin1String("POTRAWY"))
                 droppedDishes.insert(row[dish].toString());
-            const QString rowName = label >= 0 ? row[label].toString() : QString();
-            table.skipped << QStringLiteral("%1, wiersz %2%3: %4")
-                                 .arg(name)
-                                 .arg(r + 1)
-                                 .arg(rowName.isEmpty() ? QString() : QStringLiteral(" („%1”)").arg(rowName), fault);
+            table.skipped << skippedLine(name, r, label >= 0 ? row[label].toString() : QString(), fault);
         }
         table.rows = kept;
+    }
+}
+
+// Whether the numbers of a norm value lie from 0 to highest. A norm value is text, one
+// number or a range ("50-70"); a text that is neither is kept, as the norm editor keeps it.
+bool normValueInRange(const QString &value, double highest)
+{
+    // Digits with at most one decimal comma or point; a sign and an exponent are allowed.
+    static const QRegularExpression numberPattern(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
+    const QString text = value.trimmed();
+    QStringList numbers{text};
+    if (!numberPattern.match(text).hasMatch()) {
+        const qsizetype hyphen = text.indexOf(QLatin1Char('-'), 1);
+        if (hyphen < 0)
+            return true;
+        numbers = QStringList{text.left(hyphen).trimmed(), text.mid(hyphen + 1).trimmed()};
+        for (const QString &number : numbers)
+            if (!numberPattern.match(number).hasMatch())
+                return true;
+    }
+    for (QString number : numbers) {
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double parsed = QLocale::c().toDouble(number, &ok);
+        // A number too large for a double does not convert at all.
+        if (!ok || !Numbers::inRange(parsed, highest))
+            return false;
+    }
+    return true;
+}
+
+// Leaves out the norm groups that cannot be stored soundly, naming each row: a row without
+// its group name (RODZAJ) or with a value beyond 0 .. Numbers::kMaxAmount takes the rows
+// of its group (its IDENT) in every level table of its people with it, so that no group is
+// left with some of its levels. The row numbers are those of the source table.
+void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
+{
+    const QStringList normTables = Schema::normTableNames();
+    // Healthy people's tables are NORMSZ.., the sick's NORMSCH..; each is a set of levels.
+    auto setOf = [](const QString &table) { return table.startsWith(QLatin1String("NORMSCH")) ? 1 : 0; };
+    QHash<QPair<int, int>, QString> droppedGroups; // (set, IDENT) -> the row of its first fault
+    QList<QHash<int, QString>> faults(tables.size()); // per table: row -> its fault
+    for (int t = 0; t < tables.size(); ++t) {
+        const ConvertedTable &table = tables[t];
+        const QString &name = table.copy.table;
+        if (!normTables.contains(name))
+            continue;
+        const int label = columnOf(table, QStringLiteral("RODZAJ"));
+        const int ident = columnOf(table, QStringLiteral("IDENT"));
+        for (int r = 0; r < table.rows.size(); ++r) {
+            const QVariantList &row = table.rows[r];
+            QString fault;
+            if (row[label].toString().isEmpty())
+                fault = QStringLiteral("pusta kolumna „RODZAJ”");
+            for (int c = 0; fault.isEmpty() && c < table.copy.columns.size(); ++c) {
+                const ColumnCopy &column = table.copy.columns[c];
+                if (column.kind == K::PlainText && !normValueInRange(row[c].toString(), Numbers::kMaxAmount))
+                    fault = QStringLiteral("kolumna „%1” ma wartość „%2” spoza zakresu od 0 do %3")
+                                .arg(column.source.toUpper(), row[c].toString().trimmed(),
+                                     highestText(Numbers::kMaxAmount));
+            }
+            if (fault.isEmpty())
+                continue;
+            faults[t].insert(r, fault);
+            const QPair<int, int> group{setOf(name), row[ident].toInt()};
+            if (!droppedGroups.contains(group))
+                droppedGroups.insert(group, QStringLiteral("wiersza %1 tabeli „%2”").arg(r + 1).arg(name));
+        }
+    }
+    if (droppedGroups.isEmpty())
+        return;
+    for (int t = 0; t < tables.size(); ++t) {
+        ConvertedTable &table = tables[t];
+        const QString &name = table.copy.table;
+        if (!normTables.contains(name))
+            continue;
+        const int label = columnOf(table, QStringLiteral("RODZAJ"));
+        const int ident = columnOf(table, QStringLiteral("IDENT"));
+        const QHash<int, QString> &own = faults[t];
+        QList<QVariantList> kept;
+        for (int r = 0; r < table.rows.size(); ++r) {
+            const QVariantList &row = table.rows[r];
+            QString fault = own.value(r);
+            if (fault.isEmpty()) {
+                const auto dropped = droppedGroups.constFind({setOf(name), row[ident].toInt()});
+                if (dropped == droppedGroups.constEnd()) {
+                    kept << row;
+                    continue;
+                }
+                fault = QStringLiteral("grupa norm została pominięta z powodu %1").arg(*dropped);
+            }
+            table.skipped << skippedLine(name, r, row[label].toString(), fault);
+        }
+        table.rows = kept;
+    }
+}
+
+// The prophylactic meal's norm (PROFIL) is a set-up row every database needs: a value
+// beyond 0 .. Numbers::kMaxAmount refuses the whole source, as a loss beyond 100 % does.
+void checkProphylacticNorm(const QList<ConvertedTable> &tables)
+{
+    static const QStringList head{QStringLiteral("RODZAJ"), QStringLiteral("WIEK"), QStringLiteral("WAGA"),
+                                  QStringLiteral("AKT")};
+    for (const ConvertedTable &table : tables) {
+        if (table.copy.table != QLatin1String("PROFIL"))
+            continue;
+        for (int r = 0; r < table.rows.size(); ++r)
+            for (int c = 0; c < table.copy.columns.size(); ++c) {
+                const ColumnCopy &column = table.copy.columns[c];
+                const QString value = table.rows[r][c].toString();
+                if (head.contains(column.target) || normValueInRange(value, Numbers::kMaxAmount))
+                    continue;
+                throw ImportError(QStringLiteral("W tabeli „PROFIL” bazy źródłowej, w wierszu %1, kolumna „%2” ma "
+                                                 "wartość „%3” spoza zakresu od 0 do %4.")
+                                      .arg(r + 1)
+                                      .arg(column.source.toUpper(), value, highestText(Numbers::kMaxAmount)));
+            }
     }
 }
 
@@ -447,6 +577,8 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
     }
     workOutMissing(result);
     leaveOutUnsoundRows(result);
+    leaveOutUnsoundNormGroups(result);
+    checkProphylacticNorm(result);
     checkSetupRows(result);
     return result;
 }

@@ -75,10 +75,13 @@ struct ConvertedTable {
 // portion weight weighs 100 g, an ingredient without its portion quantity gets it from
 // its grams per 100 g and the dish's weight, loss rows without their keys are numbered
 // in their order. Rows that cannot be stored soundly are left out and named in skipped:
-// a product, dish or ingredient without its name, an amount (a component value, grams,
-// a portion weight) beyond 0 .. Numbers::kMaxAmount, the ingredients of a dish left out.
-// A loss beyond 0 .. 100 % and a set-up table with fewer rows than a database needs
-// (Schema::setupRowMinimum) refuse the whole source. Throws ImportError.
+// a product, dish, ingredient, group of products or dishes, or norm group without its name,
+// an amount (a component value, grams, a portion weight, a number in a norm value) beyond
+// 0 .. Numbers::kMaxAmount, the ingredients of a dish left out, the other level rows of a
+// norm group left out.
+// A loss beyond 0 .. 100 %, a prophylactic-meal norm value beyond 0 .. Numbers::kMaxAmount
+// and a set-up table with fewer rows than a database needs (Schema::setupRowMinimum)
+// refuse the whole source. Throws ImportError.
 QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older);
 
 using RowCounts = QList<QPair<QString, int>>;

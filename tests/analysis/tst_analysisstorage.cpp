@@ -1,5 +1,6 @@
 #include "AnalysisFixtures.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "db/MenuWorkTables.h"
 #include "analysis/DayGrids.h"
@@ -256,7 +257,9 @@ private slots:
         AnalysisWindow *window = documents.load(first.number, 0);
         QVERIFY(window);
         window->dayGrid(1)->item(0, 1)->setText(QStringLiteral("999"));
+        // Shares still of the whole day: 20 + 15 + 30 + 10 + 25.
         window->findChild<QLineEdit *>(QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
+        window->findChild<QLineEdit *>(QStringLiteral("ME2SProc"))->setText(QStringLiteral("15"));
         window->NormGroups[5][0][0] = AnalysisWindow::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
         DayGrids::append(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                      QStringLiteral("I")});
@@ -327,6 +330,125 @@ private slots:
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(documentRowCounts(t, first.number), before);
         QVERIFY(sameAnalysis(*AnalysisStorage(t.db()).load(first.number), reopened(first)));
+    }
+
+    // What the edits and the day buttons stop, the save of every kind refuses too, before it
+    // asks anything: the stored analysis stays as it was.
+    void entryBeyondItsRangeChangesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        const QString sharesSum =
+            QStringLiteral("Niezgodność w polach Procent całodziennego wyżywienia, suma musi być równa 100.");
+        const QString dates = QStringLiteral("Niepoprawna data analizy: podaj datę początku i końca.");
+        QTest::newRow("healthy, a share of 205 %") << 1 << "share 205"
+            << "Procent całodziennego wyżywienia (I śniadanie): „205” jest poza zakresem: wpisz liczbę od 0 do 100.";
+        QTest::newRow("sick, shares adding up to 94 %") << 2 << "shares 94" << sharesSum;
+        QTest::newRow("prophylactic, shares adding up to 101 %") << 3 << "shares 101" << sharesSum;
+        QTest::newRow("prophylactic, -5 people on a day") << 3 << "day people -5"
+                                                          << "Niepoprawna liczba osób w dniu 2: „-5”.";
+        QTest::newRow("prophylactic, 100000 people on a day") << 3 << "day people 100000"
+                                                              << "Niepoprawna liczba osób w dniu 2: „100000”.";
+        QTest::newRow("prophylactic, -5 people in the day's group") << 3 << "group -5"
+                                                                    << "Niepoprawna liczba osób w dniu 1: „-5”.";
+        QTest::newRow("healthy, a norm group of -5 people") << 1 << "group -5"
+                                                            << "Liczba osób może zawierać tylko cyfry.";
+        QTest::newRow("sick, a norm group of 100000 people") << 2 << "group 100000"
+                                                             << "Liczba osób nie może być większa niż 99999.";
+        QTest::newRow("the menu ends the day before it begins") << 1 << "end before start"
+            << "Niepoprawna data analizy: data końca jest wcześniejsza niż data początku.";
+        QTest::newRow("a year of five digits") << 2 << "year 10000" << dates;
+        QTest::newRow("a year before the era") << 3 << "year -44" << dates;
+    }
+    void entryBeyondItsRangeChangesNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const AnalysisModel first = sample(kind, QStringLiteral("N1"), insertPlace(t.db(), sample(kind, {}, 0).place));
+        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+        const QList<int> before = documentRowCounts(t, first.number);
+
+        AnalysisModel edited = first;
+        edited.products[4] << DayProductRow{QStringLiteral("Ser"), QStringLiteral("30"), QStringLiteral("S2"),
+                                            QStringLiteral("I")};
+        // A group that holds people in each sample: the first filled slot of the first day.
+        AnalysisModel::NormGroup *group = nullptr;
+        for (auto &meal : edited.NormGroups[0])
+            for (AnalysisModel::NormGroup &slot : meal)
+                if (!group && slot.isFilled())
+                    group = &slot;
+        QVERIFY(group);
+        if (fault == QLatin1String("share 205"))
+            edited.shares[0] = QStringLiteral("205");
+        else if (fault == QLatin1String("shares 94"))
+            edited.shares[4] = QStringLiteral("25"); // 31 + 10 + 18 + 10 + 25
+        else if (fault == QLatin1String("shares 101"))
+            edited.shares[2] = QStringLiteral("31");
+        else if (fault == QLatin1String("day people -5"))
+            edited.dayPeopleProf[1] = QStringLiteral("-5");
+        else if (fault == QLatin1String("day people 100000"))
+            edited.dayPeopleProf[1] = QStringLiteral("100000");
+        else if (fault == QLatin1String("group -5"))
+            group->PeopleCount = -5;
+        else if (fault == QLatin1String("group 100000"))
+            group->PeopleCount = 100000;
+        else if (fault == QLatin1String("end before start"))
+            edited.toDate = edited.fromDate.addDays(-1);
+        else if (fault == QLatin1String("year 10000"))
+            edited.toDate = QDate(10000, 1, 1);
+        else
+            edited.fromDate = QDate(-44, 3, 15);
+
+        QCOMPARE(AnalysisStorage(t.db()).save(edited), AnalysisStorage::SaveResult::Refused);
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(documentRowCounts(t, first.number), before);
+        QVERIFY(sameAnalysis(*AnalysisStorage(t.db()).load(first.number), reopened(first)));
+    }
+
+    // "205" typed into a share of an opened analysis of any kind: "Zapisz" refuses it, stores
+    // nothing, and the window keeps what the user typed.
+    void shareBeyondTheDayTypedIntoTheWindowIsKept_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("healthy") << 1;
+        QTest::newRow("sick") << 2;
+        QTest::newRow("prophylactic") << 3;
+    }
+    void shareBeyondTheDayTypedIntoTheWindowIsKept()
+    {
+        QFETCH(int, kind);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const AnalysisModel first = sample(kind, QStringLiteral("U1"), insertPlace(t.db(), sample(kind, {}, 0).place));
+        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+        const QVariant storedShare = storedValue(t, QStringLiteral("SELECT WS1 FROM ANALYSIS WHERE AN_NUMBER = :N"),
+                                                 first.number);
+
+        AnalysisDocuments documents(t.db(), nullptr);
+        AnalysisWindow *window = documents.load(first.number, 0);
+        QVERIFY(window);
+        retypeText(child<QLineEdit>(window, QStringLiteral("ME1SProc")), QStringLiteral("205"));
+        const AnalysisModel typed = window->toModel();
+        messages.clear();
+
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Procent całodziennego wyżywienia (I śniadanie): „205” jest poza "
+                                                     "zakresem: wpisz liczbę od 0 do 100."));
+        QCOMPARE(storedValue(t, QStringLiteral("SELECT WS1 FROM ANALYSIS WHERE AN_NUMBER = :N"), first.number),
+                 storedShare);
+        QVERIFY(sameAnalysis(*AnalysisStorage(t.db()).load(first.number), reopened(first)));
+        QCOMPARE(documents.window(), window);
+        QCOMPARE(child<QLineEdit>(window, QStringLiteral("ME1SProc"))->text(), QStringLiteral("205"));
+        QVERIFY(sameAnalysis(window->toModel(), typed));
     }
 
     void overwriteQuestion_data()

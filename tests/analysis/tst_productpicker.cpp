@@ -187,6 +187,42 @@ private slots:
         QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Kisiel domowy"});
     }
 
+    // A base without any group (a new user's own products) lists all its products at once,
+    // as an emptied search does; one with groups waits for a group to be clicked.
+    void baseWithoutGroupsListsItsProducts_data()
+    {
+        QTest::addColumn<QString>("groupTable"); // emptied
+        QTest::addColumn<QString>("baseBox");    // ticked after the show; empty: the institute base of the show
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("own products") << "KINDSW" << "CheckWlasna" << QStringList{"Kisiel domowy"};
+        QTest::newRow("dishes") << "KINDSPOT" << "CheckPotrawy" << QStringList{"Zupa pomidorowa", "Żurek"};
+        QTest::newRow("institute products at the show")
+            << "KINDS" << "" << QStringList{"Abc chleb", "aBrykos", "Babka", "Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu",
+                                            "Pierogi 'ruskie'", "Żurek w proszku"};
+    }
+    void baseWithoutGroupsListsItsProducts()
+    {
+        QFETCH(QString, groupTable);
+        QFETCH(QString, baseBox);
+        QFETCH(QStringList, listed);
+        TestDatabase t;
+        fillCatalogues(t);
+        t.exec(QStringLiteral("DELETE FROM %1").arg(groupTable));
+        MessageRecorder messages;
+        ProductPickerDialog picker;
+        picker.choose(analysisRequest(), {});
+        if (!baseBox.isEmpty()) {
+            QCOMPARE(picker.ProdGrid->rowCount(), 0); // the institute base still has its groups
+            child<QCheckBox>(&picker, baseBox)->click();
+        }
+        QCOMPARE(picker.KindsGrid->rowCount(), 0);
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), listed);
+        // The search narrows the list as usual.
+        picker.EdSzukaj->setText(listed.last().left(2));
+        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{listed.last()});
+        QVERIFY(messages.messages().isEmpty());
+    }
+
     // "Podgląd" shows the current product: the first listed one until another row is clicked.
     void previewShowsTheCurrentProduct_data()
     {

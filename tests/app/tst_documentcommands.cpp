@@ -1,4 +1,5 @@
 #include "AnalysisFixtures.h"
+#include "OlderDatabase.h"
 #include "TestSupport.h"
 
 #include "db/MenuWorkTables.h"
@@ -7,6 +8,7 @@
 #include "analysis/AnalysisStorage.h"
 #include "app/DocumentCommands.h"
 #include "app/OpenDocumentDialog.h"
+#include "db/SchemaUpgrade.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -191,6 +193,11 @@ private slots:
         QTest::newRow("new without norms replaces the open one")
             << "without norms" << "" << int(New) << 5 << ""
             << QStringList{"close without norms", "create without norms"} << 5;
+        // A new window never hides a document window of another kind, changes and all.
+        QTest::newRow("new healthy, window without norms open") << "without norms" << "" << int(New) << 1 << closeFirst
+                                                                << QStringList{} << 5;
+        QTest::newRow("new prophylactic, window without norms open")
+            << "without norms" << "" << int(New) << 3 << closeFirst << QStringList{} << 5;
         QTest::newRow("new recipe, window without norms open") << "without norms" << "" << int(New) << 4 << ""
                                                                << QStringList{} << 5;
         QTest::newRow("new, chooser cancelled") << "analysis" << "" << int(New) << -1 << "" << QStringList{} << 1;
@@ -211,6 +218,14 @@ private slots:
         QTest::newRow("open analysis without norms, analysis open") << "analysis" << "B1" << int(Open) << 5
                                                                     << "Musisz najpierw zamknąć okno analiz."
                                                                     << QStringList{"dialog open"} << 1;
+        QTest::newRow("open analysis, window without norms open") << "without norms" << "Z1" << int(Open) << 1
+                                                                  << closeFirst << QStringList{"dialog open"} << 5;
+        QTest::newRow("duplicate analysis, window without norms open")
+            << "without norms" << "Z1" << int(Duplicate) << 1 << closeFirst << QStringList{"dialog duplicate"} << 5;
+        QTest::newRow("open recipe, window without norms open") << "without norms" << "R1" << int(Open) << 2
+                                                                << closeFirst << QStringList{"dialog open"} << 5;
+        QTest::newRow("open analysis without norms, recipe open") << "recipe" << "B1" << int(Open) << 5
+                                                                  << closeFirst << QStringList{"dialog open"} << 4;
         QTest::newRow("open analysis, nothing open") << "" << "P3" << int(Open) << 1 << ""
                                                      << QStringList{"dialog open", "load analysis P3"} << 3;
         QTest::newRow("open analysis into the open window") << "analysis" << "Z1" << int(Open) << 1 << ""
@@ -349,6 +364,74 @@ private slots:
         t.db().rollback();
         for (const auto &day : MenuWorkTables::read(t.db()))
             QVERIFY(day.isEmpty());
+    }
+
+    void sharedMenuWorkTablesRefuseTheMenuWork_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("argument"); // the kind chosen for "Nowa"; the list chosen
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("log");
+
+        QTest::newRow("healthy") << int(Healthy) << 0 << true << QStringList{};
+        QTest::newRow("new sick") << int(New) << 2 << true << QStringList{};
+        QTest::newRow("open an analysis") << int(Open) << 1 << true << QStringList{"dialog open", "load analysis Z1"};
+        QTest::newRow("duplicate an analysis")
+            << int(Duplicate) << 1 << true << QStringList{"dialog duplicate", "load analysis Z1"};
+        QTest::newRow("recipe") << int(Recipe) << 0 << false << QStringList{"create recipe"};
+        QTest::newRow("new recipe") << int(New) << 4 << false << QStringList{"create recipe"};
+        QTest::newRow("without norms") << int(WithoutNorms) << 0 << false << QStringList{"create without norms"};
+        QTest::newRow("new without norms") << int(New) << 5 << false << QStringList{"create without norms"};
+    }
+    // The menu work tables are still the ones every connection shares (another workstation
+    // held them when this one connected): what would put a menu in them is refused with the
+    // reason and what to do, their rows (another workstation's menu) stay, and a document
+    // without a menu opens as usual.
+    void sharedMenuWorkTablesRefuseTheMenuWork()
+    {
+        QFETCH(int, command);
+        QFETCH(int, argument);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, log);
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        OlderDatabase::shareWorkTables(t.db());
+        t.db().close();
+        OlderWorkstation older(t.path());
+        QVERIFY(older.isOpen());
+        QSqlDatabase olderDb = older.database();
+        QVERIFY(olderDb.transaction());
+        QSqlQuery holding(olderDb);
+        QVERIFY(holding.exec(QStringLiteral("SELECT POZYCJA FROM JADL1")) && holding.next());
+        QVERIFY(t.db().menuWorkTablesShared());
+
+        TestHost host(t.db());
+        DocumentCommands commands(host, t.db());
+        host.commands = &commands;
+        host.chosenKind = argument;
+        host.openChoice = OpenChoice{true, argument, QStringLiteral("Z1")};
+        switch (Command(command)) {
+        case Healthy: commands.newAnalysis(1); break;
+        case WithoutNorms: commands.newWithoutNorms(); break;
+        case Recipe: commands.newRecipe(); break;
+        case New: commands.newDocument(); break;
+        case Open: commands.open(); break;
+        case Duplicate: commands.duplicate(); break;
+        default: QFAIL("not a command of this test");
+        }
+
+        QCOMPARE(host.log, log);
+        QVERIFY(!host.documents.window());
+        if (refused) {
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), SchemaUpgrade::sharedMenuWorkTablesMessage());
+        } else {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        }
+        t.db().rollback();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(POZYCJA) FROM JADL1")).toString(), QStringLiteral("Stara pozycja"));
+        holding.finish();
     }
 
     // Opening replaces the menu work tables whole or not at all.

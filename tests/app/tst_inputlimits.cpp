@@ -126,6 +126,7 @@ private slots:
             RecipeCard card;
             card.number = QStringLiteral("R/1");
             card.title = QStringLiteral("Zupa");
+            card.date = QDate(2024, 3, 5);
             card.products = {{QStringLiteral("Marchew"), QStringLiteral("40"), QStringLiteral("I")}};
             if (field == QLatin1String("portionWeight"))
                 card.portionWeight = typed;

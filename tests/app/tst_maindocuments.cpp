@@ -19,6 +19,7 @@
 #include "results/WithoutNormsShareResultsWindow.h"
 #include "app/MainWindow.h"
 #include "app/OpenDocumentDialog.h"
+#include "app/PlacePickerDialog.h"
 #include "app/Startup.h"
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "results/WithoutNormsResultsWindow.h"
@@ -445,8 +446,6 @@ private slots:
         messages().clear();
         if (answer != QMessageBox::NoButton)
             messages().answerNext(QMessageBox::StandardButton(answer));
-        if (recipe && answer == QMessageBox::Yes)
-            messages().answerNext(QMessageBox::Yes); // the card of that number is replaced
 
         if (way == QLatin1String("button")) {
             click(window, QStringLiteral("ZamknijBut"));
@@ -504,6 +503,250 @@ private slots:
             QCOMPARE(t().scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B1' AND DAY_NO = 1"))
                          .toInt(),
                      stored ? typed.toInt() : 10);
+    }
+
+    // A changed document is never left hidden under a new window of another kind: the
+    // command is refused while it is open, or (a new document of the analysis's own menu
+    // through "Nowa") asks about its changes first, as for a document of the same kind.
+    void aChangedDocumentIsNeverHiddenUnderAnother_data()
+    {
+        QTest::addColumn<QString>("document"); // "analysis", "withoutNorms", "recipe": opened and changed
+        QTest::addColumn<QString>("command");  // "open <list> <number>" or "new <radio button>"
+        QTest::addColumn<QString>("message");
+        const QString closeFirst = QStringLiteral("Musisz najpierw zamknąć otwarte okno");
+        QTest::newRow("without norms, open an analysis") << "withoutNorms" << "open 1 S1" << closeFirst;
+        QTest::newRow("without norms, open a recipe") << "withoutNorms" << "open 2 R1" << closeFirst;
+        QTest::newRow("without norms, new healthy") << "withoutNorms" << "new RadioButton1" << closeFirst;
+        QTest::newRow("without norms, new recipe") << "withoutNorms" << "new RadioButton4" << "";
+        QTest::newRow("recipe, open without norms") << "recipe" << "open 5 B2" << closeFirst;
+        QTest::newRow("recipe, new without norms")
+            << "recipe" << "new RadioButton5" << "Musisz najpierw zamknąć okno receptur";
+        QTest::newRow("analysis, open without norms")
+            << "analysis" << "open 5 B2" << "Musisz najpierw zamknąć okno analiz.";
+        QTest::newRow("analysis, new without norms: asked, cancelled")
+            << "analysis" << "new RadioButton5" << "Analiza została zmieniona.\nCzy zapisać zmiany?";
+    }
+    void aChangedDocumentIsNeverHiddenUnderAnother()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        storeSamples({QStringLiteral("S1")});
+        storeRecipes();
+        storeWithoutNorms();
+        QString field;
+        if (document == QLatin1String("analysis")) {
+            QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
+            field = QStringLiteral("NormMultEdit");
+        } else if (document == QLatin1String("recipe")) {
+            QVERIFY(MainDocuments->loadRecipe(QStringLiteral("R1")));
+            field = QStringLiteral("MTytul");
+        } else {
+            QVERIFY(MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
+            field = QStringLiteral("PeopleEdit1");
+        }
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QPointer<QWidget> window = Main->mdiArea()->subWindowList().first()->widget();
+        retypeText(child<QLineEdit>(window, field), QStringLiteral("2"));
+        messages().clear();
+        messages().answerNext(QMessageBox::Cancel);
+
+        const QStringList words = command.split(QLatin1Char(' '));
+        bool opened = false;
+        if (words.first() == QLatin1String("open")) {
+            whenOpened(openDocumentDialog, &opened, [&words] {
+                QTableView *list = openDocumentDialog->grid(words.at(1).toInt());
+                clickRow(list, int(columnTexts(list, 0).indexOf(words.at(2))));
+                click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
+            });
+            Main->Otwrz1->trigger();
+        } else {
+            whenOpened(newAnalysisKindDialog, &opened, [&words] {
+                child<QRadioButton>(newAnalysisKindDialog, words.at(1))->click();
+                click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
+            });
+            Main->Nowy1->trigger();
+        }
+        QVERIFY(opened);
+
+        if (message.isEmpty()) {
+            QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        } else {
+            QCOMPARE(messages().messages().size(), 1);
+            QCOMPARE(messages().lastText(), message);
+        }
+        // The changed window is the only one, with its change.
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(Main->mdiArea()->subWindowList().first()->widget(), window.data());
+        QCOMPARE(child<QLineEdit>(window, field)->text(), QStringLiteral("2"));
+    }
+
+    // An institution typed into the header, not chosen with "Znajdź", is kept with the
+    // analysis: stored as an institution, named in the list of analyses and shown again when
+    // the analysis is opened. Typed as a stored one, that one is taken; chosen and then
+    // changed by hand, the change is added as another and the chosen one stays as it was.
+    void anInstitutionTypedIntoTheHeaderIsKept_data()
+    {
+        QTest::addColumn<int>("listKind"); // 1 with norms, 5 without
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("placesAfter");
+        for (int listKind : {1, 5}) {
+            const QByteArray kind = listKind == 1 ? "with norms, " : "without norms, ";
+            QTest::newRow(kind + "typed") << listKind << "typed" << 2;
+            QTest::newRow(kind + "typed as a stored one") << listKind << "typed as stored" << 1;
+            QTest::newRow(kind + "chosen") << listKind << "chosen" << 1;
+            QTest::newRow(kind + "chosen, then changed") << listKind << "chosen and changed" << 2;
+        }
+    }
+    void anInstitutionTypedIntoTheHeaderIsKept()
+    {
+        QFETCH(int, listKind);
+        QFETCH(QString, way);
+        QFETCH(int, placesAfter);
+        const Place stored{0, QStringLiteral("Szpital"), QStringLiteral("ul. Polna 1"), QStringLiteral("Warszawa"),
+                           QStringLiteral("00-950")};
+        const int storedId = AnalysisFixtures::insertPlace(t().db(), stored);
+        Place expected = stored;
+        if (way == QLatin1String("typed"))
+            expected = Place{0, QStringLiteral("Żłobek „Pszczółka”"), QStringLiteral("ul. Łąkowa 7"),
+                             QStringLiteral("Kraków"), QStringLiteral("30-001")};
+        else if (way == QLatin1String("chosen and changed"))
+            expected.address = QStringLiteral("ul. Polna 3");
+
+        (listKind == 1 ? Main->Dlaos1 : Main->Tylkosk1)->trigger();
+        AnalysisDocumentWindow *window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(Main->OpenAnalysisWindow)
+                                                       : Main->OpenWithoutNormsWindow;
+        QVERIFY(window);
+        typeText(child<QLineEdit>(window, QStringLiteral("AnNoEdit")), QStringLiteral("A1"));
+        if (way.startsWith(QLatin1String("typed"))) {
+            const QList<std::pair<const char *, QString>> header{{"PlaceNameEdit", expected.name},
+                                                                 {"AddressEdit", expected.address},
+                                                                 {"ZipCodeEdit", expected.zipCode},
+                                                                 {"CityEdit", expected.city}};
+            for (const auto &[name, text] : header)
+                typeText(child<QLineEdit>(window, QLatin1String(name)), text);
+        } else {
+            bool shown = false;
+            whenOpened(placePickerDialog, &shown, [] {
+                placePickerDialog->SelectPlaceGrid->selectRow(0);
+                click(placePickerDialog->ZatwierdzBut);
+            });
+            click(window, QStringLiteral("WybierzBut"));
+            QVERIFY(shown);
+            QCOMPARE(window->PlaceId, storedId);
+            if (way == QLatin1String("chosen and changed"))
+                retypeText(child<QLineEdit>(window, QStringLiteral("AddressEdit")), expected.address);
+        }
+        click(window, QStringLiteral("ZapiszBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+
+        t().db().rollback(); // stored means committed
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), placesAfter);
+        const int placeId = t().scalar(QStringLiteral("SELECT PLACE_ID FROM ANALYSIS WHERE AN_NUMBER = 'A1'")).toInt();
+        if (way == QLatin1String("chosen") || way == QLatin1String("typed as stored"))
+            QCOMPARE(placeId, storedId);
+        else
+            QVERIFY(placeId != storedId);
+        QCOMPARE(window->PlaceId, placeId);
+        const auto placeText = [this, placeId](const char *column) {
+            return t().scalar(QStringLiteral("SELECT %1 FROM PLACES WHERE ID_PLACES = %2")
+                                  .arg(QLatin1String(column)).arg(placeId)).toString();
+        };
+        QCOMPARE(placeText("PLACE_NAME"), expected.name);
+        QCOMPARE(placeText("ADDRESS"), expected.address);
+        QCOMPARE(placeText("ZIP_CODE"), expected.zipCode);
+        QCOMPARE(placeText("CITY"), expected.city);
+        QCOMPARE(t().scalar(QStringLiteral("SELECT ADDRESS FROM PLACES WHERE ID_PLACES = %1").arg(storedId)).toString(),
+                 stored.address);
+
+        // Saved, the window has no changes to ask about; the list names the institution and
+        // the analysis opens with it.
+        click(window, QStringLiteral("ZamknijBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QVERIFY(Main->mdiArea()->subWindowList().isEmpty());
+        bool listed = false;
+        QString nameInList;
+        whenOpened(openDocumentDialog, &listed, [listKind, &nameInList] {
+            QTableView *list = openDocumentDialog->grid(listKind);
+            const int row = int(columnTexts(list, 0).indexOf(QStringLiteral("A1")));
+            nameInList = columnTexts(list, 1).value(row);
+            clickRow(list, row);
+            click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
+        });
+        Main->Otwrz1->trigger();
+        QVERIFY(listed);
+        QCOMPARE(nameInList, expected.name);
+        window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(Main->OpenAnalysisWindow)
+                               : Main->OpenWithoutNormsWindow;
+        QVERIFY(window);
+        QCOMPARE(window->PlaceId, placeId);
+        QCOMPARE(child<QLineEdit>(window, QStringLiteral("PlaceNameEdit"))->text(), expected.name);
+        QCOMPARE(child<QLineEdit>(window, QStringLiteral("AddressEdit"))->text(), expected.address);
+        QCOMPARE(child<QLineEdit>(window, QStringLiteral("ZipCodeEdit"))->text(), expected.zipCode);
+        QCOMPARE(child<QLineEdit>(window, QStringLiteral("CityEdit"))->text(), expected.city);
+    }
+
+    void reopenedAfterSavingShowsWhatWasStored_data()
+    {
+        QTest::addColumn<int>("listKind"); // the list of "Otwórz"
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("storedValue"); // the statement reading what the field stores
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("analysis with norms")
+            << 1 << "NormMultEdit" << "SELECT MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = 'S1'" << "3" << "4";
+        QTest::newRow("analysis without norms")
+            << 5 << "PeopleEdit1" << "SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B1' AND DAY_NO = 1" << "12"
+            << "14";
+        QTest::newRow("recipe card") << 2 << "MTytul" << "SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R1'"
+                                     << "Bigos myśliwski" << "Bigos staropolski";
+    }
+    // A changed document opened again from "Otwórz", its changes saved with "Tak": the window
+    // shows what was stored, and holds it as its own save, so the next "Zapisz" replaces it
+    // without a question.
+    void reopenedAfterSavingShowsWhatWasStored()
+    {
+        QFETCH(int, listKind);
+        QFETCH(QString, field);
+        QFETCH(QString, storedValue);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        storeSamples({QStringLiteral("S1")});
+        storeRecipes();
+        storeWithoutNorms();
+        const QString number = listKind == 1 ? QStringLiteral("S1") : listKind == 2 ? QStringLiteral("R1") : QStringLiteral("B1");
+        QVERIFY(listKind == 1   ? MainDocuments->loadAnalysis(number)
+                : listKind == 2 ? MainDocuments->loadRecipe(number)
+                                : MainDocuments->loadWithoutNorms(number));
+        QWidget *window = Main->mdiArea()->subWindowList().first()->widget();
+        auto *edit = child<QLineEdit>(window, field);
+        retypeText(edit, first);
+
+        messages().clear();
+        messages().answerNext(QMessageBox::Yes);
+        bool opened = false;
+        whenOpened(openDocumentDialog, &opened, [&] {
+            QTableView *list = openDocumentDialog->grid(listKind);
+            clickRow(list, int(columnTexts(list, 0).indexOf(number)));
+            click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
+        });
+        Main->Otwrz1->trigger();
+        QVERIFY(opened);
+        const QString changed = listKind == 2 ? QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?")
+                                              : QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?");
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(messages().lastText(), changed);
+        QCOMPARE(t().scalar(storedValue).toString(), first);
+        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(Main->mdiArea()->subWindowList().first()->widget(), window);
+        QCOMPARE(edit->text(), first);
+
+        retypeText(edit, second);
+        messages().clear();
+        Main->Zapisz1->trigger();
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(t().scalar(storedValue).toString(), second);
+        QCOMPARE(edit->text(), second);
     }
 
     // A new analysis without norms, once saved, is the stored one: changed and closed with

@@ -1,3 +1,4 @@
+#include "OlderDatabase.h"
 #include "StallingServer.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
@@ -38,6 +39,28 @@
 
 #include <unistd.h>
 
+
+namespace {
+
+// The notes of the splash windows shown while it lives, as they read when shown.
+class ShownNotes : public QObject {
+public:
+    ShownNotes() { qApp->installEventFilter(this); }
+    ~ShownNotes() override { qApp->removeEventFilter(this); }
+    QStringList notes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow())
+            if (auto *note = widget->findChild<QLabel *>(QStringLiteral("Note")))
+                notes << note->text();
+        return false;
+    }
+};
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -309,6 +332,28 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY2(messages.lastText().startsWith(QStringLiteral("Serwer bazy danych „127.0.0.1” nie odpowiada")),
                  qPrintable(messages.lastText()));
+    }
+
+    // An older database is brought up to date when the program first connects: meanwhile
+    // the splash window says so, and it goes when the upgrade ends.
+    void upgradeOfAnOlderDatabaseIsShown()
+    {
+        TestDatabase t;
+        OlderDatabase::dropLineNumbers(t.db());
+        t.exec(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO) VALUES ('S/1', 'Mleko', 100, 1)"));
+        QVERIFY(t.db().commit());
+        t.db().close();
+        MessageRecorder messages;
+        startWith(t.db());
+        ShownNotes shown;
+        Main->show();
+
+        QCOMPARE(shown.notes, QStringList(QStringLiteral("Aktualizacja bazy danych…")));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || !window->findChild<QLabel *>(QStringLiteral("Note")),
+                     qPrintable(window->objectName()));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LP FROM ANPROD WHERE AN_NO = 'S/1'")).toInt(), 1);
     }
 
     void unreachableDatabaseAtFirstShowIsReportedAndWindowStillOpens()

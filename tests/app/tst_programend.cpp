@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +118,53 @@ QProcessEnvironment offscreen()
     return environment;
 }
 
+// An X display of its own that the test can take away; the environment of a program on it.
+// Empty when it did not start.
+QProcessEnvironment startDisplay(QProcess &display)
+{
+    display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp")});
+    if (!display.waitForStarted(30000) || !QTest::qWaitFor([&] { return display.canReadLine(); }, 30000))
+        return {};
+    const QString number = QString::fromLatin1(display.readLine()).trimmed();
+    if (number.isEmpty())
+        return {};
+    QProcessEnvironment x11;
+    x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    x11.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
+    return x11;
+}
+
+// Tells when a file is next opened (a second copy of the program reading the lock file of the first).
+class OpeningWatch {
+public:
+    explicit OpeningWatch(const QString &path)
+        : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~OpeningWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpeningWatch(const OpeningWatch &) = delete;
+    OpeningWatch &operator=(const OpeningWatch &) = delete;
+
+    bool watching() const { return m_fd >= 0; }
+    bool opened()
+    {
+        alignas(inotify_event) char events[4096];
+        return m_fd >= 0 && ::read(m_fd, events, sizeof events) > 0;
+    }
+
+private:
+    int m_fd;
+};
+
 } // namespace
 
 class TestProgramEnd : public QObject {
@@ -203,18 +252,11 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("Xvfb (package xvfb) is needed for a display that can be taken away");
         QProcess display;
-        display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY(display.waitForStarted(30000));
-        QVERIFY(QTest::qWaitFor([&] { return display.canReadLine(); }, 30000));
-        const QString number = QString::fromLatin1(display.readLine()).trimmed();
-        QVERIFY(!number.isEmpty());
+        const QProcessEnvironment x11 = startDisplay(display);
+        QVERIFY(!x11.isEmpty());
 
         ProgramCopy copy;
         QVERIFY(copy.copied());
-        QProcessEnvironment x11;
-        x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        x11.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
         QProcess program;
         copy.start(program, x11);
         const bool running = copy.waitUntilRunning(program);
@@ -224,6 +266,54 @@ private slots:
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
+        copy.checkDatabase();
+    }
+
+    // A second copy started while the first runs says so and waits for the user; its display
+    // going away or a signal then ends it as cleanly as the first, which runs on untouched.
+    void secondCopyEndsCleanly_data()
+    {
+        QTest::addColumn<int>("signal"); // 0: the display goes away
+        QTest::newRow("display gone") << 0;
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+    void secondCopyEndsCleanly()
+    {
+        QFETCH(int, signal);
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("Xvfb (package xvfb) is needed for a display that can be taken away");
+        ProgramCopy copy;
+        QVERIFY(copy.copied());
+        QProcess first;
+        copy.start(first, offscreen());
+        QVERIFY(copy.waitUntilRunning(first));
+
+        QProcess display;
+        const QProcessEnvironment x11 = startDisplay(display);
+        QVERIFY(!x11.isEmpty());
+        OpeningWatch lockRead(copy.lockPath());
+        QVERIFY(lockRead.watching());
+        QProcess second;
+        copy.start(second, x11);
+        // It has found the first one's lock and is about to say "Jest już uruchomiony program.".
+        const bool refused = QTest::qWaitFor([&] { return lockRead.opened() || second.state() == QProcess::NotRunning; },
+                                             60000);
+        QCOMPARE(second.state(), QProcess::Running);
+        if (signal) {
+            ::kill(pid_t(second.processId()), signal);
+        } else {
+            display.terminate();
+            display.waitForFinished(30000);
+        }
+        QVERIFY(refused);
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), signal ? 128 + signal : 1);
+
+        QCOMPARE(first.state(), QProcess::Running);
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 128 + SIGTERM);
         copy.checkDatabase();
     }
 };

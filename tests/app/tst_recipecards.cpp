@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/OpenDocumentDialog.h"
 #include "app/RecipeDocuments.h"
+#include "app/UserDataDialog.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -162,6 +164,46 @@ private slots:
         QVERIFY(Main->Badanie1->isEnabled() && Main->WgNormButP->isEnabled() && Main->WgProcButP->isEnabled());
     }
 
+    // "Nazwa zakładu" and "Adres zakładu" come from "Dane użytkownika": they neither look
+    // nor act like fields to type in, say where they are entered while empty, and show what
+    // is entered there at once.
+    void firmFieldsComeFromTheUserData()
+    {
+        Main->UserFirmName.clear();
+        Main->UserFirmAddress.clear();
+        Main->Receptury1->trigger();
+        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
+        QVERIFY(window);
+        const QColor typedBase = child<QLineEdit>(window, "MTytul")->palette().color(QPalette::Base);
+        for (const char *name : {"ENazwaZ", "EAdresZ"}) {
+            QLineEdit *firm = child<QLineEdit>(window, QLatin1String(name));
+            QVERIFY2(firm->isReadOnly(), name);
+            QCOMPARE(firm->focusPolicy(), Qt::NoFocus);
+            QVERIFY2(firm->palette().color(QPalette::Base) != typedBase, name);
+            QCOMPARE(firm->text(), QString());
+            QVERIFY2(firm->placeholderText().contains(QStringLiteral("Pomoc → Dane użytkownika")),
+                     qPrintable(firm->placeholderText()));
+            QTest::keyClicks(firm, QStringLiteral("abc"));
+            QCOMPARE(firm->text(), QString());
+        }
+
+        bool opened = false;
+        whenOpened(userDataDialog, &opened, [] {
+            typeText(child<QLineEdit>(userDataDialog, "Edit1"), QStringLiteral("Przedszkole nr 7"));
+            typeText(child<QLineEdit>(userDataDialog, "Edit2"), QStringLiteral("ul. Leśna 2, Łódź"));
+            click(userDataDialog, QStringLiteral("ZamknijBut"));
+        });
+        Main->Daneuytkownika1->trigger();
+        QVERIFY(opened);
+        QCOMPARE(child<QLineEdit>(window, "ENazwaZ")->text(), QStringLiteral("Przedszkole nr 7"));
+        QCOMPARE(child<QLineEdit>(window, "EAdresZ")->text(), QStringLiteral("ul. Leśna 2, Łódź"));
+        // They are not the card's own: it has no changes to ask about.
+        messages().clear();
+        click(window, QStringLiteral("ZamknijBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QVERIFY(!Main->OpenRecipeCardWindow);
+    }
+
     // The road of a card: written, its products picked, saved, found in the open dialog,
     // its nutrition shown and printed.
     void cardFromTheMenusToThePrintout()
@@ -286,13 +328,11 @@ private slots:
 
     // The card open in the window was saved meanwhile on another workstation (a connection
     // of its own): "Zapisz" asks before replacing that version; "Nie" keeps the window and
-    // its entries, "Tak" stores them, and the next save asks only what every save of a
-    // stored card asks.
+    // its entries, "Tak" stores them, and the next save, of the window's own card, asks nothing.
     void cardSavedMeanwhileOnAnotherWorkstation()
     {
         const QString changed =
             QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\nCzy zastąpić ją swoją wersją?");
-        const QString exists = QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?");
         RecipeCard card;
         card.number = QStringLiteral("R/5");
         card.title = QStringLiteral("Surówka");
@@ -311,7 +351,6 @@ private slots:
         std::optional<RecipeCard> theirs = elsewhere.load(card.number);
         QVERIFY(theirs);
         theirs->title = QStringLiteral("Surówka z jabłkiem");
-        messages().answerNext(QMessageBox::Yes);
         QCOMPARE(elsewhere.save(*theirs, nullptr, elsewhere.version()), RecipeStorage::SaveResult::Saved);
         auto storedTitle = [this] {
             t().db().rollback();
@@ -340,11 +379,80 @@ private slots:
         QVERIFY(!documents->isModified());
 
         messages().clear();
-        messages().answerNext(QMessageBox::Yes);
         click(window, QStringLiteral("ZapiszBut"));
-        QCOMPARE(messages().messages().size(), 1);
-        QCOMPARE(messages().lastText(), exists);
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         other.close();
+    }
+
+    void savingAsksOnlyOverAnotherStoredCard_data()
+    {
+        QTest::addColumn<QString>("opened"); // the stored card the window opened; empty: a new card
+        QTest::addColumn<QString>("number"); // the number it is saved under
+        QTest::addColumn<bool>("asked");     // whether its first save asks before replacing a card
+        QTest::newRow("opened card") << "R/1" << "R/1" << false;
+        QTest::newRow("opened card given another card's number") << "R/1" << "R/2" << true;
+        QTest::newRow("opened card given a free number") << "R/1" << "R/3" << false;
+        QTest::newRow("new card given a taken number") << "" << "R/2" << true;
+        QTest::newRow("new card") << "" << "R/3" << false;
+    }
+    // "Zapisz" asks "Wpis o tym numerze już istnieje…" only before it replaces another stored
+    // card than the window's own; once saved, the card is the window's own and its next
+    // save asks nothing.
+    void savingAsksOnlyOverAnotherStoredCard()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, number);
+        QFETCH(bool, asked);
+        for (const QString &stored : {QStringLiteral("R/1"), QStringLiteral("R/2")}) {
+            RecipeCard card;
+            card.number = stored;
+            card.title = QStringLiteral("Karta %1").arg(stored);
+            card.date = QDate(2024, 3, 5);
+            card.products = {{QStringLiteral("Marchew"), QStringLiteral("100"), QStringLiteral("I")}};
+            QCOMPARE(RecipeStorage(t().db()).save(card), RecipeStorage::SaveResult::Saved);
+        }
+        RecipeCardWindow *window = nullptr;
+        if (opened.isEmpty()) {
+            Main->Receptury1->trigger();
+            window = Main->OpenRecipeCardWindow;
+            QVERIFY(window);
+            child<QTabWidget>(window, "PCReceptury")->setCurrentIndex(1);
+            click(window, QStringLiteral("WyborProd"));
+            pick(*productPickerDialog, productPickerDialog->CheckIZZ, QStringLiteral("Marchew"), QStringLiteral("50"));
+            productPickerDialog->ZapiszBut->click();
+        } else {
+            QVERIFY(MainDocuments->loadRecipe(opened));
+            window = Main->OpenRecipeCardWindow;
+            QVERIFY(window);
+        }
+        retypeText(child<QLineEdit>(window, "MNumer"), number);
+        auto *title = child<QLineEdit>(window, "MTytul");
+        retypeText(title, QStringLiteral("Surówka z marchwi"));
+        auto storedTitle = [this, &number] {
+            t().db().rollback();
+            SqlQuery query = t().db().query();
+            query.prepare(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = :N")).bind(QStringLiteral("N"), number).exec();
+            return query.scalar().toString();
+        };
+
+        child<QTabWidget>(window, "PCReceptury")->setCurrentIndex(3);
+        messages().clear();
+        if (asked)
+            messages().answerNext(QMessageBox::Yes);
+        click(window, QStringLiteral("ZapiszBut"));
+        const QStringList exists{QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?")};
+        QStringList shown;
+        for (const Msg::Request &request : messages().messages())
+            shown << request.text;
+        QCOMPARE(shown, asked ? exists : QStringList());
+        QCOMPARE(storedTitle(), QStringLiteral("Surówka z marchwi"));
+
+        retypeText(title, QStringLiteral("Surówka z marchwi i jabłka"));
+        messages().clear();
+        click(window, QStringLiteral("ZapiszBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(storedTitle(), QStringLiteral("Surówka z marchwi i jabłka"));
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), number == QLatin1String("R/3") ? 3 : 2);
     }
 };
 

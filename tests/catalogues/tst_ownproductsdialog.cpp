@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,6 +132,15 @@ private slots:
         QTest::newRow("two separators") << 175 << "1,2,3" << market;
         QTest::newRow("edible value") << 13 << "x"
                                       << QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych");
+        // Numbers beyond any amount are refused by the storage itself, in the dialog's words.
+        const QString beyond = QStringLiteral("” jest poza zakresem: wpisz liczbę od 0 do ")
+                               + QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0) + u'.';
+        QTest::newRow("negative market energy") << 5 << "-5"
+            << QStringLiteral("Składnik „Energia (kcal)” w wartościach rynkowych: „-5") + beyond;
+        QTest::newRow("1e308 in an edible value") << 15 << "1e308"
+            << QStringLiteral("Składnik „Energia (kcal)” w wartościach jadalnych: „1E+308") + beyond;
+        QTest::newRow("a user's component just beyond") << 175 << "1000000,5"
+            << QStringLiteral("Składnik „Składnik 87” w wartościach rynkowych: „1000000,5") + beyond;
     }
     void badNumberWritesNothingAndKeepsTheDialog()
     {

@@ -2,6 +2,7 @@
 
 #include "catalogues/ProductStorage.h"
 
+#include <QLocale>
 #include <QTest>
 
 class TestProductStorage : public QObject {
@@ -109,6 +110,36 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK3 FROM JADW WHERE NAZ_PROD = 'Śliwka węgierka'")).toDouble(), 42.0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT LP FROM JADW")).toInt(), edibleLp);
+    }
+
+    // The user's columns of an institute product are refused beyond any amount, before
+    // anything is written; the institute's own values are not the user's to answer for.
+    void instituteChangeChecksTheUsersValuesOnly()
+    {
+        TestDatabase t;
+        insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("2.1"), QStringLiteral("Kasza"),
+                         {{"sk3", -5}, {"sk88", 1}});
+        insertProductRow(t, QStringLiteral("WOPJAD01"), 1, QStringLiteral("2.1"), QStringLiteral("Kasza"), {{"sk88", 1}});
+        InstituteProductStorage storage(t.db());
+        std::optional<Product> product = storage.load(storage.list().first().key);
+        QVERIFY(product);
+        product->market[88 - 1] = 12.0;
+        QVERIFY(storage.changeUserColumns(*product));
+
+        product->market[88 - 1] = 20.0;
+        product->edible[88 - 1] = -0.5;
+        QString refusal;
+        try {
+            storage.changeUserColumns(*product);
+        } catch (const DbError &e) {
+            refusal = e.userMessage();
+        }
+        QCOMPARE(refusal, QStringLiteral("Składnik „Składnik 88” w wartościach jadalnych: „-0,5” jest poza zakresem: "
+                                         "wpisz liczbę od 0 do ")
+                              + QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0) + u'.');
+        t.db().close();
+        QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("Kasza"), QStringLiteral("SK88")).toDouble(), 12.0);
+        QCOMPARE(productValue(t, QStringLiteral("WOPJAD01"), 1, QStringLiteral("Kasza"), QStringLiteral("SK88")).toDouble(), 1.0);
     }
 };
 

@@ -86,9 +86,10 @@ private slots:
         QTest::newRow("Procentowy udział: PEB") << 84 << "skl84" << 6 << "Procent energii z białka";
         QTest::newRow("Procentowy udział: PEW") << 86 << "skl86" << 6 << "Procent energii z węglowodanów";
         QTest::newRow("Procentowy udział: last") << 124 << "skl130" << 6 << "Procent energii z błonnika";
-        QTest::newRow("Inne") << 93 << "skl93" << 7 << "";
-        QTest::newRow("Dodatkowe: first renumbered") << 94 << "skl100" << 8 << "";
-        QTest::newRow("Dodatkowe: last user-named") << 113 << "skl119" << 9 << "";
+        // Unnamed user components are called by their numbers, as the browser and the product dialog call them.
+        QTest::newRow("Inne") << 93 << "skl93" << 7 << "Składnik 93";
+        QTest::newRow("Dodatkowe: first renumbered") << 94 << "skl100" << 8 << "Składnik 94";
+        QTest::newRow("Dodatkowe: last user-named") << 113 << "skl119" << 9 << "Składnik 113";
     }
     void eachBoxKeepsItsOwnColumn()
     {
@@ -214,7 +215,7 @@ private slots:
 
         ComponentChoiceDialog choice;
         choice.show();
-        QCOMPARE(choice.box(88)->text(), QString());
+        QCOMPARE(choice.box(88)->text(), QStringLiteral("Składnik 88"));
         QCOMPARE(choice.box(89)->text(), QStringLiteral("Kofeina"));
         QCOMPARE(choice.box(113)->text(), QStringLiteral("Luteina"));
 

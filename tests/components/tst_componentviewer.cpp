@@ -141,7 +141,7 @@ private slots:
 
         const ComponentDetails details =
             ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("NormsZB"), 7));
-        QCOMPARE(details.title, QStringLiteral("Dzieci;1-3 lata;12;;umiarkowana"));
+        QCOMPARE(details.title, QStringLiteral("Dzieci, wiek 1-3 lata, masa ciała 12 kg, aktywność umiarkowana"));
         QCOMPARE(details.rows.size(), 3);
         QCOMPARE(details.rows.at(0).name, QStringLiteral("Energia"));
         QCOMPARE(details.rows.at(0).unit, QStringLiteral("[kcal]"));
@@ -154,9 +154,31 @@ private slots:
         QCOMPARE(own.rows.at(0).value, QStringLiteral("3000"));
 
         const ComponentDetails missing = ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("NORMSZB"), 99));
-        QCOMPARE(missing.title, QStringLiteral(";;;;"));
+        QCOMPARE(missing.title, QString());
         QCOMPARE(missing.rows.size(), 3);
         QCOMPARE(missing.rows.at(0).value, QString());
+    }
+
+    // The heading names what each stored part of the group is.
+    void normGroupInWords_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // group, age, body mass, height, activity
+        QTest::addColumn<QString>("words");
+        QTest::newRow("without a height") << QStringList{"Dieta lekka", "18-60", "70", "", "mała"}
+                                          << "Dieta lekka, wiek 18-60, masa ciała 70 kg, aktywność mała";
+        QTest::newRow("every part") << QStringList{"Sportowcy", "19-30 lat", "60-70", "170", "duża"}
+                                    << "Sportowcy, wiek 19-30 lat, masa ciała 60-70 kg, wzrost 170, aktywność duża";
+        QTest::newRow("body mass with its unit") << QStringList{"Dzieci", "", "12 kg", "", ""}
+                                                 << "Dzieci, masa ciała 12 kg";
+        QTest::newRow("no group name") << QStringList{"", "4-6 lat", "", "", "umiarkowana"}
+                                       << "Wiek 4-6 lat, aktywność umiarkowana";
+        QTest::newRow("blanks only") << QStringList{" ", "", "  ", "", ""} << "";
+    }
+    void normGroupInWords()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, words);
+        QCOMPARE(ComponentViewer::normGroupInWords(stored[0], stored[1], stored[2], stored[3], stored[4]), words);
     }
 
     void tableNameOutsideTheFixedListsReadsNothing()
@@ -219,7 +241,7 @@ private slots:
         flagOnly(t, {2});
         form.loadContents(ComponentDetailSubject::norm(QStringLiteral("NORMSCHB"), 3));
         QCOMPARE(form.windowTitle(), ComponentViewerDialog::kNormCaption);
-        QCOMPARE(form.GroupBox1->title(), QStringLiteral("Dieta;a;b;c;d"));
+        QCOMPARE(form.GroupBox1->title(), QStringLiteral("Dieta, wiek a, masa ciała b, wzrost c, aktywność d"));
         QCOMPARE(form.NormDetGrid->rowCount(), 1);
         QCOMPARE(columnTexts(form.NormDetGrid, 2), QStringList{"8000-9000"});
         QCOMPARE(form.NormDetGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Składniki"));

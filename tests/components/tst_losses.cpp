@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -308,6 +309,81 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
         t.db().rollback();
         QCOMPARE(storedLoss(t, 1, 3).toDouble(), 1.0); // nothing saved
+    }
+
+    // Leaving the window with typed losses asks as the other editing windows do: "Anuluj"
+    // keeps the window and what was typed, "Nie" drops it, "Tak" stores it (or, refused,
+    // keeps the window). Without a change nothing is asked.
+    void leavingAsksAboutTypedLosses_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed"); // the children's loss of component 3; null: not touched
+        QTest::addColumn<bool>("tick");     // "Odliczać" of "Pozostali" clicked
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");     // the window stays open with the change
+        QTest::addColumn<double>("stored"); // the children's loss of component 3 afterwards
+        const int none = QMessageBox::NoButton;
+        for (const char *way : {"button", "closeBox", "escape"}) {
+            const QByteArray w(way);
+            QTest::newRow(w + " unchanged") << way << QString() << false << none << false << 1.0;
+            QTest::newRow(w + " cancelled") << way << "12,5" << false << int(QMessageBox::Cancel) << true << 1.0;
+            QTest::newRow(w + " not saved") << way << "12,5" << false << int(QMessageBox::No) << false << 1.0;
+            QTest::newRow(w + " saved") << way << "12,5" << false << int(QMessageBox::Yes) << false << 12.5;
+        }
+        QTest::newRow("deduction only, cancelled") << "button" << QString() << true << int(QMessageBox::Cancel) << true
+                                                   << 1.0;
+        QTest::newRow("retyped as it was") << "button" << "1" << false << none << false << 1.0;
+        QTest::newRow("save refused") << "button" << "250" << false << int(QMessageBox::Yes) << true << 1.0;
+    }
+    void leavingAsksAboutTypedLosses()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(bool, tick);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        QFETCH(double, stored);
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::setLosses(false, {{3, {1, 2}}});
+        QVERIFY(t.db().commit());
+
+        LossesDialog window;
+        window.show();
+        if (!typed.isNull())
+            retypeText(window.edit(0, 3), typed);
+        if (tick) {
+            window.PageControl1->setCurrentIndex(1);
+            click(window.OdlPozostali);
+        }
+        if (answer != QMessageBox::NoButton)
+            messages.answerNext(QMessageBox::StandardButton(answer));
+        if (way == QLatin1String("button")) {
+            click(window.AnulujBut);
+        } else if (way == QLatin1String("closeBox")) {
+            window.close();
+        } else {
+            // Escape in an edit is refused; on the tick box it leaves the window.
+            window.OdlDzieci->setFocus();
+            QTest::keyClick(window.OdlDzieci, Qt::Key_Escape);
+        }
+
+        if (answer == QMessageBox::NoButton) {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        } else {
+            QVERIFY(!messages.messages().isEmpty());
+            QCOMPARE(messages.messages().first().text,
+                     QStringLiteral("Definicja strat została zmieniona.\nCzy zapisać zmiany?"));
+            QCOMPARE(messages.messages().first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        QCOMPARE(window.isVisible(), kept);
+        if (kept) {
+            QCOMPARE(window.edit(0, 3)->text(), typed.isNull() ? QStringLiteral("1") : typed);
+            QCOMPARE(window.OdlPozostali->isChecked(), tick);
+        }
+        t.db().rollback();
+        QCOMPARE(storedLoss(t, 1, 3).toDouble(), stored);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT ODLICZANIE FROM REDUKCJE WHERE IDENT = 2")).toInt(), 0);
     }
 
     // The last tab of both pages is "Dodatkowe", as are the tabs before it.

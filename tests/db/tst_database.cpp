@@ -4,9 +4,16 @@
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/mount.h>
 
 class TestDatabaseConnection : public QObject {
     Q_OBJECT
@@ -233,6 +240,60 @@ private slots:
         QVERIFY(t.db().commitTransaction());
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT CITY FROM PLACES")).toString(), QStringLiteral("Kraków"));
+    }
+
+    // The database's disk fills up during a save: the user is told that the disk is full,
+    // not that a command failed, whether the statement or the commit meets the full disk.
+    void fullDiskIsNamed()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        // A disk of its own, filled up but for the database copied onto it.
+        QTemporaryDir disk;
+        const QByteArray diskPath = QFile::encodeName(disk.path());
+        const QByteArray size = "size=" + QByteArray::number(QFileInfo(t.path()).size() + 4 * 1024 * 1024);
+        if (::mount("tmpfs", diskPath.constData(), "tmpfs", 0, size.constData()) != 0)
+            QSKIP("a small disk of its own (tmpfs) can be mounted only with root's rights");
+        const auto unmount = qScopeGuard([&] {
+            t.db().close();
+            ::umount2(diskPath.constData(), MNT_DETACH);
+        });
+        const QString database = QDir(disk.path()).filePath(QStringLiteral("ZODA.GDB"));
+        QVERIFY(QFile::copy(t.path(), database));
+        t.db().setDatabaseName(database);
+        QSqlQuery ddl(t.db().connection());
+        QVERIFY(ddl.exec(QStringLiteral("CREATE TABLE NOTATKI (TRESC VARCHAR(8000))")));
+        QVERIFY(t.db().commitTransaction());
+        QFile filler(QDir(disk.path()).filePath(QStringLiteral("wypełnienie")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) > 0) {
+        }
+        filler.close();
+
+        // Rows that do not pack into less, committed in tens, until the disk refuses one.
+        QString told;
+        QString details;
+        QRandomGenerator random(42);
+        for (int row = 1; row <= 5000 && told.isEmpty(); ++row) {
+            QString text(8000, QLatin1Char(' '));
+            for (QChar &c : text)
+                c = QLatin1Char(char('a' + random.bounded(26)));
+            try {
+                t.db().query().prepare(QStringLiteral("INSERT INTO NOTATKI (TRESC) VALUES (:TRESC)"))
+                    .bind(QStringLiteral("TRESC"), text)
+                    .exec();
+                if (row % 10 == 0 && !t.db().commitTransaction())
+                    told = messages.lastText();
+            } catch (const DbError &e) {
+                told = e.userMessage();
+                details = e.driverText();
+            }
+        }
+        QVERIFY2(told.startsWith(QStringLiteral("Brak miejsca na dysku:")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("No space")), qPrintable(told));
+        if (!details.isEmpty()) // the statement's failure keeps the engine's words for the details
+            QVERIFY2(details.contains(QStringLiteral("No space left on device")), qPrintable(details));
     }
 
     void closingWithoutCommitRollsBack()

@@ -1,12 +1,25 @@
 // A database made by one system user is used by another who may write its file: the
 // embedded engine is attached as the database's owner, and the engine's lock files go
 // to a folder of the second user's own when the shared one belongs to the first.
+// On a Firebird server, the program signs in as a server user: one who may not do what
+// the program does with the database is told at start what he lacks, and the program ends.
+#include "PrivateFirebirdServer.h"
+#include "ProgramStart.h"
 #include "TestSupport.h"
+
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "db/DatabaseCreator.h"
+#include "db/MenuWorkTables.h"
+#include "widgets/ModalRunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <memory>
 
 #include <cstdio>
 #include <grp.h>
@@ -37,6 +50,44 @@ int useDatabase(const QString &path)
     return 0;
 }
 
+// What a user of the program does with a database, short of a document: a menu line of
+// the work tables, a place, a norm's new number. The first refusal's text, else empty.
+QString workWith(const QString &databaseName)
+{
+    Database db;
+    db.setDatabaseName(databaseName);
+    try {
+        MenuWorkTables::DayMenus menus;
+        menus[0] << MenuLine{0, QStringLiteral("Kakao"), QStringLiteral("200 ml")};
+        MenuWorkTables::replace(db, menus);
+        db.query()
+            .prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:NAME)"))
+            .bind(QStringLiteral("NAME"), QStringLiteral("Żłobek"))
+            .exec();
+        db.query()
+            .prepare(QStringLiteral("UPDATE PLACES SET PLACE_NAME = :NAME"))
+            .bind(QStringLiteral("NAME"), QStringLiteral("Przedszkole"))
+            .exec();
+        db.query().exec(QStringLiteral("SELECT IDENT FROM NEW_NORM_IDENT"));
+        db.query().exec(QStringLiteral("DELETE FROM PLACES"));
+        db.rollback();
+    } catch (const DbError &e) {
+        return e.fullText();
+    }
+    return QString();
+}
+
+// Names of the database's own objects of a kind, from its system tables.
+QStringList objectNames(Database &db, const QString &sql)
+{
+    QStringList names;
+    SqlQuery query = db.query();
+    query.exec(sql);
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
 void runAsOtherUser(QProcess &process, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -56,7 +107,190 @@ void runAsOtherUser(QProcess &process, const QStringList &arguments)
 
 class TestOtherUser : public QObject {
     Q_OBJECT
+
+    // Started by the first test that needs it.
+    std::unique_ptr<PrivateFirebirdServer> m_server;
+    QByteArray m_user;
+    QByteArray m_password;
+    QTemporaryDir m_templateFolder;
+    QString m_ownedTemplate;
+
+    bool serverRunning()
+    {
+        if (!m_server)
+            m_server = std::make_unique<PrivateFirebirdServer>();
+        return m_server->running();
+    }
+
+    // The program signs in with these when its INI file names no user.
+    void signInAs(const QString &user, const QString &password)
+    {
+        qputenv("ISC_USER", user.toUtf8());
+        qputenv("ISC_PASSWORD", password.toUtf8());
+    }
+    void restoreSignIn()
+    {
+        for (const auto &[name, value] : {std::pair{"ISC_USER", m_user}, std::pair{"ISC_PASSWORD", m_password}})
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+    // A database made for a server as the README says: by the project's tool, with
+    // ISC_USER naming its owner. Made once; each test copies it.
+    QString ownedDatabase(const QString &folder, const QString &owner)
+    {
+        if (m_ownedTemplate.isEmpty()) {
+            const QString path = m_templateFolder.filePath(QStringLiteral("TEMPLATE.GDB"));
+            signInAs(owner, QString());
+            const QString error = DatabaseCreator::createDatabase(path);
+            restoreSignIn();
+            if (!error.isEmpty())
+                return QString();
+            m_ownedTemplate = path;
+        }
+        const QString path = QDir(folder).filePath(QStringLiteral("ZODA.GDB"));
+        return QFile::copy(m_ownedTemplate, path) ? path : QString();
+    }
+
 private slots:
+    void initTestCase()
+    {
+        m_user = qgetenv("ISC_USER");
+        m_password = qgetenv("ISC_PASSWORD");
+    }
+
+    void cleanup() { restoreSignIn(); }
+
+    void cleanupTestCase() { m_server.reset(); }
+
+    // Whatever the tests do with it, SYSDBA's server is not open to the network.
+    void privateServerListensOnLoopbackOnly()
+    {
+        if (!serverRunning())
+            QSKIP(qPrintable(m_server->failure()));
+        QCOMPARE(m_server->listeningAddresses(), QStringList{QStringLiteral("127.0.0.1")});
+    }
+
+    void serverUserRights_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QStringList>("tableRights"); // granted on every table
+        QTest::addColumn<bool>("generatorsAndProcedure");
+        QTest::addColumn<bool>("toEveryone"); // the grants go to PUBLIC
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<QStringList>("saysNot");
+
+        const QStringList all{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                              QStringLiteral("DELETE")};
+        QTest::newRow("no rights") << QStringLiteral("KUCHARZ") << QStringList() << false << false << true
+                                   << QStringList{QStringLiteral("SELECT, INSERT, UPDATE, DELETE do tabel"),
+                                                  QStringLiteral("USAGE do generatorów"),
+                                                  QStringLiteral("EXECUTE do procedury NEW_NORM_IDENT")}
+                                   << QStringList();
+        QTest::newRow("reading only") << QStringLiteral("CZYTELNIK") << QStringList{QStringLiteral("SELECT")} << true
+                                      << false << true << QStringList{QStringLiteral("INSERT, UPDATE, DELETE do tabel")}
+                                      << QStringList{QStringLiteral("USAGE"), QStringLiteral("EXECUTE")};
+        QTest::newRow("tables only") << QStringLiteral("DIETETYK") << all << false << false << true
+                                     << QStringList{QStringLiteral("USAGE do generatorów"), QStringLiteral("GEN_JADL")}
+                                     << QStringList{QStringLiteral("do tabel")};
+        QTest::newRow("everything granted") << QStringLiteral("INTENDENT") << all << true << false << false
+                                            << QStringList() << QStringList();
+        QTest::newRow("everything granted to everyone") << QStringLiteral("MAGAZYNIER") << all << true << true << false
+                                                        << QStringList() << QStringList();
+        // Named in the test: the database's owner, and the server's administrator.
+        QTest::newRow("owner") << QString() << QStringList() << false << false << false << QStringList()
+                               << QStringList();
+        QTest::newRow("SYSDBA") << QStringLiteral("SYSDBA") << QStringList() << false << false << false
+                                << QStringList() << QStringList();
+    }
+
+    void serverUserRights()
+    {
+        QFETCH(QString, user);
+        QFETCH(QStringList, tableRights);
+        QFETCH(bool, generatorsAndProcedure);
+        QFETCH(bool, toEveryone);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, says);
+        QFETCH(QStringList, saysNot);
+        if (!serverRunning())
+            QSKIP(qPrintable(m_server->failure()));
+
+        QTemporaryDir folder;
+        const QString path = ownedDatabase(folder.path(), QStringLiteral("ZODA"));
+        QVERIFY(!path.isEmpty());
+        Database db;
+        db.setDatabaseName(path);
+        const QString owner = objectNames(db, QStringLiteral("SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS "
+                                                             "WHERE RDB$RELATION_NAME = 'RDB$DATABASE'"))
+                                  .value(0);
+        QCOMPARE(owner, QStringLiteral("ZODA"));
+        const QStringList tables = objectNames(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        const QStringList generators = objectNames(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        const QStringList procedures = objectNames(db, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        const QString databaseName = m_server->databaseName(path);
+        db.setDatabaseName(databaseName); // from now on through the server
+
+        // The server's administrator makes the user and grants what the row says.
+        if (user.isEmpty())
+            user = owner;
+        const QString password = QStringLiteral("haslo-") + user.toLower();
+        QStringList statements;
+        if (user != m_server->user())
+            statements << QStringLiteral("CREATE USER %1 PASSWORD '%2' USING PLUGIN Srp").arg(user, password);
+        const QString grantee = toEveryone ? QStringLiteral("PUBLIC") : user;
+        for (const QString &table : tables)
+            if (!tableRights.isEmpty())
+                statements << QStringLiteral("GRANT %1 ON %2 TO %3").arg(tableRights.join(QStringLiteral(", ")), table, grantee);
+        if (generatorsAndProcedure) {
+            for (const QString &generator : generators)
+                statements << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO %2").arg(generator, grantee);
+            for (const QString &procedure : procedures)
+                statements << QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO %2").arg(procedure, grantee);
+        }
+        const QString notDone = m_server->runAsAdministrator(path, statements);
+        QVERIFY2(notDone.isEmpty(), qPrintable(notDone));
+        signInAs(user, user == m_server->user() ? m_server->password() : password);
+
+        // The program refuses exactly the users whose work the server would refuse.
+        const QString workRefusal = workWith(databaseName);
+        QVERIFY2(workRefusal.isEmpty() != refused, qPrintable(workRefusal));
+
+        QTemporaryDir lockFolder;
+        MessageRecorder messages;
+        Database *const previousGlobal = DB;
+        startProgram(db, lockFolder.path());
+        auto finish = qScopeGuard([previousGlobal] {
+            ModalRunner::setHandler({});
+            Startup::finish();
+            DB = previousGlobal;
+        });
+        Main->show();
+        QCOMPARE(Main->accessRefused(), refused);
+        if (!refused) {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+            return;
+        }
+        // One message, in Polish, naming the user, whom the program needs and what he lacks.
+        QCOMPARE(messages.messages().size(), 1);
+        const Msg::Request &message = messages.messages().first();
+        QCOMPARE(message.title, QStringLiteral("Brak uprawnień"));
+        for (const QString &words : QStringList{QStringLiteral("„%1”").arg(user), QStringLiteral("„%1”").arg(owner),
+                                                QStringLiteral("SYSDBA"), QStringLiteral("Program kończy pracę.")}
+                                        + says)
+            QVERIFY2(message.text.contains(words), qPrintable(words + QStringLiteral(" not in: ") + message.text));
+        for (const QString &words : saysNot)
+            QVERIFY2(!message.text.contains(words), qPrintable(words + QStringLiteral(" in: ") + message.text));
+        QVERIFY2(!message.text.contains(QStringLiteral("no permission")), qPrintable(message.text));
+        // The details name every object that lacks a right.
+        if (tableRights.isEmpty())
+            for (const QString &table : tables)
+                QVERIFY2(message.details.contains(table), qPrintable(table));
+    }
+
     void databaseOfOneUserUsedByAnother()
     {
         if (::getuid() != 0)

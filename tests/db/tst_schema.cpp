@@ -1,16 +1,16 @@
+#include "OlderDatabase.h"
 #include "TestSupport.h"
 
 #include "db/Schema.h"
 #include "db/ComponentModel.h"
-#include "db/EmbeddedEngine.h"
 #include "db/MenuWorkTables.h"
+#include "db/SchemaUpgrade.h"
 
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-#include <QUuid>
 
 namespace {
 
@@ -45,57 +45,6 @@ void checkTableKinds(Database &db)
     db.rollback();
 }
 
-// Turns the work tables of the database back into the ordinary tables every connection
-// shared, as databases were made before, and puts a row in each.
-void makeWorkTablesShared(Database &db)
-{
-    QSqlQuery ddl(db.connection());
-    const QString temporary = QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ");
-    const QStringList statements = Schema::definitionStatements();
-    for (QString statement : statements) {
-        if (!statement.startsWith(temporary))
-            continue;
-        statement.replace(0, temporary.size(), QStringLiteral("RECREATE TABLE "));
-        statement.remove(QStringLiteral(" ON COMMIT PRESERVE ROWS"));
-        QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
-    }
-    for (const QString &statement : statements)
-        if (statement.startsWith(QLatin1String("CREATE TRIGGER TRG_JADL")))
-            QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
-    for (const QString &table : Schema::perConnectionTableNames())
-        if (!table.startsWith(QLatin1String("JADL")))
-            QVERIFY2(ddl.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)), qPrintable(table));
-    for (int day = 1; day <= 10; ++day)
-        QVERIFY(ddl.exec(QStringLiteral("INSERT INTO JADL%1 (POSILEK, POZYCJA) VALUES (0, 'Stara pozycja')").arg(day)));
-}
-
-// A workstation with the older program: a connection of its own, not through a data module.
-class OlderWorkstation {
-public:
-    explicit OlderWorkstation(const QString &path)
-        : m_name(QStringLiteral("older-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
-        db.setDatabaseName(path);
-        m_open = EmbeddedEngine::openAsOwner(db);
-    }
-    ~OlderWorkstation()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.rollback();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool isOpen() const { return m_open; }
-    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_open = false;
-};
-
 } // namespace
 
 class TestSchema : public QObject {
@@ -125,7 +74,7 @@ private slots:
             "JADL1", "JADL2", "JADL3", "JADL4", "JADL5", "JADL6", "JADL7", "JADL8", "JADL9", "JADL10",
             "POTRAWYTEMP", "ANNORMTEMP1", "ANNORMTEMP", "TEMPZ", "TEMPB", "TEMPRI", "TEMPUL", "PRODUCTSTEMP",
             "PRODUCTSTEMP2", "PEOPLETEMP", "TEMPWT",
-            "TEMPW", "ANPRODT", "ANPRODIMP"};
+            "TEMPW", "ANPRODT", "ANPRODIMP", "NUMBER_CLAIMS"};
         SqlQuery query = t.db().query();
         query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
@@ -144,7 +93,7 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        makeWorkTablesShared(t.db());
+        OlderDatabase::shareWorkTables(t.db());
         QCOMPARE(relationTypes(t.db()).value(QStringLiteral("JADL1")), 0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADL3")).toInt(), 1);
         t.db().rollback();
@@ -165,13 +114,14 @@ private slots:
     }
 
     // A work table that another workstation has in use cannot be made anew: the program
-    // opens the database without waiting for it and without a message, uses that table
-    // as before, and makes it at a later opening when nobody holds it.
+    // opens the database without waiting for it and without a message, refuses the menu
+    // work while the table is shared (it holds the other workstation's menu), and makes it
+    // at a later opening when nobody holds it.
     void workTableInUseElsewhereIsMadeLater()
     {
         TestDatabase t;
         MessageRecorder messages;
-        makeWorkTablesShared(t.db());
+        OlderDatabase::shareWorkTables(t.db());
         t.db().close();
         {
             OlderWorkstation older(t.path());
@@ -188,15 +138,26 @@ private slots:
             QCOMPARE(types.value(QStringLiteral("JADL1")), 0);
             QCOMPARE(types.value(QStringLiteral("JADL2")), 4);
             QCOMPARE(types.value(QStringLiteral("TEMPZ")), 4);
-            // The shared table works as it always has.
-            MenuWorkTables::insertPosition(t.db(), 1, MenuLine{1, QStringLiteral("Jogurt"), QStringLiteral("1")});
-            QVERIFY(t.db().commit());
-            QCOMPARE(MenuWorkTables::dayList(t.db(), 1).size(), 2);
+            // The menu work is refused with the reason, and the other's row stays.
+            QVERIFY(t.db().menuWorkTablesShared());
+            try {
+                MenuWorkTables::insertPosition(t.db(), 1, MenuLine{1, QStringLiteral("Jogurt"), QStringLiteral("1")});
+                QFAIL("a menu position was written into a table every connection shares");
+            } catch (const DbError &e) {
+                QCOMPARE(e.userMessage(), SchemaUpgrade::sharedMenuWorkTablesMessage());
+            }
+            QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(POZYCJA) FROM JADL1")).toString(),
+                     QStringLiteral("Stara pozycja"));
+            t.db().rollback();
             reading.finish();
             db.commit();
         }
         t.db().close();
         checkTableKinds(t.db());
+        QVERIFY(!t.db().menuWorkTablesShared());
+        MenuWorkTables::insertPosition(t.db(), 1, MenuLine{1, QStringLiteral("Jogurt"), QStringLiteral("1")});
+        QVERIFY(t.db().commit());
+        QCOMPARE(MenuWorkTables::dayList(t.db(), 1).size(), 1);
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -247,12 +208,7 @@ private slots:
             query.exec(QStringLiteral("SELECT * FROM ") + added.table);
             QCOMPARE(query.record().fieldName(query.record().count() - 1).toUpper(), added.column);
         }
-        t.db().close();
-        {
-            QSqlQuery ddl(t.db().connection());
-            for (const Schema::AddedColumn &added : Schema::addedColumns())
-                QVERIFY(ddl.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(added.table, added.column)));
-        }
+        OlderDatabase::dropLineNumbers(t.db());
         for (const Schema::AddedColumn &added : Schema::addedColumns())
             QVERIFY(!hasColumn(added));
         t.db().close();

@@ -4,7 +4,9 @@
 // their saves and analyses meet on the server as two computers' would.
 
 #include "AnalysisFixtures.h"
+#include "OlderDatabase.h"
 #include "PrivateFirebirdServer.h"
+#include "ProgramStart.h"
 #include "RecipeFixtures.h"
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
@@ -12,16 +14,21 @@
 #include "analysis/AnalysisStorage.h"
 #include "recipes/RecipeStorage.h"
 #include "app/AnalysisDocuments.h"
+#include "app/MainDocumentHost.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
+#include "db/SchemaUpgrade.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -518,6 +525,96 @@ private slots:
         }
     }
 
+    void newDocumentUnderOneNumberSavedByBothAtOnce_data()
+    {
+        QTest::addColumn<bool>("recipe");
+        QTest::newRow("analysis") << false;
+        QTest::newRow("recipe card") << true;
+    }
+    // Both workstations save a new document under the same free number at the same moment,
+    // round after round: the number holds one document, one workstation's whole. The other
+    // save is refused in Polish, or, when it comes after the first was stored, asks before
+    // replacing it (answered "Tak" here).
+    void newDocumentUnderOneNumberSavedByBothAtOnce()
+    {
+        QFETCH(bool, recipe);
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        QVERIFY(t.db().commit());
+
+        Station first(1, name);
+        Station second(2, name);
+        constexpr int kRounds = 10;
+        constexpr int saved = int(AnalysisStorage::SaveResult::Saved);
+        constexpr int failed = int(AnalysisStorage::SaveResult::Failed);
+        for (int round = 0; round < kRounds; ++round) {
+            const QString number = QStringLiteral("N/%1").arg(round);
+            std::array<RecipeCard, 3> cards;
+            std::array<AnalysisModel, 3> analyses;
+            std::array<int, 3> results{};
+            std::array<qsizetype, 3> shownBefore{};
+            StartLine startLine;
+            for (int id : {1, 2}) {
+                cards[id] = recipeCard(number, id);
+                analyses[id] = analysisOf(1, number, place, id);
+                shownBefore[id] = messages.of(id).size();
+                (id == 1 ? first : second).start([&, id](Database &db) {
+                    startLine.reached();
+                    results[id] = recipe ? int(RecipeStorage(db).save(cards[id])) : int(AnalysisStorage(db).save(analyses[id]));
+                });
+            }
+            startLine.release(2);
+            QVERIFY2(first.wait() && second.wait(), "a save waited for the other for ever");
+
+            std::array<bool, 3> asked{};
+            for (int id : {1, 2}) {
+                Station &station = id == 1 ? first : second;
+                QVERIFY2(station.errors().isEmpty(), qPrintable(station.errors().join(QLatin1Char('\n'))));
+                const QList<Msg::Request> shown = messages.of(id).mid(shownBefore[id]);
+                const QString what = QStringLiteral("round %1, workstation %2: result %3, messages: %4")
+                                         .arg(round)
+                                         .arg(id)
+                                         .arg(results[id])
+                                         .arg(messages.textsOf(id));
+                for (const Msg::Request &request : shown) {
+                    QVERIFY2(!serverWords(request.text), qPrintable(what));
+                    asked[id] = asked[id] || (request.buttons & QMessageBox::Yes);
+                }
+                if (results[id] == failed)
+                    QVERIFY2(shown.size() == 1 && mentionsAnotherWorkstation(shown.first().text), qPrintable(what));
+                else
+                    QVERIFY2(results[id] == saved, qPrintable(what));
+            }
+            // Both stored only when the later one asked first; the document is the last stored.
+            int winner = 0;
+            if (results[1] == saved && results[2] == saved) {
+                QVERIFY2(asked[1] != asked[2], qPrintable(QStringLiteral("round %1: both saved, messages: %2 | %3")
+                                                              .arg(round)
+                                                              .arg(messages.textsOf(1), messages.textsOf(2))));
+                winner = asked[1] ? 1 : 2;
+            } else {
+                QVERIFY(results[1] == saved || results[2] == saved);
+                winner = results[1] == saved ? 1 : 2;
+            }
+
+            t.db().rollback();
+            if (recipe) {
+                QCOMPARE(RecipeStorage(t.db()).count(number), 1);
+                const std::optional<RecipeCard> stored = RecipeStorage(t.db()).load(number);
+                QVERIFY(stored);
+                QCOMPARE(*stored, reopenedRecipeCard(cards[winner]));
+            } else {
+                QCOMPARE(AnalysisStorage(t.db()).headerCount(number), 1);
+                const std::optional<AnalysisModel> stored = AnalysisStorage(t.db()).load(number);
+                QVERIFY(stored);
+                QVERIFY2(sameAnalysis(*stored, reopened(analyses[winner])), qPrintable(number));
+            }
+        }
+    }
+
     // Each workstation's open analysis keeps its own menu: another workstation opening an
     // analysis changes neither what the first one's menu tab shows nor what its save stores.
     void eachWorkstationKeepsTheMenuOfItsOpenAnalysis()
@@ -556,6 +653,47 @@ private slots:
         QVERIFY(sameAnalysis(AnalysisStorage(t.db()).load(an2.number).value(), reopened(an2)));
         first.close();
         second.close();
+    }
+
+    // An older database whose menu work table JADL1 a workstation still on the older version
+    // holds when the program starts: the table stays the one every connection shares, so the
+    // program says at start why it refuses the menu work and what to do, refuses opening and
+    // creating an analysis, and never empties the other workstation's rows.
+    void deferredWorkTableConversionRefusesTheMenuWork()
+    {
+        TestDatabase t;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        QCOMPARE(AnalysisStorage(t.db()).save(analysisOf(1, QStringLiteral("AN1"), place)),
+                 AnalysisStorage::SaveResult::Saved);
+        OlderDatabase::shareWorkTables(t.db());
+        t.db().close();
+        const QString name = serve(t);
+        OlderWorkstation older(name);
+        QVERIFY2(older.isOpen(), qPrintable(older.error()));
+        QSqlDatabase olderDb = older.database();
+        QVERIFY(olderDb.transaction());
+        QSqlQuery olderMenu(olderDb);
+        QVERIFY(olderMenu.exec(QStringLiteral("SELECT POZYCJA FROM JADL1")) && olderMenu.next());
+
+        Database program;
+        program.setDatabaseName(name);
+        MessageRecorder messages;
+        QTemporaryDir lockFolder;
+        startProgram(program, lockFolder.path());
+        const auto finish = qScopeGuard([] { Startup::finish(); });
+        Main->show();
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), SchemaUpgrade::sharedMenuWorkTablesMessage());
+
+        MainDocuments->commands().newAnalysis(1);
+        QVERIFY(!MainDocuments->analyses().load(QStringLiteral("AN1"), 1));
+        QVERIFY(!MainDocuments->analysisWindowOpen());
+        QCOMPARE(messages.messages().size(), 3);
+        for (const Msg::Request &request : messages.messages())
+            QCOMPARE(request.text, SchemaUpgrade::sharedMenuWorkTablesMessage());
+        QVERIFY(olderMenu.exec(QStringLiteral("SELECT LIST(POZYCJA) FROM JADL1")) && olderMenu.next());
+        QCOMPARE(olderMenu.value(0).toString(), QStringLiteral("Stara pozycja"));
     }
 
     // One workstation analyses its menu again and again while the other opens and saves

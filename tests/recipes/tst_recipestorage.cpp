@@ -140,6 +140,14 @@ private slots:
         c = card;
         c.time.clear();
         QTest::newRow("empty time") << c << QStringLiteral("Niepoprawna postać liczby w polu „Czas przygotowania potrawy”.");
+        // Dates that would be stored as no date or as a text no open reads back.
+        const QString date = QStringLiteral("Niepoprawna data utworzenia receptury: podaj datę od 0001/01/01 do 9999/12/31.");
+        for (const auto &[name, day] : {std::pair{"no date", QDate()}, std::pair{"a year of five digits", QDate(10000, 1, 1)},
+                                        std::pair{"a year before the era", QDate(-44, 3, 15)}}) {
+            c = card;
+            c.date = day;
+            QTest::newRow(name) << c << date;
+        }
     }
 
     void refusedBeforeWriting()
@@ -223,6 +231,7 @@ private slots:
         MessageRecorder messages;
         {
             QSqlQuery ddl(t.db().connection());
+            QVERIFY2(ddl.exec(QStringLiteral("DROP INDEX IX_RECPROD_LP")), qPrintable(ddl.lastError().text()));
             QVERIFY2(ddl.exec(QStringLiteral("ALTER TABLE RECPROD DROP LP")), qPrintable(ddl.lastError().text()));
         }
         SqlQuery insert = t.db().query();

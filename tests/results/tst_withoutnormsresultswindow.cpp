@@ -187,6 +187,9 @@ private slots:
         window.setRequest({QStringLiteral("BZ/0"), 20, WeightKind::Market});
         window.show();
         QCOMPARE(messages.lastText(), ResultGrid::noPeopleMessage());
+        // The window goes on showing the totals: the message is a notice, not an error.
+        QCOMPARE(messages.messages().last().title, QStringLiteral("Ostrzeżenie"));
+        QCOMPARE(messages.messages().last().icon, Msg::Icon::Warning);
         window.findChild<QPushButton *>(QStringLiteral("ReportBut"))->click();
         // Day 2: 300 g milk (180 kcal) and 100 g bread (250 kcal).
         QCOMPARE(linesOf(printed.text(), QStringLiteral("Energia")), QStringList{QStringLiteral("Energia [kcal] 430,00")});

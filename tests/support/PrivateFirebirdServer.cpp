@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -141,6 +145,71 @@ QString PrivateFirebirdServer::databaseName(const QString &path) const
     return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(path);
 }
 
+QString PrivateFirebirdServer::runAsAdministrator(const QString &path, const QStringList &statements) const
+{
+    const QString connectionName = QStringLiteral("administrator-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+        db.setDatabaseName(databaseName(path));
+        db.setUserName(user());
+        db.setPassword(m_password);
+        if (!db.open() || !db.transaction())
+            problem = db.lastError().text();
+        for (const QString &statement : statements) {
+            if (!problem.isEmpty())
+                break;
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                problem = statement + QStringLiteral(": ") + query.lastError().text();
+        }
+        if (problem.isEmpty() && !db.commit())
+            problem = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return problem;
+}
+
+QStringList PrivateFirebirdServer::listeningAddresses() const
+{
+    // Lines of /proc/net/tcp*: "sl local_address rem_address st ...", the address as the
+    // hexadecimal words of its bytes in network order read as numbers of this machine.
+    QStringList addresses;
+    for (const QString &table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray &line : lines.mid(1)) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 4 || fields[3] != "0A") // LISTEN
+                continue;
+            const QList<QByteArray> local = fields[1].split(':');
+            if (local.size() != 2 || local[1].toUShort(nullptr, 16) != m_port)
+                continue;
+            QByteArray bytes;
+            for (qsizetype at = 0; at + 8 <= local[0].size(); at += 8) {
+                const quint32 word = local[0].mid(at, 8).toUInt(nullptr, 16);
+                char part[4];
+                std::memcpy(part, &word, 4);
+                bytes.append(part, 4);
+            }
+            QStringList parts;
+            if (bytes.size() == 4) {
+                for (char byte : bytes)
+                    parts << QString::number(quint8(byte));
+                addresses << parts.join(QLatin1Char('.'));
+            } else {
+                for (qsizetype at = 0; at + 2 <= bytes.size(); at += 2)
+                    parts << QString::fromLatin1(bytes.mid(at, 2).toHex());
+                addresses << parts.join(QLatin1Char(':'));
+            }
+        }
+    }
+    return addresses;
+}
+
 QString PrivateFirebirdServer::start()
 {
     const Installation installation = findInstallation();
@@ -192,21 +261,33 @@ QProcessEnvironment PrivateFirebirdServer::serverEnvironment() const
     return environment;
 }
 
+QString PrivateFirebirdServer::writeConfiguration()
+{
+    QFile conf(m_root.filePath(QStringLiteral("firebird.conf")));
+    if (!conf.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot write %1.").arg(conf.fileName());
+    // The port is named here, not with -p, which would listen on every address and leave
+    // RemoteBindAddress unread.
+    QString text = QStringLiteral("ServerMode = Super\n"
+                                  "RemoteBindAddress = 127.0.0.1\n"
+                                  "SecurityDatabase = %1\n"
+                                  "AuthServer = Srp\n"
+                                  "UserManager = Srp\n")
+                       .arg(m_root.filePath(QStringLiteral("security3.fdb")));
+    if (m_port != 0)
+        text += QStringLiteral("RemoteServicePort = %1\n").arg(m_port);
+    if (conf.write(text.toLocal8Bit()) < 0 || !conf.flush())
+        return QStringLiteral("Cannot write %1.").arg(conf.fileName());
+    return QString();
+}
+
 QString PrivateFirebirdServer::createSecurityDatabase(const Installation &installation)
 {
     const QString security = m_root.filePath(QStringLiteral("security3.fdb"));
     // The configuration names the port only when the server starts; the rest holds from now.
-    QFile conf(m_root.filePath(QStringLiteral("firebird.conf")));
-    if (!conf.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write %1.").arg(conf.fileName());
-    conf.write(QStringLiteral("ServerMode = Super\n"
-                              "RemoteBindAddress = 127.0.0.1\n"
-                              "SecurityDatabase = %1\n"
-                              "AuthServer = Srp\n"
-                              "UserManager = Srp\n")
-                   .arg(security)
-                   .toLocal8Bit());
-    conf.close();
+    const QString unwritten = writeConfiguration();
+    if (!unwritten.isEmpty())
+        return unwritten;
 
     // Made through the embedded engine with this root, so its users are kept in itself.
     QProcess isql;
@@ -239,8 +320,11 @@ QString PrivateFirebirdServer::startServer(const Installation &installation)
     m_port = freePort();
     if (m_port == 0)
         return QStringLiteral("No free port on the loopback address.");
+    const QString unwritten = writeConfiguration();
+    if (!unwritten.isEmpty())
+        return unwritten;
     m_process.setProgram(installation.server);
-    m_process.setArguments({QStringLiteral("-p"), QString::number(m_port)});
+    m_process.setArguments({});
     m_process.setProcessEnvironment(serverEnvironment());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setChildProcessModifier([] {

@@ -1,6 +1,6 @@
 #pragma once
 // A Firebird server of the test's own: the installed server program started on a free
-// loopback port with a root folder of its own (its configuration, its lock folder, its
+// port of the loopback address, and listening there only, with a root folder of its own (its configuration, its lock folder, its
 // security database with a SYSDBA made at start, the plugins of the installation and a
 // copy of the character-set module, without which WIN1250 is refused). It serves any
 // database file the test's user may open, and is stopped (its whole process group)
@@ -11,6 +11,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class PrivateFirebirdServer {
@@ -29,6 +30,12 @@ public:
     QString password() const { return m_password; }
     // The program's name of a database file on this server: "127.0.0.1/<port>:<path>".
     QString databaseName(const QString &path) const;
+    // Runs statements as SYSDBA on a database file of this server, in one transaction
+    // (users, grants). Empty when done, else the statement and the server's text.
+    QString runAsAdministrator(const QString &path, const QStringList &statements) const;
+    // The local addresses the server's port is listened on, as the system tells them
+    // ("127.0.0.1"; IPv6 ones in full).
+    QStringList listeningAddresses() const;
     // Stops the server before its time (a test whose client waits for ever on it); its
     // clients' calls then fail.
     void stop();
@@ -48,6 +55,7 @@ public:
 private:
     QString start();
     QString prepareRoot(const Installation &installation);
+    QString writeConfiguration();
     QString createSecurityDatabase(const Installation &installation);
     QString startServer(const Installation &installation);
     QProcessEnvironment serverEnvironment() const;

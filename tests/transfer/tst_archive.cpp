@@ -10,10 +10,12 @@
 #include "widgets/FileChooser.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -24,7 +26,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
+#include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,11 +159,54 @@ private slots:
 
         Main->Wczytajdane1->trigger();
         QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Wczytaj dane"));
-        QCOMPARE(archiveDialog->Label1->text(), QStringLiteral("Wczytaj kopię zapasową z katalogu :"));
-        QCOMPARE(archiveDialog->Label2->text(), QStringLiteral("Zostanie przywrócona baza z dnia podanego w nazwie katalogu"));
+        // The restore reads one backup file, no folder.
+        QCOMPARE(archiveDialog->Label1->text(), QStringLiteral("Wczytaj kopię zapasową z pliku :"));
+        QCOMPARE(archiveDialog->Label2->text(),
+                 QStringLiteral("Zostanie przywrócona baza zapisana w podanym pliku kopii zapasowej."));
         QCOMPARE(archiveDialog->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda"))); // reset at every showing
         click(archiveDialog->AnulujBut);
         QVERIFY(messages().messages().isEmpty());
+    }
+
+    // The restore's chooser is Qt's own file dialog: it gives the backups' dates in Polish, as
+    // the rest of the program does, whatever the system's language (the tests run in C).
+    void restoreChooserGivesDatesInPolish()
+    {
+        const QString backup = makeBackup();
+        FileChooser::setHandler({});
+        Main->Wczytajdane1->trigger();
+        retypeText(archiveDialog->Katalog, QFileInfo(backup).absolutePath());
+
+        QString shownDate;
+        bool opened = false;
+        int looks = 0;
+        std::function<void()> look = [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (++looks < 500)
+                    QTimer::singleShot(10, look);
+                return;
+            }
+            opened = true;
+            auto *view = dialog->findChild<QTreeView *>();
+            auto rowOf = [&] {
+                const QModelIndex root = view->rootIndex();
+                for (int row = 0; row < view->model()->rowCount(root); ++row)
+                    if (view->model()->index(row, 0, root).data().toString() == QFileInfo(backup).fileName())
+                        return row;
+                return -1;
+            };
+            if (view && QTest::qWaitFor([&] { return rowOf() >= 0; }, 10000))
+                shownDate = view->model()->index(rowOf(), 3, view->rootIndex()).data().toString();
+            dialog->reject();
+        };
+        QTimer::singleShot(0, look);
+        click(archiveDialog->SzukajBut);
+        QVERIFY(opened);
+        QCOMPARE(shownDate, QLocale(QLocale::Polish, QLocale::Poland)
+                                .toString(QFileInfo(backup).lastModified(), QLocale::ShortFormat));
+        QCOMPARE(archiveDialog->Katalog->text(), QFileInfo(backup).absolutePath()); // cancelled: nothing changed
+        click(archiveDialog->AnulujBut);
     }
 
     void backupWhileConnectedAndAskBeforeReplacing()
@@ -304,22 +353,35 @@ private slots:
         QCOMPARE(marker(), QStringLiteral("po przywróceniu"));
     }
 
+    // Each failure says in Polish what went wrong; gbak's own English words are only under the details.
     void badRestores_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("detail");
-        QTest::newRow("junk file") << "junk" << "gbak: ERROR:";
-        QTest::newRow("backup of another database") << "other" << "W kopii brakuje tabel programu:";
-        QTest::newRow("missing tool") << "tool" << "Nie można uruchomić programu gbak";
-        QTest::newRow("folder cannot be written") << "folder" << "gbak: ERROR:";
+        QTest::addColumn<QString>("detail");    // %1 the backup file, %2 the database's folder
+        QTest::addColumn<QString>("toolWords"); // under the details; empty: none
+        QTest::newRow("junk file") << "junk"
+                                   << "Plik „%1” nie jest kopią zapasową bazy danych albo kopia jest uszkodzona."
+                                   << "expected backup description record";
+        QTest::newRow("empty file") << "empty" << "Plik „%1” jest pusty: nie jest kopią zapasową."
+                                    << "expected backup description record";
+        QTest::newRow("unreadable file") << "unreadable" << "Nie można odczytać pliku „%1”: brak uprawnień do jego odczytu"
+                                         << "cannot open backup file";
+        QTest::newRow("backup of another database") << "other" << "W kopii brakuje tabel programu:" << "";
+        QTest::newRow("missing tool") << "tool" << "Nie można uruchomić programu gbak" << "";
+        QTest::newRow("folder cannot be written")
+            << "folder" << "Brak uprawnień do zapisu w katalogu bazy danych „%2”" << "Permission denied";
+        QTest::newRow("full disk") << "full"
+                                   << "Na dysku z bazą danych (katalog „%2”) zabrakło miejsca na przywracaną bazę."
+                                   << "No space left on device";
     }
 
     void badRestores()
     {
         QFETCH(QString, kind);
         QFETCH(QString, detail);
-        if (kind == QLatin1String("folder") && geteuid() == 0)
-            QSKIP("running as root, folder permissions do not stop writing");
+        QFETCH(QString, toolWords);
+        if ((kind == QLatin1String("folder") || kind == QLatin1String("unreadable")) && geteuid() == 0)
+            QSKIP("running as root, file permissions do not stop reading or writing");
 
         setMarker(QStringLiteral("znacznik"));
         const QString file = m_dir.filePath(QStringLiteral("kopia.GBK"));
@@ -334,27 +396,42 @@ private slots:
             script.close();
             QCOMPARE(QProcess::execute(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-i"), script.fileName()}), 0);
             QCOMPARE(QProcess::execute(GbakRunner::program(), {QStringLiteral("-b"), database, file}), 0);
-        } else {
-            QFile junk(file);
-            QVERIFY(junk.open(QIODevice::WriteOnly));
-            junk.write("to nie jest kopia zapasowa\n");
-        }
-        if (kind == QLatin1String("tool"))
-            GbakRunner::setProgram(m_dir.filePath(QStringLiteral("brak/gbak")));
-        if (kind == QLatin1String("folder")) {
+        } else if (kind == QLatin1String("folder") || kind == QLatin1String("full")
+                   || kind == QLatin1String("unreadable")) {
             makeBackup();
             QFile::remove(file);
             QVERIFY(QFile::rename(todaysBackup(m_dir.filePath(QStringLiteral("kopie"))), file));
-            QFile::setPermissions(t().folder(), QFile::ReadOwner | QFile::ExeOwner);
+        } else {
+            QFile junk(file);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            if (kind != QLatin1String("empty"))
+                junk.write("to nie jest kopia zapasowa\n");
         }
+        if (kind == QLatin1String("tool"))
+            GbakRunner::setProgram(m_dir.filePath(QStringLiteral("brak/gbak")));
+        if (kind == QLatin1String("folder"))
+            QFile::setPermissions(t().folder(), QFile::ReadOwner | QFile::ExeOwner);
+        if (kind == QLatin1String("unreadable"))
+            QFile::setPermissions(file, QFile::WriteOwner);
+        if (kind == QLatin1String("full")) // every write of the restored database fails as on a full disk
+            GbakRunner::setProgram(wrappedGbak(QStringLiteral("for last in \"$@\"; do :; done\n"
+                                                              "rm -f \"$last\"; ln -s /dev/full \"$last\"")));
         const QStringList before = filesIn(t().folder());
 
         messages().answerNext(QMessageBox::Yes);
         run(Main->Wczytajdane1, file);
         QFile::setPermissions(t().folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(m_choices.isEmpty());
-        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\n") + detail),
-                 qPrintable(messages().lastText()));
+        const Msg::Request &shown = messages().messages().last();
+        QCOMPARE(shown.title, QStringLiteral("Ostrzeżenie"));
+        detail = QStringLiteral("Nie przywrócono danych.\n\n")
+                 + QString(detail).replace(QStringLiteral("%1"), file).replace(QStringLiteral("%2"), t().folder());
+        QVERIFY2(shown.text.startsWith(detail), qPrintable(shown.text));
+        QVERIFY2(!shown.text.contains(QStringLiteral("gbak:")), qPrintable(shown.text));
+        if (toolWords.isEmpty())
+            QCOMPARE(shown.details, QString());
+        else
+            QVERIFY2(shown.details.contains(toolWords), qPrintable(shown.details));
         QCOMPARE(filesIn(t().folder()), before);
         QCOMPARE(marker(), QStringLiteral("znacznik"));
     }
@@ -402,7 +479,8 @@ private slots:
             run(Main->Wczytajdane1, truncated);
             detail = detail.arg(truncated);
         }
-        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\n") + detail),
+        const QString heading = backup ? QStringLiteral("Nie skopiowano") : QStringLiteral("Nie przywrócono danych.");
+        QVERIFY2(messages().lastText().startsWith(heading + QStringLiteral("\n\n") + detail),
                  qPrintable(messages().lastText()));
         QVERIFY(!messages().lastText().contains(QStringLiteral("Press return")));
 
@@ -451,8 +529,8 @@ private slots:
 
         messages().answerNext(QMessageBox::Yes);
         run(Main->Wczytajdane1, backup);
-        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\nZ bazy danych „%1” korzysta teraz "
-                                                                 "inny program.")
+        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie przywrócono danych.\n\nZ bazy danych „%1” korzysta "
+                                                                 "teraz inny program.")
                                                       .arg(t().path())),
                  qPrintable(messages().lastText()));
         QCOMPARE(filesIn(t().folder()), before);

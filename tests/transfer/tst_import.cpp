@@ -513,6 +513,9 @@ private slots:
         QTest::newRow("negative loss") << C::Settings << "" << "UPDATE REDUKCJE SET SK3 = '-1' WHERE IDENT = 1"
                                        << "W tabeli „REDUKCJE” bazy źródłowej, w wierszu 2, kolumna „SK3” ma wartość „-1” "
                                           "spoza zakresu od 0 do 100.";
+        QTest::newRow("prophylactic norm of 1e309 kcal") << C::Settings << "" << "UPDATE PROFIL SET ENERGIA = '1e309'"
+            << "W tabeli „PROFIL” bazy źródłowej, w wierszu 1, kolumna „ENERGIA” ma wartość „1e309” spoza zakresu od 0 do "
+                   + QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0) + ".";
         QTest::newRow("three component names, no meals, no losses")
             << C::Settings << "" << "DELETE FROM SKLADN01 WHERE NR > 3; DELETE FROM POSILKI; DELETE FROM REDUKCJE"
             << "W tabeli „SKLADN01” bazy źródłowej jest za mało wierszy (3); baza programu potrzebuje co najmniej 124.";
@@ -597,6 +600,48 @@ private slots:
                    "POTRAWYS, wiersz 1 („Mleko 2%”): potrawa „Zupa mleczna” została pominięta\n"
                    "POTRAWYS, wiersz 2 („Masło”): potrawa „Zupa mleczna” została pominięta"
             << "SELECT COUNT(*) FROM POTRAWYS" << "0";
+        // Groups of products and dishes need their names.
+        QTest::newRow("a product group without its name") << C::ProductsOwn
+            << "INSERT INTO KINDSW (ID, PREFIX, KIND) VALUES (8, '02', NULL)"
+            << "RYNKW: 3\nJADW: 3\nKINDSW: 1" + left + "KINDSW, wiersz 2: pusta kolumna „KIND”"
+            << "SELECT LIST(PREFIX) FROM KINDSW" << "01";
+        QTest::newRow("a dish group named with blanks") << C::DishesOwn << "UPDATE KINDSPOT SET KIND = '   '"
+            << "POTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 0" + left + "KINDSPOT, wiersz 1: pusta kolumna „KIND”"
+            << "SELECT COUNT(*) FROM KINDSPOT" << "0";
+        // A norm group goes whole, with its rows at every level of its people.
+        const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM NORMS%1Z%3) || ',' || (SELECT COUNT(*) FROM "
+                                              "NORMS%2Z%3) FROM RDB$DATABASE");
+        const QString healthyLeft = "NORMSZZ: 0\nNORMSZB: 0\nNORMSZA: 0\nNORMSZRI: 0\nNORMSZUL: 0\nNORMSCHZ: 1\n"
+                                    "NORMSCHB: 1\nNORMSCHA: 1" + left;
+        const QString group = QStringLiteral(" („Dzieci”): grupa norm została pominięta z powodu wiersza 1 tabeli „%1”");
+        QTest::newRow("a norm value of 1e308") << C::NormsInstitute << "UPDATE NORMSZB SET SK5 = '1e308'"
+            << healthyLeft + "NORMSZZ, wiersz 1" + group.arg("NORMSZB") + "\nNORMSZB, wiersz 1 („Dzieci”): kolumna „SK5” "
+                   "ma wartość „1e308” spoza zakresu od 0 do " + million + "\nNORMSZA, wiersz 1" + group.arg("NORMSZB")
+                   + "\nNORMSZRI, wiersz 1" + group.arg("NORMSZB") + "\nNORMSZUL, wiersz 1" + group.arg("NORMSZB")
+            << counts.arg("Z", "CH", "") << "0,1";
+        QTest::newRow("1e309 at the sick people's last level") << C::NormsOwn << "UPDATE NORMSCHAW SET SK7 = ' 1e309 '"
+            << "NORMSZZW: 1\nNORMSZBW: 1\nNORMSZAW: 1\nNORMSZRIW: 1\nNORMSZULW: 1\nNORMSCHZW: 0\nNORMSCHBW: 0\n"
+                   "NORMSCHAW: 0" + left + "NORMSCHZW, wiersz 1" + group.arg("NORMSCHAW") + "\nNORMSCHBW, wiersz 1"
+                   + group.arg("NORMSCHAW") + "\nNORMSCHAW, wiersz 1 („Dzieci”): kolumna „SK7” ma wartość „1e309” "
+                   "spoza zakresu od 0 do " + million
+            << counts.arg("Z", "CH", "W") << "1,0";
+        QTest::newRow("a negative norm and a range beyond") << C::NormsInstitute
+            << "UPDATE NORMSCHZ SET SK9 = '-5'; UPDATE NORMSCHB SET SK9 = '10-2000000'"
+            << "NORMSZZ: 1\nNORMSZB: 1\nNORMSZA: 1\nNORMSZRI: 1\nNORMSZUL: 1\nNORMSCHZ: 0\nNORMSCHB: 0\nNORMSCHA: 0"
+                   + left + "NORMSCHZ, wiersz 1 („Dzieci”): kolumna „SK9” ma wartość „-5” spoza zakresu od 0 do "
+                   + million + "\nNORMSCHB, wiersz 1 („Dzieci”): kolumna „SK9” ma wartość „10-2000000” spoza zakresu od "
+                   "0 do " + million + "\nNORMSCHA, wiersz 1" + group.arg("NORMSCHZ")
+            << counts.arg("Z", "CH", "") << "1,0";
+        QTest::newRow("a norm level without its group's name") << C::NormsOwn << "UPDATE NORMSZAW SET RODZAJ = NULL"
+            << "NORMSZZW: 0\nNORMSZBW: 0\nNORMSZAW: 0\nNORMSZRIW: 0\nNORMSZULW: 0\nNORMSCHZW: 1\nNORMSCHBW: 1\n"
+                   "NORMSCHAW: 1" + left + "NORMSZZW, wiersz 1" + group.arg("NORMSZAW") + "\nNORMSZBW, wiersz 1"
+                   + group.arg("NORMSZAW") + "\nNORMSZAW, wiersz 1: pusta kolumna „RODZAJ”\nNORMSZRIW, wiersz 1"
+                   + group.arg("NORMSZAW") + "\nNORMSZULW, wiersz 1" + group.arg("NORMSZAW")
+            << counts.arg("Z", "CH", "W") << "0,1";
+        QTest::newRow("words and ranges in range are kept") << C::NormsInstitute
+            << "UPDATE NORMSZB SET SK5 = 'b.d.', SK6 = '0,5-1e6'"
+            << "NORMSZZ: 1\nNORMSZB: 1\nNORMSZA: 1\nNORMSZRI: 1\nNORMSZUL: 1\nNORMSCHZ: 1\nNORMSCHB: 1\nNORMSCHA: 1"
+            << "SELECT SK5 || '|' || SK6 FROM NORMSZB" << "b.d.|0,5-1e6";
     }
     void unsoundRowsAreLeftOutAndNamed()
     {
@@ -611,6 +656,8 @@ private slots:
         buildProducts(older, true);
         buildProducts(older, false);
         buildDishes(older);
+        buildNorms(older, false);
+        buildNorms(older, true);
         for (const QString &statement : spoil.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             older.exec(statement);
         mapAlias(QStringLiteral("Zoda5"), older.path());

@@ -1,0 +1,395 @@
+// A database that an older version made, or whose upgrade was cut short, opened on the
+// embedded engine: the rows stored without a line number are numbered in the order they
+// were written, at whichever connection finds them, all together or not at all, and a
+// workstation saving meanwhile leaves none without one.
+
+#include "OlderDatabase.h"
+#include "TestSupport.h"
+
+#include "analysis/AnalysisStorage.h"
+#include "db/Schema.h"
+#include "db/SchemaUpgrade.h"
+
+#include <QMap>
+#include <QSemaphore>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// Line numbers of rows, by the row's name.
+using LineNumbers = QMap<QString, int>;
+
+// A row of a document as an older version stored it.
+struct StoredRow {
+    const char *table;
+    const char *document;
+    const char *name;
+    int day; // of the analysis's rows
+};
+
+// In the order they were written: the documents' rows interleaved, and a document's rows in
+// an order that neither their names nor their days give.
+const StoredRow kRows[] = {
+    {"ANPROD", "S/1", "Marchew", 1},   {"RECPROD", "K/1", "Sól", 0},      {"ANPROD", "S/2", "Banan", 1},
+    {"JADLOSPISY", "S/1", "Zupa", 1},  {"ANPROD", "S/1", "Jabłko", 1},    {"RECPROD", "K/2", "Woda", 0},
+    {"JADLOSPISY", "S/2", "Kisiel", 1}, {"ANPROD", "S/2", "Awokado", 1},  {"RECPROD", "K/1", "Mąka", 0},
+    {"ANPROD", "S/1", "Ziemniaki", 1}, {"JADLOSPISY", "S/1", "Kompot", 1}, {"ANPROD", "S/1", "Cebula", 2},
+    {"RECPROD", "K/2", "Cukier", 0},   {"JADLOSPISY", "S/1", "Bigos", 1}, {"ANPROD", "S/1", "Dynia", 1},
+    {"RECPROD", "K/1", "Drożdże", 0},
+};
+
+QString documentColumn(const QString &table)
+{
+    return table == QLatin1String("RECPROD") ? QStringLiteral("NUMER") : QStringLiteral("AN_NO");
+}
+
+QString nameColumn(const QString &table)
+{
+    return table == QLatin1String("ANPROD") ? QStringLiteral("PRODUCT")
+           : table == QLatin1String("RECPROD") ? QStringLiteral("PRODUKT")
+                                               : QStringLiteral("POZYCJA");
+}
+
+// Writes the rows, with the line numbers given (by name) where the table has the column.
+void writeRows(Database &db, bool withColumn, const LineNumbers &lineNumbers)
+{
+    QSqlQuery insert(db.connection());
+    for (const StoredRow &row : kRows) {
+        const QString table = QString::fromLatin1(row.table);
+        const QString name = QString::fromUtf8(row.name);
+        QString columns = documentColumn(table) + QLatin1Char(',') + nameColumn(table);
+        QString values = QStringLiteral(":D, :N");
+        if (table != QLatin1String("RECPROD")) {
+            columns += QStringLiteral(", DAY_NO");
+            values += QStringLiteral(", :DAY");
+        }
+        if (table == QLatin1String("JADLOSPISY")) {
+            columns += QStringLiteral(", POSILEK");
+            values += QStringLiteral(", 2");
+        }
+        if (withColumn) {
+            columns += QStringLiteral(", LP");
+            values += QStringLiteral(", :LP");
+        }
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, values)));
+        insert.bindValue(QStringLiteral(":D"), QString::fromLatin1(row.document));
+        insert.bindValue(QStringLiteral(":N"), name);
+        if (table != QLatin1String("RECPROD"))
+            insert.bindValue(QStringLiteral(":DAY"), row.day);
+        if (withColumn)
+            insert.bindValue(QStringLiteral(":LP"), lineNumbers.contains(name) ? QVariant(lineNumbers[name])
+                                                                                 : QVariant(QMetaType::fromType<int>()));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+}
+
+// Every document of the fixture as "TABLE DOCUMENT".
+QStringList documents()
+{
+    QStringList keys;
+    for (const StoredRow &row : kRows) {
+        const QString key = QStringLiteral("%1 %2").arg(QLatin1String(row.table), QLatin1String(row.document));
+        if (!keys.contains(key))
+            keys << key;
+    }
+    return keys;
+}
+
+// What a document's rows must be once numbered ("name:LP" in the order of LP): the rows
+// that had a number keep it, the others follow in the order they were written.
+QStringList expectedRows(const QString &key, const LineNumbers &lineNumbers)
+{
+    QMap<int, QString> numbered;
+    QStringList unnumbered;
+    for (const StoredRow &row : kRows) {
+        if (QStringLiteral("%1 %2").arg(QLatin1String(row.table), QLatin1String(row.document)) != key)
+            continue;
+        const QString name = QString::fromUtf8(row.name);
+        if (lineNumbers.contains(name))
+            numbered.insert(lineNumbers[name], name);
+        else
+            unnumbered << name;
+    }
+    QStringList rows;
+    int last = 0;
+    for (auto it = numbered.cbegin(); it != numbered.cend(); ++it) {
+        rows << QStringLiteral("%1:%2").arg(it.value()).arg(it.key());
+        last = it.key();
+    }
+    for (const QString &name : unnumbered)
+        rows << QStringLiteral("%1:%2").arg(name).arg(++last);
+    return rows;
+}
+
+// A document's rows as stored, "name:LP" in the order of LP (an empty LP shows as "-").
+QStringList storedRows(const QSqlDatabase &connection, const QString &key)
+{
+    const QString table = key.section(QLatin1Char(' '), 0, 0);
+    QSqlQuery query(connection);
+    query.prepare(QStringLiteral("SELECT %1, LP FROM %2 WHERE %3 = :D ORDER BY LP")
+                      .arg(nameColumn(table), table, documentColumn(table)));
+    query.bindValue(QStringLiteral(":D"), key.section(QLatin1Char(' '), 1));
+    if (!query.exec())
+        return {query.lastError().text()};
+    QStringList rows;
+    while (query.next())
+        rows << QStringLiteral("%1:%2").arg(query.value(0).toString(),
+                                            query.value(1).isNull() ? QStringLiteral("-") : query.value(1).toString());
+    return rows;
+}
+
+int unnumberedRows(const QSqlDatabase &connection)
+{
+    int count = 0;
+    for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables()) {
+        QSqlQuery query(connection);
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LP IS NULL").arg(numbered.table)) || !query.next())
+            return -1;
+        count += query.value(0).toInt();
+    }
+    return count;
+}
+
+void dropLineNumberIndexes(Database &db)
+{
+    QSqlQuery ddl(db.connection());
+    for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables())
+        QVERIFY2(ddl.exec(QStringLiteral("DROP INDEX ") + numbered.index), qPrintable(ddl.lastError().text()));
+}
+
+// Records what the upgrade tells the splash window.
+class NoticeRecorder {
+public:
+    NoticeRecorder()
+    {
+        SchemaUpgrade::setNotice([this](bool upgrading) { told << upgrading; });
+    }
+    ~NoticeRecorder() { SchemaUpgrade::setNotice({}); }
+    QList<bool> told;
+};
+
+// The rows of S/1 as another workstation saves the analysis: its own, numbered.
+const QStringList kSavedElsewhere{QStringLiteral("Dynia"), QStringLiteral("Jabłko"), QStringLiteral("Marchew")};
+
+// Replaces the products of S/1 on the connection as a save does, without committing.
+bool saveProductsOfS1(QSqlDatabase connection)
+{
+    QSqlQuery query(connection);
+    if (!connection.transaction() || !query.exec(QStringLiteral("DELETE FROM ANPROD WHERE AN_NO = 'S/1'")))
+        return false;
+    int line = 0;
+    for (const QString &name : kSavedElsewhere) {
+        query.prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, DAY_NO, LP) VALUES ('S/1', :N, 1, :LP)"));
+        query.bindValue(QStringLiteral(":N"), name);
+        query.bindValue(QStringLiteral(":LP"), ++line);
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
+QStringList numberedSavedElsewhere()
+{
+    QStringList rows;
+    for (int i = 0; i < kSavedElsewhere.size(); ++i)
+        rows << QStringLiteral("%1:%2").arg(kSavedElsewhere[i]).arg(i + 1);
+    return rows;
+}
+
+} // namespace
+
+class TestDatabaseUpgrade : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsAreNumberedInTheOrderTheyWereWritten_data()
+    {
+        QTest::addColumn<bool>("withColumn");
+        QTest::addColumn<bool>("withIndexes");
+        QTest::addColumn<LineNumbers>("lineNumbers"); // rows that had one
+
+        const LineNumbers products{{"Marchew", 1}, {"Banan", 1}, {"Jabłko", 2}, {"Awokado", 2},
+                                          {"Ziemniaki", 3}, {"Cebula", 4}, {"Dynia", 5}};
+        LineNumbers firstDocuments = products;
+        firstDocuments.remove(QStringLiteral("Banan"));
+        firstDocuments.remove(QStringLiteral("Awokado"));
+        firstDocuments.insert({{"Zupa", 1}, {"Kompot", 2}, {"Bigos", 3}, {"Sól", 1}, {"Mąka", 2}, {"Drożdże", 3}});
+        LineNumbers everyRow = products;
+        everyRow.insert({{"Zupa", 1}, {"Kisiel", 1}, {"Kompot", 2}, {"Bigos", 3}, {"Sól", 1}, {"Woda", 1},
+                         {"Mąka", 2}, {"Cukier", 2}, {"Drożdże", 3}});
+
+        QTest::newRow("made before the line numbers") << false << false << LineNumbers();
+        QTest::newRow("cut after the columns were added") << true << false << LineNumbers();
+        QTest::newRow("cut after one table was numbered") << true << false << products;
+        QTest::newRow("documents an older version saved since") << true << true << firstDocuments;
+        QTest::newRow("a document numbered in part")
+            << true << true << LineNumbers{{"Ziemniaki", 1}, {"Cebula", 2}};
+        QTest::newRow("up to date") << true << true << everyRow;
+    }
+    void rowsAreNumberedInTheOrderTheyWereWritten()
+    {
+        QFETCH(bool, withColumn);
+        QFETCH(bool, withIndexes);
+        QFETCH(LineNumbers, lineNumbers);
+        TestDatabase t;
+        MessageRecorder messages;
+        if (!withColumn)
+            OlderDatabase::dropLineNumbers(t.db());
+        else if (!withIndexes)
+            dropLineNumberIndexes(t.db());
+        writeRows(t.db(), withColumn, lineNumbers);
+        if (QTest::currentTestFailed())
+            return;
+        t.db().close();
+
+        NoticeRecorder notice;
+        const QSqlDatabase connection = t.db().connection();
+        const bool upToDate = withIndexes && lineNumbers.size() == int(std::size(kRows));
+        QCOMPARE(notice.told, upToDate ? QList<bool>() : QList<bool>({true, false}));
+        QCOMPARE(unnumberedRows(connection), 0);
+        for (const QString &key : documents())
+            QCOMPARE(storedRows(connection, key), expectedRows(key, lineNumbers));
+        for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables())
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+                                  .arg(numbered.index))
+                         .toInt(),
+                     1);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+    }
+
+    // Rows an older version writes while the program is connected stay without a number
+    // until the next connection: meanwhile they are read in the order they were written.
+    void rowsWithoutANumberYetAreReadInTheOrderTheyWereWritten()
+    {
+        TestDatabase t;
+        const QStringList written{QStringLiteral("Żurek"), QStringLiteral("Barszcz"), QStringLiteral("Rosół"),
+                                  QStringLiteral("Kapuśniak"), QStringLiteral("Pomidorowa"), QStringLiteral("Grochówka"),
+                                  QStringLiteral("Ogórkowa"), QStringLiteral("Zalewajka")};
+        t.db().connection();
+        {
+            OlderWorkstation older(t.path());
+            QVERIFY(older.isOpen());
+            QSqlQuery insert(older.database());
+            for (const QString &name : written) {
+                insert.prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO) "
+                                              "VALUES ('S/9', :N, 100, 1)"));
+                insert.bindValue(QStringLiteral(":N"), name);
+                QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+            }
+        }
+        const AnalysisStorage::DayProducts products = AnalysisStorage::readProducts(t.db(), QStringLiteral("S/9"));
+        QStringList read;
+        for (const DayProductRow &row : products[0])
+            read << row.name;
+        QCOMPARE(read, written);
+        t.db().close();
+        QCOMPARE(unnumberedRows(t.db().connection()), 0);
+    }
+
+    void upgradeThatCannotFinishIsReportedAndFinishedLater_data()
+    {
+        QTest::addColumn<QString>("step"); // the step the other workstation's save holds up
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("numbering") << "numbering"
+                                   << "nie udało się ponumerować wierszy zapisanych dokumentów, bo inny program";
+        QTest::newRow("index") << "index" << "nie udało się założyć indeksu IX_ANPROD_LP, bo inny program";
+    }
+    // Another workstation is saving a document (its transaction holds the old rows, and the
+    // table) for longer than a connection may wait: the program neither waits without end
+    // nor goes on, it says in Polish what could not be done and why, and numbers nothing;
+    // the next connection after the save finishes the upgrade.
+    void upgradeThatCannotFinishIsReportedAndFinishedLater()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, failure);
+        TestDatabase t;
+        MessageRecorder messages;
+        dropLineNumberIndexes(t.db());
+        LineNumbers everyRow; // as a save numbers them
+        if (step == QLatin1String("index")) {
+            QMap<QString, int> lines;
+            for (const StoredRow &row : kRows)
+                everyRow.insert(QString::fromUtf8(row.name),
+                                ++lines[QLatin1String(row.table) + QLatin1String(row.document)]);
+        }
+        writeRows(t.db(), true, everyRow);
+        if (QTest::currentTestFailed())
+            return;
+        t.db().close();
+        OlderWorkstation saving(t.path());
+        QVERIFY(saving.isOpen());
+        QVERIFY(saveProductsOfS1(saving.database()));
+
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "600");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                t.db().query().exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+                QFAIL("the program worked on a database it had not brought up to date");
+            } catch (const DbError &e) {
+                QVERIFY2(e.userMessage().startsWith(
+                             QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: ") + failure),
+                         qPrintable(e.userMessage()));
+                QVERIFY(!e.driverText().isEmpty());
+            }
+        }
+        qunsetenv("ZODA_SERVER_TIMEOUT_MS");
+        if (step == QLatin1String("numbering")) {
+            OlderWorkstation reader(t.path());
+            QCOMPARE(unnumberedRows(reader.database()), int(std::size(kRows)));
+        }
+
+        QVERIFY(saving.database().commit());
+        QCOMPARE(unnumberedRows(t.db().connection()), 0);
+        QCOMPARE(storedRows(t.db().connection(), QStringLiteral("ANPROD S/1")), numberedSavedElsewhere());
+        QCOMPARE(storedRows(t.db().connection(), QStringLiteral("ANPROD S/2")),
+                 expectedRows(QStringLiteral("ANPROD S/2"), everyRow));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_ANPROD_LP'")).toInt(),
+                 1);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    // A save that another workstation commits while the upgrade waits for it: the numbering
+    // is tried again and done, and the saved document keeps the other workstation's rows.
+    void saveOnAnotherWorkstationMeanwhileLeavesNoRowWithoutANumber()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        writeRows(t.db(), true, {});
+        if (QTest::currentTestFailed())
+            return;
+        t.db().close();
+
+        QSemaphore holding;
+        bool saved = false;
+        const QString path = t.path();
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            OlderWorkstation saving(path);
+            if (!saveProductsOfS1(saving.database())) {
+                holding.release();
+                return;
+            }
+            holding.release();
+            QThread::msleep(700);
+            saved = saving.database().commit();
+        }));
+        other->start();
+        holding.acquire();
+
+        const QSqlDatabase connection = t.db().connection();
+        other->wait();
+        QVERIFY(saved);
+        QCOMPARE(unnumberedRows(connection), 0);
+        QCOMPARE(storedRows(connection, QStringLiteral("ANPROD S/1")), numberedSavedElsewhere());
+        QCOMPARE(storedRows(connection, QStringLiteral("JADLOSPISY S/1")),
+                 expectedRows(QStringLiteral("JADLOSPISY S/1"), {}));
+        QVERIFY(messages.messages().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseUpgrade)
+#include "tst_databaseupgrade.moc"
