@@ -3,6 +3,7 @@
 #include "db/EmbeddedEngine.h"
 #include "db/MenuWorkTables.h"
 #include "db/ProgramEnd.h"
+#include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "db/ServerProbe.h"
 #include "widgets/MessageBox.h"
