@@ -141,7 +141,7 @@ Result check(Database &db)
     }
 
     const QStringList tables =
-        present(Schema::tableNames(), readNames(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+        present(Schema::tableNames() << Schema::numberClaimsTableName(), readNames(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
     const QStringList generators =
         present(schemaObjects(QStringLiteral("SEQUENCE")),

@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "db/AccessCheck.h"
 #include "db/EmbeddedEngine.h"
 #include "db/MenuWorkTables.h"
 #include "db/ProgramEnd.h"
@@ -148,6 +149,22 @@ QSqlDatabase Database::connection()
         throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
                       db.lastError().text());
     ProgramEnd::afterAttach();
+    // A user without the rights the program needs could upgrade nothing and would only meet
+    // the server's refusals: the start-up tells him what is missing, and the upgrade waits
+    // for the owner.
+    bool mayWork = true;
+    try {
+        mayWork = AccessCheck::check(*this).allowed();
+    } catch (const DbError &) {
+        // The upgrade's own statements say what is wrong.
+    }
+    rollback();
+    if (!mayWork) {
+        m_menuWorkTablesShared = true;
+        m_inTransaction = false;
+        m_menuRowsChanged = false;
+        return db;
+    }
     // An older database is brought up to date first; the program does not work on one it
     // could not finish. Work tables still shared refuse the menu work (MenuWorkTables).
     const SchemaUpgrade::Outcome upgrade = SchemaUpgrade::run(db);

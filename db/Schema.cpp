@@ -562,6 +562,11 @@ int textLength(const QString &table, const QString &column)
     return 0;
 }
 
+QString numberClaimsTableName()
+{
+    return kNumberClaimsTable;
+}
+
 QStringList tableNames()
 {
     QStringList names;

@@ -56,6 +56,8 @@ inline constexpr char kNumberClaimKey[] = "PK_NUMBER_CLAIMS";
 // database holds, also those it holds twice, keep their rows: their claims are written with
 // their next save. The database's texts of the failures; empty when the database has them.
 QStringList addNumberClaims(const QSqlDatabase &database);
+// The table of the claims, which an older database gets only when it is first opened.
+QString numberClaimsTableName();
 // The tables whose rows LP puts in order within their document (the column that names
 // the document), and the index on LP that finds the rows stored without a number.
 struct LineNumberedTable {
