@@ -60,7 +60,7 @@ void AllProductsModel::load(Database &db, const QString &table, const QString &s
             query.bind(QStringLiteral("SZUKAJ"), search.toUpper() + QLatin1Char('%'));
         query.exec();
         QSqlQuery &rows = query.raw();
-        while (rows.next()) {
+        while (query.next()) {
             for (int column = 0; column < kColumnCount; ++column)
                 m_cells.append(rows.value(column));
             ++m_rows;

@@ -3,6 +3,7 @@
 #include "db/AccessCheck.h"
 #include "db/EmbeddedEngine.h"
 #include "db/MenuWorkTables.h"
+#include "db/NowaitTransaction.h"
 #include "db/ProgramEnd.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
@@ -17,10 +18,25 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <ibase.h>
+
 Database *DB = nullptr;
 
 namespace {
 const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
+
+// A watch that cuts the client library's connection under a call that outlasts the bound,
+// as the library itself does when told to abort: the call then fails at once.
+std::unique_ptr<ServerProbe::CallWatch> watchCalls(const QSqlDatabase &db)
+{
+    const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(db);
+    if (!attachment)
+        return nullptr;
+    return std::make_unique<ServerProbe::CallWatch>(ServerProbe::timeoutMs(), [handle = *attachment]() mutable {
+        ISC_STATUS_ARRAY status{};
+        fb_cancel_operation(status, &handle, fb_cancel_abort);
+    });
+}
 } // namespace
 
 Database::Database(QObject *parent)
@@ -144,6 +160,8 @@ QSqlDatabase Database::connection()
         if (!silentServer.isEmpty())
             throw DbError(silentServer);
         opened = db.isOpen();
+        if (opened)
+            m_watch = watchCalls(db);
     }
     if (!opened)
         throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
@@ -158,7 +176,9 @@ QSqlDatabase Database::connection()
     } catch (const DbError &) {
         // The upgrade's own statements say what is wrong.
     }
-    rollback();
+    // Only the check's reading ends here: changes lost with a connection this one replaces
+    // still keep the next commit from storing the rest alone.
+    rollbackTransaction();
     if (!mayWork) {
         m_menuWorkTablesShared = true;
         m_inTransaction = false;
@@ -178,11 +198,23 @@ QSqlDatabase Database::connection()
     // next connection tries again.
     Schema::addNumberClaims(db);
     m_inTransaction = false;
+    m_wroteInTransaction = false;
     m_menuRowsChanged = false;
     // The menu of the open analysis lives in the work tables of the connection: a new
-    // connection in place of a lost or closed one gets it back.
-    if (m_keptMenu)
-        MenuWorkTables::restoreRows(db, *m_keptMenu);
+    // connection in place of a lost or closed one gets it back, or is not used (the menu
+    // would be saved empty).
+    if (m_keptMenu) {
+        QString notRestored;
+        {
+            const auto call = serverCall();
+            notRestored = MenuWorkTables::restoreRows(db, *m_keptMenu);
+        }
+        if (!notRestored.isEmpty()) {
+            discardConnection();
+            throw DbError(QStringLiteral("Nie można przywrócić jadłospisu otwartej analizy w nowym połączeniu z bazą danych."),
+                          QString(), notRestored);
+        }
+    }
     return db;
 }
 
@@ -197,34 +229,118 @@ void Database::ensureTransaction()
     QSqlDatabase db = connection();
     if (m_inTransaction)
         return;
-    if (!db.transaction())
-        throw DbError(QStringLiteral("Nie można rozpocząć transakcji w bazie danych."), QString(),
-                      db.lastError().text());
+    bool started = false;
+    {
+        const auto call = serverCall();
+        started = db.transaction();
+    }
+    if (!started) {
+        const QString driverText = db.lastError().text();
+        throwIfConnectionLost(driverText);
+        throw DbError(QStringLiteral("Nie można rozpocząć transakcji w bazie danych."), QString(), driverText);
+    }
     m_inTransaction = true;
+    m_wroteInTransaction = false;
+}
+
+void Database::throwIfConnectionLost(const QString &driverText, const QString &sql)
+{
+    if ((m_watch && m_watch->cut()) || DbError::isLostConnection(driverText))
+        throw replaceLostConnection(driverText, sql, false);
+}
+
+DbError Database::replaceLostConnection(const QString &driverText, const QString &sql, bool duringCommit)
+{
+    const bool silent = m_watch && m_watch->cut();
+    // What the lost transaction wrote is gone with it; the menu's changes since the last
+    // commit too, the kept rows being the menu.
+    if (m_inTransaction && m_wroteInTransaction)
+        m_changesLost = true;
+    m_menuRowsChanged = false;
+    discardConnection();
+
+    const QString lost = duringCommit ? QStringLiteral("Utracono połączenie z serwerem bazy danych podczas zapisu; "
+                                                       "nie wiadomo, czy zmiany zostały zapisane.")
+                                      : QStringLiteral("Utracono połączenie z serwerem bazy danych.");
+    if (silent) {
+        // Asking a silent server again would keep the user waiting as long once more.
+        ServerProbe::Server server;
+        ServerProbe::serverOf(m_databaseName, &server);
+        return DbError::connectionLost(
+            lost + QStringLiteral(" Serwer „%1” nie odpowiadał przez %2 s. Następna czynność spróbuje połączyć się "
+                                  "z nim ponownie.")
+                       .arg(server.host)
+                       .arg(qMax(1, (ServerProbe::timeoutMs() + 500) / 1000)),
+            sql, driverText);
+    }
+    try {
+        connection();
+    } catch (const DbError &e) {
+        return DbError::connectionLost(lost + QStringLiteral(" Nie udało się go przywrócić – sprawdź, czy serwer działa. "
+                                                             "Następna czynność spróbuje połączyć się ponownie."),
+                                       sql, driverText + QStringLiteral("\n\n") + e.userMessage()
+                                                + QStringLiteral("\n") + e.driverText());
+    }
+    return DbError::connectionLost(lost + QStringLiteral(" Połączenie zostało przywrócone – powtórz ostatnią czynność."),
+                                   sql, driverText);
 }
 
 bool Database::commit(QString *driverError)
 {
+    m_commitLoss.reset();
+    if (m_changesLost) {
+        rollback();
+        m_commitLoss = DbError::connectionLost(
+            QStringLiteral("Utracono połączenie z serwerem bazy danych, zanim zmiany zostały zapisane, i nic nie "
+                           "zostało zapisane. Powtórz ostatnią czynność."),
+            QString(), QString());
+        if (driverError)
+            *driverError = m_commitLoss->userMessage();
+        return false;
+    }
     QString error;
     try {
         ensureTransaction();
         QSqlDatabase db = connection();
-        if (db.commit()) {
+        bool committed = false;
+        {
+            const auto call = serverCall();
+            committed = db.commit();
+        }
+        if (committed) {
             m_inTransaction = false;
+            m_wroteInTransaction = false;
             if (m_menuRowsChanged) {
                 m_menuRowsChanged = false;
-                m_keptMenu = MenuWorkTables::readRows(db);
+                std::optional<MenuWorkTables::KeptRows> rows;
+                {
+                    const auto call = serverCall();
+                    rows = MenuWorkTables::readRows(db);
+                }
+                // Rows that cannot be read now (a connection lost just after the commit)
+                // leave the last ones read, not an empty menu, for the next connection.
+                if (rows)
+                    m_keptMenu = std::move(rows);
             }
             return true;
         }
         error = db.lastError().text();
     } catch (const DbError &e) {
         error = e.fullText();
+        if (e.isConnectionLost())
+            m_commitLoss = e;
     }
     if (driverError)
         *driverError = error;
     // The menu's changes of the failed transaction are gone; the kept rows are the menu.
     m_menuRowsChanged = false;
+    if (m_commitLoss)
+        return false;
+    if ((m_watch && m_watch->cut()) || DbError::isLostConnection(error)) {
+        // The server rolls back the transaction of an attachment that is gone.
+        m_commitLoss = replaceLostConnection(error, QString(), true);
+        return false;
+    }
     // The driver forgets a transaction whose commit failed while the server keeps it
     // (with its locks) open, and the attachment cannot be detached with it; end that
     // attachment from a fresh one so the transaction is rolled back and its locks go.
@@ -236,6 +352,7 @@ bool Database::commit(QString *driverError)
         QString notEnded;
         try {
             QSqlQuery end(connection());
+            const auto call = serverCall();
             if (!end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")))
                 notEnded = end.lastError().text();
             else {
@@ -261,6 +378,11 @@ bool Database::commitTransaction()
     QString error;
     if (commit(&error))
         return true;
+    if (m_commitLoss) {
+        Msg::show({Msg::Icon::Warning, QStringLiteral("Ostrzeżenie"), m_commitLoss->userMessage(), QMessageBox::Ok,
+                   QMessageBox::Ok, m_commitLoss->details()});
+        return false;
+    }
     Msg::plain(QStringLiteral("Ostrzeżenie"), DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")));
     return false;
 }
@@ -268,14 +390,33 @@ bool Database::commitTransaction()
 void Database::rollback()
 {
     m_menuRowsChanged = false;
+    m_changesLost = false;
+    rollbackTransaction();
+}
+
+void Database::rollbackTransaction()
+{
     if (!m_inTransaction)
         return;
+    bool lost = false;
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.rollback();
+        if (db.isOpen()) {
+            bool rolledBack = false;
+            {
+                const auto call = serverCall();
+                rolledBack = db.rollback();
+            }
+            // The client library may report a rollback on a cut connection as done: the
+            // server rolls back what it loses anyway.
+            lost = (m_watch && m_watch->cut()) || (!rolledBack && DbError::isLostConnection(db.lastError().text()));
+        }
     }
     m_inTransaction = false;
+    m_wroteInTransaction = false;
+    // Nothing is thrown here (guards roll back as they go); the next statement connects anew.
+    if (lost)
+        discardConnection();
 }
 
 QVariant Database::currentAttachment()
@@ -286,6 +427,7 @@ QVariant Database::currentAttachment()
     if (!db.isOpen())
         return QVariant();
     QSqlQuery query(db);
+    const auto call = serverCall();
     if (query.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && query.next())
         return query.value(0);
     return QVariant();
@@ -296,20 +438,20 @@ void Database::discardConnection()
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
+            const auto call = serverCall();
             db.rollback();
             db.close();
         }
     }
+    m_watch.reset();
     m_inTransaction = false;
+    m_wroteInTransaction = false;
 }
 
 void Database::close()
 {
     rollback();
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        db.close();
-    }
+    discardConnection();
 }
 
 Currency Database::roundHalfUp2(Currency x)

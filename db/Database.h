@@ -3,15 +3,24 @@
 // one transaction that every statement of the program shares; the first statement
 // connects and starts the transaction, a commit or rollback ends it, and closing
 // without a commit rolls back.
+//
+// On a server every wait is bounded: a call that outlasts ServerProbe::timeoutMs() has
+// its connection cut under it. A connection found gone (cut so, ended by the server's
+// administrator, a restarted server, a broken network) is let go where the failure
+// shows; a new one is made at once unless the server was silent, else by the next
+// statement, and gets the menu work tables' rows back. The failure then throws DbError
+// saying in Polish that the connection was lost and whether it is back.
 
 #include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
+#include "db/ServerProbe.h"
 #include "db/SqlQuery.h"
 
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The user name and password for a database server; an embedded database needs neither.
@@ -45,8 +54,12 @@ public:
 
     // Commits the shared transaction without showing anything. On failure everything
     // written since the last commit is discarded and the driver's text is returned
-    // through driverError.
+    // through driverError. A transaction that wrote before the connection was lost is
+    // never committed: what it wrote since would be stored without what went before.
     bool commit(QString *driverError = nullptr);
+    // When the last commit failed for a lost connection: the error to show (its user
+    // message says so and whether the connection is back). Nothing otherwise.
+    const std::optional<DbError> &lastCommitLoss() const { return m_commitLoss; }
     // Commits the shared transaction. On failure rolls back, shows
     // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows or
     // the disk is full, what DbError::userMessageFor says of it) and returns false; the
@@ -56,6 +69,14 @@ public:
     void rollback();
     // Rolls back and closes the connection (program end, restore).
     void close();
+
+    // Marks a call that waits on the server, for as long as it lives: one that outlasts the
+    // bound fails with its connection cut. Nothing for an embedded database.
+    ServerProbe::WatchedCall serverCall() { return ServerProbe::WatchedCall(m_watch.get()); }
+    // Called with a failed call's driver text: when the connection is gone (the text says
+    // so, or the call was cut for outlasting the bound), lets it go, makes a new one at
+    // once unless the server was silent, and throws DbError saying so. Returns otherwise.
+    void throwIfConnectionLost(const QString &driverText, const QString &sql = QString());
 
     // The menu work tables hold the menu of the open analysis, and their rows live only as
     // long as the connection. MenuWorkTables tells of every change it writes; after each
@@ -91,8 +112,15 @@ signals:
     void databaseNameChanged(const QString &name);
 
 private:
+    friend class SqlQuery; // tells of the statements that write
+
     static QList<Database *> &liveModules();
+    // Rolls the shared transaction back; a connection found gone meanwhile is let go.
+    void rollbackTransaction();
     void discardConnection();
+    // Lets the lost connection go and makes a new one at once unless the server was silent;
+    // the error to show.
+    DbError replaceLostConnection(const QString &driverText, const QString &sql, bool duringCommit);
     // The server's number of the open attachment; invalid when there is none.
     QVariant currentAttachment();
 
@@ -102,6 +130,12 @@ private:
     bool m_menuRowsChanged = false;
     bool m_menuWorkTablesShared = false;
     std::optional<MenuWorkTables::KeptRows> m_keptMenu;
+    // Cuts the server connection's calls that outlast the bound; none when embedded.
+    std::unique_ptr<ServerProbe::CallWatch> m_watch;
+    bool m_wroteInTransaction = false;
+    // The connection was lost under a transaction that had written.
+    bool m_changesLost = false;
+    std::optional<DbError> m_commitLoss;
 };
 
 // The one data module of the program, created at start-up.

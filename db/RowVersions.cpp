@@ -104,6 +104,8 @@ void seeNewest(Database &db)
         return;
     QString error;
     if (!db.commit(&error)) {
+        if (db.lastCommitLoss())
+            throw *db.lastCommitLoss();
         if (DbError::isConcurrentChange(error))
             throw DbError(DbError::concurrentChangeMessage());
         throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")), QString(), error);
@@ -121,18 +123,24 @@ Probe probe(Database &db, const HeaderRows &rows, const QString &key)
     const QByteArray lock = read + " WITH LOCK";
 
     Probe result;
-    ProbeTransaction transaction(*attachment);
-    QList<qint64> versions;
-    if (transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr)) {
-        result.version = newest(versions);
-        return result;
+    QString error;
+    {
+        const auto call = db.serverCall();
+        ProbeTransaction transaction(*attachment);
+        QList<qint64> versions;
+        if (transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr)) {
+            result.version = newest(versions);
+            return result;
+        }
+        error = transaction.error();
     }
-    if (DbError::isConcurrentChange(transaction.error())) {
+    if (DbError::isConcurrentChange(error)) {
         result.busy = true;
         return result;
     }
-    throw DbError(DbError::userMessageFor(transaction.error(), QStringLiteral("Błąd polecenia bazy danych.")),
-                  QString::fromLatin1(lock), transaction.error());
+    db.throwIfConnectionLost(error, QString::fromLatin1(lock));
+    throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd polecenia bazy danych.")), QString::fromLatin1(lock),
+                  error);
 }
 
 qint64 read(Database &db, const HeaderRows &rows, const QString &key)

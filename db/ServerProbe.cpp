@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <dirent.h>
 #include <mutex>
+#include <optional>
 #include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
@@ -193,51 +195,34 @@ std::set<ino_t> socketsTo(quint16 port, std::set<int> *descriptors = nullptr)
 // that the client library opened during the call: its waiting read then fails at once.
 class AttachmentWatch {
 public:
-    AttachmentWatch(quint16 port, int timeoutMs) : m_port(port), m_before(socketsTo(port))
+    AttachmentWatch(quint16 port, int timeoutMs)
+        : m_port(port), m_before(socketsTo(port)), m_watch(timeoutMs, [this] { cutNewConnections(); }), m_call(&m_watch)
     {
-        m_thread = std::thread([this, timeoutMs] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_done; }))
-                return;
-            do {
-                std::set<int> descriptors;
-                const std::set<ino_t> now = socketsTo(m_port, &descriptors);
-                for (int fd : descriptors) {
-                    struct stat status {};
-                    if (::fstat(fd, &status) == 0 && !m_before.count(status.st_ino) && now.count(status.st_ino)) {
-                        ::shutdown(fd, SHUT_RDWR);
-                        m_cut = true;
-                    }
-                }
-            } while (!m_ended.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; }));
-        });
     }
-    ~AttachmentWatch() { finish(); }
-    AttachmentWatch(const AttachmentWatch &) = delete;
-    AttachmentWatch &operator=(const AttachmentWatch &) = delete;
 
     // Ends the watch; true when it had to cut a connection.
     bool finish()
     {
-        if (m_thread.joinable()) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_done = true;
-            }
-            m_ended.notify_all();
-            m_thread.join();
-        }
-        return m_cut;
+        m_call.reset();
+        return m_watch.cut();
     }
 
 private:
+    void cutNewConnections()
+    {
+        std::set<int> descriptors;
+        const std::set<ino_t> now = socketsTo(m_port, &descriptors);
+        for (int fd : descriptors) {
+            struct stat status {};
+            if (::fstat(fd, &status) == 0 && !m_before.count(status.st_ino) && now.count(status.st_ino))
+                ::shutdown(fd, SHUT_RDWR);
+        }
+    }
+
     quint16 m_port;
     std::set<ino_t> m_before;
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    bool m_cut = false;
-    std::thread m_thread;
+    CallWatch m_watch;
+    std::optional<WatchedCall> m_call;
 };
 
 // The server part of a database name, whatever its port says.
@@ -257,6 +242,66 @@ bool splitServer(const QString &databaseName, QString *host, QString *port, QStr
 }
 
 } // namespace
+
+CallWatch::CallWatch(int timeoutMs, std::function<void()> cut)
+    : m_timeoutMs(timeoutMs), m_cutCall(std::move(cut))
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+CallWatch::~CallWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wakeUp.notify_all();
+    m_thread.join();
+}
+
+void CallWatch::wake()
+{
+    // Taken so that the notice cannot fall between the thread's look at the call and its sleep.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wakeUp.notify_all();
+}
+
+void CallWatch::run()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto bound = std::chrono::milliseconds(m_timeoutMs);
+    const auto tick = std::chrono::milliseconds(std::clamp(m_timeoutMs / 20, 5, 500));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    std::uint64_t seen = 0;
+    Clock::time_point seenSince;
+    Clock::time_point lastCall = Clock::now();
+    while (!m_stopping) {
+        const std::uint64_t call = m_call.load();
+        const Clock::time_point now = Clock::now();
+        if (call == 0) {
+            seen = 0;
+            if (now - lastCall >= bound) {
+                // Nothing to watch for a while: sleep until the next call.
+                m_sleeping.store(true);
+                m_wakeUp.wait(lock, [this] { return m_stopping || m_call.load() != 0; });
+                m_sleeping.store(false);
+                lastCall = Clock::now();
+                continue;
+            }
+        } else {
+            lastCall = now;
+            if (call != seen) {
+                // First seen now, so begun no later: the bound is counted from here.
+                seen = call;
+                seenSince = now;
+            } else if (now - seenSince >= bound) {
+                m_cut.store(true);
+                m_cutCall();
+            }
+        }
+        m_wakeUp.wait_for(lock, tick, [this] { return m_stopping; });
+    }
+}
 
 bool serverOf(const QString &databaseName, Server *server)
 {

@@ -8,7 +8,12 @@
 
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 class QSqlDatabase;
 
@@ -44,6 +49,66 @@ QString check(const QString &databaseName, int timeoutMs);
 // when db opened or the client library refused it (db.lastError() says why), else the
 // Polish message for a server that does not answer.
 QString open(QSqlDatabase &db, int timeoutMs);
+
+// Keeps the time of calls that wait on a server and cuts the client library's connection
+// under one that outlasts the bound: the call then fails at once. begin() and end() mark
+// a call and cost next to nothing, so every statement and fetch may be watched; a thread
+// of the watch's own keeps the time, looking a few times a bound while calls are made and
+// sleeping while none are. A call is cut no sooner than timeoutMs after its begin() and at
+// most a twentieth of the bound later, and cut again while it goes on. One thread makes
+// the calls.
+class CallWatch {
+public:
+    CallWatch(int timeoutMs, std::function<void()> cut);
+    ~CallWatch();
+    CallWatch(const CallWatch &) = delete;
+    CallWatch &operator=(const CallWatch &) = delete;
+
+    void begin()
+    {
+        m_call.store(++m_calls);
+        if (m_sleeping.load())
+            wake();
+    }
+    void end() { m_call.store(0); }
+    // Whether a call was cut since the watch began.
+    bool cut() const { return m_cut.load(); }
+
+private:
+    void wake();
+    void run();
+
+    const int m_timeoutMs;
+    const std::function<void()> m_cutCall;
+    std::uint64_t m_calls = 0; // written by the calling thread only
+    std::atomic<std::uint64_t> m_call{0}; // the call under way, 0 for none
+    std::atomic<bool> m_sleeping{false};
+    std::atomic<bool> m_cut{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wakeUp;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+// Marks one call for a watch as long as it lives; a null watch marks nothing.
+class WatchedCall {
+public:
+    explicit WatchedCall(CallWatch *watch) : m_watch(watch)
+    {
+        if (m_watch)
+            m_watch->begin();
+    }
+    ~WatchedCall()
+    {
+        if (m_watch)
+            m_watch->end();
+    }
+    WatchedCall(const WatchedCall &) = delete;
+    WatchedCall &operator=(const WatchedCall &) = delete;
+
+private:
+    CallWatch *m_watch;
+};
 
 // Told when a check starts to wait for a server (with the server's name) and when it
 // ends (an empty name), so that something is on screen meanwhile. Empty: nothing is told.

@@ -19,9 +19,35 @@ DbError::DbError(const QString &userMessage, const QString &sql, const QString &
 
 QString DbError::fullText() const
 {
-    if (m_driverText.trimmed().isEmpty())
+    if (m_connectionLost || m_driverText.trimmed().isEmpty())
         return m_userMessage;
     return m_userMessage + QStringLiteral("\n\n") + m_driverText.trimmed();
+}
+
+QString DbError::details() const
+{
+    return m_connectionLost ? m_driverText.trimmed() : QString();
+}
+
+DbError DbError::connectionLost(const QString &userMessage, const QString &sql, const QString &driverText)
+{
+    DbError error(userMessage, sql, driverText);
+    error.m_connectionLost = true;
+    return error;
+}
+
+bool DbError::isLostConnection(const QString &driverText)
+{
+    static const char *const texts[] = {"Unable to complete network request to host",
+                                        "Error reading data from the connection",
+                                        "Error writing data to the connection",
+                                        "connection shutdown",
+                                        "connection lost to database",
+                                        "Connection lost to pipe server"};
+    for (const char *text : texts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 bool DbError::isConcurrentChange(const QString &driverText)
@@ -119,8 +145,18 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
     m_placeholders = placeholders(sql);
     m_placeholderSet = QSet<QString>(m_placeholders.begin(), m_placeholders.end());
     m_bound.clear();
-    if (!m_query.prepare(sql)) {
+    // Told by its first word, whatever columns it returns (INSERT … RETURNING writes too).
+    const QStringView text = QStringView(sql).trimmed();
+    m_writes = !text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+               && !text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+    bool prepared = false;
+    {
+        const auto call = m_db.serverCall();
+        prepared = m_query.prepare(sql);
+    }
+    if (!prepared) {
         const QString driverText = m_query.lastError().text();
+        m_db.throwIfConnectionLost(driverText, sql);
         throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), sql, driverText);
     }
     return *this;
@@ -204,8 +240,17 @@ SqlQuery &SqlQuery::exec()
     for (const QString &name : std::as_const(m_placeholders))
         if (!m_bound.contains(name))
             throw DbError(QStringLiteral("Błąd programu: parametr „%1” nie ma wartości.").arg(name), m_sql);
-    if (!m_query.exec()) {
+    bool executed = false;
+    {
+        const auto call = m_db.serverCall();
+        executed = m_query.exec();
+    }
+    if (executed) {
+        if (m_writes)
+            m_db.m_wroteInTransaction = true;
+    } else {
         const QString driverText = m_query.lastError().text();
+        m_db.throwIfConnectionLost(driverText, m_sql);
         const QString tooLong = truncationProblem(m_query, m_bound, driverText);
         if (!tooLong.isEmpty())
             throw DbError(tooLong, m_sql);
@@ -224,7 +269,28 @@ SqlQuery &SqlQuery::exec(const QString &sql)
     return exec();
 }
 
+bool SqlQuery::next()
+{
+    {
+        const auto call = m_db.serverCall();
+        if (m_query.next())
+            return true;
+    }
+    // The driver tells a failed fetch from the end of the rows only by its error.
+    const QSqlError error = m_query.lastError();
+    if (!error.isValid())
+        return false;
+    m_db.throwIfConnectionLost(error.text(), m_sql);
+    throw DbError(DbError::userMessageFor(error.text(), QStringLiteral("Błąd odczytu danych z bazy.")), m_sql, error.text());
+}
+
+int SqlQuery::numRowsAffected()
+{
+    const auto call = m_db.serverCall();
+    return m_query.numRowsAffected();
+}
+
 QVariant SqlQuery::scalar()
 {
-    return m_query.next() ? m_query.value(0) : QVariant();
+    return next() ? m_query.value(0) : QVariant();
 }

@@ -26,8 +26,18 @@ public:
     QString userMessage() const { return m_userMessage; }
     QString sql() const { return m_sql; }
     QString driverText() const { return m_driverText; }
-    // The user message followed by the driver's text, for a message box.
+    // The user message followed by the driver's text, for a message box; for a lost
+    // connection the user message alone, the driver's text going under details().
     QString fullText() const override;
+    QString details() const override;
+
+    // A connection to the server that is gone or was cut; the user message says so in Polish.
+    static DbError connectionLost(const QString &userMessage, const QString &sql, const QString &driverText);
+    bool isConnectionLost() const { return m_connectionLost; }
+    // Whether the driver's text tells that the connection to the server is gone: the client
+    // library's texts of isc_network_error, isc_net_read_err, isc_net_write_err,
+    // isc_att_shutdown, isc_lost_db_connection and isc_conn_lost.
+    static bool isLostConnection(const QString &driverText);
 
     // Whether the server refused a change because another transaction changes or has just
     // changed the same rows (deadlock, update conflict, lock conflict) or claimed the same
@@ -48,6 +58,7 @@ private:
     QString m_userMessage;
     QString m_sql;
     QString m_driverText;
+    bool m_connectionLost = false;
 };
 
 class SqlQuery {
@@ -68,11 +79,13 @@ public:
     // prepare + exec in one step for statements without placeholders.
     SqlQuery &exec(const QString &sql);
 
-    bool next() { return m_query.next(); }
+    // The next row; false after the last. A row the server fails to give throws DbError.
+    bool next();
     QVariant value(int index) const { return m_query.value(index); }
     QVariant value(const QString &column) const { return m_query.value(column); }
-    int numRowsAffected() const { return m_query.numRowsAffected(); }
+    int numRowsAffected();
     QSqlRecord record() const { return m_query.record(); }
+    // The driver's query, for reading values; its rows are fetched through next().
     QSqlQuery &raw() { return m_query; }
 
     // The first column of the first row (e.g. a COUNT or MAX); invalid when no row.
@@ -88,4 +101,5 @@ private:
     QStringList m_placeholders;
     QSet<QString> m_placeholderSet; // the same names, looked up once per bound value
     QSet<QString> m_bound;
+    bool m_writes = false; // the statement may change rows
 };

@@ -44,16 +44,18 @@ bool ZodaApplication::notify(QObject *receiver, QEvent *event)
 void showException(std::exception_ptr error)
 {
     QString text;
+    QString details;
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const DetailedError &e) {
         text = e.fullText();
+        details = e.details();
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
     }
-    Msg::error(QStringLiteral("Błąd"), text);
+    Msg::errorWithDetails(QStringLiteral("Błąd"), text, details);
 }
 
 void runShowingExceptions(const std::function<void()> &command)

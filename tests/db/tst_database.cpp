@@ -145,6 +145,22 @@ private slots:
                  QStringList({QStringLiteral("A"), QStringLiteral("B_2")}));
     }
 
+    // A row the database fails to give is an error, not the end of the rows: a list that
+    // failed never shows as empty without a word.
+    void failedFetchIsNotTheEndOfTheRows()
+    {
+        TestDatabase t;
+        SqlQuery query = t.db().query();
+        query.exec(QStringLiteral("SELECT 1 / (RDB$RELATION_ID - RDB$RELATION_ID) FROM RDB$RELATIONS"));
+        try {
+            query.next();
+            QFAIL("a row that failed was taken for the end of the rows");
+        } catch (const DbError &e) {
+            QVERIFY2(e.userMessage().startsWith(QStringLiteral("Błąd odczytu danych z bazy.")), qPrintable(e.fullText()));
+            QVERIFY2(e.driverText().contains(QStringLiteral("divide by zero")), qPrintable(e.driverText()));
+        }
+    }
+
     void typedDecimalsAreParsedBeforeBinding()
     {
         TestDatabase t;

@@ -12,10 +12,12 @@
 #include "TestSupport.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "analysis/AnalysisWindow.h"
 #include "recipes/RecipeStorage.h"
 #include "app/AnalysisDocuments.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainWindow.h"
+#include "app/OpenDocumentDialog.h"
 #include "app/Startup.h"
 #include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
@@ -24,6 +26,7 @@
 #include "db/SchemaUpgrade.h"
 #include "engine/SimpleAnalysisEngine.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QScopeGuard>
@@ -33,9 +36,14 @@
 #include <QTest>
 #include <QThread>
 
+#include <QTableView>
+
 #include <array>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace AnalysisFixtures;
 
@@ -279,6 +287,79 @@ void runAnalysisAndCommit(Database &db, const QString &number, QList<QStringList
         errors << commitError;
 }
 
+// What happens to a workstation's connection while its user works.
+enum class Trouble {
+    Cut,     // the server's administrator ends the connection
+    Restart, // the server is restarted
+    Stall,   // the server stops answering, its connections left open
+};
+
+// The calls of a data module that wait on the server.
+enum class ServerCall { TransactionStart, Statement, Fetch, Commit, Rollback };
+
+// The bound of every wait on the server, short for the tests that wait for it; the
+// program's own is 10 s.
+constexpr int kTestBoundMs = 2000;
+// How long the stalled server stays silent: far longer than the bound.
+constexpr int kStallMs = 30000;
+
+// Keeps the server stopped for a stall of kStallMs, then lets it go on; end() lets it go
+// on at once.
+class Stall {
+public:
+    explicit Stall(PrivateFirebirdServer &server) : m_server(server)
+    {
+        m_server.pause();
+        m_thread = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_over.wait_for(lock, std::chrono::milliseconds(kStallMs), [this] { return m_ended; });
+            m_server.resume();
+        });
+    }
+    ~Stall() { end(); }
+    Stall(const Stall &) = delete;
+    Stall &operator=(const Stall &) = delete;
+
+    void end()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+        }
+        m_over.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    PrivateFirebirdServer &m_server;
+    std::mutex m_mutex;
+    std::condition_variable m_over;
+    bool m_ended = false;
+    std::thread m_thread;
+};
+
+// The analysis numbers "Otwórz" lists with norms.
+QStringList listedAnalyses()
+{
+    OpenDocumentDialog dialog;
+    dialog.loadContents();
+    QStringList numbers;
+    const QAbstractItemModel *model = dialog.grid(1)->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        numbers << model->index(row, 0).data().toString();
+    return numbers;
+}
+
+// Whether a text for the user has the client library's or the driver's English in it.
+bool englishWords(const QString &text)
+{
+    for (const char *words : {"error", "connection", "shutdown", "network", "statement", "transaction"})
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class TestServerWorkstations : public QObject {
@@ -287,6 +368,16 @@ class TestServerWorkstations : public QObject {
     std::unique_ptr<PrivateFirebirdServer> m_server;
     QByteArray m_user;
     QByteArray m_password;
+
+    // The short bound for a test that waits for it, as long as the returned guard lives.
+    static auto shortBound()
+    {
+        const QByteArray bound = qgetenv("ZODA_SERVER_TIMEOUT_MS");
+        qputenv("ZODA_SERVER_TIMEOUT_MS", QByteArray::number(kTestBoundMs));
+        return qScopeGuard([bound] {
+            bound.isEmpty() ? qunsetenv("ZODA_SERVER_TIMEOUT_MS") : qputenv("ZODA_SERVER_TIMEOUT_MS", bound);
+        });
+    }
 
     // The fresh test database, from now on reached through the server; its server name.
     QString serve(TestDatabase &t)
@@ -797,6 +888,223 @@ private slots:
             QVERIFY2(messages.of(id).isEmpty(), qPrintable(messages.textsOf(id)));
             QCOMPARE(runs[id], QList<QStringList>(kRounds, alone[id].first()));
         }
+    }
+    void lostConnectionIsReplaced_data()
+    {
+        QTest::addColumn<Trouble>("trouble");
+        QTest::addColumn<bool>("inSave"); // the trouble meets "Zapisz", else "Otwórz"
+        for (bool inSave : {false, true}) {
+            const char *action = inSave ? "Zapisz" : "Otwórz";
+            QTest::addRow("cut by the administrator, %s", action) << Trouble::Cut << inSave;
+            QTest::addRow("server restarted, %s", action) << Trouble::Restart << inSave;
+            QTest::addRow("server stalled, %s", action) << Trouble::Stall << inSave;
+        }
+    }
+    // An analysis is open in its window, its menu changed, when the connection is cut, the
+    // server restarts or stalls. The user's next action is told in Polish that the
+    // connection was lost (and whether it is back), a stall within the bound; the action
+    // after it works, and the analysis is then saved whole, menu and all.
+    void lostConnectionIsReplaced()
+    {
+        QFETCH(Trouble, trouble);
+        QFETCH(bool, inSave);
+        const auto bound = shortBound();
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        const AnalysisModel stored = analysisOf(1, QStringLiteral("5/2024"), place);
+        QCOMPARE(AnalysisStorage(t.db()).save(stored), AnalysisStorage::SaveResult::Saved);
+
+        AnalysisDocuments documents(t.db(), nullptr);
+        QVERIFY(documents.load(stored.number, 0));
+        AnalysisModel edited = documents.window()->toModel();
+        edited.products[0][0].quantity = QStringLiteral("321");
+        documents.window()->showModel(edited);
+        const MenuLine added{2, QStringLiteral("Kompot"), QStringLiteral("200 ml")};
+        MenuWorkTables::insertPosition(t.db(), 3, added);
+        QVERIFY(t.db().commit());
+        edited.menu = MenuWorkTables::read(t.db());
+        QVERIFY(edited.menu[2].contains(added));
+        // The user looks around meanwhile: the shared transaction reads.
+        QCOMPARE(listedAnalyses(), QStringList{stored.number});
+        QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
+
+        std::unique_ptr<Stall> stall;
+        switch (trouble) {
+        case Trouble::Cut: {
+            const QVariant attachment = t.scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+            Database administrator;
+            administrator.setDatabaseName(name);
+            administrator.query()
+                .prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"))
+                .bind(QStringLiteral("ID"), attachment)
+                .exec();
+            QVERIFY(administrator.commit());
+            break;
+        }
+        case Trouble::Restart:
+            QCOMPARE(m_server->restart(), QString());
+            break;
+        case Trouble::Stall:
+            stall = std::make_unique<Stall>(*m_server);
+            break;
+        }
+
+        QElapsedTimer waited;
+        waited.start();
+        if (inSave)
+            QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
+        else
+            QCOMPARE(listedAnalyses(), QStringList());
+        // A stalled server leaves the program waiting for the bound, not the whole stall.
+        QVERIFY2(waited.elapsed() < kStallMs, qPrintable(QString::number(waited.elapsed())));
+        if (stall)
+            stall->end();
+        const QList<Msg::Request> told = messages.of(0);
+        QCOMPARE(told.size(), 1);
+        const QString text = told.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych")), qPrintable(text));
+        QVERIFY2(!englishWords(text) && !text.contains(QStringLiteral("Błąd polecenia")), qPrintable(text));
+        if (trouble == Trouble::Stall)
+            QVERIFY2(text.contains(QStringLiteral("nie odpowiadał przez 2 s")), qPrintable(text));
+        else
+            QVERIFY2(text.contains(QStringLiteral("Połączenie zostało przywrócone")), qPrintable(text));
+
+        // The next actions work, and the open analysis is saved as the window and its menu hold it.
+        QCOMPARE(listedAnalyses(), QStringList{stored.number});
+        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
+        QVERIFY2(messages.of(0).size() == 1, qPrintable(messages.textsOf(0)));
+        Database reader;
+        reader.setDatabaseName(name);
+        QVERIFY(sameAnalysis(AnalysisStorage(reader).load(stored.number).value(), edited));
+        documents.close();
+    }
+
+    void everyWaitOnAStalledServerIsBounded_data()
+    {
+        QTest::addColumn<ServerCall>("call");
+        QTest::newRow("transaction start") << ServerCall::TransactionStart;
+        QTest::newRow("statement") << ServerCall::Statement;
+        QTest::newRow("fetch") << ServerCall::Fetch;
+        QTest::newRow("commit") << ServerCall::Commit;
+        QTest::newRow("rollback") << ServerCall::Rollback;
+    }
+    // Each call of the data module that waits on a server that stalls returns within the
+    // bound, a failure saying in Polish that the connection was lost; the transaction's
+    // writes are then stored whole or not at all, and the next statement works.
+    void everyWaitOnAStalledServerIsBounded()
+    {
+        QFETCH(ServerCall, call);
+        const auto bound = shortBound();
+        TestDatabase t;
+        serve(t);
+        StationMessages messages;
+        const QString insert = QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('%1')");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM PLACES");
+        SqlQuery rows = t.db().query();
+        switch (call) {
+        case ServerCall::TransactionStart:
+            QCOMPARE(t.scalar(count).toInt(), 0);
+            QVERIFY(t.db().commit());
+            break;
+        case ServerCall::Statement:
+            QCOMPARE(t.scalar(count).toInt(), 0);
+            break;
+        case ServerCall::Fetch:
+            // More rows than the client library takes in one go.
+            rows.exec(QStringLiteral("SELECT a.RDB$FIELD_NAME FROM RDB$FIELDS a CROSS JOIN RDB$FIELDS b"));
+            QVERIFY(rows.next());
+            break;
+        case ServerCall::Commit:
+        case ServerCall::Rollback:
+            t.exec(insert.arg(QStringLiteral("Przedszkole 1")));
+            t.exec(insert.arg(QStringLiteral("Przedszkole 2")));
+            break;
+        }
+
+        Stall stall(*m_server);
+        QElapsedTimer waited;
+        waited.start();
+        QString failure;
+        try {
+            switch (call) {
+            case ServerCall::TransactionStart:
+            case ServerCall::Statement:
+                t.scalar(count);
+                break;
+            case ServerCall::Fetch:
+                while (rows.next()) {
+                }
+                break;
+            case ServerCall::Commit:
+                QVERIFY(!t.db().commit());
+                QVERIFY(t.db().lastCommitLoss());
+                failure = t.db().lastCommitLoss()->fullText();
+                break;
+            case ServerCall::Rollback:
+                t.db().rollback();
+                break;
+            }
+            if (call != ServerCall::Commit && call != ServerCall::Rollback)
+                QFAIL("the call on the stalled server did not fail");
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+            failure = e.fullText();
+        }
+        QVERIFY2(waited.elapsed() < kStallMs, qPrintable(QString::number(waited.elapsed())));
+        stall.end();
+        if (call != ServerCall::Rollback) {
+            QVERIFY2(failure.startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych")), qPrintable(failure));
+            QVERIFY2(failure.contains(QStringLiteral("nie odpowiadał przez 2 s")), qPrintable(failure));
+            QVERIFY2(!englishWords(failure), qPrintable(failure));
+        }
+
+        const int stored = t.scalar(count).toInt();
+        QVERIFY2(stored == 0 || (call == ServerCall::Commit && stored == 2), qPrintable(QString::number(stored)));
+        QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
+    }
+
+    // What a transaction wrote before its connection was lost is gone with it, and what it
+    // writes on the new connection is never committed alone.
+    void writesOfALostTransactionAreNotCommittedHalf()
+    {
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        const QString insert = QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('%1')");
+        t.exec(insert.arg(QStringLiteral("Przedszkole 1")));
+        const QVariant attachment = t.scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        Database administrator;
+        administrator.setDatabaseName(name);
+        administrator.query()
+            .prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"))
+            .bind(QStringLiteral("ID"), attachment)
+            .exec();
+        QVERIFY(administrator.commit());
+
+        try {
+            t.exec(insert.arg(QStringLiteral("Przedszkole 2")));
+            QFAIL("a statement on the lost connection ran");
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+            QVERIFY2(e.fullText().contains(QStringLiteral("Połączenie zostało przywrócone")), qPrintable(e.fullText()));
+            QVERIFY2(e.details().contains(QStringLiteral("connection shutdown")), qPrintable(e.details()));
+        }
+        t.exec(insert.arg(QStringLiteral("Przedszkole 3")));
+        QString error;
+        QVERIFY(!t.db().commit(&error));
+        QVERIFY(t.db().lastCommitLoss());
+        QVERIFY2(!englishWords(error), qPrintable(error));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 0);
+
+        // Once told, the user's repeated work is stored.
+        t.exec(insert.arg(QStringLiteral("Przedszkole 3")));
+        QVERIFY(t.db().commit());
+        QVERIFY(!t.db().lastCommitLoss());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
+        QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
     }
 };
 

@@ -315,9 +315,9 @@ QString PrivateFirebirdServer::createSecurityDatabase(const Installation &instal
     return QString();
 }
 
-QString PrivateFirebirdServer::startServer(const Installation &installation)
+QString PrivateFirebirdServer::startServer(const Installation &installation, quint16 port)
 {
-    m_port = freePort();
+    m_port = port != 0 ? port : freePort();
     if (m_port == 0)
         return QStringLiteral("No free port on the loopback address.");
     const QString unwritten = writeConfiguration();
@@ -352,6 +352,40 @@ QString PrivateFirebirdServer::startServer(const Installation &installation)
     return QStringLiteral("The Firebird server did not listen on port %1 within 30 s.").arg(m_port);
 }
 
+void PrivateFirebirdServer::pause()
+{
+    const pid_t group = pid_t(m_process.processId());
+    if (m_process.state() == QProcess::NotRunning || group <= 0)
+        return;
+    m_pausedGroup = group;
+    ::kill(-group, SIGSTOP);
+}
+
+void PrivateFirebirdServer::resume()
+{
+    const pid_t group = m_pausedGroup.exchange(0);
+    if (group > 0)
+        ::kill(-group, SIGCONT);
+}
+
+QString PrivateFirebirdServer::restart()
+{
+    if (!running())
+        return m_failure;
+    stop();
+    // The port stays the one the clients know; the system may hold it a moment after the
+    // old server's end.
+    const Installation installation = findInstallation();
+    const QDeadlineTimer deadline(30000);
+    QString problem = startServer(installation, m_port);
+    while (!problem.isEmpty() && !deadline.hasExpired()) {
+        QThread::msleep(200);
+        problem = startServer(installation, m_port);
+    }
+    m_failure = problem;
+    return problem;
+}
+
 void PrivateFirebirdServer::stop()
 {
     if (m_failure.isEmpty())
@@ -359,6 +393,7 @@ void PrivateFirebirdServer::stop()
     if (m_process.state() == QProcess::NotRunning)
         return;
     const pid_t group = pid_t(m_process.processId());
+    resume();
     if (group > 0)
         ::kill(-group, SIGTERM);
     if (!m_process.waitForFinished(10000)) {

@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <sys/types.h>
+
 class PrivateFirebirdServer {
 public:
     PrivateFirebirdServer();
@@ -39,6 +42,14 @@ public:
     // Stops the server before its time (a test whose client waits for ever on it); its
     // clients' calls then fail.
     void stop();
+    // Stops the server and starts it again on the same port, as an administrator restarts
+    // the service: every connection to it is gone. Empty when it listens again, else why not.
+    QString restart();
+    // Stops and continues the server's processes (SIGSTOP, SIGCONT): a server that stalls
+    // with its connections open. resume() may be called from another thread; the server
+    // is continued when the object goes.
+    void pause();
+    void resume();
 
     // What the installed Firebird offers, from the package lists (else the usual places).
     struct Installation {
@@ -57,7 +68,7 @@ private:
     QString prepareRoot(const Installation &installation);
     QString writeConfiguration();
     QString createSecurityDatabase(const Installation &installation);
-    QString startServer(const Installation &installation);
+    QString startServer(const Installation &installation, quint16 port = 0);
     QProcessEnvironment serverEnvironment() const;
 
     QTemporaryDir m_root;
@@ -65,4 +76,5 @@ private:
     quint16 m_port = 0;
     QProcess m_process;
     QString m_failure;
+    std::atomic<pid_t> m_pausedGroup{0};
 };
