@@ -1,23 +1,35 @@
 #include "reports/ReportLayer.h"
 
+#include "reports/ReportPreviewDialog.h"
+#include "reports/TextMeasurer.h"
+#include "reports/TextPainter.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ModalRunner.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QImage>
 #include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
-#include <QTextOption>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Reports {
 
@@ -27,6 +39,11 @@ constexpr double kPaddingXMm = 1.0;
 constexpr double kPaddingYMm = 0.5;
 constexpr double kRuleWidthMm = 0.2;
 constexpr double kMmPerInch = 25.4;
+constexpr double kUnitsPerMm = kLayoutDpi / kMmPerInch;
+
+// From this many pages on, an output shows its progress and can be cancelled.
+constexpr int kProgressPages = 50;
+constexpr qint64 kProgressIntervalMs = 100;
 
 const QString kErrorCaption = QStringLiteral("Błąd");
 
@@ -51,9 +68,9 @@ const LoadedFont &loadedFont()
     return loaded;
 }
 
-QFont fontOf(const TextStyle &style)
+double mm(double value)
 {
-    return reportFont(style);
+    return value * kUnitsPerMm;
 }
 
 QString substitutePageNumbers(QString text, int page, int pages)
@@ -63,263 +80,247 @@ QString substitutePageNumbers(QString text, int page, int pages)
     return text;
 }
 
-QStringList textsOf(const Line &line)
+bool hasPageNumbers(const Line &line)
 {
-    QStringList texts;
-    for (const Cell &cell : line.cells)
-        texts << cell.text;
-    return texts;
+    return std::any_of(line.cells.begin(), line.cells.end(), [](const Cell &cell) {
+        return cell.text.contains(kPageNumber) || cell.text.contains(kPageCount);
+    });
 }
 
-// A line as it stands on a page: its own texts after suppression, its top and height
-// in device pixels (painter coordinates).
+const TextStyle &styleOf(const Line &line, int cell)
+{
+    if (cell < line.cells.size() && line.cells[cell].style)
+        return *line.cells[cell].style;
+    return line.style;
+}
+
+QString cellText(const Line &line, int cell)
+{
+    return cell < line.cells.size() ? line.cells[cell].text : QString();
+}
+
+// The cell of a column, in layout units, within the printable area content.
+QRectF cellRect(const QRectF &content, const Column &column, double top, double height)
+{
+    const double left = content.left() + mm(column.leftMm);
+    const double width = column.widthMm > 0 ? mm(column.widthMm) : content.right() - left;
+    return QRectF(left, top, width, height);
+}
+
+// A line as it stands on a page: its top and height in layout units, and which of its
+// cells print empty because they repeat the row above.
 struct PlacedLine {
     const Line *line = nullptr;
-    QStringList texts;
     double top = 0;
     double height = 0;
+    quint64 blanked = 0; // bit i: cell i suppressed (the first 64 cells may be)
     bool pageNumbers = false;
 };
 
-// The run of suppressed repeats: the texts of the last row printed on this page since
-// the last heading.
+bool isBlanked(quint64 blanked, int cell)
+{
+    return cell < 64 && (blanked & (quint64(1) << cell));
+}
+
+// The run of suppressed repeats: the last row printed on this page since the last heading.
 struct RepeatState {
     const Line *row = nullptr;
-    QStringList texts;
-
-    void reset() { row = nullptr; texts.clear(); }
 };
 
+} // namespace
+
+struct ReportPages::Data {
+    Report report;
+    QImage background;
+    QPageLayout pageLayout;
+    QRectF sheet;
+    QRectF content;
+    double bodyBottom = 0;
+    QList<QList<PlacedLine>> pages;
+    // The heights of the page footer's lines on each page: one list for every page when the
+    // footer prints no page numbers.
+    QList<QList<double>> footerHeights;
+
+    // Painting a page changes nothing of what was laid out; what it learns of the texts it
+    // keeps for the next page.
+    mutable TextPainter texts;
+
+    const QList<double> &footerHeightsOf(int page) const
+    {
+        return footerHeights.size() == 1 ? footerHeights.first() : footerHeights[page];
+    }
+    void paintTexts(QPainter &painter, const PlacedLine &placed, int page) const;
+    // The boxes of a gridded line and the rule under a ruled one.
+    void addRules(const PlacedLine &placed, QList<QRectF> &boxes, QList<QLineF> &rules) const;
+};
+
+namespace {
+
+// Lays a report out into pages, measuring each line once where it is placed.
 class PageComposer {
 public:
-    PageComposer(const Report &report, QPainter &painter, QRectF sheet, QRectF content,
-                 double pixelsPerMm)
-        : m_report(report), m_painter(painter), m_sheet(sheet), m_content(content),
-          m_pxPerMm(pixelsPerMm)
-    {
-    }
+    PageComposer(ReportPages::Data &data, TextMeasurer &measurer) : m_data(data), m_measurer(measurer) {}
 
     void compose()
     {
+        const Report &report = m_data.report;
         double footerHeight = 0;
-        for (const Line &line : m_report.pageFooter)
-            footerHeight += heightOf(line, withSampleNumbers(textsOf(line)));
-        m_bodyBottom = m_content.bottom() - footerHeight;
+        for (const Line &line : report.pageFooter)
+            footerHeight += heightOf(line, 0, 999, 999);
+        m_data.bodyBottom = m_data.content.bottom() - footerHeight;
 
         startPage(false);
-        flow(m_report.titleBand, false);
-        if (m_pages.size() == 1)
+        flow(report.titleBand, false);
+        if (m_data.pages.size() == 1)
             placeHeader();
-        flow(m_report.body, true);
-        flow(m_report.summary, false);
+        flow(report.body, true);
+        flow(report.summary, false);
+        measureFooters();
     }
-
-    void paint(const QImage &background)
-    {
-        const int pageCount = int(m_pages.size());
-        for (int p = 0; p < pageCount; ++p) {
-            if (p > 0)
-                static_cast<QPagedPaintDevice *>(m_painter.device())->newPage();
-            if (!background.isNull())
-                m_painter.drawImage(m_sheet, background);
-            for (const PlacedLine &placed : m_pages[p])
-                paintLine(placed, p + 1, pageCount);
-            double y = m_bodyBottom;
-            for (const Line &line : m_report.pageFooter) {
-                const QStringList texts = withNumbers(textsOf(line), p + 1, pageCount);
-                const double height = heightOf(line, texts);
-                paintLine(PlacedLine{&line, texts, y, height, false}, p + 1, pageCount);
-                y += height;
-            }
-        }
-    }
-
-    int pageCount() const { return int(m_pages.size()); }
 
 private:
-    double mm(double value) const { return value * m_pxPerMm; }
-
-    QRectF cellRect(const Column &column, double top, double height) const
-    {
-        const double left = m_content.left() + mm(column.leftMm);
-        const double width = column.widthMm > 0 ? mm(column.widthMm) : m_content.right() - left;
-        return QRectF(left, top, width, height);
-    }
-
-    static QTextOption textOption(Qt::Alignment alignment)
-    {
-        QTextOption option(alignment);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        return option;
-    }
-
-    const TextStyle &styleOf(const Line &line, int cell) const
-    {
-        if (cell < line.cells.size() && line.cells[cell].style)
-            return *line.cells[cell].style;
-        return line.style;
-    }
-
-    double heightOf(const Line &line, const QStringList &texts) const
+    // The height of a line with the cells of blanked empty; page and pages stand for the
+    // page numbers in its texts.
+    double heightOf(const Line &line, quint64 blanked, int page = 999, int pages = 999)
     {
         double height = mm(line.minHeightMm);
         for (int i = 0; i < line.columns.size(); ++i) {
-            const QRectF cell = cellRect(line.columns[i], 0, 0);
+            const QRectF cell = cellRect(m_data.content, line.columns[i], 0, 0);
             const double width = std::max(1.0, cell.width() - 2 * mm(kPaddingXMm));
-            m_painter.setFont(fontOf(styleOf(line, i)));
-            double textHeight = m_painter.fontMetrics().height();
-            const QString text = i < texts.size() ? texts[i] : QString();
-            if (!text.isEmpty()) {
-                const QRectF bounds = m_painter.boundingRect(QRectF(0, 0, width, 1e9), text,
-                                                             textOption(Qt::AlignLeft | Qt::AlignTop));
-                textHeight = std::max(textHeight, bounds.height());
+            const TextStyle &style = styleOf(line, i);
+            double textHeight = m_measurer.lineHeight(style);
+            if (!isBlanked(blanked, i) && i < line.cells.size() && !line.cells[i].text.isEmpty()) {
+                const QString &text = line.cells[i].text;
+                const bool numbered = text.contains(QLatin1Char('{'));
+                textHeight = std::max(textHeight,
+                                      m_measurer.textHeight(style, width,
+                                                            numbered ? substitutePageNumbers(text, page, pages) : text));
             }
             height = std::max(height, textHeight + 2 * mm(kPaddingYMm));
         }
         return height;
     }
 
-    static QStringList withSampleNumbers(const QStringList &texts)
+    // Which cells of a body row print empty after the row recorded in state; the state
+    // moves past the row.
+    static quint64 suppressed(const Line &line, RepeatState &state)
     {
-        return withNumbers(texts, 999, 999);
-    }
-
-    static QStringList withNumbers(QStringList texts, int page, int pages)
-    {
-        for (QString &text : texts)
-            text = substitutePageNumbers(text, page, pages);
-        return texts;
-    }
-
-    // The texts a row prints after the row recorded in state, and the state after it.
-    static QStringList suppressed(const Line &line, RepeatState &state)
-    {
-        QStringList texts = textsOf(line);
         if (line.kind == LineKind::Heading) {
-            state.reset();
-            return texts;
+            state.row = nullptr;
+            return 0;
         }
-        const QStringList original = texts;
-        const bool sameShape = state.row && state.row->columns.size() == line.columns.size();
-        for (int i = 0; i < line.columns.size() && i < texts.size(); ++i) {
-            if (sameShape && line.columns[i].suppressRepeats && i < state.texts.size()
-                && state.texts[i] == original[i])
-                texts[i].clear();
+        quint64 blanked = 0;
+        const Line *above = state.row;
+        if (above && above->columns.size() == line.columns.size()) {
+            for (int i = 0; i < line.columns.size() && i < line.cells.size() && i < 64; ++i)
+                if (line.columns[i].suppressRepeats && i < above->cells.size()
+                    && above->cells[i].text == line.cells[i].text)
+                    blanked |= quint64(1) << i;
         }
         state.row = &line;
-        state.texts = original;
-        return texts;
+        return blanked;
     }
 
     void startPage(bool withHeader)
     {
-        m_pages.append(QList<PlacedLine>());
-        m_y = m_content.top();
+        m_data.pages.append(QList<PlacedLine>());
+        m_y = m_data.content.top();
         m_contentOnPage = false;
-        m_repeats.reset();
+        m_repeats = RepeatState{};
         if (withHeader)
             placeHeader();
     }
 
     void placeHeader()
     {
-        for (const Line &line : m_report.pageHeader) {
-            const QStringList texts = textsOf(line);
-            const double height = heightOf(line, withSampleNumbers(texts));
-            m_pages.last().append(PlacedLine{&line, texts, m_y, height, true});
-            m_y += height;
+        if (m_headerHeights.isEmpty())
+            for (const Line &line : m_data.report.pageHeader)
+                m_headerHeights << heightOf(line, 0);
+        for (qsizetype k = 0; k < m_data.report.pageHeader.size(); ++k) {
+            m_data.pages.last().append(PlacedLine{&m_data.report.pageHeader[k], m_y, m_headerHeights[k], 0, true});
+            m_y += m_headerHeights[k];
         }
     }
 
-    // Heights of lines first..last as they would print from the current position,
-    // with the repeats as they would stand there.
-    double groupHeight(const QList<Line> &lines, qsizetype first, qsizetype last, bool body,
-                       RepeatState state) const
+    struct Measured {
+        quint64 blanked = 0;
+        double height = 0;
+    };
+
+    // Lines first..last as they print from state on; the state moves past them.
+    void measure(const QList<Line> &lines, qsizetype first, qsizetype last, bool body, RepeatState &state,
+                 QList<Measured> &measured)
     {
-        double total = 0;
         for (qsizetype k = first; k <= last; ++k) {
-            const QStringList texts = body ? suppressed(lines[k], state) : textsOf(lines[k]);
-            total += heightOf(lines[k], texts);
+            const quint64 blanked = body ? suppressed(lines[k], state) : 0;
+            measured.append(Measured{blanked, heightOf(lines[k], blanked)});
         }
-        return total;
     }
 
     void flow(const QList<Line> &lines, bool body)
     {
+        QList<Measured> measured;
         qsizetype first = 0;
         while (first < lines.size()) {
+            // A heading or a line kept with the next one goes with what follows it.
             qsizetype last = first;
             while (last + 1 < lines.size()
                    && (lines[last].keepWithNext || lines[last].kind == LineKind::Heading))
                 ++last;
 
-            if (m_contentOnPage
-                && m_y + groupHeight(lines, first, last, body, m_repeats) > m_bodyBottom)
-                startPage(true);
-
-            for (qsizetype k = first; k <= last; ++k) {
-                RepeatState state = m_repeats;
-                QStringList texts = body ? suppressed(lines[k], state) : textsOf(lines[k]);
-                double height = heightOf(lines[k], texts);
-                // Only a group taller than a whole page breaks inside itself.
-                if (m_contentOnPage && m_y + height > m_bodyBottom) {
+            RepeatState state = m_repeats;
+            measured.clear();
+            measure(lines, first, last, body, state, measured);
+            if (m_contentOnPage) {
+                double total = 0;
+                for (const Measured &line : measured)
+                    total += line.height;
+                if (m_y + total > m_data.bodyBottom) {
                     startPage(true);
                     state = m_repeats;
-                    texts = body ? suppressed(lines[k], state) : textsOf(lines[k]);
-                    height = heightOf(lines[k], texts);
+                    measured.clear();
+                    measure(lines, first, last, body, state, measured);
                 }
-                m_repeats = state;
-                m_pages.last().append(PlacedLine{&lines[k], texts, m_y, height, false});
-                m_y += height;
+            }
+
+            for (qsizetype k = first; k <= last; ++k) {
+                // Only a group taller than a whole page breaks inside itself; its remaining
+                // lines then print as they stand on the new page.
+                if (m_contentOnPage && m_y + measured[k - first].height > m_data.bodyBottom) {
+                    startPage(true);
+                    state = m_repeats;
+                    measured.resize(k - first);
+                    measure(lines, k, last, body, state, measured);
+                }
+                const Measured &line = measured[k - first];
+                m_data.pages.last().append(PlacedLine{&lines[k], m_y, line.height, line.blanked, false});
+                m_y += line.height;
                 m_contentOnPage = true;
             }
+            m_repeats = state;
             first = last + 1;
         }
     }
 
-    void paintLine(const PlacedLine &placed, int page, int pages)
+    void measureFooters()
     {
-        const Line &line = *placed.line;
-        QPen pen(Qt::black);
-        pen.setWidthF(mm(kRuleWidthMm));
-        for (int i = 0; i < line.columns.size(); ++i) {
-            const Column &column = line.columns[i];
-            const QRectF cell = cellRect(column, placed.top, placed.height);
-            QString text = i < placed.texts.size() ? placed.texts[i] : QString();
-            if (placed.pageNumbers)
-                text = substitutePageNumbers(text, page, pages);
-            if (!text.isEmpty()) {
-                m_painter.setFont(fontOf(styleOf(line, i)));
-                m_painter.setPen(Qt::black);
-                const QRectF inner = cell.adjusted(mm(kPaddingXMm), mm(kPaddingYMm),
-                                                   -mm(kPaddingXMm), -mm(kPaddingYMm));
-                m_painter.drawText(inner, text, textOption(column.alignment));
-            }
-            if (line.frame == Frame::Grid) {
-                m_painter.setPen(pen);
-                m_painter.setBrush(Qt::NoBrush);
-                m_painter.drawRect(cell);
-            }
-        }
-        if (line.frame == Frame::RuleBelow && !line.columns.isEmpty()) {
-            const QRectF firstCell = cellRect(line.columns.first(), placed.top, placed.height);
-            const QRectF lastCell = cellRect(line.columns.last(), placed.top, placed.height);
-            m_painter.setPen(pen);
-            m_painter.drawLine(QPointF(firstCell.left(), firstCell.bottom()),
-                               QPointF(lastCell.right(), lastCell.bottom()));
+        const QList<Line> &footer = m_data.report.pageFooter;
+        const bool numbered = std::any_of(footer.begin(), footer.end(), hasPageNumbers);
+        const int pages = int(m_data.pages.size());
+        for (int page = 0; page < (numbered ? pages : 1); ++page) {
+            QList<double> heights;
+            for (const Line &line : footer)
+                heights << heightOf(line, 0, page + 1, pages);
+            m_data.footerHeights << heights;
         }
     }
 
-    const Report &m_report;
-    QPainter &m_painter;
-    QRectF m_sheet;
-    QRectF m_content;
-    double m_pxPerMm;
-    double m_bodyBottom = 0;
+    ReportPages::Data &m_data;
+    TextMeasurer &m_measurer;
     double m_y = 0;
     bool m_contentOnPage = false;
     RepeatState m_repeats;
-    QList<QList<PlacedLine>> m_pages;
+    QList<double> m_headerHeights;
 };
 
 QString backgroundProblem(const QString &path)
@@ -345,36 +346,206 @@ QImage prepareReport(const PageSetup &page, QString *problem)
     return image;
 }
 
-int renderWith(const Report &report, const QImage &background, QPagedPaintDevice &device)
+// The progress of a long output, with its cancel button; a short one shows nothing.
+class OutputProgress {
+public:
+    OutputProgress(const QString &caption, int total, QWidget *parent)
+    {
+        if (total < kProgressPages)
+            return;
+        m_dialog = new QProgressDialog(parent);
+        m_dialog->setObjectName(QStringLiteral("PostepWydruku"));
+        m_dialog->setWindowTitle(caption);
+        m_dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        m_dialog->setCancelButtonText(QStringLiteral("Anuluj"));
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setRange(0, total);
+        m_dialog->setLabelText(pagesText(0, total));
+        m_dialog->show();
+        QCoreApplication::processEvents();
+        m_sinceShown.start();
+    }
+
+    ~OutputProgress() { delete m_dialog; }
+
+    OutputProgress(const OutputProgress &) = delete;
+    OutputProgress &operator=(const OutputProgress &) = delete;
+
+    PageProgress callback()
+    {
+        return [this](int done, int total) {
+            if (!m_dialog)
+                return true;
+            // The window follows a few times a second; a page takes far less.
+            if (m_sinceShown.hasExpired(m_shownAt + kProgressIntervalMs)) {
+                m_shownAt = m_sinceShown.elapsed();
+                m_dialog->setLabelText(pagesText(done, total));
+                m_dialog->setValue(done);
+                QCoreApplication::processEvents();
+            }
+            m_cancelled = !m_dialog || m_dialog->wasCanceled();
+            return !m_cancelled;
+        };
+    }
+
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    static QString pagesText(int done, int total)
+    {
+        return QStringLiteral("Strona %1 z %2").arg(done).arg(total);
+    }
+
+    QPointer<QProgressDialog> m_dialog;
+    QElapsedTimer m_sinceShown;
+    qint64 m_shownAt = 0;
+    bool m_cancelled = false;
+};
+
+// Qt's PDF engine (behind QPdfWriter and QPrinter) takes buffers of more than 10 MB for each
+// page it compresses. Left to its own thresholds, the C library maps and unmaps them, or grows
+// and trims its heap, page after page, which takes longer than painting the page. Such buffers
+// are kept in the heap and reused instead (the heap still gives back what it has over 64 MB).
+void keepPageBuffers()
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return 0;
-    painter.setRenderHint(QPainter::Antialiasing);
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(kept);
+#endif
+}
 
-    // Work in device pixels: the sheet and the printable area in painter coordinates,
-    // whatever margins the device itself applies.
-    const QPageLayout layout = device.pageLayout();
-    const double pxPerMm = device.logicalDpiX() / kMmPerInch;
-    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
-    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-    const QPointF origin = paint.topLeft();
-    auto toPixels = [&](const QRectF &rectMm) {
-        return QRectF((rectMm.left() - origin.x()) * pxPerMm, (rectMm.top() - origin.y()) * pxPerMm,
-                      rectMm.width() * pxPerMm, rectMm.height() * pxPerMm);
-    };
-    const QRectF sheet = toPixels(QRectF(0, 0, full.width(), full.height()));
-    const QRectF content = toPixels(QRectF(0, 0, full.width(), full.height()).marginsRemoved(margins));
-
-    PageComposer composer(report, painter, sheet, content, pxPerMm);
-    composer.compose();
-    composer.paint(background);
-    painter.end();
-    return composer.pageCount();
+QString unwritableFileMessage(const QString &path)
+{
+    return QStringLiteral("Nie można zapisać pliku:\n%1").arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
+
+void ReportPages::Data::paintTexts(QPainter &painter, const PlacedLine &placed, int page) const
+{
+    const Line &line = *placed.line;
+    for (int i = 0; i < line.columns.size(); ++i) {
+        QString text = isBlanked(placed.blanked, i) ? QString() : cellText(line, i);
+        if (placed.pageNumbers)
+            text = substitutePageNumbers(text, page, int(pages.size()));
+        if (text.isEmpty())
+            continue;
+        texts.useStyle(painter, styleOf(line, i));
+        const QRectF cell = cellRect(content, line.columns[i], placed.top, placed.height);
+        texts.draw(painter, cell.adjusted(mm(kPaddingXMm), mm(kPaddingYMm), -mm(kPaddingXMm), -mm(kPaddingYMm)), text,
+                   line.columns[i].alignment);
+    }
+}
+
+void ReportPages::Data::addRules(const PlacedLine &placed, QList<QRectF> &boxes, QList<QLineF> &rules) const
+{
+    const Line &line = *placed.line;
+    if (line.frame == Frame::Grid)
+        for (const Column &column : line.columns)
+            boxes << cellRect(content, column, placed.top, placed.height);
+    if (line.frame == Frame::RuleBelow && !line.columns.isEmpty()) {
+        const QRectF firstCell = cellRect(content, line.columns.first(), placed.top, placed.height);
+        const QRectF lastCell = cellRect(content, line.columns.last(), placed.top, placed.height);
+        rules << QLineF(firstCell.left(), firstCell.bottom(), lastCell.right(), lastCell.bottom());
+    }
+}
+
+ReportPages::ReportPages(const Report &report, const QImage &background, const QPageLayout &page)
+    : d(std::make_unique<Data>())
+{
+    d->report = report;
+    d->background = background;
+    d->pageLayout = page;
+    // The sheet and the printable area in layout units; the layer applies the margins itself,
+    // so that a background may cover the whole sheet.
+    const QRectF full = page.fullRect(QPageLayout::Millimeter);
+    const QMarginsF margins = page.margins(QPageLayout::Millimeter);
+    const QRectF sheetMm(0, 0, full.width(), full.height());
+    auto toUnits = [](const QRectF &rectMm) {
+        return QRectF(mm(rectMm.left()), mm(rectMm.top()), mm(rectMm.width()), mm(rectMm.height()));
+    };
+    d->sheet = toUnits(sheetMm);
+    d->content = toUnits(sheetMm.marginsRemoved(margins));
+
+    TextMeasurer measurer;
+    PageComposer(*d, measurer).compose();
+    d->texts.setRepeatedTexts(measurer.repeatedTexts());
+}
+
+ReportPages::~ReportPages() = default;
+
+int ReportPages::pageCount() const
+{
+    return int(d->pages.size());
+}
+
+const Report &ReportPages::report() const
+{
+    return d->report;
+}
+
+const QImage &ReportPages::background() const
+{
+    return d->background;
+}
+
+const QPageLayout &ReportPages::pageLayout() const
+{
+    return d->pageLayout;
+}
+
+QRectF ReportPages::sheet() const
+{
+    return d->sheet;
+}
+
+void ReportPages::paintPage(QPainter &painter, int page, const QRectF &clip) const
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    if (!d->background.isNull())
+        painter.drawImage(d->sheet, d->background);
+    // The lines in sight: a rule may stand a little outside its line.
+    const double slack = mm(kRuleWidthMm);
+    auto visible = [&](double top, double height) {
+        return !clip.isValid() || (top - slack <= clip.bottom() && top + height + slack >= clip.top());
+    };
+    QList<PlacedLine> shown;
+    for (const PlacedLine &placed : d->pages[page])
+        if (visible(placed.top, placed.height))
+            shown << placed;
+    const QList<double> &footerHeights = d->footerHeightsOf(page);
+    double y = d->bodyBottom;
+    for (qsizetype k = 0; k < d->report.pageFooter.size(); ++k) {
+        if (visible(y, footerHeights[k]))
+            shown << PlacedLine{&d->report.pageFooter[k], y, footerHeights[k], 0, true};
+        y += footerHeights[k];
+    }
+
+    // The texts, then every rule at once: the pen changes twice a page, not twice a cell.
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    d->texts.forgetFont();
+    for (const PlacedLine &placed : shown)
+        d->paintTexts(painter, placed, page + 1);
+    QList<QRectF> boxes;
+    QList<QLineF> rules;
+    for (const PlacedLine &placed : shown)
+        d->addRules(placed, boxes, rules);
+    QPen rule(Qt::black);
+    rule.setWidthF(mm(kRuleWidthMm));
+    painter.setPen(rule);
+    if (!boxes.isEmpty())
+        painter.drawRects(boxes.constData(), int(boxes.size()));
+    if (!rules.isEmpty())
+        painter.drawLines(rules.constData(), int(rules.size()));
+}
 
 QList<Column> columnsAt(double leftMm, const QList<double> &widthsMm)
 {
@@ -487,72 +658,152 @@ QString problemOf(const Report &report)
     return problem;
 }
 
-int render(const Report &report, QPagedPaintDevice &device)
+std::shared_ptr<const ReportPages> layOut(const Report &report, QString *problem, const std::optional<QPageLayout> &page)
 {
-    QString problem;
-    const QImage background = prepareReport(report.page, &problem);
-    if (!problem.isEmpty())
-        return 0;
-    return renderWith(report, background, device);
+    QString found;
+    const QImage background = prepareReport(report.page, &found);
+    if (!found.isEmpty()) {
+        if (problem)
+            *problem = found;
+        return nullptr;
+    }
+    return std::make_shared<const ReportPages>(report, background, page ? *page : pageLayoutOf(report.page));
 }
 
-QPrintPreviewDialog *createPreviewDialog(const Report &report, QWidget *parent)
+int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<int> &which,
+               const PageProgress &progress)
+{
+    QList<int> order = which;
+    if (order.isEmpty())
+        for (int page = 0; page < pages.pageCount(); ++page)
+            order << page;
+    keepPageBuffers();
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // The layout's unit scaled to the device; its origin where the device paints, which is
+    // the sheet's corner unless the device keeps margins of its own.
+    const QPointF originMm = device.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+    const QTransform toDevice = QTransform::fromTranslate(-mm(originMm.x()), -mm(originMm.y()))
+                                * QTransform::fromScale(device.logicalDpiX() / kLayoutDpi,
+                                                        device.logicalDpiY() / kLayoutDpi);
+    int painted = 0;
+    for (int page : order) {
+        if (painted > 0 && !device.newPage())
+            break;
+        painter.setTransform(toDevice);
+        pages.paintPage(painter, page);
+        ++painted;
+        if (painted < order.size() && progress && !progress(painted, int(order.size())))
+            break;
+    }
+    painter.end();
+    return painted;
+}
+
+int render(const Report &report, QPagedPaintDevice &device)
+{
+    const std::shared_ptr<const ReportPages> pages = layOut(report, nullptr, device.pageLayout());
+    return pages ? paintPages(*pages, device) : 0;
+}
+
+bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &which, QWidget *parent)
+{
+    const int total = which.isEmpty() ? pages.pageCount() : int(which.size());
+    // A file is written under a name of its own beside the chosen one, which it takes when whole.
+    const QString target = printer.outputFileName();
+    std::unique_ptr<QTemporaryFile> partial;
+    if (!target.isEmpty()) {
+        const QFileInfo info(target);
+        partial = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
+        if (!partial->open()) {
+            Msg::error(kErrorCaption, unwritableFileMessage(target), parent);
+            return false;
+        }
+        partial->close();
+        printer.setOutputFileName(partial->fileName());
+    }
+    OutputProgress progress(QStringLiteral("Drukowanie"), total, parent);
+    const int painted = paintPages(pages, printer, which, progress.callback());
+    if (partial)
+        printer.setOutputFileName(target);
+    if (progress.cancelled())
+        return false;
+    if (painted < total) {
+        Msg::error(kErrorCaption,
+                   target.isEmpty() ? QStringLiteral("Nie można wydrukować raportu.") : unwritableFileMessage(target),
+                   parent);
+        return false;
+    }
+    if (partial) {
+        // The permissions a new file gets, or those of the file it replaces.
+        const QFile::Permissions permissions = QFileInfo::exists(target)
+                                                   ? QFile::permissions(target)
+                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                         | QFile::ReadOther;
+        QFile::setPermissions(partial->fileName(), permissions);
+        std::error_code error;
+        std::filesystem::rename(partial->fileName().toStdString(), target.toStdString(), error);
+        if (error) {
+            Msg::error(kErrorCaption, unwritableFileMessage(target), parent);
+            return false;
+        }
+        partial->setAutoRemove(false);
+    }
+    return true;
+}
+
+ReportPreviewDialog *createPreviewDialog(const Report &report, QWidget *parent)
 {
     QString problem;
-    const QImage background = prepareReport(report.page, &problem);
-    if (!problem.isEmpty()) {
+    std::shared_ptr<const ReportPages> pages = layOut(report, &problem);
+    if (!pages) {
         Msg::error(kErrorCaption, problem, parent);
         return nullptr;
     }
-    auto *printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPageLayout(pageLayoutOf(report.page));
-    printer->setFullPage(true);
-    printer->setDocName(report.documentName);
-    auto *dialog = new QPrintPreviewDialog(printer, parent);
-    dialog->setWindowTitle(report.documentName.isEmpty() ? QStringLiteral("Podgląd wydruku")
-                                                         : report.documentName);
-    QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested,
-                     [report, background](QPrinter *target) { renderWith(report, background, *target); });
-    // The preview opens fitted to the window's width, so the text can be read at once; its
-    // own "fit width" command is used so that the tool bar shows the same choice.
-    const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
-    for (QAction *action : dialog->findChildren<QAction *>())
-        if (action->isCheckable() && action->text() == fitWidth) {
-            action->trigger();
-            break;
-        }
-    return dialog;
+    return new ReportPreviewDialog(std::move(pages), parent);
 }
 
 bool showPreview(const Report &report, QWidget *parent)
 {
-    std::unique_ptr<QPrintPreviewDialog> dialog(createPreviewDialog(report, parent));
+    std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(report, parent));
     if (!dialog)
         return false;
-    dialog->exec();
+    ModalRunner::run(*dialog);
     return true;
 }
 
-bool writePdf(const Report &report, const QString &path)
+bool writePdf(const Report &report, const QString &path, QWidget *parent)
 {
     QString problem;
-    const QImage background = prepareReport(report.page, &problem);
-    if (!problem.isEmpty()) {
-        Msg::error(kErrorCaption, problem);
+    const std::shared_ptr<const ReportPages> pages = layOut(report, &problem);
+    if (!pages) {
+        Msg::error(kErrorCaption, problem, parent);
         return false;
     }
-    bool written = false;
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(600);
-        writer.setTitle(report.documentName);
-        writer.setPageLayout(pageLayoutOf(report.page));
-        written = renderWith(report, background, writer) > 0;
+    const QString failed = QStringLiteral("Nie można zapisać pliku PDF:\n%1").arg(QDir::toNativeSeparators(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Msg::error(kErrorCaption, failed, parent);
+        return false;
     }
-    if (!written) {
-        Msg::error(kErrorCaption,
-                   QStringLiteral("Nie można zapisać pliku PDF:\n%1").arg(QDir::toNativeSeparators(path)));
+    OutputProgress progress(QStringLiteral("Zapisywanie pliku PDF"), pages->pageCount(), parent);
+    int painted = 0;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(int(kLayoutDpi));
+        writer.setTitle(report.documentName);
+        writer.setPageLayout(pages->pageLayout());
+        painted = paintPages(*pages, writer, {}, progress.callback());
+    }
+    if (progress.cancelled()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (painted < pages->pageCount() || !file.commit()) {
+        Msg::error(kErrorCaption, failed, parent);
         return false;
     }
     return true;

@@ -1,7 +1,11 @@
 #pragma once
 // The report layer: a printout is a plain description (page, bands of lines) that a
-// builder function fills from plain rows; this unit lays it out into pages and paints
-// it with QPainter into the print preview or a PDF file.
+// builder function fills from plain rows; this unit lays it out into pages once and paints
+// them with QPainter into the print preview, on a printer or into a PDF file.
+//
+// Pages are laid out in a unit of their own, 1/1200 inch, whatever the device, and painted
+// with the painter scaled to the device: the preview, the printer and a PDF of one report
+// break it into the same pages. Each distinct text is measured once per style and width.
 //
 // Layout rules:
 // - the title band prints once, at the top of the first page;
@@ -19,17 +23,22 @@
 // so a line grows to its tallest cell; "\n" starts a new line inside a cell. A single line
 // taller than a whole page is not split.
 
+#include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QFont;
 class QPagedPaintDevice;
-class QPrintPreviewDialog;
+class QPainter;
+class QPrinter;
 class QWidget;
 
 namespace Reports {
@@ -137,20 +146,79 @@ QFont reportFont(const TextStyle &style);
 // unreadable background picture), or an empty text.
 QString problemOf(const Report &report);
 
-// Paints the report on a device whose page layout is already set and which is ready for
-// the first page; returns the number of pages (0 when the device cannot be painted on
-// or the report has a problem).
+// The unit pages are laid out in: dots per inch.
+inline constexpr double kLayoutDpi = 1200;
+
+// A report laid out into pages for one sheet: every line in its place, ready to paint any
+// page on any device.
+class ReportPages {
+public:
+    // background: the picture under every page (null: none).
+    ReportPages(const Report &report, const QImage &background, const QPageLayout &page);
+    ~ReportPages();
+    ReportPages(const ReportPages &) = delete;
+    ReportPages &operator=(const ReportPages &) = delete;
+
+    int pageCount() const;
+    const Report &report() const;
+    const QImage &background() const;
+    // The sheet and margins the pages were laid out on.
+    const QPageLayout &pageLayout() const;
+    // The whole sheet in layout units, its top-left corner at the origin.
+    QRectF sheet() const;
+
+    // Paints page (0-based) with a painter that works in layout units, the sheet's top-left
+    // corner at the origin; when clip is valid, only the lines that cross it.
+    void paintPage(QPainter &painter, int page, const QRectF &clip = QRectF()) const;
+
+    // What the layout made; known only inside the layer.
+    struct Data;
+
+private:
+    std::unique_ptr<Data> d;
+};
+
+// The report laid out on page (its own page when none is given), or nullptr with the
+// Polish message in problem when it cannot be shown (see problemOf()).
+std::shared_ptr<const ReportPages> layOut(const Report &report, QString *problem = nullptr,
+                                          const std::optional<QPageLayout> &page = std::nullopt);
+
+// What a long output reports after each page: the pages done and all of them; false stops it.
+using PageProgress = std::function<bool(int done, int total)>;
+
+// Paints the given pages (0-based, in the order given; every page when empty) on a device
+// whose page layout is set and which is ready for its first page. Returns the number of
+// pages painted: fewer than asked when progress stopped it, 0 when the device cannot be
+// painted on.
+int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<int> &which = {},
+               const PageProgress &progress = {});
+
+// Lays the report out on the device's page layout and paints every page (see paintPages());
+// 0 when the report has a problem.
 int render(const Report &report, QPagedPaintDevice &device);
 
-// Opens the modal print preview (printing, page set-up, zoom). Returns false, after the
-// message, when the report cannot be shown.
+// Prints the given pages (every page when empty) on a printer whose page layout is the
+// pages'. A long job shows its progress over parent and can be cancelled; a file chosen as
+// the printer's output is written beside it under another name and takes its name only
+// when every page is in it. Returns true when every page was printed; false after the
+// message on failure, and without one when the user cancelled.
+bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &which = {},
+                QWidget *parent = nullptr);
+
+class ReportPreviewDialog;
+
+// Opens the modal print preview (paging, zoom, page set-up, printing). Returns false,
+// after the message, when the report cannot be shown.
 bool showPreview(const Report &report, QWidget *parent = nullptr);
 
 // The preview dialog itself, not yet shown (the caller owns it); nullptr, after the
 // message, when the report cannot be shown.
-QPrintPreviewDialog *createPreviewDialog(const Report &report, QWidget *parent = nullptr);
+ReportPreviewDialog *createPreviewDialog(const Report &report, QWidget *parent = nullptr);
 
-// Writes the report as a PDF file. Returns false, after the message, on failure.
-bool writePdf(const Report &report, const QString &path);
+// Writes the report as a PDF file, with the progress of a long one over parent. The file
+// is written beside path and takes its name when it is whole, so a failed or cancelled
+// one leaves whatever stood under path. Returns false, after the message, on failure, and
+// without one when the user cancelled.
+bool writePdf(const Report &report, const QString &path, QWidget *parent = nullptr);
 
 } // namespace Reports

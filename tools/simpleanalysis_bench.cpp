@@ -1,5 +1,5 @@
 // Times the analyses on a large synthetic database and counts their statements:
-//   zoda-bench-simpleanalysis [--scale 1,10] [--runs 15] [--startup-runs 5]
+//   zoda-bench-simpleanalysis [--scale 1,10] [--runs 15] [--print-runs 5] [--startup-runs 5]
 // The scale multiplies the product rows of every meal (50 at scale 1). For each scale
 // a fresh database is built in a temporary folder; then the whole menu, one day and
 // one meal of a day are analysed --runs times each by every engine (the simple analysis,
@@ -12,6 +12,11 @@
 // Then the collective demand of ten stored analyses beside the
 // plain read of their ten whole menus, and the share window's whole-menu show (analysis
 // and tabs).
+// Then the printouts of the whole menu: for each item of the simple analysis's "Wydruki"
+// and each printout of the analysis without norms, the time from the command (its rows
+// read, the report built) until the preview shows its first page, and until its PDF is
+// written, each beside the plain read, with the printout's page count; then the peak
+// memory of the run.
 // At scale 1 also: opening and saving the analysis through its storage, and the
 // program's start-up on that database until its main window is shown.
 
@@ -29,19 +34,25 @@
 #include "engine/SimpleAnalysisEngine.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
 #include "engine/WithoutNormsEngine.h"
+#include "reports/ReportLayer.h"
+#include "reports/ReportPreviewDialog.h"
+#include "reports/SimpleAnalysisPrintouts.h"
 #include "results/AnalysisShareResultsWindow.h"
 #include "widgets/Application.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -259,10 +270,21 @@ Timing timeRuns(Database &db, int runs, const std::function<int()> &step)
     return {median(times), statements};
 }
 
+// A timed step (returning its statements) and what is undone after it, untimed.
+struct Step {
+    template <typename Run>
+    Step(Run stepRun, std::function<void()> stepCleanUp = {}) : run(std::move(stepRun)), cleanUp(std::move(stepCleanUp))
+    {
+    }
+
+    std::function<int()> run;
+    std::function<void()> cleanUp;
+};
+
 // Medians of several steps that take turns, run after run, so that a machine whose load
 // changes while the benchmark runs weighs on all of them alike: the ratios of their
 // medians stay those of the steps. Each step first runs once to warm the caches.
-std::vector<Timing> timeInTurns(Database &db, int runs, const std::vector<std::function<int()>> &steps)
+std::vector<Timing> timeInTurns(Database &db, int runs, const std::vector<Step> &steps)
 {
     std::vector<std::vector<double>> times(steps.size());
     std::vector<int> statements(steps.size(), 0);
@@ -271,8 +293,10 @@ std::vector<Timing> timeInTurns(Database &db, int runs, const std::vector<std::f
             db.ensureTransaction();
             QElapsedTimer timer;
             timer.start();
-            statements[s] = steps[s]();
+            statements[s] = steps[s].run();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (steps[s].cleanUp)
+                steps[s].cleanUp();
             db.rollback();
             if (i > 0)
                 times[s].push_back(ms);
@@ -325,7 +349,156 @@ std::optional<double> startupTime(const QString &databasePath, QTextStream &out)
     return shown;
 }
 
-bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
+// A printout as its command makes it: its rows read (with their statements) and its report.
+struct Printout {
+    QString caption;
+    std::function<std::pair<Reports::Report, int>()> build;
+};
+
+// The preview of a report opened and shown until its first page is painted; its page count.
+int previewFirstPage(const Reports::Report &report, std::unique_ptr<QDialog> &shown)
+{
+    Reports::ReportPreviewDialog *dialog = Reports::createPreviewDialog(report);
+    if (!dialog)
+        throw DbError(QStringLiteral("Podgląd nie został otwarty."));
+    shown.reset(dialog);
+    dialog->show();
+    QCoreApplication::processEvents();
+    dialog->repaint();
+    return dialog->pageCount();
+}
+
+// The pages of a PDF file as its page objects count them.
+int pdfPageCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
+qint64 peakMemoryMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// The printouts of the whole menu, from the command to the preview's first page and to the
+// written PDF, each beside the plain read of the range's sums.
+bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &out)
+{
+    namespace Rows = SimpleAnalysisPrintoutRows;
+    const int code = RangeCodes::kWholeMenu;
+    const AnalysisRange range = *AnalysisRange::fromRangeCode(code);
+    db.ensureTransaction();
+    const SimpleAnalysisResult simple = SimpleAnalysisEngine().compute({number, 1, code});
+    const WithoutNormsResult withoutNorms = WithoutNormsEngine().compute(db, {number, code, WeightKind::Edible});
+    db.rollback();
+    if (!simple.computed() || !withoutNorms.computed()) {
+        out << "  wydruki: analiza przerwana\n";
+        return false;
+    }
+    Reports::AnalysisHeaderTexts header;
+    header.firmName = QStringLiteral("Firma Żywienie");
+    header.firmAddress = QStringLiteral("ul. Krótka 2, Łódź");
+    header.analysisNumber = number;
+    header.placeName = QStringLiteral("Przedszkole nr 1");
+    header.address = QStringLiteral("ul. Długa 1");
+    header.zipCode = QStringLiteral("90-001");
+    header.city = QStringLiteral("Łódź");
+    QList<QStringList> simpleGrid;
+    for (int row = 0; row < int(simple.rows.size()); ++row)
+        simpleGrid << simple.cellTexts(row);
+    QList<QStringList> withoutNormsGrid;
+    for (int row = 0; row < int(withoutNorms.rows.size()); ++row)
+        withoutNormsGrid << withoutNorms.cellTexts(row);
+    const QString allergens = simple.allergenText();
+    const Rows::PrintoutRange simpleRange = *simple.printoutRange();
+    const Rows::PrintoutRange withoutNormsRange = *withoutNorms.printoutRange();
+    auto stored = [&db, &number] {
+        const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(db, number);
+        return row ? std::optional<Reports::StoredAnalysisTexts>(Reports::storedAnalysisTexts(*row)) : std::nullopt;
+    };
+    auto analysisReport = [&](bool shortReport) {
+        return std::pair{Reports::analysisReport(Reports::analysisReportLayout(shortReport, 1), header, stored(),
+                                                 simpleGrid, allergens),
+                         1};
+    };
+    auto menu = [&](bool nutrients) {
+        const Rows::MenuRows rows = Rows::menuEntries(db, simpleRange, simple.people, simple.kcalLossFraction);
+        return std::pair{Reports::menuReport(rows.entries, allergens,
+                                             nutrients ? Reports::nutrientSummary(simple) : QList<Reports::NutrientLine>(),
+                                             QString()),
+                         rows.statementCount};
+    };
+    const QList<Printout> printouts{
+        {QStringLiteral("Raport pełny"), [&] { return analysisReport(false); }},
+        {QStringLiteral("Raport skrócony"), [&] { return analysisReport(true); }},
+        {QStringLiteral("Zapotrzebowanie"),
+         [&] { return std::pair{Reports::demandReport(Rows::multipliedDemand(simple.demand, 1.0), allergens), 0}; }},
+        {QStringLiteral("Jadłospis wer. 1"), [&] { return menu(false); }},
+        {QStringLiteral("Jadłospis wer. 2"), [&] { return menu(true); }},
+        {QStringLiteral("Raport bez norm"),
+         [&] { return std::pair{Reports::componentListReport(header, stored(), withoutNormsGrid), 1}; }},
+        {QStringLiteral("Zapotrzebowanie bez norm"),
+         [&] {
+             const Rows::ProductRows rows = Rows::productRows(db, withoutNormsRange);
+             return std::pair{Reports::productListReport(rows.rows), rows.statementCount};
+         }},
+        {QStringLiteral("Jadłospis bez norm"),
+         [&] {
+             const Rows::MenuRows rows = Rows::menuEntries(db, withoutNormsRange, double(withoutNorms.people), 0.0);
+             return std::pair{Reports::perPersonMenuReport(rows.entries), rows.statementCount};
+         }},
+    };
+
+    out << QStringLiteral("  wydruki całego jadłospisu (110), od polecenia; „Jadłospis wer. 3” drukuje jeden dzień\n");
+    QTemporaryDir pdfFolder;
+    const QString pdfPath = pdfFolder.filePath(QStringLiteral("wydruk.pdf"));
+    for (const Printout &printout : printouts) {
+        std::unique_ptr<QDialog> preview;
+        int previewPages = 0;
+        int pdfPages = 0;
+        const std::vector<Timing> timings = timeInTurns(
+            db, runs,
+            {Step{[&] { return plainRead(db, number, range); }},
+             Step{[&] {
+                      const auto [report, statements] = printout.build();
+                      previewPages = previewFirstPage(report, preview);
+                      return statements;
+                  },
+                  [&] { preview.reset(); }},
+             Step{[&] {
+                      const auto [report, statements] = printout.build();
+                      if (!Reports::writePdf(report, pdfPath))
+                          throw DbError(QStringLiteral("PDF nie został zapisany."));
+                      return statements;
+                  },
+                  [&] {
+                      pdfPages = pdfPageCount(pdfPath);
+                      QFile::remove(pdfPath);
+                  }}});
+        const Timing &floor = timings[0];
+        const std::array<std::pair<QString, int>, 2> steps{std::pair{QStringLiteral("podgląd, 1. strona"), previewPages},
+                                                           std::pair{QStringLiteral("PDF"), pdfPages}};
+        for (size_t s = 0; s < steps.size(); ++s) {
+            const Timing &timing = timings[s + 1];
+            out << QStringLiteral("  %1 %2 %3 ms %4 %5 ms %6x\n")
+                       .arg(QStringLiteral("%1, %2 s.").arg(printout.caption).arg(steps[s].second), -34)
+                       .arg(steps[s].first, -22)
+                       .arg(timing.median, 8, 'f', 1)
+                       .arg(timing.statements, 8)
+                       .arg(floor.median, 8, 'f', 1)
+                       .arg(timing.median / floor.median, 8, 'f', 2);
+        }
+    }
+    out << QStringLiteral("  szczyt pamięci procesu: %1 MB\n").arg(peakMemoryMb());
+    return true;
+}
+
+bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream &out)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ZODA.GDB"));
@@ -431,7 +604,7 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
                                                 {QStringLiteral("obiad dnia 2 (23)"), 23}};
     for (const auto &[caption, code] : ranges) {
         const AnalysisRange range = *AnalysisRange::fromRangeCode(code);
-        std::vector<std::function<int()>> steps{[&] { return plainRead(db, number, range); }};
+        std::vector<Step> steps{[&] { return plainRead(db, number, range); }};
         for (const Engine &engine : engines)
             steps.push_back([&engine, code = code] { return engine.run(code); });
         const std::vector<Timing> timings = timeInTurns(db, runs, steps);
@@ -454,20 +627,20 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
         // ten whole menus.
         const AnalysisRange range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
         const std::vector<Timing> timings = timeInTurns(db, runs,
-                                                        {[&] {
+                                                        {Step{[&] {
                                                              int statements = 0;
                                                              for (const QString &analysis : collective)
                                                                  statements += plainRead(db, analysis, range);
                                                              return statements;
-                                                         },
-                                                         [&] {
+                                                         }},
+                                                         Step{[&] {
                                                              const CollectiveDemand::Result demand =
                                                                  CollectiveDemand::compute(db, collective);
                                                              if (demand.rows.isEmpty())
                                                                  throw DbError(QStringLiteral(
                                                                      "Zapotrzebowanie zbiorcze bez produktów."));
                                                              return demand.statementCount;
-                                                         }});
+                                                         }}});
         const Timing &floor = timings[0];
         const Timing &timing = timings[1];
         out << QStringLiteral("  %1 %2 %3 ms %4 %5 ms %6x\n")
@@ -495,6 +668,9 @@ bool benchmark(int scale, int runs, int startupRuns, QTextStream &out)
                    .arg(show.median, 0, 'f', 1)
                    .arg(window.pages()->count());
     }
+
+    if (!printoutTimes(db, number, printRuns, out))
+        return false;
 
     if (scale == 1) {
         AnalysisStorage storage(db);
@@ -580,6 +756,7 @@ int main(int argc, char *argv[])
     QList<int> scales{1, 10};
     int runs = 15;
     int startupRuns = 5;
+    int printRuns = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--scale")) {
@@ -588,13 +765,15 @@ int main(int argc, char *argv[])
                 scales << s.toInt();
         } else if (args[i] == QLatin1String("--runs")) {
             runs = std::max(1, args[i + 1].toInt());
+        } else if (args[i] == QLatin1String("--print-runs")) {
+            printRuns = std::max(1, args[i + 1].toInt());
         } else if (args[i] == QLatin1String("--startup-runs")) {
             startupRuns = std::max(0, args[i + 1].toInt());
         }
     }
     try {
         for (int scale : scales)
-            if (scale < 1 || !benchmark(scale, runs, startupRuns, out))
+            if (scale < 1 || !benchmark(scale, runs, printRuns, startupRuns, out))
                 return 1;
     } catch (const DbError &e) {
         out << e.fullText() << "\n" << e.sql() << "\n";

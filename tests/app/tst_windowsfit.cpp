@@ -24,6 +24,7 @@
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "results/WithoutNormsShareResultsWindow.h"
 #include "results/WithoutNormsResultsWindow.h"
+#include "reports/ReportPreviewDialog.h"
 #include "transfer/InstituteCopyDialog.h"
 #include "widgets/ModalRunner.h"
 
@@ -38,7 +39,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -184,7 +184,7 @@ QWidget *printPreview()
 {
     simpleAnalysis(1);
     simpleAnalysisResultsWindow->showPrintout = [](const Reports::Report &report) {
-        QPrintPreviewDialog *preview = Reports::createPreviewDialog(report, simpleAnalysisResultsWindow);
+        Reports::ReportPreviewDialog *preview = Reports::createPreviewDialog(report, simpleAnalysisResultsWindow);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->show();
     };

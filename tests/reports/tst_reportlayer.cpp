@@ -3,17 +3,32 @@
 #include "PdfText.h"
 #include "TestSupport.h"
 #include "reports/ReportLayer.h"
+#include "reports/ReportPageView.h"
+#include "reports/ReportPreviewDialog.h"
+#include "reports/SimpleAnalysisPrintouts.h"
+#include "widgets/ModalRunner.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Reports;
 
@@ -92,7 +107,133 @@ QList<QStringList> numberedRows(const QString &meal, int count, int from = 1)
     return rows;
 }
 
+// Long printouts whose page count and text were recorded from what the program printed
+// (at the printer's resolution) before its pages were laid out apart from the device.
+QList<MenuEntry> longMenuEntries()
+{
+    const QStringList ingredients{QStringLiteral("Mąka pszenna typ 500"), QStringLiteral("Masło ekstra"),
+                                  QStringLiteral("Mleko 2%"), QStringLiteral("Jaja kurze całe"),
+                                  QStringLiteral("Cukier"), QStringLiteral("Sól"), QStringLiteral("Marchew"),
+                                  QStringLiteral("Pietruszka korzeń"), QStringLiteral("Seler"),
+                                  QStringLiteral("Ziemniaki"), QStringLiteral("Cebula"),
+                                  QStringLiteral("Olej rzepakowy"), QStringLiteral("Śmietana 18%"),
+                                  QStringLiteral("Koperek"), QStringLiteral("Pomidory"),
+                                  QStringLiteral("Ser twarogowy półtłusty")};
+    QList<MenuEntry> entries;
+    int n = 0;
+    for (int day = 1; day <= 10; ++day)
+        for (const char *meal : {"S1", "S2", "O", "P", "K"})
+            for (int r = 0; r < 20; ++r, ++n) {
+                MenuEntry entry;
+                entry.day = day;
+                entry.mealCode = QString::fromLatin1(meal);
+                entry.dish = r % 3 == 0;
+                entry.product = entry.dish ? QStringLiteral("Potrawa %1").arg(n % 97 + 1)
+                                           : QStringLiteral("Produkt %1").arg(n % 211 + 1);
+                entry.quantity = (n * 37 % 400) + (n % 4) * 0.25;
+                if (r % 11 != 5)
+                    entry.kcal = (n * 53 % 900) / 3.0;
+                if (entry.dish) {
+                    QStringList names;
+                    for (int k = 0; k < 3 + n % 10; ++k)
+                        names << ingredients[(n + k * 5) % ingredients.size()];
+                    entry.ingredients = names.join(QStringLiteral(", ")) + QStringLiteral(", ");
+                }
+                entries << entry;
+            }
+    return entries;
+}
+
+Report longMenuWithIngredients()
+{
+    QList<NutrientLine> nutrients;
+    for (int i = 1; i <= 9; ++i)
+        nutrients << NutrientLine{QStringLiteral("Składnik %1").arg(i), QStringLiteral("%1,5").arg(i * 11)};
+    return Reports::menuReport(longMenuEntries(), QStringLiteral("Mleko, Jaja, Seler, "), nutrients, QString());
+}
+
+// Rows whose meal repeats, under headings, with the page numbers in the footer.
+Report longNumberedRows()
+{
+    QList<QStringList> rows;
+    for (int i = 1; i <= 3000; ++i)
+        rows << QStringList{QStringLiteral("posiłek %1").arg(i / 7), QStringLiteral("Pozycja %1").arg(i),
+                            QStringLiteral("%1 g").arg(i % 250)};
+    Report report = menuReport({});
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i % 150 == 149)
+            report.body << heading(QStringLiteral("Część %1").arg(i / 150 + 1));
+        report.body << row(menuColumns(), rows[i], {}, Frame::Grid, i % 5 == 0 ? 9 : 6);
+    }
+    return report;
+}
+
+// The text of each page of a PDF, its blanks collapsed, hashed.
+QByteArray textHash(const QString &pdfPath, int *pages)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QStringList texts = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!texts.isEmpty() && texts.last().trimmed().isEmpty())
+        texts.removeLast();
+    for (QString &text : texts)
+        text = text.simplified();
+    *pages = int(texts.size());
+    return QCryptographicHash::hash(texts.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
+}
+
+// A report long enough to show its progress while it prints.
+Report longReport()
+{
+    return menuReport(numberedRows(QStringLiteral("obiad"), 2500));
+}
+
+// Answers the print dialog by printing into a PDF file, the pages from..to (0: every page).
+void printIntoFile(const QString &path, int from = 0, int to = 0)
+{
+    ModalRunner::setHandler([path, from, to](QDialog &dialog) {
+        auto *print = qobject_cast<QPrintDialog *>(&dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(path);
+        if (from > 0) {
+            print->printer()->setPrintRange(QPrinter::PageRange);
+            print->printer()->setFromTo(from, to);
+        }
+        return int(QDialog::Accepted);
+    });
+}
+
+// Clicks "Anuluj" of the progress window as soon as it shows, noting what it said.
+struct ProgressCanceller {
+    bool shown = false;
+    QString label;
+    int maximum = 0;
+
+    void armed()
+    {
+        QTimer::singleShot(0, [this] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(window);
+                if (!progress || progress->objectName() != QStringLiteral("PostepWydruku") || !progress->isVisible())
+                    continue;
+                shown = true;
+                label = progress->labelText();
+                maximum = progress->maximum();
+                for (QPushButton *button : progress->findChildren<QPushButton *>())
+                    if (button->text() == QStringLiteral("Anuluj"))
+                        button->click();
+            }
+        });
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reports::Report)
 
 class TestReportLayer : public QObject {
     Q_OBJECT
@@ -347,20 +488,19 @@ private slots:
 
     void previewShowsThePages()
     {
-        std::unique_ptr<QPrintPreviewDialog> dialog(createPreviewDialog(menuReport(numberedRows(QStringLiteral("obiad"), 120))));
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(menuReport(numberedRows(QStringLiteral("obiad"), 120))));
         QVERIFY(dialog);
-        auto *preview = dialog->findChild<QPrintPreviewWidget *>();
-        QVERIFY(preview);
-        preview->updatePreview();
-        QVERIFY(preview->pageCount() >= 3);
+        ReportPageView *view = dialog->pageView();
+        QVERIFY(dialog->pageCount() >= 3);
+        QCOMPARE(view->pageCount(), dialog->pageCount());
         QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Jadłospis"));
 
         // It opens fitted to the window's width, its tool bar saying so.
-        QCOMPARE(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
-        const QString fitWidth = QCoreApplication::translate("QPrintPreviewDialog", "Fit width");
+        QCOMPARE(view->zoomMode(), ReportPageView::ZoomMode::FitWidth);
         int fitWidthActions = 0;
         for (QAction *action : dialog->findChildren<QAction *>())
-            if (action->text() == fitWidth) {
+            if (action->text() == QStringLiteral("Dopasuj szerokość")) {
                 ++fitWidthActions;
                 QVERIFY(action->isChecked());
             }
@@ -368,8 +508,219 @@ private slots:
         dialog->resize(900, 700);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        QCOMPARE(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
-        QVERIFY2(preview->zoomFactor() > 0.5, qPrintable(QString::number(preview->zoomFactor())));
+        QCOMPARE(view->zoomMode(), ReportPageView::ZoomMode::FitWidth);
+        QVERIFY2(view->zoomFactor() > 0.5, qPrintable(QString::number(view->zoomFactor())));
+        const QRect page = view->pageRect(0);
+        QVERIFY2(page.left() >= 0 && page.right() < view->viewport()->width() && page.width() > view->viewport()->width() * 0.9,
+                 qPrintable(QStringLiteral("%1 %2").arg(page.width()).arg(view->viewport()->width())));
+    }
+
+    // Paging and zoom work as a user goes through the pages; every page shows when it comes
+    // into sight, the last as well as the first.
+    void previewPagesAndZooms()
+    {
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(menuReport(numberedRows(QStringLiteral("obiad"), 200))));
+        QVERIFY(dialog);
+        dialog->resize(900, 700);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        ReportPageView *view = dialog->pageView();
+        const int pages = dialog->pageCount();
+        QVERIFY(pages >= 4);
+        auto *number = dialog->findChild<QSpinBox *>(QStringLiteral("pageNumber"));
+        auto action = [&](const char *name) { return dialog->findChild<QAction *>(QLatin1String(name)); };
+        QCOMPARE(number->text(), QStringLiteral("Strona 1 z %1").arg(pages));
+        QVERIFY(!action("previousPageAction")->isEnabled());
+
+        action("nextPageAction")->trigger();
+        QCOMPARE(view->currentPage(), 2);
+        QCOMPARE(number->text(), QStringLiteral("Strona 2 z %1").arg(pages));
+        action("lastPageAction")->trigger();
+        QCOMPARE(view->currentPage(), pages);
+        QVERIFY(!action("nextPageAction")->isEnabled());
+        // The last page is painted where it stands: its rows are there, dark on white.
+        const QRect last = view->pageRect(pages - 1) & view->viewport()->rect();
+        QVERIFY(!last.isEmpty());
+        const QImage shown = view->viewport()->grab(last).toImage();
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128;
+        QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("2"));
+        QTest::keyClick(number, Qt::Key_Return);
+        QCOMPARE(view->currentPage(), 2);
+        // Scrolling to the end makes the last page the current one.
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QCOMPARE(view->currentPage(), pages);
+        QCOMPARE(number->text(), QStringLiteral("Strona %1 z %1").arg(pages));
+
+        // A whole page in sight, then a zoom of one's own.
+        action("fitPageAction")->trigger();
+        QCOMPARE(view->zoomMode(), ReportPageView::ZoomMode::FitPage);
+        QVERIFY(action("fitPageAction")->isChecked());
+        QVERIFY(!action("fitWidthAction")->isChecked());
+        QVERIFY(view->pageRect(0).height() <= view->viewport()->height());
+        auto *zoom = dialog->findChild<QComboBox *>(QStringLiteral("zoomBox"));
+        zoom->lineEdit()->selectAll();
+        QTest::keyClicks(zoom->lineEdit(), QStringLiteral("150"));
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+        QCOMPARE(view->zoomMode(), ReportPageView::ZoomMode::Custom);
+        QCOMPARE(view->zoomFactor(), 1.5);
+        action("zoomInAction")->trigger();
+        QCOMPARE(view->zoomFactor(), 2.0);
+        action("zoomOutAction")->trigger();
+        action("zoomOutAction")->trigger();
+        QCOMPARE(view->zoomFactor(), 1.25);
+        QVERIFY(!action("fitPageAction")->isChecked());
+        QCOMPARE(view->currentPage(), pages);
+    }
+
+    // "Drukuj" prints the pages the preview shows, all or those chosen, and closes it.
+    void previewPrintsItsPages_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("every page") << 0 << 0;
+        QTest::newRow("pages 2 to 3") << 2 << 3;
+    }
+
+    void previewPrintsItsPages()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QTemporaryDir dir;
+        const Report report = menuReport(numberedRows(QStringLiteral("obiad"), 200));
+        const QStringList saved = reportPages(report, dir.filePath(QStringLiteral("zapis.pdf")));
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(report));
+        QCOMPARE(dialog->pageCount(), saved.size());
+        const QString printed = dir.filePath(QStringLiteral("wydruk.pdf"));
+        printIntoFile(printed, from, to);
+        dialog->show();
+        dialog->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+        ModalRunner::setHandler({});
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(pagesOf(printed), from == 0 ? saved : saved.mid(from - 1, to - from + 1));
+    }
+
+    // A page set up lying down lays the report out again, and it prints so.
+    void pageSetupLaysTheReportOutAgain()
+    {
+        QTemporaryDir dir;
+        Report report = menuReport(numberedRows(QStringLiteral("obiad"), 200));
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(report));
+        const int upright = dialog->pageCount();
+        ModalRunner::setHandler([](QDialog &shown) {
+            auto *setup = qobject_cast<QPageSetupDialog *>(&shown);
+            if (!setup)
+                return int(QDialog::Rejected);
+            setup->printer()->setPageOrientation(QPageLayout::Landscape);
+            return int(QDialog::Accepted);
+        });
+        dialog->findChild<QAction *>(QStringLiteral("pageSetupAction"))->trigger();
+        ModalRunner::setHandler({});
+        report.page.orientation = QPageLayout::Landscape;
+        const QStringList lying = reportPages(report, dir.filePath(QStringLiteral("poziomo.pdf")));
+        QVERIFY(lying.size() > upright);
+        QCOMPARE(dialog->pageCount(), lying.size());
+        QCOMPARE(dialog->pageView()->pageCount(), lying.size());
+        QCOMPARE(dialog->findChild<QSpinBox *>(QStringLiteral("pageNumber"))->suffix(), QStringLiteral(" z %1").arg(lying.size()));
+        const QString printed = dir.filePath(QStringLiteral("wydruk.pdf"));
+        printIntoFile(printed);
+        dialog->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+        ModalRunner::setHandler({});
+        QCOMPARE(pagesOf(printed), lying);
+    }
+
+    // A long PDF or print shows its pages done of all; cancelled, it leaves nothing of itself
+    // under the chosen name, nor beside it, and whatever stood there before stays.
+    void longOutputCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("PDF") << false << false;
+        QTest::newRow("PDF over an older file") << false << true;
+        QTest::newRow("print into a file") << true << false;
+        QTest::newRow("print over an older file") << true << true;
+    }
+
+    void longOutputCanBeCancelled()
+    {
+        QFETCH(bool, fromPreview);
+        QFETCH(bool, olderFile);
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("jadlospis.pdf"));
+        if (olderFile) {
+            QFile older(path);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("starszy plik");
+        }
+        const Report report = longReport();
+        ProgressCanceller canceller;
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(report));
+        const int pages = dialog->pageCount();
+        QVERIFY(pages >= 50);
+        if (fromPreview) {
+            dialog->show();
+            printIntoFile(path);
+            canceller.armed();
+            dialog->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+            ModalRunner::setHandler({});
+            QVERIFY(dialog->isVisible()); // the preview stays for another try
+        } else {
+            canceller.armed();
+            QVERIFY(!writePdf(report, path));
+        }
+        QVERIFY(canceller.shown);
+        QVERIFY2(canceller.label.contains(QRegularExpression(QStringLiteral("^Strona \\d+ z %1$").arg(pages))),
+                 qPrintable(canceller.label));
+        QCOMPARE(canceller.maximum, pages);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), olderFile ? QStringList{QStringLiteral("jadlospis.pdf")} : QStringList());
+        if (olderFile) {
+            QFile older(path);
+            QVERIFY(older.open(QIODevice::ReadOnly));
+            QCOMPARE(older.readAll(), QByteArray("starszy plik"));
+        }
+    }
+
+    // What users print: a long printout keeps its recorded pages and text, and its pages are
+    // the same on a device of any resolution.
+    void longReportPrintsAsBefore_data()
+    {
+        QTest::addColumn<Report>("report");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QByteArray>("hash");
+        QTest::newRow("menu with ingredients") << longMenuWithIngredients() << 39
+                                               << QByteArray("f748baf4cf21c6856e3c18450f5daffeec2f781b");
+        QTest::newRow("repeats, headings, page numbers") << longNumberedRows() << 73
+                                                         << QByteArray("7315d3ddc2ac348e37f16b5c3e8f5f80e1f2e90d");
+    }
+
+    void longReportPrintsAsBefore()
+    {
+        QFETCH(Report, report);
+        QFETCH(int, pages);
+        QFETCH(QByteArray, hash);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wydruk.pdf"));
+        QVERIFY(writePdf(report, path));
+        int printed = 0;
+        QCOMPARE(textHash(path, &printed), hash);
+        QCOMPARE(printed, pages);
+        for (const int dpi : {300, 600}) {
+            const QString other = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+            {
+                QPdfWriter writer(other);
+                writer.setResolution(dpi);
+                writer.setPageLayout(pageLayoutOf(report.page));
+                QCOMPARE(render(report, writer), pages);
+            }
+            QCOMPARE(textHash(other, &printed), hash);
+        }
     }
 };
 

@@ -16,10 +16,10 @@
 #include "app/Startup.h"
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "reports/ReportLayer.h"
+#include "reports/ReportPreviewDialog.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -151,7 +151,7 @@ private slots:
         QList<QStringList> texts;
         for (int i = 0; i < printed.size(); ++i) {
             // Each goes to the print preview, from which it prints or is saved.
-            std::unique_ptr<QPrintPreviewDialog> preview(Reports::createPreviewDialog(printed[i]));
+            std::unique_ptr<Reports::ReportPreviewDialog> preview(Reports::createPreviewDialog(printed[i]));
             QVERIFY(preview);
             texts << savedPdfLines(printed[i], pdfs.filePath(items[i] + QStringLiteral(".pdf")));
             QVERIFY2(!texts.last().isEmpty(), qPrintable(items[i]));

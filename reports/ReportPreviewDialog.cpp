@@ -1,0 +1,217 @@
+#include "reports/ReportPreviewDialog.h"
+
+#include "reports/ReportLayer.h"
+#include "reports/ReportPageView.h"
+#include "widgets/ModalRunner.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Reports {
+
+namespace {
+
+// The zooms offered, in percent; zooming in and out steps through them.
+const QList<int> kZooms{12, 25, 50, 75, 100, 125, 150, 200, 400};
+
+// The tool bar pictures that come with Qt's print support.
+QIcon previewPicture(const QString &name)
+{
+    QIcon icon;
+    for (const char *size : {"24", "32"})
+        icon.addFile(QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/%1-%2.png")
+                         .arg(name, QLatin1String(size)));
+    return icon;
+}
+
+} // namespace
+
+ReportPreviewDialog::ReportPreviewDialog(std::shared_ptr<const ReportPages> pages, QWidget *parent)
+    : QDialog(parent), m_pages(std::move(pages))
+{
+    setObjectName(QStringLiteral("PodgladWydruku"));
+    const QString name = m_pages->report().documentName;
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Podgląd wydruku") : name);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("PodgladPasek"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    layout->addWidget(m_toolBar);
+    m_view = new ReportPageView(this);
+    m_view->setObjectName(QStringLiteral("PodgladStrony"));
+    layout->addWidget(m_view, 1);
+
+    m_fitWidthAction = addAction("fitWidthAction", QStringLiteral("Dopasuj szerokość"), QStringLiteral("zoom-fit-width"), true);
+    m_fitPageAction = addAction("fitPageAction", QStringLiteral("Dopasuj stronę"), QStringLiteral("zoom-fit-page"), true);
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(QStringLiteral("zoomBox"));
+    m_zoom->setEditable(true);
+    m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    for (int zoom : kZooms)
+        m_zoom->addItem(QStringLiteral("%1%").arg(zoom));
+    m_zoom->setMinimumContentsLength(5);
+    m_toolBar->addWidget(m_zoom);
+    m_zoomInAction = addAction("zoomInAction", QStringLiteral("Powiększ"), QStringLiteral("zoom-in"));
+    m_zoomOutAction = addAction("zoomOutAction", QStringLiteral("Pomniejsz"), QStringLiteral("zoom-out"));
+    m_toolBar->addSeparator();
+    m_firstPageAction = addAction("firstPageAction", QStringLiteral("Pierwsza strona"), QStringLiteral("go-first"));
+    m_previousPageAction = addAction("previousPageAction", QStringLiteral("Poprzednia strona"), QStringLiteral("go-previous"));
+    m_pageNumber = new QSpinBox(this);
+    m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
+    m_pageNumber->setPrefix(QStringLiteral("Strona "));
+    m_pageNumber->setKeyboardTracking(false);
+    m_toolBar->addWidget(m_pageNumber);
+    m_nextPageAction = addAction("nextPageAction", QStringLiteral("Następna strona"), QStringLiteral("go-next"));
+    m_lastPageAction = addAction("lastPageAction", QStringLiteral("Ostatnia strona"), QStringLiteral("go-last"));
+    m_toolBar->addSeparator();
+    m_pageSetupAction = addAction("pageSetupAction", QStringLiteral("Ustawienia strony"), QStringLiteral("page-setup"));
+    m_printAction = addAction("printAction", QStringLiteral("Drukuj"), QStringLiteral("printer"));
+
+    connect(m_fitWidthAction, &QAction::triggered, this, [this] { m_view->setZoomMode(ReportPageView::ZoomMode::FitWidth); });
+    connect(m_fitPageAction, &QAction::triggered, this, [this] { m_view->setZoomMode(ReportPageView::ZoomMode::FitPage); });
+    connect(m_zoomInAction, &QAction::triggered, this, [this] {
+        const int now = int(std::lround(m_view->zoomFactor() * 100));
+        const auto next = std::upper_bound(kZooms.begin(), kZooms.end(), now);
+        m_view->setZoomFactor((next == kZooms.end() ? kZooms.last() : *next) / 100.0);
+    });
+    connect(m_zoomOutAction, &QAction::triggered, this, [this] {
+        const int now = int(std::lround(m_view->zoomFactor() * 100));
+        const auto below = std::lower_bound(kZooms.begin(), kZooms.end(), now);
+        m_view->setZoomFactor((below == kZooms.begin() ? kZooms.first() : *(below - 1)) / 100.0);
+    });
+    connect(m_zoom, &QComboBox::textActivated, this, [this] { onZoomEntered(); });
+    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, [this] { onZoomEntered(); });
+    connect(m_firstPageAction, &QAction::triggered, this, [this] { m_view->setCurrentPage(1); });
+    connect(m_previousPageAction, &QAction::triggered, this, [this] { m_view->setCurrentPage(m_view->currentPage() - 1); });
+    connect(m_nextPageAction, &QAction::triggered, this, [this] { m_view->setCurrentPage(m_view->currentPage() + 1); });
+    connect(m_lastPageAction, &QAction::triggered, this, [this] { m_view->setCurrentPage(m_view->pageCount()); });
+    connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int page) { m_view->setCurrentPage(page); });
+    connect(m_pageSetupAction, &QAction::triggered, this, &ReportPreviewDialog::onPageSetupClicked);
+    connect(m_printAction, &QAction::triggered, this, &ReportPreviewDialog::onPrintClicked);
+    connect(m_view, &ReportPageView::currentPageChanged, this, &ReportPreviewDialog::updateControls);
+    connect(m_view, &ReportPageView::zoomChanged, this, &ReportPreviewDialog::updateControls);
+
+    // As large as the screen has room for, up to the size a page reads well at.
+    QSize size(960, 1000);
+    if (const QScreen *screen = parent ? parent->screen() : this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    resize(size);
+
+    m_view->setPages(m_pages);
+    updateControls();
+}
+
+ReportPreviewDialog::~ReportPreviewDialog() = default;
+
+QAction *ReportPreviewDialog::addAction(const char *name, const QString &caption, const QString &picture, bool checkable)
+{
+    QAction *action = m_toolBar->addAction(previewPicture(picture), caption);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(caption);
+    action->setCheckable(checkable);
+    return action;
+}
+
+int ReportPreviewDialog::pageCount() const
+{
+    return m_pages->pageCount();
+}
+
+QPrinter *ReportPreviewDialog::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageLayout(m_pages->pageLayout());
+        m_printer->setFullPage(true);
+        m_printer->setDocName(m_pages->report().documentName);
+    }
+    return m_printer.get();
+}
+
+void ReportPreviewDialog::followPrinterPage()
+{
+    QPageLayout page = printer()->pageLayout();
+    page.setMode(QPageLayout::FullPageMode);
+    if (page.isEquivalentTo(m_pages->pageLayout()))
+        return;
+    m_pages = std::make_shared<const ReportPages>(m_pages->report(), m_pages->background(), page);
+    m_view->setPages(m_pages);
+    updateControls();
+}
+
+void ReportPreviewDialog::updateControls()
+{
+    const int pages = pageCount();
+    const int current = m_view->currentPage();
+    {
+        const QSignalBlocker blocker(m_pageNumber);
+        m_pageNumber->setSuffix(QStringLiteral(" z %1").arg(pages));
+        m_pageNumber->setRange(1, std::max(1, pages));
+        m_pageNumber->setValue(current);
+    }
+    m_firstPageAction->setEnabled(current > 1);
+    m_previousPageAction->setEnabled(current > 1);
+    m_nextPageAction->setEnabled(current < pages);
+    m_lastPageAction->setEnabled(current < pages);
+    m_fitWidthAction->setChecked(m_view->zoomMode() == ReportPageView::ZoomMode::FitWidth);
+    m_fitPageAction->setChecked(m_view->zoomMode() == ReportPageView::ZoomMode::FitPage);
+    if (!m_zoom->lineEdit()->hasFocus())
+        m_zoom->setEditText(QStringLiteral("%1%").arg(std::lround(m_view->zoomFactor() * 100)));
+}
+
+void ReportPreviewDialog::onZoomEntered()
+{
+    QString text = m_zoom->currentText().trimmed();
+    text.remove(QLatin1Char('%'));
+    bool number = false;
+    const double percent = QLocale().toDouble(text.trimmed(), &number);
+    if (number && percent > 0)
+        m_view->setZoomFactor(percent / 100.0);
+    updateControls();
+}
+
+void ReportPreviewDialog::onPageSetupClicked()
+{
+    QPageSetupDialog dialog(printer(), this);
+    if (ModalRunner::run(dialog) == QDialog::Accepted)
+        followPrinterPage();
+}
+
+void ReportPreviewDialog::onPrintClicked()
+{
+    QPrinter &target = *printer();
+    QPrintDialog dialog(&target, this);
+    dialog.setMinMax(1, pageCount());
+    if (ModalRunner::run(dialog) != QDialog::Accepted)
+        return;
+    followPrinterPage();
+    QList<int> which;
+    if (target.printRange() == QPrinter::PageRange) {
+        const int from = std::max(1, target.fromPage());
+        const int to = std::min(pageCount(), target.toPage() > 0 ? target.toPage() : pageCount());
+        for (int page = from; page <= to; ++page)
+            which << page - 1;
+        if (which.isEmpty())
+            return;
+    }
+    if (printPages(*m_pages, target, which, this))
+        accept();
+}
+
+} // namespace Reports

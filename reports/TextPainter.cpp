@@ -1,0 +1,283 @@
+#include "reports/TextPainter.h"
+
+#include "reports/TextMeasurer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPainter>
+#include <QRawFont>
+#include <QSet>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Reports {
+
+namespace {
+
+// An amount drawn from its figures' glyphs stays this far inside its cell's width.
+constexpr double kSurelyFitsDrawn = 0.98;
+
+// A text as QPainter::drawText() lays it out in a rectangle of its width: its lines with their
+// glyphs, to be drawn again without shaping it again.
+struct ShapedText {
+    struct TextLine {
+        double advance = 0;
+        QList<QGlyphRun> runs;
+    };
+    QList<TextLine> lines;
+    double width = 0; // of its widest line
+    double height = 0;
+    bool usable = false; // false: only drawText() draws it as it should be drawn
+};
+
+struct ShapeKey {
+    quint64 font = 0;
+    double width = 0;
+    int alignment = 0;
+    QString text;
+    bool operator==(const ShapeKey &other) const
+    {
+        return font == other.font && width == other.width && alignment == other.alignment && text == other.text;
+    }
+};
+
+size_t qHash(const ShapeKey &key, size_t seed)
+{
+    return qHashMulti(seed, key.font, key.width, key.alignment, key.text);
+}
+
+// The text shaped on one line.
+void layOutLine(QTextLayout &layout)
+{
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1e9);
+    layout.endLayout();
+}
+
+// The layout drawText() makes of a text without line breaks or tabs: its lines one under
+// another on whole units, each aligned in the width when drawn.
+ShapedText shape(QPainter &painter, const QString &text, double width, Qt::Alignment alignment)
+{
+    ShapedText shaped;
+    for (const QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c))
+            return shaped;
+    QTextOption option = cellTextOption(alignment);
+    option.setAlignment(Qt::AlignLeft);
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const double leading = QFontMetricsF(painter.font()).leading();
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(0.0, width));
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        shaped.width = std::max(shaped.width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    shaped.height = height;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        shaped.lines.append(ShapedText::TextLine{line.horizontalAdvance(), line.glyphRuns()});
+    }
+    shaped.usable = true;
+    return shaped;
+}
+
+// Where drawText() puts a block of the size within rect.
+QPointF alignedIn(const QRectF &rect, double width, double height, Qt::Alignment alignment)
+{
+    const double left = (alignment & Qt::AlignRight)     ? rect.width() - width
+                        : (alignment & Qt::AlignHCenter) ? (rect.width() - width) / 2
+                                                         : 0;
+    const double top = (alignment & Qt::AlignBottom)    ? rect.height() - height
+                       : (alignment & Qt::AlignVCenter) ? (rect.height() - height) / 2
+                                                        : 0;
+    return QPointF(rect.x() + left, rect.y() + top);
+}
+
+// The glyphs of amounts ("1 234,50", "-12,5"), each figure's glyph beside the one before it
+// as shaping places them (kerning included: "11" stands closer), known from the pairs of
+// figures shaped once each; an amount is then drawn without shaping it. Amounts are most of
+// the texts that do not repeat. Shaping rounds the positions of a whole text, so a glyph may
+// stand up to 1/16 of a layout unit (about a thousandth of a millimetre) from where shaping
+// the amount would put it.
+class FigureGlyphs {
+public:
+    // Whether text is made only of figures and what goes with them, a figure at either end.
+    static bool isAmount(const QString &text)
+    {
+        if (text.isEmpty() || text.size() > 32 || text.front() == QChar(0x00A0) || text.back() == QChar(0x00A0))
+            return false;
+        return std::all_of(text.begin(), text.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u'+'
+                   || c == QChar(0x00A0);
+        });
+    }
+
+    // The amount's glyphs on its baseline from its left end, and its advance.
+    QGlyphRun compose(QPainter &painter, const QString &text, double *advance)
+    {
+        if (!m_font.isValid())
+            prepare(painter);
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        indexes.reserve(text.size());
+        positions.reserve(text.size());
+        double x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (i > 0)
+                x += step(painter, text[i - 1], text[i]);
+            indexes << glyphOf(text[i]);
+            positions << QPointF(x, m_ascent);
+        }
+        *advance = x + step(painter, text.back(), QChar());
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        return run;
+    }
+
+    // The height of the line an amount stands on.
+    double height() const { return m_height; }
+
+private:
+    void prepare(QPainter &painter)
+    {
+        QTextLayout layout(QStringLiteral("0"), painter.font(), painter.device());
+        layOutLine(layout);
+        const QTextLine line = layout.lineAt(0);
+        m_ascent = line.ascent();
+        m_height = line.ascent() + line.descent();
+        m_font = layout.glyphRuns().first().rawFont();
+    }
+
+    quint32 glyphOf(QChar c)
+    {
+        auto found = m_glyphs.constFind(c.unicode());
+        if (found == m_glyphs.constEnd())
+            found = m_glyphs.insert(c.unicode(), m_font.glyphIndexesForString(QString(c)).value(0));
+        return *found;
+    }
+
+    // From the origin of a's glyph to that of b's (to the end of a's advance when b is null).
+    double step(QPainter &painter, QChar a, QChar b)
+    {
+        const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
+        auto found = m_steps.constFind(key);
+        if (found == m_steps.constEnd()) {
+            QTextLayout layout(b.isNull() ? QString(a) : QString(a) + b, painter.font(), painter.device());
+            layOutLine(layout);
+            double distance = 0;
+            if (b.isNull()) {
+                distance = layout.lineAt(0).horizontalAdvance();
+            } else {
+                QList<QPointF> positions;
+                for (const QGlyphRun &run : layout.glyphRuns())
+                    positions << run.positions();
+                distance = positions.size() == 2 ? positions[1].x() - positions[0].x() : 0;
+            }
+            found = m_steps.insert(key, distance);
+        }
+        return *found;
+    }
+
+    QRawFont m_font;
+    double m_ascent = 0;
+    double m_height = 0;
+    QHash<char16_t, quint32> m_glyphs;
+    QHash<quint32, double> m_steps;
+};
+
+} // namespace
+
+struct TextPainter::Data {
+    // By font: its style and the device's resolution.
+    QHash<quint64, QFont> fonts;
+    QHash<quint64, FigureGlyphs> figures;
+    // The texts known to repeat, those drawn once so far, and those drawn again with their glyphs.
+    QSet<QString> repeated;
+    QSet<ShapeKey> drawnOnce;
+    QHash<ShapeKey, ShapedText> shaped;
+    quint64 currentFont = 0;
+    bool fontSet = false;
+};
+
+TextPainter::TextPainter() : d(std::make_unique<Data>()) {}
+
+TextPainter::~TextPainter() = default;
+
+void TextPainter::setRepeatedTexts(const QSet<QString> &texts)
+{
+    d->repeated = texts;
+}
+
+void TextPainter::forgetFont()
+{
+    d->fontSet = false;
+}
+
+void TextPainter::useStyle(QPainter &painter, const TextStyle &style)
+{
+    const int dpi = painter.device()->logicalDpiY();
+    const quint64 key = (quint64(std::lround(style.pointSize * 100)) << 24) | (quint64(dpi) << 2)
+                        | (style.bold ? 2 : 0) | (style.italic ? 1 : 0);
+    if (d->fontSet && key == d->currentFont)
+        return;
+    auto found = d->fonts.constFind(key);
+    if (found == d->fonts.constEnd()) {
+        TextStyle scaled = style;
+        scaled.pointSize = style.pointSize * kLayoutDpi / dpi;
+        found = d->fonts.insert(key, reportFont(scaled));
+    }
+    painter.setFont(*found);
+    d->currentFont = key;
+    d->fontSet = true;
+}
+
+void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &text, Qt::Alignment alignment)
+{
+    if (FigureGlyphs::isAmount(text)) {
+        FigureGlyphs &figures = d->figures[d->currentFont];
+        double advance = 0;
+        const QGlyphRun run = figures.compose(painter, text, &advance);
+        // Only where it surely stands on one line within the cell, as drawText() would put it.
+        if (advance <= rect.width() * kSurelyFitsDrawn && figures.height() <= rect.height()) {
+            painter.drawGlyphRun(alignedIn(rect, advance, figures.height(), alignment), run);
+            return;
+        }
+    }
+    const ShapeKey key{d->currentFont, rect.width(), int(alignment), text};
+    auto found = d->shaped.constFind(key);
+    if (found == d->shaped.constEnd()) {
+        if (!d->repeated.contains(text) && !d->drawnOnce.contains(key)) {
+            d->drawnOnce.insert(key);
+            painter.drawText(rect, text, cellTextOption(alignment));
+            return;
+        }
+        d->drawnOnce.remove(key);
+        found = d->shaped.insert(key, shape(painter, text, rect.width(), alignment));
+    }
+    const ShapedText &shaped = *found;
+    const QPointF block = alignedIn(rect, shaped.width, shaped.height, alignment);
+    // What would not fit is drawn, and cut, as drawText() does it.
+    if (!shaped.usable || !rect.contains(QRectF(block, QSizeF(shaped.width, shaped.height)))) {
+        painter.drawText(rect, text, cellTextOption(alignment));
+        return;
+    }
+    for (const ShapedText::TextLine &line : shaped.lines) {
+        const QPointF origin(alignedIn(rect, line.advance, shaped.height, alignment).x(), block.y());
+        for (const QGlyphRun &run : line.runs)
+            painter.drawGlyphRun(origin, run);
+    }
+}
+
+} // namespace Reports
