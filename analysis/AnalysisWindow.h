@@ -24,7 +24,7 @@ class AnalysisWindow : public AnalysisDocumentWindow {
     Q_OBJECT
 public:
     // Builds the window for a kind and prepares it as its first showing does.
-    // The menu page and the import keep to database.
+    // The menu page and the import from Barolka work on database.
     AnalysisWindow(Database &database, int kind, QWidget *parent = nullptr);
 
     // The dialog of the day buttons; without one they do nothing.

@@ -160,6 +160,7 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"placePickerDialog", [] { placePickerDialog = new PlacePickerDialog(Main); }},
 
+        // A dialog made after the one that opens it is handed to that one at its own step.
         {"mealNormRowDialog",
          [] {
              mealNormRowDialog = new MealNormRowDialog(Main);
