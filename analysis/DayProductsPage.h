@@ -4,20 +4,23 @@
 // the popup with "Usuń" and "Import z Barolka".
 // The grids themselves are DayGrids.
 
-#include "analysis/ProductChoice.h"
+#include "analysis/AnalysisModel.h"
+#include "catalogues/ProductPickerDialog.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QTableWidget>
 
 class QAction;
 class QMenu;
-class QTableWidget;
 class AnalysisWindow;
 
 class DayProductsPage : public QObject {
     Q_OBJECT
 public:
     explicit DayProductsPage(AnalysisWindow *window);
+    // The picker behind the buttons "Wybór produktów"; without one they do nothing.
+    void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     QMenu *PopupMenu1 = nullptr;
     QAction *Usu1 = nullptr;
@@ -44,4 +47,5 @@ private:
 
     AnalysisWindow *m_window;
     QPointer<QTableWidget> m_popupGrid;
+    QPointer<ProductPickerDialog> m_productPicker;
 };

@@ -3,6 +3,8 @@
 // products of ten days). It is created at start-up and nothing shows it; the save of an
 // analysis without norms converts its people counts with this window's strToIntNoSpaces.
 
+#include "catalogues/ProductPickerDialog.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -21,6 +23,8 @@ class LegacyAnalysisEntryDialog : public QDialog {
     Q_OBJECT
 public:
     explicit LegacyAnalysisEntryDialog(QWidget *parent = nullptr);
+    // The picker of the products of a day; without one the days get none.
+    void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     // A blank-padded whole number; throws as the shared conversion does.
     int strToIntNoSpaces(const QString &text) const;
@@ -70,6 +74,7 @@ private:
     void chooseProducts(int day);
 
     QWidget *m_popupTarget = nullptr;
+    QPointer<ProductPickerDialog> m_productPicker;
 };
 
 extern QPointer<LegacyAnalysisEntryDialog> legacyAnalysisEntryDialog;

@@ -4,6 +4,7 @@
 #include "app/DocumentHostFlow.h"
 #include "db/MenuWorkTables.h"
 #include "analysis/AnalysisWindow.h"
+#include "analysis/DayProductsPage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 #include "db/TransactionGuard.h"
@@ -25,6 +26,7 @@ AnalysisWindow *AnalysisDocuments::window() const
 AnalysisWindow *AnalysisDocuments::create(int kind)
 {
     auto *window = new AnalysisWindow(kind);
+    window->dayProducts()->setProductPicker(productPickerDialog);
     window->menuPage()->printDay = [window](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
         Reports::showPreview(Reports::dayMenuPrintout(date, Reports::dayMenuRows(positions)), window);
     };
