@@ -4,6 +4,7 @@
 // typed them (decimal comma); entryProblem() says whether they can be stored.
 
 #include "analysis/Place.h"
+#include "catalogues/DayProductRow.h"
 #include "db/MenuWorkTables.h"
 
 #include <QDate>
@@ -13,16 +14,6 @@
 #include <optional>
 
 constexpr int kNormGroupsPerMeal = 10;
-
-// One row of a day grid. A row whose quantity is empty belongs to no product.
-struct DayProductRow {
-    QString name;     // NAZ_PROD of a product or dish
-    QString quantity; // grams as typed
-    QString meal;     // MealCode S1, S2, O, P, K or C
-    QString source;   // SourceCode I, W or P
-
-    friend bool operator==(const DayProductRow &, const DayProductRow &) = default;
-};
 
 using MealShares = std::array<QString, kAnalysisMeals>;
 

@@ -6,18 +6,11 @@
 // day; 10·d day d (1..10); 10·d + m meal m (1..5) of day d. Day 10 gives 100..105, so the
 // codes never collide with 110..115.
 
+#include "catalogues/DayProductRow.h"
+
 #include <QString>
 #include <array>
 #include <optional>
-
-namespace MealCodes {
-
-// MealCode of the five meals (MealIndex 0..4) in the product rows, and of a whole-day row.
-inline const std::array<QString, 5> kMeals{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("O"),
-                                           QStringLiteral("P"), QStringLiteral("K")};
-inline const QString kWholeDay = QStringLiteral("C");
-
-} // namespace MealCodes
 
 namespace RangeCodes {
 

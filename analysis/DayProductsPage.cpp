@@ -1,7 +1,6 @@
 #include "analysis/DayProductsPage.h"
 
 #include "analysis/DayGrids.h"
-#include "analysis/ProductPickerDialog.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/SiblingImport.h"
 #include "analysis/AnalysisWindow.h"
@@ -96,10 +95,10 @@ void DayProductsPage::onProductsPageShown()
 
 void DayProductsPage::onPickProductsClicked(int day)
 {
-    if (!productPickerDialog)
+    if (!m_productPicker)
         return;
     QPointer<QTableWidget> grid = m_window->dayGrid(day);
-    productPickerDialog->choose(pickerRequest(m_window->toModel(), day), [grid](const QList<DayProductRow> &rows) {
+    m_productPicker->choose(pickerRequest(m_window->toModel(), day), [grid](const QList<DayProductRow> &rows) {
         if (!grid)
             return;
         for (const DayProductRow &row : rows)

@@ -4,14 +4,15 @@
 // the popup with "Usuń" and "Import z Barolka".
 // The grids themselves are DayGrids.
 
-#include "analysis/ProductChoice.h"
+#include "analysis/AnalysisModel.h"
+#include "catalogues/ProductPickerDialog.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QTableWidget>
 
 class QAction;
 class QMenu;
-class QTableWidget;
 class AnalysisWindow;
 class Database;
 class SiblingImportDialog;
@@ -20,6 +21,8 @@ class DayProductsPage : public QObject {
     Q_OBJECT
 public:
     DayProductsPage(AnalysisWindow *window, Database &database);
+    // The picker behind the buttons "Wybór produktów"; without one they do nothing.
+    void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     // The list "Import z Barolka" chooses from; without one the import stops after its check.
     void setSiblingImportDialog(SiblingImportDialog *dialog);
@@ -50,4 +53,5 @@ private:
     QMenu *m_popupMenu = nullptr;                   // PopupMenu1
     QAction *m_removeAction = nullptr;              // Usu1, "Usuń"
     QAction *m_importFromSiblingAction = nullptr;   // ImportzBarolka1, "Import z Barolka"
+    QPointer<ProductPickerDialog> m_productPicker;
 };

@@ -1,6 +1,5 @@
 #include "analysis/LegacyAnalysisEntryDialog.h"
 
-#include "analysis/ProductPickerDialog.h"
 #include "analysis/NormPickerDialog.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "widgets/MessageBox.h"
@@ -303,11 +302,11 @@ void LegacyAnalysisEntryDialog::chooseNorm(int row)
 
 void LegacyAnalysisEntryDialog::chooseProducts(int day)
 {
-    if (!productPickerDialog)
+    if (!m_productPicker)
         return;
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::EntryWindow;
-    productPickerDialog->choose(request, [this, day](const QList<DayProductRow> &rows) {
+    m_productPicker->choose(request, [this, day](const QList<DayProductRow> &rows) {
         QTableWidget *grid = m_dayGrids[day];
         for (const DayProductRow &row : rows) {
             const int at = grid->rowCount() - 1; // the empty last row stays last

@@ -3,6 +3,8 @@
 // products of ten days). It is created at start-up and nothing shows it; the save of an
 // analysis without norms converts its people counts with this window's strToIntNoSpaces.
 
+#include "catalogues/ProductPickerDialog.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -23,6 +25,8 @@ class LegacyAnalysisEntryDialog : public QDialog {
     Q_OBJECT
 public:
     explicit LegacyAnalysisEntryDialog(QWidget *parent = nullptr);
+    // The picker of the products of a day; without one the days get none.
+    void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     // The picker behind the "+" of the norm rows; without one they do nothing.
     void setNormPicker(NormPickerDialog *picker);
@@ -77,6 +81,7 @@ private:
     int m_normSpecials[10] = {};
 
     QWidget *m_popupTarget = nullptr;
+    QPointer<ProductPickerDialog> m_productPicker;
 };
 
 extern QPointer<LegacyAnalysisEntryDialog> legacyAnalysisEntryDialog;

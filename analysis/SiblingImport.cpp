@@ -1,6 +1,6 @@
 #include "analysis/SiblingImport.h"
 
-#include "analysis/ProductChoice.h"
+#include "catalogues/ProductChoice.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
 #include "db/Database.h"

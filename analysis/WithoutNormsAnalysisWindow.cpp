@@ -2,7 +2,6 @@
 
 #include "analysis/DayGrids.h"
 #include "analysis/DayProductsPage.h"
-#include "analysis/ProductPickerDialog.h"
 #include "analysis/PeopleShares.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
@@ -224,7 +223,7 @@ void WithoutNormsAnalysisWindow::onProductsPageShown()
 
 void WithoutNormsAnalysisWindow::onPickProductsClicked(int day)
 {
-    if (!productPickerDialog || day < 1 || day > kAnalysisDays)
+    if (!m_productPicker || day < 1 || day > kAnalysisDays)
         return;
     const WithoutNormsModel model = toModel();
     ProductChoice::Request request;
@@ -239,7 +238,7 @@ void WithoutNormsAnalysisWindow::onPickProductsClicked(int day)
         request.firstMealCodes << (rows.isEmpty() ? QString() : rows.first().meal);
 
     QPointer<QTableWidget> grid = m_prodGrids[day - 1];
-    productPickerDialog->choose(request, [grid](const QList<DayProductRow> &rows) {
+    m_productPicker->choose(request, [grid](const QList<DayProductRow> &rows) {
         if (!grid)
             return;
         for (const DayProductRow &row : rows)

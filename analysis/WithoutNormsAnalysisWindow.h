@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisDocumentWindow.h"
 #include "analysis/WithoutNormsModel.h"
+#include "catalogues/ProductPickerDialog.h"
 
 #include <array>
 
@@ -21,6 +22,8 @@ class WithoutNormsAnalysisWindow : public AnalysisDocumentWindow {
     Q_OBJECT
 public:
     explicit WithoutNormsAnalysisWindow(QWidget *parent = nullptr);
+    // The picker behind the buttons "Wybór produktów"; without one they do nothing.
+    void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     // The sum shown in "Liczba osób ogółem".
     int PeopleTotal = 0;
@@ -68,4 +71,5 @@ private:
     std::array<QTableWidget *, kAnalysisDays> m_prodGrids{};
     QRadioButton *m_market = nullptr; // RadioButton1
     QRadioButton *m_edible = nullptr; // RadioButton2
+    QPointer<ProductPickerDialog> m_productPicker;
 };

@@ -8,6 +8,7 @@
 #include "app/DocumentHostFlow.h"
 #include "db/MenuWorkTables.h"
 #include "analysis/AnalysisWindow.h"
+#include "analysis/DayProductsPage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 #include "db/TransactionGuard.h"
@@ -32,6 +33,7 @@ AnalysisWindow *AnalysisDocuments::create(int kind)
     window->setMealNormsDialog(mealNormsDialog);
     window->dayProducts()->setSiblingImportDialog(siblingImportDialog);
     window->menuPage()->setPositionDialog(menuPositionDialog);
+    window->dayProducts()->setProductPicker(productPickerDialog);
     window->menuPage()->printDay = [window](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
         Reports::showPreview(Reports::dayMenuPrintout(date, Reports::dayMenuRows(positions)), window);
     };

@@ -50,6 +50,7 @@ void RecipeDocuments::setAnalysisReportsEnabled(bool enabled)
 RecipeCardWindow *RecipeDocuments::create()
 {
     auto *window = new RecipeCardWindow(m_db);
+    window->setProductPicker(productPickerDialog);
     window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
     connect(window, &RecipeCardWindow::saveRequested, this, [this] { m_main->onSaveTriggered(); });
     UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });

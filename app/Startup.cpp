@@ -1,7 +1,6 @@
 #include "app/Startup.h"
 
 #include "analysis/LegacyAnalysisEntryDialog.h"
-#include "analysis/ProductPickerDialog.h"
 #include "analysis/NormPickerDialog.h"
 #include "analysis/MenuPositionDialog.h"
 #include "analysis/SiblingImportDialog.h"
@@ -42,7 +41,7 @@
 #include "catalogues/OwnProductsDialog.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
-#include "catalogues/IngredientPickerDialog.h"
+#include "catalogues/ProductPickerDialog.h"
 #include "components/ComponentViewerDialog.h"
 #include "components/UserComponentNamesDialog.h"
 #include "components/LossesDialog.h"
@@ -154,7 +153,11 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"prefixGroupEditDialog", [] { prefixGroupEditDialog = new PrefixGroupEditDialog(Main); }},
 
-        {"ingredientPickerDialog", [] { ingredientPickerDialog = new IngredientPickerDialog(Main); }},
+        {"ingredientPickerDialog",
+         [&database] {
+             ingredientPickerDialog = new ProductPickerDialog(database, ProductPickerDialog::Use::DishIngredients, Main);
+             dishEditorDialog->setIngredientPicker(ingredientPickerDialog);
+         }},
 
         {"mealNormsDialog", [] { mealNormsDialog = new MealNormsDialog(Main); }},
 
@@ -180,12 +183,19 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
              legacyAnalysisEntryDialog->setNormPicker(normPickerDialog);
          }},
 
-        {"productPickerDialog", [] { productPickerDialog = new ProductPickerDialog(Main); }},
+        {"productPickerDialog",
+         [&database] {
+             productPickerDialog = new ProductPickerDialog(database, ProductPickerDialog::Use::DayProducts, Main);
+             legacyAnalysisEntryDialog->setProductPicker(productPickerDialog);
+         }},
 
         {"componentViewerDialog",
          [] {
              componentViewerDialog = new ComponentViewerDialog(Main);
              normPickerDialog->setComponentViewer(componentViewerDialog);
+             // "Podgląd" of both product pickers.
+             productPickerDialog->setComponentViewer(componentViewerDialog);
+             ingredientPickerDialog->setComponentViewer(componentViewerDialog);
          }},
 
         // A confirmed range goes to the result window of the "&Raport" command chosen.

@@ -54,6 +54,7 @@ WithoutNormsAnalysisWindow *WithoutNormsDocuments::window() const
 WithoutNormsAnalysisWindow *WithoutNormsDocuments::create()
 {
     auto *window = new WithoutNormsAnalysisWindow;
+    window->setProductPicker(productPickerDialog);
     DocumentHostFlow::showAnalysisWindow(this, window, m_area, m_window, m_closingWithoutQuestion);
     markUnchanged();
     emit windowChanged(window);

@@ -4,7 +4,6 @@
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
-#include "catalogues/IngredientPickerDialog.h"
 #include "widgets/ModalRunner.h"
 
 #include <QGridLayout>
@@ -166,8 +165,8 @@ void DishEditorDialog::showIngredients()
 
 void DishEditorDialog::onAddClicked()
 {
-    if (ingredientPickerDialog)
-        ingredientPickerDialog->showPicker();
+    if (m_ingredientPicker)
+        m_ingredientPicker->showPicker();
     // However the picker was closed, the grid shows the work copy again.
     reloadWorkCopy();
 }

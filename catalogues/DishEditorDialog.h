@@ -5,6 +5,7 @@
 // commits once. A refused or failed save keeps the window open with what was entered.
 
 #include "catalogues/DishStorage.h"
+#include "catalogues/ProductPickerDialog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,6 +20,8 @@ class DishEditorDialog : public QDialog {
     Q_OBJECT
 public:
     explicit DishEditorDialog(QWidget *parent = nullptr);
+    // The picker that adds ingredients to the work copy; without one "Dodaj" adds none.
+    void setIngredientPicker(ProductPickerDialog *picker) { m_ingredientPicker = picker; }
 
     // Prepares the work copy and the fields for the mode; false when the database
     // refused (the error has been shown).
@@ -50,6 +53,7 @@ private:
     void showIngredients();
 
     QList<DishIngredient> m_ingredients;
+    QPointer<ProductPickerDialog> m_ingredientPicker;
 };
 
 // Created at start-up, shown by the dish list.

@@ -2,15 +2,16 @@
 
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
-#include "catalogues/IngredientPickerDialog.h"
+#include "catalogues/ProductPickerDialog.h"
 
 namespace DishWindows {
 
-void createAll(QWidget *parent)
+void createAll(Database &database, QWidget *parent)
 {
     dishesDialog = new DishesDialog(parent);
     dishEditorDialog = new DishEditorDialog(parent);
-    ingredientPickerDialog = new IngredientPickerDialog(parent);
+    ingredientPickerDialog = new ProductPickerDialog(database, ProductPickerDialog::Use::DishIngredients, parent);
+    dishEditorDialog->setIngredientPicker(ingredientPickerDialog);
 }
 
 void destroyAll()

@@ -1,6 +1,5 @@
 #include "recipes/RecipeCardWindow.h"
 
-#include "analysis/ProductPickerDialog.h"
 #include "analysis/QuantityDelegate.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
@@ -453,12 +452,12 @@ void RecipeCardWindow::closeEvent(QCloseEvent *event)
 
 void RecipeCardWindow::onPickProductsClicked()
 {
-    if (!productPickerDialog)
+    if (!m_productPicker)
         return;
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::RecipeCard;
     QPointer<QTableWidget> grid = m_products;
-    productPickerDialog->choose(request, [grid](const QList<DayProductRow> &rows) {
+    m_productPicker->choose(request, [grid](const QList<DayProductRow> &rows) {
         if (!grid)
             return;
         for (const DayProductRow &row : rows)

@@ -6,7 +6,9 @@
 
 #include "recipes/RecipeNutrition.h"
 #include "recipes/RecipeStorage.h"
+#include "catalogues/ProductPickerDialog.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -26,6 +28,8 @@ class RecipeCardWindow : public QWidget {
     Q_OBJECT
 public:
     explicit RecipeCardWindow(Database &db, QWidget *parent = nullptr);
+    // The picker of the products of the card; without one the button does nothing.
+    void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     // The last nutrition computed, per portion.
     RecipeNutrition::Values PortionValues{};
@@ -111,4 +115,5 @@ private:
     QTableWidget *m_nutrition = nullptr; // GSkladniki
     QMenu *m_popup = nullptr;
     QAction *m_remove = nullptr;
+    QPointer<ProductPickerDialog> m_productPicker;
 };

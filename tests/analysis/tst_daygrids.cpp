@@ -3,7 +3,7 @@
 
 #include "analysis/DayGrids.h"
 #include "analysis/DayProductsPage.h"
-#include "analysis/ProductPickerDialog.h"
+#include "catalogues/ProductPickerDialog.h"
 #include "analysis/AnalysisWindow.h"
 #include "app/AnalysisDocuments.h"
 
@@ -50,17 +50,17 @@ void approve(const QString &base, const QString &search, int meal, const QString
     QVERIFY(picker.isVisible());
     child<QCheckBox>(&picker, base)->click();
     // Typed and, for an empty search, rubbed out again: an emptied search lists the whole base.
-    picker.EdSzukaj->setText(search + QStringLiteral("x"));
-    picker.EdSzukaj->setText(search);
-    picker.ProdGrid->selectAll();
+    picker.m_searchEdit->setText(search + QStringLiteral("x"));
+    picker.m_searchEdit->setText(search);
+    picker.m_productsGrid->selectAll();
     if (meal < 0)
-        picker.RadioCal->findChild<QRadioButton *>()->click();
+        picker.m_wholeDayBox->findChild<QRadioButton *>()->click();
     else
         child<QRadioButton>(&picker, QStringLiteral("RadioPos%1").arg(meal))->click();
-    if (picker.CheckBox1->isChecked() != perPerson)
-        picker.CheckBox1->click();
-    picker.Ilosc->setText(grams);
-    picker.ZatwierdzBut->click();
+    if (picker.m_perPersonBox->isChecked() != perPerson)
+        picker.m_perPersonBox->click();
+    picker.m_quantityEdit->setText(grams);
+    picker.m_confirmButton->click();
 }
 
 // A right click on a row: it becomes current unless rows are already selected.
@@ -95,10 +95,6 @@ DayProductRow product(const QString &name)
 class TestDayGrids : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        productPickerDialog = new ProductPickerDialog;
-    }
     void cleanup()
     {
         delete productPickerDialog;
@@ -109,13 +105,15 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
+        productPickerDialog = new ProductPickerDialog(t.db(), ProductPickerDialog::Use::DayProducts);
         AnalysisWindow window(t.db(), 1);
+        window.dayProducts()->setProductPicker(productPickerDialog);
         window.show();
         QTableWidget *grid = window.dayGrid(2);
 
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("100"));
-        productPickerDialog->ZapiszBut->click();
+        productPickerDialog->m_saveButton->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", ""}));
         QCOMPARE(DayGrids::rows(grid).first(),
                  (DayProductRow{"Chleb żytni", "100", "O", "I"}));
@@ -123,10 +121,10 @@ private slots:
         // Further products follow the ones already there; "Anuluj" adds nothing.
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckWlasna"), QString(), 2, QStringLiteral("20"));
-        productPickerDialog->ZapiszBut->click();
+        productPickerDialog->m_saveButton->click();
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("20"));
-        productPickerDialog->AnulujBut->click();
+        productPickerDialog->m_cancelButton->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", "Kisiel domowy", ""}));
         QCOMPARE(window.dayGrid(1)->rowCount(), 1);
         QVERIFY(messages.messages().isEmpty());
@@ -245,7 +243,9 @@ private slots:
         QFETCH(int, kind);
         TestDatabase t;
         fillCatalogues(t);
+        productPickerDialog = new ProductPickerDialog(t.db(), ProductPickerDialog::Use::DayProducts);
         AnalysisWindow window(t.db(), kind);
+        window.dayProducts()->setProductPicker(productPickerDialog);
         window.show();
         if (kind == 3) {
             showPage(window, QStringLiteral("OsobyProf"));
@@ -260,9 +260,9 @@ private slots:
         showPage(window, QStringLiteral("Produkty"));
         QVERIFY(chooseButton(&window, 3)->isEnabled());
         QTest::mouseClick(chooseButton(&window, 3), Qt::LeftButton);
-        QCOMPARE(productPickerDialog->PersonsFactor.value_or(-1.0f), 25.0f);
+        QCOMPARE(productPickerDialog->personsFactor().value_or(-1.0f), 25.0f);
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("12"), true);
-        productPickerDialog->ZapiszBut->click();
+        productPickerDialog->m_saveButton->click();
         QCOMPARE(DayGrids::rows(window.dayGrid(3)),
                  QList<DayProductRow>{(DayProductRow{"Masło", "300,000", "K", "I"})});
     }
@@ -272,6 +272,7 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
+        productPickerDialog = new ProductPickerDialog(t.db(), ProductPickerDialog::Use::DayProducts);
         AnalysisDocuments documents(t.db(), nullptr);
         AnalysisWindow *window = documents.create(1);
         const std::pair<QString, QString> header[] = {
@@ -285,11 +286,11 @@ private slots:
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("mleko"), 0, QStringLiteral("200,5"));
         approve(QStringLiteral("CheckWlasna"), QStringLiteral("kisiel"), 3, QStringLiteral("150"));
         approve(QStringLiteral("CheckPotrawy"), QStringLiteral("zupa"), 2, QStringLiteral("250"));
-        productPickerDialog->ZapiszBut->click();
+        productPickerDialog->m_saveButton->click();
         QTest::mouseClick(chooseButton(window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckPotrawy"), QStringLiteral("zupa"), 2, QStringLiteral("300"));
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("10"));
-        productPickerDialog->ZapiszBut->click();
+        productPickerDialog->m_saveButton->click();
 
         const QList<DayProductRow> day1{{"Chleb żytni", "80", "S1", "I"},
                                         {"Mleko 2% tłuszczu", "200,5", "S1", "I"},
@@ -318,8 +319,8 @@ private slots:
 
         // The reopened analysis locks the picker on meals.
         QTest::mouseClick(chooseButton(reopened, 3), Qt::LeftButton);
-        QVERIFY(!productPickerDialog->RadioCal->isEnabled());
-        productPickerDialog->AnulujBut->click();
+        QVERIFY(!productPickerDialog->m_wholeDayBox->isEnabled());
+        productPickerDialog->m_cancelButton->click();
         documents.close();
     }
 };

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
-#include "analysis/ProductPickerDialog.h"
+#include "catalogues/ProductPickerDialog.h"
 #include "widgets/ModalRunner.h"
 #include "components/ComponentViewerDialog.h"
 
@@ -44,17 +44,17 @@ void selectProducts(ProductPickerDialog &picker, const QStringList &names)
 {
     bool first = true;
     for (const QString &name : names) {
-        const int row = int(columnTexts(picker.ProdGrid, 0).indexOf(name));
+        const int row = int(columnTexts(picker.m_productsGrid, 0).indexOf(name));
         QVERIFY2(row >= 0, qPrintable(name));
-        clickRow(picker.ProdGrid, row, first ? Qt::NoModifier : Qt::ControlModifier);
+        clickRow(picker.m_productsGrid, row, first ? Qt::NoModifier : Qt::ControlModifier);
         first = false;
     }
 }
 
 void typeQuantity(ProductPickerDialog &picker, const QString &text)
 {
-    picker.Ilosc->clear();
-    QTest::keyClicks(picker.Ilosc, text);
+    picker.m_quantityEdit->clear();
+    QTest::keyClicks(picker.m_quantityEdit, text);
 }
 
 QRadioButton *meal(ProductPickerDialog &picker, int index)
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QStringList, firstMeals);
         QFETCH(MealControls, expected);
         TestDatabase t;
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
 
         QStringList locking(10);
         locking[5] = QStringLiteral("C");
@@ -131,9 +131,9 @@ private slots:
         QCOMPARE(ProductChoice::startMealControls(request, MealControls{true, true, false, -1}), expected);
         picker.choose(request, {});
         QCOMPARE(picker.mealControls(), expected);
-        QCOMPARE(picker.RadioCal->isEnabled(), expected.wholeDayEnabled);
-        QCOMPARE(picker.RadioPos->isEnabled(), expected.mealsEnabled);
-        QCOMPARE(picker.RecipeMode, caller == Caller::RecipeCard ? 1 : 0);
+        QCOMPARE(picker.m_wholeDayBox->isEnabled(), expected.wholeDayEnabled);
+        QCOMPARE(picker.m_mealsBox->isEnabled(), expected.mealsEnabled);
+        QCOMPARE(picker.recipeMode(), caller == Caller::RecipeCard ? 1 : 0);
     }
 
     void groupsAndSearchAreBound()
@@ -141,16 +141,16 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest(), {});
-        QCOMPARE(picker.KindsGrid->rowCount(), 2);
-        QCOMPARE(picker.ProdGrid->rowCount(), 0);
+        QCOMPARE(picker.m_groupsGrid->rowCount(), 2);
+        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
 
         // A group lists every product whose code starts with its prefix, by name.
-        clickRow(picker.KindsGrid, 1);
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Abc chleb", "aBrykos", "Pierogi 'ruskie'"}));
-        clickRow(picker.KindsGrid, 0);
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
+        clickRow(picker.m_groupsGrid, 1);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Abc chleb", "aBrykos", "Pierogi 'ruskie'"}));
+        clickRow(picker.m_groupsGrid, 0);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
 
         // The search matches the start of a name in any case; "%", "_" and quotes are plain text.
         const std::pair<QString, QStringList> searches[] = {
@@ -162,29 +162,29 @@ private slots:
             {QStringLiteral("żu"), {"Żurek w proszku"}},
         };
         for (const auto &[text, names] : searches) {
-            picker.EdSzukaj->setText(text);
-            QCOMPARE(columnTexts(picker.ProdGrid, 0), names);
+            picker.m_searchEdit->setText(text);
+            QCOMPARE(columnTexts(picker.m_productsGrid, 0), names);
         }
-        picker.EdSzukaj->clear();
-        QCOMPARE(picker.ProdGrid->rowCount(), 7);
+        picker.m_searchEdit->clear();
+        QCOMPARE(picker.m_productsGrid->rowCount(), 7);
         QVERIFY(messages.messages().isEmpty());
 
         // Dishes: their own groups and search, and no component preview.
-        picker.CheckPotrawy->click();
-        QCOMPARE(picker.ProdGrid->rowCount(), 0);
-        QVERIFY(!picker.PodgladBut->isEnabled());
-        QVERIFY(!picker.CheckIZZ->isChecked());
-        clickRow(picker.KindsGrid, 0);
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Zupa pomidorowa", "Żurek"}));
-        picker.EdSzukaj->setText(QStringLiteral("żU"));
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Żurek"});
+        picker.m_dishesBox->click();
+        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
+        QVERIFY(!picker.m_previewButton->isEnabled());
+        QVERIFY(!picker.m_instituteBox->isChecked());
+        clickRow(picker.m_groupsGrid, 0);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Zupa pomidorowa", "Żurek"}));
+        picker.m_searchEdit->setText(QStringLiteral("żU"));
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Żurek"});
         // The ticked base cannot be unticked: there is always a table to list.
-        picker.CheckPotrawy->click();
-        QVERIFY(picker.CheckPotrawy->isChecked());
-        picker.CheckWlasna->click();
-        QVERIFY(picker.PodgladBut->isEnabled());
-        picker.EdSzukaj->clear();
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Kisiel domowy"});
+        picker.m_dishesBox->click();
+        QVERIFY(picker.m_dishesBox->isChecked());
+        picker.m_ownBox->click();
+        QVERIFY(picker.m_previewButton->isEnabled());
+        picker.m_searchEdit->clear();
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Kisiel domowy"});
     }
 
     // A base without any group (a new user's own products) lists all its products at once,
@@ -209,17 +209,17 @@ private slots:
         fillCatalogues(t);
         t.exec(QStringLiteral("DELETE FROM %1").arg(groupTable));
         MessageRecorder messages;
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest(), {});
         if (!baseBox.isEmpty()) {
-            QCOMPARE(picker.ProdGrid->rowCount(), 0); // the institute base still has its groups
+            QCOMPARE(picker.m_productsGrid->rowCount(), 0); // the institute base still has its groups
             child<QCheckBox>(&picker, baseBox)->click();
         }
-        QCOMPARE(picker.KindsGrid->rowCount(), 0);
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), listed);
+        QCOMPARE(picker.m_groupsGrid->rowCount(), 0);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), listed);
         // The search narrows the list as usual.
-        picker.EdSzukaj->setText(listed.last().left(2));
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{listed.last()});
+        picker.m_searchEdit->setText(listed.last().left(2));
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{listed.last()});
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -252,17 +252,18 @@ private slots:
             titles << dialog.windowTitle() << componentViewerDialog->GroupBox1->title();
             return int(QDialog::Rejected);
         });
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
+        picker.setComponentViewer(&viewer);
         picker.choose(analysisRequest(), {});
         if (own)
-            picker.CheckWlasna->click();
+            picker.m_ownBox->click();
         if (!search.isEmpty())
-            picker.EdSzukaj->setText(search);
+            picker.m_searchEdit->setText(search);
         if (group >= 0)
-            clickRow(picker.KindsGrid, group);
+            clickRow(picker.m_groupsGrid, group);
         if (clicked >= 0)
-            clickRow(picker.ProdGrid, clicked);
-        picker.PodgladBut->click();
+            clickRow(picker.m_productsGrid, clicked);
+        picker.m_previewButton->click();
         ModalRunner::setHandler({});
         QCOMPARE(titles, (QStringList{"Szczegóły produktu", shown}));
         QVERIFY(messages.messages().isEmpty());
@@ -272,22 +273,22 @@ private slots:
     {
         TestDatabase t;
         fillCatalogues(t);
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         ProductChoice::Request request;
         request.caller = Caller::WithoutNormsWindow;
         request.edibleWeights = true;
         picker.choose(request, {});
-        clickRow(picker.KindsGrid, 0);
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Mleko jadalne"});
+        clickRow(picker.m_groupsGrid, 0);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Mleko jadalne"});
         // The search too: a product without an edible row would drop out of the analysis.
-        picker.EdSzukaj->setText(QStringLiteral("mleko"));
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Mleko jadalne"});
+        picker.m_searchEdit->setText(QStringLiteral("mleko"));
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Mleko jadalne"});
         picker.reject();
 
         request.edibleWeights = false;
         picker.choose(request, {});
-        picker.EdSzukaj->setText(QStringLiteral("mleko"));
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
+        picker.m_searchEdit->setText(QStringLiteral("mleko"));
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
     }
 
     void approvalRefusals_data()
@@ -310,35 +311,35 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest(), {});
-        picker.EdSzukaj->setText(QStringLiteral("ab"));
+        picker.m_searchEdit->setText(QStringLiteral("ab"));
         selectProducts(picker, {"Abc chleb"});
         if (meal >= 0)
             ::meal(picker, meal)->click();
         typeQuantity(picker, typed);
-        picker.ZatwierdzBut->click();
+        picker.m_confirmButton->click();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(messages.messages().first().icon, Msg::Icon::None);
-        QCOMPARE(picker.ChosenCount, 0);
-        QCOMPARE(picker.ZatwProd->rowCount(), 1);
-        QCOMPARE(picker.Ilosc->text(), typed);
-        QVERIFY(picker.RadioCal->isEnabled());
+        QCOMPARE(int(picker.chosenRows().size()), 0);
+        QCOMPARE(picker.m_approvedGrid->rowCount(), 1);
+        QCOMPARE(picker.m_quantityEdit->text(), typed);
+        QVERIFY(picker.m_wholeDayBox->isEnabled());
         QVERIFY(picker.isVisible());
     }
 
     void quantityKeysAreFiltered()
     {
         TestDatabase t;
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest(), {});
         typeQuantity(picker, QStringLiteral("1,5,2x-"));
-        QCOMPARE(picker.Ilosc->text(), QStringLiteral("1,52"));
+        QCOMPARE(picker.m_quantityEdit->text(), QStringLiteral("1,52"));
         // A point always passes; what is not a number is refused when it is approved.
         typeQuantity(picker, QStringLiteral("2.5."));
-        QCOMPARE(picker.Ilosc->text(), QStringLiteral("2.5."));
+        QCOMPARE(picker.m_quantityEdit->text(), QStringLiteral("2.5."));
     }
 
     void approvalsAndTheResult()
@@ -346,42 +347,42 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         QList<QList<DayProductRow>> results;
         picker.choose(analysisRequest({}, 25.0f), [&results](const QList<DayProductRow> &rows) { results << rows; });
 
         // Three rows, 100 g each, at dinner; the first approval locks the picker on meals.
-        clickRow(picker.KindsGrid, 1);
+        clickRow(picker.m_groupsGrid, 1);
         selectProducts(picker, {"Pierogi 'ruskie'", "Abc chleb", "aBrykos"});
         meal(picker, 2)->click();
         typeQuantity(picker, QStringLiteral("100"));
-        picker.ZatwierdzBut->click();
-        QCOMPARE(picker.ChosenCount, 3);
-        QVERIFY(!picker.RadioCal->isEnabled());
-        QVERIFY(picker.Ilosc->text().isEmpty());
+        picker.m_confirmButton->click();
+        QCOMPARE(int(picker.chosenRows().size()), 3);
+        QVERIFY(!picker.m_wholeDayBox->isEnabled());
+        QVERIFY(picker.m_quantityEdit->text().isEmpty());
 
         // "na osobę": the typed grams times the day's 25 people, for every selected row.
-        picker.CheckBox1->click();
+        picker.m_perPersonBox->click();
         selectProducts(picker, {"aBrykos", "Abc chleb"});
         meal(picker, 4)->click();
         typeQuantity(picker, QStringLiteral("12"));
-        picker.ZatwierdzBut->click();
-        picker.CheckBox1->click();
+        picker.m_confirmButton->click();
+        picker.m_perPersonBox->click();
 
         // Own products and dishes carry their own base code.
-        picker.CheckWlasna->click();
-        clickRow(picker.KindsGrid, 0);
+        picker.m_ownBox->click();
+        clickRow(picker.m_groupsGrid, 0);
         selectProducts(picker, {"Kisiel domowy"});
         typeQuantity(picker, QStringLiteral("12,5"));
-        picker.ZatwierdzBut->click();
-        picker.CheckPotrawy->click();
+        picker.m_confirmButton->click();
+        picker.m_dishesBox->click();
         // With no product selected nothing is added and nothing said; the quantity stays.
         typeQuantity(picker, QStringLiteral("250"));
-        picker.ZatwierdzBut->click();
-        QCOMPARE(picker.Ilosc->text(), QStringLiteral("250"));
-        picker.EdSzukaj->setText(QStringLiteral("zupa"));
+        picker.m_confirmButton->click();
+        QCOMPARE(picker.m_quantityEdit->text(), QStringLiteral("250"));
+        picker.m_searchEdit->setText(QStringLiteral("zupa"));
         selectProducts(picker, {"Zupa pomidorowa"});
-        picker.ZatwierdzBut->click();
+        picker.m_confirmButton->click();
         QVERIFY(messages.messages().isEmpty());
 
         const QList<DayProductRow> expected{
@@ -391,34 +392,34 @@ private slots:
             {"Zupa pomidorowa", "250", "K", "P"},
         };
         QCOMPARE(picker.chosenRows(), expected);
-        QCOMPARE(picker.ZatwProd->rowCount(), 8);
-        QCOMPARE(picker.ZatwProd->item(3, 1)->text(), QStringLiteral("300,000"));
-        QVERIFY(!picker.ZatwProd->item(7, 0));
+        QCOMPARE(picker.m_approvedGrid->rowCount(), 8);
+        QCOMPARE(picker.m_approvedGrid->item(3, 1)->text(), QStringLiteral("300,000"));
+        QVERIFY(!picker.m_approvedGrid->item(7, 0));
         // Quantities, meals and bases are shown whole; the name takes the rest.
-        for (const QString &title : cutColumns(picker.ZatwProd))
+        for (const QString &title : cutColumns(picker.m_approvedGrid))
             QCOMPARE(title, QStringLiteral("Nazwa produktu"));
         QVERIFY(results.isEmpty());
-        picker.ZapiszBut->click();
+        picker.m_saveButton->click();
         QCOMPARE(results, QList<QList<DayProductRow>>{expected});
         QVERIFY(!picker.isVisible());
 
         // The next show starts again: empty list, "IŻŻ", whole day free, and "Anuluj" hands nothing over.
         picker.choose(analysisRequest(), [&results](const QList<DayProductRow> &rows) { results << rows; });
-        QCOMPARE(picker.ChosenCount, 0);
-        QVERIFY(picker.ChosenNames.isEmpty());
-        QCOMPARE(picker.ZatwProd->rowCount(), 1);
-        QVERIFY(picker.CheckIZZ->isChecked());
+        QCOMPARE(int(picker.chosenRows().size()), 0);
+        QVERIFY(picker.chosenRows().isEmpty());
+        QCOMPARE(picker.m_approvedGrid->rowCount(), 1);
+        QVERIFY(picker.m_instituteBox->isChecked());
         QCOMPARE(picker.mealControls(), (MealControls{true, false, true, -1}));
-        picker.RadioCal->findChild<QRadioButton *>()->click();
+        picker.m_wholeDayBox->findChild<QRadioButton *>()->click();
         QCOMPARE(picker.mealControls(), (MealControls{true, true, true, -1}));
         meal(picker, 1)->click();
         QCOMPARE(picker.mealControls(), (MealControls{true, false, true, 1}));
-        picker.AnulujBut->click();
+        picker.m_cancelButton->click();
         QCOMPARE(results.size(), 1);
 
         // "Zapisz" without any approval hands over an empty list.
         picker.choose(analysisRequest(), [&results](const QList<DayProductRow> &rows) { results << rows; });
-        picker.ZapiszBut->click();
+        picker.m_saveButton->click();
         QCOMPARE(results.size(), 2);
         QVERIFY(results.last().isEmpty());
     }
@@ -426,18 +427,18 @@ private slots:
     void perPersonNeedsPeople()
     {
         TestDatabase t;
-        ProductPickerDialog picker;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest({}, 4.0f), {});
-        picker.CheckBox1->click();
-        QVERIFY(picker.CheckBox1->isChecked());
+        picker.m_perPersonBox->click();
+        QVERIFY(picker.m_perPersonBox->isChecked());
         ProductChoice::Request noPeople = analysisRequest({}, 0.0f);
         picker.choose(noPeople, {});
-        QVERIFY(!picker.CheckBox1->isEnabled());
-        QVERIFY(!picker.CheckBox1->isChecked());
+        QVERIFY(!picker.m_perPersonBox->isEnabled());
+        QVERIFY(!picker.m_perPersonBox->isChecked());
         noPeople.caller = Caller::RecipeCard;
         noPeople.personsFactor.reset();
         picker.choose(noPeople, {});
-        QVERIFY(!picker.CheckBox1->isEnabled());
+        QVERIFY(!picker.m_perPersonBox->isEnabled());
         QCOMPARE(ProductChoice::perPersonQuantity(QStringLiteral("12"), 25.0f), QStringLiteral("300,000"));
         QCOMPARE(ProductChoice::perPersonQuantity(QStringLiteral("0,1"), 3.0f), QStringLiteral("0,300"));
     }

@@ -3,7 +3,7 @@
 #include "WidgetDriving.h"
 
 #include "analysis/DayGrids.h"
-#include "analysis/ProductPickerDialog.h"
+#include "catalogues/ProductPickerDialog.h"
 #include "analysis/AnalysisWindow.h"
 #include "analysis/WithoutNormsAnalysisWindow.h"
 #include "analysis/WithoutNormsStorage.h"
@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -484,7 +485,13 @@ private slots:
         TestDatabase t;
         t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (1, '10001', 'Mleko 2% tłuszczu')"));
         t.exec(QStringLiteral("INSERT INTO WOPJAD01 (LP, KOD, NAZ_PROD) VALUES (1, '10001', 'Mleko jadalne')"));
-        ProductPickerDialog picker;
+        // One product of each base for the approvals, at either weight.
+        for (const char *table : {"WOPRYN01", "WOPJAD01"})
+            t.exec(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD) VALUES (2, '20001', 'A')").arg(QLatin1String(table)));
+        for (const char *table : {"RYNKW", "JADW"})
+            t.exec(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD) VALUES (1, 'W01', 'B')").arg(QLatin1String(table)));
+        t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES ('P01', 'C', 250)"));
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         productPickerDialog = &picker;
         WithoutNormsDocuments documents(t.db(), nullptr);
         WithoutNormsAnalysisWindow *window = documents.create();
@@ -493,18 +500,27 @@ private slots:
 
         window->onPickProductsClicked(4);
         QVERIFY(picker.isVisible());
-        QCOMPARE(picker.CheckBox1->isEnabled(), perPerson);
+        QCOMPARE(picker.m_perPersonBox->isEnabled(), perPerson);
         if (perPerson)
-            QCOMPARE(*picker.PersonsFactor, 12.0f);
-        picker.EdSzukaj->setText(QStringLiteral("mle"));
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), found);
+            QCOMPARE(*picker.personsFactor(), 12.0f);
+        picker.m_searchEdit->setText(QStringLiteral("mle"));
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), found);
 
         // The approved entries land on the day's grid in the picker's order.
-        picker.ChosenCount = 3;
-        picker.ChosenNames = QStringList{"A", "B", "C"};
-        picker.ChosenQuantities = QStringList{"1", "2", "3"};
-        picker.ChosenMeals = QStringList{"O", "O", "K"};
-        picker.ChosenBases = QStringList{"I", "W", "P"};
+        const struct {
+            QCheckBox *base;
+            const char *name;
+            int meal;
+        } approvals[] = {{picker.m_instituteBox, "A", 2}, {picker.m_ownBox, "B", 2}, {picker.m_dishesBox, "C", 4}};
+        for (const auto &approval : approvals) {
+            approval.base->click();
+            picker.m_searchEdit->setText(QString::fromLatin1(approval.name));
+            picker.m_productsGrid->selectAll();
+            child<QRadioButton>(&picker, QStringLiteral("RadioPos%1").arg(approval.meal))->click();
+            picker.m_quantityEdit->setText(QStringLiteral("1"));
+            picker.m_confirmButton->click();
+        }
+        QCOMPARE(int(picker.chosenRows().size()), 3);
         picker.accept();
         QCOMPARE(columnTexts(window->dayGrid(4), 0), (QStringList{"A", "B", "C", ""}));
         QCOMPARE(columnTexts(window->dayGrid(4), 3), (QStringList{"I", "W", "P", ""}));

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 
 #include "analysis/AnalysisStorage.h"
-#include "analysis/ProductChoice.h"
+#include "catalogues/ProductChoice.h"
 #include "recipes/RecipeStorage.h"
 #include "analysis/WithoutNormsStorage.h"
 #include "app/PlaceEditDialog.h"

@@ -5,7 +5,7 @@
 #include "ProgramStart.h"
 #include "WidgetDriving.h"
 
-#include "analysis/ProductPickerDialog.h"
+#include "catalogues/ProductPickerDialog.h"
 #include "recipes/RecipeStorage.h"
 #include "recipes/RecipeCardWindow.h"
 #include "app/MainDocumentHost.h"
@@ -54,13 +54,13 @@ void pick(ProductPickerDialog &picker, QCheckBox *base, const QString &name, con
 {
     if (!base->isChecked())
         base->click();
-    picker.EdSzukaj->setText(name.left(3));
-    const int row = int(columnTexts(picker.ProdGrid, 0).indexOf(name));
+    picker.m_searchEdit->setText(name.left(3));
+    const int row = int(columnTexts(picker.m_productsGrid, 0).indexOf(name));
     QVERIFY2(row >= 0, qPrintable(name));
-    clickRow(picker.ProdGrid, row);
-    picker.Ilosc->clear();
-    QTest::keyClicks(picker.Ilosc, grams);
-    picker.ZatwierdzBut->click();
+    clickRow(picker.m_productsGrid, row);
+    picker.m_quantityEdit->clear();
+    QTest::keyClicks(picker.m_quantityEdit, grams);
+    picker.m_confirmButton->click();
 }
 
 // Types the grams of a product row into its cell, as a user does: F2, the text, Return.
@@ -228,12 +228,12 @@ private slots:
         click(window, QStringLiteral("WyborProd"));
         ProductPickerDialog &picker = *productPickerDialog;
         QVERIFY(picker.isVisible());
-        QCOMPARE(picker.RecipeMode, 1);
-        pick(picker, picker.CheckIZZ, QStringLiteral("Marchew"), QStringLiteral("100"));
-        pick(picker, picker.CheckWlasna, QStringLiteral("Sos"), QStringLiteral("10"));
-        pick(picker, picker.CheckPotrawy, QStringLiteral("Surówka"), QStringLiteral("200"));
-        pick(picker, picker.CheckIZZ, QStringLiteral("Marchew"), QStringLiteral("5"));
-        picker.ZapiszBut->click();
+        QCOMPARE(picker.recipeMode(), 1);
+        pick(picker, picker.m_instituteBox, QStringLiteral("Marchew"), QStringLiteral("100"));
+        pick(picker, picker.m_ownBox, QStringLiteral("Sos"), QStringLiteral("10"));
+        pick(picker, picker.m_dishesBox, QStringLiteral("Surówka"), QStringLiteral("200"));
+        pick(picker, picker.m_instituteBox, QStringLiteral("Marchew"), QStringLiteral("5"));
+        picker.m_saveButton->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Marchew", "Sos", "Surówka", "Marchew", ""}));
         QCOMPARE(columnTexts(grid, 1), (QStringList{"100", "10", "200", "5", ""}));
         QCOMPARE(columnTexts(grid, 2), (QStringList{"I", "W", "P", "I", ""}));
@@ -418,8 +418,8 @@ private slots:
             QVERIFY(window);
             child<QTabWidget>(window, "PCReceptury")->setCurrentIndex(1);
             click(window, QStringLiteral("WyborProd"));
-            pick(*productPickerDialog, productPickerDialog->CheckIZZ, QStringLiteral("Marchew"), QStringLiteral("50"));
-            productPickerDialog->ZapiszBut->click();
+            pick(*productPickerDialog, productPickerDialog->m_instituteBox, QStringLiteral("Marchew"), QStringLiteral("50"));
+            productPickerDialog->m_saveButton->click();
         } else {
             QVERIFY(MainDocuments->loadRecipe(opened));
             window = Main->OpenRecipeCardWindow;

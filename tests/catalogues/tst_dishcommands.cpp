@@ -10,7 +10,7 @@
 #include "app/Startup.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
-#include "catalogues/IngredientPickerDialog.h"
+#include "catalogues/ProductPickerDialog.h"
 #include "components/ComponentViewerDialog.h"
 
 #include <QAction>
@@ -61,18 +61,18 @@ private slots:
             click(editor.DodajBut);
             click(editor.ZapiszBut);
         });
-        script.then<IngredientPickerDialog>([](IngredientPickerDialog &picker) {
-            clickRow(picker.KindsGrid, 0);
-            clickRow(picker.ProdGrid, 0);
-            click(picker.PodgladBut);
-            retypeText(picker.Ilosc, QStringLiteral("150"));
-            click(picker.ZatwierdzBut);
-            click(picker.CheckWlasna);
-            retypeText(picker.EdSzukaj, QStringLiteral("kasza"));
-            clickRow(picker.ProdGrid, 0);
-            retypeText(picker.Ilosc, QStringLiteral("50"));
-            click(picker.ZatwierdzBut);
-            click(picker.ZamknijBut);
+        script.then<ProductPickerDialog>([](ProductPickerDialog &picker) {
+            clickRow(picker.m_groupsGrid, 0);
+            clickRow(picker.m_productsGrid, 0);
+            click(picker.m_previewButton);
+            retypeText(picker.m_quantityEdit, QStringLiteral("150"));
+            click(picker.m_confirmButton);
+            click(picker.m_ownBox);
+            retypeText(picker.m_searchEdit, QStringLiteral("kasza"));
+            clickRow(picker.m_productsGrid, 0);
+            retypeText(picker.m_quantityEdit, QStringLiteral("50"));
+            click(picker.m_confirmButton);
+            click(picker.m_closeButton);
         });
         script.then<ComponentViewerDialog>([](ComponentViewerDialog &viewer) {
             QCOMPARE(viewer.GroupBox1->title(), QStringLiteral("Mleko 2%"));

@@ -6,7 +6,7 @@
 #include "catalogues/DishWindows.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
-#include "catalogues/IngredientPickerDialog.h"
+#include "catalogues/ProductPickerDialog.h"
 #include "components/ComponentViewerDialog.h"
 
 #include <QCheckBox>
@@ -101,22 +101,26 @@ QStringList storedIngredients(const QString &dishName)
     return rows;
 }
 
+// The dish windows and the component viewer on the test's database, wired as start-up wires them.
+struct DishWindowsOn {
+    explicit DishWindowsOn(Database &db)
+    {
+        DishWindows::createAll(db, nullptr);
+        componentViewerDialog = new ComponentViewerDialog;
+        ingredientPickerDialog->setComponentViewer(componentViewerDialog);
+    }
+    ~DishWindowsOn()
+    {
+        delete componentViewerDialog.data();
+        DishWindows::destroyAll();
+    }
+};
+
 } // namespace
 
 class TestDishes : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        DishWindows::createAll(nullptr);
-        componentViewerDialog = new ComponentViewerDialog;
-    }
-    void cleanup()
-    {
-        delete componentViewerDialog.data();
-        DishWindows::destroyAll();
-    }
-
     void per100gRule_data()
     {
         QTest::addColumn<double>("portion");
@@ -144,6 +148,7 @@ private slots:
     void userBuildsADishFromBothCataloguesAndFindsItAfterARestart()
     {
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         seedCatalogue(t);
         MessageRecorder messages;
         ModalScript script;
@@ -168,19 +173,19 @@ private slots:
             QCOMPARE(columnTexts(editor.DBGrid1, 2), (QStringList{"W", "I"}));
             click(&editor, "ZapiszBut");
         });
-        script.then<IngredientPickerDialog>([](IngredientPickerDialog &picker) {
-            QVERIFY(picker.CheckIZZ->isChecked());
-            clickRow(picker.KindsGrid, rowOf(picker.KindsGrid, QStringLiteral("1")));
-            clickRow(picker.ProdGrid, rowOf(picker.ProdGrid, QStringLiteral("Mleko 2%")));
-            typeInto(picker.Ilosc, QStringLiteral("100"));
+        script.then<ProductPickerDialog>([](ProductPickerDialog &picker) {
+            QVERIFY(picker.m_instituteBox->isChecked());
+            clickRow(picker.m_groupsGrid, rowOf(picker.m_groupsGrid, QStringLiteral("1")));
+            clickRow(picker.m_productsGrid, rowOf(picker.m_productsGrid, QStringLiteral("Mleko 2%")));
+            typeInto(picker.m_quantityEdit, QStringLiteral("100"));
             click(&picker, "ZatwierdzBut");
-            QCOMPARE(picker.BaseCode, QStringLiteral("I"));
-            QTest::mouseClick(picker.CheckWlasna, Qt::LeftButton);
-            typeInto(picker.EdSzukaj, QStringLiteral("masło"));
-            clickRow(picker.ProdGrid, 0);
-            typeInto(picker.Ilosc, QStringLiteral("150"));
+            QCOMPARE(picker.baseCode(), QStringLiteral("I"));
+            QTest::mouseClick(picker.m_ownBox, Qt::LeftButton);
+            typeInto(picker.m_searchEdit, QStringLiteral("masło"));
+            clickRow(picker.m_productsGrid, 0);
+            typeInto(picker.m_quantityEdit, QStringLiteral("150"));
             click(&picker, "ZatwierdzBut");
-            QCOMPARE(picker.BaseCode, QStringLiteral("W"));
+            QCOMPARE(picker.baseCode(), QStringLiteral("W"));
             click(&picker, "ZamknijBut");
         });
         dishesDialog->showList();
@@ -199,6 +204,7 @@ private slots:
     void changedDuplicatedAndRenamedDishesKeepTheirIngredients()
     {
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         seedCatalogue(t);
         storeDish(t, QStringLiteral("Z1"), QStringLiteral("Zupa"), 250,
                   {{QStringLiteral("Mleko 2%"), 100, 0, QStringLiteral("I")},
@@ -272,6 +278,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, refusal);
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         const Dish alfa = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 100,
                                     {{QStringLiteral("Chleb"), 20, 0, QStringLiteral("I")}});
         storeDish(t, QStringLiteral("B1"), QStringLiteral("Beta"), 100, {});
@@ -323,6 +330,7 @@ private slots:
         QFETCH(QString, refusal);
         QFETCH(double, stored);
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         MessageRecorder messages;
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(DishEditMode::Add, Dish{}));
@@ -347,6 +355,7 @@ private slots:
     void failedCommitKeepsTheEditorOpenWithTheEntries()
     {
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         seedCatalogue(t);
         const Dish alfa = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 200,
                                     {{QStringLiteral("Chleb"), 50, 0, QStringLiteral("I")},
@@ -389,6 +398,7 @@ private slots:
     void removingAnIngredientTakesEveryRowOfThatProduct()
     {
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         const Dish dish = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 100,
                                     {{QStringLiteral("Chleb"), 10, 0, QStringLiteral("I")},
                                      {QStringLiteral("Chleb"), 20, 0, QStringLiteral("W")},
@@ -421,56 +431,57 @@ private slots:
     {
         QFETCH(QString, prefix);
         QFETCH(QString, codeStart);
-        QCOMPARE(IngredientCatalogue::codePrefixOfGroup(prefix), codeStart);
+        QCOMPARE(ProductChoice::codePrefixOfGroup(prefix), codeStart);
     }
 
     void pickerListsGroupsAndFindsProducts()
     {
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         seedCatalogue(t);
         MessageRecorder messages;
-        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        QCOMPARE(columnTexts(picker.KindsGrid, 0), (QStringList{"1", "12"}));
-        QCOMPARE(picker.ProdGrid->rowCount(), 0);
-        QVERIFY(!picker.PodgladBut->isEnabled());
+        QCOMPARE(columnTexts(picker.m_groupsGrid, 0), (QStringList{"1", "12"}));
+        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
+        QVERIFY(!picker.m_previewButton->isEnabled());
 
-        clickRow(picker.KindsGrid, 0);
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
-        clickRow(picker.KindsGrid, 1);
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Ser żółty"});
+        clickRow(picker.m_groupsGrid, 0);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
+        clickRow(picker.m_groupsGrid, 1);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Ser żółty"});
 
-        typeInto(picker.EdSzukaj, QStringLiteral("mLE"));
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Mleko 2%"});
-        typeInto(picker.EdSzukaj, QStringLiteral("łos"));
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"Łosoś wędzony"});
-        typeInto(picker.EdSzukaj, QStringLiteral("o'h"));
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), QStringList{"O'Hara twarożek"});
-        typeInto(picker.EdSzukaj, QStringLiteral("%"));
-        QCOMPARE(picker.ProdGrid->rowCount(), 0);
-        picker.EdSzukaj->clear();
-        QCOMPARE(picker.ProdGrid->rowCount(), 6);
+        typeInto(picker.m_searchEdit, QStringLiteral("mLE"));
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Mleko 2%"});
+        typeInto(picker.m_searchEdit, QStringLiteral("łos"));
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Łosoś wędzony"});
+        typeInto(picker.m_searchEdit, QStringLiteral("o'h"));
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"O'Hara twarożek"});
+        typeInto(picker.m_searchEdit, QStringLiteral("%"));
+        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
+        picker.m_searchEdit->clear();
+        QCOMPARE(picker.m_productsGrid->rowCount(), 6);
 
         // The own base lists its own groups and products and empties the list first.
-        QTest::mouseClick(picker.CheckWlasna, Qt::LeftButton);
-        QVERIFY(!picker.CheckIZZ->isChecked());
-        QCOMPARE(picker.ProdGrid->rowCount(), 0);
-        QCOMPARE(columnTexts(picker.KindsGrid, 1), QStringList{"Moje zupy"});
-        clickRow(picker.KindsGrid, 0);
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
+        QTest::mouseClick(picker.m_ownBox, Qt::LeftButton);
+        QVERIFY(!picker.m_instituteBox->isChecked());
+        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
+        QCOMPARE(columnTexts(picker.m_groupsGrid, 1), QStringList{"Moje zupy"});
+        clickRow(picker.m_groupsGrid, 0);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
         // Clicking the ticked box leaves it ticked: there is always a table to read.
-        QTest::mouseClick(picker.CheckWlasna, Qt::LeftButton);
-        QVERIFY(picker.CheckWlasna->isChecked());
+        QTest::mouseClick(picker.m_ownBox, Qt::LeftButton);
+        QVERIFY(picker.m_ownBox->isChecked());
 
         // Every showing starts again from the institute groups.
-        typeInto(picker.Ilosc, QStringLiteral("5"));
+        typeInto(picker.m_quantityEdit, QStringLiteral("5"));
         picker.loadContents();
-        QVERIFY(picker.CheckIZZ->isChecked());
-        QVERIFY(picker.Ilosc->text().isEmpty());
-        QVERIFY(picker.EdSzukaj->text().isEmpty());
-        QCOMPARE(picker.KindsGrid->rowCount(), 2);
-        QCOMPARE(picker.ProdGrid->rowCount(), 0);
+        QVERIFY(picker.m_instituteBox->isChecked());
+        QVERIFY(picker.m_quantityEdit->text().isEmpty());
+        QVERIFY(picker.m_searchEdit->text().isEmpty());
+        QCOMPARE(picker.m_groupsGrid->rowCount(), 2);
+        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -494,21 +505,22 @@ private slots:
         QFETCH(QString, refusal);
         QFETCH(int, rowsAdded);
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         seedCatalogue(t);
         MessageRecorder messages;
-        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        picker.EdSzukaj->setText(QStringLiteral("m"));
-        picker.EdSzukaj->clear(); // every institute product
+        picker.m_searchEdit->setText(QStringLiteral("m"));
+        picker.m_searchEdit->clear(); // every institute product
         if (select) {
-            clickRow(picker.ProdGrid, 0);
-            clickRow(picker.ProdGrid, 2, Qt::ControlModifier);
-            clickRow(picker.ProdGrid, 3, Qt::ControlModifier);
+            clickRow(picker.m_productsGrid, 0);
+            clickRow(picker.m_productsGrid, 2, Qt::ControlModifier);
+            clickRow(picker.m_productsGrid, 3, Qt::ControlModifier);
         } else {
-            picker.ProdGrid->clearSelection();
+            picker.m_productsGrid->clearSelection();
         }
-        typeInto(picker.Ilosc, typed);
+        typeInto(picker.m_quantityEdit, typed);
         click(&picker, "ZatwierdzBut");
 
         const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
@@ -527,22 +539,23 @@ private slots:
         }
         // The quantity is emptied only by an approval that added rows.
         if (rowsAdded > 0)
-            QVERIFY(picker.Ilosc->text().isEmpty());
+            QVERIFY(picker.m_quantityEdit->text().isEmpty());
         else
-            QCOMPARE(picker.Ilosc->text(), typed);
+            QCOMPARE(picker.m_quantityEdit->text(), typed);
     }
 
     void sameProductApprovedTwiceIsAddedTwice()
     {
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         seedCatalogue(t);
-        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        clickRow(picker.KindsGrid, 1);
+        clickRow(picker.m_groupsGrid, 1);
         for (const char *quantity : {"10", "20"}) {
-            clickRow(picker.ProdGrid, 0);
-            typeInto(picker.Ilosc, QString::fromLatin1(quantity));
+            clickRow(picker.m_productsGrid, 0);
+            typeInto(picker.m_quantityEdit, QString::fromLatin1(quantity));
             click(&picker, "ZatwierdzBut");
         }
         const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
@@ -554,16 +567,18 @@ private slots:
     void quantityTakesDigitsPointAndOneComma()
     {
         TestDatabase t;
-        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        const DishWindowsOn windows(t.db());
+        ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        typeKeys(picker.Ilosc, QStringLiteral("1a2,5-,3 .x"));
-        QCOMPARE(picker.Ilosc->text(), QStringLiteral("12,53."));
+        typeKeys(picker.m_quantityEdit, QStringLiteral("1a2,5-,3 .x"));
+        QCOMPARE(picker.m_quantityEdit->text(), QStringLiteral("12,53."));
     }
 
     void previewShowsTheProductUnderTheCursorAndLeavesTheListAsItWas()
     {
         TestDatabase t;
+        const DishWindowsOn windows(t.db());
         seedCatalogue(t);
         MessageRecorder messages;
         ModalScript script;
@@ -580,19 +595,19 @@ private slots:
         script.then<ComponentViewerDialog>(checkViewer(QStringLiteral("Mleko 2%"), QStringLiteral("213")));
         script.then<ComponentViewerDialog>(checkViewer(QStringLiteral("Mleko 2%"), QStringLiteral("999")));
 
-        IngredientPickerDialog &picker = *ingredientPickerDialog;
+        ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        clickRow(picker.KindsGrid, 0);
-        clickRow(picker.ProdGrid, 1);
-        QVERIFY(picker.PodgladBut->isEnabled());
+        clickRow(picker.m_groupsGrid, 0);
+        clickRow(picker.m_productsGrid, 1);
+        QVERIFY(picker.m_previewButton->isEnabled());
         click(&picker, "PodgladBut");
-        QCOMPARE(columnTexts(picker.ProdGrid, 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
-        QCOMPARE(picker.ProdGrid->currentRow(), 1);
+        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
+        QCOMPARE(picker.m_productsGrid->currentRow(), 1);
 
-        QTest::mouseClick(picker.CheckWlasna, Qt::LeftButton);
-        typeInto(picker.EdSzukaj, QStringLiteral("mleko"));
-        clickRow(picker.ProdGrid, 0);
+        QTest::mouseClick(picker.m_ownBox, Qt::LeftButton);
+        typeInto(picker.m_searchEdit, QStringLiteral("mleko"));
+        clickRow(picker.m_productsGrid, 0);
         click(&picker, "PodgladBut");
         QVERIFY(script.finished());
         QCOMPARE(script.shown(), (QStringList{"DetailForm", "DetailForm"}));

@@ -1,11 +1,10 @@
-#include "analysis/ProductChoice.h"
+#include "catalogues/ProductChoice.h"
 
-#include "db/Numbers.h"
-#include "widgets/TypingFilters.h"
-#include "db/Database.h"
 #include "catalogues/DishStorage.h"
 #include "catalogues/ProductStorage.h"
-
+#include "db/Database.h"
+#include "db/Numbers.h"
+#include "widgets/TypingFilters.h"
 
 namespace ProductChoice {
 
@@ -42,13 +41,16 @@ MealControls startMealControls(const Request &request, const MealControls &previ
     return controls;
 }
 
-QString quantityProblem(const QString &typed)
+QString quantityProblem(const QString &typed, QuantityCheck check)
 {
     if (typed.isEmpty())
         return QStringLiteral("Musisz wpisać ilość produktu.");
-    const std::optional<double> value = TypingFilters::isDecimalText(typed) ? Numbers::parseDecimal(typed) : std::nullopt;
+    const bool strict = check == QuantityCheck::DecimalText;
+    const std::optional<double> value =
+        !strict || TypingFilters::isDecimalText(typed) ? Numbers::parseDecimal(typed) : std::nullopt;
     if (!value)
-        return QStringLiteral("„%1” nie jest poprawną liczbą.").arg(typed);
+        return strict ? QStringLiteral("„%1” nie jest poprawną liczbą.").arg(typed)
+                      : QStringLiteral("„%1” nie jest liczbą.").arg(typed);
     if (*value == 0.0)
         return QStringLiteral("Musisz wpisać ilość większą od 0.");
     if (!Numbers::parseAmount(typed))
@@ -60,6 +62,16 @@ QString perPersonQuantity(const QString &typed, float persons)
 {
     const float grams = float(Numbers::parseDecimal(typed).value_or(0.0)) * persons;
     return Numbers::formatDecimal(double(grams), 'f', 3);
+}
+
+QString codePrefixOfGroup(const QString &prefix)
+{
+    QString code = prefix.trimmed();
+    if (code.indexOf(QLatin1Char('.')) == 1 || code.size() == 1)
+        code.prepend(QLatin1Char(' '));
+    if (!code.contains(QLatin1Char('.')))
+        code.append(QLatin1Char('.'));
+    return code;
 }
 
 namespace {
@@ -86,9 +98,9 @@ QList<PrefixGroup> groups(Database &db, ProductBase base)
     return PrefixStorage(db, prefixTable(base)).groups();
 }
 
-QStringList namesOfGroup(Database &db, ProductBase base, const QString &prefix, bool edibleWeights)
+QStringList namesOfGroup(Database &db, ProductBase base, const QString &prefix, bool edibleWeights, GroupCodes codes)
 {
-    const QString trimmed = prefix.trimmed();
+    const QString trimmed = codes == GroupCodes::Dotted ? codePrefixOfGroup(prefix) : prefix.trimmed();
     if (base == ProductBase::Dishes)
         return DishStorage(db).namesOfGroup(trimmed);
     const WeightKind weight = edibleWeights ? WeightKind::Edible : WeightKind::Market;
