@@ -256,16 +256,10 @@ AnalysisStorage::SaveResult saveAnalysis(Database &db, AnalysisModel model)
 }
 
 // The figures of a simple analysis with norms over the whole menu, as its window shows
-// them. The engine works on the program's data module, so one workstation's run swaps it
-// in while the other waits; their transactions meet on the server all the same.
+// them.
 QStringList analysisFigures(Database &db, const QString &number)
 {
-    static QMutex engine;
-    QMutexLocker lock(&engine);
-    Database *const program = DB;
-    DB = &db;
-    const auto restore = qScopeGuard([program] { DB = program; });
-    const SimpleAnalysisResult result = SimpleAnalysisEngine().compute({number, 1, RangeCodes::kWholeMenu});
+    const SimpleAnalysisResult result = SimpleAnalysisEngine().compute(db, {number, 1, RangeCodes::kWholeMenu});
     QStringList figures{QString::number(int(result.stop)), QString::number(result.people),
                         QString::number(result.totalGrams)};
     for (int row = 0; row < int(result.rows.size()); ++row)

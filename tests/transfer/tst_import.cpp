@@ -407,7 +407,7 @@ private slots:
         // The analysis shows the imported choice and name and applies the imported losses
         // of the adults: 10 % of energy, 5 % of protein.
         SimpleAnalysisEngine engine;
-        const SimpleAnalysisResult result = engine.compute({Fixture::kFixtureNumber, 1, 110});
+        const SimpleAnalysisResult result = engine.compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110});
         QVERIFY(result.computed());
         QStringList captions;
         for (int r = 0; r < int(result.rows.size()); ++r)
