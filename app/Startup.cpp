@@ -78,7 +78,7 @@ void showServerWait(const QString &server)
     if (!serverNotice) {
         serverNotice = std::make_unique<SplashWindow>();
         serverNotice->setObjectName(QStringLiteral("ServerWait"));
-        serverNotice->ProgressBar1->setValue(serverNotice->ProgressBar1->maximum());
+        serverNotice->fillBar();
     }
     serverNotice->setNote(QStringLiteral("Łączenie z serwerem „%1”…").arg(server));
     serverNotice->show();
@@ -96,7 +96,7 @@ void showUpgrade(bool upgrading)
     }
     upgradeNotice = std::make_unique<SplashWindow>();
     upgradeNotice->setObjectName(QStringLiteral("UpgradeWait"));
-    upgradeNotice->ProgressBar1->setValue(upgradeNotice->ProgressBar1->maximum());
+    upgradeNotice->fillBar();
     upgradeNotice->setNote(QStringLiteral("Aktualizacja bazy danych…"));
     upgradeNotice->show();
     upgradeNotice->repaint();
@@ -124,7 +124,7 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"savedDialog", [] { savedDialog = new SavedDialog(Main); }},
 
-        {"openDocumentDialog", [] { openDocumentDialog = new OpenDocumentDialog(Main); }},
+        {"openDocumentDialog", [&database] { openDocumentDialog = new OpenDocumentDialog(database, Main); }},
 
         {"allProductComponentsWindow", [] { allProductComponentsWindow = new AllProductComponentsWindow(Main); }},
 
@@ -158,11 +158,15 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"mealNormsDialog", [] { mealNormsDialog = new MealNormsDialog(Main); }},
 
-        {"placePickerDialog", [] { placePickerDialog = new PlacePickerDialog(Main); }},
+        {"placePickerDialog", [&database] { placePickerDialog = new PlacePickerDialog(database, Main); }},
 
         {"mealNormRowDialog", [] { mealNormRowDialog = new MealNormRowDialog(Main); }},
 
-        {"placeEditDialog", [] { placeEditDialog = new PlaceEditDialog(Main); }},
+        {"placeEditDialog",
+         [&database] {
+             placeEditDialog = new PlaceEditDialog(database, Main);
+             placePickerDialog->setPlaceEditor(placeEditDialog);
+         }},
 
         {"instituteCopyDialog", [] { instituteCopyDialog = new InstituteCopyDialog(Main); }},
 
@@ -223,11 +227,7 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
              DatabaseArchive::finishInterruptedRestore(database.databaseName());
          }},
 
-        {"olderDatabaseReader",
-         [] {
-             ownOlderDatabaseReader = std::make_unique<OlderDatabaseReader>();
-             olderDatabaseReader = ownOlderDatabaseReader.get();
-         }},
+        {"olderDatabaseReader", [] { ownOlderDatabaseReader = std::make_unique<OlderDatabaseReader>(); }},
 
         {"simpleAnalysisResultsWindow",
          [] {
@@ -239,11 +239,11 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
              };
          }},
 
-        {"importDialog", [] { importDialog = new ImportDialog(Main); }},
+        {"importDialog", [&database] { importDialog = new ImportDialog(database, *ownOlderDatabaseReader, Main); }},
 
         {"collectiveDemandDialog", [] { collectiveDemandDialog = new CollectiveDemandDialog(Main); }},
 
-        {"archiveDialog", [] { archiveDialog = new ArchiveDialog(Main); }},
+        {"archiveDialog", [&database] { archiveDialog = new ArchiveDialog(database, Main); }},
     };
 }
 
@@ -335,7 +335,6 @@ void finish()
     SchemaUpgrade::setNotice({});
     upgradeNotice.reset();
     delete Main; // and with it every window it owns
-    olderDatabaseReader = nullptr;
     ownOlderDatabaseReader.reset();
     if (ownDatabase) {
         if (DB == ownDatabase.get())
