@@ -1,11 +1,11 @@
 #pragma once
-// "Import danych z poprzednich wersji Zoda" (the menu's "Import danych"): six commands, each replacing a group of tables
-// with those of a database of an older version (3, 4 or 5). The ticked version box chooses
-// the alias the source is found by (a command asks for a version while none is ticked);
-// when the alias names no database that opens, the user points to a database file or to
-// a backup (.GBK), which is restored into a temporary file first. Each command asks before
-// it replaces anything, reads and checks all its source tables, writes them in one
-// transaction and reports the rows imported.
+// "Import danych z poprzednich wersji Zoda" (the menu's "Import danych"): six commands,
+// each replacing a group of tables with those of a database of an older version (3, 4 or
+// 5). The ticked version box chooses the alias the source is found by (a command asks for
+// a version while none is ticked); when the alias names no database that opens, the user
+// points to a database file or to a backup (.GBK), which is restored into a temporary file
+// first. Each command asks before it replaces anything, reads and checks all its source
+// tables, writes them in one transaction and reports the rows imported.
 
 #include "db/OlderDatabaseReader.h"
 #include "transfer/ImportTables.h"
