@@ -11,10 +11,10 @@ AbortDialog::AbortDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("AbortF"));
     setWindowTitle(QStringLiteral("Błąd"));
-    OkBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    OkBut->setObjectName(QStringLiteral("OkBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("OkBut"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Brak danych do analizy, zmień zakres dni lub posiłków do obliczeń"), this));
-    layout->addWidget(OkBut, 0, Qt::AlignHCenter);
-    connect(OkBut, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(m_closeButton, 0, Qt::AlignHCenter);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -11,7 +11,8 @@ class AbortDialog : public QDialog {
 public:
     explicit AbortDialog(QWidget *parent = nullptr);
 
-    QPushButton *OkBut = nullptr;
+private:
+    QPushButton *m_closeButton = nullptr; // OkBut, "Zamknij"
 };
 
 extern QPointer<AbortDialog> abortDialog;

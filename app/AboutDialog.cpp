@@ -86,17 +86,17 @@ AboutDialog::AboutDialog(QWidget *parent)
     panelLayout->addLayout(left, 1);
     panelLayout->addWidget(contact);
 
-    ZamknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    ZamknijBut->setDefault(true);
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("ZamknijBut"));
+    m_closeButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ZamknijBut);
+    buttons->addWidget(m_closeButton);
     buttons->addStretch();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
     layout->addLayout(buttons);
 
-    connect(ZamknijBut, &QPushButton::clicked, this, &AboutDialog::onCloseClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &AboutDialog::onCloseClicked);
 }

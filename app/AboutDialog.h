@@ -11,9 +11,10 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget *parent = nullptr);
 
-    QPushButton *ZamknijBut = nullptr;
-
     void onCloseClicked() { close(); }
+
+private:
+    QPushButton *m_closeButton = nullptr; // ZamknijBut
 };
 
 extern QPointer<AboutDialog> aboutDialog;

@@ -118,7 +118,7 @@ OpenChoice MainDocumentHost::chooseDocument(OpenDialogMode mode)
                       : mode == OpenDialogMode::Duplicate ? OpenDocumentDialog::Mode::Duplicate
                                                           : OpenDocumentDialog::Mode::Delete);
     const bool accepted = ModalRunner::run(*openDocumentDialog) == QDialog::Accepted;
-    return OpenChoice{accepted, openDocumentDialog->ListKind, openDocumentDialog->chosenKey()};
+    return OpenChoice{accepted, openDocumentDialog->listKind(), openDocumentDialog->chosenKey()};
 }
 
 void MainDocumentHost::createAnalysisWindow(int kind)

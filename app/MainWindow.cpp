@@ -431,7 +431,7 @@ void MainWindow::onBackupTriggered()
 {
     if (refuseWhileDocumentsOpen(*this, QStringLiteral("Kopiuj dane")))
         return;
-    archiveDialog->Backup = true;
+    archiveDialog->setBackup(true);
     ModalRunner::open(*archiveDialog);
 }
 
@@ -447,6 +447,6 @@ void MainWindow::onRestoreTriggered()
                      this);
         return;
     }
-    archiveDialog->Backup = false;
+    archiveDialog->setBackup(false);
     ModalRunner::open(*archiveDialog);
 }

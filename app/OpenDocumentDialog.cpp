@@ -53,8 +53,9 @@ void fill(QTableView *grid, SqlQuery &query)
 
 } // namespace
 
-OpenDocumentDialog::OpenDocumentDialog(QWidget *parent)
+OpenDocumentDialog::OpenDocumentDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("OpenForm"));
     setWindowTitle(QStringLiteral("Otwórz..."));
@@ -62,9 +63,9 @@ OpenDocumentDialog::OpenDocumentDialog(QWidget *parent)
 
     const QStringList analysisTitles{QStringLiteral("Nr analizy"), QStringLiteral("Nazwa placówki"),
                                      QStringLiteral("Rodzaj analizy")};
-    m_withoutNorms = makeGrid(QStringLiteral("OpenGrid1"), 5, analysisTitles, {156, 307, 110});
-    m_withNorms = makeGrid(QStringLiteral("OpenGrid"), 1, analysisTitles, {156, 307, 110});
-    m_recipes = makeGrid(QStringLiteral("OpenRecGrid"), 2,
+    m_withoutNormsGrid = makeGrid(QStringLiteral("OpenGrid1"), 5, analysisTitles, {156, 307, 110});
+    m_withNormsGrid = makeGrid(QStringLiteral("OpenGrid"), 1, analysisTitles, {156, 307, 110});
+    m_recipesGrid = makeGrid(QStringLiteral("OpenRecGrid"), 2,
                          {QStringLiteral("Nr receptury"), QStringLiteral("Tytuł"), QStringLiteral("Data receptury")},
                          {167, 303, 107});
 
@@ -92,14 +93,14 @@ OpenDocumentDialog::OpenDocumentDialog(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(listLabel(QStringLiteral("Analizy bez norm"), QStringLiteral("Label3"), this));
-    layout->addWidget(m_withoutNorms, 145);
+    layout->addWidget(m_withoutNormsGrid, 145);
     layout->addWidget(listLabel(QStringLiteral("Analizy z normami"), QStringLiteral("Label1"), this));
-    layout->addWidget(m_withNorms, 177);
+    layout->addWidget(m_withNormsGrid, 177);
     layout->addWidget(listLabel(QStringLiteral("Receptury"), QStringLiteral("Label2"), this));
-    layout->addWidget(m_recipes, 161);
+    layout->addWidget(m_recipesGrid, 161);
     layout->addLayout(buttons);
-    setTabOrder(m_withoutNorms, m_withNorms);
-    setTabOrder(m_withNorms, m_recipes);
+    setTabOrder(m_withoutNormsGrid, m_withNormsGrid);
+    setTabOrder(m_withNormsGrid, m_recipesGrid);
 }
 
 QTableView *OpenDocumentDialog::makeGrid(const QString &name, int listKind, const QStringList &titles, const QList<int> &widths)
@@ -137,9 +138,9 @@ bool OpenDocumentDialog::eventFilter(QObject *watched, QEvent *event)
 QTableView *OpenDocumentDialog::grid(int listKind) const
 {
     switch (listKind) {
-    case 1: return m_withNorms;
-    case 2: return m_recipes;
-    case 5: return m_withoutNorms;
+    case 1: return m_withNormsGrid;
+    case 2: return m_recipesGrid;
+    case 5: return m_withoutNormsGrid;
     default: return nullptr;
     }
 }
@@ -153,7 +154,7 @@ void OpenDocumentDialog::setMode(Mode mode)
 
 QString OpenDocumentDialog::chosenKey() const
 {
-    const QTableView *view = grid(ListKind);
+    const QTableView *view = grid(m_listKind);
     if (!view || !view->currentIndex().isValid())
         return QString();
     return view->model()->index(view->currentIndex().row(), 0).data().toString();
@@ -168,7 +169,7 @@ void OpenDocumentDialog::showEvent(QShowEvent *event)
 void OpenDocumentDialog::loadContents()
 {
     reloadLists();
-    ListKind = 0;
+    m_listKind = 0;
     for (int listKind : {5, 1, 2}) {
         QTableView *view = grid(listKind);
         if (view->model()->rowCount() > 0) {
@@ -182,7 +183,7 @@ void OpenDocumentDialog::loadContents()
 
 void OpenDocumentDialog::chooseList(int listKind)
 {
-    ListKind = listKind;
+    m_listKind = listKind;
     // The highlighted row is the one the buttons act on: no other list keeps a highlight.
     for (int kind : {5, 1, 2}) {
         QTableView *view = grid(kind);
@@ -201,19 +202,19 @@ void OpenDocumentDialog::reloadLists()
             "SELECT a.AN_NUMBER, p.PLACE_NAME, a.RODZAJ FROM ANALYSIS a "
             "LEFT JOIN PLACES p ON p.ID_PLACES = a.PLACE_ID WHERE a.RODZAJ %1 :RODZAJ ORDER BY a.AN_NUMBER");
         {
-            SqlQuery query = DB->query();
+            SqlQuery query = m_database.query();
             query.prepare(analyses.arg(QLatin1Char('='))).bind(QStringLiteral("RODZAJ"), kWithoutNormsKind).exec();
-            fill(m_withoutNorms, query);
+            fill(m_withoutNormsGrid, query);
         }
         {
-            SqlQuery query = DB->query();
+            SqlQuery query = m_database.query();
             query.prepare(analyses.arg(QStringLiteral("<>"))).bind(QStringLiteral("RODZAJ"), kWithoutNormsKind).exec();
-            fill(m_withNorms, query);
+            fill(m_withNormsGrid, query);
         }
         {
-            SqlQuery query = DB->query();
+            SqlQuery query = m_database.query();
             query.exec(QStringLiteral("SELECT NUMER, TYTUL, DATA FROM RECEPTURY ORDER BY TYTUL, NUMER"));
-            fill(m_recipes, query);
+            fill(m_recipesGrid, query);
         }
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), this);
@@ -222,7 +223,7 @@ void OpenDocumentDialog::reloadLists()
 
 void OpenDocumentDialog::gridDoubleClicked(int listKind)
 {
-    ListKind = listKind;
+    m_listKind = listKind;
     if (!chosenKey().isEmpty())
         accept();
 }
@@ -240,15 +241,15 @@ void OpenDocumentDialog::onDuplicateClicked()
 void OpenDocumentDialog::onDeleteClicked()
 {
     const QString key = chosenKey();
-    if (ListKind == 0 || key.isEmpty()) {
+    if (m_listKind == 0 || key.isEmpty()) {
         Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Nie wybrano żadnego pliku"), this);
         return;
     }
-    const QString question = ListKind == 2 ? QStringLiteral("Czy usunąć recepturę nr %1?")
+    const QString question = m_listKind == 2 ? QStringLiteral("Czy usunąć recepturę nr %1?")
                                            : QStringLiteral("Czy usunąć analizę nr %1?");
     if (!Msg::askYesNo(QStringLiteral("Uwaga"), question.arg(key), this))
         return;
-    const int listKind = ListKind;
+    const int listKind = m_listKind;
     const int row = grid(listKind)->currentIndex().row();
     const bool deleted = deleteDocument(key, listKind);
     if (deleted)
@@ -278,10 +279,10 @@ bool OpenDocumentDialog::deleteDocument(const QString &key, int kind)
     if (kind != 1 && kind != 2 && kind != 5)
         return false;
     try {
-        TransactionGuard guard(*DB);
-        deleteDocumentRows(*DB, key, kind);
+        TransactionGuard guard(m_database);
+        deleteDocumentRows(m_database, key, kind);
         const bool committed = guard.commit();
-        ListKind = 0;
+        m_listKind = 0;
         return committed;
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), this);

@@ -1,7 +1,7 @@
 #pragma once
 // "Otwórz...": every stored document in three lists (analyses without norms, analyses with
 // norms, recipe cards), for opening, duplicating and deleting. The main window reads the
-// chosen list (ListKind) and the key of its current row after the dialog closed with OK.
+// chosen list (listKind()) and the key of its current row after the dialog closed with OK.
 
 #include <QDialog>
 #include <QPointer>
@@ -16,11 +16,11 @@ class OpenDocumentDialog : public QDialog {
 public:
     enum class Mode { Open, Duplicate, Delete };
 
-    explicit OpenDocumentDialog(QWidget *parent = nullptr);
+    explicit OpenDocumentDialog(Database &database, QWidget *parent = nullptr);
 
     // The list the user works in: 0 none, 1 analyses with norms, 2 recipe cards,
     // 5 analyses without norms. Chosen afresh on every showing and after every deletion.
-    int ListKind = 0;
+    int listKind() const { return m_listKind; }
 
     // Shows exactly one of the action buttons "Otwórz", "Powiel", "Usuń".
     void setMode(Mode mode);
@@ -60,12 +60,14 @@ private:
     void reloadLists();
     void gridDoubleClicked(int listKind);
 
-    QTableView *m_withoutNorms = nullptr; // OpenGrid1
-    QTableView *m_withNorms = nullptr;    // OpenGrid
-    QTableView *m_recipes = nullptr;      // OpenRecGrid
-    QPushButton *m_openButton = nullptr;
-    QPushButton *m_deleteButton = nullptr;
-    QPushButton *m_duplicateButton = nullptr;
+    Database &m_database;
+    int m_listKind = 0;
+    QTableView *m_withoutNormsGrid = nullptr; // OpenGrid1
+    QTableView *m_withNormsGrid = nullptr;    // OpenGrid
+    QTableView *m_recipesGrid = nullptr;      // OpenRecGrid
+    QPushButton *m_openButton = nullptr;      // ZatwierdzBut
+    QPushButton *m_deleteButton = nullptr;    // UsunBut
+    QPushButton *m_duplicateButton = nullptr; // PowielBut
 };
 
 // The one open dialog of the program, created at start-up.

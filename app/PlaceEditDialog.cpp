@@ -36,33 +36,34 @@ void refuse(const QString &text, QWidget *parent)
 }
 } // namespace
 
-PlaceEditDialog::PlaceEditDialog(QWidget *parent)
+PlaceEditDialog::PlaceEditDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("AddPlaceForm"));
     setWindowTitle(QStringLiteral("Dodawanie placówki"));
     resize(730, 244);
 
-    PlaceNameEdit = edit("PlaceNameEdit", this);
-    PlaceNameEdit->setMinimumWidth(593);
-    AddressEdit = edit("AddressEdit", this);
-    AddressEdit->setMinimumWidth(345);
-    ZipCodeEdit = edit("ZipCodeEdit", this);
+    m_placeNameEdit = edit("PlaceNameEdit", this);
+    m_placeNameEdit->setMinimumWidth(593);
+    m_addressEdit = edit("AddressEdit", this);
+    m_addressEdit->setMinimumWidth(345);
+    m_zipCodeEdit = edit("ZipCodeEdit", this);
     // Two digits, a hyphen, three digits; each position optional.
-    ZipCodeEdit->setInputMask(QStringLiteral("##-###;_"));
-    ZipCodeEdit->setFixedWidth(ZipCodeEdit->fontMetrics().horizontalAdvance(QStringLiteral("00-0000")) + 12);
-    CityEdit = edit("CityEdit", this);
-    CityEdit->setMinimumWidth(193);
+    m_zipCodeEdit->setInputMask(QStringLiteral("##-###;_"));
+    m_zipCodeEdit->setFixedWidth(m_zipCodeEdit->fontMetrics().horizontalAdvance(QStringLiteral("00-0000")) + 12);
+    m_cityEdit = edit("CityEdit", this);
+    m_cityEdit->setMinimumWidth(193);
     // Typing stops at the length the database keeps.
     const std::pair<QLineEdit *, const char *> columns[] = {
-        {PlaceNameEdit, "PLACE_NAME"}, {AddressEdit, "ADDRESS"}, {CityEdit, "CITY"}};
+        {m_placeNameEdit, "PLACE_NAME"}, {m_addressEdit, "ADDRESS"}, {m_cityEdit, "CITY"}};
     for (const auto &[lineEdit, column] : columns)
         lineEdit->setMaxLength(Schema::textLength(QStringLiteral("PLACES"), QLatin1String(column)));
 
     auto *fields = new QGridLayout;
     const QString labels[] = {QStringLiteral("Nazwa placówki:"), QStringLiteral("Adres:"),
                               QStringLiteral("Kod pocztowy:"), QStringLiteral("Miejscowość:")};
-    QLineEdit *edits[] = {PlaceNameEdit, AddressEdit, ZipCodeEdit, CityEdit};
+    QLineEdit *edits[] = {m_placeNameEdit, m_addressEdit, m_zipCodeEdit, m_cityEdit};
     for (int row = 0; row < 4; ++row) {
         auto *label = new QLabel(labels[row], this);
         label->setBuddy(edits[row]);
@@ -71,21 +72,21 @@ PlaceEditDialog::PlaceEditDialog(QWidget *parent)
     }
     fields->setColumnStretch(1, 1);
 
-    ZapiszBut = new QPushButton(Icons::icon(Icons::Picture::Save), QStringLiteral("Zapisz"), this);
-    ZapiszBut->setObjectName(QStringLiteral("ZapiszBut"));
-    ZapiszBut->setFocusPolicy(Qt::NoFocus);
-    ZapiszBut->setAutoDefault(false);
-    ZapiszBut->setMinimumSize(113, 40);
-    ZamknijBut = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    ZamknijBut->setFocusPolicy(Qt::NoFocus);
-    ZamknijBut->setAutoDefault(false);
-    ZamknijBut->setMinimumSize(113, 40);
+    m_saveButton = new QPushButton(Icons::icon(Icons::Picture::Save), QStringLiteral("Zapisz"), this);
+    m_saveButton->setObjectName(QStringLiteral("ZapiszBut"));
+    m_saveButton->setFocusPolicy(Qt::NoFocus);
+    m_saveButton->setAutoDefault(false);
+    m_saveButton->setMinimumSize(113, 40);
+    m_closeButton = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("ZamknijBut"));
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton->setAutoDefault(false);
+    m_closeButton->setMinimumSize(113, 40);
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(50);
-    buttons->addWidget(ZapiszBut);
+    buttons->addWidget(m_saveButton);
     buttons->addSpacing(80);
-    buttons->addWidget(ZamknijBut);
+    buttons->addWidget(m_closeButton);
     buttons->addStretch();
 
     auto *layout = new QVBoxLayout(this);
@@ -93,34 +94,34 @@ PlaceEditDialog::PlaceEditDialog(QWidget *parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
-    setTabOrder(PlaceNameEdit, AddressEdit);
-    setTabOrder(AddressEdit, ZipCodeEdit);
-    setTabOrder(ZipCodeEdit, CityEdit);
+    setTabOrder(m_placeNameEdit, m_addressEdit);
+    setTabOrder(m_addressEdit, m_zipCodeEdit);
+    setTabOrder(m_zipCodeEdit, m_cityEdit);
 
-    connect(ZapiszBut, &QPushButton::clicked, this, &PlaceEditDialog::onSaveClicked);
-    connect(ZamknijBut, &QPushButton::clicked, this, &PlaceEditDialog::onCloseClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &PlaceEditDialog::onSaveClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &PlaceEditDialog::onCloseClicked);
 }
 
 void PlaceEditDialog::startAdding()
 {
     setWindowTitle(kAddCaption);
-    PlaceNameEdit->clear();
-    AddressEdit->clear();
-    CityEdit->clear();
-    ZipCodeEdit->clear();
-    EditedPlaceId = 0;
-    PlaceNameEdit->setFocus();
+    m_placeNameEdit->clear();
+    m_addressEdit->clear();
+    m_cityEdit->clear();
+    m_zipCodeEdit->clear();
+    m_editedPlaceId = 0;
+    m_placeNameEdit->setFocus();
 }
 
 void PlaceEditDialog::startChanging(const Place &place)
 {
     setWindowTitle(kChangeCaption);
-    PlaceNameEdit->setText(place.name.trimmed());
-    AddressEdit->setText(place.address.trimmed());
-    CityEdit->setText(place.city.trimmed());
-    ZipCodeEdit->setText(place.zipCode.trimmed());
-    EditedPlaceId = place.id;
-    PlaceNameEdit->setFocus();
+    m_placeNameEdit->setText(place.name.trimmed());
+    m_addressEdit->setText(place.address.trimmed());
+    m_cityEdit->setText(place.city.trimmed());
+    m_zipCodeEdit->setText(place.zipCode.trimmed());
+    m_editedPlaceId = place.id;
+    m_placeNameEdit->setFocus();
 }
 
 bool PlaceEditDialog::isAdding() const
@@ -131,12 +132,12 @@ bool PlaceEditDialog::isAdding() const
 Place PlaceEditDialog::enteredPlace() const
 {
     Place place;
-    place.id = isAdding() ? 0 : EditedPlaceId;
-    place.name = PlaceNameEdit->text();
-    place.address = AddressEdit->text();
-    place.city = CityEdit->text();
+    place.id = isAdding() ? 0 : m_editedPlaceId;
+    place.name = m_placeNameEdit->text();
+    place.address = m_addressEdit->text();
+    place.city = m_cityEdit->text();
     // The mask's text with its blank marks as blanks: "12-3  ", or "  -   " when empty.
-    place.zipCode = ZipCodeEdit->displayText().replace(kMaskBlank, QLatin1Char(' '));
+    place.zipCode = m_zipCodeEdit->displayText().replace(kMaskBlank, QLatin1Char(' '));
     return place;
 }
 
@@ -153,10 +154,10 @@ void PlaceEditDialog::onSaveClicked()
         return refuse(QStringLiteral("Musisz podać miejscowość."), this);
 
     try {
-        PlaceStorage storage(*DB);
+        PlaceStorage storage(m_database);
         if (isAdding() && storage.exists(place))
             return refuse(QStringLiteral("Taka placówka już istnieje"), this);
-        TransactionGuard guard(*DB);
+        TransactionGuard guard(m_database);
         if (isAdding())
             storage.insert(place);
         else

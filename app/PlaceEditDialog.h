@@ -1,19 +1,21 @@
 #pragma once
-// Adding or changing one institution. The caption tells the mode: "Dodaj placówkę" adds,
-// "Modyfikuj placówkę" changes the institution EditedPlaceId.
+// "Dodaj placówkę" / "Modyfikuj placówkę" ("Dodawanie placówki" before its first use):
+// adding or changing one institution. The caption tells the mode: "Dodaj placówkę" adds,
+// "Modyfikuj placówkę" changes the institution editedPlaceId().
 
 #include "analysis/Place.h"
 
 #include <QDialog>
 #include <QPointer>
 
+class Database;
 class QLineEdit;
 class QPushButton;
 
 class PlaceEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PlaceEditDialog(QWidget *parent = nullptr);
+    explicit PlaceEditDialog(Database &database, QWidget *parent = nullptr);
 
     static const QString kAddCaption;    // "Dodaj placówkę"
     static const QString kChangeCaption; // "Modyfikuj placówkę"
@@ -27,19 +29,24 @@ public:
     // The entries as typed; the postal code as the mask shows it, blanks for empty positions.
     Place enteredPlace() const;
 
-    int EditedPlaceId = 0; // ID_PLACES of the institution changed; 0 when adding
+    // ID_PLACES of the institution changed; 0 when adding.
+    int editedPlaceId() const { return m_editedPlaceId; }
 
-    QLineEdit *PlaceNameEdit = nullptr;
-    QLineEdit *AddressEdit = nullptr;
-    QLineEdit *ZipCodeEdit = nullptr;
-    QLineEdit *CityEdit = nullptr;
-    QPushButton *ZapiszBut = nullptr;
-    QPushButton *ZamknijBut = nullptr;
+    QLineEdit *m_placeNameEdit = nullptr; // PlaceNameEdit
+    QLineEdit *m_addressEdit = nullptr;   // AddressEdit
+    QLineEdit *m_zipCodeEdit = nullptr;   // ZipCodeEdit
+    QLineEdit *m_cityEdit = nullptr;      // CityEdit
+    QPushButton *m_saveButton = nullptr;  // ZapiszBut
+    QPushButton *m_closeButton = nullptr; // ZamknijBut
 
     // Checks the entries, stores the institution, commits and closes with OK; on any
     // refusal or failure the dialog stays open with the entries.
     void onSaveClicked();
     void onCloseClicked() { reject(); }
+
+private:
+    Database &m_database;
+    int m_editedPlaceId = 0;
 };
 
 extern QPointer<PlaceEditDialog> placeEditDialog;

@@ -28,8 +28,9 @@ QPushButton *button(const char *name, const QString &caption, Icons::Picture pic
 }
 } // namespace
 
-PlacePickerDialog::PlacePickerDialog(QWidget *parent)
+PlacePickerDialog::PlacePickerDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("PlacesForm"));
     setWindowTitle(QStringLiteral("Wybór nazwy placówki"));
@@ -39,47 +40,52 @@ PlacePickerDialog::PlacePickerDialog(QWidget *parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("Nazwa placówki"), QStringLiteral("Adres"),
                                         QStringLiteral("Kod"), QStringLiteral("Miejscowość")});
 
-    SelectPlaceGrid = new QTableView(this);
-    SelectPlaceGrid->setObjectName(QStringLiteral("SelectPlaceGrid"));
-    SelectPlaceGrid->setModel(m_model);
-    SelectPlaceGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SelectPlaceGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    SelectPlaceGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SelectPlaceGrid->verticalHeader()->hide();
-    SelectPlaceGrid->setColumnWidth(0, 239);
-    SelectPlaceGrid->setColumnWidth(1, 154);
-    SelectPlaceGrid->setColumnWidth(3, 87);
-    SelectPlaceGrid->setMinimumSize(585, 300);
+    m_placesGrid = new QTableView(this);
+    m_placesGrid->setObjectName(QStringLiteral("SelectPlaceGrid"));
+    m_placesGrid->setModel(m_model);
+    m_placesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_placesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_placesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_placesGrid->verticalHeader()->hide();
+    m_placesGrid->setColumnWidth(0, 239);
+    m_placesGrid->setColumnWidth(1, 154);
+    m_placesGrid->setColumnWidth(3, 87);
+    m_placesGrid->setMinimumSize(585, 300);
 
-    DodajBut = button("DodajBut", QStringLiteral("Dopisz"), Icons::Picture::Add, this);
-    DodajBut->setFocusPolicy(Qt::NoFocus);
-    PoprawBut = button("PoprawBut", QStringLiteral("Popraw"), Icons::Picture::Edit, this);
-    PoprawBut->setFocusPolicy(Qt::NoFocus);
-    ZatwierdzBut = button("ZatwierdzBut", QStringLiteral("Zatwierdź"), Icons::Picture::Confirm, this);
-    ZatwierdzBut->setDefault(true);
-    AnulujBut = button("AnulujBut", QStringLiteral("Zamknij"), Icons::Picture::Close, this);
-    AnulujBut->setFocusPolicy(Qt::NoFocus);
+    m_addButton = button("DodajBut", QStringLiteral("Dopisz"), Icons::Picture::Add, this);
+    m_addButton->setFocusPolicy(Qt::NoFocus);
+    m_editButton = button("PoprawBut", QStringLiteral("Popraw"), Icons::Picture::Edit, this);
+    m_editButton->setFocusPolicy(Qt::NoFocus);
+    m_confirmButton = button("ZatwierdzBut", QStringLiteral("Zatwierdź"), Icons::Picture::Confirm, this);
+    m_confirmButton->setDefault(true);
+    m_closeButton = button("AnulujBut", QStringLiteral("Zamknij"), Icons::Picture::Close, this);
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
 
     auto *buttons = new QVBoxLayout;
     buttons->addSpacing(38);
-    buttons->addWidget(DodajBut);
-    buttons->addWidget(PoprawBut);
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_editButton);
     buttons->addSpacing(20);
-    buttons->addWidget(ZatwierdzBut);
+    buttons->addWidget(m_confirmButton);
     buttons->addStretch();
-    buttons->addWidget(AnulujBut);
+    buttons->addWidget(m_closeButton);
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(SelectPlaceGrid, 1);
+    layout->addWidget(m_placesGrid, 1);
     layout->addLayout(buttons);
 
-    setTabOrder(SelectPlaceGrid, ZatwierdzBut);
+    setTabOrder(m_placesGrid, m_confirmButton);
 
-    connect(DodajBut, &QPushButton::clicked, this, &PlacePickerDialog::onAddClicked);
-    connect(PoprawBut, &QPushButton::clicked, this, &PlacePickerDialog::onEditClicked);
-    connect(ZatwierdzBut, &QPushButton::clicked, this, &PlacePickerDialog::onConfirmClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &PlacePickerDialog::onCancelClicked);
-    connect(SelectPlaceGrid, &QTableView::doubleClicked, this, &PlacePickerDialog::onPlaceDoubleClicked);
+    connect(m_addButton, &QPushButton::clicked, this, &PlacePickerDialog::onAddClicked);
+    connect(m_editButton, &QPushButton::clicked, this, &PlacePickerDialog::onEditClicked);
+    connect(m_confirmButton, &QPushButton::clicked, this, &PlacePickerDialog::onConfirmClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &PlacePickerDialog::onCancelClicked);
+    connect(m_placesGrid, &QTableView::doubleClicked, this, &PlacePickerDialog::onPlaceDoubleClicked);
     updateButtons();
+}
+
+void PlacePickerDialog::setPlaceEditor(PlaceEditDialog *editor)
+{
+    m_placeEditor = editor;
 }
 
 std::optional<Place> PlacePickerDialog::choosePlace()
@@ -93,7 +99,7 @@ void PlacePickerDialog::reload()
 {
     m_places.clear();
     m_model->removeRows(0, m_model->rowCount());
-    runShowingExceptions([this] { m_places = PlaceStorage(*DB).all(); });
+    runShowingExceptions([this] { m_places = PlaceStorage(m_database).all(); });
     for (const Place &place : std::as_const(m_places)) {
         QList<QStandardItem *> row;
         for (const QString &text : {place.name, place.address, place.zipCode, place.city}) {
@@ -104,13 +110,13 @@ void PlacePickerDialog::reload()
         m_model->appendRow(row);
     }
     if (!m_places.isEmpty())
-        SelectPlaceGrid->selectRow(0);
+        m_placesGrid->selectRow(0);
     updateButtons();
 }
 
 std::optional<Place> PlacePickerDialog::currentPlace() const
 {
-    const QModelIndex current = SelectPlaceGrid->currentIndex();
+    const QModelIndex current = m_placesGrid->currentIndex();
     if (!current.isValid() || current.row() >= m_places.size())
         return std::nullopt;
     return m_places.at(current.row());
@@ -120,39 +126,39 @@ void PlacePickerDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     reload();
-    SelectPlaceGrid->setFocus();
+    m_placesGrid->setFocus();
 }
 
 void PlacePickerDialog::updateButtons()
 {
     // With no row there is nothing to change or choose.
     const bool hasRows = !m_places.isEmpty();
-    PoprawBut->setEnabled(hasRows);
-    ZatwierdzBut->setEnabled(hasRows);
+    m_editButton->setEnabled(hasRows);
+    m_confirmButton->setEnabled(hasRows);
 }
 
 void PlacePickerDialog::openEditor()
 {
     // Modal over the list, without a nested event loop: the list reads its rows again
     // once the editor has stored one.
-    connect(placeEditDialog, &QDialog::accepted, this, &PlacePickerDialog::reload, Qt::UniqueConnection);
-    ModalRunner::open(*placeEditDialog);
+    connect(m_placeEditor, &QDialog::accepted, this, &PlacePickerDialog::reload, Qt::UniqueConnection);
+    ModalRunner::open(*m_placeEditor);
 }
 
 void PlacePickerDialog::onAddClicked()
 {
-    if (!placeEditDialog)
+    if (!m_placeEditor)
         return;
-    placeEditDialog->startAdding();
+    m_placeEditor->startAdding();
     openEditor();
 }
 
 void PlacePickerDialog::onEditClicked()
 {
     const std::optional<Place> place = currentPlace();
-    if (!place || !placeEditDialog)
+    if (!place || !m_placeEditor)
         return;
-    placeEditDialog->startChanging(*place);
+    m_placeEditor->startChanging(*place);
     openEditor();
 }
 

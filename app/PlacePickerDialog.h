@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <optional>
 
+class Database;
+class PlaceEditDialog;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -16,7 +18,9 @@ class QTableView;
 class PlacePickerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PlacePickerDialog(QWidget *parent = nullptr);
+    explicit PlacePickerDialog(Database &database, QWidget *parent = nullptr);
+    // The editor that "Dopisz" and "Popraw" open; without one they do nothing.
+    void setPlaceEditor(PlaceEditDialog *editor);
 
     // Shows the list modally; the chosen institution, or nothing when the list was closed.
     std::optional<Place> choosePlace();
@@ -27,11 +31,11 @@ public:
     // The institution of the current row, if any.
     std::optional<Place> currentPlace() const;
 
-    QTableView *SelectPlaceGrid = nullptr;
-    QPushButton *DodajBut = nullptr;
-    QPushButton *PoprawBut = nullptr;
-    QPushButton *ZatwierdzBut = nullptr;
-    QPushButton *AnulujBut = nullptr;
+    QTableView *m_placesGrid = nullptr;     // SelectPlaceGrid
+    QPushButton *m_addButton = nullptr;     // DodajBut, "Dopisz"
+    QPushButton *m_editButton = nullptr;    // PoprawBut, "Popraw"
+    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
+    QPushButton *m_closeButton = nullptr;   // AnulujBut, "Zamknij"
 
     void onAddClicked();
     void onEditClicked();
@@ -47,6 +51,8 @@ private:
     // Opens the editor over the list; the list is read again when it stores.
     void openEditor();
 
+    Database &m_database;
+    QPointer<PlaceEditDialog> m_placeEditor;
     QStandardItemModel *m_model = nullptr;
     QList<Place> m_places;
 };

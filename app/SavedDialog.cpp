@@ -11,10 +11,10 @@ SavedDialog::SavedDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("Zapisane"));
     setWindowTitle(QStringLiteral("Zapisane"));
-    OkBut = new QPushButton(QStringLiteral("Ok"), this);
-    OkBut->setObjectName(QStringLiteral("OkBut"));
+    m_okButton = new QPushButton(QStringLiteral("Ok"), this);
+    m_okButton->setObjectName(QStringLiteral("OkBut"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Dane zapisane"), this), 0, Qt::AlignHCenter);
-    layout->addWidget(OkBut, 0, Qt::AlignHCenter);
-    connect(OkBut, &QPushButton::clicked, this, &SavedDialog::onOkClicked);
+    layout->addWidget(m_okButton, 0, Qt::AlignHCenter);
+    connect(m_okButton, &QPushButton::clicked, this, &SavedDialog::onOkClicked);
 }

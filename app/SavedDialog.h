@@ -11,9 +11,10 @@ class SavedDialog : public QDialog {
 public:
     explicit SavedDialog(QWidget *parent = nullptr);
 
-    QPushButton *OkBut = nullptr;
-
     void onOkClicked() { close(); }
+
+private:
+    QPushButton *m_okButton = nullptr; // OkBut
 };
 
 extern QPointer<SavedDialog> savedDialog;

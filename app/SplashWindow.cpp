@@ -26,23 +26,23 @@ SplashWindow::SplashWindow(QWidget *parent)
     auto *picture = new QLabel(this);
     picture->setPixmap(Icons::plate(QSize(601, 364)));
 
-    Note = new QLabel(QStringLiteral("Trwa ładowanie..."), this);
-    Note->setObjectName(QStringLiteral("Note"));
+    m_noteLabel = new QLabel(QStringLiteral("Trwa ładowanie..."), this);
+    m_noteLabel->setObjectName(QStringLiteral("Note"));
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 20);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setFixedHeight(16);
-    ProgressBar1->setTextVisible(false);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setRange(0, 20);
+    m_progressBar->setValue(0);
+    m_progressBar->setFixedHeight(16);
+    m_progressBar->setTextVisible(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(title);
     layout->addWidget(picture);
-    layout->addWidget(Note);
-    layout->addWidget(ProgressBar1);
+    layout->addWidget(m_noteLabel);
+    layout->addWidget(m_progressBar);
 
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -51,12 +51,17 @@ SplashWindow::SplashWindow(QWidget *parent)
 
 void SplashWindow::advance()
 {
-    ProgressBar1->setValue(qMin(ProgressBar1->value() + 1, ProgressBar1->maximum()));
-    ProgressBar1->repaint();
+    m_progressBar->setValue(qMin(m_progressBar->value() + 1, m_progressBar->maximum()));
+    m_progressBar->repaint();
+}
+
+void SplashWindow::fillBar()
+{
+    m_progressBar->setValue(m_progressBar->maximum());
 }
 
 void SplashWindow::setNote(const QString &text)
 {
-    Note->setText(text);
-    Note->repaint();
+    m_noteLabel->setText(text);
+    m_noteLabel->repaint();
 }

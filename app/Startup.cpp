@@ -77,7 +77,7 @@ void showServerWait(const QString &server)
     if (!serverNotice) {
         serverNotice = std::make_unique<SplashWindow>();
         serverNotice->setObjectName(QStringLiteral("ServerWait"));
-        serverNotice->ProgressBar1->setValue(serverNotice->ProgressBar1->maximum());
+        serverNotice->fillBar();
     }
     serverNotice->setNote(QStringLiteral("Łączenie z serwerem „%1”…").arg(server));
     serverNotice->show();
@@ -95,7 +95,7 @@ void showUpgrade(bool upgrading)
     }
     upgradeNotice = std::make_unique<SplashWindow>();
     upgradeNotice->setObjectName(QStringLiteral("UpgradeWait"));
-    upgradeNotice->ProgressBar1->setValue(upgradeNotice->ProgressBar1->maximum());
+    upgradeNotice->fillBar();
     upgradeNotice->setNote(QStringLiteral("Aktualizacja bazy danych…"));
     upgradeNotice->show();
     upgradeNotice->repaint();
@@ -123,7 +123,7 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"savedDialog", [] { savedDialog = new SavedDialog(Main); }},
 
-        {"openDocumentDialog", [] { openDocumentDialog = new OpenDocumentDialog(Main); }},
+        {"openDocumentDialog", [&database] { openDocumentDialog = new OpenDocumentDialog(database, Main); }},
 
         {"allProductComponentsWindow", [] { allProductComponentsWindow = new AllProductComponentsWindow(Main); }},
 
@@ -161,7 +161,7 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"mealNormsDialog", [] { mealNormsDialog = new MealNormsDialog(Main); }},
 
-        {"placePickerDialog", [] { placePickerDialog = new PlacePickerDialog(Main); }},
+        {"placePickerDialog", [&database] { placePickerDialog = new PlacePickerDialog(database, Main); }},
 
         // A dialog made after the one that opens it is handed to that one at its own step.
         {"mealNormRowDialog",
@@ -170,7 +170,11 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
              mealNormsDialog->setRowDialog(mealNormRowDialog);
          }},
 
-        {"placeEditDialog", [] { placeEditDialog = new PlaceEditDialog(Main); }},
+        {"placeEditDialog",
+         [&database] {
+             placeEditDialog = new PlaceEditDialog(database, Main);
+             placePickerDialog->setPlaceEditor(placeEditDialog);
+         }},
 
         {"instituteCopyDialog", [] { instituteCopyDialog = new InstituteCopyDialog(Main); }},
 
@@ -247,11 +251,7 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
              DatabaseArchive::finishInterruptedRestore(database.databaseName());
          }},
 
-        {"olderDatabaseReader",
-         [] {
-             ownOlderDatabaseReader = std::make_unique<OlderDatabaseReader>();
-             olderDatabaseReader = ownOlderDatabaseReader.get();
-         }},
+        {"olderDatabaseReader", [] { ownOlderDatabaseReader = std::make_unique<OlderDatabaseReader>(); }},
 
         {"simpleAnalysisResultsWindow",
          [] {
@@ -263,11 +263,11 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
              };
          }},
 
-        {"importDialog", [] { importDialog = new ImportDialog(Main); }},
+        {"importDialog", [&database] { importDialog = new ImportDialog(database, *ownOlderDatabaseReader, Main); }},
 
         {"collectiveDemandDialog", [] { collectiveDemandDialog = new CollectiveDemandDialog(Main); }},
 
-        {"archiveDialog", [] { archiveDialog = new ArchiveDialog(Main); }},
+        {"archiveDialog", [&database] { archiveDialog = new ArchiveDialog(database, Main); }},
     };
 }
 
@@ -359,7 +359,6 @@ void finish()
     SchemaUpgrade::setNotice({});
     upgradeNotice.reset();
     delete Main; // and with it every window it owns
-    olderDatabaseReader = nullptr;
     ownOlderDatabaseReader.reset();
     if (ownDatabase) {
         if (DB == ownDatabase.get())

@@ -37,43 +37,43 @@ UserDataDialog::UserDataDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Dane użytkownika"));
     resize(667, 139);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(481);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMinimumWidth(481);
-    ZamknijBut = new QPushButton(QStringLiteral("Zatwierdź"), this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    ZamknijBut->setDefault(true);
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("Edit1"));
+    m_nameEdit->setMinimumWidth(481);
+    m_addressEdit = new QLineEdit(this);
+    m_addressEdit->setObjectName(QStringLiteral("Edit2"));
+    m_addressEdit->setMinimumWidth(481);
+    m_confirmButton = new QPushButton(QStringLiteral("Zatwierdź"), this);
+    m_confirmButton->setObjectName(QStringLiteral("ZamknijBut"));
+    m_confirmButton->setDefault(true);
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Nazwa firmy/placówki"), this), 0, 0);
-    fields->addWidget(Edit1, 0, 1);
+    fields->addWidget(m_nameEdit, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Adres"), this), 1, 0);
-    fields->addWidget(Edit2, 1, 1);
+    fields->addWidget(m_addressEdit, 1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ZamknijBut);
+    buttons->addWidget(m_confirmButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(ZamknijBut, &QPushButton::clicked, this, &UserDataDialog::onCloseClicked);
+    connect(m_confirmButton, &QPushButton::clicked, this, &UserDataDialog::onCloseClicked);
 }
 
 void UserDataDialog::showFirm(const UserFirm &firm, bool editable)
 {
     m_editable = editable;
-    Edit1->setText(firm.name);
-    Edit2->setText(firm.address);
-    Edit1->setReadOnly(!editable);
-    Edit2->setReadOnly(!editable);
+    m_nameEdit->setText(firm.name);
+    m_addressEdit->setText(firm.address);
+    m_nameEdit->setReadOnly(!editable);
+    m_addressEdit->setReadOnly(!editable);
 }
 
 UserFirm UserDataDialog::enteredFirm() const
 {
-    return {Edit1->text(), Edit2->text()};
+    return {m_nameEdit->text(), m_addressEdit->text()};
 }
 
 void UserDataDialog::onCloseClicked()

@@ -31,9 +31,9 @@ public:
     UserFirm enteredFirm() const;
     bool isEditable() const { return m_editable; }
 
-    QLineEdit *Edit1 = nullptr; // name
-    QLineEdit *Edit2 = nullptr; // address
-    QPushButton *ZamknijBut = nullptr;
+    QLineEdit *m_nameEdit = nullptr;        // Edit1
+    QLineEdit *m_addressEdit = nullptr;     // Edit2
+    QPushButton *m_confirmButton = nullptr; // ZamknijBut, "Zatwierdź"
 
     // "Zatwierdź": editable, checks and stores both texts first.
     void onCloseClicked();

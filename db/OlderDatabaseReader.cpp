@@ -14,7 +14,6 @@
 #include <QSqlRecord>
 #include <QUuid>
 
-OlderDatabaseReader *olderDatabaseReader = nullptr;
 
 namespace {
 

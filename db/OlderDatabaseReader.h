@@ -39,5 +39,3 @@ public:
 private:
     QString m_alias = QStringLiteral("Zoda5");
 };
-
-extern OlderDatabaseReader *olderDatabaseReader;

@@ -5,9 +5,9 @@
 
 namespace PeoplePerNormGroup {
 
-void fill(const Request &request)
+void fill(Database &db, const Request &request)
 {
-    DB->query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
+    db.query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
 
     const bool prophylactic = request.kind == 3;
     const Schema::NormPeople normPeople = request.kind == 1 ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
@@ -41,7 +41,7 @@ void fill(const Request &request)
         sql += QStringLiteral("   AND a.POSILEK = :POSILEK\n");
     sql += QStringLiteral(" GROUP BY a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA");
 
-    SqlQuery insert = DB->query();
+    SqlQuery insert = db.query();
     insert.prepare(sql);
     insert.bind(QStringLiteral("AN"), request.analysisNumber);
     if (range.day)
@@ -56,10 +56,10 @@ void fill(const Request &request)
     insert.exec();
 }
 
-std::array<double, 5> readMealShares(const QString &analysisNumber)
+std::array<double, 5> readMealShares(Database &db, const QString &analysisNumber)
 {
     std::array<double, 5> shares{};
-    SqlQuery header = DB->query();
+    SqlQuery header = db.query();
     header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK FROM ANALYSIS WHERE AN_NUMBER = :AN"));
     header.bind(QStringLiteral("AN"), analysisNumber).exec();
     if (header.next())

@@ -10,6 +10,8 @@
 #include <QString>
 #include <array>
 
+class Database;
+
 namespace PeoplePerNormGroup {
 
 enum class Weighting {
@@ -27,9 +29,9 @@ struct Request {
 
 // Empties ANNORMTEMP (the rows of every analysis go) and fills it for the request: two
 // statements, in the shared transaction. Throws DbError.
-void fill(const Request &request);
+void fill(Database &db, const Request &request);
 
 // The meal shares WS1..WK of an analysis; zeros when it has no header row. One statement.
-std::array<double, 5> readMealShares(const QString &analysisNumber);
+std::array<double, 5> readMealShares(Database &db, const QString &analysisNumber);
 
 } // namespace PeoplePerNormGroup

@@ -134,7 +134,7 @@ QString ProductShareTab::shareText(size_t product) const
     return SimpleAnalysisFormulas::formatNumber(amounts.at(product) / total * 100.0);
 }
 
-std::vector<ProductShareTab> ProductShareEngine::tabsToBuild()
+std::vector<ProductShareTab> ProductShareEngine::tabsToBuild(Database &db)
 {
     const int kind = m_result.request.kind;
     std::vector<ProductShareTab> tabs;
@@ -149,7 +149,7 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild()
     }
 
     statement();
-    const QList<bool> selected = AnalysedComponents::readFlags(*DB);
+    const QList<bool> selected = AnalysedComponents::readFlags(db);
     QMap<int, ComponentName> userNamed;
     const bool withNorms = kind != 5;
     bool anyUserNamed = false;
@@ -157,7 +157,7 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild()
         anyUserNamed = anyUserNamed || (selected.value(component) && ComponentModel::isUserNamed(component));
     if (anyUserNamed) {
         statement();
-        userNamed = ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
+        userNamed = ComponentNames(db).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     }
     for (int component : ProductShares::tabComponents(withNorms)) {
         if (!selected.value(component))
@@ -169,7 +169,7 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild()
     return tabs;
 }
 
-ProductShareResult ProductShareEngine::compute(const ProductShareRequest &request)
+ProductShareResult ProductShareEngine::compute(Database &db, const ProductShareRequest &request)
 {
     m_result = ProductShareResult{};
     m_result.request = request;
@@ -194,14 +194,14 @@ ProductShareResult ProductShareEngine::compute(const ProductShareRequest &reques
         // within one day.
         const bool weighted = !prophylactic || range->day;
         statement();
-        const std::array<double, 5> shares = PeoplePerNormGroup::readMealShares(request.analysisNumber);
+        const std::array<double, 5> shares = PeoplePerNormGroup::readMealShares(db, request.analysisNumber);
         statement();
         statement();
-        PeoplePerNormGroup::fill({request.analysisNumber, kind, *range, shares,
+        PeoplePerNormGroup::fill(db, {request.analysisNumber, kind, *range, shares,
                                   weighted ? PeoplePerNormGroup::Weighting::ByMealShare
                                            : PeoplePerNormGroup::Weighting::None});
         statement();
-        SqlQuery people = DB->query();
+        SqlQuery people = db.query();
         if (wholeMenu) {
             people.prepare(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
             people.bind(kAn, request.analysisNumber).exec();
@@ -217,7 +217,7 @@ ProductShareResult ProductShareEngine::compute(const ProductShareRequest &reques
         }
     }
 
-    std::vector<ProductShareTab> tabs = tabsToBuild();
+    std::vector<ProductShareTab> tabs = tabsToBuild(db);
     RangeProductsRequest products;
     products.analysisNumber = request.analysisNumber;
     products.range = *range;
@@ -225,7 +225,7 @@ ProductShareResult ProductShareEngine::compute(const ProductShareRequest &reques
     products.weights = withNorms || request.marketWeights ? WeightKind::Market : WeightKind::Edible;
     for (const ProductShareTab &tab : tabs)
         products.components << tab.component;
-    const RangeSums sums = sumRangeProducts(*DB, products);
+    const RangeSums sums = sumRangeProducts(db, products);
     m_result.statementCount += sums.statementCount;
     ProductShares::computeShares(tabs, m_result.products, sums);
     if (m_result.products.isEmpty()) {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class Database;
+
 struct ProductShareRequest {
     QString analysisNumber;      // as the analysis window holds it, untrimmed
     int kind = 1;                // 1 healthy, 2 sick, 3 prophylactic meal, 5 without norms
@@ -75,11 +77,11 @@ public:
     // Throws DbError when a statement fails and std::invalid_argument for a kind or, with
     // norms, a range code that no chooser gives. The shares come from the range's products
     // summed per product; no product scratch row is written.
-    ProductShareResult compute(const ProductShareRequest &request);
+    ProductShareResult compute(Database &db, const ProductShareRequest &request);
 
 private:
     int statement() { return ++m_result.statementCount; }
-    std::vector<ProductShareTab> tabsToBuild();
+    std::vector<ProductShareTab> tabsToBuild(Database &db);
 
     ProductShareResult m_result;
 };

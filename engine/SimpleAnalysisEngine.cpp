@@ -154,7 +154,7 @@ std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> SimpleAnalysisResult::p
                                                      printoutSource};
 }
 
-SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &request)
+SimpleAnalysisResult SimpleAnalysisEngine::compute(Database &db, const SimpleAnalysisRequest &request)
 {
     m_result = SimpleAnalysisResult{};
     m_result.request = request;
@@ -172,7 +172,7 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &
     std::array<double, 5> mealShares{};
     {
         statement();
-        SqlQuery header = DB->query();
+        SqlQuery header = db.query();
         header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK, MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = :AN"));
         header.bind(kAn, request.analysisNumber).exec();
         if (header.next()) {
@@ -183,15 +183,15 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &
     }
     m_result.mealFactor = (!prophylactic && range->meal) ? mealShares[size_t(*range->meal)] : 1.0;
 
-    fillPeoplePerNormGroup(*range, mealShares);
+    fillPeoplePerNormGroup(db, *range, mealShares);
     if (!range->day && !range->meal) {
         statement();
-        SqlQuery people = DB->query();
+        SqlQuery people = db.query();
         people.prepare(QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
         m_result.people = number(people.bind(kAn, request.analysisNumber).exec().scalar());
     } else {
         statement();
-        SqlQuery people = DB->query();
+        SqlQuery people = db.query();
         people.exec(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANNORMTEMP"));
         people.next();
         if (people.value(0).toInt() == 0) {
@@ -201,15 +201,15 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &
         m_result.people = number(people.value(1));
     }
 
-    readComponentRows();
+    readComponentRows(db);
     if (prophylactic) {
-        readProphylacticNorm();
+        readProphylacticNorm(db);
     } else {
-        readNormLevels();
-        applyLosses();
+        readNormLevels(db);
+        applyLosses(db);
     }
 
-    sumProducts(*range);
+    sumProducts(db, *range);
     if (m_result.stop != SimpleAnalysisStop::None)
         return m_result;
     if (m_result.people == 0.0) {
@@ -221,7 +221,7 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(const SimpleAnalysisRequest &
     return m_result;
 }
 
-void SimpleAnalysisEngine::fillPeoplePerNormGroup(const AnalysisRange &range,
+void SimpleAnalysisEngine::fillPeoplePerNormGroup(Database &db, const AnalysisRange &range,
                                                   const std::array<double, 5> &mealShares)
 {
     // A whole day counts each slot's people by the share of the day its meal carries,
@@ -230,12 +230,12 @@ void SimpleAnalysisEngine::fillPeoplePerNormGroup(const AnalysisRange &range,
     const bool weightByMeal = kind != 3 && range.day && !range.meal;
     statement();
     statement();
-    PeoplePerNormGroup::fill({m_result.request.analysisNumber, kind, range, mealShares,
+    PeoplePerNormGroup::fill(db, {m_result.request.analysisNumber, kind, range, mealShares,
                               weightByMeal ? PeoplePerNormGroup::Weighting::ByMealShare
                                            : PeoplePerNormGroup::Weighting::None});
 }
 
-void SimpleAnalysisEngine::readComponentRows()
+void SimpleAnalysisEngine::readComponentRows(Database &db)
 {
     m_result.rows.clear();
     if (m_result.request.kind == 3) {
@@ -252,10 +252,10 @@ void SimpleAnalysisEngine::readComponentRows()
     }
 
     statement();
-    const QList<bool> selected = AnalysedComponents::readFlags(*DB);
+    const QList<bool> selected = AnalysedComponents::readFlags(db);
     statement();
     const QMap<int, ComponentName> userNamed =
-        ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
+        ComponentNames(db).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     for (int n : C::displayOrder()) {
         if (!selected[n])
             continue;
@@ -274,7 +274,7 @@ void SimpleAnalysisEngine::readComponentRows()
     }
 }
 
-void SimpleAnalysisEngine::readNormLevels()
+void SimpleAnalysisEngine::readNormLevels(Database &db)
 {
     // Each table on its own: one statement over the ten tables of a kind costs several
     // times more to prepare than ten small ones.
@@ -285,7 +285,7 @@ void SimpleAnalysisEngine::readNormLevels()
     QSet<QString> bases;
     {
         statement();
-        SqlQuery read = DB->query();
+        SqlQuery read = db.query();
         read.prepare(QStringLiteral("SELECT DISTINCT BAZA FROM ANNORMTEMP WHERE AN_ID = :AN"));
         read.bind(kAn, m_result.request.analysisNumber).exec();
         while (read.next())
@@ -300,7 +300,7 @@ void SimpleAnalysisEngine::readNormLevels()
             if (!bases.contains(base))
                 continue;
             statement();
-            SqlQuery read = DB->query();
+            SqlQuery read = db.query();
             read.prepare(QStringLiteral("SELECT t.NORMID, t.SPECIAL, n.IDENT, n.WIEK, t.PEOPLECOUNT, n.DZIECI%1\n"
                                         "  FROM ANNORMTEMP t JOIN %2 n ON n.IDENT = t.NORMID\n"
                                         " WHERE t.AN_ID = :AN AND t.BAZA = '%3'\n"
@@ -345,10 +345,10 @@ void SimpleAnalysisEngine::readNormLevels()
     }
 }
 
-void SimpleAnalysisEngine::readProphylacticNorm()
+void SimpleAnalysisEngine::readProphylacticNorm(Database &db)
 {
     statement();
-    SqlQuery read = DB->query();
+    SqlQuery read = db.query();
     read.prepare(QStringLiteral("SELECT t.PEOPLECOUNT, p.WIEK, p.ENERGIA, p.WEGLOW, p.TLUSZCZ, p.BIALKO, "
                                 "p.PEB, p.PET, p.PEW\n"
                                 "  FROM PROFIL p JOIN ANNORMTEMP t ON p.IDENT = t.NORMID + 1\n"
@@ -376,10 +376,10 @@ void SimpleAnalysisEngine::readProphylacticNorm()
     }
 }
 
-void SimpleAnalysisEngine::applyLosses()
+void SimpleAnalysisEngine::applyLosses(Database &db)
 {
     statement();
-    const LossStorage::BothGroups losses = LossStorage(*DB).readBoth();
+    const LossStorage::BothGroups losses = LossStorage(db).readBoth();
     const std::optional<LossRow> &children = losses.children;
     const std::optional<LossRow> &adults = losses.others;
     // Each group's own "Odliczać" decides for its people; a group whose box is clear (or
@@ -399,9 +399,9 @@ void SimpleAnalysisEngine::applyLosses()
     m_result.kcalLossFraction = fraction(C::kKcal);
 }
 
-void SimpleAnalysisEngine::sumProducts(const AnalysisRange &range)
+void SimpleAnalysisEngine::sumProducts(Database &db, const AnalysisRange &range)
 {
-    const RangeSums sums = sumRangeProducts(*DB, productsRequest(m_result, range));
+    const RangeSums sums = sumRangeProducts(db, productsRequest(m_result, range));
     m_result.statementCount += sums.statementCount;
     if (sums.empty()) {
         m_result.stop = SimpleAnalysisStop::NoProducts;

@@ -100,7 +100,7 @@ public:
     // Computes the figures, leaving AnNormTemp filled. Throws
     // DbError when a statement fails and std::invalid_argument for a kind or range code
     // that no chooser gives.
-    SimpleAnalysisResult compute(const SimpleAnalysisRequest &request);
+    SimpleAnalysisResult compute(Database &db, const SimpleAnalysisRequest &request);
 
 private:
     // One norm group's row at one level.
@@ -113,12 +113,12 @@ private:
         std::optional<NormValueProblem> problem; // that text
     };
 
-    void fillPeoplePerNormGroup(const AnalysisRange &range, const std::array<double, 5> &mealShares);
-    void readComponentRows();
-    void readNormLevels();
-    void readProphylacticNorm();
-    void applyLosses();
-    void sumProducts(const AnalysisRange &range);
+    void fillPeoplePerNormGroup(Database &db, const AnalysisRange &range, const std::array<double, 5> &mealShares);
+    void readComponentRows(Database &db);
+    void readNormLevels(Database &db);
+    void readProphylacticNorm(Database &db);
+    void applyLosses(Database &db);
+    void sumProducts(Database &db, const AnalysisRange &range);
     void computeContents();
     void computeNormsAndRealisation();
 

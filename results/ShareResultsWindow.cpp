@@ -1,5 +1,6 @@
 #include "results/ShareResultsWindow.h"
 
+#include "db/Database.h"
 #include "results/ResultGrid.h"
 #include "widgets/Application.h"
 #include "widgets/FormParts.h"
@@ -102,7 +103,7 @@ void ShareResultsWindow::loadContents()
     bool ran = false;
     runShowingExceptions([this, &ran] {
         ProductShareEngine engine;
-        m_result = engine.compute(request());
+        m_result = engine.compute(*DB, request());
         ran = true;
     });
     if (!ran)

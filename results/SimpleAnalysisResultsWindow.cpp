@@ -248,7 +248,7 @@ void SimpleAnalysisResultsWindow::loadContents()
     bool ran = false;
     runShowingExceptions([this, &ran] {
         SimpleAnalysisEngine engine;
-        m_result = engine.compute(request());
+        m_result = engine.compute(*DB, request());
         ran = true;
     });
     if (!ran)

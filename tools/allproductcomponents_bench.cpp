@@ -26,7 +26,7 @@ const QStringList kSyllables{QStringLiteral("ka"), QStringLiteral("ro"), QString
                              QStringLiteral("ła"), QStringLiteral("pe"), QStringLiteral("bu"), QStringLiteral("ży"),
                              QStringLiteral("to"), QStringLiteral("le"), QStringLiteral("an"), QStringLiteral("we")};
 
-void insertProducts(int count)
+void insertProducts(Database &db, int count)
 {
     std::mt19937 random(20240601u);
     std::uniform_real_distribution<double> value(0.0, 500.0);
@@ -34,7 +34,7 @@ void insertProducts(int count)
     QStringList placeholders;
     for (int n = 1; n <= ComponentModel::kCount; ++n)
         placeholders << QStringLiteral(":C%1").arg(n);
-    SqlQuery insert = DB->query();
+    SqlQuery insert = db.query();
     insert.prepare(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK131, %1) VALUES (:LP, :KOD, :N, :A, %2)")
                        .arg(ComponentModel::columnList(), placeholders.join(QStringLiteral(", "))));
     for (int i = 0; i < count; ++i) {
@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     Database db;
     db.setDatabaseName(path);
     DB = &db;
-    insertProducts(products);
+    insertProducts(db, products);
     if (!db.commit()) {
         out << "cannot store the products\n";
         return 1;

@@ -123,7 +123,6 @@ int main(int argc, char **argv)
         qFatal("%s", qPrintable(error));
     Database target;
     target.setDatabaseName(targetPath);
-    DB = &target;
 
     bool allMet = true;
     for (Command command : {Command::ProductsInstitute, Command::ProductsOwn, Command::DishesOwn,
@@ -159,6 +158,5 @@ int main(int argc, char **argv)
                    .arg(medianOf(writing));
         out.flush();
     }
-    DB = nullptr;
     return allMet ? 0 : 1;
 }

@@ -68,12 +68,12 @@ QString instituteName(int i) { return QStringLiteral("Produkt IŻŻ %1").arg(i, 
 QString ownName(int i) { return QStringLiteral("Produkt własny %1").arg(i, 4, 10, QLatin1Char('0')); }
 QString dishName(int i) { return QStringLiteral("Potrawa %1").arg(i, 3, 10, QLatin1Char('0')); }
 
-void insertProducts(const QString &table, int count, QString (*name)(int), std::mt19937 &random)
+void insertProducts(Database &db, const QString &table, int count, QString (*name)(int), std::mt19937 &random)
 {
     QStringList placeholders;
     for (int n = 1; n <= ComponentModel::kCount; ++n)
         placeholders << QStringLiteral(":C%1").arg(n);
-    SqlQuery insert = DB->query();
+    SqlQuery insert = db.query();
     insert.prepare(QStringLiteral("INSERT INTO %1 (NAZ_PROD, SK131, %2) VALUES (:N, :A, %3)")
                        .arg(table, ComponentModel::columnList(), placeholders.join(QStringLiteral(", "))));
     std::uniform_real_distribution<double> value(0.0, 100.0);
@@ -87,7 +87,7 @@ void insertProducts(const QString &table, int count, QString (*name)(int), std::
     }
 }
 
-void insertNorms(std::mt19937 &random)
+void insertNorms(Database &db, std::mt19937 &random)
 {
     QStringList placeholders;
     for (int n = 1; n <= ComponentModel::kCount; ++n)
@@ -103,7 +103,7 @@ void insertNorms(std::mt19937 &random)
     for (int group = 1; group <= kNormGroups; ++group) {
         const bool isOwn = group > 15;
         for (const QString &table : isOwn ? own : institute) {
-            SqlQuery insert = DB->query();
+            SqlQuery insert = db.query();
             insert.prepare(QStringLiteral("INSERT INTO %1 (IDENT, WIEK, DZIECI, %2) VALUES (:I, :W, :D, %3)")
                                .arg(table, ComponentModel::columnList(), placeholders.join(QStringLiteral(", "))));
             insert.bind(QStringLiteral("I"), group)
@@ -119,15 +119,15 @@ void insertNorms(std::mt19937 &random)
     }
 }
 
-void insertDishes(std::mt19937 &random)
+void insertDishes(Database &db, std::mt19937 &random)
 {
     std::uniform_int_distribution<int> ingredients(4, 8);
     std::uniform_int_distribution<int> institute(0, kInstituteProducts - 1);
     std::uniform_int_distribution<int> own(0, kOwnProducts - 1);
     std::uniform_real_distribution<double> grams(5.0, 40.0);
-    SqlQuery dish = DB->query();
+    SqlQuery dish = db.query();
     dish.prepare(QStringLiteral("INSERT INTO POTRAWY (NAZ_PROD, WAGAO) VALUES (:N, 250)"));
-    SqlQuery ingredient = DB->query();
+    SqlQuery ingredient = db.query();
     ingredient.prepare(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA) VALUES (:D, :P, :I, :B)"));
     for (int d = 0; d < kDishes; ++d) {
         dish.bind(QStringLiteral("N"), dishName(d)).exec();
@@ -143,23 +143,23 @@ void insertDishes(std::mt19937 &random)
     }
 }
 
-void insertAnalysis(const QString &number, int scale, std::mt19937 &random)
+void insertAnalysis(Database &db, const QString &number, int scale, std::mt19937 &random)
 {
     // An institution and dates, so the storage can open and save the analysis.
-    DB->query().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
+    db.query().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
                                     "VALUES ('Przedszkole nr 1', 'ul. Długa 1', 'Łódź', '90-001')"));
-    DB->query()
+    db.query()
         .prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, PLACE_ID, FROMD, TOD, WS1, WS2, WO, WP, WK, MULTIPLY, "
                                 "RODZAJ) SELECT :N, MAX(ID_PLACES), '2026/01/05', '2026/01/14', 0.25, 0.1, 0.3, 0.1, "
                                 "0.25, 1, 'Dla osób zdrowych' FROM PLACES"))
         .bind(QStringLiteral("N"), number)
         .exec();
-    SqlQuery people = DB->query();
+    SqlQuery people = db.query();
     people.prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO, DAY_NO, PEOPLECOUNT) VALUES (:N, :D, :P)"));
-    SqlQuery slot = DB->query();
+    SqlQuery slot = db.query();
     slot.prepare(QStringLiteral("INSERT INTO ANNORM (AN_ID, PEOPLECOUNT, NORMID, SPECIAL, DZIEN, POSILEK, BAZA, INDEKS) "
                                 "VALUES (:N, :P, :G, 0, :D, :M, :B, :I)"));
-    SqlQuery row = DB->query();
+    SqlQuery row = db.query();
     row.prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS) "
                                "VALUES (:N, :PR, :Q, :D, :Z, :POS)"));
     std::uniform_int_distribution<int> group(1, kNormGroups);
@@ -202,19 +202,19 @@ void insertAnalysis(const QString &number, int scale, std::mt19937 &random)
 }
 
 // Further stored analyses with the menu of the first, for the collective demand.
-QStringList copyAnalysis(const QString &number, int copies)
+QStringList copyAnalysis(Database &db, const QString &number, int copies)
 {
     QStringList numbers{number};
     for (int k = 2; k <= copies + 1; ++k) {
         const QString copy = QStringLiteral("BENCH/%1").arg(k);
-        DB->query()
+        db.query()
             .prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, PLACE_ID, FROMD, TOD, WS1, WS2, WO, WP, WK, "
                                     "MULTIPLY, RODZAJ) SELECT :C, PLACE_ID, FROMD, TOD, WS1, WS2, WO, WP, WK, "
                                     "MULTIPLY, RODZAJ FROM ANALYSIS WHERE AN_NUMBER = :N"))
             .bind(QStringLiteral("C"), copy)
             .bind(QStringLiteral("N"), number)
             .exec();
-        DB->query()
+        db.query()
             .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS) "
                                     "SELECT :C, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :N"))
             .bind(QStringLiteral("C"), copy)
@@ -225,7 +225,7 @@ QStringList copyAnalysis(const QString &number, int copies)
     return numbers;
 }
 
-void prepareSettings()
+void prepareSettings(Database &db)
 {
     QStringList everything;
     QStringList losses;
@@ -233,8 +233,8 @@ void prepareSettings()
         everything << ComponentModel::columnOf(n).toUpper() + QStringLiteral(" = 1");
         losses << ComponentModel::columnOf(n).toUpper() + QStringLiteral(" = 8");
     }
-    DB->query().exec(QStringLiteral("UPDATE SKLADN SET ") + everything.join(QStringLiteral(", ")));
-    DB->query().exec(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = 1, ") + losses.join(QStringLiteral(", ")));
+    db.query().exec(QStringLiteral("UPDATE SKLADN SET ") + everything.join(QStringLiteral(", ")));
+    db.query().exec(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = 1, ") + losses.join(QStringLiteral(", ")));
 }
 
 double median(std::vector<double> values)
@@ -393,7 +393,7 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
     const int code = RangeCodes::kWholeMenu;
     const AnalysisRange range = *AnalysisRange::fromRangeCode(code);
     db.ensureTransaction();
-    const SimpleAnalysisResult simple = SimpleAnalysisEngine().compute({number, 1, code});
+    const SimpleAnalysisResult simple = SimpleAnalysisEngine().compute(db, {number, 1, code});
     const WithoutNormsResult withoutNorms = WithoutNormsEngine().compute(db, {number, code, WeightKind::Edible});
     db.rollback();
     if (!simple.computed() || !withoutNorms.computed()) {
@@ -515,15 +515,15 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
     build.start();
     std::mt19937 random(20240601u);
     const QString number = QStringLiteral("BENCH/1");
-    insertProducts(QStringLiteral("WOPRYN01"), kInstituteProducts, instituteName, random);
-    insertProducts(QStringLiteral("RYNKW"), kOwnProducts, ownName, random);
-    insertProducts(QStringLiteral("WOPJAD01"), kInstituteProducts, instituteName, random);
-    insertProducts(QStringLiteral("JADW"), kOwnProducts, ownName, random);
-    insertDishes(random);
-    insertNorms(random);
-    insertAnalysis(number, scale, random);
-    const QStringList collective = copyAnalysis(number, kCollectiveAnalyses - 1);
-    prepareSettings();
+    insertProducts(db, QStringLiteral("WOPRYN01"), kInstituteProducts, instituteName, random);
+    insertProducts(db, QStringLiteral("RYNKW"), kOwnProducts, ownName, random);
+    insertProducts(db, QStringLiteral("WOPJAD01"), kInstituteProducts, instituteName, random);
+    insertProducts(db, QStringLiteral("JADW"), kOwnProducts, ownName, random);
+    insertDishes(db, random);
+    insertNorms(db, random);
+    insertAnalysis(db, number, scale, random);
+    const QStringList collective = copyAnalysis(db, number, kCollectiveAnalyses - 1);
+    prepareSettings(db);
     if (!db.commit()) {
         out << "Nie udało się zapisać danych próbnych.\n";
         return false;
@@ -546,8 +546,8 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
     };
     QList<Engine> engines{
         {QStringLiteral("analiza z normami"),
-         [&number](int code) {
-             const SimpleAnalysisResult result = SimpleAnalysisEngine().compute({number, 1, code});
+         [&number, &db](int code) {
+             const SimpleAnalysisResult result = SimpleAnalysisEngine().compute(db, {number, 1, code});
              if (!result.computed())
                  throw DbError(QStringLiteral("Analiza przerwana."));
              return result.statementCount;
@@ -555,7 +555,7 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
         // With the rows of every printout of the window: the demand and the menu rows.
         {QStringLiteral("  i wiersze wydruków"),
          [&number, &db](int code) {
-             const SimpleAnalysisResult result = SimpleAnalysisEngine().compute({number, 1, code});
+             const SimpleAnalysisResult result = SimpleAnalysisEngine().compute(db, {number, 1, code});
              if (!result.computed())
                  throw DbError(QStringLiteral("Analiza przerwana."));
              if (SimpleAnalysisPrintoutRows::multipliedDemand(result.demand, 2.0).isEmpty())
@@ -592,8 +592,8 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
     for (const auto &[caption, kind, market] : {std::tuple{QStringLiteral("udziały z normami"), 1, true},
                                                 std::tuple{QStringLiteral("udziały bez norm, rynkowe"), 5, true},
                                                 std::tuple{QStringLiteral("udziały bez norm, jadalne"), 5, false}})
-        engines.append({caption, [&number, kind, market](int code) {
-                            const ProductShareResult result = ProductShareEngine().compute({number, kind, code, market});
+        engines.append({caption, [&number, &db, kind, market](int code) {
+                            const ProductShareResult result = ProductShareEngine().compute(db, {number, kind, code, market});
                             if (!result.computed())
                                 throw DbError(QStringLiteral("Analiza udziałów przerwana."));
                             return result.statementCount;

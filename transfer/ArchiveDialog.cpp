@@ -45,61 +45,62 @@ void reportFailure(const QString &heading, const DatabaseArchive::Outcome &outco
 }
 } // namespace
 
-ArchiveDialog::ArchiveDialog(QWidget *parent)
+ArchiveDialog::ArchiveDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("Save"));
     setWindowTitle(QStringLiteral("Kopiuj dane - szybka kopia"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     resize(431, 262);
 
-    Bevel1 = named(new QFrame(this), QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Label1 = named(new QLabel(Bevel1), QStringLiteral("Label1"));
-    Katalog = named(new QLineEdit(Bevel1), QStringLiteral("Katalog"));
-    SzukajBut = named(new QToolButton(Bevel1), QStringLiteral("SzukajBut"));
-    SzukajBut->setText(QStringLiteral("..."));
-    Label2 = named(new QLabel(Bevel1), QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
+    m_frame = named(new QFrame(this), QStringLiteral("Bevel1"));
+    m_frame->setFrameShape(QFrame::Box);
+    m_frame->setFrameShadow(QFrame::Sunken);
+    m_locationLabel = named(new QLabel(m_frame), QStringLiteral("Label1"));
+    m_locationEdit = named(new QLineEdit(m_frame), QStringLiteral("Katalog"));
+    m_browseButton = named(new QToolButton(m_frame), QStringLiteral("SzukajBut"));
+    m_browseButton->setText(QStringLiteral("..."));
+    m_explanationLabel = named(new QLabel(m_frame), QStringLiteral("Label2"));
+    m_explanationLabel->setWordWrap(true);
 
     auto *locationRow = new QHBoxLayout;
-    locationRow->addWidget(Katalog, 1);
-    locationRow->addWidget(SzukajBut);
-    auto *frameLayout = new QVBoxLayout(Bevel1);
+    locationRow->addWidget(m_locationEdit, 1);
+    locationRow->addWidget(m_browseButton);
+    auto *frameLayout = new QVBoxLayout(m_frame);
     frameLayout->setContentsMargins(16, 24, 16, 16);
-    frameLayout->addWidget(Label1);
+    frameLayout->addWidget(m_locationLabel);
     frameLayout->addLayout(locationRow);
     frameLayout->addSpacing(12);
-    frameLayout->addWidget(Label2);
+    frameLayout->addWidget(m_explanationLabel);
     frameLayout->addStretch();
 
-    ZatwierdzBut = named(new QPushButton(Icons::icon(Icons::Picture::Confirm), QStringLiteral("Wykonaj"), this),
+    m_runButton = named(new QPushButton(Icons::icon(Icons::Picture::Confirm), QStringLiteral("Wykonaj"), this),
                          QStringLiteral("ZatwierdzBut"));
-    AnulujBut = named(new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this),
+    m_closeButton = named(new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this),
                       QStringLiteral("AnulujBut"));
-    for (QPushButton *button : {ZatwierdzBut, AnulujBut}) {
+    for (QPushButton *button : {m_runButton, m_closeButton}) {
         button->setMinimumSize(113, 40);
         button->setAutoDefault(false);
     }
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ZatwierdzBut);
+    buttons->addWidget(m_runButton);
     buttons->addStretch();
-    buttons->addWidget(AnulujBut);
+    buttons->addWidget(m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(Bevel1, 1);
+    layout->addWidget(m_frame, 1);
     layout->addSpacing(12);
     layout->addLayout(buttons);
 
     // "Zamknij" holds the focus when the dialog opens.
-    setTabOrder(AnulujBut, ZatwierdzBut);
-    setTabOrder(ZatwierdzBut, Katalog);
+    setTabOrder(m_closeButton, m_runButton);
+    setTabOrder(m_runButton, m_locationEdit);
 
-    connect(SzukajBut, &QToolButton::clicked, this, [this] { onBrowseClicked(); });
-    connect(ZatwierdzBut, &QPushButton::clicked, this, [this] { onConfirmClicked(); });
-    connect(AnulujBut, &QPushButton::clicked, this, [this] { onCancelClicked(); });
+    connect(m_browseButton, &QToolButton::clicked, this, [this] { onBrowseClicked(); });
+    connect(m_runButton, &QPushButton::clicked, this, [this] { onConfirmClicked(); });
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { onCancelClicked(); });
 }
 
 QString ArchiveDialog::defaultFolder()
@@ -120,70 +121,70 @@ void ArchiveDialog::showEvent(QShowEvent *event)
 {
     loadContents();
     QDialog::showEvent(event);
-    AnulujBut->setFocus();
+    m_closeButton->setFocus();
 }
 
 void ArchiveDialog::loadContents()
 {
-    Folder = defaultFolder();
-    if (!Backup && !lastBackupFolder().isEmpty())
-        Folder = lastBackupFolder();
-    Katalog->setText(Folder);
-    if (Backup) {
+    m_location = defaultFolder();
+    if (!m_backup && !lastBackupFolder().isEmpty())
+        m_location = lastBackupFolder();
+    m_locationEdit->setText(m_location);
+    if (m_backup) {
         setWindowTitle(QStringLiteral("Kopiuj dane - szybka kopia"));
-        Label1->setText(QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
-        Label2->setText(QStringLiteral("Kopia zostanie zapisana w podanym katalogu w pliku %1, z dzisiejszą datą w nazwie.")
+        m_locationLabel->setText(QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
+        m_explanationLabel->setText(QStringLiteral("Kopia zostanie zapisana w podanym katalogu w pliku %1, z dzisiejszą datą w nazwie.")
                             .arg(DatabaseArchive::backupFileName(QDate::currentDate())));
     } else {
         setWindowTitle(QStringLiteral("Wczytaj dane"));
-        Label1->setText(QStringLiteral("Wczytaj kopię zapasową z pliku :"));
-        Label2->setText(QStringLiteral("Zostanie przywrócona baza zapisana w podanym pliku kopii zapasowej."));
+        m_locationLabel->setText(QStringLiteral("Wczytaj kopię zapasową z pliku :"));
+        m_explanationLabel->setText(QStringLiteral("Zostanie przywrócona baza zapisana w podanym pliku kopii zapasowej."));
     }
 }
 
 void ArchiveDialog::onBrowseClicked()
 {
-    const QString start = Katalog->text().trimmed();
+    const QString start = m_locationEdit->text().trimmed();
     const QString chosen =
-        Backup ? FileChooser::chooseFolder(QStringLiteral("Wybierz katalog:"), start, this)
+        m_backup ? FileChooser::chooseFolder(QStringLiteral("Wybierz katalog:"), start, this)
                : FileChooser::chooseFile(QString(), start,
                                          QStringLiteral("Kopie zapasowe (*.GBK *.gbk *.fbk *.FBK);;Wszystkie pliki (*)"),
                                          this);
     if (chosen.isEmpty())
         return;
-    Folder = QDir::toNativeSeparators(chosen);
-    Katalog->setText(Folder);
+    m_location = QDir::toNativeSeparators(chosen);
+    m_locationEdit->setText(m_location);
 }
 
 void ArchiveDialog::onConfirmClicked()
 {
-    if (Backup ? backupDatabase() : restoreDatabase())
+    if (m_backup ? backupDatabase() : restoreDatabase())
         accept();
 }
 
 bool ArchiveDialog::backupDatabase()
 {
-    if (Katalog->text().trimmed().isEmpty())
+    if (m_locationEdit->text().trimmed().isEmpty())
         onBrowseClicked();
-    const QString folder = Katalog->text().trimmed();
+    const QString folder = m_locationEdit->text().trimmed();
     if (folder.isEmpty())
         return false;
-    Folder = folder;
+    m_location = folder;
     if (!QDir().mkpath(folder)) {
         reportFailure(kBackupFailed, {false, QStringLiteral("Nie można utworzyć katalogu „%1”.").arg(folder)}, this);
         return true;
     }
-    ArchivePath = QDir::toNativeSeparators(QDir(folder).filePath(DatabaseArchive::backupFileName(QDate::currentDate())));
-    if (QFileInfo::exists(ArchivePath)
+    m_archivePath = QDir::toNativeSeparators(QDir(folder).filePath(DatabaseArchive::backupFileName(QDate::currentDate())));
+    if (QFileInfo::exists(m_archivePath)
         && !Msg::askYesNo(QStringLiteral("Potwierdzenie"),
-                          QStringLiteral("Plik „%1” już istnieje. Zastąpić go nową kopią?").arg(ArchivePath), this))
+                          QStringLiteral("Plik „%1” już istnieje. Zastąpić go nową kopią?").arg(m_archivePath), this))
         return false;
 
-    const DatabaseArchive::Outcome outcome = DatabaseArchive::backup(*DB, ArchivePath, this);
+    const DatabaseArchive::Outcome outcome = DatabaseArchive::backup(m_database, m_archivePath, this);
     if (ProgramEnd::hasRun())
         return true; // the program is ending: nobody to tell
     if (outcome.ok) {
-        programSettings().setValue(kLastBackupKey, ArchivePath);
+        programSettings().setValue(kLastBackupKey, m_archivePath);
         Msg::plain(QStringLiteral("Informacja"), QStringLiteral("Poprawnie zakończono archiwizację"), this);
     } else {
         reportFailure(kBackupFailed, outcome, this);
@@ -194,13 +195,13 @@ bool ArchiveDialog::backupDatabase()
 bool ArchiveDialog::restoreDatabase()
 {
     // Only a file the user named or chose is restored; a cancelled choice stops here.
-    if (!QFileInfo(Katalog->text().trimmed()).isFile())
+    if (!QFileInfo(m_locationEdit->text().trimmed()).isFile())
         onBrowseClicked();
-    const QString file = Katalog->text().trimmed();
+    const QString file = m_locationEdit->text().trimmed();
     if (!QFileInfo(file).isFile())
         return false;
-    Folder = file;
-    ArchivePath = file;
+    m_location = file;
+    m_archivePath = file;
 
     // Nothing is replaced before the user has agreed, knowing which copy replaces what.
     const QDateTime written = QFileInfo(file).lastModified();
@@ -214,7 +215,7 @@ bool ArchiveDialog::restoreDatabase()
         return false;
 
     QString kept;
-    const DatabaseArchive::Outcome outcome = DatabaseArchive::restore(*DB, ArchivePath, this, &kept);
+    const DatabaseArchive::Outcome outcome = DatabaseArchive::restore(m_database, m_archivePath, this, &kept);
     if (ProgramEnd::hasRun())
         return true; // the program is ending: nobody to tell
     if (outcome.ok)

@@ -1,12 +1,14 @@
 #pragma once
-// The archive dialog of "Archiwizacja": "Kopiuj dane" backs the database up into a
-// folder, "Wczytaj dane" restores it from a backup file. The main window sets Backup
-// before each showing.
+// "Kopiuj dane - szybka kopia" / "Wczytaj dane": the archive dialog of the menu
+// "Archiwizacja". "Kopiuj dane" backs the database up into a folder, "Wczytaj dane"
+// restores it from a backup file. The main window sets the mode (setBackup) before each
+// showing.
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
+class Database;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -16,19 +18,19 @@ class QToolButton;
 class ArchiveDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ArchiveDialog(QWidget *parent = nullptr);
+    explicit ArchiveDialog(Database &database, QWidget *parent = nullptr);
 
-    QFrame *Bevel1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *AnulujBut = nullptr;    // "Zamknij"
-    QPushButton *ZatwierdzBut = nullptr; // "Wykonaj"
-    QToolButton *SzukajBut = nullptr;    // "..."
-    QLineEdit *Katalog = nullptr;
+    QLabel *m_locationLabel = nullptr;    // Label1: what the location is
+    QLabel *m_explanationLabel = nullptr; // Label2: what "Wykonaj" will do
+    QPushButton *m_closeButton = nullptr; // AnulujBut, "Zamknij"
+    QPushButton *m_runButton = nullptr;   // ZatwierdzBut, "Wykonaj"
+    QToolButton *m_browseButton = nullptr; // SzukajBut, "..."
+    QLineEdit *m_locationEdit = nullptr;  // Katalog
 
-    QString Folder;      // the location shown in Katalog
-    bool Backup = false; // true "Kopiuj dane", false "Wczytaj dane"
-    QString ArchivePath; // the backup file of the last "Wykonaj"
+    // True "Kopiuj dane", false "Wczytaj dane".
+    void setBackup(bool backup) { m_backup = backup; }
+    // The backup file of the last "Wykonaj".
+    QString archivePath() const { return m_archivePath; }
 
     // Resets the location and sets the texts of the mode; runs at every showing.
     void loadContents();
@@ -51,6 +53,12 @@ private:
     // Each returns false when the user stopped before anything ran (the dialog stays).
     bool backupDatabase();
     bool restoreDatabase();
+
+    Database &m_database;
+    QFrame *m_frame = nullptr; // Bevel1
+    QString m_location;        // the location shown in m_locationEdit
+    bool m_backup = false;
+    QString m_archivePath;
 };
 
 extern QPointer<ArchiveDialog> archiveDialog;

@@ -108,54 +108,56 @@ Problem unrestoredBackup(const QString &file, const GbakResult &restored, bool d
 
 } // namespace
 
-ImportDialog::ImportDialog(QWidget *parent)
+ImportDialog::ImportDialog(Database &database, OlderDatabaseReader &reader, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
+    , m_reader(reader)
 {
     setObjectName(QStringLiteral("Import"));
     setWindowTitle(QStringLiteral("Import danych z poprzednich wersji Zoda"));
     resize(468, 381);
 
-    ButNormyIZZ = commandButton("ButNormyIZZ", QStringLiteral("Normy IŻŻ"), this);
-    ButNormyW = commandButton("ButNormyW", QStringLiteral("Normy własne"), this);
-    ButProdW = commandButton("ButProdW", QStringLiteral("Produkty własne"), this);
-    ButPotrawyW = commandButton("ButPotrawyW", QStringLiteral("Potrawy własne"), this);
-    ButProdIZZ = commandButton("ButProdIZZ", QStringLiteral("Produkty IŻŻ"), this);
-    ButPozostale = commandButton("ButPozostale", QStringLiteral("Pozostałe"), this);
-    AnulujBut = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
-    AnulujBut->setAutoDefault(false);
+    m_instituteNormsButton = commandButton("ButNormyIZZ", QStringLiteral("Normy IŻŻ"), this);
+    m_ownNormsButton = commandButton("ButNormyW", QStringLiteral("Normy własne"), this);
+    m_ownProductsButton = commandButton("ButProdW", QStringLiteral("Produkty własne"), this);
+    m_ownDishesButton = commandButton("ButPotrawyW", QStringLiteral("Potrawy własne"), this);
+    m_instituteProductsButton = commandButton("ButProdIZZ", QStringLiteral("Produkty IŻŻ"), this);
+    m_otherDataButton = commandButton("ButPozostale", QStringLiteral("Pozostałe"), this);
+    m_closeButton = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
+    m_closeButton->setAutoDefault(false);
 
-    ChW3 = new QCheckBox(QStringLiteral("z Zoda 3"), this);
-    ChW3->setObjectName(QStringLiteral("ChW3"));
-    ChW4 = new QCheckBox(QStringLiteral("z Zoda 4"), this);
-    ChW4->setObjectName(QStringLiteral("ChW4"));
-    ChW5 = new QCheckBox(QStringLiteral("z Zoda 5"), this);
-    ChW5->setObjectName(QStringLiteral("ChW5"));
+    m_zoda3Box = new QCheckBox(QStringLiteral("z Zoda 3"), this);
+    m_zoda3Box->setObjectName(QStringLiteral("ChW3"));
+    m_zoda4Box = new QCheckBox(QStringLiteral("z Zoda 4"), this);
+    m_zoda4Box->setObjectName(QStringLiteral("ChW4"));
+    m_zoda5Box = new QCheckBox(QStringLiteral("z Zoda 5"), this);
+    m_zoda5Box->setObjectName(QStringLiteral("ChW5"));
     // One version at a time; with none ticked a command asks for one.
     m_versions = new QButtonGroup(this);
     m_versions->setExclusive(true);
-    m_versions->addButton(ChW3, 3);
-    m_versions->addButton(ChW4, 4);
-    m_versions->addButton(ChW5, 5);
+    m_versions->addButton(m_zoda3Box, 3);
+    m_versions->addButton(m_zoda4Box, 4);
+    m_versions->addButton(m_zoda5Box, 5);
 
-    PostepLabel = new QLabel(this);
-    PostepLabel->setObjectName(QStringLiteral("PostepLabel"));
-    PostepLabel->setWordWrap(true);
-    PostepLabel->setMinimumHeight(PostepLabel->fontMetrics().height() * 2);
+    m_progressLabel = new QLabel(this);
+    m_progressLabel->setObjectName(QStringLiteral("PostepLabel"));
+    m_progressLabel->setWordWrap(true);
+    m_progressLabel->setMinimumHeight(m_progressLabel->fontMetrics().height() * 2);
 
     auto *commands = new QVBoxLayout;
-    for (QPushButton *button : {ButNormyIZZ, ButNormyW, ButProdW, ButPotrawyW, ButProdIZZ, ButPozostale}) {
+    for (QPushButton *button : {m_instituteNormsButton, m_ownNormsButton, m_ownProductsButton, m_ownDishesButton, m_instituteProductsButton, m_otherDataButton}) {
         button->setAutoDefault(false);
         commands->addWidget(button);
     }
     commands->addSpacing(12);
-    commands->addWidget(AnulujBut);
+    commands->addWidget(m_closeButton);
     commands->addStretch();
 
     auto *versions = new QVBoxLayout;
-    versions->addWidget(ChW3);
-    versions->addWidget(ChW4);
-    versions->addWidget(ChW5);
+    versions->addWidget(m_zoda3Box);
+    versions->addWidget(m_zoda4Box);
+    versions->addWidget(m_zoda5Box);
     versions->addStretch();
 
     auto *columns = new QHBoxLayout;
@@ -166,15 +168,15 @@ ImportDialog::ImportDialog(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addWidget(PostepLabel);
+    layout->addWidget(m_progressLabel);
 
-    connect(ButNormyIZZ, &QPushButton::clicked, this, &ImportDialog::onInstituteNormsClicked);
-    connect(ButNormyW, &QPushButton::clicked, this, &ImportDialog::onOwnNormsClicked);
-    connect(ButProdW, &QPushButton::clicked, this, &ImportDialog::onOwnProductsClicked);
-    connect(ButPotrawyW, &QPushButton::clicked, this, &ImportDialog::onDishesClicked);
-    connect(ButProdIZZ, &QPushButton::clicked, this, &ImportDialog::onInstituteProductsClicked);
-    connect(ButPozostale, &QPushButton::clicked, this, &ImportDialog::onOtherDataClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &ImportDialog::onCancelClicked);
+    connect(m_instituteNormsButton, &QPushButton::clicked, this, &ImportDialog::onInstituteNormsClicked);
+    connect(m_ownNormsButton, &QPushButton::clicked, this, &ImportDialog::onOwnNormsClicked);
+    connect(m_ownProductsButton, &QPushButton::clicked, this, &ImportDialog::onOwnProductsClicked);
+    connect(m_ownDishesButton, &QPushButton::clicked, this, &ImportDialog::onDishesClicked);
+    connect(m_instituteProductsButton, &QPushButton::clicked, this, &ImportDialog::onInstituteProductsClicked);
+    connect(m_otherDataButton, &QPushButton::clicked, this, &ImportDialog::onOtherDataClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &ImportDialog::onCancelClicked);
 }
 
 QString ImportDialog::chosenAlias() const
@@ -185,13 +187,13 @@ QString ImportDialog::chosenAlias() const
 
 void ImportDialog::showProgress(const QString &text)
 {
-    PostepLabel->setText(text);
-    PostepLabel->repaint();
+    m_progressLabel->setText(text);
+    m_progressLabel->repaint();
 }
 
 QString ImportDialog::sourceDatabase(const QString &alias, QTemporaryDir &scratch)
 {
-    const QString named = olderDatabaseReader->databaseNameOf(alias);
+    const QString named = m_reader.databaseNameOf(alias);
     if (!named.isEmpty() && OlderDatabaseReader::openError(named).isEmpty())
         return named;
 
@@ -244,7 +246,7 @@ void ImportDialog::runCommand(ImportTables::Command command)
                      this);
         return;
     }
-    olderDatabaseReader->setAlias(alias);
+    m_reader.setAlias(alias);
     const QList<ImportTables::TableCopy> copies = ImportTables::tablesOf(command);
     const QStringList tables = ImportTables::tableNamesOf(command);
     if (!Msg::askYesNo(kTitle,
@@ -266,7 +268,7 @@ void ImportDialog::runCommand(ImportTables::Command command)
         showProgress(QStringLiteral("Sprawdzanie danych…"));
         const QList<ImportTables::ConvertedTable> converted = ImportTables::convertTables(copies, older);
         const auto counts =
-            ImportTables::replaceTables(*DB, converted, [this](const QString &text) { showProgress(text); });
+            ImportTables::replaceTables(m_database, converted, [this](const QString &text) { showProgress(text); });
         showProgress(QString());
         if (!counts)
             return; // the data module has reported the failed commit

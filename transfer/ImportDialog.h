@@ -1,18 +1,20 @@
 #pragma once
-// "Import danych z poprzednich wersji Zoda": six commands, each replacing a group of tables
-// with those of a database of an older version (3, 4 or 5). The ticked version box chooses
-// the alias the source is found by (a command asks for a version while none is ticked);
-// when the alias names no database that opens, the user points to a database file or to
-// a backup (.GBK), which is restored into a temporary file first. Each command asks before
-// it replaces anything, reads and checks all its source tables, writes them in one
-// transaction and reports the rows imported.
+// "Import danych z poprzednich wersji Zoda" (the menu's "Import danych"): six commands,
+// each replacing a group of tables with those of a database of an older version (3, 4 or
+// 5). The ticked version box chooses the alias the source is found by (a command asks for
+// a version while none is ticked); when the alias names no database that opens, the user
+// points to a database file or to a backup (.GBK), which is restored into a temporary file
+// first. Each command asks before it replaces anything, reads and checks all its source
+// tables, writes them in one transaction and reports the rows imported.
 
+#include "db/OlderDatabaseReader.h"
 #include "transfer/ImportTables.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
 
+class Database;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -22,19 +24,21 @@ class QTemporaryDir;
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ImportDialog(QWidget *parent = nullptr);
+    ImportDialog(Database &database, OlderDatabaseReader &reader, QWidget *parent = nullptr);
 
-    QPushButton *ButNormyIZZ = nullptr;
-    QPushButton *ButNormyW = nullptr;
-    QPushButton *ButProdW = nullptr;
-    QPushButton *ButPotrawyW = nullptr;
-    QPushButton *ButProdIZZ = nullptr;
-    QPushButton *ButPozostale = nullptr;
-    QPushButton *AnulujBut = nullptr;
-    QCheckBox *ChW3 = nullptr;
-    QCheckBox *ChW4 = nullptr;
-    QCheckBox *ChW5 = nullptr;
-    QLabel *PostepLabel = nullptr; // what a running command is doing
+    QPushButton *m_instituteNormsButton = nullptr;    // ButNormyIZZ, "Normy IŻŻ"
+    QPushButton *m_ownNormsButton = nullptr;          // ButNormyW, "Normy własne"
+    QPushButton *m_ownProductsButton = nullptr;       // ButProdW, "Produkty własne"
+    QPushButton *m_ownDishesButton = nullptr;         // ButPotrawyW, "Potrawy własne"
+    QPushButton *m_instituteProductsButton = nullptr; // ButProdIZZ, "Produkty IŻŻ"
+    QPushButton *m_otherDataButton = nullptr;         // ButPozostale, "Pozostałe"
+    QPushButton *m_closeButton = nullptr;             // AnulujBut, "Zamknij"
+    QCheckBox *m_zoda3Box = nullptr;                  // ChW3, "z Zoda 3"
+    QCheckBox *m_zoda4Box = nullptr;                  // ChW4, "z Zoda 4"
+    QCheckBox *m_zoda5Box = nullptr;                  // ChW5, "z Zoda 5"
+
+    // The reader of the older databases; it keeps the alias of the last command run.
+    const OlderDatabaseReader &reader() const { return m_reader; }
 
     void onInstituteNormsClicked() { runCommand(ImportTables::Command::NormsInstitute); }
     void onOwnNormsClicked() { runCommand(ImportTables::Command::NormsOwn); }
@@ -56,6 +60,9 @@ private:
     QString sourceDatabase(const QString &alias, QTemporaryDir &scratch);
     void showProgress(const QString &text);
 
+    Database &m_database;
+    OlderDatabaseReader &m_reader;
+    QLabel *m_progressLabel = nullptr; // PostepLabel: what a running command is doing
     QButtonGroup *m_versions = nullptr;
     QHash<QString, QString> m_chosenFiles; // alias -> file the user pointed to in this run
 };

@@ -27,48 +27,48 @@ InstituteCopyDialog::InstituteCopyDialog(QWidget *parent)
     frame->setFrameShadow(QFrame::Sunken);
     auto *insert = new QLabel(QStringLiteral("Włóż płytę CD i wskaż napęd CD z bazą z IŻŻ"), frame);
     insert->setObjectName(QStringLiteral("Label1"));
-    Katalog = new QLineEdit(frame);
-    Katalog->setObjectName(QStringLiteral("Katalog"));
-    Katalog->setMinimumWidth(329);
-    SearchBut = new QPushButton(QStringLiteral(">>"), frame);
-    SearchBut->setObjectName(QStringLiteral("SearchBut"));
-    SearchBut->setAutoDefault(false);
+    m_driveEdit = new QLineEdit(frame);
+    m_driveEdit->setObjectName(QStringLiteral("Katalog"));
+    m_driveEdit->setMinimumWidth(329);
+    m_browseButton = new QPushButton(QStringLiteral(">>"), frame);
+    m_browseButton->setObjectName(QStringLiteral("SearchBut"));
+    m_browseButton->setAutoDefault(false);
     auto *pathRow = new QHBoxLayout;
-    pathRow->addWidget(Katalog, 1);
-    pathRow->addWidget(SearchBut);
+    pathRow->addWidget(m_driveEdit, 1);
+    pathRow->addWidget(m_browseButton);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addStretch();
     frameLayout->addWidget(insert);
     frameLayout->addLayout(pathRow);
     frameLayout->addStretch();
 
-    OkBut = new QPushButton(Icons::icon(Icons::Picture::Confirm), QStringLiteral("Kopiuj"), this);
-    OkBut->setObjectName(QStringLiteral("OkBut"));
-    OkBut->setDefault(true);
-    OkBut->setMinimumSize(114, 40);
-    AnulujBut = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
-    AnulujBut->setAutoDefault(false);
-    AnulujBut->setMinimumSize(114, 40);
+    m_copyButton = new QPushButton(Icons::icon(Icons::Picture::Confirm), QStringLiteral("Kopiuj"), this);
+    m_copyButton->setObjectName(QStringLiteral("OkBut"));
+    m_copyButton->setDefault(true);
+    m_copyButton->setMinimumSize(114, 40);
+    m_closeButton = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
+    m_closeButton->setAutoDefault(false);
+    m_closeButton->setMinimumSize(114, 40);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(OkBut);
+    buttons->addWidget(m_copyButton);
     buttons->addStretch();
-    buttons->addWidget(AnulujBut);
+    buttons->addWidget(m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(missing, 0, Qt::AlignHCenter);
     layout->addWidget(frame, 1);
     layout->addLayout(buttons);
 
-    setTabOrder(Katalog, OkBut);
-    setTabOrder(OkBut, AnulujBut);
-    setTabOrder(AnulujBut, SearchBut);
+    setTabOrder(m_driveEdit, m_copyButton);
+    setTabOrder(m_copyButton, m_closeButton);
+    setTabOrder(m_closeButton, m_browseButton);
 
-    connect(OkBut, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AnulujBut, &QPushButton::clicked, this, &InstituteCopyDialog::onCancelClicked);
+    connect(m_copyButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_closeButton, &QPushButton::clicked, this, &InstituteCopyDialog::onCancelClicked);
 }
 
 void InstituteCopyDialog::onCancelClicked()
 {
-    done(AbortResult);
+    done(kAbortResult);
 }

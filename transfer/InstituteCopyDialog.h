@@ -13,13 +13,13 @@ class InstituteCopyDialog : public QDialog {
 public:
     explicit InstituteCopyDialog(QWidget *parent = nullptr);
 
-    QLineEdit *Katalog = nullptr;
-    QPushButton *OkBut = nullptr;     // "Kopiuj": only ends the window with OK
-    QPushButton *AnulujBut = nullptr; // "Zamknij"
-    QPushButton *SearchBut = nullptr; // ">>": no action
+    QLineEdit *m_driveEdit = nullptr;      // Katalog: the CD drive
+    QPushButton *m_copyButton = nullptr;   // OkBut, "Kopiuj": only ends the window with OK
+    QPushButton *m_closeButton = nullptr;  // AnulujBut, "Zamknij"
+    QPushButton *m_browseButton = nullptr; // SearchBut, ">>": no action
 
     // The result "Zamknij" and Esc end the window with.
-    static constexpr int AbortResult = 3;
+    static constexpr int kAbortResult = 3;
 
     // Closes this window only; the program goes on.
     void onCancelClicked();

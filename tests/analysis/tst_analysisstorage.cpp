@@ -525,11 +525,11 @@ private slots:
         const QList<int> full = documentRowCounts(t, QStringLiteral("D2"));
         QVERIFY(!full.contains(0));
 
-        OpenDocumentDialog dialog;
+        OpenDocumentDialog dialog(t.db());
         QVERIFY(dialog.deleteDocument(QStringLiteral("D1"), 1));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D1")), QList<int>({0, 0, 0, 0, 0}));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D2")), full);
-        QCOMPARE(dialog.ListKind, 0);
+        QCOMPARE(dialog.listKind(), 0);
 
         // A statement refused in the middle of a deletion leaves the document whole.
         QSqlQuery ddl(t.db().connection());
@@ -537,12 +537,12 @@ private slots:
         QVERIFY(ddl.exec(QStringLiteral("CREATE TRIGGER KEEP_MENU FOR JADLOSPISY BEFORE DELETE AS BEGIN "
                                         "EXCEPTION E_KEEP; END")));
         QVERIFY(t.db().commitTransaction());
-        dialog.ListKind = 1;
+        dialog.chooseList(1);
         QVERIFY(!dialog.deleteDocument(QStringLiteral("D2"), 1));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D2")), full);
-        QCOMPARE(dialog.ListKind, 1);
+        QCOMPARE(dialog.listKind(), 1);
     }
 
     void openingIntoTheOpenWindowReplacesItsContents()

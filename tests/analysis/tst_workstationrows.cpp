@@ -131,7 +131,7 @@ private slots:
             return rows;
         };
         SimpleAnalysisEngine alone;
-        const QList<QStringList> expected = figures(alone.compute({QStringLiteral("AN/B"), 1, RangeCodes::kWholeMenu}));
+        const QList<QStringList> expected = figures(alone.compute(t.db(), {QStringLiteral("AN/B"), 1, RangeCodes::kWholeMenu}));
         QVERIFY(t.db().commit());
 
         Database second;
@@ -141,12 +141,12 @@ private slots:
         QCOMPARE(second.query().exec(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).scalar().toInt(), 2);
 
         SimpleAnalysisEngine onA;
-        QVERIFY(onA.compute({QStringLiteral("AN/A"), 1, RangeCodes::kWholeMenu}).computed());
+        QVERIFY(onA.compute(t.db(), {QStringLiteral("AN/A"), 1, RangeCodes::kWholeMenu}).computed());
         QVERIFY(t.db().commit());
 
         SimpleAnalysisResult onB;
         try {
-            onB = b.act([] { return SimpleAnalysisEngine().compute({QStringLiteral("AN/B"), 1, RangeCodes::kWholeMenu}); });
+            onB = b.act([&second] { return SimpleAnalysisEngine().compute(second, {QStringLiteral("AN/B"), 1, RangeCodes::kWholeMenu}); });
         } catch (const DbError &e) {
             QFAIL(qPrintable(e.fullText()));
         }

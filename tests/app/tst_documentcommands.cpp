@@ -530,7 +530,7 @@ private slots:
         QVERIFY(!host.documents.window());
 
         // "Otwórz" through the real dialog: the analysis is in the middle list.
-        OpenDocumentDialog dialog;
+        OpenDocumentDialog dialog(t.db());
         host.dialog = [&](OpenDialogMode mode) {
             dialog.setMode(mode == OpenDialogMode::Delete ? OpenDocumentDialog::Mode::Delete : OpenDocumentDialog::Mode::Open);
             dialog.show();
@@ -541,7 +541,7 @@ private slots:
                                                                                               : QStringLiteral("ZatwierdzBut")),
                               Qt::LeftButton);
             dialog.hide();
-            return OpenChoice{dialog.result() == QDialog::Accepted, dialog.ListKind, dialog.chosenKey()};
+            return OpenChoice{dialog.result() == QDialog::Accepted, dialog.listKind(), dialog.chosenKey()};
         };
         commands.open();
         QVERIFY(host.documents.window());

@@ -87,9 +87,10 @@ private slots:
         QFETCH(QString, expected);
 
         if (kind == QLatin1String("place") || kind == QLatin1String("norm")) {
+            Database unnamed; // the editor reaches its database only when it saves
             std::unique_ptr<QWidget> window;
             if (kind == QLatin1String("place"))
-                window = std::make_unique<PlaceEditDialog>();
+                window = std::make_unique<PlaceEditDialog>(unnamed);
             else
                 window = std::make_unique<NormEditorDialog>();
             auto *edit = window->findChild<QLineEdit *>(field);

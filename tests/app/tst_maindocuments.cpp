@@ -127,7 +127,7 @@ private slots:
         openDocumentDialog->loadContents();
         QTableView *list = openDocumentDialog->grid(1);
         list->setCurrentIndex(list->model()->index(0, 0));
-        openDocumentDialog->ListKind = 1;
+        openDocumentDialog->chooseList(1);
         Main->AnalysisKind = 4;
         Main->loadAnalysis();
         QVERIFY(Main->OpenAnalysisWindow);
@@ -628,8 +628,8 @@ private slots:
         } else {
             bool shown = false;
             whenOpened(placePickerDialog, &shown, [] {
-                placePickerDialog->SelectPlaceGrid->selectRow(0);
-                click(placePickerDialog->ZatwierdzBut);
+                placePickerDialog->m_placesGrid->selectRow(0);
+                click(placePickerDialog->m_confirmButton);
             });
             click(window, QStringLiteral("WybierzBut"));
             QVERIFY(shown);
@@ -857,7 +857,7 @@ private slots:
             messages().clear();
             messages().answerNext(QMessageBox::Yes);
             click(openDocumentDialog, QStringLiteral("UsunBut"));
-            chosenAfter = openDocumentDialog->ListKind;
+            chosenAfter = openDocumentDialog->listKind();
             QCOMPARE(Main->mdiArea()->subWindowList().isEmpty(), windowGoes);
         });
         Main->Usu1->trigger();

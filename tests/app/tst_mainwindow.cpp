@@ -158,7 +158,7 @@ private slots:
 
         QVERIFY(newAnalysisKindDialog && userDataDialog && aboutDialog && savedDialog && placePickerDialog && placeEditDialog && abortDialog && emptyDialog);
         QVERIFY(importDialog && instituteCopyDialog && legacyAnalysisEntryDialog);
-        QVERIFY(olderDatabaseReader);
+        QCOMPARE(importDialog->reader().alias(), QStringLiteral("Zoda5"));
         QCOMPARE(DB, &t.db());
         QVERIFY(messages.messages().isEmpty());
 
@@ -377,17 +377,17 @@ private slots:
         UserDataDialog dialog;
         dialog.showFirm({}, /*editable=*/true);
         dialog.show();
-        QVERIFY(!dialog.Edit1->isReadOnly());
+        QVERIFY(!dialog.m_nameEdit->isReadOnly());
 
-        dialog.ZamknijBut->click();
+        dialog.m_confirmButton->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać nazwę."));
-        typeText(dialog.Edit1, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
-        dialog.ZamknijBut->click();
+        typeText(dialog.m_nameEdit, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
+        dialog.m_confirmButton->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać adres."));
         QVERIFY(dialog.isVisible());
 
-        typeText(dialog.Edit2, QStringLiteral("ul. Śląska 1, Gdańsk"));
-        dialog.ZamknijBut->click();
+        typeText(dialog.m_addressEdit, QStringLiteral("ul. Śląska 1, Gdańsk"));
+        dialog.m_confirmButton->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const UserFirm stored = UserSettings::read();
         QCOMPARE(stored.name, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
@@ -395,10 +395,10 @@ private slots:
 
         // The read-only form shows the texts and confirms without checks.
         dialog.showFirm({}, /*editable=*/false);
-        QVERIFY(dialog.Edit1->isReadOnly());
+        QVERIFY(dialog.m_nameEdit->isReadOnly());
         messages.clear();
         dialog.show();
-        dialog.ZamknijBut->click();
+        dialog.m_confirmButton->click();
         QVERIFY(messages.messages().isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }

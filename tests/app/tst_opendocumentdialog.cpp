@@ -46,7 +46,7 @@ private slots:
     {
         TestDatabase t;
         storeDocuments(t);
-        OpenDocumentDialog dialog;
+        OpenDocumentDialog dialog(t.db());
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Otwórz..."));
         QCOMPARE(columnTexts(dialog.grid(5), 0), QStringList({"B1"}));
@@ -82,11 +82,11 @@ private slots:
         for (const QString &sql : removed.split(QStringLiteral("; "), Qt::SkipEmptyParts))
             t.exec(sql);
         QVERIFY(t.db().commitTransaction());
-        OpenDocumentDialog dialog;
+        OpenDocumentDialog dialog(t.db());
         dialog.setMode(OpenDocumentDialog::Mode::Open);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QCOMPARE(dialog.ListKind, listKind);
+        QCOMPARE(dialog.listKind(), listKind);
         QCOMPARE(dialog.chosenKey(), key);
         for (int kind : {5, 1, 2}) {
             const QModelIndexList highlighted = dialog.grid(kind)->selectionModel()->selectedRows();
@@ -97,7 +97,7 @@ private slots:
             const int other = listKind == 2 ? 1 : 2;
             dialog.grid(other)->setFocus();
             if (dialog.grid(other)->model()->rowCount() > 0) {
-                QCOMPARE(dialog.ListKind, other);
+                QCOMPARE(dialog.listKind(), other);
                 QCOMPARE(dialog.grid(listKind)->selectionModel()->selectedRows().size(), 0);
                 QCOMPARE(dialog.grid(other)->selectionModel()->selectedRows().size(), 1);
             }
@@ -121,7 +121,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, visible);
         TestDatabase t;
-        OpenDocumentDialog dialog;
+        OpenDocumentDialog dialog(t.db());
         dialog.setMode(OpenDocumentDialog::Mode(mode));
         for (const char *name : {"ZatwierdzBut", "PowielBut", "UsunBut", "AnulujBut"}) {
             auto *button = dialog.findChild<QPushButton *>(QString::fromLatin1(name));
@@ -135,21 +135,21 @@ private slots:
         storeDocuments(t);
         t.exec(QStringLiteral("DELETE FROM ANALYSIS WHERE RODZAJ = 'Analiza bez norm'"));
         QVERIFY(t.db().commitTransaction());
-        OpenDocumentDialog dialog;
+        OpenDocumentDialog dialog(t.db());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
         clickRow(dialog.grid(1), 1);
-        QCOMPARE(dialog.ListKind, 1);
+        QCOMPARE(dialog.listKind(), 1);
         QCOMPARE(dialog.chosenKey(), QStringLiteral("N2"));
 
         // A double click on an empty list chooses it but closes nothing.
         QTest::mouseDClick(dialog.grid(5)->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(dialog.ListKind, 5);
+        QCOMPARE(dialog.listKind(), 5);
         QVERIFY(dialog.isVisible());
 
         doubleClickRow(dialog.grid(2), 0);
-        QCOMPARE(dialog.ListKind, 2);
+        QCOMPARE(dialog.listKind(), 2);
         QCOMPARE(dialog.chosenKey(), QStringLiteral("R1"));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -160,7 +160,7 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         storeDocuments(t);
-        OpenDocumentDialog dialog;
+        OpenDocumentDialog dialog(t.db());
         dialog.setMode(OpenDocumentDialog::Mode::Delete);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -185,7 +185,7 @@ private slots:
             QCOMPARE(t.scalar(QString::fromLatin1(sql)).toInt(), 0);
         QCOMPARE(columnTexts(dialog.grid(1), 0), QStringList({"N2"}));
         // After a deletion the list stays chosen, on the row that took the deleted one's place.
-        QCOMPARE(dialog.ListKind, 1);
+        QCOMPARE(dialog.listKind(), 1);
         QCOMPARE(dialog.chosenKey(), QStringLiteral("N2"));
         QVERIFY(dialog.isVisible());
 
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(t.db().commitTransaction());
         dialog.loadContents();
         dialog.grid(5)->setFocus();
-        QCOMPARE(dialog.ListKind, 5);
+        QCOMPARE(dialog.listKind(), 5);
         messages.clear();
         QTest::mouseClick(deleteButton, Qt::LeftButton);
         QCOMPARE(messages.lastText(), QStringLiteral("Nie wybrano żadnego pliku"));
@@ -231,7 +231,7 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         storeDocuments(t);
-        OpenDocumentDialog dialog;
+        OpenDocumentDialog dialog(t.db());
         dialog.setMode(OpenDocumentDialog::Mode::Delete);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -241,7 +241,7 @@ private slots:
         click(&dialog, QStringLiteral("UsunBut"));
         QVERIFY(!columnTexts(list, 0).contains(deleted));
 
-        QCOMPARE(dialog.ListKind, listKind);
+        QCOMPARE(dialog.listKind(), listKind);
         QCOMPARE(dialog.chosenKey(), next);
         for (int other : {1, 2, 5})
             QCOMPARE(dialog.grid(other)->selectionModel()->selectedRows().size(),

@@ -34,22 +34,22 @@ private:
     // Fills the open editor as the user types and presses "Zapisz".
     static void typeAndSave(const Entry &entry)
     {
-        for (QLineEdit *edit : {placeEditDialog->PlaceNameEdit, placeEditDialog->AddressEdit, placeEditDialog->CityEdit}) {
+        for (QLineEdit *edit : {placeEditDialog->m_placeNameEdit, placeEditDialog->m_addressEdit, placeEditDialog->m_cityEdit}) {
             edit->selectAll();
             edit->del();
         }
-        placeEditDialog->ZipCodeEdit->clear();
-        typeText(placeEditDialog->PlaceNameEdit, entry.name);
-        typeText(placeEditDialog->AddressEdit, entry.address);
-        placeEditDialog->ZipCodeEdit->setCursorPosition(0);
-        typeText(placeEditDialog->ZipCodeEdit, entry.zipDigits);
-        typeText(placeEditDialog->CityEdit, entry.city);
-        placeEditDialog->ZapiszBut->click();
+        placeEditDialog->m_zipCodeEdit->clear();
+        typeText(placeEditDialog->m_placeNameEdit, entry.name);
+        typeText(placeEditDialog->m_addressEdit, entry.address);
+        placeEditDialog->m_zipCodeEdit->setCursorPosition(0);
+        typeText(placeEditDialog->m_zipCodeEdit, entry.zipDigits);
+        typeText(placeEditDialog->m_cityEdit, entry.city);
+        placeEditDialog->m_saveButton->click();
     }
 
     void add(const Entry &entry)
     {
-        placePickerDialog->DodajBut->click();
+        placePickerDialog->m_addButton->click();
         QVERIFY(placeEditDialog->isVisible());
         QCOMPARE(placeEditDialog->windowTitle(), QStringLiteral("Dodaj placówkę"));
         typeAndSave(entry);
@@ -77,9 +77,9 @@ private slots:
     void emptyListOffersOnlyAdding()
     {
         QCOMPARE(placePickerDialog->places().size(), 0);
-        QVERIFY(placePickerDialog->DodajBut->isEnabled());
-        QVERIFY(!placePickerDialog->PoprawBut->isEnabled());
-        QVERIFY(!placePickerDialog->ZatwierdzBut->isEnabled());
+        QVERIFY(placePickerDialog->m_addButton->isEnabled());
+        QVERIFY(!placePickerDialog->m_editButton->isEnabled());
+        QVERIFY(!placePickerDialog->m_confirmButton->isEnabled());
         placePickerDialog->onPlaceDoubleClicked();
         placePickerDialog->onEditClicked();
         QVERIFY(placePickerDialog->isVisible());
@@ -107,9 +107,9 @@ private slots:
         QCOMPARE(messages().lastText(), QStringLiteral("Taka placówka już istnieje"));
         QCOMPARE(messages().messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(placeEditDialog->isVisible());
-        QCOMPARE(placeEditDialog->PlaceNameEdit->text(), first.name);
+        QCOMPARE(placeEditDialog->m_placeNameEdit->text(), first.name);
         QCOMPARE(placeCount(), 1);
-        placeEditDialog->ZamknijBut->click();
+        placeEditDialog->m_closeButton->click();
 
         // One text different: accepted.
         Entry second = first;
@@ -120,26 +120,26 @@ private slots:
         QCOMPARE(placePickerDialog->places().size(), 2);
 
         // Changing the second one into the first one's texts is accepted.
-        placePickerDialog->SelectPlaceGrid->selectRow(1);
+        placePickerDialog->m_placesGrid->selectRow(1);
         const Place before = *placePickerDialog->currentPlace();
         QCOMPARE(before.city, second.city);
-        placePickerDialog->PoprawBut->click();
+        placePickerDialog->m_editButton->click();
         QCOMPARE(placeEditDialog->windowTitle(), QStringLiteral("Modyfikuj placówkę"));
-        QCOMPARE(placeEditDialog->EditedPlaceId, before.id);
-        QCOMPARE(placeEditDialog->CityEdit->text(), second.city);
-        QCOMPARE(placeEditDialog->ZipCodeEdit->displayText(), QStringLiteral("90-123"));
-        placeEditDialog->CityEdit->selectAll();
-        placeEditDialog->CityEdit->del();
-        typeText(placeEditDialog->CityEdit, QStringLiteral("Łódź"));
-        placeEditDialog->ZapiszBut->click();
+        QCOMPARE(placeEditDialog->editedPlaceId(), before.id);
+        QCOMPARE(placeEditDialog->m_cityEdit->text(), second.city);
+        QCOMPARE(placeEditDialog->m_zipCodeEdit->displayText(), QStringLiteral("90-123"));
+        placeEditDialog->m_cityEdit->selectAll();
+        placeEditDialog->m_cityEdit->del();
+        typeText(placeEditDialog->m_cityEdit, QStringLiteral("Łódź"));
+        placeEditDialog->m_saveButton->click();
         QVERIFY(!placeEditDialog->isVisible());
         t().db().rollback();
         QCOMPARE(placeCount(), 2);
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES WHERE CITY = 'Łódź-Widzew'")).toInt(), 0);
 
         // Choosing hands over the institution of the current row.
-        placePickerDialog->SelectPlaceGrid->selectRow(1);
-        placePickerDialog->ZatwierdzBut->click();
+        placePickerDialog->m_placesGrid->selectRow(1);
+        placePickerDialog->m_confirmButton->click();
         QCOMPARE(placePickerDialog->result(), int(QDialog::Accepted));
         const std::optional<Place> chosen = placePickerDialog->currentPlace();
         QVERIFY(chosen);
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().messages().first().title, QStringLiteral("Błąd"));
         QVERIFY(placeEditDialog->isVisible());
-        QCOMPARE(placeEditDialog->PlaceNameEdit->text(), tooLong);
+        QCOMPARE(placeEditDialog->m_placeNameEdit->text(), tooLong);
         QCOMPARE(placeCount(), 0);
     }
 };

@@ -289,7 +289,7 @@ private slots:
             if (&dialog != openDocumentDialog || row < 0)
                 return int(QDialog::Rejected);
             list->setCurrentIndex(list->model()->index(row, 0));
-            openDocumentDialog->ListKind = 2;
+            openDocumentDialog->chooseList(2);
             return int(QDialog::Accepted);
         });
         // The grams typed after the save are a change: dropped with "Nie".

@@ -343,7 +343,7 @@ private slots:
         Fixture::insertHandWorkedCatalogues();
         Fixture::insertHandWorkedMenu();
         QVERIFY(DB->commit());
-        QCOMPARE(SimpleAnalysisEngine().compute({Fixture::kFixtureNumber, 1, 110}).rowOf(16), -1);
+        QCOMPARE(SimpleAnalysisEngine().compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110}).rowOf(16), -1);
 
         for (QAction *item : {Main->Ustawienieskadnikw1, Main->Nagwki1, Main->Odchyleniastrat1})
             QVERIFY(item->isEnabled());
@@ -353,7 +353,7 @@ private slots:
         tick(*componentChoiceDialog, 16);
         click(componentChoiceDialog->ZapiszBut);
         QVERIFY(!componentChoiceDialog->isVisible());
-        QVERIFY(SimpleAnalysisEngine().compute({Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
+        QVERIFY(SimpleAnalysisEngine().compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
 
         Main->Nagwki1->trigger();
         QVERIFY(userComponentNamesDialog->isVisible() && userComponentNamesDialog->isModal());

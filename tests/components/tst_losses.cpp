@@ -438,7 +438,7 @@ private slots:
         Fixture::insertHandWorkedCatalogues();
         Fixture::insertHandWorkedMenu();
         Fixture::setLosses(false, {{3, {0, 0}}, {5, {0, 0}}});
-        const SimpleAnalysisResult before = SimpleAnalysisEngine().compute({Fixture::kFixtureNumber, 1, 110});
+        const SimpleAnalysisResult before = SimpleAnalysisEngine().compute(t.db(), {Fixture::kFixtureNumber, 1, 110});
         QVERIFY(before.computed());
         const int energy = before.rowOf(3);
         QVERIFY(energy >= 0);
@@ -450,7 +450,7 @@ private slots:
         children.percent[3 - 1] = others.percent[3 - 1] = 10;
         QVERIFY(storage.save(children, others));
 
-        const SimpleAnalysisResult after = SimpleAnalysisEngine().compute({Fixture::kFixtureNumber, 1, 110});
+        const SimpleAnalysisResult after = SimpleAnalysisEngine().compute(t.db(), {Fixture::kFixtureNumber, 1, 110});
         QVERIFY(after.computed());
         QVERIFY(before.rows[size_t(energy)].content);
         QCOMPARE(*after.rows[size_t(energy)].content, *before.rows[size_t(energy)].content * 0.9);

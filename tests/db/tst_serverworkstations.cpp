@@ -256,16 +256,10 @@ AnalysisStorage::SaveResult saveAnalysis(Database &db, AnalysisModel model)
 }
 
 // The figures of a simple analysis with norms over the whole menu, as its window shows
-// them. The engine works on the program's data module, so one workstation's run swaps it
-// in while the other waits; their transactions meet on the server all the same.
+// them.
 QStringList analysisFigures(Database &db, const QString &number)
 {
-    static QMutex engine;
-    QMutexLocker lock(&engine);
-    Database *const program = DB;
-    DB = &db;
-    const auto restore = qScopeGuard([program] { DB = program; });
-    const SimpleAnalysisResult result = SimpleAnalysisEngine().compute({number, 1, RangeCodes::kWholeMenu});
+    const SimpleAnalysisResult result = SimpleAnalysisEngine().compute(db, {number, 1, RangeCodes::kWholeMenu});
     QStringList figures{QString::number(int(result.stop)), QString::number(result.people),
                         QString::number(result.totalGrams)};
     for (int row = 0; row < int(result.rows.size()); ++row)
@@ -340,9 +334,9 @@ private:
 };
 
 // The analysis numbers "Otwórz" lists with norms.
-QStringList listedAnalyses()
+QStringList listedAnalyses(Database &db)
 {
-    OpenDocumentDialog dialog;
+    OpenDocumentDialog dialog(db);
     dialog.loadContents();
     QStringList numbers;
     const QAbstractItemModel *model = dialog.grid(1)->model();
@@ -928,7 +922,7 @@ private slots:
         edited.menu = MenuWorkTables::read(t.db());
         QVERIFY(edited.menu[2].contains(added));
         // The user looks around meanwhile: the shared transaction reads.
-        QCOMPARE(listedAnalyses(), QStringList{stored.number});
+        QCOMPARE(listedAnalyses(t.db()), QStringList{stored.number});
         QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
 
         std::unique_ptr<Stall> stall;
@@ -957,7 +951,7 @@ private slots:
         if (inSave)
             QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
         else
-            QCOMPARE(listedAnalyses(), QStringList());
+            QCOMPARE(listedAnalyses(t.db()), QStringList());
         // A stalled server leaves the program waiting for the bound, not the whole stall.
         QVERIFY2(waited.elapsed() < kStallMs, qPrintable(QString::number(waited.elapsed())));
         if (stall)
@@ -973,7 +967,7 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("Połączenie zostało przywrócone")), qPrintable(text));
 
         // The next actions work, and the open analysis is saved as the window and its menu hold it.
-        QCOMPARE(listedAnalyses(), QStringList{stored.number});
+        QCOMPARE(listedAnalyses(t.db()), QStringList{stored.number});
         QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
         QVERIFY2(messages.of(0).size() == 1, qPrintable(messages.textsOf(0)));
         Database reader;

@@ -25,7 +25,7 @@ struct PeopleSlot {
 ProductShareResult runShares(const QString &number, int kind, int rangeCode, bool marketWeights = true)
 {
     ProductShareEngine engine;
-    return engine.compute({number, kind, rangeCode, marketWeights});
+    return engine.compute(*DB, {number, kind, rangeCode, marketWeights});
 }
 
 // Caption, then "product=share" for every product, per tab.

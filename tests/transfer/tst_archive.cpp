@@ -64,8 +64,8 @@ private:
         messages().clear();
         command->trigger();
         QVERIFY(archiveDialog->isVisible());
-        retypeText(archiveDialog->Katalog, location);
-        click(archiveDialog->ZatwierdzBut);
+        retypeText(archiveDialog->m_locationEdit, location);
+        click(archiveDialog->m_runButton);
     }
 
     QString todaysBackup(const QString &folder)
@@ -147,24 +147,24 @@ private slots:
         QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("LastBackup"));
         Main->Kopiujdane1->trigger();
         QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Kopiuj dane - szybka kopia"));
-        QCOMPARE(archiveDialog->Label1->text(), QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
+        QCOMPARE(archiveDialog->m_locationLabel->text(), QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
         // The backup is one file in the chosen folder, no folder of its own.
-        QCOMPARE(archiveDialog->Label2->text(),
+        QCOMPARE(archiveDialog->m_explanationLabel->text(),
                  QStringLiteral("Kopia zostanie zapisana w podanym katalogu w pliku %1, z dzisiejszą datą w nazwie.")
                      .arg(DatabaseArchive::backupFileName(QDate::currentDate())));
-        QCOMPARE(archiveDialog->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda")));
-        retypeText(archiveDialog->Katalog, QStringLiteral("/inny"));
-        click(archiveDialog->AnulujBut);
+        QCOMPARE(archiveDialog->m_locationEdit->text(), QDir::home().filePath(QStringLiteral("ArchZoda")));
+        retypeText(archiveDialog->m_locationEdit, QStringLiteral("/inny"));
+        click(archiveDialog->m_closeButton);
         QVERIFY(!archiveDialog->isVisible());
 
         Main->Wczytajdane1->trigger();
         QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Wczytaj dane"));
         // The restore reads one backup file, no folder.
-        QCOMPARE(archiveDialog->Label1->text(), QStringLiteral("Wczytaj kopię zapasową z pliku :"));
-        QCOMPARE(archiveDialog->Label2->text(),
+        QCOMPARE(archiveDialog->m_locationLabel->text(), QStringLiteral("Wczytaj kopię zapasową z pliku :"));
+        QCOMPARE(archiveDialog->m_explanationLabel->text(),
                  QStringLiteral("Zostanie przywrócona baza zapisana w podanym pliku kopii zapasowej."));
-        QCOMPARE(archiveDialog->Katalog->text(), QDir::home().filePath(QStringLiteral("ArchZoda"))); // reset at every showing
-        click(archiveDialog->AnulujBut);
+        QCOMPARE(archiveDialog->m_locationEdit->text(), QDir::home().filePath(QStringLiteral("ArchZoda"))); // reset at every showing
+        click(archiveDialog->m_closeButton);
         QVERIFY(messages().messages().isEmpty());
     }
 
@@ -175,7 +175,7 @@ private slots:
         const QString backup = makeBackup();
         FileChooser::setHandler({});
         Main->Wczytajdane1->trigger();
-        retypeText(archiveDialog->Katalog, QFileInfo(backup).absolutePath());
+        retypeText(archiveDialog->m_locationEdit, QFileInfo(backup).absolutePath());
 
         QString shownDate;
         bool opened = false;
@@ -201,12 +201,12 @@ private slots:
             dialog->reject();
         };
         QTimer::singleShot(0, look);
-        click(archiveDialog->SzukajBut);
+        click(archiveDialog->m_browseButton);
         QVERIFY(opened);
         QCOMPARE(shownDate, QLocale(QLocale::Polish, QLocale::Poland)
                                 .toString(QFileInfo(backup).lastModified(), QLocale::ShortFormat));
-        QCOMPARE(archiveDialog->Katalog->text(), QFileInfo(backup).absolutePath()); // cancelled: nothing changed
-        click(archiveDialog->AnulujBut);
+        QCOMPARE(archiveDialog->m_locationEdit->text(), QFileInfo(backup).absolutePath()); // cancelled: nothing changed
+        click(archiveDialog->m_closeButton);
     }
 
     void backupWhileConnectedAndAskBeforeReplacing()
@@ -217,17 +217,17 @@ private slots:
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
         QVERIFY(!archiveDialog->isVisible());
         QCOMPARE(filesIn(folder), QStringList(DatabaseArchive::backupFileName(QDate::currentDate())));
-        QCOMPARE(archiveDialog->ArchivePath, todaysBackup(folder));
+        QCOMPARE(archiveDialog->archivePath(), todaysBackup(folder));
         // The connection comes back with the next statement.
         QCOMPARE(marker(), QStringLiteral("przed kopią"));
 
         // "Wczytaj dane" starts where the last backup went, and its chooser there too.
         Main->Wczytajdane1->trigger();
-        QCOMPARE(archiveDialog->Katalog->text(), folder);
-        click(archiveDialog->ZatwierdzBut);
+        QCOMPARE(archiveDialog->m_locationEdit->text(), folder);
+        click(archiveDialog->m_runButton);
         QCOMPARE(m_choices.size(), 1);
         QCOMPARE(m_choices.last().startPath, folder);
-        click(archiveDialog->AnulujBut);
+        click(archiveDialog->m_closeButton);
         m_choices.clear();
 
         // The same day again: nothing runs until the user agrees to replace the file.
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(QFileInfo(todaysBackup(folder)).size(), qint64(10));
 
         messages().answerNext(QMessageBox::Yes);
-        click(archiveDialog->ZatwierdzBut);
+        click(archiveDialog->m_runButton);
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
         QCOMPARE(QFileInfo(todaysBackup(folder)).size(), size);
         QCOMPARE(filesIn(folder).size(), 1);
@@ -296,7 +296,7 @@ private slots:
         // Nothing is replaced before the user has agreed, told which copy replaces what.
         m_chosen = backup;
         messages().answerNext(QMessageBox::No);
-        click(archiveDialog->ZatwierdzBut);
+        click(archiveDialog->m_runButton);
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), restoreQuestion(backup));
         QCOMPARE(messages().messages().last().defaultButton, QMessageBox::No);
@@ -306,7 +306,7 @@ private slots:
 
         messages().clear();
         messages().answerNext(QMessageBox::Yes);
-        click(archiveDialog->ZatwierdzBut);
+        click(archiveDialog->m_runButton);
         QVERIFY(!archiveDialog->isVisible());
         QCOMPARE(marker(), QStringLiteral("w kopii"));
 
@@ -343,9 +343,9 @@ private slots:
         messages().clear();
         Main->Wczytajdane1->trigger();
         QVERIFY(archiveDialog->isVisible());
-        retypeText(archiveDialog->Katalog, m_dir.filePath(QStringLiteral("kopie")));
+        retypeText(archiveDialog->m_locationEdit, m_dir.filePath(QStringLiteral("kopie")));
         messages().answerNext(QMessageBox::Yes); // replace the current data
-        click(archiveDialog->ZatwierdzBut);
+        click(archiveDialog->m_runButton);
         QVERIFY2(messages().lastText().startsWith(QStringLiteral("Poprawnie zakończono przywracanie danych")),
                  qPrintable(messages().lastText()));
         QCOMPARE(marker(), QStringLiteral("w kopii"));

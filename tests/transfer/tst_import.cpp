@@ -281,17 +281,17 @@ QPushButton *buttonOf(ImportTables::Command command)
 {
     switch (command) {
     case ImportTables::Command::NormsInstitute:
-        return importDialog->ButNormyIZZ;
+        return importDialog->m_instituteNormsButton;
     case ImportTables::Command::NormsOwn:
-        return importDialog->ButNormyW;
+        return importDialog->m_ownNormsButton;
     case ImportTables::Command::ProductsOwn:
-        return importDialog->ButProdW;
+        return importDialog->m_ownProductsButton;
     case ImportTables::Command::DishesOwn:
-        return importDialog->ButPotrawyW;
+        return importDialog->m_ownDishesButton;
     case ImportTables::Command::ProductsInstitute:
-        return importDialog->ButProdIZZ;
+        return importDialog->m_instituteProductsButton;
     case ImportTables::Command::Settings:
-        return importDialog->ButPozostale;
+        return importDialog->m_otherDataButton;
     }
     return nullptr;
 }
@@ -303,7 +303,7 @@ void runImport(MessageRecorder &messages, ImportTables::Command command)
     Main->Aktualizacjabazy1->trigger();
     QVERIFY(importDialog->isVisible());
     if (importDialog->chosenAlias().isEmpty())
-        click(importDialog->ChW5);
+        click(importDialog->m_zoda5Box);
     messages.answerNext(QMessageBox::Yes);
     click(buttonOf(command));
 }
@@ -407,7 +407,7 @@ private slots:
         // The analysis shows the imported choice and name and applies the imported losses
         // of the adults: 10 % of energy, 5 % of protein.
         SimpleAnalysisEngine engine;
-        const SimpleAnalysisResult result = engine.compute({Fixture::kFixtureNumber, 1, 110});
+        const SimpleAnalysisResult result = engine.compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110});
         QVERIFY(result.computed());
         QStringList captions;
         for (int r = 0; r < int(result.rows.size()); ++r)
@@ -894,7 +894,7 @@ private slots:
         QTemporaryDir lock;
         RunningProgram program(lock.path());
         Main->Aktualizacjabazy1->trigger();
-        click(importDialog->ChW4);
+        click(importDialog->m_zoda4Box);
         program.messages().answerNext(QMessageBox::No);
         click(buttonOf(command));
         QCOMPARE(program.messages().messages().size(), 1);
@@ -920,21 +920,21 @@ private slots:
         const QStringList before = snapshot(tables);
 
         // No version ticked: the command asks for one and goes no further.
-        click(importDialog->ButPotrawyW);
+        click(importDialog->m_ownDishesButton);
         QCOMPARE(program.messages().messages().size(), 1);
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaznacz wersję programu, z której pochodzą dane: „z Zoda 3”, „z Zoda 4” albo „z Zoda 5”."));
         QVERIFY(chooserRequests.isEmpty());
-        click(importDialog->ChW5);
+        click(importDialog->m_zoda5Box);
         QCOMPARE(importDialog->chosenAlias(), QStringLiteral("Zoda5"));
 
         // Declined: nothing asked further.
         program.messages().answerNext(QMessageBox::No);
-        click(importDialog->ButPotrawyW);
+        click(importDialog->m_ownDishesButton);
         QVERIFY(chooserRequests.isEmpty());
         // Version 5 has no database: the user is asked for a file and cancels.
         program.messages().answerNext(QMessageBox::Yes);
-        click(importDialog->ButPotrawyW);
+        click(importDialog->m_ownDishesButton);
         QCOMPARE(chooserRequests.size(), 1);
         QCOMPARE(chooserRequests[0].caption, QStringLiteral("Baza Zoda 5 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)"));
         QCOMPARE(chooserRequests[0].kind, FileChooser::Kind::OpenFile);
@@ -944,19 +944,19 @@ private slots:
         QCOMPARE(snapshot(tables), before);
 
         // Version 3 is ticked, then 4 and 3 again: one box at a time, version 3 read.
-        click(importDialog->ChW3);
-        click(importDialog->ChW4);
-        click(importDialog->ChW3);
-        QVERIFY(importDialog->ChW3->isChecked() && !importDialog->ChW4->isChecked() && !importDialog->ChW5->isChecked());
+        click(importDialog->m_zoda3Box);
+        click(importDialog->m_zoda4Box);
+        click(importDialog->m_zoda3Box);
+        QVERIFY(importDialog->m_zoda3Box->isChecked() && !importDialog->m_zoda4Box->isChecked() && !importDialog->m_zoda5Box->isChecked());
         program.messages().answerNext(QMessageBox::Yes);
-        click(importDialog->ButPotrawyW);
+        click(importDialog->m_ownDishesButton);
         QCOMPARE(program.messages().messages().at(program.messages().messages().size() - 2).text,
                  QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw zostaną zastąpione danymi "
                                 "z bazy Zoda 3.\nCzy kontynuować?"));
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaimportowano wiersze z bazy Zoda 3:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
-        QCOMPARE(olderDatabaseReader->alias(), QStringLiteral("Zoda3"));
-        click(importDialog->AnulujBut);
+        QCOMPARE(importDialog->reader().alias(), QStringLiteral("Zoda3"));
+        click(importDialog->m_closeButton);
         QVERIFY(!importDialog->isVisible());
     }
 
@@ -969,9 +969,9 @@ private slots:
         QVERIFY(!instituteCopyDialog->isVisible());
         Main->show();
         instituteCopyDialog->show();
-        click(instituteCopyDialog->AnulujBut);
+        click(instituteCopyDialog->m_closeButton);
         QVERIFY(!instituteCopyDialog->isVisible());
-        QCOMPARE(instituteCopyDialog->result(), InstituteCopyDialog::AbortResult);
+        QCOMPARE(instituteCopyDialog->result(), InstituteCopyDialog::kAbortResult);
         QVERIFY(Main && Main->isVisible());
         QVERIFY(legacyAnalysisEntryDialog);
         QVERIFY(!legacyAnalysisEntryDialog->isVisible());
