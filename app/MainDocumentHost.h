@@ -1,6 +1,6 @@
 #pragma once
 // The main window's documents as the document commands use them: its shared state, the
-// analysis window it keeps in OpenAnalysisWindow, the kind chooser, the open dialog and the range
+// analysis window it tells the main window of, the kind chooser, the open dialog and the range
 // choosers. The windows of the analysis without norms and of the recipe card are built by
 // their own units, which plug into `withoutNorms` and `recipe`.
 
