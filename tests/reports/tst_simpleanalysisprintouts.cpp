@@ -582,6 +582,32 @@ private slots:
         QCOMPARE(lines.contains((QStringLiteral("Energia (kcal) ") + kcal).trimmed()), true);
     }
 
+    // The day sheet prints the day of the window's own run and the header handed in with its
+    // request, whatever its hidden day edit holds.
+    void version3DayAndHeaderFromTheResultAndRequest()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        t.exec(QStringLiteral("INSERT INTO JADL1 (POSILEK, POZYCJA, ILOSC) VALUES (0, 'Kakao', '200 ml')"));
+        t.exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (4, 'Inny dzień', '1')"));
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, 10);
+        AnalysisHeaderTexts header;
+        header.analysisNumber = kFixtureNumber;
+        header.menuDate = QDate(2024, 3, 4);
+        window.form.setHeaderTexts(header);
+        window.form.findChild<QLineEdit *>(QStringLiteral("EdDzien"))->setText(QStringLiteral("2"));
+
+        const std::optional<Report> report = window.print(QStringLiteral("Jadospiswer31"));
+        QVERIFY(report);
+        const QStringList lines = linesOf(*report);
+        QCOMPARE(lines.value(0), QStringLiteral("Symbol analizy: AN/1"));
+        QCOMPARE(lines.value(1), QStringLiteral("Jadłospis na dzień: 2024/03/04"));
+        QVERIFY2(lines.contains(QStringLiteral("I śniadanie Kakao 200 ml")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("Inny dzień")));
+    }
+
     void version3AsksForOneDay()
     {
         TestDatabase t;
