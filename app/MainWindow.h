@@ -34,7 +34,6 @@ class QAction;
 class QLabel;
 class QLockFile;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -51,7 +50,8 @@ public:
     ~MainWindow() override;
 
     // ---- Shared state -------------------------------------------------------------
-    // The institution's name and address (per-user settings "nazwa" and "adres"), read at first show.
+    // The institution's name and address (per-user settings "nazwa" and "adres"), read at
+    // first show and set by "Dane użytkownika"; an open recipe card shows them at once.
     QString firmName() const { return m_firmName; }
     QString firmAddress() const { return m_firmAddress; }
     void setFirm(const QString &name, const QString &address);
