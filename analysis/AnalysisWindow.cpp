@@ -380,3 +380,8 @@ void AnalysisWindow::showTotalPeople()
         total += NormGroups[day][0][0].PeopleCount;
     m_allPeople->setText(QString::number(total));
 }
+
+QDate AnalysisWindow::menuDate() const
+{
+    return m_menuDate->date();
+}

@@ -39,6 +39,8 @@ public:
     QString ImportedAnNo;
 
     int kind() const { return m_kind; }
+    // The menu date of the "Jadłospis" page (DataJadl).
+    QDate menuDate() const;
 
     // The analysis as plain data. The menu lines are not part of it: they live in the
     // work tables JADL1..JADL10 while the window is open.

@@ -41,12 +41,12 @@ MealRangeDialog::MealRangeDialog(QWidget *parent) : RangeChooserDialog(parent)
     setWindowTitle(QStringLiteral("Wybór zakresu analizy"));
     resize(734, 515);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_dayTabs = new QTabWidget(this);
+    m_dayTabs->setObjectName(QStringLiteral("PageControl1"));
     // Every day's tab in sight: the window widens for them rather than hiding some behind arrows.
-    PageControl1->tabBar()->setUsesScrollButtons(false);
+    m_dayTabs->tabBar()->setUsesScrollButtons(false);
     for (int group = 0; group < kGroups; ++group) {
-        auto *page = new QWidget(PageControl1);
+        auto *page = new QWidget(m_dayTabs);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(group + 1));
         // The radio groups keep their names: RadioCale on "Całość", Radio1..Radio10 on the days.
         const QString groupName = group == 0 ? QStringLiteral("RadioCale") : QStringLiteral("Radio%1").arg(group);
@@ -67,13 +67,13 @@ MealRangeDialog::MealRangeDialog(QWidget *parent) : RangeChooserDialog(parent)
 
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->addWidget(box);
-        PageControl1->addTab(page, group == 0 ? QStringLiteral("Całość") : QStringLiteral("Dzień %1").arg(group));
+        m_dayTabs->addTab(page, group == 0 ? QStringLiteral("Całość") : QStringLiteral("Dzień %1").arg(group));
     }
 
     QHBoxLayout *buttonRow = createButtonRow();
     buttonRow->insertStretch(0);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(m_dayTabs);
     layout->addLayout(buttonRow);
 }
 
@@ -87,7 +87,7 @@ void MealRangeDialog::showEvent(QShowEvent *event)
 // Every opening starts with no range.
 void MealRangeDialog::loadContents()
 {
-    PageControl1->setCurrentIndex(0);
+    m_dayTabs->setCurrentIndex(0);
     clearGroupsExcept(-1);
     m_rangeCode = RangeCodes::kNothingChosen;
 }

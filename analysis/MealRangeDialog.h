@@ -25,7 +25,7 @@ private:
     void onRangeClicked(int group, int item);
     void clearGroupsExcept(int keptGroup);
 
-    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *m_dayTabs = nullptr; // PageControl1: "Całość", then a tab per day
     std::array<QButtonGroup *, kGroups> m_groups{};
 };
 

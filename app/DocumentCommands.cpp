@@ -49,7 +49,7 @@ void DocumentCommands::newDocument()
             return;
         if (!emptyMenuWorkTables(MenuUse::NoMenu))
             return;
-        m_host.analysisKind() = kind;
+        m_host.setAnalysisKind(kind);
         if (m_host.recipeWindowOpen())
             m_host.closeRecipeWindow();
         m_host.createRecipeWindow();
@@ -70,7 +70,7 @@ void DocumentCommands::newDocument()
         return;
     if (!emptyMenuWorkTables(kind == 5 ? MenuUse::NoMenu : MenuUse::Menu))
         return;
-    m_host.analysisKind() = kind;
+    m_host.setAnalysisKind(kind);
     if (m_host.analysisWindowOpen())
         m_host.closeAnalysisWindow();
     if (kind >= 1 && kind <= 3) {
@@ -93,7 +93,7 @@ void DocumentCommands::newAnalysis(int kind)
     // A new analysis starts with an empty menu, not with the last one left in the work tables.
     if (!emptyMenuWorkTables(MenuUse::Menu))
         return;
-    m_host.analysisKind() = kind;
+    m_host.setAnalysisKind(kind);
     m_host.createAnalysisWindow(kind);
 }
 
@@ -107,7 +107,7 @@ void DocumentCommands::newWithoutNorms()
         return;
     if (!emptyMenuWorkTables(MenuUse::NoMenu))
         return;
-    m_host.analysisKind() = 5;
+    m_host.setAnalysisKind(5);
     m_host.createWithoutNormsWindow();
 }
 
@@ -199,7 +199,7 @@ void DocumentCommands::save()
 
 void DocumentCommands::report(int reportKind)
 {
-    m_host.reportKind() = reportKind;
+    m_host.setReportKind(reportKind);
     const bool analysisWindow = m_host.analysisWindowOpen();
     if (!analysisWindow && !m_host.withoutNormsWindowOpen()) {
         refuse(QStringLiteral("Brak danych do analizy"));
@@ -219,8 +219,15 @@ void DocumentCommands::report(int reportKind)
         return;
     }
     // The window's own kind decides, not whatever kind was chosen last in the main window.
-    const int kind = analysisWindow ? m_host.analysisWindowKind() : 5;
-    m_host.showRangeChooser(kind == 3 ? RangeChooser::Prophylactic : RangeChooser::Simple);
+    AnalysisResultRequest request;
+    request.reportKind = reportKind;
+    request.withoutNorms = !analysisWindow;
+    request.analysisNumber = number;
+    request.analysisKind = analysisWindow ? m_host.analysisWindowKind() : 5;
+    request.prophylactic = request.analysisKind == 3;
+    request.marketWeights = !analysisWindow && m_host.withoutNormsMarketWeights();
+    request.header = m_host.reportHeader(request.withoutNorms);
+    m_host.showRangeChooser(request);
 }
 
 int DocumentCommands::isAnalysisSaved(Database &db, const QString &number, bool withNorms)

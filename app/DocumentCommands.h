@@ -4,6 +4,8 @@
 // They decide when a document window may be opened, replaced or refused; the windows
 // themselves are reached through DocumentHost, which the main window implements.
 
+#include "app/AnalysisResults.h"
+
 #include <QString>
 #include <optional>
 
@@ -17,15 +19,15 @@ struct OpenChoice {
 };
 
 enum class OpenDialogMode { Open, Duplicate, Delete };
-enum class RangeChooser { Simple, Prophylactic };
 
 // The main window as the commands see it: its shared state and its document windows.
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
 
-    virtual int &analysisKind() = 0; // MainWindow::AnalysisKind
-    virtual int &reportKind() = 0;   // MainWindow::ReportKind
+    // The main window's kind (MainWindow::analysisKind) and the "&Raport" command chosen last.
+    virtual void setAnalysisKind(int kind) = 0;
+    virtual void setReportKind(int kind) = 0;
 
     virtual bool analysisWindowOpen() = 0;
     virtual bool recipeWindowOpen() = 0;
@@ -35,6 +37,11 @@ public:
     virtual int analysisWindowKind() = 0;
     virtual QString analysisWindowNumber() = 0;
     virtual QString withoutNormsWindowNumber() = 0;
+    // Whether the open window of an analysis without norms has chosen the market weights.
+    virtual bool withoutNormsMarketWeights() = 0;
+    // The printouts' header of the firm and of the open analysis window (with norms, or the
+    // one without norms).
+    virtual Reports::AnalysisHeaderTexts reportHeader(bool withoutNorms) = 0;
 
     // The kind chooser "Nowa analiza": the chosen kind, or nothing when it was not confirmed.
     // It must leave the main window's kind as it found it; the command sets it.
@@ -66,7 +73,9 @@ public:
     virtual void saveRecipe() = 0;
     virtual void saveWithoutNorms() = 0;
 
-    virtual void showRangeChooser(RangeChooser chooser) = 0;
+    // The range chooser of the request (the prophylactic one for a prophylactic meal); each
+    // range it confirms shows the request's result over that range.
+    virtual void showRangeChooser(const AnalysisResultRequest &request) = 0;
 };
 
 class DocumentCommands {

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisWindow.h"
 #include "analysis/MealRangeDialog.h"
 #include "analysis/ProphylacticRangeDialog.h"
+#include "analysis/WithoutNormsAnalysisWindow.h"
 #include "app/MainWindow.h"
 #include "app/OpenDocumentDialog.h"
 #include "app/PlacePickerDialog.h"
@@ -21,23 +22,23 @@ MainDocumentHost::MainDocumentHost(MainWindow *main, Database &db)
     m_analyses.placePicker = [] { return placePickerDialog ? placePickerDialog->choosePlace() : std::optional<Place>(); };
     m_analyses.saveCommand = [this] { m_main->onSaveTriggered(); };
     connect(&m_analyses, &AnalysisDocuments::windowChanged, this,
-            [this](AnalysisWindow *window) { m_main->OpenAnalysisWindow = window; });
+            [this](AnalysisWindow *window) { m_main->setOpenAnalysisWindow(window); });
     (new RecipeDocuments(main, db, this))->attach(*this);
 }
 
 void MainDocumentHost::wireCommands()
 {
-    m_main->wireCommand(m_main->Nowy1, [this] { m_commands.newDocument(); });
-    m_main->wireCommand(m_main->Otwrz1, [this] { m_commands.open(); });
-    m_main->wireCommand(m_main->Powiel1, [this] { m_commands.duplicate(); });
-    m_main->wireCommand(m_main->Zapisz1, [this] { m_commands.save(); });
-    m_main->wireCommand(m_main->Usu1, [this] { m_commands.remove(); });
-    m_main->wireCommand(m_main->Dlaos1, [this] { m_commands.newAnalysis(1); });
-    m_main->wireCommand(m_main->Dlaosbchorych1, [this] { m_commands.newAnalysis(2); });
-    m_main->wireCommand(m_main->Posi1, [this] { m_commands.newAnalysis(3); });
-    m_main->wireCommand(m_main->Receptury1, [this] { m_commands.newRecipe(); });
-    m_main->wireCommand(m_main->Proste1, [this] { m_commands.report(1); });
-    m_main->wireCommand(m_main->Szczegowe1, [this] { m_commands.report(3); });
+    m_main->wireCommand(m_main->m_newAction, [this] { m_commands.newDocument(); });
+    m_main->wireCommand(m_main->m_openAction, [this] { m_commands.open(); });
+    m_main->wireCommand(m_main->m_duplicateAction, [this] { m_commands.duplicate(); });
+    m_main->wireCommand(m_main->m_saveAction, [this] { m_commands.save(); });
+    m_main->wireCommand(m_main->m_deleteAction, [this] { m_commands.remove(); });
+    m_main->wireCommand(m_main->m_healthyAnalysisAction, [this] { m_commands.newAnalysis(1); });
+    m_main->wireCommand(m_main->m_sickAnalysisAction, [this] { m_commands.newAnalysis(2); });
+    m_main->wireCommand(m_main->m_prophylacticAnalysisAction, [this] { m_commands.newAnalysis(3); });
+    m_main->wireCommand(m_main->m_recipeAction, [this] { m_commands.newRecipe(); });
+    m_main->wireCommand(m_main->m_simpleAnalysisAction, [this] { m_commands.report(1); });
+    m_main->wireCommand(m_main->m_shareAnalysisAction, [this] { m_commands.report(3); });
     if (openDocumentDialog)
         connect(openDocumentDialog, &OpenDocumentDialog::documentDeleted, this, &MainDocumentHost::closeDeletedDocument);
 }
@@ -56,14 +57,14 @@ void MainDocumentHost::closeDeletedDocument(int listKind, const QString &number)
         closeWithoutNormsWindow();
 }
 
-int &MainDocumentHost::analysisKind()
+void MainDocumentHost::setAnalysisKind(int kind)
 {
-    return m_main->AnalysisKind;
+    m_main->setAnalysisKind(kind);
 }
 
-int &MainDocumentHost::reportKind()
+void MainDocumentHost::setReportKind(int kind)
 {
-    return m_main->ReportKind;
+    m_main->setReportKind(kind);
 }
 
 bool MainDocumentHost::analysisWindowOpen()
@@ -73,12 +74,12 @@ bool MainDocumentHost::analysisWindowOpen()
 
 bool MainDocumentHost::recipeWindowOpen()
 {
-    return m_main->OpenRecipeCardWindow;
+    return m_main->openRecipeCardWindow();
 }
 
 bool MainDocumentHost::withoutNormsWindowOpen()
 {
-    return m_main->OpenWithoutNormsWindow;
+    return m_main->openWithoutNormsWindow();
 }
 
 int MainDocumentHost::analysisWindowKind()
@@ -96,15 +97,25 @@ QString MainDocumentHost::withoutNormsWindowNumber()
     return withoutNorms.number ? withoutNorms.number() : QString();
 }
 
+bool MainDocumentHost::withoutNormsMarketWeights()
+{
+    return m_main->openWithoutNormsWindow() && m_main->openWithoutNormsWindow()->marketWeights();
+}
+
+Reports::AnalysisHeaderTexts MainDocumentHost::reportHeader(bool withoutNorms)
+{
+    return analysisHeaderTexts(*m_main, withoutNorms);
+}
+
 std::optional<int> MainDocumentHost::chooseNewKind()
 {
     if (!newAnalysisKindDialog)
         return std::nullopt;
     // The chooser sets the main window's kind; the command decides whether it stays.
-    const int previous = m_main->AnalysisKind;
+    const int previous = m_main->analysisKind();
     const bool confirmed = ModalRunner::run(*newAnalysisKindDialog) == QDialog::Accepted;
-    const int chosen = m_main->AnalysisKind;
-    m_main->AnalysisKind = previous;
+    const int chosen = m_main->analysisKind();
+    m_main->setAnalysisKind(previous);
     if (!confirmed)
         return std::nullopt;
     return chosen;
@@ -172,11 +183,11 @@ void MainDocumentHost::closeWithoutNormsWindow()
 
 bool MainDocumentHost::loadAnalysis(const QString &number)
 {
-    m_main->NewAnalysis = false;
-    AnalysisWindow *window = m_analyses.load(number, m_main->AnalysisKind);
+    m_main->setNewAnalysis(false);
+    AnalysisWindow *window = m_analyses.load(number, m_main->analysisKind());
     if (!window)
         return false;
-    m_main->AnalysisKind = window->kind();
+    m_main->setAnalysisKind(window->kind());
     return true;
 }
 
@@ -215,15 +226,12 @@ void MainDocumentHost::saveWithoutNorms()
         withoutNorms.save();
 }
 
-void MainDocumentHost::showRangeChooser(RangeChooser chooser)
+void MainDocumentHost::showRangeChooser(const AnalysisResultRequest &request)
 {
-    // The chooser hands its range to the analysis windows that are built later.
-    if (chooser == RangeChooser::Simple) {
-        if (mealRangeDialog)
-            ModalRunner::run(*mealRangeDialog);
-    } else if (prophylacticRangeDialog) {
-        ModalRunner::run(*prophylacticRangeDialog);
-    }
+    RangeChooserDialog *chooser = request.prophylactic ? static_cast<RangeChooserDialog *>(prophylacticRangeDialog)
+                                                       : static_cast<RangeChooserDialog *>(mealRangeDialog);
+    if (chooser)
+        chooseRangeAndShowResult(*chooser, request);
 }
 
 void MainWindow::onSaveTriggered()

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's documents as the document commands use them: its shared state, the
-// analysis window it keeps in OpenAnalysisWindow, the kind chooser, the open dialog and the range
+// analysis window it tells the main window of, the kind chooser, the open dialog and the range
 // choosers. The windows of the analysis without norms and of the recipe card are built by
 // their own units, which plug into `withoutNorms` and `recipe`.
 
@@ -42,14 +42,16 @@ public:
     // Connects the document commands to the main window's menu items and tool buttons.
     void wireCommands();
 
-    int &analysisKind() override;
-    int &reportKind() override;
+    void setAnalysisKind(int kind) override;
+    void setReportKind(int kind) override;
     bool analysisWindowOpen() override;
     bool recipeWindowOpen() override;
     bool withoutNormsWindowOpen() override;
     int analysisWindowKind() override;
     QString analysisWindowNumber() override;
     QString withoutNormsWindowNumber() override;
+    bool withoutNormsMarketWeights() override;
+    Reports::AnalysisHeaderTexts reportHeader(bool withoutNorms) override;
     std::optional<int> chooseNewKind() override;
     OpenChoice chooseDocument(OpenDialogMode mode) override;
     void createAnalysisWindow(int kind) override;
@@ -68,7 +70,7 @@ public:
     void saveAnalysis() override;
     void saveRecipe() override;
     void saveWithoutNorms() override;
-    void showRangeChooser(RangeChooser chooser) override;
+    void showRangeChooser(const AnalysisResultRequest &request) override;
 
 private:
     // A stored document was deleted: the window that shows it goes, without a question,

@@ -38,8 +38,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-QPointer<MainWindow> Main;
-
 namespace {
 QAction *addItem(QMenu *menu, const char *name, const QString &caption)
 {
@@ -64,8 +62,9 @@ QMenu *addSubMenu(QMenu *parent, const char *name, const QString &caption)
 }
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(Database &database, QWidget *parent)
     : QMainWindow(parent),
+      m_database(database),
       m_instanceLockPath(defaultInstanceLockPath())
 {
     setObjectName(QStringLiteral("Main"));
@@ -81,12 +80,8 @@ MainWindow::MainWindow(QWidget *parent)
     buildToolBar();
     buildStatusBar();
 
-    wireCommand(Zakocz1, [this] { close(); });
-    wireCommand(Zdalnapomoc1, [this] { onRemoteHelpTriggered(); });
-
-    // What the form's creation sets on.
-    NewAnalysis = true;
-    NewRecipe = true;
+    wireCommand(m_quitAction, [this] { close(); });
+    wireCommand(m_remoteHelpAction, [this] { onRemoteHelpTriggered(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -96,82 +91,82 @@ void MainWindow::buildMenu()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
 
-    Plik1 = addMenu(bar, "Plik1", QStringLiteral("&Plik"));
-    Nowy1 = addItem(Plik1, "Nowy1", QStringLiteral("Nowa"));
-    Otwrz1 = addItem(Plik1, "Otwrz1", QStringLiteral("Otwórz"));
-    Powiel1 = addItem(Plik1, "Powiel1", QStringLiteral("Powiel"));
-    Zapisz1 = addItem(Plik1, "Zapisz1", QStringLiteral("Zapisz"));
-    Usu1 = addItem(Plik1, "Usu1", QStringLiteral("Usuń"));
-    Zakocz1 = addItem(Plik1, "Zakocz1", QStringLiteral("Zakończ"));
+    m_fileMenu = addMenu(bar, "Plik1", QStringLiteral("&Plik"));
+    m_newAction = addItem(m_fileMenu, "Nowy1", QStringLiteral("Nowa"));
+    m_openAction = addItem(m_fileMenu, "Otwrz1", QStringLiteral("Otwórz"));
+    m_duplicateAction = addItem(m_fileMenu, "Powiel1", QStringLiteral("Powiel"));
+    m_saveAction = addItem(m_fileMenu, "Zapisz1", QStringLiteral("Zapisz"));
+    m_deleteAction = addItem(m_fileMenu, "Usu1", QStringLiteral("Usuń"));
+    m_quitAction = addItem(m_fileMenu, "Zakocz1", QStringLiteral("Zakończ"));
 
-    Analiza1 = addMenu(bar, "Analiza1", QStringLiteral("&Analiza"));
-    Dlaos1 = addItem(Analiza1, "Dlaos1", QStringLiteral("Dla osób zdrowych"));
-    Dlaosbchorych1 = addItem(Analiza1, "Dlaosbchorych1", QStringLiteral("Dla osób chorych"));
-    Posi1 = addItem(Analiza1, "Posi1", QStringLiteral("Posiłek profilaktyczny"));
-    Tylkosk1 = addItem(Analiza1, "Tylkosk1", QStringLiteral("Składniki bez norm"));
+    m_analysisMenu = addMenu(bar, "Analiza1", QStringLiteral("&Analiza"));
+    m_healthyAnalysisAction = addItem(m_analysisMenu, "Dlaos1", QStringLiteral("Dla osób zdrowych"));
+    m_sickAnalysisAction = addItem(m_analysisMenu, "Dlaosbchorych1", QStringLiteral("Dla osób chorych"));
+    m_prophylacticAnalysisAction = addItem(m_analysisMenu, "Posi1", QStringLiteral("Posiłek profilaktyczny"));
+    m_withoutNormsAnalysisAction = addItem(m_analysisMenu, "Tylkosk1", QStringLiteral("Składniki bez norm"));
 
-    HACCP1 = addMenu(bar, "HACCP1", QStringLiteral("&HACCP"));
-    Receptury1 = addItem(HACCP1, "Receptury1", QStringLiteral("Receptura"));
+    m_haccpMenu = addMenu(bar, "HACCP1", QStringLiteral("&HACCP"));
+    m_recipeAction = addItem(m_haccpMenu, "Receptury1", QStringLiteral("Receptura"));
 
-    Badanie1 = addMenu(bar, "Badanie1", QStringLiteral("&Raport"));
-    Proste1 = addItem(Badanie1, "Proste1", QStringLiteral("Analiza prosta"));
-    Szczegowe1 = addItem(Badanie1, "Szczegowe1", QStringLiteral("Wg udziału %"));
-    Zapotrzebowaniezbiorcze1 =
-        addItem(Badanie1, "Zapotrzebowaniezbiorcze1", QStringLiteral("Zapotrzebowanie zbiorcze"));
-    Ustawzakres1 = addItem(Badanie1, "Ustawzakres1", QStringLiteral("Ustaw zakres"));
-    Ustawzakres1->setVisible(false);
-    Wedugracjipokarmowych1 = addItem(Badanie1, "Wedugracjipokarmowych1", QStringLiteral("Według racji pokarmowych"));
-    Wedugracjipokarmowych1->setVisible(false);
+    m_reportMenu = addMenu(bar, "Badanie1", QStringLiteral("&Raport"));
+    m_simpleAnalysisAction = addItem(m_reportMenu, "Proste1", QStringLiteral("Analiza prosta"));
+    m_shareAnalysisAction = addItem(m_reportMenu, "Szczegowe1", QStringLiteral("Wg udziału %"));
+    m_collectiveDemandAction =
+        addItem(m_reportMenu, "Zapotrzebowaniezbiorcze1", QStringLiteral("Zapotrzebowanie zbiorcze"));
+    m_setRangeAction = addItem(m_reportMenu, "Ustawzakres1", QStringLiteral("Ustaw zakres"));
+    m_setRangeAction->setVisible(false);
+    m_byRationsAction = addItem(m_reportMenu, "Wedugracjipokarmowych1", QStringLiteral("Według racji pokarmowych"));
+    m_byRationsAction->setVisible(false);
 
-    Skadniki1 = addMenu(bar, "Skadniki1", QStringLiteral("&Składniki"));
-    Wszystkieskadnikiproduktw1 =
-        addItem(Skadniki1, "Wszystkieskadnikiproduktw1", QStringLiteral("Wszystkie składniki produktów"));
-    Odchyleniastrat1 = addItem(Skadniki1, "Odchyleniastrat1", QStringLiteral("Straty"));
-    Ustawienieskadnikw1 = addItem(Skadniki1, "Ustawienieskadnikw1", QStringLiteral("Ustawienie składników"));
-    Nagwki1 = addItem(Skadniki1, "Nagwki1", QStringLiteral("Nagłówki"));
+    m_componentsMenu = addMenu(bar, "Skadniki1", QStringLiteral("&Składniki"));
+    m_allProductComponentsAction =
+        addItem(m_componentsMenu, "Wszystkieskadnikiproduktw1", QStringLiteral("Wszystkie składniki produktów"));
+    m_lossesAction = addItem(m_componentsMenu, "Odchyleniastrat1", QStringLiteral("Straty"));
+    m_componentChoiceAction = addItem(m_componentsMenu, "Ustawienieskadnikw1", QStringLiteral("Ustawienie składników"));
+    m_componentHeadingsAction = addItem(m_componentsMenu, "Nagwki1", QStringLiteral("Nagłówki"));
 
-    Normy1 = addMenu(bar, "Normy1", QStringLiteral("B&aza"));
-    Normy2 = addSubMenu(Normy1, "Normy2", QStringLiteral("Normy własne"));
-    Dlaosbzdrowych1 = addItem(Normy2, "Dlaosbzdrowych1", QStringLiteral("Dla osób zdrowych"));
-    Dlaosbchorych2 = addItem(Normy2, "Dlaosbchorych2", QStringLiteral("Dla osób chorych"));
-    Produkty1 = addSubMenu(Normy1, "Produkty1", QStringLiteral("Produkty własne"));
-    DodajPopraw2 = addItem(Produkty1, "DodajPopraw2", QStringLiteral("Dodaj/Popraw"));
-    Prefix2 = addItem(Produkty1, "Prefix2", QStringLiteral("Prefiks"));
-    NormyI1 = addSubMenu(Normy1, "NormyI1", QStringLiteral("Normy IŻŻ"));
-    Dlaosbzdrowych2 = addItem(NormyI1, "Dlaosbzdrowych2", QStringLiteral("Dla osób zdrowych"));
-    Dlaosbchorych3 = addItem(NormyI1, "Dlaosbchorych3", QStringLiteral("Dla osób chorych"));
-    PruduktyI1 = addItem(Normy1, "PruduktyI1", QStringLiteral("Produkty IŻŻ"));
-    Potrawy1 = addSubMenu(Normy1, "Potrawy1", QStringLiteral("Potrawy"));
-    DodajPopraw1 = addItem(Potrawy1, "DodajPopraw1", QStringLiteral("Dodaj/Popraw"));
-    Prefix1 = addItem(Potrawy1, "Prefix1", QStringLiteral("Prefiks"));
-    Aktualizacjabazy1 = addItem(Normy1, "Aktualizacjabazy1", QStringLiteral("Import danych"));
+    m_databaseMenu = addMenu(bar, "Normy1", QStringLiteral("B&aza"));
+    m_ownNormsMenu = addSubMenu(m_databaseMenu, "Normy2", QStringLiteral("Normy własne"));
+    m_ownHealthyNormsAction = addItem(m_ownNormsMenu, "Dlaosbzdrowych1", QStringLiteral("Dla osób zdrowych"));
+    m_ownSickNormsAction = addItem(m_ownNormsMenu, "Dlaosbchorych2", QStringLiteral("Dla osób chorych"));
+    m_ownProductsMenu = addSubMenu(m_databaseMenu, "Produkty1", QStringLiteral("Produkty własne"));
+    m_ownProductsAction = addItem(m_ownProductsMenu, "DodajPopraw2", QStringLiteral("Dodaj/Popraw"));
+    m_ownProductPrefixesAction = addItem(m_ownProductsMenu, "Prefix2", QStringLiteral("Prefiks"));
+    m_instituteNormsMenu = addSubMenu(m_databaseMenu, "NormyI1", QStringLiteral("Normy IŻŻ"));
+    m_instituteHealthyNormsAction = addItem(m_instituteNormsMenu, "Dlaosbzdrowych2", QStringLiteral("Dla osób zdrowych"));
+    m_instituteSickNormsAction = addItem(m_instituteNormsMenu, "Dlaosbchorych3", QStringLiteral("Dla osób chorych"));
+    m_instituteProductsAction = addItem(m_databaseMenu, "PruduktyI1", QStringLiteral("Produkty IŻŻ"));
+    m_dishesMenu = addSubMenu(m_databaseMenu, "Potrawy1", QStringLiteral("Potrawy"));
+    m_dishesAction = addItem(m_dishesMenu, "DodajPopraw1", QStringLiteral("Dodaj/Popraw"));
+    m_dishPrefixesAction = addItem(m_dishesMenu, "Prefix1", QStringLiteral("Prefiks"));
+    m_importAction = addItem(m_databaseMenu, "Aktualizacjabazy1", QStringLiteral("Import danych"));
 
-    Archiwizacja1 = addMenu(bar, "Archiwizacja1", QStringLiteral("Archiwizacja"));
-    Kopiujdane1 = addItem(Archiwizacja1, "Kopiujdane1", QStringLiteral("Kopiuj dane"));
-    Wczytajdane1 = addItem(Archiwizacja1, "Wczytajdane1", QStringLiteral("Wczytaj dane"));
+    m_archiveMenu = addMenu(bar, "Archiwizacja1", QStringLiteral("Archiwizacja"));
+    m_backupAction = addItem(m_archiveMenu, "Kopiujdane1", QStringLiteral("Kopiuj dane"));
+    m_restoreAction = addItem(m_archiveMenu, "Wczytajdane1", QStringLiteral("Wczytaj dane"));
 
-    Oprogramie1 = addMenu(bar, "Oprogramie1", QStringLiteral("Pomoc"));
-    Daneuytkownika1 = addItem(Oprogramie1, "Daneuytkownika1", QStringLiteral("Dane użytkownika"));
-    Pomoc1 = addItem(Oprogramie1, "Pomoc1", QStringLiteral("Kontakt"));
-    Zdalnapomoc1 = addItem(Oprogramie1, "Zdalnapomoc1", QStringLiteral("Zdalna pomoc"));
+    m_helpMenu = addMenu(bar, "Oprogramie1", QStringLiteral("Pomoc"));
+    m_userDataAction = addItem(m_helpMenu, "Daneuytkownika1", QStringLiteral("Dane użytkownika"));
+    m_contactAction = addItem(m_helpMenu, "Pomoc1", QStringLiteral("Kontakt"));
+    m_remoteHelpAction = addItem(m_helpMenu, "Zdalnapomoc1", QStringLiteral("Zdalna pomoc"));
 }
 
 void MainWindow::buildToolBar()
 {
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(32, 32));
-    ToolBar1->toggleViewAction()->setVisible(false);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
 
     auto addButton = [this](const char *name, const QString &caption, Icons::Picture picture, QAction *sameAs) {
         auto *action = new QAction(Icons::icon(picture), caption, this);
         action->setObjectName(QLatin1String(name));
-        ToolBar1->addAction(action);
-        if (QWidget *button = ToolBar1->widgetForAction(action)) {
+        m_toolBar->addAction(action);
+        if (QWidget *button = m_toolBar->widgetForAction(action)) {
             button->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
             button->setMinimumSize(76, 58);
         }
@@ -182,30 +177,30 @@ void MainWindow::buildToolBar()
         }
         return action;
     };
-    SpeedButton1 = addButton("SpeedButton1", QStringLiteral("Otwórz"), Icons::Picture::Open, Otwrz1);
-    SpeedButton2 = addButton("SpeedButton2", QStringLiteral("Nowa"), Icons::Picture::New, Nowy1);
-    SpeedButton3 = addButton("SpeedButton3", QStringLiteral("Zapisz"), Icons::Picture::Save, Zapisz1);
-    WgNormButP = addButton("WgNormButP", QStringLiteral("Analiza prosta"), Icons::Picture::Bars, Proste1);
-    WgProcButP = addButton("WgProcButP", QStringLiteral("Wg udziału %"), Icons::Picture::Pie, Szczegowe1);
-    SpeedButton4 = addButton("SpeedButton4", QStringLiteral("Produkty"), Icons::Picture::Products,
-                             Wszystkieskadnikiproduktw1);
-    SpeedButton5 = addButton("SpeedButton5", QStringLiteral("Potrawy"), Icons::Picture::Dishes, DodajPopraw1);
+    m_openButton = addButton("SpeedButton1", QStringLiteral("Otwórz"), Icons::Picture::Open, m_openAction);
+    m_newButton = addButton("SpeedButton2", QStringLiteral("Nowa"), Icons::Picture::New, m_newAction);
+    m_saveButton = addButton("SpeedButton3", QStringLiteral("Zapisz"), Icons::Picture::Save, m_saveAction);
+    m_simpleAnalysisButton = addButton("WgNormButP", QStringLiteral("Analiza prosta"), Icons::Picture::Bars, m_simpleAnalysisAction);
+    m_shareAnalysisButton = addButton("WgProcButP", QStringLiteral("Wg udziału %"), Icons::Picture::Pie, m_shareAnalysisAction);
+    m_productsButton = addButton("SpeedButton4", QStringLiteral("Produkty"), Icons::Picture::Products,
+                             m_allProductComponentsAction);
+    m_dishesButton = addButton("SpeedButton5", QStringLiteral("Potrawy"), Icons::Picture::Dishes, m_dishesAction);
     // The help button does what the help menu's "Kontakt" does.
-    SpeedButton7 = addButton("SpeedButton7", QStringLiteral("Pomoc"), Icons::Picture::Help, Pomoc1);
+    m_helpButton = addButton("SpeedButton7", QStringLiteral("Pomoc"), Icons::Picture::Help, m_contactAction);
 }
 
 void MainWindow::buildStatusBar()
 {
-    StatusBar1 = statusBar();
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    m_statusBar = statusBar();
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
     for (int panel = 0; panel < 2; ++panel) {
-        auto *label = new QLabel(StatusBar1);
+        auto *label = new QLabel(m_statusBar);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
         label->setMinimumWidth(150);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        StatusBar1->addWidget(label, panel == 1 ? 1 : 0);
+        m_statusBar->addWidget(label, panel == 1 ? 1 : 0);
         m_statusPanels[panel] = label;
     }
 }
@@ -317,8 +312,8 @@ bool MainWindow::acquireInstanceLock()
 void MainWindow::loadContents()
 {
     const UserFirm firm = UserSettings::read();
-    UserFirmName = firm.name;
-    UserFirmAddress = firm.address;
+    m_firmName = firm.name;
+    m_firmAddress = firm.address;
 
     if (!acquireInstanceLock()) {
         m_instanceRefused = true;
@@ -329,10 +324,10 @@ void MainWindow::loadContents()
     runShowingExceptions([this] {
         // The first statement: a user without the rights would otherwise meet the server's
         // refusals in English at every command.
-        const AccessCheck::Result access = AccessCheck::check(*DB);
+        const AccessCheck::Result access = AccessCheck::check(m_database);
         if (!access.allowed()) {
             m_accessRefused = true;
-            DB->rollback();
+            m_database.rollback();
             Msg::errorWithDetails(QStringLiteral("Brak uprawnień"),
                                   access.message() + QStringLiteral("\n\nProgram kończy pracę."), access.details(),
                                   this);
@@ -340,12 +335,12 @@ void MainWindow::loadContents()
         }
         // Work tables still shared by every connection hold other workstations' menus: they
         // are left as they are, and the user learns now why the menu work is refused.
-        if (DB->menuWorkTablesShared()) {
+        if (m_database.menuWorkTablesShared()) {
             Msg::warning(QStringLiteral("Ostrzeżenie"), SchemaUpgrade::sharedMenuWorkTablesMessage(), this);
             return;
         }
-        MenuWorkTables::clear(*DB);
-        DB->commitTransaction();
+        MenuWorkTables::clear(m_database);
+        m_database.commitTransaction();
     });
 }
 
@@ -363,18 +358,23 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::onUserDataTriggered()
 {
-    userDataDialog->showFirm({UserFirmName, UserFirmAddress}, /*editable=*/true);
+    userDataDialog->showFirm({m_firmName, m_firmAddress}, /*editable=*/true);
     if (ModalRunner::run(*userDataDialog) == QDialog::Accepted) {
         const UserFirm firm = userDataDialog->enteredFirm();
-        UserFirmName = firm.name;
-        UserFirmAddress = firm.address;
-        // An open recipe card shows them at once; its fields point here.
-        if (OpenRecipeCardWindow)
-            OpenRecipeCardWindow->setFirm(UserFirmName, UserFirmAddress);
+        setFirm(firm.name, firm.address);
     }
 }
 
-void MainWindow::onHelpTriggered()
+void MainWindow::setFirm(const QString &name, const QString &address)
+{
+    m_firmName = name;
+    m_firmAddress = address;
+    // An open recipe card shows them at once.
+    if (m_openRecipeCardWindow)
+        m_openRecipeCardWindow->setFirm(m_firmName, m_firmAddress);
+}
+
+void MainWindow::onContactTriggered()
 {
     ModalRunner::run(*aboutDialog);
 }
@@ -418,7 +418,6 @@ namespace {
 // The archive dialog works on the whole database, so it waits until no document is open.
 bool refuseWhileDocumentsOpen(MainWindow &main, const QString &command)
 {
-    main.ActiveChild = main.mdiArea()->activeSubWindow();
     if (main.mdiArea()->subWindowList().isEmpty())
         return false;
     Msg::warning(QStringLiteral("Ostrzeżenie"),
@@ -439,11 +438,11 @@ void MainWindow::onRestoreTriggered()
 {
     if (refuseWhileDocumentsOpen(*this, QStringLiteral("Wczytaj dane")))
         return;
-    if (DatabaseArchive::localDatabaseFile(DB->databaseName()).isEmpty()) {
+    if (DatabaseArchive::localDatabaseFile(m_database.databaseName()).isEmpty()) {
         Msg::warning(QStringLiteral("Ostrzeżenie"),
                      QStringLiteral("Program łączy się z bazą danych przez serwer („%1”). Kopię zapasową można "
                                     "wczytać tylko do bazy danych na tym komputerze.")
-                         .arg(DB->databaseName()),
+                         .arg(m_database.databaseName()),
                      this);
         return;
     }

@@ -1,32 +1,31 @@
 #pragma once
 // "Zoda Pro 6.0.000", the main window: the MDI frame that carries the program's menu, tool bar
-// and status bar, and the state that the other windows share through the global instance Main.
+// and status bar, and the state that the document commands share. Startup creates it and
+// hands it to whoever needs it.
 //
 // Commands. Every menu item and tool button exists from the start, visible; an item
 // whose window is not part of the program yet stays disabled. A subsystem enables its
 // command with one line in Startup::wireCommands (app/Startup.cpp):
 //
-//     Main->wireCommand(Main->DodajPopraw2, [] { ModalRunner::open(*ownProductsDialog); });
+//     main->wireCommand(main->m_ownProductsAction, [] { ModalRunner::open(*ownProductsDialog); });
 //
 // wireCommand connects and enables the item, and the tool button that runs the same
-// command ("Nowa" and SpeedButton2, "Potrawy"/"Dodaj/Popraw" and SpeedButton5, ...);
-// an exception the handler throws is shown and the program goes on.
+// command ("Nowa" and m_newButton, "Potrawy"/"Dodaj/Popraw" and m_dishesButton, ...);
+// an exception the handler throws is shown and the program goes on. Each menu item and tool
+// button keeps its object name (the comment beside it), by which tests and the object tree find it.
 //
 // Global windows. Each global window has its pointer in its own unit, as a QPointer so that it
-// is null once the window is gone (extern QPointer<NormCatalogueDialog> normCatalogueDialog;),
-// and is created by its step of the fixed creation order in Startup::creationSteps
-// (app/Startup.cpp): fill in the step that names the instance, e.g. { "normCatalogueDialog", []
-// { normCatalogueDialog = new NormCatalogueDialog(Main); } }. Windows take Main as their parent
-// so that they live until the main window is destroyed.
+// is null once the window is gone, and is created by its step of the fixed creation order in
+// Startup::creationSteps (app/Startup.cpp). Windows take the main window as their parent so
+// that they live until it is destroyed.
 //
 // Document windows (AnalysisWindow, WithoutNormsAnalysisWindow, RecipeCardWindow) are MDI
-// children: add them with mdiArea()->addSubWindow(window), store them in OpenAnalysisWindow /
-// OpenWithoutNormsWindow / OpenRecipeCardWindow, and clear that pointer in the window's close
-// handler.
+// children: add them with mdiArea()->addSubWindow(window), tell the main window with
+// setOpenAnalysisWindow / setOpenWithoutNormsWindow / setOpenRecipeCardWindow, and clear that
+// in the window's close handler.
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -35,106 +34,122 @@ class QAction;
 class QLabel;
 class QLockFile;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
 
 class AnalysisWindow;
+class Database;
 class WithoutNormsAnalysisWindow;
 class RecipeCardWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(Database &database, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // ---- Shared state -------------------------------------------------------------
-    QString UserFirmName;    // per-user setting "nazwa", read at first show
-    QString UserFirmAddress; // per-user setting "adres"
+    // The institution's name and address (per-user settings "nazwa" and "adres"), read at
+    // first show and set by "Dane użytkownika"; an open recipe card shows them at once.
+    QString firmName() const { return m_firmName; }
+    QString firmAddress() const { return m_firmAddress; }
+    void setFirm(const QString &name, const QString &address);
     // 1 healthy people, 2 sick people, 3 prophylactic meal, 4 recipe card,
     // 5 analysis without norms; 0 before any kind has been chosen.
-    int AnalysisKind = 0;
-    bool NewAnalysis = false; // on from creation; loading an analysis sets it off
-    bool NewRecipe = false;   // on from creation; loading a recipe sets it off
-    AnalysisWindow *OpenAnalysisWindow = nullptr;           // open analysis window (kinds 1..3)
-    WithoutNormsAnalysisWindow *OpenWithoutNormsWindow = nullptr; // open window of an analysis without norms
-    RecipeCardWindow *OpenRecipeCardWindow = nullptr;       // open recipe window
-    QMdiSubWindow *ActiveChild = nullptr;      // active MDI child, stored by a guarded command
-    // 1 own norms for healthy people, 2 own for sick, 3 institute for healthy, 4 institute for sick.
-    int NormTableMode = 0;
-    int ReportKind = 0; // 1 "Analiza prosta", 3 "Wg udziału %"
-    QString NormTableName;
+    int analysisKind() const { return m_analysisKind; }
+    void setAnalysisKind(int kind) { m_analysisKind = kind; }
+    // On from creation; loading an analysis (or a recipe) sets it off.
+    bool isNewAnalysis() const { return m_newAnalysis; }
+    void setNewAnalysis(bool isNew) { m_newAnalysis = isNew; }
+    bool isNewRecipe() const { return m_newRecipe; }
+    void setNewRecipe(bool isNew) { m_newRecipe = isNew; }
+    // The open document windows: the analysis window (kinds 1..3), the window of an analysis
+    // without norms and the recipe window; null when none is open.
+    AnalysisWindow *openAnalysisWindow() const { return m_openAnalysisWindow; }
+    void setOpenAnalysisWindow(AnalysisWindow *window) { m_openAnalysisWindow = window; }
+    WithoutNormsAnalysisWindow *openWithoutNormsWindow() const { return m_openWithoutNormsWindow; }
+    void setOpenWithoutNormsWindow(WithoutNormsAnalysisWindow *window) { m_openWithoutNormsWindow = window; }
+    RecipeCardWindow *openRecipeCardWindow() const { return m_openRecipeCardWindow; }
+    void setOpenRecipeCardWindow(RecipeCardWindow *window) { m_openRecipeCardWindow = window; }
+    // The norm set the norm commands chose last: 1 own norms for healthy people, 2 own for
+    // sick, 3 institute for healthy, 4 institute for sick.
+    int normTableMode() const { return m_normTableMode; }
+    void setNormTableMode(int mode) { m_normTableMode = mode; }
+    // The "&Raport" command chosen last: 1 "Analiza prosta", 3 "Wg udziału %". Its request
+    // carries its own kind; this only records the choice.
+    int reportKind() const { return m_reportKind; }
+    void setReportKind(int kind) { m_reportKind = kind; }
 
-    // ---- Menu -------------------------------------------------------------------------
-    QMenu *Plik1 = nullptr;
-    QAction *Nowy1 = nullptr;
-    QAction *Otwrz1 = nullptr;
-    QAction *Powiel1 = nullptr;
-    QAction *Zapisz1 = nullptr;
-    QAction *Usu1 = nullptr;
-    QAction *Zakocz1 = nullptr;
+    // ---- Menu (object names in the comments) --------------------------------------------
+    QMenu *m_fileMenu = nullptr;                 // Plik1 "&Plik"
+    QAction *m_newAction = nullptr;              // Nowy1 "Nowa"
+    QAction *m_openAction = nullptr;             // Otwrz1 "Otwórz"
+    QAction *m_duplicateAction = nullptr;        // Powiel1 "Powiel"
+    QAction *m_saveAction = nullptr;             // Zapisz1 "Zapisz"
+    QAction *m_deleteAction = nullptr;           // Usu1 "Usuń"
+    QAction *m_quitAction = nullptr;             // Zakocz1 "Zakończ"
 
-    QMenu *Analiza1 = nullptr;
-    QAction *Dlaos1 = nullptr;
-    QAction *Dlaosbchorych1 = nullptr;
-    QAction *Posi1 = nullptr;
-    QAction *Tylkosk1 = nullptr;
+    QMenu *m_analysisMenu = nullptr;               // Analiza1 "&Analiza"
+    QAction *m_healthyAnalysisAction = nullptr;      // Dlaos1 "Dla osób zdrowych"
+    QAction *m_sickAnalysisAction = nullptr;         // Dlaosbchorych1 "Dla osób chorych"
+    QAction *m_prophylacticAnalysisAction = nullptr; // Posi1 "Posiłek profilaktyczny"
+    QAction *m_withoutNormsAnalysisAction = nullptr; // Tylkosk1 "Składniki bez norm"
 
-    QMenu *HACCP1 = nullptr;
-    QAction *Receptury1 = nullptr;
+    QMenu *m_haccpMenu = nullptr;     // HACCP1 "&HACCP"
+    QAction *m_recipeAction = nullptr; // Receptury1 "Receptura"
 
-    QMenu *Badanie1 = nullptr;
-    QAction *Proste1 = nullptr;
-    QAction *Szczegowe1 = nullptr;
-    QAction *Zapotrzebowaniezbiorcze1 = nullptr; // the summed demand of stored analyses with norms
-    QAction *Ustawzakres1 = nullptr;           // never visible
-    QAction *Wedugracjipokarmowych1 = nullptr; // never visible
+    QMenu *m_reportMenu = nullptr;              // Badanie1 "&Raport"
+    QAction *m_simpleAnalysisAction = nullptr;  // Proste1 "Analiza prosta"
+    QAction *m_shareAnalysisAction = nullptr;   // Szczegowe1 "Wg udziału %"
+    // Zapotrzebowaniezbiorcze1 "Zapotrzebowanie zbiorcze": the summed demand of stored analyses with norms
+    QAction *m_collectiveDemandAction = nullptr;
+    QAction *m_setRangeAction = nullptr;        // Ustawzakres1 "Ustaw zakres", never visible
+    QAction *m_byRationsAction = nullptr;       // Wedugracjipokarmowych1 "Według racji pokarmowych", never visible
 
-    QMenu *Skadniki1 = nullptr;
-    QAction *Wszystkieskadnikiproduktw1 = nullptr;
-    QAction *Odchyleniastrat1 = nullptr;
-    QAction *Ustawienieskadnikw1 = nullptr;
-    QAction *Nagwki1 = nullptr;
+    QMenu *m_componentsMenu = nullptr;              // Skadniki1 "&Składniki"
+    QAction *m_allProductComponentsAction = nullptr; // Wszystkieskadnikiproduktw1 "Wszystkie składniki produktów"
+    QAction *m_lossesAction = nullptr;              // Odchyleniastrat1 "Straty"
+    QAction *m_componentChoiceAction = nullptr;     // Ustawienieskadnikw1 "Ustawienie składników"
+    QAction *m_componentHeadingsAction = nullptr;   // Nagwki1 "Nagłówki"
 
-    QMenu *Normy1 = nullptr;
-    QMenu *Normy2 = nullptr; // "Normy własne"
-    QAction *Dlaosbzdrowych1 = nullptr;
-    QAction *Dlaosbchorych2 = nullptr;
-    QMenu *Produkty1 = nullptr; // "Produkty własne"
-    QAction *DodajPopraw2 = nullptr;
-    QAction *Prefix2 = nullptr;
-    QMenu *NormyI1 = nullptr; // "Normy IŻŻ"
-    QAction *Dlaosbzdrowych2 = nullptr;
-    QAction *Dlaosbchorych3 = nullptr;
-    QAction *PruduktyI1 = nullptr;
-    QMenu *Potrawy1 = nullptr; // "Potrawy"
-    QAction *DodajPopraw1 = nullptr;
-    QAction *Prefix1 = nullptr;
-    QAction *Aktualizacjabazy1 = nullptr;
+    QMenu *m_databaseMenu = nullptr;                 // Normy1 "B&aza"
+    QMenu *m_ownNormsMenu = nullptr;                 // Normy2 "Normy własne"
+    QAction *m_ownHealthyNormsAction = nullptr;      // Dlaosbzdrowych1 "Dla osób zdrowych"
+    QAction *m_ownSickNormsAction = nullptr;         // Dlaosbchorych2 "Dla osób chorych"
+    QMenu *m_ownProductsMenu = nullptr;              // Produkty1 "Produkty własne"
+    QAction *m_ownProductsAction = nullptr;          // DodajPopraw2 "Dodaj/Popraw"
+    QAction *m_ownProductPrefixesAction = nullptr;   // Prefix2 "Prefiks"
+    QMenu *m_instituteNormsMenu = nullptr;           // NormyI1 "Normy IŻŻ"
+    QAction *m_instituteHealthyNormsAction = nullptr; // Dlaosbzdrowych2 "Dla osób zdrowych"
+    QAction *m_instituteSickNormsAction = nullptr;   // Dlaosbchorych3 "Dla osób chorych"
+    QAction *m_instituteProductsAction = nullptr;    // PruduktyI1 "Produkty IŻŻ"
+    QMenu *m_dishesMenu = nullptr;                   // Potrawy1 "Potrawy"
+    QAction *m_dishesAction = nullptr;               // DodajPopraw1 "Dodaj/Popraw"
+    QAction *m_dishPrefixesAction = nullptr;         // Prefix1 "Prefiks"
+    QAction *m_importAction = nullptr;               // Aktualizacjabazy1 "Import danych"
 
-    QMenu *Archiwizacja1 = nullptr;
-    QAction *Kopiujdane1 = nullptr;
-    QAction *Wczytajdane1 = nullptr;
+    QMenu *m_archiveMenu = nullptr;    // Archiwizacja1 "Archiwizacja"
+    QAction *m_backupAction = nullptr;  // Kopiujdane1 "Kopiuj dane"
+    QAction *m_restoreAction = nullptr; // Wczytajdane1 "Wczytaj dane"
 
-    QMenu *Oprogramie1 = nullptr;
-    QAction *Daneuytkownika1 = nullptr;
-    QAction *Pomoc1 = nullptr;
-    QAction *Zdalnapomoc1 = nullptr;
+    QMenu *m_helpMenu = nullptr;          // Oprogramie1 "Pomoc"
+    QAction *m_userDataAction = nullptr;   // Daneuytkownika1 "Dane użytkownika"
+    QAction *m_contactAction = nullptr;    // Pomoc1 "Kontakt"
+    QAction *m_remoteHelpAction = nullptr; // Zdalnapomoc1 "Zdalna pomoc"
 
     // ---- Tool bar (left to right) ----------------------------------------------------
-    QToolBar *ToolBar1 = nullptr;
-    QAction *SpeedButton1 = nullptr; // "Otwórz"
-    QAction *SpeedButton2 = nullptr; // "Nowa"
-    QAction *SpeedButton3 = nullptr; // "Zapisz"
-    QAction *WgNormButP = nullptr;   // "Analiza prosta"
-    QAction *WgProcButP = nullptr;   // "Wg udziału %"
-    QAction *SpeedButton4 = nullptr; // "Produkty"
-    QAction *SpeedButton5 = nullptr; // "Potrawy"
-    QAction *SpeedButton7 = nullptr; // "Pomoc", as the menu's "Kontakt"
+    QToolBar *m_toolBar = nullptr;              // ToolBar1
+    QAction *m_openButton = nullptr;            // SpeedButton1 "Otwórz"
+    QAction *m_newButton = nullptr;             // SpeedButton2 "Nowa"
+    QAction *m_saveButton = nullptr;            // SpeedButton3 "Zapisz"
+    QAction *m_simpleAnalysisButton = nullptr;  // WgNormButP "Analiza prosta"
+    QAction *m_shareAnalysisButton = nullptr;   // WgProcButP "Wg udziału %"
+    QAction *m_productsButton = nullptr;        // SpeedButton4 "Produkty"
+    QAction *m_dishesButton = nullptr;          // SpeedButton5 "Potrawy"
+    QAction *m_helpButton = nullptr;            // SpeedButton7 "Pomoc", as the menu's "Kontakt"
 
-    QStatusBar *StatusBar1 = nullptr;
+    QStatusBar *m_statusBar = nullptr; // StatusBar1
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
 
@@ -166,8 +181,8 @@ public:
     void releaseInstanceLock();
 
     // ---- Commands of the main window itself -------------------------------------------
-    void onUserDataTriggered(); // "Dane użytkownika"
-    void onHelpTriggered();          // "Kontakt"
+    void onUserDataTriggered();   // "Dane użytkownika"
+    void onContactTriggered();    // "Kontakt"
     void onRemoteHelpTriggered();    // "Zdalna pomoc"
     // The remote-help program named in the INI file (section [POMOC], key ZdalnaPomoc):
     // a bare name is looked for on the search path, a relative path starts in the
@@ -196,7 +211,18 @@ private:
     void buildStatusBar();
     bool acquireInstanceLock();
 
+    Database &m_database;
     QMdiArea *m_mdiArea = nullptr;
+    QString m_firmName;
+    QString m_firmAddress;
+    int m_analysisKind = 0;
+    bool m_newAnalysis = true;
+    bool m_newRecipe = true;
+    AnalysisWindow *m_openAnalysisWindow = nullptr;
+    WithoutNormsAnalysisWindow *m_openWithoutNormsWindow = nullptr;
+    RecipeCardWindow *m_openRecipeCardWindow = nullptr;
+    int m_normTableMode = 0;
+    int m_reportKind = 0;
     QHash<QAction *, QAction *> m_toolButtonOf; // menu item -> tool button of the same command
     QLabel *m_statusPanels[2] = {nullptr, nullptr};
     QString m_instanceLockPath;
@@ -205,6 +231,3 @@ private:
     bool m_instanceRefused = false;
     bool m_accessRefused = false;
 };
-
-// The program's main window, created first at start-up.
-extern QPointer<MainWindow> Main;

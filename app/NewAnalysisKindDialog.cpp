@@ -11,8 +11,9 @@
 
 QPointer<NewAnalysisKindDialog> newAnalysisKindDialog;
 
-NewAnalysisKindDialog::NewAnalysisKindDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+NewAnalysisKindDialog::NewAnalysisKindDialog(MainWindow *main)
+    : QDialog(main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_main(main)
 {
     setObjectName(QStringLiteral("NowyRodzajAnalizy"));
     setWindowTitle(QStringLiteral("Nowa analiza"));
@@ -29,38 +30,38 @@ NewAnalysisKindDialog::NewAnalysisKindDialog(QWidget *parent)
         return button;
     };
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Rodzaj analizy"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *analyses = new QVBoxLayout(GroupBox1);
-    RadioButton1 = addChoice(GroupBox1, analyses, "RadioButton1", QStringLiteral("Dla osób zdrowych"), 1);
-    RadioButton2 = addChoice(GroupBox1, analyses, "RadioButton2", QStringLiteral("Dla osób chorych"), 2);
-    RadioButton5 = addChoice(GroupBox1, analyses, "RadioButton5", QStringLiteral("Tylko wartość składników"), 5);
-    RadioButton3 = addChoice(GroupBox1, analyses, "RadioButton3", QStringLiteral("Posiłek profilaktyczny"), 3);
+    m_analysisGroup = new QGroupBox(QStringLiteral("Rodzaj analizy"), this);
+    m_analysisGroup->setObjectName(QStringLiteral("GroupBox1"));
+    auto *analyses = new QVBoxLayout(m_analysisGroup);
+    m_healthyButton = addChoice(m_analysisGroup, analyses, "RadioButton1", QStringLiteral("Dla osób zdrowych"), 1);
+    m_sickButton = addChoice(m_analysisGroup, analyses, "RadioButton2", QStringLiteral("Dla osób chorych"), 2);
+    m_componentsOnlyButton = addChoice(m_analysisGroup, analyses, "RadioButton5", QStringLiteral("Tylko wartość składników"), 5);
+    m_prophylacticButton = addChoice(m_analysisGroup, analyses, "RadioButton3", QStringLiteral("Posiłek profilaktyczny"), 3);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Receptura"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    auto *recipes = new QVBoxLayout(GroupBox2);
-    RadioButton4 = addChoice(GroupBox2, recipes, "RadioButton4", QStringLiteral("Receptura"), 4);
+    m_recipeGroup = new QGroupBox(QStringLiteral("Receptura"), this);
+    m_recipeGroup->setObjectName(QStringLiteral("GroupBox2"));
+    auto *recipes = new QVBoxLayout(m_recipeGroup);
+    m_recipeButton = addChoice(m_recipeGroup, recipes, "RadioButton4", QStringLiteral("Receptura"), 4);
 
-    ZatwierdzBut = new QPushButton(QStringLiteral("Zatwierdź"), this);
-    ZatwierdzBut->setObjectName(QStringLiteral("ZatwierdzBut"));
-    ZatwierdzBut->setDefault(true);
-    ZatwierdzBut->setEnabled(false);
-    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
+    m_confirmButton = new QPushButton(QStringLiteral("Zatwierdź"), this);
+    m_confirmButton->setObjectName(QStringLiteral("ZatwierdzBut"));
+    m_confirmButton->setDefault(true);
+    m_confirmButton->setEnabled(false);
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ZatwierdzBut);
-    buttons->addWidget(AnulujBut);
+    buttons->addWidget(m_confirmButton);
+    buttons->addWidget(m_closeButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox2);
+    layout->addWidget(m_analysisGroup);
+    layout->addWidget(m_recipeGroup);
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_kinds, &QButtonGroup::idToggled, this, [this] { ZatwierdzBut->setEnabled(chosenKind() != 0); });
-    connect(ZatwierdzBut, &QPushButton::clicked, this, &NewAnalysisKindDialog::onConfirmClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_kinds, &QButtonGroup::idToggled, this, [this] { m_confirmButton->setEnabled(chosenKind() != 0); });
+    connect(m_confirmButton, &QPushButton::clicked, this, &NewAnalysisKindDialog::onConfirmClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int NewAnalysisKindDialog::chosenKind() const
@@ -74,7 +75,7 @@ void NewAnalysisKindDialog::onConfirmClicked()
     const int kind = chosenKind();
     if (kind == 0)
         return;
-    if (Main)
-        Main->AnalysisKind = kind;
+    if (m_main)
+        m_main->setAnalysisKind(kind);
     accept();
 }

@@ -42,23 +42,23 @@ void RecipeDocuments::attach(MainDocumentHost &host)
 
 void RecipeDocuments::setAnalysisReportsEnabled(bool enabled)
 {
-    m_main->Badanie1->setEnabled(enabled);
-    m_main->WgNormButP->setEnabled(enabled);
-    m_main->WgProcButP->setEnabled(enabled);
+    m_main->m_reportMenu->setEnabled(enabled);
+    m_main->m_simpleAnalysisButton->setEnabled(enabled);
+    m_main->m_shareAnalysisButton->setEnabled(enabled);
 }
 
 RecipeCardWindow *RecipeDocuments::create()
 {
     auto *window = new RecipeCardWindow(m_db);
     window->setProductPicker(productPickerDialog);
-    window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
+    window->setFirm(m_main->firmName(), m_main->firmAddress());
     connect(window, &RecipeCardWindow::saveRequested, this, [this] { m_main->onSaveTriggered(); });
     UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });
     connect(window, &RecipeCardWindow::closing, this, [this, window] {
         if (m_window != window)
             return;
         m_window = nullptr;
-        m_main->OpenRecipeCardWindow = nullptr;
+        m_main->setOpenRecipeCardWindow(nullptr);
         setAnalysisReportsEnabled(true);
     });
     window->printCard = [this, window](const RecipeCard &, const RecipeNutrition::Values &) {
@@ -67,7 +67,7 @@ RecipeCardWindow *RecipeDocuments::create()
     };
     showDocumentWindow(m_main->mdiArea(), window);
     m_window = window;
-    m_main->OpenRecipeCardWindow = window;
+    m_main->setOpenRecipeCardWindow(window);
     setAnalysisReportsEnabled(false);
     m_storedNumber.reset();
     m_storedVersion = 0;
@@ -130,8 +130,8 @@ std::optional<RecipeDocuments::StoredCard> RecipeDocuments::read(const QString &
 
 bool RecipeDocuments::load(const QString &number)
 {
-    m_main->NewRecipe = false;
-    m_main->AnalysisKind = 4;
+    m_main->setNewRecipe(false);
+    m_main->setAnalysisKind(4);
     std::optional<StoredCard> stored = read(number);
     if (!stored)
         return false;
@@ -145,7 +145,7 @@ bool RecipeDocuments::load(const QString &number)
         return false;
     RecipeCardWindow *window = m_window;
     if (window) {
-        window->setFirm(m_main->UserFirmName, m_main->UserFirmAddress);
+        window->setFirm(m_main->firmName(), m_main->firmAddress());
         window->resetForOpen();
     } else {
         window = create();

@@ -64,6 +64,8 @@ namespace Startup {
 namespace {
 
 std::unique_ptr<Database> ownDatabase;
+// The main window, which Startup owns; the windows created below take it as their parent.
+QPointer<MainWindow> Main;
 std::unique_ptr<OlderDatabaseReader> ownOlderDatabaseReader;
 // The splash window again, while the program waits for a database server.
 std::unique_ptr<SplashWindow> serverNotice;
@@ -106,7 +108,7 @@ struct Step {
     std::function<void()> create; // empty: the window is not part of the program yet
 };
 
-// The global objects in the order the program creates them, after Main. A subsystem that
+// The global objects in the order the program creates them, after the main window. A subsystem that
 // builds one of them fills in its step here; the splash bar advances for every step.
 std::vector<Step> creationSteps(const Options &options, Database &database)
 {
@@ -202,36 +204,18 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
              ingredientPickerDialog->setComponentViewer(componentViewerDialog);
          }},
 
-        // A confirmed range goes to the result window of the "&Raport" command chosen.
-        {"mealRangeDialog",
-         [] {
-             mealRangeDialog = new MealRangeDialog(Main);
-             QObject::connect(mealRangeDialog, &MealRangeDialog::rangeConfirmed, Main, [](int rangeCode) {
-                 showAnalysisResult({Main->ReportKind, rangeCode, false, Main->OpenWithoutNormsWindow != nullptr});
-             });
-         }},
+        // A confirmed range goes to the result window of the request the "&Raport" command
+        // built (app/AnalysisResults.h).
+        {"mealRangeDialog", [] { mealRangeDialog = new MealRangeDialog(Main); }},
 
-        {"prophylacticRangeDialog",
-         [] {
-             prophylacticRangeDialog = new ProphylacticRangeDialog(Main);
-             QObject::connect(prophylacticRangeDialog, &ProphylacticRangeDialog::rangeConfirmed, Main, [](int rangeCode) {
-                 showAnalysisResult({Main->ReportKind, rangeCode, true, false});
-             });
-         }},
+        {"prophylacticRangeDialog", [] { prophylacticRangeDialog = new ProphylacticRangeDialog(Main); }},
 
-        {"withoutNormsResultsWindow",
-         [] {
-             withoutNormsResultsWindow = new WithoutNormsResultsWindow(Main);
-             withoutNormsResultsWindow->headerTexts = [] {
-                 if (!Main)
-                     return Reports::AnalysisHeaderTexts{};
-                 return WithoutNormsResultsWindow::headerTextsOf(Main->UserFirmName, Main->UserFirmAddress, Main->OpenWithoutNormsWindow);
-             };
-         }},
+        {"withoutNormsResultsWindow", [&database] { withoutNormsResultsWindow = new WithoutNormsResultsWindow(database, Main); }},
 
-        {"analysisShareResultsWindow", [] { analysisShareResultsWindow = new AnalysisShareResultsWindow(Main); }},
+        {"analysisShareResultsWindow", [&database] { analysisShareResultsWindow = new AnalysisShareResultsWindow(database, Main); }},
 
-        {"withoutNormsShareResultsWindow", [] { withoutNormsShareResultsWindow = new WithoutNormsShareResultsWindow(Main); }},
+        {"withoutNormsShareResultsWindow",
+         [&database] { withoutNormsShareResultsWindow = new WithoutNormsShareResultsWindow(database, Main); }},
 
         {"abortDialog", [] { abortDialog = new AbortDialog(Main); }},
 
@@ -254,18 +238,11 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
         {"olderDatabaseReader", [] { ownOlderDatabaseReader = std::make_unique<OlderDatabaseReader>(); }},
 
         {"simpleAnalysisResultsWindow",
-         [] {
-             simpleAnalysisResultsWindow = new SimpleAnalysisResultsWindow(Main);
-             simpleAnalysisResultsWindow->headerTexts = [] {
-                 if (!Main)
-                     return Reports::AnalysisHeaderTexts{};
-                 return SimpleAnalysisResultsWindow::headerTextsOf(Main->UserFirmName, Main->UserFirmAddress, Main->OpenAnalysisWindow);
-             };
-         }},
+         [&database] { simpleAnalysisResultsWindow = new SimpleAnalysisResultsWindow(database, Main); }},
 
         {"importDialog", [&database] { importDialog = new ImportDialog(database, *ownOlderDatabaseReader, Main); }},
 
-        {"collectiveDemandDialog", [] { collectiveDemandDialog = new CollectiveDemandDialog(Main); }},
+        {"collectiveDemandDialog", [&database] { collectiveDemandDialog = new CollectiveDemandDialog(database, Main); }},
 
         {"archiveDialog", [&database] { archiveDialog = new ArchiveDialog(database, Main); }},
     };
@@ -275,45 +252,50 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 // that wires its command here (see MainWindow::wireCommand).
 void wireCommands(Database &database)
 {
-    Main->wireCommand(Main->Daneuytkownika1, [] { Main->onUserDataTriggered(); });
+    Main->wireCommand(Main->m_userDataAction, [] { Main->onUserDataTriggered(); });
 
     MainDocuments = new MainDocumentHost(Main, database);
     MainDocuments->wireCommands();
     WithoutNormsDocuments::plugInto(*MainDocuments, *Main, database);
 
-    Main->wireCommand(Main->Pomoc1, [] { Main->onHelpTriggered(); });
+    Main->wireCommand(Main->m_contactAction, [] { Main->onContactTriggered(); });
 
     // "Potrawy" / "Dodaj/Popraw", and the tool button "Potrawy".
-    Main->wireCommand(Main->DodajPopraw1, [] { dishesDialog->showList(); });
+    Main->wireCommand(Main->m_dishesAction, [] { dishesDialog->showList(); });
 
     // The norm commands choose the norm set, then show the catalogue.
     const std::pair<QAction *, int> normCommands[] = {
-        {Main->Dlaosbzdrowych1, 1}, {Main->Dlaosbchorych2, 2}, {Main->Dlaosbzdrowych2, 3}, {Main->Dlaosbchorych3, 4}};
+        {Main->m_ownHealthyNormsAction, 1}, {Main->m_ownSickNormsAction, 2}, {Main->m_instituteHealthyNormsAction, 3}, {Main->m_instituteSickNormsAction, 4}};
     for (const auto &[item, mode] : normCommands)
-        Main->wireCommand(item, [mode = mode] { Main->NormTableMode = mode; normCatalogueDialog->showForMode(Main->NormTableMode); });
+        Main->wireCommand(item, [mode = mode] { Main->setNormTableMode(mode); normCatalogueDialog->showForMode(mode); });
 
     // Own and institute products, and the prefix groups of own products (1) and dishes (2).
-    Main->wireCommand(Main->DodajPopraw2, [] { ModalRunner::open(*ownProductsDialog); });
-    Main->wireCommand(Main->PruduktyI1, [] { ModalRunner::open(*instituteProductsDialog); });
-    Main->wireCommand(Main->Prefix2, [] { prefixGroupsDialog->Mode = 1; ModalRunner::open(*prefixGroupsDialog); });
-    Main->wireCommand(Main->Prefix1, [] { prefixGroupsDialog->Mode = 2; ModalRunner::open(*prefixGroupsDialog); });
+    Main->wireCommand(Main->m_ownProductsAction, [] { ModalRunner::open(*ownProductsDialog); });
+    Main->wireCommand(Main->m_instituteProductsAction, [] { ModalRunner::open(*instituteProductsDialog); });
+    Main->wireCommand(Main->m_ownProductPrefixesAction, [] { prefixGroupsDialog->Mode = 1; ModalRunner::open(*prefixGroupsDialog); });
+    Main->wireCommand(Main->m_dishPrefixesAction, [] { prefixGroupsDialog->Mode = 2; ModalRunner::open(*prefixGroupsDialog); });
 
-    Main->wireCommand(Main->Zapotrzebowaniezbiorcze1, [] { ModalRunner::open(*collectiveDemandDialog); });
+    Main->wireCommand(Main->m_collectiveDemandAction, [] { ModalRunner::open(*collectiveDemandDialog); });
 
-    Main->wireCommand(Main->Kopiujdane1, [] { Main->onBackupTriggered(); });
-    Main->wireCommand(Main->Wczytajdane1, [] { Main->onRestoreTriggered(); });
+    Main->wireCommand(Main->m_backupAction, [] { Main->onBackupTriggered(); });
+    Main->wireCommand(Main->m_restoreAction, [] { Main->onRestoreTriggered(); });
     // "Import danych".
-    Main->wireCommand(Main->Aktualizacjabazy1, [] { ModalRunner::open(*importDialog); });
+    Main->wireCommand(Main->m_importAction, [] { ModalRunner::open(*importDialog); });
     // "&Składniki": every use of the browser (or of the tool button "Produkty") opens one more.
-    Main->wireCommand(Main->Wszystkieskadnikiproduktw1, [] { (new AllProductComponentsWindow(Main))->show(); });
-    Main->wireCommand(Main->Odchyleniastrat1, [] { ModalRunner::open(*lossesDialog); });
-    Main->wireCommand(Main->Ustawienieskadnikw1, [] { ModalRunner::open(*componentChoiceDialog); });
-    Main->wireCommand(Main->Nagwki1, [] { ModalRunner::open(*userComponentNamesDialog); });
+    Main->wireCommand(Main->m_allProductComponentsAction, [] { (new AllProductComponentsWindow(Main))->show(); });
+    Main->wireCommand(Main->m_lossesAction, [] { ModalRunner::open(*lossesDialog); });
+    Main->wireCommand(Main->m_componentChoiceAction, [] { ModalRunner::open(*componentChoiceDialog); });
+    Main->wireCommand(Main->m_componentHeadingsAction, [] { ModalRunner::open(*userComponentNamesDialog); });
 }
 
 } // namespace
 
-void start(const Options &options)
+MainWindow *mainWindow()
+{
+    return Main;
+}
+
+MainWindow *start(const Options &options)
 {
     // The first statement connects, after the main window is shown but before it is on
     // screen: a wait for a server, and the upgrade of an older database, show the splash
@@ -325,7 +307,7 @@ void start(const Options &options)
     if (!options.dataModule)
         ownDatabase = std::make_unique<Database>();
     Database &database = options.dataModule ? *options.dataModule : *ownDatabase;
-    Main = new MainWindow;
+    Main = new MainWindow(database);
     if (!options.instanceLockPath.isEmpty())
         Main->setInstanceLockPath(options.instanceLockPath);
 
@@ -350,6 +332,7 @@ void start(const Options &options)
     splash.reset();
 
     wireCommands(database);
+    return Main;
 }
 
 void finish()

@@ -1,11 +1,13 @@
 #pragma once
-// The program's start-up: the main window first, then the splash window while every
-// global window and data module is created in the program's fixed order, then the
-// commands of the main window are wired. The main window is not shown here.
+// The program's start-up: the data module and the main window first, then the splash window
+// while every global window is created in the program's fixed order, then the commands of
+// the main window are wired. The main window is not shown here; Startup owns it and hands
+// it out (mainWindow()) to the program's main() and to tests.
 
 #include <QString>
 
 class Database;
+class MainWindow;
 
 namespace Startup {
 
@@ -18,8 +20,11 @@ struct Options {
     bool showSplash = true;
 };
 
-// Creates Main and everything after it. Throws what a creation throws.
-void start(const Options &options = Options());
+// Creates the main window and everything after it, and returns the main window. Throws what
+// a creation throws.
+MainWindow *start(const Options &options = Options());
+// The main window start() created; null before it and once finish() has run.
+MainWindow *mainWindow();
 // Destroys what start() created: the windows with the main window, then the data modules.
 void finish();
 

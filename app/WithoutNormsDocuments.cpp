@@ -23,15 +23,15 @@ WithoutNormsDocuments *WithoutNormsDocuments::plugInto(MainDocumentHost &host, M
     documents->placePicker = [] { return placePickerDialog ? placePickerDialog->choosePlace() : std::optional<Place>(); };
     documents->saveCommand = [&main] { main.onSaveTriggered(); };
     connect(documents, &WithoutNormsDocuments::windowChanged, &main,
-            [&main](WithoutNormsAnalysisWindow *window) { main.OpenWithoutNormsWindow = window; });
+            [&main](WithoutNormsAnalysisWindow *window) { main.setOpenWithoutNormsWindow(window); });
 
     host.withoutNorms.create = [documents] { documents->create(); };
     host.withoutNorms.close = [documents] { documents->close(); };
     host.withoutNorms.load = [documents, &main](const QString &number) {
-        main.NewAnalysis = false;
+        main.setNewAnalysis(false);
         if (!documents->load(number))
             return false;
-        main.AnalysisKind = 5;
+        main.setAnalysisKind(5);
         return true;
     };
     host.withoutNorms.save = [documents] { documents->save(); };
@@ -42,7 +42,7 @@ WithoutNormsDocuments *WithoutNormsDocuments::plugInto(MainDocumentHost &host, M
         if (documents->window())
             documents->window()->startDuplicate();
     };
-    main.wireCommand(main.Tylkosk1, [&host] { host.commands().newWithoutNorms(); });
+    main.wireCommand(main.m_withoutNormsAnalysisAction, [&host] { host.commands().newWithoutNorms(); });
     return documents;
 }
 

@@ -21,7 +21,7 @@ public:
     WithoutNormsDocuments(Database &db, QMdiArea *area, QObject *parent = nullptr);
 
     // The main window's analysis without norms: "Składniki bez norm" and the document
-    // commands reach their window through this, and Main.OpenWithoutNormsWindow follows it.
+    // commands reach their window through this, and the main window's openWithoutNormsWindow() follows it.
     static WithoutNormsDocuments *plugInto(MainDocumentHost &host, MainWindow &main, Database &db);
 
     // The open window, or null.

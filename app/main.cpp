@@ -11,8 +11,8 @@ int main(int argc, char *argv[])
     // Every way out, also exit() called from inside Qt when its display is gone, releases
     // the instance lock and closes the database before the client library shuts down.
     ProgramEnd::setLastStep([] {
-        if (Main)
-            Main->releaseInstanceLock();
+        if (MainWindow *main = Startup::mainWindow())
+            main->releaseInstanceLock();
     });
     // A terminating signal ends the program as its window would: what is not saved is lost,
     // what is stored stays whole.
@@ -23,8 +23,9 @@ int main(int argc, char *argv[])
         QCoreApplication::exit(128 + signal);
     });
 
+    MainWindow *main = nullptr;
     try {
-        Startup::start();
+        main = Startup::start();
     } catch (...) {
         // A failure while the windows are being created ends the program, once the user has
         // read why (or the display has gone meanwhile).
@@ -38,10 +39,10 @@ int main(int argc, char *argv[])
     // goes away, before the database is ever attached.
     ProgramEnd::endFirstAtExit();
 
-    Main->showMaximized(); // the first showing runs the first-show steps
-    int result = Main->accessRefused() ? 1 : 0;
+    main->showMaximized(); // the first showing runs the first-show steps
+    int result = main->accessRefused() ? 1 : 0;
     // A second instance and a user without the rights end here, as does a signal during start-up.
-    if (!Main->instanceRefused() && !Main->accessRefused() && !endingSignal)
+    if (!main->instanceRefused() && !main->accessRefused() && !endingSignal)
         result = app.exec();
     Startup::finish();
     ProgramEnd::run();

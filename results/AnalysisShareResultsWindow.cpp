@@ -2,6 +2,7 @@
 
 QPointer<AnalysisShareResultsWindow> analysisShareResultsWindow;
 
-AnalysisShareResultsWindow::AnalysisShareResultsWindow(QWidget *parent) : ShareResultsWindow(QStringLiteral("AnSzczForm"), QSize(826, 602), parent)
+AnalysisShareResultsWindow::AnalysisShareResultsWindow(Database &database, QWidget *parent)
+    : ShareResultsWindow(database, QStringLiteral("AnSzczForm"), QSize(826, 602), parent)
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
-// "Analiza szczegółowa" of an analysis with norms (kinds 1..3): product shares over the
-// range chosen in the range chooser of the analysis's kind.
+// "Analiza szczegółowa", the window of "Wg udziału %" for an analysis with norms (kinds 1..3):
+// product shares over the range chosen in the range chooser of the analysis's kind.
 
 #include "results/ShareResultsWindow.h"
 
@@ -9,7 +9,7 @@
 class AnalysisShareResultsWindow : public ShareResultsWindow {
     Q_OBJECT
 public:
-    explicit AnalysisShareResultsWindow(QWidget *parent = nullptr);
+    explicit AnalysisShareResultsWindow(Database &database, QWidget *parent = nullptr);
 };
 
 // The one product-share window of the analyses with norms, created at start-up.

@@ -19,7 +19,9 @@
 
 QPointer<CollectiveDemandDialog> collectiveDemandDialog;
 
-CollectiveDemandDialog::CollectiveDemandDialog(QWidget *parent) : QDialog(parent)
+CollectiveDemandDialog::CollectiveDemandDialog(Database &database, QWidget *parent)
+    : QDialog(parent),
+      m_database(database)
 {
     setObjectName(QStringLiteral("ZapZbiorcze"));
     setWindowTitle(QStringLiteral("Zapotrzebowanie zbiorcze"));
@@ -32,33 +34,33 @@ CollectiveDemandDialog::CollectiveDemandDialog(QWidget *parent) : QDialog(parent
     caption->setFont(captionFont);
     layout->addWidget(caption);
 
-    DBGrid1 = new QTableWidget(0, 3, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(
+    m_analysesGrid = new QTableWidget(0, 3, this);
+    m_analysesGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_analysesGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Numer analizy"), QStringLiteral("Nazwa placówki"), QStringLiteral("Rodzaj analizy")});
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->setColumnWidth(0, 140);
-    DBGrid1->setColumnWidth(1, 260);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setMinimumSize(600, 300);
-    layout->addWidget(DBGrid1, 1);
+    m_analysesGrid->verticalHeader()->hide();
+    m_analysesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_analysesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_analysesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_analysesGrid->setColumnWidth(0, 140);
+    m_analysesGrid->setColumnWidth(1, 260);
+    m_analysesGrid->horizontalHeader()->setStretchLastSection(true);
+    m_analysesGrid->setMinimumSize(600, 300);
+    layout->addWidget(m_analysesGrid, 1);
 
     auto *buttons = new QHBoxLayout;
-    RaportBut = speedButton(this, QStringLiteral("RaportBut"), QStringLiteral("Wydruk"), Icons::icon(Icons::Picture::Bars));
-    ZamknijBut =
+    m_printButton = speedButton(this, QStringLiteral("RaportBut"), QStringLiteral("Wydruk"), Icons::icon(Icons::Picture::Bars));
+    m_closeButton =
         speedButton(this, QStringLiteral("ZamknijBut"), QStringLiteral("Zamknij"), Icons::icon(Icons::Picture::Close));
-    for (QToolButton *button : {RaportBut, ZamknijBut})
+    for (QToolButton *button : {m_printButton, m_closeButton})
         button->setMinimumSize(105, 40);
-    buttons->addWidget(RaportBut);
+    buttons->addWidget(m_printButton);
     buttons->addStretch(1);
-    buttons->addWidget(ZamknijBut);
+    buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
 
-    connect(RaportBut, &QToolButton::clicked, this, &CollectiveDemandDialog::onReportClicked);
-    connect(ZamknijBut, &QToolButton::clicked, this, &CollectiveDemandDialog::onCloseClicked);
+    connect(m_printButton, &QToolButton::clicked, this, &CollectiveDemandDialog::onReportClicked);
+    connect(m_closeButton, &QToolButton::clicked, this, &CollectiveDemandDialog::onCloseClicked);
     showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 }
 
@@ -71,34 +73,34 @@ void CollectiveDemandDialog::showEvent(QShowEvent *event)
 
 void CollectiveDemandDialog::loadContents()
 {
-    DBGrid1->setRowCount(0);
+    m_analysesGrid->setRowCount(0);
     runShowingExceptions([this] {
-        const QList<CollectiveDemand::ListedAnalysis> analyses = CollectiveDemand::analysesWithNorms(*DB);
-        DBGrid1->setRowCount(int(analyses.size()));
+        const QList<CollectiveDemand::ListedAnalysis> analyses = CollectiveDemand::analysesWithNorms(m_database);
+        m_analysesGrid->setRowCount(int(analyses.size()));
         for (int row = 0; row < analyses.size(); ++row) {
             const CollectiveDemand::ListedAnalysis &analysis = analyses[row];
             const QStringList cells{analysis.number, analysis.placeName, analysis.kindText};
             for (int column = 0; column < cells.size(); ++column)
-                DBGrid1->setItem(row, column, new QTableWidgetItem(cells[column]));
+                m_analysesGrid->setItem(row, column, new QTableWidgetItem(cells[column]));
         }
         // The first row is current, and marked as chosen, as it looks.
-        if (DBGrid1->rowCount() > 0)
-            DBGrid1->setCurrentCell(0, 0);
+        if (m_analysesGrid->rowCount() > 0)
+            m_analysesGrid->setCurrentCell(0, 0);
     });
 }
 
 QStringList CollectiveDemandDialog::chosenNumbers() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : DBGrid1->selectionModel()->selectedRows())
+    for (const QModelIndex &index : m_analysesGrid->selectionModel()->selectedRows())
         rows << index.row();
     // Nothing marked: the row the list shows as current is the choice.
-    if (rows.isEmpty() && DBGrid1->currentIndex().isValid())
-        rows << DBGrid1->currentIndex().row();
+    if (rows.isEmpty() && m_analysesGrid->currentIndex().isValid())
+        rows << m_analysesGrid->currentIndex().row();
     std::sort(rows.begin(), rows.end());
     QStringList numbers;
     for (int row : rows)
-        if (const QTableWidgetItem *item = DBGrid1->item(row, 0))
+        if (const QTableWidgetItem *item = m_analysesGrid->item(row, 0))
             numbers << item->text();
     return numbers;
 }
@@ -116,8 +118,8 @@ void CollectiveDemandDialog::onReportClicked()
         return;
     }
     std::optional<Reports::Report> report;
-    runShowingExceptions([&numbers, &report] {
-        const CollectiveDemand::Result demand = CollectiveDemand::compute(*DB, numbers);
+    runShowingExceptions([this, &numbers, &report] {
+        const CollectiveDemand::Result demand = CollectiveDemand::compute(m_database, numbers);
         report = Reports::demandReport(demand.rows, allergenListText(demand.allergens));
     });
     if (report && showPrintout)

@@ -11,20 +11,21 @@
 #include <QPointer>
 #include <functional>
 
+class Database;
 class QTableWidget;
 class QToolButton;
 
 class CollectiveDemandDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CollectiveDemandDialog(QWidget *parent = nullptr);
+    explicit CollectiveDemandDialog(Database &database, QWidget *parent = nullptr);
 
     // Fills the list afresh.
     void loadContents();
     void onReportClicked();
     void onCloseClicked();
 
-    QTableWidget *list() const { return DBGrid1; }
+    QTableWidget *list() const { return m_analysesGrid; }
     // The numbers of the chosen analyses, top to bottom: the marked rows, or the current
     // row when none is marked.
     QStringList chosenNumbers() const;
@@ -38,9 +39,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QTableWidget *DBGrid1 = nullptr;
-    QToolButton *RaportBut = nullptr;
-    QToolButton *ZamknijBut = nullptr;
+    Database &m_database;
+    QTableWidget *m_analysesGrid = nullptr; // DBGrid1, the analyses with norms
+    QToolButton *m_printButton = nullptr;   // RaportBut "Wydruk"
+    QToolButton *m_closeButton = nullptr;   // ZamknijBut "Zamknij"
 };
 
 // The one collective-demand window, created at start-up.

@@ -61,34 +61,37 @@ private:
 
 } // namespace
 
-ShareResultsWindow::ShareResultsWindow(const QString &objectName, QSize initialSize, QWidget *parent) : RunOnShowDialog(parent)
+ShareResultsWindow::ShareResultsWindow(Database &database, const QString &objectName, QSize initialSize,
+                                       QWidget *parent)
+    : RunOnShowDialog(parent),
+      m_database(database)
 {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("Analiza szczegółowa"));
 
     auto *layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_componentTabs = new QTabWidget(this);
+    m_componentTabs->setObjectName(QStringLiteral("PageControl1"));
     // Up to 120 tabs: they scroll rather than stretch the window.
-    PageControl1->setUsesScrollButtons(true);
-    layout->addWidget(PageControl1, 1);
+    m_componentTabs->setUsesScrollButtons(true);
+    layout->addWidget(m_componentTabs, 1);
 
-    ZamknijBut =
+    m_closeButton =
         speedButton(this, QStringLiteral("ZamknijBut"), QStringLiteral("Zamknij"), Icons::icon(Icons::Picture::Close));
-    ZamknijBut->setMinimumWidth(113);
+    m_closeButton->setMinimumWidth(113);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ZamknijBut);
+    buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
 
     resize(initialSize);
-    connect(ZamknijBut, &QToolButton::clicked, this, &ShareResultsWindow::onCloseClicked);
+    connect(m_closeButton, &QToolButton::clicked, this, &ShareResultsWindow::onCloseClicked);
     connect(this, &QDialog::finished, this, &ShareResultsWindow::onFinished);
 }
 
 QTableView *ShareResultsWindow::grid(int tab) const
 {
-    QWidget *sheet = PageControl1->widget(tab);
+    QWidget *sheet = m_componentTabs->widget(tab);
     return sheet ? sheet->findChild<QTableView *>() : nullptr;
 }
 
@@ -137,17 +140,17 @@ void ShareResultsWindow::buildTabs()
         grid->setColumnWidth(1, 158);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         sheetLayout->addWidget(grid);
-        PageControl1->addTab(sheet, tab.caption);
+        m_componentTabs->addTab(sheet, tab.caption);
     }
     if (m_result.activeTab >= 0)
-        PageControl1->setCurrentIndex(m_result.activeTab);
+        m_componentTabs->setCurrentIndex(m_result.activeTab);
 }
 
 void ShareResultsWindow::removeTabs()
 {
-    while (PageControl1->count() > 0) {
-        QWidget *sheet = PageControl1->widget(0);
-        PageControl1->removeTab(0);
+    while (m_componentTabs->count() > 0) {
+        QWidget *sheet = m_componentTabs->widget(0);
+        m_componentTabs->removeTab(0);
         delete sheet;
     }
 }

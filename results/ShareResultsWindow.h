@@ -8,6 +8,7 @@
 #include "engine/ProductShareEngine.h"
 #include "results/RunOnShowDialog.h"
 
+class Database;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -21,12 +22,12 @@ public:
     const ProductShareResult &result() const { return m_result; }
     // True when the last show ended with a message and built no tab.
     bool noData() const { return m_noData; }
-    QTabWidget *pages() const { return PageControl1; }
+    QTabWidget *pages() const { return m_componentTabs; }
     // The grid of a tab, by the tab's index.
     QTableView *grid(int tab) const;
 
 protected:
-    ShareResultsWindow(const QString &objectName, QSize initialSize, QWidget *parent);
+    ShareResultsWindow(Database &database, const QString &objectName, QSize initialSize, QWidget *parent);
 
 private:
     void onCloseClicked();
@@ -34,8 +35,9 @@ private:
     void removeTabs();
     void buildTabs();
 
+    Database &m_database;
     ProductShareResult m_result;
     bool m_noData = false;
-    QTabWidget *PageControl1 = nullptr;
-    QToolButton *ZamknijBut = nullptr;
+    QTabWidget *m_componentTabs = nullptr; // PageControl1, a tab per component
+    QToolButton *m_closeButton = nullptr;  // ZamknijBut "Zamknij"
 };

@@ -14,7 +14,6 @@
 #include "widgets/TypingFilters.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,7 +91,9 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QString &text,
 
 } // namespace
 
-SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(QWidget *parent) : RunOnShowDialog(parent)
+SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(Database &database, QWidget *parent)
+    : RunOnShowDialog(parent),
+      m_database(database)
 {
     setObjectName(QStringLiteral("SimpleAnForm"));
     setWindowTitle(QStringLiteral("Analiza prosta"));
@@ -122,63 +123,63 @@ SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(QWidget *parent) : RunO
         panelLayout->addWidget(caption);
         m_panels << panel;
     }
-    Label2 = m_header->findChild<QLabel *>(QStringLiteral("Label2"));
-    Label4 = m_header->findChild<QLabel *>(QStringLiteral("Label4"));
+    m_normCaption = m_header->findChild<QLabel *>(QStringLiteral("Label2"));
+    m_realisationCaption = m_header->findChild<QLabel *>(QStringLiteral("Label4"));
     layout->addWidget(m_header);
 
-    SimpAnGrid = new QTableWidget(1, kColumnsWithNorms, this);
-    SimpAnGrid->setObjectName(QStringLiteral("SimpAnGrid"));
-    SimpAnGrid->horizontalHeader()->hide();
-    SimpAnGrid->verticalHeader()->hide();
-    SimpAnGrid->verticalHeader()->setDefaultSectionSize(20);
+    m_resultsGrid = new QTableWidget(1, kColumnsWithNorms, this);
+    m_resultsGrid->setObjectName(QStringLiteral("SimpAnGrid"));
+    m_resultsGrid->horizontalHeader()->hide();
+    m_resultsGrid->verticalHeader()->hide();
+    m_resultsGrid->verticalHeader()->setDefaultSectionSize(20);
     // The columns always share the grid's width, so it never scrolls sideways.
-    SimpAnGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SimpAnGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    SimpAnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SimpAnGrid->setMinimumHeight(6 * 20);
-    SimpAnGrid->viewport()->installEventFilter(this);
-    layout->addWidget(SimpAnGrid, 1);
+    m_resultsGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_resultsGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_resultsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultsGrid->setMinimumHeight(6 * 20);
+    m_resultsGrid->viewport()->installEventFilter(this);
+    layout->addWidget(m_resultsGrid, 1);
 
     // Below the grid: the background of the menu printouts and "Wydruki"; the allergens
     // with the number of people and the hidden day; the fixed notes; "Zamknij".
-    RGrafika = new QGroupBox(QStringLiteral("Tło graficzne"), this);
-    RGrafika->setObjectName(QStringLiteral("RGrafika"));
-    RGrafika->setMinimumWidth(122);
-    RGrafika->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto *radios = new QVBoxLayout(RGrafika);
+    m_backgroundBox = new QGroupBox(QStringLiteral("Tło graficzne"), this);
+    m_backgroundBox->setObjectName(QStringLiteral("RGrafika"));
+    m_backgroundBox->setMinimumWidth(122);
+    m_backgroundBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *radios = new QVBoxLayout(m_backgroundBox);
     m_backgrounds = new QButtonGroup(this);
     const QStringList patterns{QStringLiteral("brak"), QStringLiteral("wzór nr 1"), QStringLiteral("wzór nr 2"),
                                QStringLiteral("wzór nr 3"), QStringLiteral("wzór nr 4")};
     for (int i = 0; i < patterns.size(); ++i) {
-        auto *radio = new QRadioButton(patterns[i], RGrafika);
+        auto *radio = new QRadioButton(patterns[i], m_backgroundBox);
         radio->setObjectName(QStringLiteral("RGrafika%1").arg(i));
         m_backgrounds->addButton(radio, i);
         radios->addWidget(radio);
     }
     m_backgrounds->button(0)->setChecked(true);
-    RaportBut = speedButton(this, "RaportBut", QStringLiteral("Wydruki"), Icons::Picture::Bars);
+    m_printoutsButton = speedButton(this, "RaportBut", QStringLiteral("Wydruki"), Icons::Picture::Bars);
 
     m_allergenCaption = label(this, "Label11", QStringLiteral("Alergeny"));
-    EdAlergeny = new QPlainTextEdit(this);
-    EdAlergeny->setObjectName(QStringLiteral("EdAlergeny"));
+    m_allergensEdit = new QPlainTextEdit(this);
+    m_allergensEdit->setObjectName(QStringLiteral("EdAlergeny"));
     m_people = new QWidget(this);
     auto *people = new QHBoxLayout(m_people);
     people->setContentsMargins(0, 0, 0, 0);
     auto *peopleColumn = new QVBoxLayout;
     peopleColumn->addWidget(label(m_people, "Label17", QStringLiteral("Liczba osób")));
-    EdLOs = new QLineEdit(m_people);
-    EdLOs->setObjectName(QStringLiteral("EdLOs"));
-    EdLOs->setFixedWidth(57);
-    peopleColumn->addWidget(EdLOs);
+    m_peopleEdit = new QLineEdit(m_people);
+    m_peopleEdit->setObjectName(QStringLiteral("EdLOs"));
+    m_peopleEdit->setFixedWidth(57);
+    peopleColumn->addWidget(m_peopleEdit);
     people->addLayout(peopleColumn);
     auto *dayColumn = new QVBoxLayout;
-    Label8 = label(m_people, "Label8", QStringLiteral("Dzień"));
-    Label18 = label(m_people, "Label18", QStringLiteral("Dzień"));
-    EdDzien = new QLineEdit(QStringLiteral("0"), m_people);
-    EdDzien->setObjectName(QStringLiteral("EdDzien"));
-    EdDzien->setFixedWidth(57);
-    for (QWidget *hidden : {static_cast<QWidget *>(Label8), static_cast<QWidget *>(Label18),
-                            static_cast<QWidget *>(EdDzien)}) {
+    m_dayCaption = label(m_people, "Label8", QStringLiteral("Dzień"));
+    m_rangeDayCaption = label(m_people, "Label18", QStringLiteral("Dzień"));
+    m_dayEdit = new QLineEdit(QStringLiteral("0"), m_people);
+    m_dayEdit->setObjectName(QStringLiteral("EdDzien"));
+    m_dayEdit->setFixedWidth(57);
+    for (QWidget *hidden : {static_cast<QWidget *>(m_dayCaption), static_cast<QWidget *>(m_rangeDayCaption),
+                            static_cast<QWidget *>(m_dayEdit)}) {
         hidden->setVisible(false);
         dayColumn->addWidget(hidden);
     }
@@ -186,21 +187,21 @@ SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(QWidget *parent) : RunO
     people->addStretch(1);
 
     m_notesCaption = label(this, "Label16", QStringLiteral("Uwagi"));
-    LMDMemo1 = new QPlainTextEdit(kNotes.join(QLatin1Char('\n')), this);
-    LMDMemo1->setObjectName(QStringLiteral("LMDMemo1"));
-    for (QPlainTextEdit *memo : {EdAlergeny, LMDMemo1}) {
+    m_notesMemo = new QPlainTextEdit(kNotes.join(QLatin1Char('\n')), this);
+    m_notesMemo->setObjectName(QStringLiteral("LMDMemo1"));
+    for (QPlainTextEdit *memo : {m_allergensEdit, m_notesMemo}) {
         memo->setFixedHeight(kMemoHeight);
         memo->setMinimumWidth(200);
     }
-    ZamknijBut = speedButton(this, "ZamknijBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
+    m_closeButton = speedButton(this, "ZamknijBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
 
     m_bottom = new QGridLayout;
     m_bottom->setHorizontalSpacing(8);
     m_bottom->setVerticalSpacing(6);
     layout->addLayout(m_bottom);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_printoutMenu = new QMenu(this);
+    m_printoutMenu->setObjectName(QStringLiteral("PopupMenu1"));
     using Printout = SimpleAnalysisPrintout;
     struct PrintoutItem {
         const char *name;
@@ -216,18 +217,18 @@ SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(QWidget *parent) : RunO
         {"Jadospiswer31", "Jadłospis wer. 3", Printout::MenuVersion3},
     }};
     for (const PrintoutItem &item : printouts) {
-        QAction *action = PopupMenu1->addAction(QString::fromUtf8(item.caption));
+        QAction *action = m_printoutMenu->addAction(QString::fromUtf8(item.caption));
         action->setObjectName(QString::fromLatin1(item.name));
         const Printout printout = item.printout;
         connect(action, &QAction::triggered, this, [this, printout] { onPrintoutChosen(printout); });
     }
     showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 
-    connect(ZamknijBut, &QToolButton::clicked, this, &SimpleAnalysisResultsWindow::onCloseClicked);
-    connect(RaportBut, &QToolButton::clicked, this, &SimpleAnalysisResultsWindow::onReportClicked);
+    connect(m_closeButton, &QToolButton::clicked, this, &SimpleAnalysisResultsWindow::onCloseClicked);
+    connect(m_printoutsButton, &QToolButton::clicked, this, &SimpleAnalysisResultsWindow::onReportClicked);
     connect(this, &QDialog::finished, this, &SimpleAnalysisResultsWindow::onFinished);
-    TypingFilters::digitAndPointKeys(EdDzien);
-    TypingFilters::digitAndPointKeys(EdLOs);
+    TypingFilters::digitAndPointKeys(m_dayEdit);
+    TypingFilters::digitAndPointKeys(m_peopleEdit);
 
     setLayoutOfKind(1);
 }
@@ -236,9 +237,9 @@ void SimpleAnalysisResultsWindow::loadContents()
 {
     // Reset: nothing of an earlier run is shown or reused.
     m_backgrounds->button(0)->setChecked(true);
-    EdLOs->clear();
-    EdDzien->setText(QStringLiteral("0"));
-    EdAlergeny->clear();
+    m_peopleEdit->clear();
+    m_dayEdit->setText(QStringLiteral("0"));
+    m_allergensEdit->clear();
     m_result = SimpleAnalysisResult{};
     m_result.request = request();
     clearCells();
@@ -254,7 +255,7 @@ void SimpleAnalysisResultsWindow::loadContents()
     if (!ran)
         return;
     if (m_result.rangeDay)
-        EdDzien->setText(QString::number(*m_result.rangeDay));
+        m_dayEdit->setText(QString::number(*m_result.rangeDay));
     if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
         Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
         return;
@@ -270,25 +271,25 @@ void SimpleAnalysisResultsWindow::loadContents()
         Msg::plain(kErrorCaption, noPeopleMessage(), this);
         return;
     }
-    EdAlergeny->setPlainText(m_result.allergenText());
+    m_allergensEdit->setPlainText(m_result.allergenText());
 }
 
 void SimpleAnalysisResultsWindow::setLayoutOfKind(int kind)
 {
     const bool prophylactic = kind == 3;
     const int columns = prophylactic ? kProphylacticColumns : kColumnsWithNorms;
-    SimpAnGrid->setColumnCount(columns);
+    m_resultsGrid->setColumnCount(columns);
     // The narrow window of the prophylactic meal has room for its five columns only.
     for (int column = 0; column < m_panels.size(); ++column)
         m_panels[column]->setVisible(column < columns);
-    Label2->setText(prophylactic ? QStringLiteral("Zawartość w normie") : QStringLiteral("Zalecane spożycie (RDA)"));
-    Label4->setText(prophylactic ? QStringLiteral("Realizacja normy w %") : QStringLiteral("Realizacja normy\n      RDA w %"));
+    m_normCaption->setText(prophylactic ? QStringLiteral("Zawartość w normie") : QStringLiteral("Zalecane spożycie (RDA)"));
+    m_realisationCaption->setText(prophylactic ? QStringLiteral("Realizacja normy w %") : QStringLiteral("Realizacja normy\n      RDA w %"));
     arrangeBottom(prophylactic);
 
     // Narrower than its columns' least widths the window does not go.
     const std::vector<int> least = leastColumnWidths();
-    SimpAnGrid->setMinimumWidth(std::accumulate(least.begin(), least.end(), 0) +
-                                SimpAnGrid->verticalScrollBar()->sizeHint().width() + 2 * SimpAnGrid->frameWidth());
+    m_resultsGrid->setMinimumWidth(std::accumulate(least.begin(), least.end(), 0) +
+                                m_resultsGrid->verticalScrollBar()->sizeHint().width() + 2 * m_resultsGrid->frameWidth());
 
     // The window starts at the size of its kind, as far as the screen has room for it.
     QSize size(prophylactic ? kProphylacticWidth : kWidth, kHeight);
@@ -312,32 +313,32 @@ void SimpleAnalysisResultsWindow::setLayoutOfKind(int kind)
 
 void SimpleAnalysisResultsWindow::arrangeBottom(bool narrow)
 {
-    for (QWidget *widget : {static_cast<QWidget *>(RGrafika), static_cast<QWidget *>(RaportBut),
-                            static_cast<QWidget *>(m_allergenCaption), static_cast<QWidget *>(EdAlergeny),
+    for (QWidget *widget : {static_cast<QWidget *>(m_backgroundBox), static_cast<QWidget *>(m_printoutsButton),
+                            static_cast<QWidget *>(m_allergenCaption), static_cast<QWidget *>(m_allergensEdit),
                             static_cast<QWidget *>(m_people), static_cast<QWidget *>(m_notesCaption),
-                            static_cast<QWidget *>(LMDMemo1), static_cast<QWidget *>(ZamknijBut)})
+                            static_cast<QWidget *>(m_notesMemo), static_cast<QWidget *>(m_closeButton)})
         m_bottom->removeWidget(widget);
     for (int column = 0; column < m_bottom->columnCount(); ++column)
         m_bottom->setColumnStretch(column, 0);
 
-    m_bottom->addWidget(RGrafika, 0, 0, Qt::AlignTop);
+    m_bottom->addWidget(m_backgroundBox, 0, 0, Qt::AlignTop);
     m_bottom->addWidget(m_allergenCaption, 0, 1, Qt::AlignTop);
     if (narrow) {
         // Too narrow for the memos side by side: the notes go under the allergens.
-        m_bottom->addWidget(EdAlergeny, 0, 2, 1, 2);
+        m_bottom->addWidget(m_allergensEdit, 0, 2, 1, 2);
         m_bottom->addWidget(m_notesCaption, 1, 1, Qt::AlignTop);
-        m_bottom->addWidget(LMDMemo1, 1, 2, 1, 2);
-        m_bottom->addWidget(RaportBut, 2, 0, Qt::AlignBottom);
+        m_bottom->addWidget(m_notesMemo, 1, 2, 1, 2);
+        m_bottom->addWidget(m_printoutsButton, 2, 0, Qt::AlignBottom);
         m_bottom->addWidget(m_people, 2, 2);
-        m_bottom->addWidget(ZamknijBut, 2, 3, Qt::AlignRight | Qt::AlignBottom);
+        m_bottom->addWidget(m_closeButton, 2, 3, Qt::AlignRight | Qt::AlignBottom);
         m_bottom->setColumnStretch(2, 1);
     } else {
-        m_bottom->addWidget(EdAlergeny, 0, 2);
+        m_bottom->addWidget(m_allergensEdit, 0, 2);
         m_bottom->addWidget(m_notesCaption, 0, 3, Qt::AlignTop);
-        m_bottom->addWidget(LMDMemo1, 0, 4);
-        m_bottom->addWidget(RaportBut, 1, 0, Qt::AlignBottom);
+        m_bottom->addWidget(m_notesMemo, 0, 4);
+        m_bottom->addWidget(m_printoutsButton, 1, 0, Qt::AlignBottom);
         m_bottom->addWidget(m_people, 1, 2);
-        m_bottom->addWidget(ZamknijBut, 1, 4, Qt::AlignRight | Qt::AlignBottom);
+        m_bottom->addWidget(m_closeButton, 1, 4, Qt::AlignRight | Qt::AlignBottom);
         m_bottom->setColumnStretch(2, 1);
         m_bottom->setColumnStretch(4, 1);
     }
@@ -345,7 +346,7 @@ void SimpleAnalysisResultsWindow::arrangeBottom(bool narrow)
 
 bool SimpleAnalysisResultsWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == SimpAnGrid->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_resultsGrid->viewport() && event->type() == QEvent::Resize)
         fitColumns();
     return QDialog::eventFilter(watched, event);
 }
@@ -355,7 +356,7 @@ std::vector<int> SimpleAnalysisResultsWindow::leastColumnWidths() const
     // A column is never narrower than the longest word of its caption; the names keep room
     // for the usual component name.
     std::vector<int> least;
-    for (int column = 0; column < SimpAnGrid->columnCount(); ++column)
+    for (int column = 0; column < m_resultsGrid->columnCount(); ++column)
         least.push_back(column == 0 ? kLeastNameWidth : m_panels[column]->minimumSizeHint().width());
     return least;
 }
@@ -364,11 +365,11 @@ void SimpleAnalysisResultsWindow::fitColumns()
 {
     // The columns fill the grid. A wider grid widens them in proportion; a narrower one
     // takes from the names first, then from the column that has the most to spare.
-    const int columns = SimpAnGrid->columnCount();
+    const int columns = m_resultsGrid->columnCount();
     const std::vector<int> least = leastColumnWidths();
     std::vector<int> widths(kColumnWidths.begin(), kColumnWidths.begin() + columns);
     const int designed = std::accumulate(widths.begin(), widths.end(), 0);
-    const int room = SimpAnGrid->viewport()->width();
+    const int room = m_resultsGrid->viewport()->width();
     if (room >= designed) {
         int given = 0;
         for (int column = 0; column < columns; ++column) {
@@ -389,35 +390,35 @@ void SimpleAnalysisResultsWindow::fitColumns()
         }
     }
     for (int column = 0; column < columns; ++column)
-        SimpAnGrid->setColumnWidth(column, widths[size_t(column)]);
+        m_resultsGrid->setColumnWidth(column, widths[size_t(column)]);
 
-    const int left = SimpAnGrid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_header->mapTo(this, QPoint(0, 0)).x();
+    const int left = m_resultsGrid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_header->mapTo(this, QPoint(0, 0)).x();
     int height = kHeaderHeight;
     for (int column = 0; column < columns; ++column) {
         const QLabel *caption = m_panels[column]->findChild<QLabel *>();
-        height = std::max(height, caption->heightForWidth(SimpAnGrid->columnWidth(column) - 4) + 4);
+        height = std::max(height, caption->heightForWidth(m_resultsGrid->columnWidth(column) - 4) + 4);
     }
     m_header->setFixedHeight(height);
     for (int column = 0; column < columns; ++column)
-        m_panels[column]->setGeometry(left + SimpAnGrid->columnViewportPosition(column), 0,
-                                      SimpAnGrid->columnWidth(column), height);
+        m_panels[column]->setGeometry(left + m_resultsGrid->columnViewportPosition(column), 0,
+                                      m_resultsGrid->columnWidth(column), height);
 }
 
 void SimpleAnalysisResultsWindow::clearCells()
 {
-    SimpAnGrid->clearContents();
+    m_resultsGrid->clearContents();
 }
 
 void SimpleAnalysisResultsWindow::showRows()
 {
     const int rows = int(m_result.rows.size());
     // With no component chosen the grid keeps one empty row.
-    SimpAnGrid->setRowCount(std::max(rows, 1));
-    SimpAnGrid->clearContents();
-    ResultGrid::fill(SimpAnGrid, rows, [this](int row) { return m_result.cellTexts(row); }, SimpAnGrid->columnCount());
+    m_resultsGrid->setRowCount(std::max(rows, 1));
+    m_resultsGrid->clearContents();
+    ResultGrid::fill(m_resultsGrid, rows, [this](int row) { return m_result.cellTexts(row); }, m_resultsGrid->columnCount());
     // The whole name, where the column cuts it.
     for (int row = 0; row < rows; ++row)
-        if (QTableWidgetItem *name = SimpAnGrid->item(row, 0))
+        if (QTableWidgetItem *name = m_resultsGrid->item(row, 0))
             name->setToolTip(name->text());
 }
 
@@ -433,7 +434,7 @@ void SimpleAnalysisResultsWindow::onFinished()
 
 void SimpleAnalysisResultsWindow::onReportClicked()
 {
-    PopupMenu1->popup(RaportBut->mapToGlobal(QPoint(0, RaportBut->height())));
+    m_printoutMenu->popup(m_printoutsButton->mapToGlobal(QPoint(0, m_printoutsButton->height())));
 }
 
 void SimpleAnalysisResultsWindow::onPrintoutChosen(SimpleAnalysisPrintout printout)
@@ -451,14 +452,13 @@ Reports::AnalysisHeaderTexts SimpleAnalysisResultsWindow::headerTextsOf(const QS
         return AnalysisHeader::texts(firmName, firmAddress, QString(), Place{});
     const AnalysisModel model = window->toModel();
     Reports::AnalysisHeaderTexts texts = AnalysisHeader::texts(firmName, firmAddress, model.number, model.place);
-    if (auto *menuDate = window->findChild<QDateEdit *>(QStringLiteral("DataJadl")))
-        texts.menuDate = menuDate->date();
+    texts.menuDate = window->menuDate();
     return texts;
 }
 
 QList<QStringList> SimpleAnalysisResultsWindow::gridTexts() const
 {
-    return ResultGrid::texts(SimpAnGrid, kColumnsWithNorms);
+    return ResultGrid::texts(m_resultsGrid, kColumnsWithNorms);
 }
 
 bool SimpleAnalysisResultsWindow::productsCanBePrinted()
@@ -474,12 +474,12 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
 {
     namespace Rows = SimpleAnalysisPrintoutRows;
     const SimpleAnalysisResult &result = m_result;
-    const Reports::AnalysisHeaderTexts header = headerTexts ? headerTexts() : Reports::AnalysisHeaderTexts{};
+    const Reports::AnalysisHeaderTexts &header = m_headerTexts;
     switch (printout) {
     case SimpleAnalysisPrintout::FullReport:
     case SimpleAnalysisPrintout::ShortReport: {
         std::optional<Reports::StoredAnalysisTexts> stored;
-        if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(*DB, result.request.analysisNumber))
+        if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(m_database, result.request.analysisNumber))
             stored = Reports::storedAnalysisTexts(*row);
         const auto layout =
             Reports::analysisReportLayout(printout == SimpleAnalysisPrintout::ShortReport, result.request.kind);
@@ -507,7 +507,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
         }
         const std::optional<Rows::PrintoutRange> range = result.printoutRange();
         const QList<Rows::MenuEntry> entries =
-            range ? Rows::menuEntries(*DB, *range, result.people, result.kcalLossFraction).entries
+            range ? Rows::menuEntries(m_database, *range, result.people, result.kcalLossFraction).entries
                   : QList<Rows::MenuEntry>();
         const QList<Reports::NutrientLine> nutrients = printout == SimpleAnalysisPrintout::MenuVersion2
                                                            ? Reports::nutrientSummary(result)
@@ -516,16 +516,13 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
                                    Reports::menuBackgroundPicture(backgroundPattern()));
     }
     case SimpleAnalysisPrintout::MenuVersion3: {
-        // The day of a one-day range: the day text is "1".."10" exactly.
-        std::optional<int> day;
-        for (int d = 1; d <= kAnalysisDays; ++d)
-            if (rangeDayText() == QString::number(d))
-                day = d;
-        if (!day) {
+        // The day of a one-day range, as the run found it.
+        const std::optional<int> day = result.rangeDay;
+        if (!day || *day < 1 || *day > kAnalysisDays) {
             Msg::plain(kErrorCaption, Reports::oneDayOnlyMessage(), this);
             return std::nullopt;
         }
-        return Reports::daySheetReport(header, Reports::dayMenuRows(MenuWorkTables::dayList(*DB, *day)), allergenText(),
+        return Reports::daySheetReport(header, Reports::dayMenuRows(MenuWorkTables::dayList(m_database, *day)), allergenText(),
                                        Reports::nutrientSummary(result),
                                        Reports::menuBackgroundPicture(backgroundPattern()));
     }
@@ -540,15 +537,15 @@ int SimpleAnalysisResultsWindow::backgroundPattern() const
 
 QString SimpleAnalysisResultsWindow::peopleForDemand() const
 {
-    return EdLOs->text();
+    return m_peopleEdit->text();
 }
 
 QString SimpleAnalysisResultsWindow::rangeDayText() const
 {
-    return EdDzien->text();
+    return m_result.rangeDay ? QString::number(*m_result.rangeDay) : QStringLiteral("0");
 }
 
 QString SimpleAnalysisResultsWindow::allergenText() const
 {
-    return EdAlergeny->toPlainText();
+    return m_allergensEdit->toPlainText();
 }

@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QTableWidget;
 class QToolButton;
 class AnalysisWindow;
+class Database;
 
 // The commands of "Wydruki".
 enum class SimpleAnalysisPrintout : int {
@@ -45,25 +46,28 @@ enum class SimpleAnalysisPrintout : int {
 class SimpleAnalysisResultsWindow : public RunOnShowDialog<SimpleAnalysisRequest> {
     Q_OBJECT
 public:
-    explicit SimpleAnalysisResultsWindow(QWidget *parent = nullptr);
+    explicit SimpleAnalysisResultsWindow(Database &database, QWidget *parent = nullptr);
 
     // The run of a showing: reset, layout of the kind, analysis, messages, grid.
     void loadContents() override;
 
     // What the printouts read after a run.
     const SimpleAnalysisResult &result() const { return m_result; }
-    int backgroundPattern() const; // RGrafika: 0 "brak", 1..4 "wzór nr 1".."wzór nr 4"
-    QString peopleForDemand() const; // EdLOs
-    QString rangeDayText() const;    // EdDzien: "0", or the day of a range within one day
-    QString allergenText() const;    // EdAlergeny
-    QTableWidget *grid() const { return SimpAnGrid; }
+    int backgroundPattern() const;   // RGrafika: 0 "brak", 1..4 "wzór nr 1".."wzór nr 4"
+    QString peopleForDemand() const; // EdLOs "Liczba osób"
+    // The day of the result's range: "0", or the day of a range within one day, as the hidden
+    // EdDzien shows it.
+    QString rangeDayText() const;
+    QString allergenText() const;    // EdAlergeny "Alergeny"
+    QTableWidget *grid() const { return m_resultsGrid; }
     // The printouts' menu.
-    QMenu *printoutMenu() const { return PopupMenu1; }
+    QMenu *printoutMenu() const { return m_printoutMenu; }
     // Where a printout goes: the print preview unless replaced.
     std::function<void(const Reports::Report &report)> showPrintout;
-    // The texts of the printouts' headers (the user's firm, the open analysis window); set by
-    // the program, empty texts without it.
-    std::function<Reports::AnalysisHeaderTexts()> headerTexts;
+    // The texts of the printouts' headers (the user's firm, the analysis), handed in with the
+    // request; empty texts without them.
+    void setHeaderTexts(const Reports::AnalysisHeaderTexts &texts) { m_headerTexts = texts; }
+    const Reports::AnalysisHeaderTexts &headerTexts() const { return m_headerTexts; }
     // The header texts of the firm and of an analysis window (none: the firm only).
     static Reports::AnalysisHeaderTexts headerTextsOf(const QString &firmName, const QString &firmAddress,
                                                       const AnalysisWindow *window);
@@ -105,7 +109,9 @@ private:
     void showRows();
     void clearCells();
 
+    Database &m_database;
     SimpleAnalysisResult m_result;
+    Reports::AnalysisHeaderTexts m_headerTexts;
 
     static constexpr int kHeaderHeight = 48;
     static constexpr int kMemoHeight = 146;
@@ -119,20 +125,20 @@ private:
     QLabel *m_allergenCaption = nullptr;
     QLabel *m_notesCaption = nullptr;
     QWidget *m_people = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label4 = nullptr;
-    QTableWidget *SimpAnGrid = nullptr;
-    QPlainTextEdit *EdAlergeny = nullptr;
-    QPlainTextEdit *LMDMemo1 = nullptr;
-    QGroupBox *RGrafika = nullptr;
+    QLabel *m_normCaption = nullptr;          // Label2 "Zalecane spożycie (RDA)" / "Zawartość w normie"
+    QLabel *m_realisationCaption = nullptr;   // Label4 "Realizacja normy RDA w %" / "Realizacja normy w %"
+    QTableWidget *m_resultsGrid = nullptr;    // SimpAnGrid
+    QPlainTextEdit *m_allergensEdit = nullptr; // EdAlergeny "Alergeny"
+    QPlainTextEdit *m_notesMemo = nullptr;    // LMDMemo1 "Uwagi"
+    QGroupBox *m_backgroundBox = nullptr;     // RGrafika "Tło graficzne"
     QButtonGroup *m_backgrounds = nullptr;
-    QLineEdit *EdLOs = nullptr;
-    QLineEdit *EdDzien = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label18 = nullptr;
-    QToolButton *RaportBut = nullptr;
-    QToolButton *ZamknijBut = nullptr;
-    QMenu *PopupMenu1 = nullptr;
+    QLineEdit *m_peopleEdit = nullptr;        // EdLOs "Liczba osób"
+    QLineEdit *m_dayEdit = nullptr;           // EdDzien, hidden: the result's range day
+    QLabel *m_dayCaption = nullptr;           // Label8 "Dzień", hidden
+    QLabel *m_rangeDayCaption = nullptr;      // Label18 "Dzień", hidden
+    QToolButton *m_printoutsButton = nullptr; // RaportBut "Wydruki"
+    QToolButton *m_closeButton = nullptr;     // ZamknijBut "Zamknij"
+    QMenu *m_printoutMenu = nullptr;          // PopupMenu1
 };
 
 // The one simple-analysis window, created at start-up.

@@ -35,7 +35,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, Icon
 
 } // namespace
 
-WithoutNormsResultsWindow::WithoutNormsResultsWindow(QWidget *parent) : RunOnShowDialog(parent)
+WithoutNormsResultsWindow::WithoutNormsResultsWindow(Database &database, QWidget *parent)
+    : RunOnShowDialog(parent),
+      m_database(database)
 {
     setObjectName(QStringLiteral("SimpleAnSz"));
     setWindowTitle(QStringLiteral("Analiza prosta"));
@@ -43,43 +45,43 @@ WithoutNormsResultsWindow::WithoutNormsResultsWindow(QWidget *parent) : RunOnSho
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 6, 6);
 
-    SimpAnGrid = new QTableWidget(0, int(kColumnWidths.size()), this);
-    SimpAnGrid->setObjectName(QStringLiteral("SimpAnGrid"));
-    SimpAnGrid->setHorizontalHeaderLabels({QStringLiteral("Składniki"), QStringLiteral("Jednostki"),
+    m_resultsGrid = new QTableWidget(0, int(kColumnWidths.size()), this);
+    m_resultsGrid->setObjectName(QStringLiteral("SimpAnGrid"));
+    m_resultsGrid->setHorizontalHeaderLabels({QStringLiteral("Składniki"), QStringLiteral("Jednostki"),
                                            QStringLiteral("Zawartość w produktach"),
                                            QStringLiteral("Zawartość na osobę")});
-    SimpAnGrid->verticalHeader()->hide();
-    SimpAnGrid->verticalHeader()->setDefaultSectionSize(20);
-    SimpAnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    int gridWidth = 2 * SimpAnGrid->frameWidth() + 18; // room for the vertical scroll bar
+    m_resultsGrid->verticalHeader()->hide();
+    m_resultsGrid->verticalHeader()->setDefaultSectionSize(20);
+    m_resultsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    int gridWidth = 2 * m_resultsGrid->frameWidth() + 18; // room for the vertical scroll bar
     // Each column at least as wide as its heading, so no heading is cut.
     for (size_t column = 0; column < kColumnWidths.size(); ++column) {
-        const int width = std::max(kColumnWidths[column], SimpAnGrid->horizontalHeader()->sectionSizeHint(int(column)));
-        SimpAnGrid->setColumnWidth(int(column), width);
+        const int width = std::max(kColumnWidths[column], m_resultsGrid->horizontalHeader()->sectionSizeHint(int(column)));
+        m_resultsGrid->setColumnWidth(int(column), width);
         gridWidth += width;
     }
-    SimpAnGrid->horizontalHeader()->setStretchLastSection(true);
-    SimpAnGrid->setMinimumWidth(gridWidth);
-    layout->addWidget(SimpAnGrid, 1);
+    m_resultsGrid->horizontalHeader()->setStretchLastSection(true);
+    m_resultsGrid->setMinimumWidth(gridWidth);
+    layout->addWidget(m_resultsGrid, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 0, 0);
-    ReportBut = button(this, "ReportBut", QStringLiteral("Raport"), Icons::Picture::Bars);
-    ZapotrzebowanieBut = button(this, "ZapotrzebowanieBut", QStringLiteral("Zapotrzebowanie"), Icons::Picture::Products);
-    JadlospisBut = button(this, "JadlospisBut", QStringLiteral("Jadłospis"), Icons::Picture::Dishes);
-    AnulujBut = button(this, "AnulujBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
-    buttons->addWidget(ReportBut);
-    buttons->addWidget(ZapotrzebowanieBut);
-    buttons->addWidget(JadlospisBut);
+    m_reportButton = button(this, "ReportBut", QStringLiteral("Raport"), Icons::Picture::Bars);
+    m_demandButton = button(this, "ZapotrzebowanieBut", QStringLiteral("Zapotrzebowanie"), Icons::Picture::Products);
+    m_menuButton = button(this, "JadlospisBut", QStringLiteral("Jadłospis"), Icons::Picture::Dishes);
+    m_closeButton = button(this, "AnulujBut", QStringLiteral("Zamknij"), Icons::Picture::Close);
+    buttons->addWidget(m_reportButton);
+    buttons->addWidget(m_demandButton);
+    buttons->addWidget(m_menuButton);
     buttons->addStretch(1);
-    buttons->addWidget(AnulujBut);
+    buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
     resize(gridWidth + 6, 544);
 
-    connect(ReportBut, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onReportClicked);
-    connect(ZapotrzebowanieBut, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onDemandPrintClicked);
-    connect(JadlospisBut, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onMenuPrintClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_reportButton, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onReportClicked);
+    connect(m_demandButton, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onDemandPrintClicked);
+    connect(m_menuButton, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onMenuPrintClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 }
 
@@ -89,11 +91,11 @@ void WithoutNormsResultsWindow::loadContents()
     m_ran = false;
     m_result = WithoutNormsResult{};
     m_result.request = request();
-    SimpAnGrid->setRowCount(0);
+    m_resultsGrid->setRowCount(0);
 
     runShowingExceptions([this] {
         WithoutNormsEngine engine;
-        m_result = engine.compute(*DB, request());
+        m_result = engine.compute(m_database, request());
         m_ran = true;
     });
     if (!m_ran)
@@ -115,18 +117,18 @@ void WithoutNormsResultsWindow::loadContents()
 void WithoutNormsResultsWindow::showRows()
 {
     const int rows = int(m_result.rows.size());
-    SimpAnGrid->setRowCount(rows);
-    ResultGrid::fill(SimpAnGrid, rows, [this](int row) { return m_result.cellTexts(row); });
+    m_resultsGrid->setRowCount(rows);
+    ResultGrid::fill(m_resultsGrid, rows, [this](int row) { return m_result.cellTexts(row); });
     // Long captions and large numbers widen their columns rather than being cut.
-    int gridWidth = 2 * SimpAnGrid->frameWidth() + 18;
-    for (int column = 0; column < SimpAnGrid->columnCount(); ++column) {
-        int width = SimpAnGrid->columnWidth(column);
+    int gridWidth = 2 * m_resultsGrid->frameWidth() + 18;
+    for (int column = 0; column < m_resultsGrid->columnCount(); ++column) {
+        int width = m_resultsGrid->columnWidth(column);
         for (int row = 0; row < rows; ++row)
-            width = std::max(width, SimpAnGrid->sizeHintForIndex(SimpAnGrid->model()->index(row, column)).width() + 1);
-        SimpAnGrid->setColumnWidth(column, width);
+            width = std::max(width, m_resultsGrid->sizeHintForIndex(m_resultsGrid->model()->index(row, column)).width() + 1);
+        m_resultsGrid->setColumnWidth(column, width);
         gridWidth += width;
     }
-    SimpAnGrid->setMinimumWidth(gridWidth);
+    m_resultsGrid->setMinimumWidth(gridWidth);
 }
 
 QString WithoutNormsResultsWindow::missingProductsMessage(const QStringList &names, WeightKind weights,
@@ -155,7 +157,7 @@ Reports::AnalysisHeaderTexts WithoutNormsResultsWindow::headerTextsOf(const QStr
 
 QList<QStringList> WithoutNormsResultsWindow::gridTexts() const
 {
-    return ResultGrid::texts(SimpAnGrid, SimpAnGrid->columnCount());
+    return ResultGrid::texts(m_resultsGrid, m_resultsGrid->columnCount());
 }
 
 bool WithoutNormsResultsWindow::runCanBePrinted(bool perPerson)
@@ -186,10 +188,9 @@ void WithoutNormsResultsWindow::onReportClicked()
     print([this] {
         namespace Rows = SimpleAnalysisPrintoutRows;
         std::optional<Reports::StoredAnalysisTexts> stored;
-        if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(*DB, m_result.request.analysisNumber))
+        if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(m_database, m_result.request.analysisNumber))
             stored = Reports::storedAnalysisTexts(*row);
-        const Reports::AnalysisHeaderTexts header = headerTexts ? headerTexts() : Reports::AnalysisHeaderTexts{};
-        return Reports::componentListReport(header, stored, gridTexts());
+        return Reports::componentListReport(m_headerTexts, stored, gridTexts());
     });
 }
 
@@ -197,7 +198,7 @@ void WithoutNormsResultsWindow::onDemandPrintClicked()
 {
     print([this] {
         const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
-        return Reports::productListReport(range ? SimpleAnalysisPrintoutRows::productRows(*DB, *range).rows
+        return Reports::productListReport(range ? SimpleAnalysisPrintoutRows::productRows(m_database, *range).rows
                                                 : QList<SimpleAnalysisPrintoutRows::DemandRow>());
     });
 }
@@ -208,7 +209,7 @@ void WithoutNormsResultsWindow::onMenuPrintClicked()
         // No losses here: the energy is the catalogues' as the products were entered.
         const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
         return Reports::perPersonMenuReport(
-            range ? SimpleAnalysisPrintoutRows::menuEntries(*DB, *range, double(m_result.people), 0.0).entries
+            range ? SimpleAnalysisPrintoutRows::menuEntries(m_database, *range, double(m_result.people), 0.0).entries
                   : QList<SimpleAnalysisPrintoutRows::MenuEntry>());
     }, true);
 }

@@ -15,6 +15,7 @@
 class QPushButton;
 class QTableWidget;
 class WithoutNormsAnalysisWindow;
+class Database;
 
 // The request (setRequest(), showFor()) holds what the next showing computes: the analysis
 // number as its window holds it, the range code of the chooser and the weights the
@@ -22,20 +23,22 @@ class WithoutNormsAnalysisWindow;
 class WithoutNormsResultsWindow : public RunOnShowDialog<WithoutNormsRequest> {
     Q_OBJECT
 public:
-    explicit WithoutNormsResultsWindow(QWidget *parent = nullptr);
+    explicit WithoutNormsResultsWindow(Database &database, QWidget *parent = nullptr);
 
     // The run of a showing: reset, analysis, messages, grid.
     void loadContents() override;
 
     const WithoutNormsResult &result() const { return m_result; }
     int peopleCount() const { return m_result.people; }
-    QTableWidget *grid() const { return SimpAnGrid; }
+    QTableWidget *grid() const { return m_resultsGrid; }
 
     // Where a printout goes: the print preview unless replaced.
     std::function<void(const Reports::Report &report)> showPrintout;
-    // The texts of the component list's header (the user's firm, the open analysis window);
-    // set by the program, empty texts without it.
-    std::function<Reports::AnalysisHeaderTexts()> headerTexts;
+    // The texts of the component list's header (the user's firm, the analysis), handed in
+    // with the request; empty texts without them.
+    void setHeaderTexts(const Reports::AnalysisHeaderTexts &texts) { m_headerTexts = texts; }
+    const Reports::AnalysisHeaderTexts &headerTexts() const { return m_headerTexts; }
+    // The header texts of the firm and of the window of an analysis without norms (none: the firm only).
     static Reports::AnalysisHeaderTexts headerTextsOf(const QString &firmName, const QString &firmAddress,
                                                       const WithoutNormsAnalysisWindow *window);
 
@@ -56,14 +59,16 @@ private:
     void showRows();
     QList<QStringList> gridTexts() const;
 
+    Database &m_database;
     WithoutNormsResult m_result;
     bool m_ran = false;
+    Reports::AnalysisHeaderTexts m_headerTexts;
 
-    QTableWidget *SimpAnGrid = nullptr;
-    QPushButton *ReportBut = nullptr;
-    QPushButton *ZapotrzebowanieBut = nullptr;
-    QPushButton *JadlospisBut = nullptr;
-    QPushButton *AnulujBut = nullptr;
+    QTableWidget *m_resultsGrid = nullptr;  // SimpAnGrid
+    QPushButton *m_reportButton = nullptr;  // ReportBut "Raport"
+    QPushButton *m_demandButton = nullptr;  // ZapotrzebowanieBut "Zapotrzebowanie"
+    QPushButton *m_menuButton = nullptr;    // JadlospisBut "Jadłospis"
+    QPushButton *m_closeButton = nullptr;   // AnulujBut "Zamknij"
 };
 
 // The one window of the analysis without norms' results, created at start-up.

@@ -2,6 +2,7 @@
 
 QPointer<WithoutNormsShareResultsWindow> withoutNormsShareResultsWindow;
 
-WithoutNormsShareResultsWindow::WithoutNormsShareResultsWindow(QWidget *parent) : ShareResultsWindow(QStringLiteral("DetailAnSz"), QSize(786, 550), parent)
+WithoutNormsShareResultsWindow::WithoutNormsShareResultsWindow(Database &database, QWidget *parent)
+    : ShareResultsWindow(database, QStringLiteral("DetailAnSz"), QSize(786, 550), parent)
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
-// "Analiza szczegółowa" of an analysis without norms (kind 5): product shares over the
-// range chosen, by the market or edible weights of the analysis window.
+// "Analiza szczegółowa", the window of "Wg udziału %" for an analysis without norms (kind 5):
+// product shares over the range chosen, by the market or edible weights of the analysis window.
 
 #include "results/ShareResultsWindow.h"
 
@@ -9,7 +9,7 @@
 class WithoutNormsShareResultsWindow : public ShareResultsWindow {
     Q_OBJECT
 public:
-    explicit WithoutNormsShareResultsWindow(QWidget *parent = nullptr);
+    explicit WithoutNormsShareResultsWindow(Database &database, QWidget *parent = nullptr);
 };
 
 // The one product-share window of the analyses without norms, created at start-up.

@@ -654,7 +654,7 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
 
     {
         // What the user waits for: the share window's show, analysis and tabs, over the whole menu.
-        AnalysisShareResultsWindow window;
+        AnalysisShareResultsWindow window(db);
         window.setRequest({number, 1, RangeCodes::kWholeMenu, true});
         const Timing show = timeRuns(db, runs, [&] {
             window.loadContents();
@@ -728,10 +728,10 @@ int startupChild(int argc, char *argv[])
     options.instanceLockPath = QDir(args.value(3)).filePath(QStringLiteral("Zoda.lock"));
     int result = 1;
     try {
-        Startup::start(options);
-        Main->showMaximized();
+        MainWindow *main = Startup::start(options);
+        main->showMaximized();
         QCoreApplication::processEvents();
-        if (Main->isVisible() && !Main->instanceRefused()) {
+        if (main->isVisible() && !main->instanceRefused()) {
             QTextStream(stdout) << "shown\n" << Qt::flush;
             result = 0;
         }

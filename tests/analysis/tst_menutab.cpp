@@ -107,7 +107,7 @@ private slots:
     void init()
     {
         m_program = std::make_unique<RunningProgram>(m_dir.path());
-        Main->show();
+        mainWindow()->show();
         QVERIFY(menuPositionDialog && mealRangeDialog && prophylacticRangeDialog);
     }
 
@@ -118,8 +118,8 @@ private slots:
 
     void positionsListedByMealAndStoredOnlyWithAMeal()
     {
-        Main->Dlaos1->trigger();
-        AnalysisWindow *window = Main->OpenAnalysisWindow;
+        mainWindow()->m_healthyAnalysisAction->trigger();
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         showMenuPage(window, 1);
 
@@ -190,8 +190,8 @@ private slots:
 
     void menuDateIsTheStartDatePlusTheDaysBefore()
     {
-        Main->Dlaos1->trigger();
-        AnalysisWindow *window = Main->OpenAnalysisWindow;
+        mainWindow()->m_healthyAnalysisAction->trigger();
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         auto *from = child<QDateEdit>(window, QStringLiteral("FromEdit"));
         auto *menuDate = child<QDateEdit>(window, QStringLiteral("DataJadl"));
         auto *days = child<QTabWidget>(window, QStringLiteral("Jadl"));
@@ -227,8 +227,8 @@ private slots:
 
     void dayPagesFollowThePeopleFields()
     {
-        Main->Posi1->trigger();
-        AnalysisWindow *window = Main->OpenAnalysisWindow;
+        mainWindow()->m_prophylacticAnalysisAction->trigger();
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         child<QLineEdit>(window, QStringLiteral("PeopleEdit3"))->clear();
         child<QLineEdit>(window, QStringLiteral("PeopleEdit5"))->setText(QStringLiteral("12"));
@@ -240,8 +240,8 @@ private slots:
 
     void drukujPrintsTheDayShownWithTheDateShown()
     {
-        Main->Dlaos1->trigger();
-        AnalysisWindow *window = Main->OpenAnalysisWindow;
+        mainWindow()->m_healthyAnalysisAction->trigger();
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         // A position of an older program without a meal is neither listed nor printed.
         for (const char *values : {"(3, 'Budyń', '1 kubek')", "(2, 'Pierogi', '10 szt.')", "(-1, 'Sierota', '')",
                                    "(2, 'Kompot', '200 ml')"})
@@ -267,7 +267,7 @@ private slots:
     {
         storeSample(1, QStringLiteral("M/1"));
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("M/1")));
-        AnalysisWindow *window = Main->OpenAnalysisWindow;
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         showMenuPage(window, 4);
         QCOMPARE(rowsOf(dayGrid(window, 4)), QStringList{QStringLiteral("kolacja|Kanapka z serem|2 szt.")});
         // Opening shows day 1 with the start date.
@@ -276,15 +276,15 @@ private slots:
 
         addPosition(window, 4, 1, QStringLiteral("Jogurt"), QStringLiteral("1 kubek"));
         messages().clear();
-        Main->Zapisz1->trigger();
+        mainWindow()->m_saveAction->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = 'M/1'")).toInt(), 4);
         click(window, QStringLiteral("ZamknijBut"));
-        QVERIFY(!Main->OpenAnalysisWindow);
+        QVERIFY(!mainWindow()->openAnalysisWindow());
 
         // A new analysis does not inherit the menu left in the work tables.
-        Main->Dlaos1->trigger();
-        window = Main->OpenAnalysisWindow;
+        mainWindow()->m_healthyAnalysisAction->trigger();
+        window = mainWindow()->openAnalysisWindow();
         for (int day : {1, 4}) {
             showMenuPage(window, day);
             QCOMPARE(dayGrid(window, day)->rowCount(), 0);
@@ -292,7 +292,7 @@ private slots:
         click(window, QStringLiteral("ZamknijBut"));
 
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("M/1")));
-        window = Main->OpenAnalysisWindow;
+        window = mainWindow()->openAnalysisWindow();
         showMenuPage(window, 4);
         QCOMPARE(rowsOf(dayGrid(window, 4)), (QStringList{QStringLiteral("II śniadanie|Jogurt|1 kubek"),
                                                           QStringLiteral("kolacja|Kanapka z serem|2 szt.")}));
@@ -350,10 +350,10 @@ private slots:
                 click(chooser, QStringLiteral("AnulujBut"));
         });
         messages().clear();
-        const int globalKind = Main->AnalysisKind;
-        (reportKind == 1 ? Main->Proste1 : Main->Szczegowe1)->trigger();
+        const int globalKind = mainWindow()->analysisKind();
+        (reportKind == 1 ? mainWindow()->m_simpleAnalysisAction : mainWindow()->m_shareAnalysisAction)->trigger();
         QVERIFY(opened);
-        QCOMPARE(Main->ReportKind, reportKind);
+        QCOMPARE(mainWindow()->reportKind(), reportKind);
         QCOMPARE(confirmed.size(), 1);
         QCOMPARE(confirmed.first().first().toInt(), code);
         QCOMPARE(otherConfirmed.size(), 0);
@@ -369,7 +369,7 @@ private slots:
             QCOMPARE(shownShares.analysisNumber, QStringLiteral("R/1"));
             QCOMPARE(shownShares.kind, kind);
             QCOMPARE(shownShares.rangeCode, code);
-            QCOMPARE(Main->AnalysisKind, globalKind);
+            QCOMPARE(mainWindow()->analysisKind(), globalKind);
             QVERIFY(!messages().contains(kResultPlaceholder));
         }
         QVERIFY(!chooser->isVisible());

@@ -213,8 +213,8 @@ private slots:
     void pickedNormKeepsItsLabelThroughStorage()
     {
         insertNorms(t().db());
-        Main->Dlaos1->trigger();
-        AnalysisWindow *window = Main->OpenAnalysisWindow;
+        mainWindow()->m_healthyAnalysisAction->trigger();
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         const QList<std::pair<const char *, QString>> typed{
             {"AnNoEdit", QStringLiteral("3/2025")}, {"PlaceNameEdit", QStringLiteral("Szkoła")},
@@ -271,9 +271,9 @@ private slots:
 
         // Reopened: the same people per day, shares and labels.
         window->findChild<QPushButton *>(QStringLiteral("ZamknijBut"))->click();
-        QVERIFY(!Main->OpenAnalysisWindow);
+        QVERIFY(!mainWindow()->openAnalysisWindow());
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("3/2025")));
-        window = Main->OpenAnalysisWindow;
+        window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob%1").arg(day))->text(),

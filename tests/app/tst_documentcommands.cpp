@@ -31,14 +31,22 @@ public:
         documents.saveCommand = [this] { commands->save(); };
     }
 
-    int &analysisKind() override { return kind; }
-    int &reportKind() override { return report; }
+    void setAnalysisKind(int newKind) override { kind = newKind; }
+    void setReportKind(int reportKind) override { report = reportKind; }
     bool analysisWindowOpen() override { return documents.window(); }
     bool recipeWindowOpen() override { return recipeOpen; }
     bool withoutNormsWindowOpen() override { return withoutNormsOpen; }
     int analysisWindowKind() override { return documents.window()->kind(); }
     QString analysisWindowNumber() override { return documents.window()->number(); }
     QString withoutNormsWindowNumber() override { return withoutNormsNumber; }
+    bool withoutNormsMarketWeights() override { return withoutNormsMarket; }
+    Reports::AnalysisHeaderTexts reportHeader(bool withoutNorms) override
+    {
+        Reports::AnalysisHeaderTexts header;
+        header.firmName = QStringLiteral("Kuchnia");
+        header.analysisNumber = withoutNorms ? withoutNormsNumber : documents.window()->number();
+        return header;
+    }
     std::optional<int> chooseNewKind() override { return chosenKind; }
     OpenChoice chooseDocument(OpenDialogMode mode) override
     {
@@ -109,16 +117,19 @@ public:
     }
     void saveRecipe() override { log << QStringLiteral("save recipe"); }
     void saveWithoutNorms() override { log << QStringLiteral("save without norms"); }
-    void showRangeChooser(RangeChooser chooser) override
+    void showRangeChooser(const AnalysisResultRequest &request) override
     {
-        log << (chooser == RangeChooser::Simple ? QStringLiteral("range simple") : QStringLiteral("range prophylactic"));
+        log << (request.prophylactic ? QStringLiteral("range prophylactic") : QStringLiteral("range simple"));
+        requested = request;
     }
 
     int kind = 0;
     int report = 0;
     bool recipeOpen = false;
     bool withoutNormsOpen = false;
+    bool withoutNormsMarket = false;
     QString withoutNormsNumber;
+    std::optional<AnalysisResultRequest> requested;
     std::optional<int> chosenKind;
     OpenChoice openChoice;
     std::function<OpenChoice(OpenDialogMode)> dialog;
@@ -329,6 +340,15 @@ private slots:
         }
         if (command == Simple || command == Shares)
             QCOMPARE(host.report, command == Simple ? 1 : 3);
+        // The request the command built for the chooser: the open window's analysis and header.
+        QCOMPARE(host.requested.has_value(), log.size() == 1 && log.first().startsWith(QStringLiteral("range")));
+        if (host.requested) {
+            QCOMPARE(host.requested->reportKind, command == Simple ? 1 : 3);
+            QCOMPARE(host.requested->analysisNumber, number);
+            QCOMPARE(host.requested->analysisKind, kindAfter);
+            QCOMPARE(host.requested->withoutNorms, open == QLatin1String("without norms"));
+            QCOMPARE(host.requested->header.analysisNumber, number);
+        }
         // A refusal leaves the open analysis window as it was.
         if (windowBefore && log.isEmpty())
             QCOMPARE(host.documents.window(), windowBefore);

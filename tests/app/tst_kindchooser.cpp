@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
+#include "db/Database.h"
 #include "app/NewAnalysisKindDialog.h"
 
 #include <QPushButton>
@@ -10,6 +11,7 @@
 class TestKindChooser : public QObject {
     Q_OBJECT
 private:
+    Database m_database; // never connected: the window's commands are not used here
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<NewAnalysisKindDialog> m_dialog;
 
@@ -18,8 +20,7 @@ private:
 private slots:
     void init()
     {
-        m_main = std::make_unique<MainWindow>();
-        Main = m_main.get();
+        m_main = std::make_unique<MainWindow>(m_database);
         m_dialog = std::make_unique<NewAnalysisKindDialog>(m_main.get());
         m_dialog->show();
     }
@@ -54,34 +55,34 @@ private slots:
             checked += button->isChecked() ? 1 : 0;
         QCOMPARE(checked, 1);
 
-        m_dialog->ZatwierdzBut->click();
+        m_dialog->m_confirmButton->click();
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(Main->AnalysisKind, kind);
+        QCOMPARE(m_main->analysisKind(), kind);
     }
 
     void nothingChosenNeverConfirmsAStaleKind()
     {
-        Main->AnalysisKind = 2; // left by an earlier command
-        QVERIFY(!m_dialog->ZatwierdzBut->isEnabled());
+        m_main->setAnalysisKind(2); // left by an earlier command
+        QVERIFY(!m_dialog->m_confirmButton->isEnabled());
         QTest::keyClick(m_dialog.get(), Qt::Key_Return);
         m_dialog->onConfirmClicked();
         QVERIFY(m_dialog->isVisible());
         QCOMPARE(m_dialog->chosenKind(), 0);
-        QCOMPARE(Main->AnalysisKind, 2);
+        QCOMPARE(m_main->analysisKind(), 2);
     }
 
     void closeKeepsKindAndTheChoiceStaysForTheNextShowing()
     {
         choice("RadioButton3")->click();
-        m_dialog->ZatwierdzBut->click();
-        QCOMPARE(Main->AnalysisKind, 3);
+        m_dialog->m_confirmButton->click();
+        QCOMPARE(m_main->analysisKind(), 3);
 
         m_dialog->show();
         QVERIFY(choice("RadioButton3")->isChecked());
         choice("RadioButton1")->click();
-        m_dialog->AnulujBut->click();
+        m_dialog->m_closeButton->click();
         QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(Main->AnalysisKind, 3);
+        QCOMPARE(m_main->analysisKind(), 3);
     }
 };
 

@@ -73,26 +73,26 @@ private slots:
     void documentCommandsAreWired()
     {
         QVERIFY(openDocumentDialog && MainDocuments);
-        for (QAction *item : {Main->Nowy1, Main->Otwrz1, Main->Powiel1, Main->Zapisz1, Main->Usu1, Main->Dlaos1,
-                              Main->Dlaosbchorych1, Main->Posi1, Main->Tylkosk1, Main->Receptury1, Main->Proste1,
-                              Main->Szczegowe1, Main->SpeedButton1, Main->SpeedButton2, Main->SpeedButton3,
-                              Main->WgNormButP, Main->WgProcButP})
+        for (QAction *item : {mainWindow()->m_newAction, mainWindow()->m_openAction, mainWindow()->m_duplicateAction, mainWindow()->m_saveAction, mainWindow()->m_deleteAction, mainWindow()->m_healthyAnalysisAction,
+                              mainWindow()->m_sickAnalysisAction, mainWindow()->m_prophylacticAnalysisAction, mainWindow()->m_withoutNormsAnalysisAction, mainWindow()->m_recipeAction, mainWindow()->m_simpleAnalysisAction,
+                              mainWindow()->m_shareAnalysisAction, mainWindow()->m_openButton, mainWindow()->m_newButton, mainWindow()->m_saveButton,
+                              mainWindow()->m_simpleAnalysisButton, mainWindow()->m_shareAnalysisButton})
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     }
 
     void analysisThroughTheMainWindow()
     {
-        Main->Dlaosbchorych1->trigger();
-        AnalysisWindow *window = Main->OpenAnalysisWindow;
+        mainWindow()->m_sickAnalysisAction->trigger();
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
-        QCOMPARE(Main->AnalysisKind, 2);
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        QCOMPARE(Main->mdiArea()->subWindowList().first()->widget(), window);
+        QCOMPARE(mainWindow()->analysisKind(), 2);
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().first()->widget(), window);
 
         // A second "Dla osób chorych" or another kind changes nothing while it is open.
-        Main->Posi1->trigger();
-        QCOMPARE(Main->OpenAnalysisWindow, window);
-        QCOMPARE(Main->AnalysisKind, 2);
+        mainWindow()->m_prophylacticAnalysisAction->trigger();
+        QCOMPARE(mainWindow()->openAnalysisWindow(), window);
+        QCOMPARE(mainWindow()->analysisKind(), 2);
 
         const QList<std::pair<const char *, QString>> header{{"AnNoEdit", QStringLiteral("7/2025")},
                                                              {"PlaceNameEdit", QStringLiteral("Szpital")},
@@ -112,33 +112,33 @@ private slots:
 
         // Saved again: the window's analysis is the stored one now, replaced without a question.
         messages().clear();
-        Main->SpeedButton3->trigger();
+        mainWindow()->m_saveButton->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
 
         // Stored without people and norms: nothing to analyse yet.
-        Main->WgNormButP->trigger();
+        mainWindow()->m_simpleAnalysisButton->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana."));
-        QCOMPARE(Main->ReportKind, 1);
+        QCOMPARE(mainWindow()->reportKind(), 1);
 
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);
-        QVERIFY(!Main->OpenAnalysisWindow);
+        QVERIFY(!mainWindow()->openAnalysisWindow());
 
         // The open dialog's choice, then the main window's loader.
         openDocumentDialog->loadContents();
         QTableView *list = openDocumentDialog->grid(1);
         list->setCurrentIndex(list->model()->index(0, 0));
         openDocumentDialog->chooseList(1);
-        Main->AnalysisKind = 4;
-        Main->loadAnalysis();
-        QVERIFY(Main->OpenAnalysisWindow);
-        QCOMPARE(Main->OpenAnalysisWindow->number(), QStringLiteral("7/2025"));
-        QVERIFY(Main->OpenAnalysisWindow->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
-        QCOMPARE(Main->AnalysisKind, 2);
-        QVERIFY(!Main->NewAnalysis);
+        mainWindow()->setAnalysisKind(4);
+        mainWindow()->loadAnalysis();
+        QVERIFY(mainWindow()->openAnalysisWindow());
+        QCOMPARE(mainWindow()->openAnalysisWindow()->number(), QStringLiteral("7/2025"));
+        QVERIFY(mainWindow()->openAnalysisWindow()->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
+        QCOMPARE(mainWindow()->analysisKind(), 2);
+        QVERIFY(!mainWindow()->isNewAnalysis());
 
         // The analysis just opened is replaced without a question.
         messages().clear();
-        Main->Zapisz1->trigger();
+        mainWindow()->m_saveAction->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
     }
 
@@ -146,22 +146,22 @@ private slots:
     void analysisWithoutNormsThroughTheMainWindow()
     {
         const QString number = QStringLiteral("B'12");
-        Main->Tylkosk1->trigger();
-        WithoutNormsAnalysisWindow *window = Main->OpenWithoutNormsWindow;
+        mainWindow()->m_withoutNormsAnalysisAction->trigger();
+        WithoutNormsAnalysisWindow *window = mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
-        QCOMPARE(Main->AnalysisKind, 5);
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        QVERIFY(Main->mdiArea()->subWindowList().first()->isMaximized());
+        QCOMPARE(mainWindow()->analysisKind(), 5);
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(mainWindow()->mdiArea()->subWindowList().first()->isMaximized());
         // The analysis windows wait until it is closed.
-        Main->Dlaos1->trigger();
+        mainWindow()->m_healthyAnalysisAction->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
-        QVERIFY(!Main->OpenAnalysisWindow);
+        QVERIFY(!mainWindow()->openAnalysisWindow());
 
         // Both "Zapisz" check the header first.
         click(window, QStringLiteral("ZapiszBut"));
         QCOMPARE(messages().lastText(), QStringLiteral("Musisz podać numer analizy."));
         typeText(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit")), number);
-        Main->Zapisz1->trigger();
+        mainWindow()->m_saveAction->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Musisz podać nazwę placówki."));
         messages().clear();
 
@@ -193,7 +193,7 @@ private slots:
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
             child<QPushButton>(mealRangeDialog, QStringLiteral("ZatwierdzBut"))->click();
         });
-        Main->WgNormButP->trigger();
+        mainWindow()->m_simpleAnalysisButton->trigger();
         QVERIFY(chooserOpened);
         QVERIFY(!messages().contains(QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")));
         QVERIFY(resultShown);
@@ -214,7 +214,7 @@ private slots:
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
             child<QPushButton>(mealRangeDialog, QStringLiteral("ZatwierdzBut"))->click();
         });
-        Main->WgProcButP->trigger();
+        mainWindow()->m_shareAnalysisButton->trigger();
         QVERIFY(chooserOpened);
         QVERIFY(sharesShown);
         QCOMPARE(shares.analysisNumber, number);
@@ -231,15 +231,15 @@ private slots:
         // The weights chosen after the save are a change: dropped with "Nie".
         messages().clear();
         messages().answerNext(QMessageBox::No);
-        Main->Nowy1->trigger();
+        mainWindow()->m_newAction->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         QVERIFY(chooserShown);
-        QVERIFY(Main->OpenWithoutNormsWindow);
-        QVERIFY(Main->OpenWithoutNormsWindow != window);
-        QCOMPARE(Main->OpenWithoutNormsWindow->number(), QString());
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        click(Main->OpenWithoutNormsWindow, QStringLiteral("ZamknijBut"));
-        QVERIFY(!Main->OpenWithoutNormsWindow);
+        QVERIFY(mainWindow()->openWithoutNormsWindow());
+        QVERIFY(mainWindow()->openWithoutNormsWindow() != window);
+        QCOMPARE(mainWindow()->openWithoutNormsWindow()->number(), QString());
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
+        click(mainWindow()->openWithoutNormsWindow(), QStringLiteral("ZamknijBut"));
+        QVERIFY(!mainWindow()->openWithoutNormsWindow());
 
         // Listed among the analyses without norms, opened, duplicated under a new number.
         auto openFromList = [this, &number](QAction *command) {
@@ -257,24 +257,24 @@ private slots:
             QVERIFY(opened);
             QVERIFY(listed.contains(number));
         };
-        openFromList(Main->Otwrz1);
-        window = Main->OpenWithoutNormsWindow;
+        openFromList(mainWindow()->m_openAction);
+        window = mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
         QCOMPARE(window->number(), number);
         QVERIFY(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
         QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("AllPeople"))->text(), QStringLiteral("10"));
-        QCOMPARE(Main->AnalysisKind, 5);
-        QVERIFY(!Main->NewAnalysis);
+        QCOMPARE(mainWindow()->analysisKind(), 5);
+        QVERIFY(!mainWindow()->isNewAnalysis());
         messages().clear();
-        Main->Zapisz1->trigger(); // its own number: replaced without a question
+        mainWindow()->m_saveAction->trigger(); // its own number: replaced without a question
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
 
-        openFromList(Main->Powiel1);
-        QVERIFY(Main->OpenWithoutNormsWindow == window);
+        openFromList(mainWindow()->m_duplicateAction);
+        QVERIFY(mainWindow()->openWithoutNormsWindow() == window);
         auto *numberEdit = window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
         QVERIFY(!numberEdit->isReadOnly());
         retypeText(numberEdit, QStringLiteral("C1"));
-        Main->SpeedButton3->trigger();
+        mainWindow()->m_saveButton->trigger();
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
         click(window, QStringLiteral("ZamknijBut"));
 
@@ -286,7 +286,7 @@ private slots:
             messages().answerNext(QMessageBox::Yes); // "Usuń" asks before deleting
             click(openDocumentDialog, QStringLiteral("UsunBut"));
         });
-        Main->Usu1->trigger();
+        mainWindow()->m_deleteAction->trigger();
         QVERIFY(deleting);
         for (const char *sql : {"SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = 'B''12'",
                                 "SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = 'B''12'",
@@ -301,16 +301,16 @@ private slots:
         storeSamples({QStringLiteral("S1"), QStringLiteral("S2")});
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
         MainDocuments->setNumberEditable(1);
-        auto *number = Main->OpenAnalysisWindow->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
+        auto *number = mainWindow()->openAnalysisWindow()->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
         number->clear();
         QTest::keyClicks(number, QStringLiteral("S2"));
         messages().answerNext(QMessageBox::Yes);
-        Main->Zapisz1->trigger();
+        mainWindow()->m_saveAction->trigger();
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"));
         for (int save = 0; save < 2; ++save) {
             messages().clear();
-            Main->Zapisz1->trigger();
+            mainWindow()->m_saveAction->trigger();
             QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         }
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
@@ -344,7 +344,7 @@ private slots:
         QFETCH(double, storedMultiplier);
         storeSamples({QStringLiteral("S1")});
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
-        AnalysisWindow *window = Main->OpenAnalysisWindow;
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         if (change == QLatin1String("multiplier")) {
             auto *multiplier = window->findChild<QLineEdit *>(QStringLiteral("NormMultEdit"));
             multiplier->clear();
@@ -366,10 +366,10 @@ private slots:
                 click(newAnalysisKindDialog->findChild<QAbstractButton *>(QStringLiteral("RadioButton1")));
                 click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
             });
-            Main->Nowy1->trigger();
+            mainWindow()->m_newAction->trigger();
             QVERIFY(opened);
         } else {
-            programGoes = Main->close();
+            programGoes = mainWindow()->close();
         }
 
         if (answer == QMessageBox::NoButton) {
@@ -377,7 +377,7 @@ private slots:
         } else {
             QCOMPARE(messages().messages().first().text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         }
-        QCOMPARE(Main->OpenAnalysisWindow == window, !windowGoes);
+        QCOMPARE(mainWindow()->openAnalysisWindow() == window, !windowGoes);
         if (way == QLatin1String("end"))
             QCOMPARE(programGoes, windowGoes);
         QCOMPARE(t().scalar(QStringLiteral("SELECT MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = 'S1'")).toDouble(),
@@ -438,8 +438,8 @@ private slots:
         storeWithoutNorms();
         QVERIFY(recipe ? MainDocuments->loadRecipe(QStringLiteral("R1"))
                        : MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
-        QPointer<QWidget> window = recipe ? static_cast<QWidget *>(Main->OpenRecipeCardWindow)
-                                          : static_cast<QWidget *>(Main->OpenWithoutNormsWindow);
+        QPointer<QWidget> window = recipe ? static_cast<QWidget *>(mainWindow()->openRecipeCardWindow())
+                                          : static_cast<QWidget *>(mainWindow()->openWithoutNormsWindow());
         QVERIFY(window);
         if (!field.isEmpty())
             retypeText(child<QLineEdit>(window, field), typed);
@@ -450,9 +450,9 @@ private slots:
         if (way == QLatin1String("button")) {
             click(window, QStringLiteral("ZamknijBut"));
         } else if (way == QLatin1String("frame")) {
-            Main->mdiArea()->subWindowList().first()->close();
+            mainWindow()->mdiArea()->subWindowList().first()->close();
         } else if (way == QLatin1String("end")) {
-            Main->Zakocz1->trigger();
+            mainWindow()->m_quitAction->trigger();
         } else if (way == QLatin1String("new")) {
             bool opened = false;
             whenOpened(newAnalysisKindDialog, &opened, [recipe] {
@@ -460,7 +460,7 @@ private slots:
                     ->click();
                 click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
             });
-            Main->Nowy1->trigger();
+            mainWindow()->m_newAction->trigger();
             QVERIFY(opened);
         } else {
             bool opened = false;
@@ -470,7 +470,7 @@ private slots:
                 clickRow(list, int(columnTexts(list, 0).indexOf(recipe ? QStringLiteral("R2") : QStringLiteral("B2"))));
                 click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
             });
-            Main->Otwrz1->trigger();
+            mainWindow()->m_openAction->trigger();
             QVERIFY(opened);
         }
 
@@ -485,8 +485,8 @@ private slots:
                                    [&question](const Msg::Request &shown) { return shown.text == question; }),
                      1);
         }
-        const QWidget *open = recipe ? static_cast<QWidget *>(Main->OpenRecipeCardWindow)
-                                     : static_cast<QWidget *>(Main->OpenWithoutNormsWindow);
+        const QWidget *open = recipe ? static_cast<QWidget *>(mainWindow()->openRecipeCardWindow())
+                                     : static_cast<QWidget *>(mainWindow()->openWithoutNormsWindow());
         // Kept: the same window still shows the same document with the change.
         const bool stillThere =
             window && open == window
@@ -495,7 +495,7 @@ private slots:
             && (field.isEmpty() || child<QLineEdit>(window, field)->text() == typed);
         QCOMPARE(stillThere, kept);
         if (way == QLatin1String("end"))
-            QCOMPARE(Main->isVisible(), kept);
+            QCOMPARE(mainWindow()->isVisible(), kept);
         if (recipe)
             QCOMPARE(t().scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R1'")).toString(),
                      stored ? typed : QStringLiteral("Bigos"));
@@ -545,8 +545,8 @@ private slots:
             QVERIFY(MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
             field = QStringLiteral("PeopleEdit1");
         }
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        QPointer<QWidget> window = Main->mdiArea()->subWindowList().first()->widget();
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
+        QPointer<QWidget> window = mainWindow()->mdiArea()->subWindowList().first()->widget();
         retypeText(child<QLineEdit>(window, field), QStringLiteral("2"));
         messages().clear();
         messages().answerNext(QMessageBox::Cancel);
@@ -559,13 +559,13 @@ private slots:
                 clickRow(list, int(columnTexts(list, 0).indexOf(words.at(2))));
                 click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
             });
-            Main->Otwrz1->trigger();
+            mainWindow()->m_openAction->trigger();
         } else {
             whenOpened(newAnalysisKindDialog, &opened, [&words] {
                 child<QRadioButton>(newAnalysisKindDialog, words.at(1))->click();
                 click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
             });
-            Main->Nowy1->trigger();
+            mainWindow()->m_newAction->trigger();
         }
         QVERIFY(opened);
 
@@ -576,8 +576,8 @@ private slots:
             QCOMPARE(messages().lastText(), message);
         }
         // The changed window is the only one, with its change.
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        QCOMPARE(Main->mdiArea()->subWindowList().first()->widget(), window.data());
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().first()->widget(), window.data());
         QCOMPARE(child<QLineEdit>(window, field)->text(), QStringLiteral("2"));
     }
 
@@ -613,9 +613,9 @@ private slots:
         else if (way == QLatin1String("chosen and changed"))
             expected.address = QStringLiteral("ul. Polna 3");
 
-        (listKind == 1 ? Main->Dlaos1 : Main->Tylkosk1)->trigger();
-        AnalysisDocumentWindow *window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(Main->OpenAnalysisWindow)
-                                                       : Main->OpenWithoutNormsWindow;
+        (listKind == 1 ? mainWindow()->m_healthyAnalysisAction : mainWindow()->m_withoutNormsAnalysisAction)->trigger();
+        AnalysisDocumentWindow *window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(mainWindow()->openAnalysisWindow())
+                                                       : mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
         typeText(child<QLineEdit>(window, QStringLiteral("AnNoEdit")), QStringLiteral("A1"));
         if (way.startsWith(QLatin1String("typed"))) {
@@ -663,7 +663,7 @@ private slots:
         // the analysis opens with it.
         click(window, QStringLiteral("ZamknijBut"));
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
-        QVERIFY(Main->mdiArea()->subWindowList().isEmpty());
+        QVERIFY(mainWindow()->mdiArea()->subWindowList().isEmpty());
         bool listed = false;
         QString nameInList;
         whenOpened(openDocumentDialog, &listed, [listKind, &nameInList] {
@@ -673,11 +673,11 @@ private slots:
             clickRow(list, row);
             click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
         });
-        Main->Otwrz1->trigger();
+        mainWindow()->m_openAction->trigger();
         QVERIFY(listed);
         QCOMPARE(nameInList, expected.name);
-        window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(Main->OpenAnalysisWindow)
-                               : Main->OpenWithoutNormsWindow;
+        window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(mainWindow()->openAnalysisWindow())
+                               : mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
         QCOMPARE(window->PlaceId, placeId);
         QCOMPARE(child<QLineEdit>(window, QStringLiteral("PlaceNameEdit"))->text(), expected.name);
@@ -718,7 +718,7 @@ private slots:
         QVERIFY(listKind == 1   ? MainDocuments->loadAnalysis(number)
                 : listKind == 2 ? MainDocuments->loadRecipe(number)
                                 : MainDocuments->loadWithoutNorms(number));
-        QWidget *window = Main->mdiArea()->subWindowList().first()->widget();
+        QWidget *window = mainWindow()->mdiArea()->subWindowList().first()->widget();
         auto *edit = child<QLineEdit>(window, field);
         retypeText(edit, first);
 
@@ -730,20 +730,20 @@ private slots:
             clickRow(list, int(columnTexts(list, 0).indexOf(number)));
             click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
         });
-        Main->Otwrz1->trigger();
+        mainWindow()->m_openAction->trigger();
         QVERIFY(opened);
         const QString changed = listKind == 2 ? QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?")
                                               : QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?");
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), changed);
         QCOMPARE(t().scalar(storedValue).toString(), first);
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        QCOMPARE(Main->mdiArea()->subWindowList().first()->widget(), window);
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().first()->widget(), window);
         QCOMPARE(edit->text(), first);
 
         retypeText(edit, second);
         messages().clear();
-        Main->Zapisz1->trigger();
+        mainWindow()->m_saveAction->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         QCOMPARE(t().scalar(storedValue).toString(), second);
         QCOMPARE(edit->text(), second);
@@ -753,8 +753,8 @@ private slots:
     // "Tak", it replaces its rows without asking whether to overwrite them.
     void aSavedNewAnalysisWithoutNormsIsSavedAgainOnClose()
     {
-        Main->Tylkosk1->trigger();
-        WithoutNormsAnalysisWindow *window = Main->OpenWithoutNormsWindow;
+        mainWindow()->m_withoutNormsAnalysisAction->trigger();
+        WithoutNormsAnalysisWindow *window = mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
         const QList<std::pair<const char *, QString>> header{{"AnNoEdit", QStringLiteral("B7")},
                                                              {"PlaceNameEdit", QStringLiteral("Żłobek")},
@@ -775,7 +775,7 @@ private slots:
         click(window, QStringLiteral("ZamknijBut"));
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
-        QVERIFY(!Main->OpenWithoutNormsWindow);
+        QVERIFY(!mainWindow()->openWithoutNormsWindow());
         QCOMPARE(t().scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B7' AND DAY_NO = 1")).toInt(),
                  15);
     }
@@ -788,28 +788,28 @@ private slots:
         storeWithoutNorms();
         QVERIFY(MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
         QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
-        QPointer<WithoutNormsAnalysisWindow> withoutNorms = Main->OpenWithoutNormsWindow;
-        QPointer<AnalysisWindow> analysis = Main->OpenAnalysisWindow;
+        QPointer<WithoutNormsAnalysisWindow> withoutNorms = mainWindow()->openWithoutNormsWindow();
+        QPointer<AnalysisWindow> analysis = mainWindow()->openAnalysisWindow();
         retypeText(child<QLineEdit>(withoutNorms, QStringLiteral("PeopleEdit1")), QStringLiteral("12"));
         retypeText(child<QLineEdit>(analysis, QStringLiteral("NormMultEdit")), QStringLiteral("2"));
         messages().clear();
         messages().answerNext(QMessageBox::No);
         messages().answerNext(QMessageBox::Cancel);
-        Main->Zakocz1->trigger();
+        mainWindow()->m_quitAction->trigger();
         QCOMPARE(messages().messages().size(), 2);
         QCOMPARE(messages().messages().at(0).text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         QCOMPARE(messages().messages().at(1).text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
-        QVERIFY(Main->isVisible());
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        QVERIFY(!Main->OpenWithoutNormsWindow);
-        QCOMPARE(Main->OpenAnalysisWindow, analysis.data());
+        QVERIFY(mainWindow()->isVisible());
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(!mainWindow()->openWithoutNormsWindow());
+        QCOMPARE(mainWindow()->openAnalysisWindow(), analysis.data());
 
         // Asked again, the kept one goes with its changes saved.
         messages().clear();
         messages().answerNext(QMessageBox::Yes);
-        Main->Zakocz1->trigger();
+        mainWindow()->m_quitAction->trigger();
         QCOMPARE(messages().messages().size(), 1);
-        QVERIFY(!Main->isVisible());
+        QVERIFY(!mainWindow()->isVisible());
         QCOMPARE(t().scalar(QStringLiteral("SELECT MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = 'S1'")).toDouble(), 2.0);
         QCOMPARE(t().scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'B1' AND DAY_NO = 1")).toInt(),
                  10);
@@ -841,8 +841,8 @@ private slots:
         QVERIFY(listKind == 1   ? MainDocuments->loadAnalysis(opened)
                 : listKind == 2 ? MainDocuments->loadRecipe(opened)
                                 : MainDocuments->loadWithoutNorms(opened));
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
-        QPointer<QWidget> window = Main->mdiArea()->subWindowList().first()->widget();
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
+        QPointer<QWidget> window = mainWindow()->mdiArea()->subWindowList().first()->widget();
         // A change the deletion makes no question of.
         if (listKind == 2)
             retypeText(child<QLineEdit>(window, QStringLiteral("MTytul")), QStringLiteral("Zmieniony"));
@@ -858,18 +858,18 @@ private slots:
             messages().answerNext(QMessageBox::Yes);
             click(openDocumentDialog, QStringLiteral("UsunBut"));
             chosenAfter = openDocumentDialog->listKind();
-            QCOMPARE(Main->mdiArea()->subWindowList().isEmpty(), windowGoes);
+            QCOMPARE(mainWindow()->mdiArea()->subWindowList().isEmpty(), windowGoes);
         });
-        Main->Usu1->trigger();
+        mainWindow()->m_deleteAction->trigger();
         QVERIFY(shown);
         QCOMPARE(messages().messages().size(), 1); // only "Czy usunąć …?"
         QCOMPARE(chosenAfter, listKind);
-        QCOMPARE(Main->mdiArea()->subWindowList().isEmpty(), windowGoes);
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().isEmpty(), windowGoes);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(!window, windowGoes);
 
         messages().clear();
-        Main->Zapisz1->trigger();
+        mainWindow()->m_saveAction->trigger();
         const QString count = listKind == 2 ? QStringLiteral("SELECT COUNT(*) FROM RECEPTURY WHERE NUMER = '%1'")
                                             : QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = '%1'");
         QCOMPARE(t().scalar(count.arg(deleted)).toInt(), 0);
@@ -880,9 +880,9 @@ private:
     // Shown, the main window tells by its visibility whether the program's end went through.
     void showMainWindow()
     {
-        Main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Main));
-        QVERIFY(!Main->instanceRefused());
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QVERIFY(!mainWindow()->instanceRefused());
     }
 
     // Recipe cards R1 "Bigos" and R2 "Bigos 2".

@@ -1,4 +1,5 @@
 #include "OlderDatabase.h"
+#include "ProgramStart.h"
 #include "StallingServer.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
@@ -106,28 +107,28 @@ private slots:
         MessageRecorder messages;
         startWith(t.db());
 
-        QVERIFY(Main);
-        QCOMPARE(Main->windowTitle(), QStringLiteral("Zoda Pro 6.0.000"));
-        QVERIFY(Main->windowState() & Qt::WindowMaximized);
-        QCOMPARE(Main->statusPanelText(0), QString());
-        QCOMPARE(Main->statusPanelText(1), t.path());
-        QVERIFY(Main->NewAnalysis);
-        QVERIFY(Main->NewRecipe);
-        QCOMPARE(Main->AnalysisKind, 0);
+        QVERIFY(mainWindow());
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Zoda Pro 6.0.000"));
+        QVERIFY(mainWindow()->windowState() & Qt::WindowMaximized);
+        QCOMPARE(mainWindow()->statusPanelText(0), QString());
+        QCOMPARE(mainWindow()->statusPanelText(1), t.path());
+        QVERIFY(mainWindow()->isNewAnalysis());
+        QVERIFY(mainWindow()->isNewRecipe());
+        QCOMPARE(mainWindow()->analysisKind(), 0);
 
         QStringList menus;
-        for (QAction *menu : Main->menuBar()->actions())
+        for (QAction *menu : mainWindow()->menuBar()->actions())
             menus << menu->text();
         QCOMPARE(menus, QStringList({"&Plik", "&Analiza", "&HACCP", "&Raport", "&Składniki", "B&aza", "Archiwizacja",
                                      "Pomoc"}));
 
         QStringList buttons;
-        for (QAction *button : Main->ToolBar1->actions())
+        for (QAction *button : mainWindow()->m_toolBar->actions())
             buttons << button->objectName() + QLatin1Char('=') + button->text();
         QCOMPARE(buttons, QStringList({"SpeedButton1=Otwórz", "SpeedButton2=Nowa", "SpeedButton3=Zapisz",
                                        "WgNormButP=Analiza prosta", "WgProcButP=Wg udziału %", "SpeedButton4=Produkty",
                                        "SpeedButton5=Potrawy", "SpeedButton7=Pomoc"}));
-        QCOMPARE(Main->ToolBar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(mainWindow()->m_toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 
         // Items are found by name; those whose windows exist are enabled, the others wait.
         const QList<std::tuple<const char *, QString, bool>> items = {
@@ -146,15 +147,15 @@ private slots:
             {"Aktualizacjabazy1", "Import danych", true},
         };
         for (const auto &[name, caption, enabled] : items) {
-            auto *action = Main->findChild<QAction *>(QLatin1String(name));
+            auto *action = mainWindow()->findChild<QAction *>(QLatin1String(name));
             QVERIFY2(action, name);
             QCOMPARE(action->text(), caption);
             QCOMPARE(action->isEnabled(), enabled);
         }
-        QCOMPARE(Main->Dlaosbzdrowych1->parent(), Main->Normy2);
-        QCOMPARE(Main->Normy2->title(), QStringLiteral("Normy własne"));
-        QVERIFY(!Main->Ustawzakres1->isVisible());
-        QVERIFY(Main->SpeedButton7->isEnabled());
+        QCOMPARE(mainWindow()->m_ownHealthyNormsAction->parent(), mainWindow()->m_ownNormsMenu);
+        QCOMPARE(mainWindow()->m_ownNormsMenu->title(), QStringLiteral("Normy własne"));
+        QVERIFY(!mainWindow()->m_setRangeAction->isVisible());
+        QVERIFY(mainWindow()->m_helpButton->isEnabled());
 
         QVERIFY(newAnalysisKindDialog && userDataDialog && aboutDialog && savedDialog && placePickerDialog && placeEditDialog && abortDialog && emptyDialog);
         QVERIFY(importDialog && instituteCopyDialog && legacyAnalysisEntryDialog);
@@ -163,7 +164,7 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
 
         Startup::finish();
-        QVERIFY(!Main);
+        QVERIFY(!mainWindow());
         QVERIFY(!placePickerDialog);
     }
 
@@ -176,16 +177,16 @@ private slots:
         // The dish list wired to this command as well closes at once.
         ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
         int runs = 0;
-        Main->wireCommand(Main->DodajPopraw1, [&runs] {
+        mainWindow()->wireCommand(mainWindow()->m_dishesAction, [&runs] {
             if (++runs == 2)
                 throw DbError(QStringLiteral("Nie można odczytać potraw."), QString(), QStringLiteral("driver text"));
         });
-        QVERIFY(Main->DodajPopraw1->isEnabled());
-        QCOMPARE(Main->toolButtonFor(Main->DodajPopraw1), Main->SpeedButton5);
-        QVERIFY(Main->SpeedButton5->isEnabled());
+        QVERIFY(mainWindow()->m_dishesAction->isEnabled());
+        QCOMPARE(mainWindow()->toolButtonFor(mainWindow()->m_dishesAction), mainWindow()->m_dishesButton);
+        QVERIFY(mainWindow()->m_dishesButton->isEnabled());
 
-        Main->DodajPopraw1->trigger();
-        Main->SpeedButton5->trigger();
+        mainWindow()->m_dishesAction->trigger();
+        mainWindow()->m_dishesButton->trigger();
         QCOMPARE(runs, 2);
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY(messages.lastText().contains(QStringLiteral("Nie można odczytać potraw.")));
@@ -208,11 +209,11 @@ private slots:
 
         startWith(t.db());
         QCOMPARE(rowsOf(t, 1), 1); // nothing happens before the window is shown
-        Main->showMaximized();
+        mainWindow()->showMaximized();
 
-        QVERIFY(!Main->instanceRefused());
-        QCOMPARE(Main->UserFirmName, QStringLiteral("Żłobek „Pszczółka”"));
-        QCOMPARE(Main->UserFirmAddress, QStringLiteral("ul. Łąkowa 7, Kraków"));
+        QVERIFY(!mainWindow()->instanceRefused());
+        QCOMPARE(mainWindow()->firmName(), QStringLiteral("Żłobek „Pszczółka”"));
+        QCOMPARE(mainWindow()->firmAddress(), QStringLiteral("ul. Łąkowa 7, Kraków"));
         t.db().rollback(); // the emptying must have been committed
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(rowsOf(t, day), 0);
@@ -224,12 +225,12 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        Main->show();
-        QVERIFY(!Main->instanceRefused());
+        mainWindow()->show();
+        QVERIFY(!mainWindow()->instanceRefused());
         addMenuEntry(t, 1);
         QVERIFY(t.db().commit());
 
-        MainWindow second;
+        MainWindow second(t.db());
         second.setInstanceLockPath(lockPath());
         second.show();
 
@@ -243,7 +244,7 @@ private slots:
 
         // Once the first instance has ended, the next start goes on.
         Startup::finish();
-        MainWindow third;
+        MainWindow third(t.db());
         third.setInstanceLockPath(lockPath());
         third.show();
         QVERIFY(!third.instanceRefused());
@@ -262,8 +263,8 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        Main->show();
-        QVERIFY(!Main->instanceRefused());
+        mainWindow()->show();
+        QVERIFY(!mainWindow()->instanceRefused());
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -294,11 +295,11 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        Main->show();
-        QVERIFY(!Main->instanceRefused());
+        mainWindow()->show();
+        QVERIFY(!mainWindow()->instanceRefused());
         QVERIFY(messages.messages().isEmpty());
         // The lock is this instance's now: a second one is refused.
-        MainWindow second;
+        MainWindow second(t.db());
         second.setInstanceLockPath(lockPath());
         second.show();
         QVERIFY(second.instanceRefused());
@@ -322,7 +323,7 @@ private slots:
                     if (auto *note = window->findChild<QLabel *>(QStringLiteral("Note")))
                         notes << note->text();
         });
-        Main->show();
+        mainWindow()->show();
         qunsetenv("ZODA_SERVER_TIMEOUT_MS");
 
         QCOMPARE(notes, QStringList(QStringLiteral("Łączenie z serwerem „127.0.0.1”…")));
@@ -346,7 +347,7 @@ private slots:
         MessageRecorder messages;
         startWith(t.db());
         ShownNotes shown;
-        Main->show();
+        mainWindow()->show();
 
         QCOMPARE(shown.notes, QStringList(QStringLiteral("Aktualizacja bazy danych…")));
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -363,9 +364,9 @@ private slots:
         missing.setDatabaseName(dir.filePath(QStringLiteral("BRAK.GDB")));
         MessageRecorder messages;
         startWith(missing);
-        Main->show();
+        mainWindow()->show();
 
-        QVERIFY(Main->isVisible());
+        QVERIFY(mainWindow()->isVisible());
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QVERIFY(messages.lastText().contains(QStringLiteral("BRAK.GDB")));
@@ -409,9 +410,10 @@ private slots:
         const QString ini = Database::iniFilePath(QCoreApplication::applicationFilePath());
         QFile::remove(ini);
         MessageRecorder messages;
-        MainWindow window;
+        Database unconnected; // the command needs no database
+        MainWindow window(unconnected);
         QCOMPARE(MainWindow::remoteHelpProgram(), QString());
-        window.Zdalnapomoc1->trigger();
+        window.m_remoteHelpAction->trigger();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Zdalna pomoc"));
         QVERIFY(messages.lastText().startsWith(QStringLiteral("Nie wskazano programu zdalnej pomocy.")));
@@ -435,7 +437,7 @@ private slots:
         }
         QCOMPARE(MainWindow::remoteHelpProgram(), program);
         messages.clear();
-        window.Zdalnapomoc1->trigger();
+        window.m_remoteHelpAction->trigger();
         QVERIFY(messages.messages().isEmpty());
         QTRY_VERIFY(QFileInfo(mark).size() > 0);
         QFile started(mark);
@@ -448,7 +450,7 @@ private slots:
             QSettings settings(ini, QSettings::IniFormat);
             settings.setValue(MainWindow::kRemoteHelpKey, missing);
         }
-        window.Zdalnapomoc1->trigger();
+        window.m_remoteHelpAction->trigger();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(messages.lastText().startsWith(
@@ -462,14 +464,14 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        QCOMPARE(Main->toolButtonFor(Main->Pomoc1), Main->SpeedButton7);
+        QCOMPARE(mainWindow()->toolButtonFor(mainWindow()->m_contactAction), mainWindow()->m_helpButton);
         QList<QDialog *> shown;
         ModalRunner::setHandler([&shown](QDialog &dialog) {
             shown << &dialog;
             return int(QDialog::Accepted);
         });
-        Main->SpeedButton7->trigger();
-        Main->Pomoc1->trigger();
+        mainWindow()->m_helpButton->trigger();
+        mainWindow()->m_contactAction->trigger();
         ModalRunner::setHandler({});
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0], static_cast<QDialog *>(aboutDialog));

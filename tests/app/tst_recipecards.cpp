@@ -100,8 +100,7 @@ private slots:
     {
         m_program = std::make_unique<RunningProgram>(m_dir.path());
         fillCatalogue(t());
-        Main->UserFirmName = QStringLiteral("Przedszkole nr 5");
-        Main->UserFirmAddress = QStringLiteral("ul. Polna 1");
+        mainWindow()->setFirm(QStringLiteral("Przedszkole nr 5"), QStringLiteral("ul. Polna 1"));
     }
 
     void cleanup()
@@ -111,8 +110,8 @@ private slots:
 
     void newWindowAndItsNumberFields()
     {
-        Main->Receptury1->trigger();
-        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
+        mainWindow()->m_recipeAction->trigger();
+        RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
         QCOMPARE(child<QLineEdit>(window, "ENazwaZ")->text(), QStringLiteral("Przedszkole nr 5"));
         QCOMPARE(child<QLineEdit>(window, "EAdresZ")->text(), QStringLiteral("ul. Polna 1"));
@@ -122,7 +121,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("0,00"));
         QCOMPARE(child<QLineEdit>(window, "MLPorcji")->text(), QStringLiteral("0"));
         QCOMPARE(child<QLineEdit>(window, "ECzas")->text(), QStringLiteral("0"));
-        QVERIFY(!Main->Badanie1->isEnabled() && !Main->WgNormButP->isEnabled() && !Main->WgProcButP->isEnabled());
+        QVERIFY(!mainWindow()->m_reportMenu->isEnabled() && !mainWindow()->m_simpleAnalysisButton->isEnabled() && !mainWindow()->m_shareAnalysisButton->isEnabled());
 
         // Comma and point both make a number; the portion keeps two decimals, the others none.
         QLineEdit *weight = child<QLineEdit>(window, "MWaga");
@@ -142,8 +141,8 @@ private slots:
 
         // A second "Receptura" keeps the window; "Nowa" for a recipe replaces it with an empty
         // one; closing that gives "&Raport" back.
-        Main->Receptury1->trigger();
-        QCOMPARE(Main->OpenRecipeCardWindow, window);
+        mainWindow()->m_recipeAction->trigger();
+        QCOMPARE(mainWindow()->openRecipeCardWindow(), window);
         ModalRunner::setHandler([](QDialog &dialog) {
             child<QRadioButton>(&dialog, QStringLiteral("RadioButton4"))->click();
             click(&dialog, QStringLiteral("ZatwierdzBut"));
@@ -152,16 +151,16 @@ private slots:
         // The typed weights are changes: dropped with "Nie".
         messages().clear();
         messages().answerNext(QMessageBox::No);
-        Main->Nowy1->trigger();
+        mainWindow()->m_newAction->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?"));
-        QVERIFY(Main->OpenRecipeCardWindow && Main->OpenRecipeCardWindow != window);
-        QCOMPARE(Main->AnalysisKind, 4);
-        window = Main->OpenRecipeCardWindow;
+        QVERIFY(mainWindow()->openRecipeCardWindow() && mainWindow()->openRecipeCardWindow() != window);
+        QCOMPARE(mainWindow()->analysisKind(), 4);
+        window = mainWindow()->openRecipeCardWindow();
         QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("0,00"));
-        QVERIFY(!Main->Badanie1->isEnabled());
+        QVERIFY(!mainWindow()->m_reportMenu->isEnabled());
         click(window, QStringLiteral("ZamknijBut"));
-        QVERIFY(!Main->OpenRecipeCardWindow);
-        QVERIFY(Main->Badanie1->isEnabled() && Main->WgNormButP->isEnabled() && Main->WgProcButP->isEnabled());
+        QVERIFY(!mainWindow()->openRecipeCardWindow());
+        QVERIFY(mainWindow()->m_reportMenu->isEnabled() && mainWindow()->m_simpleAnalysisButton->isEnabled() && mainWindow()->m_shareAnalysisButton->isEnabled());
     }
 
     // "Nazwa zakładu" and "Adres zakładu" come from "Dane użytkownika": they neither look
@@ -169,10 +168,9 @@ private slots:
     // is entered there at once.
     void firmFieldsComeFromTheUserData()
     {
-        Main->UserFirmName.clear();
-        Main->UserFirmAddress.clear();
-        Main->Receptury1->trigger();
-        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
+        mainWindow()->setFirm(QString(), QString());
+        mainWindow()->m_recipeAction->trigger();
+        RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
         const QColor typedBase = child<QLineEdit>(window, "MTytul")->palette().color(QPalette::Base);
         for (const char *name : {"ENazwaZ", "EAdresZ"}) {
@@ -193,7 +191,7 @@ private slots:
             typeText(child<QLineEdit>(userDataDialog, "Edit2"), QStringLiteral("ul. Leśna 2, Łódź"));
             click(userDataDialog, QStringLiteral("ZamknijBut"));
         });
-        Main->Daneuytkownika1->trigger();
+        mainWindow()->m_userDataAction->trigger();
         QVERIFY(opened);
         QCOMPARE(child<QLineEdit>(window, "ENazwaZ")->text(), QStringLiteral("Przedszkole nr 7"));
         QCOMPARE(child<QLineEdit>(window, "EAdresZ")->text(), QStringLiteral("ul. Leśna 2, Łódź"));
@@ -201,15 +199,15 @@ private slots:
         messages().clear();
         click(window, QStringLiteral("ZamknijBut"));
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
-        QVERIFY(!Main->OpenRecipeCardWindow);
+        QVERIFY(!mainWindow()->openRecipeCardWindow());
     }
 
     // The road of a card: written, its products picked, saved, found in the open dialog,
     // its nutrition shown and printed.
     void cardFromTheMenusToThePrintout()
     {
-        Main->Receptury1->trigger();
-        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
+        mainWindow()->m_recipeAction->trigger();
+        RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QTableWidget *grid = child<QTableWidget>(window, "Produkty");
         auto *pages = child<QTabWidget>(window, "PCReceptury");
 
@@ -295,11 +293,11 @@ private slots:
         // The grams typed after the save are a change: dropped with "Nie".
         messages().clear();
         messages().answerNext(QMessageBox::No);
-        Main->Otwrz1->trigger();
+        mainWindow()->m_openAction->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?"));
-        QCOMPARE(Main->OpenRecipeCardWindow, window);
-        QCOMPARE(Main->AnalysisKind, 4);
-        QVERIFY(!Main->NewRecipe);
+        QCOMPARE(mainWindow()->openRecipeCardWindow(), window);
+        QCOMPARE(mainWindow()->analysisKind(), 4);
+        QVERIFY(!mainWindow()->isNewRecipe());
         QCOMPARE(columnTexts(grid, 1), (QStringList{"100,000", "10,000", "200,000", ""}));
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Marchew", "Sos", "Surówka", ""}));
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Lista składników"));
@@ -314,7 +312,7 @@ private slots:
                                 "VALUES ('R/9', 'Kompot', '13/13/2024', 0, 200, 0)"));
         t().exec(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES ('R/9', 'Marchew', 12.5, 'I')"));
         QVERIFY(MainDocuments->loadRecipe(QStringLiteral("R/9")));
-        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
+        RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
         QCOMPARE(messages().lastText(),
                  QStringLiteral("Data zapisana w recepturze („13/13/2024”) jest nieczytelna; ustawiono dzisiejszą."));
@@ -340,7 +338,7 @@ private slots:
         card.products = {{QStringLiteral("Marchew"), QStringLiteral("100"), QStringLiteral("I")}};
         QCOMPARE(RecipeStorage(t().db()).save(card), RecipeStorage::SaveResult::Saved);
         QVERIFY(MainDocuments->loadRecipe(card.number));
-        RecipeCardWindow *window = Main->OpenRecipeCardWindow;
+        RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
         auto *documents = MainDocuments->findChild<RecipeDocuments *>();
         QVERIFY(documents);
@@ -366,7 +364,7 @@ private slots:
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), changed);
         QCOMPARE(storedTitle(), QStringLiteral("Surówka z jabłkiem"));
-        QCOMPARE(Main->OpenRecipeCardWindow, window);
+        QCOMPARE(mainWindow()->openRecipeCardWindow(), window);
         QCOMPARE(title->text(), QStringLiteral("Surówka z marchwi"));
         QVERIFY(documents->isModified());
 
@@ -413,8 +411,8 @@ private slots:
         }
         RecipeCardWindow *window = nullptr;
         if (opened.isEmpty()) {
-            Main->Receptury1->trigger();
-            window = Main->OpenRecipeCardWindow;
+            mainWindow()->m_recipeAction->trigger();
+            window = mainWindow()->openRecipeCardWindow();
             QVERIFY(window);
             child<QTabWidget>(window, "PCReceptury")->setCurrentIndex(1);
             click(window, QStringLiteral("WyborProd"));
@@ -422,7 +420,7 @@ private slots:
             productPickerDialog->m_saveButton->click();
         } else {
             QVERIFY(MainDocuments->loadRecipe(opened));
-            window = Main->OpenRecipeCardWindow;
+            window = mainWindow()->openRecipeCardWindow();
             QVERIFY(window);
         }
         retypeText(child<QLineEdit>(window, "MNumer"), number);

@@ -52,12 +52,6 @@
 
 namespace {
 
-// The program's main window, maximised as the program shows it.
-QWidget *mainWindow()
-{
-    return Main;
-}
-
 // The dialog the next ModalRunner::run() shows: left open for the checks, answered as rejected.
 QPointer<QDialog> g_runDialog;
 
@@ -117,13 +111,13 @@ QWidget *shown(QWidget *window, const std::function<void()> &prepare = {})
 QWidget *document(QAction *command)
 {
     command->trigger();
-    QMdiSubWindow *frame = Main->mdiArea()->activeSubWindow();
+    QMdiSubWindow *frame = mainWindow()->mdiArea()->activeSubWindow();
     return frame ? frame->widget() : nullptr;
 }
 
 QWidget *analysis()
 {
-    return document(Main->Dlaos1);
+    return document(mainWindow()->m_healthyAnalysisAction);
 }
 
 QWidget *simpleAnalysis(int kind)
@@ -223,9 +217,9 @@ private slots:
     {
         m_program = std::make_unique<RunningProgram>(m_dir.path());
         Fixture::insertHandWorkedCatalogues();
-        Main->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(Main));
-        QTRY_COMPARE(Main->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+        mainWindow()->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QTRY_COMPARE(mainWindow()->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
         leaveRunDialogsOpen();
     }
 
@@ -243,23 +237,23 @@ private slots:
         QTest::newRow("Analiza szczegółowa") << Factory([] { return shareAnalysis(true); });
         QTest::newRow("Analiza szczegółowa, bez norm") << Factory([] { return shareAnalysis(false); });
         QTest::newRow("Analiza prosta, bez norm") << Factory(withoutNormsResults);
-        QTest::newRow("Zapotrzebowanie zbiorcze") << Factory([] { return afterCommand(Main->Zapotrzebowaniezbiorcze1); });
+        QTest::newRow("Zapotrzebowanie zbiorcze") << Factory([] { return afterCommand(mainWindow()->m_collectiveDemandAction); });
         QTest::newRow("Analiza prosta po posiłku profilaktycznym") << Factory([] {
             simpleAnalysis(3)->close();
             return simpleAnalysis(1);
         });
         QTest::newRow("podgląd wydruku") << Factory(printPreview);
-        QTest::newRow("O programie") << Factory([] { return afterCommand(Main->Pomoc1); });
-        QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(Main->Daneuytkownika1); });
-        QTest::newRow("start-up") << Factory([] { return shown(new SplashWindow(Main)); });
+        QTest::newRow("O programie") << Factory([] { return afterCommand(mainWindow()->m_contactAction); });
+        QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(mainWindow()->m_userDataAction); });
+        QTest::newRow("start-up") << Factory([] { return shown(new SplashWindow(mainWindow())); });
         // Documents.
-        QTest::newRow("nowa analiza: rodzaj") << Factory([] { return afterCommand(Main->Nowy1); });
-        QTest::newRow("otwórz") << Factory([] { return afterCommand(Main->Otwrz1); });
+        QTest::newRow("nowa analiza: rodzaj") << Factory([] { return afterCommand(mainWindow()->m_newAction); });
+        QTest::newRow("otwórz") << Factory([] { return afterCommand(mainWindow()->m_openAction); });
         QTest::newRow("analiza dla osób zdrowych") << Factory(analysis);
-        QTest::newRow("analiza dla osób chorych") << Factory([] { return document(Main->Dlaosbchorych1); });
-        QTest::newRow("posiłek profilaktyczny") << Factory([] { return document(Main->Posi1); });
-        QTest::newRow("analiza bez norm") << Factory([] { return document(Main->Tylkosk1); });
-        QTest::newRow("receptura") << Factory([] { return document(Main->Receptury1); });
+        QTest::newRow("analiza dla osób chorych") << Factory([] { return document(mainWindow()->m_sickAnalysisAction); });
+        QTest::newRow("posiłek profilaktyczny") << Factory([] { return document(mainWindow()->m_prophylacticAnalysisAction); });
+        QTest::newRow("analiza bez norm") << Factory([] { return document(mainWindow()->m_withoutNormsAnalysisAction); });
+        QTest::newRow("receptura") << Factory([] { return document(mainWindow()->m_recipeAction); });
         // The dialogs of an analysis.
         QTest::newRow("instytucje") << Factory([] { return analysis() ? shown(placePickerDialog) : nullptr; });
         QTest::newRow("instytucja: dopisz") << Factory([] { return afterClick(shown(placePickerDialog), QStringLiteral("DodajBut")); });
@@ -284,58 +278,58 @@ private slots:
         QTest::newRow("pozycja jadłospisu") << Factory([] { return afterClick(analysis(), QStringLiteral("Jadl1But")); });
         QTest::newRow("zakres analizy") << Factory([] { return analysis() ? shown(mealRangeDialog) : nullptr; });
         QTest::newRow("zakres posiłku profilaktycznego") << Factory([] {
-            return document(Main->Posi1) ? shown(prophylacticRangeDialog) : nullptr;
+            return document(mainWindow()->m_prophylacticAnalysisAction) ? shown(prophylacticRangeDialog) : nullptr;
         });
         // Catalogues.
-        QTest::newRow("produkty własne") << Factory([] { return afterCommand(Main->DodajPopraw2); });
+        QTest::newRow("produkty własne") << Factory([] { return afterCommand(mainWindow()->m_ownProductsAction); });
         QTest::newRow("produkt własny") << Factory([] {
-            return afterClick(afterCommand(Main->DodajPopraw2), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(mainWindow()->m_ownProductsAction), QStringLiteral("DodajBut"));
         });
-        QTest::newRow("produkty instytutu") << Factory([] { return afterCommand(Main->PruduktyI1); });
+        QTest::newRow("produkty instytutu") << Factory([] { return afterCommand(mainWindow()->m_instituteProductsAction); });
         QTest::newRow("produkt instytutu") << Factory([] {
-            return afterClick(afterCommand(Main->PruduktyI1), QStringLiteral("EdytujBut"));
+            return afterClick(afterCommand(mainWindow()->m_instituteProductsAction), QStringLiteral("EdytujBut"));
         });
         QTest::newRow("wszystkie składniki produktów") << Factory([] {
-            return afterCommand(Main->Wszystkieskadnikiproduktw1);
+            return afterCommand(mainWindow()->m_allProductComponentsAction);
         });
-        QTest::newRow("grupy produktów") << Factory([] { return afterCommand(Main->Prefix2); });
+        QTest::newRow("grupy produktów") << Factory([] { return afterCommand(mainWindow()->m_ownProductPrefixesAction); });
         QTest::newRow("grupa produktów") << Factory([] {
-            return afterClick(afterCommand(Main->Prefix2), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(mainWindow()->m_ownProductPrefixesAction), QStringLiteral("DodajBut"));
         });
-        QTest::newRow("grupy potraw") << Factory([] { return afterCommand(Main->Prefix1); });
-        QTest::newRow("potrawy") << Factory([] { return afterCommand(Main->DodajPopraw1); });
+        QTest::newRow("grupy potraw") << Factory([] { return afterCommand(mainWindow()->m_dishPrefixesAction); });
+        QTest::newRow("potrawy") << Factory([] { return afterCommand(mainWindow()->m_dishesAction); });
         QTest::newRow("potrawa") << Factory([] {
-            return afterClick(afterCommand(Main->DodajPopraw1), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(mainWindow()->m_dishesAction), QStringLiteral("DodajBut"));
         });
         QTest::newRow("składnik potrawy") << Factory([] {
-            QWidget *dish = afterClick(afterCommand(Main->DodajPopraw1), QStringLiteral("DodajBut"));
+            QWidget *dish = afterClick(afterCommand(mainWindow()->m_dishesAction), QStringLiteral("DodajBut"));
             return afterClick(dish, QStringLiteral("DodajBut"));
         });
         // Norms.
-        QTest::newRow("normy własne dla osób zdrowych") << Factory([] { return afterCommand(Main->Dlaosbzdrowych1); });
-        QTest::newRow("normy własne dla osób chorych") << Factory([] { return afterCommand(Main->Dlaosbchorych2); });
-        QTest::newRow("normy IŻŻ dla osób zdrowych") << Factory([] { return afterCommand(Main->Dlaosbzdrowych2); });
-        QTest::newRow("normy IŻŻ dla osób chorych") << Factory([] { return afterCommand(Main->Dlaosbchorych3); });
+        QTest::newRow("normy własne dla osób zdrowych") << Factory([] { return afterCommand(mainWindow()->m_ownHealthyNormsAction); });
+        QTest::newRow("normy własne dla osób chorych") << Factory([] { return afterCommand(mainWindow()->m_ownSickNormsAction); });
+        QTest::newRow("normy IŻŻ dla osób zdrowych") << Factory([] { return afterCommand(mainWindow()->m_instituteHealthyNormsAction); });
+        QTest::newRow("normy IŻŻ dla osób chorych") << Factory([] { return afterCommand(mainWindow()->m_instituteSickNormsAction); });
         QTest::newRow("norma IŻŻ") << Factory([] {
-            return afterClick(afterCommand(Main->Dlaosbzdrowych2), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(mainWindow()->m_instituteHealthyNormsAction), QStringLiteral("DodajBut"));
         });
         QTest::newRow("norma IŻŻ dla osób chorych") << Factory([] {
-            return afterClick(afterCommand(Main->Dlaosbchorych3), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(mainWindow()->m_instituteSickNormsAction), QStringLiteral("DodajBut"));
         });
         QTest::newRow("norma własna dla osób zdrowych") << Factory([] {
-            return afterClick(afterCommand(Main->Dlaosbzdrowych1), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(mainWindow()->m_ownHealthyNormsAction), QStringLiteral("DodajBut"));
         });
         QTest::newRow("norma własna dla osób chorych") << Factory([] {
-            return afterClick(afterCommand(Main->Dlaosbchorych2), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(mainWindow()->m_ownSickNormsAction), QStringLiteral("DodajBut"));
         });
         // Components.
-        QTest::newRow("odchylenia strat") << Factory([] { return afterCommand(Main->Odchyleniastrat1); });
-        QTest::newRow("ustawienie składników") << Factory([] { return afterCommand(Main->Ustawienieskadnikw1); });
-        QTest::newRow("nagłówki") << Factory([] { return afterCommand(Main->Nagwki1); });
+        QTest::newRow("odchylenia strat") << Factory([] { return afterCommand(mainWindow()->m_lossesAction); });
+        QTest::newRow("ustawienie składników") << Factory([] { return afterCommand(mainWindow()->m_componentChoiceAction); });
+        QTest::newRow("nagłówki") << Factory([] { return afterCommand(mainWindow()->m_componentHeadingsAction); });
         // Data.
-        QTest::newRow("import danych") << Factory([] { return afterCommand(Main->Aktualizacjabazy1); });
-        QTest::newRow("kopiuj dane") << Factory([] { return afterCommand(Main->Kopiujdane1); });
-        QTest::newRow("wczytaj dane") << Factory([] { return afterCommand(Main->Wczytajdane1); });
+        QTest::newRow("import danych") << Factory([] { return afterCommand(mainWindow()->m_importAction); });
+        QTest::newRow("kopiuj dane") << Factory([] { return afterCommand(mainWindow()->m_backupAction); });
+        QTest::newRow("wczytaj dane") << Factory([] { return afterCommand(mainWindow()->m_restoreAction); });
         // Windows the program builds but does not show yet.
         QTest::newRow("zapisane") << Factory([] { return shown(savedDialog); });
         QTest::newRow("przerwanie") << Factory([] { return shown(abortDialog); });

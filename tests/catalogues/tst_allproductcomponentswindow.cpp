@@ -190,11 +190,11 @@ private slots:
         QTemporaryDir lockFolder;
         RunningProgram program(lockFolder.path());
         insertCatalogues(program.database());
-        QVERIFY(Main->Wszystkieskadnikiproduktw1->isEnabled() && Main->SpeedButton4->isEnabled());
-        Main->Wszystkieskadnikiproduktw1->trigger();
-        Main->SpeedButton4->trigger();
+        QVERIFY(mainWindow()->m_allProductComponentsAction->isEnabled() && mainWindow()->m_productsButton->isEnabled());
+        mainWindow()->m_allProductComponentsAction->trigger();
+        mainWindow()->m_productsButton->trigger();
         QList<AllProductComponentsWindow *> windows;
-        for (AllProductComponentsWindow *window : Main->findChildren<AllProductComponentsWindow *>())
+        for (AllProductComponentsWindow *window : mainWindow()->findChildren<AllProductComponentsWindow *>())
             if (window->isVisible())
                 windows << window;
         QCOMPARE(windows.size(), 2);

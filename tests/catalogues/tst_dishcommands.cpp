@@ -44,9 +44,9 @@ private slots:
         MessageRecorder messages;
         startWith(t.db());
         QVERIFY(dishesDialog && dishEditorDialog && ingredientPickerDialog && componentViewerDialog);
-        QCOMPARE(dishesDialog->parent(), Main.data());
-        QVERIFY(Main->DodajPopraw1->isEnabled());
-        QVERIFY(Main->SpeedButton5->isEnabled());
+        QCOMPARE(dishesDialog->parent(), mainWindow());
+        QVERIFY(mainWindow()->m_dishesAction->isEnabled());
+        QVERIFY(mainWindow()->m_dishesButton->isEnabled());
 
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
@@ -78,7 +78,7 @@ private slots:
             QCOMPARE(viewer.GroupBox1->title(), QStringLiteral("Mleko 2%"));
             QCOMPARE(viewer.NormDetGrid->item(1, 2)->text(), QStringLiteral("213"));
         });
-        Main->DodajPopraw1->trigger();
+        mainWindow()->m_dishesAction->trigger();
         QVERIFY(script.finished());
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
 
@@ -103,7 +103,7 @@ private slots:
                                         "(SELECT PRODUKT, ILOSC FROM POTRAWYS ORDER BY PRODUKT)"));
             QCOMPARE(per100g.scalar().toString(), QStringLiteral("Kasza własna=25.00000000000000;Mleko 2%=75.00000000000000"));
         });
-        Main->SpeedButton5->trigger();
+        mainWindow()->m_dishesButton->trigger();
         QVERIFY(again.finished());
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
     }

@@ -59,10 +59,10 @@ private slots:
         MessageRecorder messages;
         startWith(t.db());
         QVERIFY(ownProductsDialog && ownProductDataDialog && instituteProductsDialog && instituteProductDataDialog && prefixGroupsDialog && prefixGroupEditDialog);
-        auto *action = Main->findChild<QAction *>(item);
+        auto *action = mainWindow()->findChild<QAction *>(item);
         QVERIFY(action && action->isEnabled());
         action->trigger();
-        auto *shown = Main->findChild<QDialog *>(window);
+        auto *shown = mainWindow()->findChild<QDialog *>(window);
         QVERIFY(shown && shown->isVisible() && shown->isModal());
         if (item == QLatin1String("Prefix2"))
             QCOMPARE(prefixGroupsDialog->KindsTable, QStringLiteral("KindsW"));
@@ -81,7 +81,7 @@ private slots:
         startWith(t.db());
 
         // An own product with its composition.
-        Main->DodajPopraw2->trigger();
+        mainWindow()->m_ownProductsAction->trigger();
         click(ownProductsDialog->DodajBut);
         typeText(ownProductDataDialog->Edit1, QStringLiteral("4.2"));
         typeText(ownProductDataDialog->Edit2, QStringLiteral("Ziemniaki młode"));
@@ -98,7 +98,7 @@ private slots:
         click(ownProductsDialog->AnulujBut);
 
         // An institute product gets a user value and the allergen flag.
-        Main->PruduktyI1->trigger();
+        mainWindow()->m_instituteProductsAction->trigger();
         click(instituteProductsDialog->EdytujBut);
         retypeText(instituteProductDataDialog->valueEdit(WeightKind::Market, 118), QStringLiteral("0,2"));
         instituteProductDataDialog->CheckAlergeny->setChecked(true);
@@ -106,13 +106,13 @@ private slots:
         click(instituteProductsDialog->ZamknijBut);
 
         // A group of own products and a group of dishes.
-        Main->Prefix2->trigger();
+        mainWindow()->m_ownProductPrefixesAction->trigger();
         click(prefixGroupsDialog->DodajBut);
         typeText(prefixGroupEditDialog->EdP, QStringLiteral("4"));
         typeText(prefixGroupEditDialog->EdN, QStringLiteral("Ziemniaki"));
         click(prefixGroupEditDialog->ZapiszBut);
         click(prefixGroupsDialog->AnulujBut);
-        Main->Prefix1->trigger();
+        mainWindow()->m_dishPrefixesAction->trigger();
         click(prefixGroupsDialog->DodajBut);
         typeText(prefixGroupEditDialog->EdP, QStringLiteral("Z"));
         typeText(prefixGroupEditDialog->EdN, QStringLiteral("Zupy"));
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
 
         restart(t);
-        Main->DodajPopraw2->trigger();
+        mainWindow()->m_ownProductsAction->trigger();
         QCOMPARE(ownProductsDialog->SelectPlaceGrid->rowCount(), 1);
         click(ownProductsDialog->PoprawBut);
         QCOMPARE(ownProductDataDialog->Edit1->text(), QStringLiteral(" 4.2"));
@@ -131,7 +131,7 @@ private slots:
         click(ownProductsDialog->AnulujBut);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
 
-        Main->PruduktyI1->trigger();
+        mainWindow()->m_instituteProductsAction->trigger();
         click(instituteProductsDialog->EdytujBut);
         QCOMPARE(instituteProductDataDialog->valueEdit(WeightKind::Market, 118)->text(), QStringLiteral("0,2"));
         QCOMPARE(instituteProductDataDialog->valueEdit(WeightKind::Edible, 3)->text(), QStringLiteral("77"));
@@ -139,11 +139,11 @@ private slots:
         click(instituteProductDataDialog->ZamknijBut);
         click(instituteProductsDialog->ZamknijBut);
 
-        Main->Prefix2->trigger();
+        mainWindow()->m_ownProductPrefixesAction->trigger();
         QCOMPARE(prefixGroupsDialog->DBGrid1->rowCount(), 1);
         QCOMPARE(prefixGroupsDialog->DBGrid1->item(0, 1)->text(), QStringLiteral("Ziemniaki"));
         click(prefixGroupsDialog->AnulujBut);
-        Main->Prefix1->trigger();
+        mainWindow()->m_dishPrefixesAction->trigger();
         QCOMPARE(prefixGroupsDialog->DBGrid1->rowCount(), 1);
         QCOMPARE(prefixGroupsDialog->DBGrid1->item(0, 1)->text(), QStringLiteral("Zupy"));
         QVERIFY(messages.messages().isEmpty());

@@ -345,9 +345,9 @@ private slots:
         QVERIFY(DB->commit());
         QCOMPARE(SimpleAnalysisEngine().compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110}).rowOf(16), -1);
 
-        for (QAction *item : {Main->Ustawienieskadnikw1, Main->Nagwki1, Main->Odchyleniastrat1})
+        for (QAction *item : {mainWindow()->m_componentChoiceAction, mainWindow()->m_componentHeadingsAction, mainWindow()->m_lossesAction})
             QVERIFY(item->isEnabled());
-        Main->Ustawienieskadnikw1->trigger();
+        mainWindow()->m_componentChoiceAction->trigger();
         QVERIFY(componentChoiceDialog->isVisible() && componentChoiceDialog->isModal());
         QCOMPARE(child<QCheckBox>(componentChoiceDialog, QStringLiteral("skl16"))->text(), QStringLiteral("Żelazo"));
         tick(*componentChoiceDialog, 16);
@@ -355,10 +355,10 @@ private slots:
         QVERIFY(!componentChoiceDialog->isVisible());
         QVERIFY(SimpleAnalysisEngine().compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
 
-        Main->Nagwki1->trigger();
+        mainWindow()->m_componentHeadingsAction->trigger();
         QVERIFY(userComponentNamesDialog->isVisible() && userComponentNamesDialog->isModal());
         click(userComponentNamesDialog->AnulujBut);
-        Main->Odchyleniastrat1->trigger();
+        mainWindow()->m_lossesAction->trigger();
         QVERIFY(lossesDialog->isVisible() && lossesDialog->isModal());
         click(lossesDialog->AnulujBut);
         QVERIFY(program.messages().messages().isEmpty());

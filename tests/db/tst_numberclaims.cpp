@@ -211,16 +211,16 @@ private slots:
             click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
         });
         messages.clear();
-        Main->Otwrz1->trigger();
+        mainWindow()->m_openAction->trigger();
         QVERIFY(opened);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), listKind == 2 ? RecipeStorage::heldTwiceMessage(number)
                                                     : AnalysisStorage::heldTwiceMessage(number));
         QCOMPARE(messages.messages().first().title, QStringLiteral("Uwaga"));
-        QCOMPARE(Main->mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
 
         messages.clear();
-        Main->Zapisz1->trigger();
+        mainWindow()->m_saveAction->trigger();
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(rowsOf(header), 1);
         QCOMPARE(rowsOf(products), productRows);

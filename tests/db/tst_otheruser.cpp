@@ -268,8 +268,8 @@ private slots:
             Startup::finish();
             DB = previousGlobal;
         });
-        Main->show();
-        QCOMPARE(Main->accessRefused(), refused);
+        mainWindow()->show();
+        QCOMPARE(mainWindow()->accessRefused(), refused);
         if (!refused) {
             QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
             return;

@@ -767,7 +767,7 @@ private slots:
         QTemporaryDir lockFolder;
         startProgram(program, lockFolder.path());
         const auto finish = qScopeGuard([] { Startup::finish(); });
-        Main->show();
+        mainWindow()->show();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), SchemaUpgrade::sharedMenuWorkTablesMessage());
 

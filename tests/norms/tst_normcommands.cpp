@@ -56,11 +56,11 @@ private slots:
         startWith(t.db());
         QVERIFY(normCatalogueDialog && normEditorDialog);
         // Another set was open before: the command's own set is listed.
-        Main->NormTableMode = mode % 4 + 1;
-        auto *action = Main->findChild<QAction *>(item);
+        mainWindow()->setNormTableMode(mode % 4 + 1);
+        auto *action = mainWindow()->findChild<QAction *>(item);
         QVERIFY(action && action->isEnabled());
         action->trigger();
-        QCOMPARE(Main->NormTableMode, mode);
+        QCOMPARE(mainWindow()->normTableMode(), mode);
         QVERIFY(normCatalogueDialog->isVisible());
         QVERIFY(normCatalogueDialog->isModal());
         QCOMPARE(normCatalogueDialog->windowTitle(), caption);
@@ -72,7 +72,7 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        Main->Dlaosbzdrowych1->trigger();
+        mainWindow()->m_ownHealthyNormsAction->trigger();
         click(normCatalogueDialog->DodajBut);
         type(normEditorDialog->Edit1, QStringLiteral("Młodzież"));
         type(normEditorDialog->Edit2, QStringLiteral("13-15 lat"));
@@ -97,7 +97,7 @@ private slots:
         Startup::finish();
         t.db().close();
         startWith(t.db());
-        Main->Dlaosbzdrowych1->trigger();
+        mainWindow()->m_ownHealthyNormsAction->trigger();
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
         click(normCatalogueDialog->PoprawBut);
         QCOMPARE(normEditorDialog->Edit1->text(), QStringLiteral("Młodzież"));

@@ -93,10 +93,9 @@ private slots:
         options.dataModule = &t.db();
         options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
         options.showSplash = false;
-        Startup::start(options);
-        Main->show();
-        Main->UserFirmName = QStringLiteral("Firma Żywienie");
-        Main->UserFirmAddress = QStringLiteral("ul. Polna 1, Kraków");
+        MainWindow *main = Startup::start(options);
+        main->show();
+        main->setFirm(QStringLiteral("Firma Żywienie"), QStringLiteral("ul. Polna 1, Kraków"));
 
         Fixture::insertHandWorkedCatalogues();
         const int placeId = AnalysisFixtures::insertPlace(t.db(), Place{0, QStringLiteral("Przedszkole nr 5"),
@@ -104,7 +103,7 @@ private slots:
                                                                          QStringLiteral("Łódź"), QStringLiteral("90-001")});
         QCOMPARE(AnalysisStorage(t.db()).save(handWorkedAnalysis(placeId)), AnalysisStorage::SaveResult::Saved);
         QVERIFY(MainDocuments->loadAnalysis(Fixture::kFixtureNumber));
-        QVERIFY(Main->OpenAnalysisWindow);
+        QVERIFY(main->openAnalysisWindow());
 
         const QStringList items{QStringLiteral("Raportpeny1"),   QStringLiteral("Raportskrcony1"),
                                 QStringLiteral("Zapotrzebowanie1"), QStringLiteral("Jadospiswer11"),
@@ -137,7 +136,7 @@ private slots:
             if (mealRangeDialog->isVisible())
                 child<QPushButton>(mealRangeDialog, QStringLiteral("AnulujBut"))->click();
         });
-        Main->Proste1->trigger();
+        main->m_simpleAnalysisAction->trigger();
         QVERIFY(chooserOpened);
         QVERIFY(analysisOpened);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));

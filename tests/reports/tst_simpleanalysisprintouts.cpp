@@ -72,10 +72,13 @@ QString printedRow(const QStringList &cells)
 
 // A form shown over a range; the printouts it is asked for are kept instead of previewed.
 struct PrintoutWindow {
+    Database &db;
     SimpleAnalysisResultsWindow form;
     QList<Report> printed;
 
-    PrintoutWindow(const QString &number, int kind, int rangeCode)
+    PrintoutWindow(Database &database, const QString &number, int kind, int rangeCode)
+        : db(database),
+          form(database)
     {
         form.showPrintout = [this](const Report &report) { printed << report; };
         form.setRequest({number, kind, rangeCode});
@@ -96,7 +99,7 @@ struct PrintoutWindow {
     QList<SimpleAnalysisPrintoutRows::MenuEntry> menuEntries()
     {
         const SimpleAnalysisResult &result = form.result();
-        return SimpleAnalysisPrintoutRows::menuEntries(*DB, *result.printoutRange(), result.people,
+        return SimpleAnalysisPrintoutRows::menuEntries(db, *result.printoutRange(), result.people,
                                                        result.kcalLossFraction)
             .entries;
     }
@@ -147,7 +150,7 @@ private slots:
         // Dates written by older versions print as the windows show dates.
         t.exec(QStringLiteral("UPDATE ANALYSIS SET FROMD = '2024-03-04', TOD = '2024.3.5', MULTIPLY = 0.75"));
         MessageRecorder messages;
-        PrintoutWindow window(kFixtureNumber, kind, 110);
+        PrintoutWindow window(t.db(), kFixtureNumber, kind, 110);
         // The user's own words in the allergen box are printed as edited.
         window.form.findChild<QPlainTextEdit *>(QStringLiteral("EdAlergeny"))->setPlainText(QStringLiteral("Mleko, orzechy"));
 
@@ -225,7 +228,7 @@ private slots:
         insertNorm(QStringLiteral("NORMSCHAW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("900")}});
         selectComponents({3});
         MessageRecorder messages;
-        PrintoutWindow window(QStringLiteral("CH"), 2, 110);
+        PrintoutWindow window(t.db(), QStringLiteral("CH"), 2, 110);
         const QStringList values{"270,00", "1200,00", "22,00", "1000,00", "27,00", "900,00", "30,00"};
         QCOMPARE(gridRow(window.grid(), 0).mid(2, 7), values);
         const std::optional<Report> report = window.print(QStringLiteral("Raportpeny1"));
@@ -317,7 +320,7 @@ private slots:
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         MessageRecorder messages;
-        PrintoutWindow window(kFixtureNumber, 1, 110);
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, 110);
         if (byKeys)
             QTest::keyClicks(window.people(), typed);
         else
@@ -344,7 +347,7 @@ private slots:
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         MessageRecorder messages;
-        PrintoutWindow window(kFixtureNumber, 1, 110);
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, 110);
 
         // 4 people; energy loses 10 % (adults). Milk 60 kcal/100 g; the porridge's
         // 250 g hold 200 g of milk (120 kcal) and 50 g of butter less 10 % waste (315 kcal).
@@ -415,7 +418,7 @@ private slots:
         insertMenuRow(QStringLiteral("W/1"), dish ? QStringLiteral("Zupa") : QStringLiteral("Ser"), grams, 1,
                       dish ? QStringLiteral("P") : QStringLiteral("I"), QStringLiteral("O"));
         MessageRecorder messages;
-        PrintoutWindow window(QStringLiteral("W/1"), 1, 110);
+        PrintoutWindow window(t.db(), QStringLiteral("W/1"), 1, 110);
         QCOMPARE(messages.messages().size(), 0);
 
         const std::optional<Report> report = window.print(QStringLiteral("Jadospiswer11"));
@@ -436,7 +439,7 @@ private slots:
         insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 200, 1, QStringLiteral("I"), QStringLiteral("S1"));
         insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 50, 1, QStringLiteral("I"), QStringLiteral("S1"));
         MessageRecorder messages;
-        PrintoutWindow window(kFixtureNumber, 1, 110);
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, 110);
 
         for (int run = 0; run < 2; ++run) {
             const std::optional<Report> report = window.print(QStringLiteral("Jadospiswer11"));
@@ -474,7 +477,7 @@ private slots:
         {
             // Nobody fed on the stored days: the analysis says so, the menus divide by nobody.
             t.exec(QStringLiteral("UPDATE ANPEOPLE SET PEOPLECOUNT = 0"));
-            PrintoutWindow window(kFixtureNumber, 1, 110);
+            PrintoutWindow window(t.db(), kFixtureNumber, 1, 110);
             QCOMPARE(messages.lastText(), SimpleAnalysisResultsWindow::noPeopleMessage());
             messages.clear();
             const std::optional<Report> report = window.print(item);
@@ -489,7 +492,7 @@ private slots:
         {
             // A range without people and norms stops before the products: what the tables
             // hold belongs to an earlier run and is not printed.
-            PrintoutWindow window(kFixtureNumber, 1, 30);
+            PrintoutWindow window(t.db(), kFixtureNumber, 1, 30);
             QCOMPARE(messages.lastText(), SimpleAnalysisResultsWindow::noDataInRangeMessage());
             messages.clear();
             QVERIFY(!window.print(item));
@@ -526,7 +529,7 @@ private slots:
         t.exec(QStringLiteral("UPDATE WOPRYN01 SET SK124 = 0.5, SK2 = 250 WHERE NAZ_PROD = 'Mleko'"));
         selectComponents({2, 4, 5, ComponentModel::numberOfColumn(QStringLiteral("sk124"))});
         MessageRecorder messages;
-        PrintoutWindow window(kFixtureNumber, 1, 110);
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, 110);
         const SimpleAnalysisResult &result = window.form.result();
         const QList<NutrientLine> nutrients = nutrientSummary(result);
         QCOMPARE(nutrients.size(), 9);
@@ -560,7 +563,7 @@ private slots:
             t.exec(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES %2").arg(table, values));
         t.exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (4, 'Inny dzień', '1')"));
         MessageRecorder messages;
-        PrintoutWindow window(kFixtureNumber, 1, rangeCode);
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, rangeCode);
         messages.clear();
 
         const std::optional<Report> report = window.print(QStringLiteral("Jadospiswer31"));
@@ -579,13 +582,39 @@ private slots:
         QCOMPARE(lines.contains((QStringLiteral("Energia (kcal) ") + kcal).trimmed()), true);
     }
 
+    // The day sheet prints the day of the window's own run and the header handed in with its
+    // request, whatever its hidden day edit holds.
+    void version3DayAndHeaderFromTheResultAndRequest()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        t.exec(QStringLiteral("INSERT INTO JADL1 (POSILEK, POZYCJA, ILOSC) VALUES (0, 'Kakao', '200 ml')"));
+        t.exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (4, 'Inny dzień', '1')"));
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, 10);
+        AnalysisHeaderTexts header;
+        header.analysisNumber = kFixtureNumber;
+        header.menuDate = QDate(2024, 3, 4);
+        window.form.setHeaderTexts(header);
+        window.form.findChild<QLineEdit *>(QStringLiteral("EdDzien"))->setText(QStringLiteral("2"));
+
+        const std::optional<Report> report = window.print(QStringLiteral("Jadospiswer31"));
+        QVERIFY(report);
+        const QStringList lines = linesOf(*report);
+        QCOMPARE(lines.value(0), QStringLiteral("Symbol analizy: AN/1"));
+        QCOMPARE(lines.value(1), QStringLiteral("Jadłospis na dzień: 2024/03/04"));
+        QVERIFY2(lines.contains(QStringLiteral("I śniadanie Kakao 200 ml")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("Inny dzień")));
+    }
+
     void version3AsksForOneDay()
     {
         TestDatabase t;
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         MessageRecorder messages;
-        PrintoutWindow window(kFixtureNumber, 1, 112);
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, 112);
         QVERIFY(!window.print(QStringLiteral("Jadospiswer31")));
         QCOMPARE(messages.lastText(), oneDayOnlyMessage());
     }
@@ -603,7 +632,7 @@ private slots:
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         MessageRecorder messages;
-        PrintoutWindow window(kFixtureNumber, 1, 10);
+        PrintoutWindow window(t.db(), kFixtureNumber, 1, 10);
         window.form.findChild<QRadioButton *>(QStringLiteral("RGrafika3"))->click();
         for (const QString &item : {QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21"), QStringLiteral("Jadospiswer31")}) {
             const std::optional<Report> report = window.print(item);

@@ -82,7 +82,7 @@ private slots:
         TestDatabase t;
         insertAnalyses();
         insertAnalysis(QStringLiteral("0/9"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0, QStringLiteral("Dla osób chorych"));
-        CollectiveDemandDialog window;
+        CollectiveDemandDialog window(t.db());
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Zapotrzebowanie zbiorcze"));
         QTableWidget *list = window.list();
@@ -119,7 +119,7 @@ private slots:
         TestDatabase t;
         insertAnalyses();
         MessageRecorder messages;
-        CollectiveDemandDialog window;
+        CollectiveDemandDialog window(t.db());
         std::optional<Reports::Report> printed;
         window.showPrintout = [&printed](const Reports::Report &report) { printed = report; };
         window.show();
@@ -150,7 +150,7 @@ private slots:
         TestDatabase t;
         insertAnalyses();
         MessageRecorder messages;
-        CollectiveDemandDialog window;
+        CollectiveDemandDialog window(t.db());
         std::optional<Reports::Report> printed;
         window.showPrintout = [&printed](const Reports::Report &report) { printed = report; };
         window.show();
@@ -177,7 +177,7 @@ private slots:
         if (!emptyList)
             insertAnalyses();
         MessageRecorder messages;
-        CollectiveDemandDialog window;
+        CollectiveDemandDialog window(t.db());
         std::optional<Reports::Report> printed;
         window.showPrintout = [&printed](const Reports::Report &report) { printed = report; };
         window.show();

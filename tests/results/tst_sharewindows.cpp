@@ -47,7 +47,7 @@ private slots:
         insertHandWorkedMenu();
         selectComponents({9, 5, 2, 3});
         MessageRecorder messages;
-        AnalysisShareResultsWindow form;
+        AnalysisShareResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 1, 113, true});
         form.show();
 
@@ -76,7 +76,7 @@ private slots:
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         MessageRecorder messages;
-        AnalysisShareResultsWindow form;
+        AnalysisShareResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 1, 110, true});
         form.show();
         QCOMPARE(form.pages()->count(), 4);
@@ -112,7 +112,7 @@ private slots:
         insertHandWorkedMenu();
         t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
         MessageRecorder messages;
-        AnalysisShareResultsWindow form;
+        AnalysisShareResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 1, 110, true});
         form.show();
         QCOMPARE(messages.lastText(), QStringLiteral("Brak danych dot. ilości osób \n w poszczególnych dniach"));
@@ -130,7 +130,7 @@ private slots:
         insertHandWorkedMenu();
         selectComponents({3, 90});
         MessageRecorder messages;
-        WithoutNormsShareResultsWindow form;
+        WithoutNormsShareResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 5, 110, false});
         form.show();
         QCOMPARE(messages.messages().size(), 0);

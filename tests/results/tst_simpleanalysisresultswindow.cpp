@@ -67,7 +67,7 @@ private slots:
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         MessageRecorder messages;
-        SimpleAnalysisResultsWindow form;
+        SimpleAnalysisResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 1, 13});
         form.show();
 
@@ -123,7 +123,7 @@ private slots:
         if (withoutPeople)
             t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
         MessageRecorder messages;
-        SimpleAnalysisResultsWindow form;
+        SimpleAnalysisResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 1, code});
         form.show();
 
@@ -143,7 +143,7 @@ private slots:
         insertHandWorkedMenu();
         t.exec(QStringLiteral("UPDATE NORMSZZ SET SK8 = '7O' WHERE IDENT = 7"));
         MessageRecorder messages;
-        SimpleAnalysisResultsWindow form;
+        SimpleAnalysisResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 1, 110});
         form.show();
 
@@ -171,7 +171,7 @@ private slots:
         insertSlot(QStringLiteral("PR"), 1, 1, 0, 0, QStringLiteral("I"), 2);
         insertMenuRow(QStringLiteral("PR"), QStringLiteral("Mleko"), 500, 1, QStringLiteral("I"), QStringLiteral("S1"));
         MessageRecorder messages;
-        SimpleAnalysisResultsWindow form;
+        SimpleAnalysisResultsWindow form(t.db());
         auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
         auto *label2 = form.findChild<QLabel *>(QStringLiteral("Label2"));
         auto *label4 = form.findChild<QLabel *>(QStringLiteral("Label4"));
@@ -231,7 +231,8 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
-        SimpleAnalysisResultsWindow form;
+        Database unconnected; // typing needs no database
+        SimpleAnalysisResultsWindow form(unconnected);
         auto *field = form.findChild<QLineEdit *>(edit);
         field->setVisible(true);
         field->setText(edit == QLatin1String("EdDzien") ? QStringLiteral("0") : QString());
@@ -254,7 +255,7 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        SimpleAnalysisResultsWindow form;
+        SimpleAnalysisResultsWindow form(t.db());
         QStringList captions;
         for (QAction *action : form.printoutMenu()->actions())
             captions << action->text();

@@ -70,7 +70,7 @@ private slots:
         insertWithoutNormsCatalogues();
         insertWithoutNormsMenu();
         MessageRecorder messages;
-        WithoutNormsResultsWindow window;
+        WithoutNormsResultsWindow window(t.db());
         window.setRequest({kWithoutNormsNumber, 20, WeightKind::Market});
         window.show();
 
@@ -143,7 +143,7 @@ private slots:
         insertWithoutNormsMenu();
         insertWithoutNormsMenu(QStringLiteral("BZ/0"), false);
         MessageRecorder messages;
-        WithoutNormsResultsWindow window;
+        WithoutNormsResultsWindow window(t.db());
         Printed printed;
         printed.attach(window);
         window.setRequest({number, rangeCode, edible ? WeightKind::Edible : WeightKind::Market});
@@ -181,7 +181,7 @@ private slots:
         insertWithoutNormsCatalogues();
         insertWithoutNormsMenu(QStringLiteral("BZ/0"), false);
         MessageRecorder messages;
-        WithoutNormsResultsWindow window;
+        WithoutNormsResultsWindow window(t.db());
         Printed printed;
         printed.attach(window);
         window.setRequest({QStringLiteral("BZ/0"), 20, WeightKind::Market});
@@ -250,7 +250,7 @@ private slots:
         if (edibleBread == QLatin1String("zeros, then fibre"))
             insertProduct(QStringLiteral("JADW"), QStringLiteral("Chleb"), {{83, 4}});
         MessageRecorder messages;
-        WithoutNormsResultsWindow window;
+        WithoutNormsResultsWindow window(t.db());
         const WeightKind weights = edible ? WeightKind::Edible : WeightKind::Market;
         window.setRequest({kWithoutNormsNumber, rangeCode, weights});
         window.show();
@@ -316,16 +316,14 @@ private slots:
         insertWithoutNormsCatalogues();
         insertWithoutNormsMenu();
         MessageRecorder messages;
-        WithoutNormsResultsWindow window;
-        window.headerTexts = [] {
-            Reports::AnalysisHeaderTexts header;
-            header.firmName = QStringLiteral("Kuchnia Centralna");
-            header.placeName = QStringLiteral("Przedszkole nr 5");
-            header.address = QStringLiteral("ul. Polna 1");
-            header.zipCode = QStringLiteral("00-950");
-            header.city = QStringLiteral("Warszawa");
-            return header;
-        };
+        WithoutNormsResultsWindow window(t.db());
+        Reports::AnalysisHeaderTexts header;
+        header.firmName = QStringLiteral("Kuchnia Centralna");
+        header.placeName = QStringLiteral("Przedszkole nr 5");
+        header.address = QStringLiteral("ul. Polna 1");
+        header.zipCode = QStringLiteral("00-950");
+        header.city = QStringLiteral("Warszawa");
+        window.setHeaderTexts(header);
         Printed printed;
         printed.attach(window);
         window.setRequest({kWithoutNormsNumber, 110, WeightKind::Market});
@@ -358,7 +356,7 @@ private slots:
         insertWithoutNormsCatalogues();
         insertWithoutNormsMenu();
         MessageRecorder messages;
-        WithoutNormsResultsWindow window;
+        WithoutNormsResultsWindow window(t.db());
         Printed printed;
         printed.attach(window);
         window.setRequest({kWithoutNormsNumber, 110, WeightKind::Market});
@@ -387,7 +385,7 @@ private slots:
         // grams per person: each row is converted once, with its own values.
         insertMenuRow(kWithoutNormsNumber, QStringLiteral("Mleko"), 50, 1, QStringLiteral("I"), QStringLiteral("S1"));
         MessageRecorder messages;
-        WithoutNormsResultsWindow window;
+        WithoutNormsResultsWindow window(t.db());
         Printed printed;
         printed.attach(window);
         window.setRequest({kWithoutNormsNumber, 10, WeightKind::Market});

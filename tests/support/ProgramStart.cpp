@@ -17,6 +17,11 @@ void startProgram(Database &db, const QString &lockFolder)
     Startup::start(options);
 }
 
+MainWindow *mainWindow()
+{
+    return Startup::mainWindow();
+}
+
 RunningProgram::RunningProgram(const QString &lockFolder)
 {
     startProgram(m_database.db(), lockFolder);

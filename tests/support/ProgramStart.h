@@ -6,9 +6,13 @@
 
 class QString;
 class Database;
+class MainWindow;
 
 // Starts the program on db; its single-instance lock lives in lockFolder. End it with Startup::finish().
 void startProgram(Database &db, const QString &lockFolder);
+
+// The main window of the program started (Startup::mainWindow()); null when none runs.
+MainWindow *mainWindow();
 
 // A program started on a pristine database, with its message boxes recorded; ended, and
 // its database dropped, when the fixture goes.

@@ -76,7 +76,7 @@ private:
     QString makeBackup()
     {
         const QString folder = m_dir.filePath(QStringLiteral("kopie"));
-        run(Main->Kopiujdane1, folder);
+        run(mainWindow()->m_backupAction, folder);
         if (messages().lastText() != QStringLiteral("Poprawnie zakończono archiwizację"))
             qWarning("backup failed: %s", qPrintable(messages().lastText()));
         return todaysBackup(folder);
@@ -145,7 +145,7 @@ private slots:
     {
         QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("ArchZoda"));
         QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("LastBackup"));
-        Main->Kopiujdane1->trigger();
+        mainWindow()->m_backupAction->trigger();
         QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Kopiuj dane - szybka kopia"));
         QCOMPARE(archiveDialog->m_locationLabel->text(), QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
         // The backup is one file in the chosen folder, no folder of its own.
@@ -157,7 +157,7 @@ private slots:
         click(archiveDialog->m_closeButton);
         QVERIFY(!archiveDialog->isVisible());
 
-        Main->Wczytajdane1->trigger();
+        mainWindow()->m_restoreAction->trigger();
         QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Wczytaj dane"));
         // The restore reads one backup file, no folder.
         QCOMPARE(archiveDialog->m_locationLabel->text(), QStringLiteral("Wczytaj kopię zapasową z pliku :"));
@@ -174,7 +174,7 @@ private slots:
     {
         const QString backup = makeBackup();
         FileChooser::setHandler({});
-        Main->Wczytajdane1->trigger();
+        mainWindow()->m_restoreAction->trigger();
         retypeText(archiveDialog->m_locationEdit, QFileInfo(backup).absolutePath());
 
         QString shownDate;
@@ -213,7 +213,7 @@ private slots:
     {
         setMarker(QStringLiteral("przed kopią"));
         const QString folder = m_dir.filePath(QStringLiteral("kopie/nowy katalog"));
-        run(Main->Kopiujdane1, folder);
+        run(mainWindow()->m_backupAction, folder);
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
         QVERIFY(!archiveDialog->isVisible());
         QCOMPARE(filesIn(folder), QStringList(DatabaseArchive::backupFileName(QDate::currentDate())));
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(marker(), QStringLiteral("przed kopią"));
 
         // "Wczytaj dane" starts where the last backup went, and its chooser there too.
-        Main->Wczytajdane1->trigger();
+        mainWindow()->m_restoreAction->trigger();
         QCOMPARE(archiveDialog->m_locationEdit->text(), folder);
         click(archiveDialog->m_runButton);
         QCOMPARE(m_choices.size(), 1);
@@ -234,7 +234,7 @@ private slots:
         const qint64 size = QFileInfo(todaysBackup(folder)).size();
         QFile(todaysBackup(folder)).resize(10);
         messages().answerNext(QMessageBox::No);
-        run(Main->Kopiujdane1, folder);
+        run(mainWindow()->m_backupAction, folder);
         QCOMPARE(messages().messages().size(), 1);
         QVERIFY(messages().lastText().contains(QStringLiteral("już istnieje")));
         QVERIFY(archiveDialog->isVisible());
@@ -268,7 +268,7 @@ private slots:
         if (missingTool)
             GbakRunner::setProgram(m_dir.filePath(QStringLiteral("brak/gbak")));
 
-        run(Main->Kopiujdane1, m_dir.filePath(folder));
+        run(mainWindow()->m_backupAction, m_dir.filePath(folder));
         QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\n") + detail),
                  qPrintable(messages().lastText()));
         QCOMPARE(messages().messages().last().title, QStringLiteral("Ostrzeżenie"));
@@ -284,7 +284,7 @@ private slots:
         setMarker(QStringLiteral("po kopii"));
 
         // The shown folder is no file: the chooser asks, and a cancel stops the restore.
-        run(Main->Wczytajdane1, m_dir.filePath(QStringLiteral("kopie")));
+        run(mainWindow()->m_restoreAction, m_dir.filePath(QStringLiteral("kopie")));
         QCOMPARE(m_choices.size(), 1);
         QCOMPARE(m_choices.last().kind, FileChooser::Kind::OpenFile);
         QVERIFY(m_choices.last().filter.contains(QStringLiteral("*.GBK")));
@@ -341,7 +341,7 @@ private slots:
 
         m_chosen = backup;
         messages().clear();
-        Main->Wczytajdane1->trigger();
+        mainWindow()->m_restoreAction->trigger();
         QVERIFY(archiveDialog->isVisible());
         retypeText(archiveDialog->m_locationEdit, m_dir.filePath(QStringLiteral("kopie")));
         messages().answerNext(QMessageBox::Yes); // replace the current data
@@ -419,7 +419,7 @@ private slots:
         const QStringList before = filesIn(t().folder());
 
         messages().answerNext(QMessageBox::Yes);
-        run(Main->Wczytajdane1, file);
+        run(mainWindow()->m_restoreAction, file);
         QFile::setPermissions(t().folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(m_choices.isEmpty());
         const Msg::Request &shown = messages().messages().last();
@@ -466,7 +466,7 @@ private slots:
             GbakRunner::setProgram(wrappedGbak(QStringLiteral("for last in \"$@\"; do :; done\n"
                                                               "rm -f \"$last\"; ln -s /dev/full \"$last\"")));
             messages().answerNext(QMessageBox::Yes); // replace today's backup
-            run(Main->Kopiujdane1, QFileInfo(earlier).absolutePath());
+            run(mainWindow()->m_backupAction, QFileInfo(earlier).absolutePath());
             detail = detail.arg(QFileInfo(earlier).absolutePath());
         } else {
             const QString truncated = m_dir.filePath(QStringLiteral("ucięta.GBK"));
@@ -476,7 +476,7 @@ private slots:
             file.close();
             GbakRunner::setProgram(wrappedGbak(QString()));
             messages().answerNext(QMessageBox::Yes);
-            run(Main->Wczytajdane1, truncated);
+            run(mainWindow()->m_restoreAction, truncated);
             detail = detail.arg(truncated);
         }
         const QString heading = backup ? QStringLiteral("Nie skopiowano") : QStringLiteral("Nie przywrócono danych.");
@@ -528,7 +528,7 @@ private slots:
         }
 
         messages().answerNext(QMessageBox::Yes);
-        run(Main->Wczytajdane1, backup);
+        run(mainWindow()->m_restoreAction, backup);
         QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie przywrócono danych.\n\nZ bazy danych „%1” korzysta "
                                                                  "teraz inny program.")
                                                       .arg(t().path())),
@@ -616,7 +616,7 @@ private slots:
         DB->setDatabaseName(serverName);
 
         const QString folder = m_dir.filePath(QStringLiteral("kopie"));
-        run(Main->Kopiujdane1, folder);
+        run(mainWindow()->m_backupAction, folder);
         qputenv("ISC_USER", oldUser);
         qputenv("ISC_PASSWORD", oldPassword);
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
@@ -631,7 +631,7 @@ private slots:
         recorded.close();
         QFile::remove(log);
         messages().clear();
-        Main->Wczytajdane1->trigger();
+        mainWindow()->m_restoreAction->trigger();
         QVERIFY(!archiveDialog->isVisible());
         QVERIFY(messages().lastText().contains(QStringLiteral("przez serwer")));
         QVERIFY(!QFileInfo::exists(log));
@@ -639,8 +639,8 @@ private slots:
 
     void refusedWhileADocumentIsOpen()
     {
-        Main->mdiArea()->addSubWindow(new QWidget)->show();
-        for (QAction *command : {Main->Kopiujdane1, Main->Wczytajdane1}) {
+        mainWindow()->mdiArea()->addSubWindow(new QWidget)->show();
+        for (QAction *command : {mainWindow()->m_backupAction, mainWindow()->m_restoreAction}) {
             messages().clear();
             command->trigger();
             QVERIFY(!archiveDialog->isVisible());

@@ -300,7 +300,7 @@ QPushButton *buttonOf(ImportTables::Command command)
 // and runs the command.
 void runImport(MessageRecorder &messages, ImportTables::Command command)
 {
-    Main->Aktualizacjabazy1->trigger();
+    mainWindow()->m_importAction->trigger();
     QVERIFY(importDialog->isVisible());
     if (importDialog->chosenAlias().isEmpty())
         click(importDialog->m_zoda5Box);
@@ -893,7 +893,7 @@ private slots:
         QFETCH(QString, replaced);
         QTemporaryDir lock;
         RunningProgram program(lock.path());
-        Main->Aktualizacjabazy1->trigger();
+        mainWindow()->m_importAction->trigger();
         click(importDialog->m_zoda4Box);
         program.messages().answerNext(QMessageBox::No);
         click(buttonOf(command));
@@ -912,7 +912,7 @@ private slots:
         OlderDatabase older;
         buildDishes(older);
         mapAlias(QStringLiteral("Zoda3"), older.path());
-        Main->Aktualizacjabazy1->trigger();
+        mainWindow()->m_importAction->trigger();
         QCOMPARE(importDialog->chosenAlias(), QString());
         QList<FileChooser::Request> chooserRequests;
         answerChooser(chooserRequests, QString());
@@ -967,12 +967,12 @@ private slots:
         RunningProgram program(lock.path());
         QVERIFY(instituteCopyDialog);
         QVERIFY(!instituteCopyDialog->isVisible());
-        Main->show();
+        mainWindow()->show();
         instituteCopyDialog->show();
         click(instituteCopyDialog->m_closeButton);
         QVERIFY(!instituteCopyDialog->isVisible());
         QCOMPARE(instituteCopyDialog->result(), InstituteCopyDialog::kAbortResult);
-        QVERIFY(Main && Main->isVisible());
+        QVERIFY(mainWindow() && mainWindow()->isVisible());
         QVERIFY(legacyAnalysisEntryDialog);
         QVERIFY(!legacyAnalysisEntryDialog->isVisible());
         QCOMPARE(legacyAnalysisEntryDialog->strToIntNoSpaces(QStringLiteral("  12")), 12);
