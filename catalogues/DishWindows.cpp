@@ -6,10 +6,11 @@
 
 namespace DishWindows {
 
-void createAll(QWidget *parent)
+void createAll(Database &database, QWidget *parent)
 {
-    dishesDialog = new DishesDialog(parent);
-    dishEditorDialog = new DishEditorDialog(parent);
+    dishesDialog = new DishesDialog(database, parent);
+    dishEditorDialog = new DishEditorDialog(database, parent);
+    dishesDialog->setDishEditor(dishEditorDialog);
     ingredientPickerDialog = new IngredientPickerDialog(parent);
 }
 

@@ -87,11 +87,12 @@ private slots:
         QFETCH(QString, expected);
 
         if (kind == QLatin1String("place") || kind == QLatin1String("norm")) {
+            Database unopened; // the window is not shown
             std::unique_ptr<QWidget> window;
             if (kind == QLatin1String("place"))
                 window = std::make_unique<PlaceEditDialog>();
             else
-                window = std::make_unique<NormEditorDialog>();
+                window = std::make_unique<NormEditorDialog>(unopened);
             auto *edit = window->findChild<QLineEdit *>(field);
             QVERIFY(edit);
             edit->setText(typed);
