@@ -1,5 +1,5 @@
 #pragma once
-// The page "Ogólne" both analysis windows open with: a bold title, the analysis number,
+// "Ogólne": the page both analysis windows open with, a bold title, the analysis number,
 // the institution ("Znajdź" fills it from the institution list, or the user types it) and
 // the dates of the menu. The window keeps the institution's id; the page keeps what its
 // edits show.

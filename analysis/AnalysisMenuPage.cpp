@@ -16,13 +16,15 @@
 #include <QVBoxLayout>
 
 AnalysisMenuPage::AnalysisMenuPage(QWidget *page, QTabWidget *dayPages, QDateEdit *menuDate, QDateEdit *fromEdit,
-                                   const std::array<QLineEdit *, kAnalysisDays> &peopleEdits, QWidget *window)
+                                   const std::array<QLineEdit *, kAnalysisDays> &peopleEdits, Database &database,
+                                   QWidget *window)
     : QObject(window),
       m_page(page),
       m_dayPages(dayPages),
       m_menuDate(menuDate),
       m_fromEdit(fromEdit),
       m_peopleEdits(peopleEdits),
+      m_database(database),
       m_window(window)
 {
     for (int day = 1; day <= kAnalysisDays; ++day) {
@@ -33,6 +35,11 @@ AnalysisMenuPage::AnalysisMenuPage(QWidget *page, QTabWidget *dayPages, QDateEdi
     m_page->installEventFilter(this);
     connect(m_dayPages, &QTabWidget::currentChanged, this, &AnalysisMenuPage::onDayPageChanged);
     connect(m_fromEdit, &QDateEdit::dateChanged, this, &AnalysisMenuPage::onFromDateChanged);
+}
+
+void AnalysisMenuPage::setPositionDialog(MenuPositionDialog *dialog)
+{
+    m_positionDialog = dialog;
 }
 
 QWidget *AnalysisMenuPage::buildDayPage(QWidget *dayPage, int day)
@@ -135,12 +142,10 @@ void AnalysisMenuPage::reloadAll()
 void AnalysisMenuPage::reloadDay(int day)
 {
     QList<MenuWorkTables::MenuPosition> positions;
-    if (DB) {
-        try {
-            positions = MenuWorkTables::dayList(*DB, day);
-        } catch (const DbError &e) {
-            Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
-        }
+    try {
+        positions = MenuWorkTables::dayList(m_database, day);
+    } catch (const DbError &e) {
+        Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
     }
     m_positions[day - 1] = positions;
 
@@ -168,12 +173,10 @@ std::optional<int> AnalysisMenuPage::currentKey(int day) const
 
 bool AnalysisMenuPage::write(const std::function<void()> &statement)
 {
-    if (!DB)
-        return false;
     try {
         // Each edit is stored at once: a later failure elsewhere in the shared transaction
         // cannot take it back.
-        TransactionGuard guard(*DB);
+        TransactionGuard guard(m_database);
         statement();
         return guard.commit();
     } catch (const DbError &e) {
@@ -184,26 +187,26 @@ bool AnalysisMenuPage::write(const std::function<void()> &statement)
 
 void AnalysisMenuPage::onAddClicked(int day)
 {
-    if (!menuPositionDialog)
+    if (!m_positionDialog)
         return;
-    const std::optional<MenuLine> line = menuPositionDialog->editLine(MenuLine{-1, QString(), QString()});
+    const std::optional<MenuLine> line = m_positionDialog->editLine(MenuLine{-1, QString(), QString()});
     if (!line)
         return;
-    write([&] { MenuWorkTables::insertPosition(*DB, day, *line); });
+    write([&] { MenuWorkTables::insertPosition(m_database, day, *line); });
     reloadDay(day);
 }
 
 void AnalysisMenuPage::onEditClicked(int day)
 {
     const std::optional<int> key = currentKey(day);
-    if (!key || !menuPositionDialog)
+    if (!key || !m_positionDialog)
         return;
     const MenuLine stored = m_positions[day - 1][m_grids[day - 1]->currentRow()].line;
     const std::optional<MenuLine> line =
-        menuPositionDialog->editLine(MenuLine{stored.meal, stored.position.trimmed(), stored.amount.trimmed()});
+        m_positionDialog->editLine(MenuLine{stored.meal, stored.position.trimmed(), stored.amount.trimmed()});
     if (!line)
         return;
-    write([&] { MenuWorkTables::updatePosition(*DB, day, *key, *line); });
+    write([&] { MenuWorkTables::updatePosition(m_database, day, *key, *line); });
     reloadDay(day);
 }
 
@@ -212,7 +215,7 @@ void AnalysisMenuPage::onRemoveClicked(int day)
     const std::optional<int> key = currentKey(day);
     if (!key)
         return;
-    write([&] { MenuWorkTables::deletePosition(*DB, day, *key); });
+    write([&] { MenuWorkTables::deletePosition(m_database, day, *key); });
     reloadDay(day);
 }
 

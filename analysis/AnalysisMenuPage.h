@@ -1,6 +1,6 @@
 #pragma once
-// The "Jadłospis" page of the analysis window: for each of the ten days the list of its menu
-// positions (kept in the work table of the day, JADL1..JADL10), the buttons "Dodaj",
+// "Jadłospis": the page of the analysis window with, for each of the ten days, the list of
+// its menu positions (kept in the work table of the day, JADL1..JADL10), the buttons "Dodaj",
 // "Popraw", "Usuń" and "Drukuj", and the menu date DataJadl, set to the start date plus the
 // days before the day chosen and free to be set by hand. Each write is committed as it is made.
 
@@ -8,9 +8,12 @@
 #include "db/MenuWorkTables.h"
 
 #include <QObject>
+#include <QPointer>
 #include <array>
 #include <functional>
 
+class Database;
+class MenuPositionDialog;
 class QDateEdit;
 class QLineEdit;
 class QTabWidget;
@@ -21,9 +24,12 @@ class AnalysisMenuPage : public QObject {
 public:
     // Fills the day pages of dayPages (Jadl) with their lists and buttons. page is the
     // "Jadłospis" page itself; fromEdit the start date; peopleEdits decide which days are
-    // enabled. Everything belongs to window.
+    // enabled. Everything belongs to window; the work tables are those of database.
     AnalysisMenuPage(QWidget *page, QTabWidget *dayPages, QDateEdit *menuDate, QDateEdit *fromEdit,
-                     const std::array<QLineEdit *, kAnalysisDays> &peopleEdits, QWidget *window);
+                     const std::array<QLineEdit *, kAnalysisDays> &peopleEdits, Database &database, QWidget *window);
+
+    // The dialog of "Dodaj" and "Popraw"; without one the buttons do nothing.
+    void setPositionDialog(MenuPositionDialog *dialog);
 
     // Day 1 shown with the start date, every list read again: after an analysis is opened.
     void showFirstDay();
@@ -64,7 +70,9 @@ private:
     QDateEdit *m_menuDate;
     QDateEdit *m_fromEdit;
     std::array<QLineEdit *, kAnalysisDays> m_peopleEdits;
+    Database &m_database;
     QWidget *m_window;
+    QPointer<MenuPositionDialog> m_positionDialog;
     std::array<QTableWidget *, kAnalysisDays> m_grids{};
     std::array<QList<MenuWorkTables::MenuPosition>, kAnalysisDays> m_positions;
 };

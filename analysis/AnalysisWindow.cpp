@@ -24,8 +24,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-AnalysisWindow::AnalysisWindow(int kind, QWidget *parent)
+AnalysisWindow::AnalysisWindow(Database &database, int kind, QWidget *parent)
     : AnalysisDocumentWindow(QStringLiteral("Analiza"), QStringLiteral("Analiza"), parent),
+      m_database(database),
       m_kind(kind)
 {
     m_pages->addTab(buildGeneralPage(), QStringLiteral("Ogólne"));
@@ -52,8 +53,13 @@ AnalysisWindow::AnalysisWindow(int kind, QWidget *parent)
     layout->addLayout(buttons);
     resize(1001, 653);
 
-    m_dayProducts = new DayProductsPage(this);
+    m_dayProducts = new DayProductsPage(this, m_database);
     loadContents();
+}
+
+void AnalysisWindow::setMealNormsDialog(MealNormsDialog *dialog)
+{
+    m_mealNormsDialog = dialog;
 }
 
 QWidget *AnalysisWindow::buildGeneralPage()
@@ -191,7 +197,7 @@ QWidget *AnalysisWindow::buildMenuPage()
         new QHBoxLayout(dayPage);
         m_menuPages->addTab(dayPage, DayGrids::kDayPageNames[day]);
     }
-    m_menu = new AnalysisMenuPage(page, m_menuPages, m_menuDate, m_header->fromEdit(), m_peopleEdits, this);
+    m_menu = new AnalysisMenuPage(page, m_menuPages, m_menuDate, m_header->fromEdit(), m_peopleEdits, m_database, this);
     auto *top = new QHBoxLayout;
     top->addWidget(named(boldLabel(QStringLiteral("Dni"), page), QStringLiteral("Label27")));
     top->addWidget(m_menuDate);
@@ -331,10 +337,10 @@ void AnalysisWindow::onDayClicked(int dayNumber)
         Msg::warning(QStringLiteral("Błąd"), PeopleShares::previousDayMessage(dayNumber), this);
         return;
     }
-    if (!mealNormsDialog)
+    if (!m_mealNormsDialog)
         return;
     QPointer<AnalysisWindow> self(this);
-    mealNormsDialog->showDay(NormGroups, day, m_kind, [self, day](const NormGroupArray *confirmed) {
+    m_mealNormsDialog->showDay(NormGroups, day, m_kind, [self, day](const NormGroupArray *confirmed) {
         if (!self)
             return;
         if (confirmed)

@@ -5,10 +5,13 @@
 
 #include "analysis/AnalysisDocumentWindow.h"
 
+#include <QPointer>
 #include <array>
 
 class DayProductsPage;
 class AnalysisMenuPage;
+class Database;
+class MealNormsDialog;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -21,7 +24,11 @@ class AnalysisWindow : public AnalysisDocumentWindow {
     Q_OBJECT
 public:
     // Builds the window for a kind and prepares it as its first showing does.
-    explicit AnalysisWindow(int kind, QWidget *parent = nullptr);
+    // The menu page and the import from Barolka work on database.
+    AnalysisWindow(Database &database, int kind, QWidget *parent = nullptr);
+
+    // The dialog of the day buttons; without one they do nothing.
+    void setMealNormsDialog(MealNormsDialog *dialog);
 
     using NormGroup = AnalysisModel::NormGroup;
 
@@ -80,6 +87,8 @@ private:
     void peopleEditChanged(int day);
     void showTotalPeople();
 
+    Database &m_database;
+    QPointer<MealNormsDialog> m_mealNormsDialog;
     int m_kind = 0;
     QWidget *m_peopleNormsPage = nullptr;
     QWidget *m_peopleProfPage = nullptr;

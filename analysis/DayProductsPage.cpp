@@ -16,19 +16,20 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-DayProductsPage::DayProductsPage(AnalysisWindow *window)
+DayProductsPage::DayProductsPage(AnalysisWindow *window, Database &database)
     : QObject(window),
-      m_window(window)
+      m_window(window),
+      m_database(database)
 {
-    PopupMenu1 = new QMenu(window);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Usu1 = PopupMenu1->addAction(QStringLiteral("Usuń"));
-    Usu1->setObjectName(QStringLiteral("Usu1"));
-    PopupMenu1->addSeparator();
-    ImportzBarolka1 = PopupMenu1->addAction(QStringLiteral("Import z Barolka"));
-    ImportzBarolka1->setObjectName(QStringLiteral("ImportzBarolka1"));
-    connect(Usu1, &QAction::triggered, this, &DayProductsPage::onRemoveRowTriggered);
-    connect(ImportzBarolka1, &QAction::triggered, this, &DayProductsPage::onImportFromSiblingTriggered);
+    m_popupMenu = new QMenu(window);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_removeAction = m_popupMenu->addAction(QStringLiteral("Usuń"));
+    m_removeAction->setObjectName(QStringLiteral("Usu1"));
+    m_popupMenu->addSeparator();
+    m_importFromSiblingAction = m_popupMenu->addAction(QStringLiteral("Import z Barolka"));
+    m_importFromSiblingAction->setObjectName(QStringLiteral("ImportzBarolka1"));
+    connect(m_removeAction, &QAction::triggered, this, &DayProductsPage::onRemoveRowTriggered);
+    connect(m_importFromSiblingAction, &QAction::triggered, this, &DayProductsPage::onImportFromSiblingTriggered);
 
     for (int day = 1; day <= kAnalysisDays; ++day) {
         QTableWidget *grid = window->dayGrid(day);
@@ -46,6 +47,16 @@ DayProductsPage::DayProductsPage(AnalysisWindow *window)
             if (page && page->objectName() == QLatin1String("Produkty"))
                 onProductsPageShown();
         });
+}
+
+void DayProductsPage::setSiblingImportDialog(SiblingImportDialog *dialog)
+{
+    m_siblingImportDialog = dialog;
+}
+
+QTableWidget *DayProductsPage::popupGrid() const
+{
+    return m_popupGrid;
 }
 
 float DayProductsPage::personsOfDay(const AnalysisModel &model, int day)
@@ -99,7 +110,7 @@ void DayProductsPage::onPickProductsClicked(int day)
 void DayProductsPage::popupRequested(QTableWidget *grid, const QPoint &position)
 {
     m_popupGrid = grid;
-    PopupMenu1->popup(grid->viewport()->mapToGlobal(position));
+    m_popupMenu->popup(grid->viewport()->mapToGlobal(position));
 }
 
 void DayProductsPage::onRemoveRowTriggered()
@@ -114,7 +125,7 @@ void DayProductsPage::onImportFromSiblingTriggered()
         return;
     m_window->ImportedAnNo.clear();
     try {
-        if (!SiblingImport::tableExists(*DB)) {
+        if (!SiblingImport::tableExists(m_database)) {
             Msg::warning(QStringLiteral("Błąd"), SiblingImport::missingTableMessage(), m_window);
             return;
         }
@@ -122,10 +133,11 @@ void DayProductsPage::onImportFromSiblingTriggered()
         Msg::warning(QStringLiteral("Błąd"), error.fullText(), m_window);
         return;
     }
-    if (!siblingImportDialog)
+    if (!m_siblingImportDialog)
         return;
     QPointer<AnalysisWindow> window = m_window;
-    siblingImportDialog->chooseNumber([window, grid](const QString &number) {
+    Database &database = m_database;
+    m_siblingImportDialog->chooseNumber([window, grid, &database](const QString &number) {
         if (!window || !grid)
             return;
         window->ImportedAnNo = number;
@@ -133,7 +145,7 @@ void DayProductsPage::onImportFromSiblingTriggered()
             return;
         SiblingImport::Result result;
         try {
-            result = SiblingImport::rowsOf(*DB, number);
+            result = SiblingImport::rowsOf(database, number);
         } catch (const DbError &error) {
             Msg::warning(QStringLiteral("Błąd"), error.fullText(), window);
             return;

@@ -1,5 +1,5 @@
 #pragma once
-// The page "Produkty" of the analysis window: the day grids, their buttons "Wybór
+// "Produkty": the page of the analysis window with the day grids, their buttons "Wybór
 // produktów" (enabled for the days that have people), the quantity typed into a grid,
 // the popup with "Usuń" and "Import z Barolka".
 // The grids themselves are DayGrids.
@@ -13,15 +13,16 @@ class QAction;
 class QMenu;
 class QTableWidget;
 class AnalysisWindow;
+class Database;
+class SiblingImportDialog;
 
 class DayProductsPage : public QObject {
     Q_OBJECT
 public:
-    explicit DayProductsPage(AnalysisWindow *window);
+    DayProductsPage(AnalysisWindow *window, Database &database);
 
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Usu1 = nullptr;
-    QAction *ImportzBarolka1 = nullptr;
+    // The list "Import z Barolka" chooses from; without one the import stops after its check.
+    void setSiblingImportDialog(SiblingImportDialog *dialog);
 
     // On every show of the page: with shares adding up to 100, each day's button is enabled
     // when the day has people.
@@ -31,7 +32,7 @@ public:
     // The popup's items act on the grid on which it was opened.
     void onRemoveRowTriggered();
     void onImportFromSiblingTriggered();
-    QTableWidget *popupGrid() const { return m_popupGrid; }
+    QTableWidget *popupGrid() const;
 
     // People of day 1..10 for "na osobę": the day's average persons for kinds 1 and 2, the
     // persons typed for the day for the prophylactic meal.
@@ -43,5 +44,10 @@ private:
     void popupRequested(QTableWidget *grid, const QPoint &position);
 
     AnalysisWindow *m_window;
+    Database &m_database;
+    QPointer<SiblingImportDialog> m_siblingImportDialog;
     QPointer<QTableWidget> m_popupGrid;
+    QMenu *m_popupMenu = nullptr;                   // PopupMenu1
+    QAction *m_removeAction = nullptr;              // Usu1, "Usuń"
+    QAction *m_importFromSiblingAction = nullptr;   // ImportzBarolka1, "Import z Barolka"
 };

@@ -54,75 +54,75 @@ LegacyAnalysisEntryDialog::LegacyAnalysisEntryDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Wprowadzanie"));
     setWindowFlag(Qt::Tool);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Usu1 = PopupMenu1->addAction(QStringLiteral("Usuń"));
-    Usu1->setObjectName(QStringLiteral("Usu1"));
-    connect(Usu1, &QAction::triggered, this, &LegacyAnalysisEntryDialog::onRemoveRowTriggered);
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_removeAction = m_popupMenu->addAction(QStringLiteral("Usuń"));
+    m_removeAction->setObjectName(QStringLiteral("Usu1"));
+    connect(m_removeAction, &QAction::triggered, this, &LegacyAnalysisEntryDialog::onRemoveRowTriggered);
     auto attachMenu = [this](QWidget *widget) {
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](const QPoint &at) {
             m_popupTarget = widget;
-            PopupMenu1->popup(widget->mapToGlobal(at));
+            m_popupMenu->popup(widget->mapToGlobal(at));
         });
     };
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
 
     // "Osoby"
     auto *peoplePage = new QWidget;
     peoplePage->setObjectName(QStringLiteral("PeopleTab"));
-    ComboBox1 = new QComboBox(peoplePage);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Całodzienny"), QStringLiteral("I Śniadanie"), QStringLiteral("II Śniadanie"),
+    m_menuKindCombo = new QComboBox(peoplePage);
+    m_menuKindCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_menuKindCombo->addItems({QStringLiteral("Całodzienny"), QStringLiteral("I Śniadanie"), QStringLiteral("II Śniadanie"),
                          QStringLiteral("Kolacja"), QStringLiteral("Obiad 30%"), QStringLiteral("Obiad 35%"),
                          QStringLiteral("Podwieczorek"), QStringLiteral("Posiłek profilaktyczny")});
     auto *days = new QGroupBox(QStringLiteral("Liczba osób w poszczególnych dniach"), peoplePage);
     auto *daysLayout = new QGridLayout(days);
     for (int d = 0; d < 10; ++d) {
         QLineEdit *edit = maskedEdit(QStringLiteral("PeopleEdit%1").arg(d + 1), QStringLiteral("9999;1; "), days);
-        connect(edit, &QLineEdit::editingFinished, this, [this] { sumPeople(PeopleEdits, AllPeople); });
-        PeopleEdits << edit;
+        connect(edit, &QLineEdit::editingFinished, this, [this] { sumPeople(m_dayPeopleEdits, m_dayPeopleTotalEdit); });
+        m_dayPeopleEdits << edit;
         daysLayout->addWidget(new QLabel(QStringLiteral("Dzień %1").arg(d + 1), days), d % 5, (d / 5) * 2);
         daysLayout->addWidget(edit, d % 5, (d / 5) * 2 + 1);
     }
-    AllPeople = new QLineEdit(days);
-    AllPeople->setObjectName(QStringLiteral("AllPeople"));
-    AllPeople->setReadOnly(true);
+    m_dayPeopleTotalEdit = new QLineEdit(days);
+    m_dayPeopleTotalEdit->setObjectName(QStringLiteral("AllPeople"));
+    m_dayPeopleTotalEdit->setReadOnly(true);
     daysLayout->addWidget(new QLabel(QStringLiteral("Liczba osób ogółem:"), days), 5, 0);
-    daysLayout->addWidget(AllPeople, 5, 1);
+    daysLayout->addWidget(m_dayPeopleTotalEdit, 5, 1);
     auto *kinds = new QGroupBox(QStringLiteral("Rodzaj produktów"), peoplePage);
-    RadioButton1 = new QRadioButton(QStringLiteral("Rynkowe"), kinds);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Jadalne"), kinds);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    m_marketProductsRadio = new QRadioButton(QStringLiteral("Rynkowe"), kinds);
+    m_marketProductsRadio->setObjectName(QStringLiteral("RadioButton1"));
+    m_edibleProductsRadio = new QRadioButton(QStringLiteral("Jadalne"), kinds);
+    m_edibleProductsRadio->setObjectName(QStringLiteral("RadioButton2"));
     auto *kindsLayout = new QHBoxLayout(kinds);
-    kindsLayout->addWidget(RadioButton1);
-    kindsLayout->addWidget(RadioButton2);
+    kindsLayout->addWidget(m_marketProductsRadio);
+    kindsLayout->addWidget(m_edibleProductsRadio);
     kinds->hide();
     auto *peopleLayout = new QVBoxLayout(peoplePage);
     auto *kindRow = new QHBoxLayout;
     kindRow->addWidget(new QLabel(QStringLiteral("Rodzaj jadłospisu:"), peoplePage));
-    kindRow->addWidget(ComboBox1, 1);
+    kindRow->addWidget(m_menuKindCombo, 1);
     peopleLayout->addLayout(kindRow);
     peopleLayout->addWidget(days);
     peopleLayout->addWidget(kinds);
     peopleLayout->addStretch();
-    PageControl1->addTab(peoplePage, QStringLiteral("Osoby"));
+    m_pages->addTab(peoplePage, QStringLiteral("Osoby"));
 
     // "Normy"
     auto *normsPage = new QWidget;
     normsPage->setObjectName(QStringLiteral("NormsPage"));
-    NormMultEdit = new QLineEdit(QStringLiteral("1"), normsPage);
-    NormMultEdit->setObjectName(QStringLiteral("NormMultEdit"));
-    CheckBox1 = new QCheckBox(QStringLiteral("Dzieci w żłobku i przedszkolu"), normsPage);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_normMultiplierEdit = new QLineEdit(QStringLiteral("1"), normsPage);
+    m_normMultiplierEdit->setObjectName(QStringLiteral("NormMultEdit"));
+    m_nurseryCheck = new QCheckBox(QStringLiteral("Dzieci w żłobku i przedszkolu"), normsPage);
+    m_nurseryCheck->setObjectName(QStringLiteral("CheckBox1"));
     auto *rows = new QGroupBox(QStringLiteral("Liczba osób i normy"), normsPage);
     auto *rowsLayout = new QGridLayout(rows);
     for (int k = 0; k < 10; ++k) {
         QLineEdit *people = maskedEdit(QStringLiteral("PeopleK%1").arg(k + 1), QStringLiteral("99999;1; "), rows);
-        connect(people, &QLineEdit::editingFinished, this, [this] { sumPeople(PeopleK, AllPeopleEdit); });
+        connect(people, &QLineEdit::editingFinished, this, [this] { sumPeople(m_normPeopleEdits, m_normPeopleTotalEdit); });
         auto *norm = new QLineEdit(rows);
         norm->setObjectName(QStringLiteral("Norm%1").arg(k + 1));
         norm->setReadOnly(true);
@@ -131,36 +131,36 @@ LegacyAnalysisEntryDialog::LegacyAnalysisEntryDialog(QWidget *parent)
         plus->setObjectName(QStringLiteral("Button%1").arg(k + 11));
         plus->setAutoDefault(false);
         connect(plus, &QPushButton::clicked, this, [this, k] { chooseNorm(k); });
-        PeopleK << people;
-        Norms << norm;
-        NormButtons << plus;
+        m_normPeopleEdits << people;
+        m_normEdits << norm;
+        m_normButtons << plus;
         rowsLayout->addWidget(people, k, 0);
         rowsLayout->addWidget(norm, k, 1);
         rowsLayout->addWidget(plus, k, 2);
     }
     rowsLayout->setColumnStretch(1, 1);
-    AllPeopleEdit = new QLineEdit(rows);
-    AllPeopleEdit->setObjectName(QStringLiteral("AllPeopleEdit"));
-    AllPeopleEdit->setReadOnly(true);
+    m_normPeopleTotalEdit = new QLineEdit(rows);
+    m_normPeopleTotalEdit->setObjectName(QStringLiteral("AllPeopleEdit"));
+    m_normPeopleTotalEdit->setReadOnly(true);
     rowsLayout->addWidget(new QLabel(QStringLiteral("Liczba osób ogółem:"), rows), 10, 1, Qt::AlignRight);
-    rowsLayout->addWidget(AllPeopleEdit, 10, 0);
+    rowsLayout->addWidget(m_normPeopleTotalEdit, 10, 0);
     auto *normsLayout = new QVBoxLayout(normsPage);
     auto *multiplierRow = new QHBoxLayout;
     multiplierRow->addWidget(new QLabel(QStringLiteral("Mnożnik normy"), normsPage));
-    multiplierRow->addWidget(NormMultEdit);
-    multiplierRow->addWidget(CheckBox1);
+    multiplierRow->addWidget(m_normMultiplierEdit);
+    multiplierRow->addWidget(m_nurseryCheck);
     multiplierRow->addStretch();
     normsLayout->addLayout(multiplierRow);
     normsLayout->addWidget(rows);
-    PageControl1->addTab(normsPage, QStringLiteral("Normy"));
+    m_pages->addTab(normsPage, QStringLiteral("Normy"));
 
     // "Produkty"
     auto *productsPage = new QWidget;
     productsPage->setObjectName(QStringLiteral("ProductsPage"));
-    Prod = new QTabWidget(productsPage);
-    Prod->setObjectName(QStringLiteral("Prod"));
+    m_dayTabs = new QTabWidget(productsPage);
+    m_dayTabs->setObjectName(QStringLiteral("Prod"));
     // Every day's tab in sight: the window widens for them rather than hiding some behind arrows.
-    Prod->tabBar()->setUsesScrollButtons(false);
+    m_dayTabs->tabBar()->setUsesScrollButtons(false);
     for (int d = 0; d < 10; ++d) {
         auto *tab = new QWidget;
         auto *choose = new QPushButton(QStringLiteral("Wybór produktów"), tab);
@@ -180,31 +180,36 @@ LegacyAnalysisEntryDialog::LegacyAnalysisEntryDialog(QWidget *parent)
         tabLayout->addWidget(choose, 0, Qt::AlignLeft);
         tabLayout->addWidget(grid, 1);
         tabLayout->addWidget(save, 0, Qt::AlignRight);
-        ChooseButtons << choose;
-        DayGrids << grid;
-        Prod->addTab(tab, kDayTabs[d]);
+        m_chooseProductsButtons << choose;
+        m_dayGrids << grid;
+        m_dayTabs->addTab(tab, kDayTabs[d]);
     }
     auto *productsLayout = new QVBoxLayout(productsPage);
     productsLayout->addWidget(new QLabel(QStringLiteral("Dni"), productsPage));
-    productsLayout->addWidget(Prod, 1);
-    PageControl1->addTab(productsPage, QStringLiteral("Produkty"));
+    productsLayout->addWidget(m_dayTabs, 1);
+    m_pages->addTab(productsPage, QStringLiteral("Produkty"));
 
-    CancelBtn = new QPushButton(QStringLiteral("Anuluj"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    m_cancelButton = new QPushButton(QStringLiteral("Anuluj"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
-    layout->addWidget(CancelBtn, 0, Qt::AlignRight);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_cancelButton, 0, Qt::AlignRight);
 
-    connect(CheckBox1, &QCheckBox::clicked, this, &LegacyAnalysisEntryDialog::onNurseryClicked);
-    connect(ComboBox1, &QComboBox::activated, this, &LegacyAnalysisEntryDialog::onMealActivated);
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, &LegacyAnalysisEntryDialog::onMealChanged);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+    connect(m_nurseryCheck, &QCheckBox::clicked, this, &LegacyAnalysisEntryDialog::onNurseryClicked);
+    connect(m_menuKindCombo, &QComboBox::activated, this, &LegacyAnalysisEntryDialog::onMealActivated);
+    connect(m_menuKindCombo, &QComboBox::currentTextChanged, this, &LegacyAnalysisEntryDialog::onMealChanged);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 2)
             onProductsPageShown();
     });
+}
+
+void LegacyAnalysisEntryDialog::setNormPicker(NormPickerDialog *picker)
+{
+    m_normPicker = picker;
 }
 
 int LegacyAnalysisEntryDialog::strToIntNoSpaces(const QString &text) const
@@ -220,9 +225,9 @@ void LegacyAnalysisEntryDialog::showEvent(QShowEvent *event)
 
 void LegacyAnalysisEntryDialog::loadContents()
 {
-    for (QTableWidget *grid : std::as_const(DayGrids))
+    for (QTableWidget *grid : std::as_const(m_dayGrids))
         grid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość")});
-    PageControl1->setCurrentIndex((PageControl1->currentIndex() + 1) % PageControl1->count());
+    m_pages->setCurrentIndex((m_pages->currentIndex() + 1) % m_pages->count());
 }
 
 void LegacyAnalysisEntryDialog::sumPeople(const QList<QLineEdit *> &edits, QLineEdit *total)
@@ -235,45 +240,45 @@ void LegacyAnalysisEntryDialog::sumPeople(const QList<QLineEdit *> &edits, QLine
 
 void LegacyAnalysisEntryDialog::onNurseryClicked()
 {
-    NormMultEdit->setText(CheckBox1->isChecked() ? QStringLiteral("0,75") : QStringLiteral("1"));
+    m_normMultiplierEdit->setText(m_nurseryCheck->isChecked() ? QStringLiteral("0,75") : QStringLiteral("1"));
 }
 
 void LegacyAnalysisEntryDialog::onMealActivated()
 {
-    Norms[0]->clear();
-    NormIds[0] = 0;
-    NormSpecials[0] = 0;
+    m_normEdits[0]->clear();
+    m_normIds[0] = 0;
+    m_normSpecials[0] = 0;
 }
 
 void LegacyAnalysisEntryDialog::onMealChanged()
 {
-    const bool prophylactic = ComboBox1->currentText() == QLatin1String("Posiłek profilaktyczny");
+    const bool prophylactic = m_menuKindCombo->currentText() == QLatin1String("Posiłek profilaktyczny");
     if (prophylactic) {
-        Norms[0]->setText(QStringLiteral("Posiłek profilaktyczny"));
-        NormIds[0] = 140;
+        m_normEdits[0]->setText(QStringLiteral("Posiłek profilaktyczny"));
+        m_normIds[0] = 140;
     }
     for (int k = 1; k < 10; ++k)
-        PeopleK[k]->setEnabled(!prophylactic);
-    for (QPushButton *button : std::as_const(NormButtons))
+        m_normPeopleEdits[k]->setEnabled(!prophylactic);
+    for (QPushButton *button : std::as_const(m_normButtons))
         button->setEnabled(!prophylactic);
 }
 
 void LegacyAnalysisEntryDialog::onProductsPageShown()
 {
     for (int d = 0; d < 10; ++d)
-        Prod->setTabEnabled(d, !PeopleEdits[d]->text().trimmed().isEmpty());
-    if (AllPeople->text() != AllPeopleEdit->text())
+        m_dayTabs->setTabEnabled(d, !m_dayPeopleEdits[d]->text().trimmed().isEmpty());
+    if (m_dayPeopleTotalEdit->text() != m_normPeopleTotalEdit->text())
         Msg::error(QStringLiteral("Błąd"), QStringLiteral("Niezgodność w liczbie osób pomiędzy zakładkami osoby i normy"),
                    this);
 }
 
 void LegacyAnalysisEntryDialog::onRemoveRowTriggered()
 {
-    const int row = Norms.indexOf(qobject_cast<QLineEdit *>(m_popupTarget));
+    const int row = m_normEdits.indexOf(qobject_cast<QLineEdit *>(m_popupTarget));
     if (row >= 0) {
-        Norms[row]->clear();
-        NormIds[row] = 0;
-        NormSpecials[row] = 0;
+        m_normEdits[row]->clear();
+        m_normIds[row] = 0;
+        m_normSpecials[row] = 0;
         return;
     }
     auto *grid = qobject_cast<QTableWidget *>(m_popupTarget);
@@ -283,15 +288,16 @@ void LegacyAnalysisEntryDialog::onRemoveRowTriggered()
 
 void LegacyAnalysisEntryDialog::chooseNorm(int row)
 {
-    if (!normPickerDialog)
+    if (!m_normPicker)
         return;
-    normPickerDialog->chooseNorm(1, [this, row](const std::optional<PickedNorm> &chosen) {
+    m_normPicker->chooseNorm(1, [this, row](const std::optional<PickedNorm> &chosen) {
         if (!chosen)
             return;
-        Norms[row]->setText(QStringList{chosen->rodzaj, chosen->wiek, chosen->waga, chosen->wzrost}.join(QLatin1Char(',')));
-        normPickerDialog->SelectedNormId = chosen->ident;
-        NormIds[row] = chosen->ident;
-        NormSpecials[row] = 0;
+        m_normEdits[row]->setText(QStringList{chosen->rodzaj, chosen->wiek, chosen->waga, chosen->wzrost}.join(QLatin1Char(',')));
+        if (m_normPicker)
+            m_normPicker->setSelectedNormId(chosen->ident);
+        m_normIds[row] = chosen->ident;
+        m_normSpecials[row] = 0;
     });
 }
 
@@ -302,7 +308,7 @@ void LegacyAnalysisEntryDialog::chooseProducts(int day)
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::EntryWindow;
     productPickerDialog->choose(request, [this, day](const QList<DayProductRow> &rows) {
-        QTableWidget *grid = DayGrids[day];
+        QTableWidget *grid = m_dayGrids[day];
         for (const DayProductRow &row : rows) {
             const int at = grid->rowCount() - 1; // the empty last row stays last
             grid->insertRow(at);
@@ -310,8 +316,8 @@ void LegacyAnalysisEntryDialog::chooseProducts(int day)
             grid->setItem(at, 1, new QTableWidgetItem(row.quantity));
         }
         if (!rows.isEmpty()) {
-            RadioButton1->setEnabled(false);
-            RadioButton2->setEnabled(false);
+            m_marketProductsRadio->setEnabled(false);
+            m_edibleProductsRadio->setEnabled(false);
         }
     });
 }

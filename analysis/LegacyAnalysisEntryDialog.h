@@ -17,42 +17,18 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 
+class NormPickerDialog;
+
 class LegacyAnalysisEntryDialog : public QDialog {
     Q_OBJECT
 public:
     explicit LegacyAnalysisEntryDialog(QWidget *parent = nullptr);
 
+    // The picker behind the "+" of the norm rows; without one they do nothing.
+    void setNormPicker(NormPickerDialog *picker);
+
     // A blank-padded whole number; throws as the shared conversion does.
     int strToIntNoSpaces(const QString &text) const;
-
-    QTabWidget *PageControl1 = nullptr;
-    QPushButton *CancelBtn = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Usu1 = nullptr;
-
-    // "Osoby"
-    QComboBox *ComboBox1 = nullptr;
-    QList<QLineEdit *> PeopleEdits; // PeopleEdit1 .. PeopleEdit10, days 1 to 10
-    QLineEdit *AllPeople = nullptr;
-    QRadioButton *RadioButton1 = nullptr; // hidden
-    QRadioButton *RadioButton2 = nullptr; // hidden
-
-    // "Normy"
-    QLineEdit *NormMultEdit = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QList<QLineEdit *> PeopleK; // PeopleK1 .. PeopleK10
-    QList<QLineEdit *> Norms;   // Norm1 .. Norm10
-    QList<QPushButton *> NormButtons; // Button11 .. Button20, "+"
-    QLineEdit *AllPeopleEdit = nullptr;
-
-    // "Produkty"
-    QTabWidget *Prod = nullptr;
-    QList<QTableWidget *> DayGrids;       // Prod1 .. Prod10
-    QList<QPushButton *> ChooseButtons;   // BitBtn1 .. BitBtn10, "Wybór produktów"
-
-    // The norm of each norm row, and its special value (always 0).
-    int NormIds[10] = {};
-    int NormSpecials[10] = {};
 
     void loadContents();
     void onNurseryClicked();
@@ -68,6 +44,37 @@ private:
     void sumPeople(const QList<QLineEdit *> &edits, QLineEdit *total);
     void chooseNorm(int row);
     void chooseProducts(int day);
+
+    QPointer<NormPickerDialog> m_normPicker;
+
+    QTabWidget *m_pages = nullptr;          // PageControl1
+    QPushButton *m_cancelButton = nullptr;  // CancelBtn
+    QMenu *m_popupMenu = nullptr;           // PopupMenu1
+    QAction *m_removeAction = nullptr;      // Usu1, "Usuń"
+
+    // "Osoby"
+    QComboBox *m_menuKindCombo = nullptr;              // ComboBox1, "Rodzaj jadłospisu:"
+    QList<QLineEdit *> m_dayPeopleEdits;               // PeopleEdit1 .. PeopleEdit10, days 1 to 10
+    QLineEdit *m_dayPeopleTotalEdit = nullptr;         // AllPeople
+    QRadioButton *m_marketProductsRadio = nullptr;     // RadioButton1, "Rynkowe", hidden
+    QRadioButton *m_edibleProductsRadio = nullptr;     // RadioButton2, "Jadalne", hidden
+
+    // "Normy"
+    QLineEdit *m_normMultiplierEdit = nullptr;  // NormMultEdit
+    QCheckBox *m_nurseryCheck = nullptr;        // CheckBox1, "Dzieci w żłobku i przedszkolu"
+    QList<QLineEdit *> m_normPeopleEdits;       // PeopleK1 .. PeopleK10
+    QList<QLineEdit *> m_normEdits;             // Norm1 .. Norm10
+    QList<QPushButton *> m_normButtons;         // Button11 .. Button20, "+"
+    QLineEdit *m_normPeopleTotalEdit = nullptr; // AllPeopleEdit
+
+    // "Produkty"
+    QTabWidget *m_dayTabs = nullptr;              // Prod
+    QList<QTableWidget *> m_dayGrids;             // Prod1 .. Prod10
+    QList<QPushButton *> m_chooseProductsButtons; // BitBtn1 .. BitBtn10, "Wybór produktów"
+
+    // The norm of each norm row, and its special value (always 0).
+    int m_normIds[10] = {};
+    int m_normSpecials[10] = {};
 
     QWidget *m_popupTarget = nullptr;
 };

@@ -61,23 +61,23 @@ MealNormsDialog::MealNormsDialog(QWidget *parent)
     setObjectName(QStringLiteral("Posilki"));
     setWindowTitle(QStringLiteral("Posiłki"));
 
-    Pages = new QTabWidget(this);
-    Pages->setObjectName(QStringLiteral("Posilki"));
+    m_mealPages = new QTabWidget(this);
+    m_mealPages->setObjectName(QStringLiteral("Posilki"));
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        Pages->addTab(buildMealPage(meal), QString::fromUtf8(kMeals[meal].caption));
+        m_mealPages->addTab(buildMealPage(meal), QString::fromUtf8(kMeals[meal].caption));
 
-    ZatwierdzBut = new QPushButton(QStringLiteral("Zatwierdź"), this);
-    ZatwierdzBut->setObjectName(QStringLiteral("ZatwierdzBut"));
-    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
-    connect(ZatwierdzBut, &QPushButton::clicked, this, &MealNormsDialog::onConfirmClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    m_confirmButton = new QPushButton(QStringLiteral("Zatwierdź"), this);
+    m_confirmButton->setObjectName(QStringLiteral("ZatwierdzBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
+    connect(m_confirmButton, &QPushButton::clicked, this, &MealNormsDialog::onConfirmClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ZatwierdzBut);
+    buttons->addWidget(m_confirmButton);
     buttons->addStretch();
-    buttons->addWidget(AnulujBut);
+    buttons->addWidget(m_closeButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Pages, 1);
+    layout->addWidget(m_mealPages, 1);
     layout->addLayout(buttons);
 
     connect(this, &QDialog::finished, this, [this] {
@@ -110,18 +110,18 @@ QWidget *MealNormsDialog::buildMealPage(int meal)
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + kNormGroupsPerMeal * kRowHeight
                            + 2 * grid->frameWidth() + 2);
-    Grids[meal] = grid;
+    m_mealGrids[meal] = grid;
 
     const QString prefix = QString::fromLatin1(names.prefix);
     auto *adds = buttonColumn(grid);
     auto *removes = buttonColumn(grid);
     for (int row = 0; row < kNormGroupsPerMeal; ++row) {
-        AddButtons[meal][row] = rowButton(QStringLiteral("+"), prefix + QStringLiteral("Dodaj%1").arg(row + 1), box);
-        RemoveButtons[meal][row] = rowButton(QStringLiteral("-"), prefix + QStringLiteral("Usun%1").arg(row + 1), box);
-        adds->addWidget(AddButtons[meal][row]);
-        removes->addWidget(RemoveButtons[meal][row]);
-        connect(AddButtons[meal][row], &QPushButton::clicked, this, [this, meal, row] { onAddClicked(meal, row); });
-        connect(RemoveButtons[meal][row], &QPushButton::clicked, this, [this, meal, row] { onRemoveClicked(meal, row); });
+        m_addButtons[meal][row] = rowButton(QStringLiteral("+"), prefix + QStringLiteral("Dodaj%1").arg(row + 1), box);
+        m_removeButtons[meal][row] = rowButton(QStringLiteral("-"), prefix + QStringLiteral("Usun%1").arg(row + 1), box);
+        adds->addWidget(m_addButtons[meal][row]);
+        removes->addWidget(m_removeButtons[meal][row]);
+        connect(m_addButtons[meal][row], &QPushButton::clicked, this, [this, meal, row] { onAddClicked(meal, row); });
+        connect(m_removeButtons[meal][row], &QPushButton::clicked, this, [this, meal, row] { onRemoveClicked(meal, row); });
     }
     adds->addStretch();
     removes->addStretch();
@@ -130,14 +130,14 @@ QWidget *MealNormsDialog::buildMealPage(int meal)
     boxLayout->addLayout(adds);
     boxLayout->addLayout(removes);
 
-    TotalEdits[meal] = new QLineEdit(QStringLiteral("0"), page);
-    TotalEdits[meal]->setObjectName(QString::fromLatin1(names.total));
-    TotalEdits[meal]->setReadOnly(true);
-    TotalEdits[meal]->setMaximumWidth(80);
+    m_totalEdits[meal] = new QLineEdit(QStringLiteral("0"), page);
+    m_totalEdits[meal]->setObjectName(QString::fromLatin1(names.total));
+    m_totalEdits[meal]->setReadOnly(true);
+    m_totalEdits[meal]->setMaximumWidth(80);
     auto *total = new QHBoxLayout;
     total->addWidget(boldLabel(meal == 0 ? QStringLiteral("Liczba osób ogółem") : QStringLiteral("Liczba osób ogółem:"),
                                page));
-    total->addWidget(TotalEdits[meal]);
+    total->addWidget(m_totalEdits[meal]);
     total->addStretch();
 
     auto *top = new QHBoxLayout;
@@ -147,9 +147,9 @@ QWidget *MealNormsDialog::buildMealPage(int meal)
         auto *wholeDay = new QGroupBox(QStringLiteral("Cały dzień"), page);
         auto *column = buttonColumn(grid);
         for (int row = 0; row < kNormGroupsPerMeal; ++row) {
-            WholeDayButtons[row] = rowButton(QStringLiteral("+"), QStringLiteral("BCDodaj%1").arg(row + 1), wholeDay);
-            column->addWidget(WholeDayButtons[row]);
-            connect(WholeDayButtons[row], &QPushButton::clicked, this,
+            m_wholeDayButtons[row] = rowButton(QStringLiteral("+"), QStringLiteral("BCDodaj%1").arg(row + 1), wholeDay);
+            column->addWidget(m_wholeDayButtons[row]);
+            connect(m_wholeDayButtons[row], &QPushButton::clicked, this,
                     [this, row] { onAddClicked(DayNormRows::kWholeDay, row); });
         }
         column->addStretch();
@@ -164,11 +164,16 @@ QWidget *MealNormsDialog::buildMealPage(int meal)
     return page;
 }
 
+void MealNormsDialog::setRowDialog(MealNormRowDialog *dialog)
+{
+    m_rowDialog = dialog;
+}
+
 void MealNormsDialog::showDay(const NormGroupArray &groups, int dayIndex, int kind, ClosedHandler closed)
 {
     m_groups = groups;
-    DayIndex = dayIndex;
-    Kind = kind;
+    m_dayIndex = dayIndex;
+    m_kind = kind;
     m_closed = std::move(closed);
     m_confirmed = false;
     loadContents();
@@ -177,8 +182,8 @@ void MealNormsDialog::showDay(const NormGroupArray &groups, int dayIndex, int ki
 
 void MealNormsDialog::loadContents()
 {
-    Pages->setCurrentIndex(0);
-    Slots = DayNormRows::load(m_groups, DayIndex);
+    m_mealPages->setCurrentIndex(0);
+    m_rows = DayNormRows::load(m_groups, m_dayIndex);
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
         for (int row = 0; row < kNormGroupsPerMeal; ++row)
             showRow(meal, row);
@@ -187,21 +192,21 @@ void MealNormsDialog::loadContents()
 
 void MealNormsDialog::showRow(int meal, int row)
 {
-    const DayNormRow &entry = Slots[meal][row];
+    const DayNormRow &entry = m_rows[meal][row];
     const QString texts[3] = {entry.people, entry.label, entry.baza};
     for (int column = 0; column < 3; ++column)
-        Grids[meal]->setItem(row, column, new QTableWidgetItem(texts[column]));
+        m_mealGrids[meal]->setItem(row, column, new QTableWidgetItem(texts[column]));
 }
 
 void MealNormsDialog::updateTotals()
 {
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        TotalEdits[meal]->setText(QString::number(DayNormRows::mealTotal(Slots, meal)));
+        m_totalEdits[meal]->setText(QString::number(DayNormRows::mealTotal(m_rows, meal)));
 }
 
 bool MealNormsDialog::previousRowFilled(int meal, int row)
 {
-    if (DayNormRows::previousRowFilled(Slots, meal, row))
+    if (DayNormRows::previousRowFilled(m_rows, meal, row))
         return true;
     Msg::warning(QStringLiteral("Błąd"), DayNormRows::kPreviousRowMessage, this);
     return false;
@@ -209,14 +214,13 @@ bool MealNormsDialog::previousRowFilled(int meal, int row)
 
 void MealNormsDialog::onAddClicked(int meal, int row)
 {
-    if (!previousRowFilled(meal, row) || !mealNormRowDialog)
+    if (!previousRowFilled(meal, row) || !m_rowDialog)
         return;
-    mealNormRowDialog->Meal = meal;
-    mealNormRowDialog->Slot = row;
+    m_rowDialog->setMealRow(meal, row);
     const int shownMeal = meal == DayNormRows::kWholeDay ? 0 : meal;
-    mealNormRowDialog->editRow(Slots[shownMeal][row], Kind, [this, meal, row](const std::optional<DayNormRow> &entry) {
+    m_rowDialog->editRow(m_rows[shownMeal][row], m_kind, [this, meal, row](const std::optional<DayNormRow> &entry) {
         if (entry) {
-            DayNormRows::setRow(Slots, meal, row, *entry);
+            DayNormRows::setRow(m_rows, meal, row, *entry);
             for (int each = 0; each < kAnalysisMeals; ++each)
                 showRow(each, row);
         }
@@ -226,14 +230,14 @@ void MealNormsDialog::onAddClicked(int meal, int row)
 
 void MealNormsDialog::onRemoveClicked(int meal, int row)
 {
-    DayNormRows::clearRow(Slots, meal, row);
+    DayNormRows::clearRow(m_rows, meal, row);
     showRow(meal, row);
     updateTotals();
 }
 
 void MealNormsDialog::onConfirmClicked()
 {
-    if (DayNormRows::confirmation(Slots, m_groups, DayIndex) == DayNormRows::Confirmation::AskFirst
+    if (DayNormRows::confirmation(m_rows, m_groups, m_dayIndex) == DayNormRows::Confirmation::AskFirst
         && !Msg::askYesNo(QStringLiteral("Uwaga"), DayNormRows::kEmptyDayQuestion, this))
         return;
     writeBack();
@@ -243,5 +247,5 @@ void MealNormsDialog::onConfirmClicked()
 
 void MealNormsDialog::writeBack()
 {
-    DayNormRows::writeBack(Slots, m_groups, DayIndex);
+    DayNormRows::writeBack(m_rows, m_groups, m_dayIndex);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class MealNormRowDialog;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -20,12 +21,13 @@ class MealNormsDialog : public QDialog {
 public:
     explicit MealNormsDialog(QWidget *parent = nullptr);
 
+    // The dialog behind the "+" of a row; without one the buttons do nothing.
+    void setRowDialog(MealNormRowDialog *dialog);
+
     // The day on show, 0 for "Dzień 1".
-    int DayIndex = 0;
-    // The analysis kind, whose norms the norm group dialog offers.
-    int Kind = 0;
+    int dayIndex() const { return m_dayIndex; }
     // The rows of the day as edited so far.
-    DayNormRowArray Slots{};
+    const DayNormRowArray &rows() const { return m_rows; }
 
     // Receives the analysis's norm groups with the day written back after "Zatwierdź", or
     // null when the dialog was closed without it.
@@ -33,14 +35,13 @@ public:
     // Opens the dialog over the program on a day of the groups.
     void showDay(const NormGroupArray &groups, int dayIndex, int kind, ClosedHandler closed);
 
-    QTabWidget *Pages = nullptr; // "Posilki"
-    std::array<QTableWidget *, kAnalysisMeals> Grids{}; // StringGrid1..StringGrid5
-    std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> AddButtons{};    // BS1Dodaj1..BKDodaj10
-    std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> RemoveButtons{}; // BS1Usun1..BKUsun10
-    std::array<QPushButton *, kNormGroupsPerMeal> WholeDayButtons{};                           // BCDodaj1..BCDodaj10
-    std::array<QLineEdit *, kAnalysisMeals> TotalEdits{}; // ES1AllPeopleEdit..EKAllPeopleEdit
-    QPushButton *ZatwierdzBut = nullptr;
-    QPushButton *AnulujBut = nullptr;
+    std::array<QTableWidget *, kAnalysisMeals> m_mealGrids{}; // StringGrid1..StringGrid5
+    std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> m_addButtons{};    // BS1Dodaj1..BKDodaj10, "+"
+    std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> m_removeButtons{}; // BS1Usun1..BKUsun10, "-"
+    std::array<QPushButton *, kNormGroupsPerMeal> m_wholeDayButtons{};                           // BCDodaj1..BCDodaj10
+    std::array<QLineEdit *, kAnalysisMeals> m_totalEdits{}; // ES1AllPeopleEdit..EKAllPeopleEdit
+    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
+    QPushButton *m_closeButton = nullptr;   // AnulujBut, "Zamknij"
 
     void loadContents();
     // "+" of a row of a meal (0..4, or DayNormRows::kWholeDay): opens the norm group dialog.
@@ -56,6 +57,12 @@ private:
     QWidget *buildMealPage(int meal);
     void showRow(int meal, int row);
 
+    QPointer<MealNormRowDialog> m_rowDialog;
+    QTabWidget *m_mealPages = nullptr; // Posilki
+    int m_dayIndex = 0;
+    // The analysis kind, whose norms the norm group dialog offers.
+    int m_kind = 0;
+    DayNormRowArray m_rows{};
     NormGroupArray m_groups{};
     ClosedHandler m_closed;
     bool m_confirmed = false;

@@ -28,26 +28,26 @@ MenuPositionDialog::MenuPositionDialog(QWidget *parent)
     resize(703, 119);
 
     // The item's index is the meal's MealIndex; the text may also be typed.
-    Posilek = new QComboBox(this);
-    Posilek->setObjectName(QStringLiteral("Posilek"));
-    Posilek->setEditable(true);
-    Posilek->setInsertPolicy(QComboBox::NoInsert);
+    m_mealCombo = new QComboBox(this);
+    m_mealCombo->setObjectName(QStringLiteral("Posilek"));
+    m_mealCombo->setEditable(true);
+    m_mealCombo->setInsertPolicy(QComboBox::NoInsert);
     for (const QString &meal : AnalysisModel::kMealNames)
-        Posilek->addItem(meal);
-    EdPozycja = new QLineEdit(this);
-    EdPozycja->setObjectName(QStringLiteral("EdPozycja"));
-    EdPozycja->setMaxLength(kPositionLength);
-    EdIlosc = new QLineEdit(this);
-    EdIlosc->setObjectName(QStringLiteral("EdIlosc"));
-    EdIlosc->setMaxLength(kAmountLength);
+        m_mealCombo->addItem(meal);
+    m_positionEdit = new QLineEdit(this);
+    m_positionEdit->setObjectName(QStringLiteral("EdPozycja"));
+    m_positionEdit->setMaxLength(kPositionLength);
+    m_amountEdit = new QLineEdit(this);
+    m_amountEdit->setObjectName(QStringLiteral("EdIlosc"));
+    m_amountEdit->setMaxLength(kAmountLength);
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Posiłek"), this), 0, 0);
     fields->addWidget(new QLabel(QStringLiteral("Pozycja"), this), 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Waga"), this), 0, 2);
-    fields->addWidget(Posilek, 1, 0);
-    fields->addWidget(EdPozycja, 1, 1);
-    fields->addWidget(EdIlosc, 1, 2);
+    fields->addWidget(m_mealCombo, 1, 0);
+    fields->addWidget(m_positionEdit, 1, 1);
+    fields->addWidget(m_amountEdit, 1, 2);
     fields->setColumnStretch(1, 1);
 
     auto *save = new QPushButton(QStringLiteral("Zapisz"), this);
@@ -78,24 +78,24 @@ std::optional<MenuLine> MenuPositionDialog::editLine(const MenuLine &initial)
 void MenuPositionDialog::setLine(const MenuLine &line)
 {
     if (line.meal >= 0 && line.meal < kAnalysisMeals) {
-        Posilek->setCurrentIndex(line.meal);
+        m_mealCombo->setCurrentIndex(line.meal);
     } else {
-        Posilek->setCurrentIndex(-1);
-        Posilek->setEditText(QString());
+        m_mealCombo->setCurrentIndex(-1);
+        m_mealCombo->setEditText(QString());
     }
-    EdPozycja->setText(line.position);
-    EdIlosc->setText(line.amount);
-    Posilek->setFocus();
+    m_positionEdit->setText(line.position);
+    m_amountEdit->setText(line.amount);
+    m_mealCombo->setFocus();
 }
 
 MenuLine MenuPositionDialog::line() const
 {
-    const QString text = Posilek->currentText();
+    const QString text = m_mealCombo->currentText();
     int meal = -1;
     for (int i = 0; i < kAnalysisMeals; ++i)
         if (text == AnalysisModel::kMealNames[i])
             meal = i;
-    return MenuLine{meal, EdPozycja->text(), EdIlosc->text()};
+    return MenuLine{meal, m_positionEdit->text(), m_amountEdit->text()};
 }
 
 QString MenuPositionDialog::problemOf(const MenuLine &line)
@@ -111,7 +111,7 @@ void MenuPositionDialog::onSaveClicked()
     const QString problem = problemOf(line());
     if (!problem.isEmpty()) {
         Msg::warning(QStringLiteral("Błąd"), problem, this);
-        Posilek->setFocus();
+        m_mealCombo->setFocus();
         return;
     }
     accept();

@@ -31,9 +31,9 @@ public:
 private:
     void onSaveClicked();
 
-    QComboBox *Posilek = nullptr;
-    QLineEdit *EdPozycja = nullptr;
-    QLineEdit *EdIlosc = nullptr;
+    QComboBox *m_mealCombo = nullptr;    // Posilek, "Posiłek"
+    QLineEdit *m_positionEdit = nullptr; // EdPozycja, "Pozycja"
+    QLineEdit *m_amountEdit = nullptr;   // EdIlosc, "Waga"
 };
 
 // The one dialog of the program, created at start-up.

@@ -19,8 +19,9 @@
 
 QPointer<NormPickerDialog> normPickerDialog;
 
-NormPickerDialog::NormPickerDialog(QWidget *parent)
-    : QDialog(parent)
+NormPickerDialog::NormPickerDialog(Database &database, QWidget *parent)
+    : QDialog(parent),
+      m_database(database)
 {
     setObjectName(QStringLiteral("NormsSelectForm"));
     setWindowTitle(QStringLiteral("Wybór normy"));
@@ -29,71 +30,76 @@ NormPickerDialog::NormPickerDialog(QWidget *parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("Grupa"), QStringLiteral("Wiek"),
                                         QStringLiteral("Masa ciała (kg)"), QStringLiteral("Wzrost"),
                                         QStringLiteral("Aktywność"), QStringLiteral("Energia (kcal)")});
-    normsGrid = new QTableView(this);
-    normsGrid->setObjectName(QStringLiteral("normsGrid"));
-    normsGrid->setModel(m_model);
-    normsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    normsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    normsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    normsGrid->verticalHeader()->hide();
-    normsGrid->horizontalHeader()->setStretchLastSection(true);
-    fitColumnsToContents(normsGrid);
+    m_normsGrid = new QTableView(this);
+    m_normsGrid->setObjectName(QStringLiteral("normsGrid"));
+    m_normsGrid->setModel(m_model);
+    m_normsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_normsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_normsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_normsGrid->verticalHeader()->hide();
+    m_normsGrid->horizontalHeader()->setStretchLastSection(true);
+    fitColumnsToContents(m_normsGrid);
 
     auto *bases = new QGroupBox(QStringLiteral("Baza norm"), this);
     bases->setObjectName(QStringLiteral("GroupBox2"));
-    CheckIZZ = new QCheckBox(QStringLiteral("IŻŻ"), bases);
-    CheckIZZ->setObjectName(QStringLiteral("CheckIZZ"));
-    CheckWlasna = new QCheckBox(QStringLiteral("Własna"), bases);
-    CheckWlasna->setObjectName(QStringLiteral("CheckWlasna"));
+    m_instituteBaseCheck = new QCheckBox(QStringLiteral("IŻŻ"), bases);
+    m_instituteBaseCheck->setObjectName(QStringLiteral("CheckIZZ"));
+    m_ownBaseCheck = new QCheckBox(QStringLiteral("Własna"), bases);
+    m_ownBaseCheck->setObjectName(QStringLiteral("CheckWlasna"));
     // Exactly one base is always ticked: a click on the ticked box leaves it ticked, so a
     // picked norm always has its base.
     m_bases = new QButtonGroup(this);
     m_bases->setExclusive(true);
-    m_bases->addButton(CheckIZZ);
-    m_bases->addButton(CheckWlasna);
-    CheckIZZ->setChecked(true);
+    m_bases->addButton(m_instituteBaseCheck);
+    m_bases->addButton(m_ownBaseCheck);
+    m_instituteBaseCheck->setChecked(true);
     auto *basesLayout = new QHBoxLayout(bases);
-    basesLayout->addWidget(CheckIZZ);
-    basesLayout->addWidget(CheckWlasna);
+    basesLayout->addWidget(m_instituteBaseCheck);
+    basesLayout->addWidget(m_ownBaseCheck);
 
-    Label1 = named(boldLabel(QStringLiteral("Normy pełne i skrócone"), this), QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("color: red"));
+    m_fullAndShortLabel = named(boldLabel(QStringLiteral("Normy pełne i skrócone"), this), QStringLiteral("Label1"));
+    m_fullAndShortLabel->setStyleSheet(QStringLiteral("color: red"));
 
-    PodgladBut = new QPushButton(QStringLiteral("Podgląd"), this);
-    PodgladBut->setObjectName(QStringLiteral("PodgladBut"));
-    ZatwierdzBut = new QPushButton(QStringLiteral("Zatwierdź"), this);
-    ZatwierdzBut->setObjectName(QStringLiteral("ZatwierdzBut"));
-    ZatwierdzBut->setDefault(true);
-    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
+    m_previewButton = new QPushButton(QStringLiteral("Podgląd"), this);
+    m_previewButton->setObjectName(QStringLiteral("PodgladBut"));
+    m_confirmButton = new QPushButton(QStringLiteral("Zatwierdź"), this);
+    m_confirmButton->setObjectName(QStringLiteral("ZatwierdzBut"));
+    m_confirmButton->setDefault(true);
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
 
     auto *below = new QHBoxLayout;
     below->addWidget(bases);
-    below->addWidget(Label1);
+    below->addWidget(m_fullAndShortLabel);
     below->addStretch();
-    below->addWidget(PodgladBut);
+    below->addWidget(m_previewButton);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ZatwierdzBut);
+    buttons->addWidget(m_confirmButton);
     buttons->addStretch();
-    buttons->addWidget(AnulujBut);
+    buttons->addWidget(m_closeButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(normsGrid, 1);
+    layout->addWidget(m_normsGrid, 1);
     layout->addLayout(below);
     layout->addLayout(buttons);
     resize(668, 555);
 
-    connect(CheckIZZ, &QCheckBox::toggled, this, &NormPickerDialog::onInstituteNormsToggled);
-    connect(CheckWlasna, &QCheckBox::toggled, this, &NormPickerDialog::onOwnNormsToggled);
-    connect(normsGrid, &QTableView::doubleClicked, this, &NormPickerDialog::onNormDoubleClicked);
-    connect(PodgladBut, &QPushButton::clicked, this, &NormPickerDialog::onPreviewClicked);
-    connect(ZatwierdzBut, &QPushButton::clicked, this, &NormPickerDialog::onConfirmClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_instituteBaseCheck, &QCheckBox::toggled, this, &NormPickerDialog::onInstituteNormsToggled);
+    connect(m_ownBaseCheck, &QCheckBox::toggled, this, &NormPickerDialog::onOwnNormsToggled);
+    connect(m_normsGrid, &QTableView::doubleClicked, this, &NormPickerDialog::onNormDoubleClicked);
+    connect(m_previewButton, &QPushButton::clicked, this, &NormPickerDialog::onPreviewClicked);
+    connect(m_confirmButton, &QPushButton::clicked, this, &NormPickerDialog::onConfirmClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this](int result) {
         ChosenHandler chosen = std::exchange(m_chosen, {});
         if (chosen)
             chosen(result == QDialog::Accepted ? currentNorm() : std::nullopt);
     });
     updateButtons();
+}
+
+void NormPickerDialog::setComponentViewer(ComponentViewerDialog *viewer)
+{
+    m_componentViewer = viewer;
 }
 
 void NormPickerDialog::chooseNorm(int kind, ChosenHandler chosen)
@@ -106,24 +112,24 @@ void NormPickerDialog::chooseNorm(int kind, ChosenHandler chosen)
 
 void NormPickerDialog::loadContents()
 {
-    NormTable.clear();
-    if (CheckWlasna->isChecked()) {
-        NormTable = NormChoice::table(m_kind, NormChoice::kOwnBase);
+    m_normTable.clear();
+    if (m_ownBaseCheck->isChecked()) {
+        m_normTable = NormChoice::table(m_kind, NormChoice::kOwnBase);
         loadNorms();
     } else {
-        CheckWlasna->setChecked(true); // as the user's click: the own table is listed
+        m_ownBaseCheck->setChecked(true); // as the user's click: the own table is listed
     }
-    normsGrid->setFocus();
+    m_normsGrid->setFocus();
 }
 
 void NormPickerDialog::onInstituteNormsToggled()
 {
-    baseChanged(CheckIZZ);
+    baseChanged(m_instituteBaseCheck);
 }
 
 void NormPickerDialog::onOwnNormsToggled()
 {
-    baseChanged(CheckWlasna);
+    baseChanged(m_ownBaseCheck);
 }
 
 void NormPickerDialog::baseChanged(QCheckBox *box)
@@ -132,7 +138,7 @@ void NormPickerDialog::baseChanged(QCheckBox *box)
     if (!box->isChecked())
         return;
     // A kind without norm tables lists nothing.
-    NormTable = NormChoice::table(m_kind, box == CheckIZZ ? NormChoice::kInstituteBase : NormChoice::kOwnBase);
+    m_normTable = NormChoice::table(m_kind, box == m_instituteBaseCheck ? NormChoice::kInstituteBase : NormChoice::kOwnBase);
     loadNorms();
 }
 
@@ -140,7 +146,7 @@ void NormPickerDialog::loadNorms()
 {
     m_norms.clear();
     m_model->removeRows(0, m_model->rowCount());
-    runShowingExceptions([this] { m_norms = NormChoice::list(*DB, NormTable); });
+    runShowingExceptions([this] { m_norms = NormChoice::list(m_database, m_normTable); });
     for (const PickedNorm &norm : std::as_const(m_norms)) {
         QList<QStandardItem *> row;
         for (const QString &text : {norm.rodzaj, norm.wiek, norm.waga, norm.wzrost, norm.akt, norm.sk3}) {
@@ -151,19 +157,19 @@ void NormPickerDialog::loadNorms()
         m_model->appendRow(row);
     }
     // Titles and texts shown whole.
-    fitColumnsToContents(normsGrid);
+    fitColumnsToContents(m_normsGrid);
     if (!m_norms.isEmpty())
-        normsGrid->selectRow(0);
+        m_normsGrid->selectRow(0);
     updateButtons();
 }
 
 std::optional<PickedNorm> NormPickerDialog::currentNorm() const
 {
-    const QModelIndex current = normsGrid->currentIndex();
+    const QModelIndex current = m_normsGrid->currentIndex();
     if (!current.isValid() || current.row() >= m_norms.size())
         return std::nullopt;
     PickedNorm norm = m_norms.at(current.row());
-    norm.baza = CheckIZZ->isChecked() ? NormChoice::kInstituteBase : NormChoice::kOwnBase;
+    norm.baza = m_instituteBaseCheck->isChecked() ? NormChoice::kInstituteBase : NormChoice::kOwnBase;
     return norm;
 }
 
@@ -171,8 +177,8 @@ void NormPickerDialog::updateButtons()
 {
     // Without a row there is nothing to take or to show.
     const bool hasRows = !m_norms.isEmpty();
-    ZatwierdzBut->setEnabled(hasRows);
-    PodgladBut->setEnabled(hasRows);
+    m_confirmButton->setEnabled(hasRows);
+    m_previewButton->setEnabled(hasRows);
 }
 
 void NormPickerDialog::onNormDoubleClicked()
@@ -192,6 +198,6 @@ void NormPickerDialog::onPreviewClicked()
     if (!norm)
         return;
     // The picker stays open under the viewer.
-    if (componentViewerDialog)
-        componentViewerDialog->showFor(ComponentDetailSubject::norm(NormTable, norm->ident));
+    if (m_componentViewer)
+        m_componentViewer->showFor(ComponentDetailSubject::norm(m_normTable, norm->ident));
 }

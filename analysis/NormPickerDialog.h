@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class ComponentViewerDialog;
+class Database;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -21,12 +23,16 @@ class QTableView;
 class NormPickerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NormPickerDialog(QWidget *parent = nullptr);
+    explicit NormPickerDialog(Database &database, QWidget *parent = nullptr);
+
+    // The viewer "Podgląd" opens; without one the button does nothing.
+    void setComponentViewer(ComponentViewerDialog *viewer);
 
     // The table listed; empty until a kind and base choose one.
-    QString NormTable;
+    const QString &normTable() const { return m_normTable; }
     // Where the norm group dialog keeps the IDENT of its last pick; the picker leaves it alone.
-    int SelectedNormId = 0;
+    int selectedNormId() const { return m_selectedNormId; }
+    void setSelectedNormId(int id) { m_selectedNormId = id; }
 
     using ChosenHandler = std::function<void(const std::optional<PickedNorm> &chosen)>;
     // Opens the picker over the program for a kind (1 healthy, 2 sick people), on the own
@@ -38,17 +44,16 @@ public:
     std::optional<PickedNorm> currentNorm() const;
     const QList<PickedNorm> &norms() const { return m_norms; }
 
-    QTableView *normsGrid = nullptr;
-    QCheckBox *CheckIZZ = nullptr;
-    QCheckBox *CheckWlasna = nullptr;
-    QLabel *Label1 = nullptr;
-    QPushButton *PodgladBut = nullptr;
-    QPushButton *ZatwierdzBut = nullptr;
-    QPushButton *AnulujBut = nullptr;
+    QTableView *m_normsGrid = nullptr;            // normsGrid
+    QCheckBox *m_instituteBaseCheck = nullptr;    // CheckIZZ, "IŻŻ"
+    QCheckBox *m_ownBaseCheck = nullptr;          // CheckWlasna, "Własna"
+    QPushButton *m_previewButton = nullptr;       // PodgladBut, "Podgląd"
+    QPushButton *m_confirmButton = nullptr;       // ZatwierdzBut, "Zatwierdź"
+    QPushButton *m_closeButton = nullptr;         // AnulujBut, "Zamknij"
 
     // Every opening starts on the own norms of the kind.
     void loadContents();
-    // Reads NormTable into the list; the first row becomes current.
+    // Reads the table normTable() names into the list; the first row becomes current.
     void loadNorms();
     void onInstituteNormsToggled();
     void onOwnNormsToggled();
@@ -60,6 +65,11 @@ private:
     void baseChanged(QCheckBox *box);
     void updateButtons();
 
+    Database &m_database;
+    QPointer<ComponentViewerDialog> m_componentViewer;
+    QLabel *m_fullAndShortLabel = nullptr; // Label1, "Normy pełne i skrócone"
+    QString m_normTable;
+    int m_selectedNormId = 0;
     int m_kind = 0;
     ChosenHandler m_chosen;
     QButtonGroup *m_bases = nullptr;

@@ -4,7 +4,7 @@
 
 QList<Place> PlaceStorage::all() const
 {
-    SqlQuery query = m_db.query();
+    SqlQuery query = m_database.query();
     query.exec(QStringLiteral("SELECT ID_PLACES, PLACE_NAME, ADDRESS, ZIP_CODE, CITY FROM PLACES "
                               "ORDER BY PLACE_NAME, ID_PLACES"));
     QList<Place> places;
@@ -27,7 +27,7 @@ bool PlaceStorage::exists(const Place &place) const
 
 std::optional<int> PlaceStorage::find(const Place &place) const
 {
-    SqlQuery query = m_db.query();
+    SqlQuery query = m_database.query();
     query.prepare(QStringLiteral("SELECT ID_PLACES FROM PLACES WHERE ADDRESS = :ADDRESS AND ZIP_CODE = :ZIP_CODE "
                                  "AND CITY = :CITY AND PLACE_NAME = :PLACE_NAME ORDER BY ID_PLACES"))
         .bindText(QStringLiteral("ADDRESS"), place.address)
@@ -56,7 +56,7 @@ int PlaceStorage::storedIdOf(const Place &place)
 
 void PlaceStorage::insert(const Place &place)
 {
-    m_db.query()
+    m_database.query()
         .prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
                                 "VALUES (:PLACE_NAME, :ADDRESS, :CITY, :ZIP_CODE)"))
         .bindText(QStringLiteral("PLACE_NAME"), place.name)
@@ -68,7 +68,7 @@ void PlaceStorage::insert(const Place &place)
 
 void PlaceStorage::update(const Place &place)
 {
-    m_db.query()
+    m_database.query()
         .prepare(QStringLiteral("UPDATE PLACES SET PLACE_NAME = :PLACE_NAME, ADDRESS = :ADDRESS, CITY = :CITY, "
                                 "ZIP_CODE = :ZIP_CODE WHERE ID_PLACES = :ID"))
         .bindText(QStringLiteral("PLACE_NAME"), place.name)

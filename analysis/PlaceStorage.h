@@ -11,8 +11,8 @@ class Database;
 
 class PlaceStorage {
 public:
-    explicit PlaceStorage(Database &db)
-        : m_db(db)
+    explicit PlaceStorage(Database &database)
+        : m_database(database)
     {
     }
 
@@ -31,5 +31,5 @@ public:
     void update(const Place &place);
 
 private:
-    Database &m_db;
+    Database &m_database;
 };

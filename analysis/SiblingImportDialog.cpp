@@ -14,40 +14,41 @@
 
 QPointer<SiblingImportDialog> siblingImportDialog;
 
-SiblingImportDialog::SiblingImportDialog(QWidget *parent)
-    : QDialog(parent)
+SiblingImportDialog::SiblingImportDialog(Database &database, QWidget *parent)
+    : QDialog(parent),
+      m_database(database)
 {
     setObjectName(QStringLiteral("ImportBarolka"));
     setWindowTitle(QStringLiteral("Import produktów z Barolka"));
     resize(348, 478);
 
-    DBGrid1 = new QTableWidget(0, 1, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Nr analizy")});
-    DBGrid1->setColumnWidth(0, 287);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
+    m_numbersGrid = new QTableWidget(0, 1, this);
+    m_numbersGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_numbersGrid->setHorizontalHeaderLabels({QStringLiteral("Nr analizy")});
+    m_numbersGrid->setColumnWidth(0, 287);
+    m_numbersGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_numbersGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_numbersGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_numbersGrid->verticalHeader()->hide();
 
-    ZatwierdzBut = new QPushButton(Icons::icon(Icons::Picture::Open), QStringLiteral("Otwórz"), this);
-    ZatwierdzBut->setObjectName(QStringLiteral("ZatwierdzBut"));
-    ZatwierdzBut->setDefault(true);
-    ZamknijBut = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    ZamknijBut->setAutoDefault(false);
+    m_openButton = new QPushButton(Icons::icon(Icons::Picture::Open), QStringLiteral("Otwórz"), this);
+    m_openButton->setObjectName(QStringLiteral("ZatwierdzBut"));
+    m_openButton->setDefault(true);
+    m_closeButton = new QPushButton(Icons::icon(Icons::Picture::Close), QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("ZamknijBut"));
+    m_closeButton->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ZatwierdzBut);
+    buttons->addWidget(m_openButton);
     buttons->addStretch();
-    buttons->addWidget(ZamknijBut);
+    buttons->addWidget(m_closeButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(m_numbersGrid, 1);
     layout->addLayout(buttons);
 
-    connect(ZatwierdzBut, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ZamknijBut, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &SiblingImportDialog::onNumberDoubleClicked);
+    connect(m_openButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_numbersGrid, &QTableWidget::cellDoubleClicked, this, &SiblingImportDialog::onNumberDoubleClicked);
     connect(this, &QDialog::finished, this, [this](int result) {
         auto onChosen = std::move(m_onChosen);
         m_onChosen = nullptr;
@@ -67,21 +68,21 @@ void SiblingImportDialog::loadContents()
 {
     QStringList numbers;
     try {
-        numbers = SiblingImport::analysisNumbers(*DB);
+        numbers = SiblingImport::analysisNumbers(m_database);
     } catch (const DbError &error) {
         Msg::warning(QStringLiteral("Błąd"), error.fullText(), this);
     }
-    DBGrid1->setRowCount(0);
-    DBGrid1->setRowCount(int(numbers.size()));
+    m_numbersGrid->setRowCount(0);
+    m_numbersGrid->setRowCount(int(numbers.size()));
     for (int row = 0; row < numbers.size(); ++row)
-        DBGrid1->setItem(row, 0, new QTableWidgetItem(numbers[row]));
+        m_numbersGrid->setItem(row, 0, new QTableWidgetItem(numbers[row]));
     if (!numbers.isEmpty())
-        DBGrid1->selectRow(0);
-    DBGrid1->setFocus();
+        m_numbersGrid->selectRow(0);
+    m_numbersGrid->setFocus();
 }
 
 QString SiblingImportDialog::currentNumber() const
 {
-    const QTableWidgetItem *item = DBGrid1->currentItem();
+    const QTableWidgetItem *item = m_numbersGrid->currentItem();
     return item ? item->text().trimmed() : QString();
 }

@@ -6,13 +6,14 @@
 #include <QPointer>
 #include <functional>
 
+class Database;
 class QPushButton;
 class QTableWidget;
 
 class SiblingImportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SiblingImportDialog(QWidget *parent = nullptr);
+    explicit SiblingImportDialog(Database &database, QWidget *parent = nullptr);
 
     // Shows the list modally (without a nested event loop); onChosen gets the chosen number,
     // blanks removed, when the user confirms. An empty list confirms an empty number.
@@ -20,15 +21,16 @@ public:
     // The number of the current row; empty when the list is empty.
     QString currentNumber() const;
 
-    QTableWidget *DBGrid1 = nullptr;
-    QPushButton *ZatwierdzBut = nullptr;
-    QPushButton *ZamknijBut = nullptr;
+    QTableWidget *m_numbersGrid = nullptr; // DBGrid1, "Nr analizy"
+    QPushButton *m_openButton = nullptr;   // ZatwierdzBut, "Otwórz"
+    QPushButton *m_closeButton = nullptr;  // ZamknijBut, "Zamknij"
 
     // Reads the list of numbers; the first becomes current.
     void loadContents();
     void onNumberDoubleClicked() { accept(); }
 
 private:
+    Database &m_database;
     std::function<void(const QString &)> m_onChosen;
 };
 

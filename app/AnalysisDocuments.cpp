@@ -1,6 +1,10 @@
 #include "app/AnalysisDocuments.h"
 
 #include "analysis/AnalysisMenuPage.h"
+#include "analysis/DayProductsPage.h"
+#include "analysis/MealNormsDialog.h"
+#include "analysis/MenuPositionDialog.h"
+#include "analysis/SiblingImportDialog.h"
 #include "app/DocumentHostFlow.h"
 #include "db/MenuWorkTables.h"
 #include "analysis/AnalysisWindow.h"
@@ -24,7 +28,10 @@ AnalysisWindow *AnalysisDocuments::window() const
 
 AnalysisWindow *AnalysisDocuments::create(int kind)
 {
-    auto *window = new AnalysisWindow(kind);
+    auto *window = new AnalysisWindow(m_db, kind);
+    window->setMealNormsDialog(mealNormsDialog);
+    window->dayProducts()->setSiblingImportDialog(siblingImportDialog);
+    window->menuPage()->setPositionDialog(menuPositionDialog);
     window->menuPage()->printDay = [window](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
         Reports::showPreview(Reports::dayMenuPrintout(date, Reports::dayMenuRows(positions)), window);
     };

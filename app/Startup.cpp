@@ -116,7 +116,7 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"menuPositionDialog", [] { menuPositionDialog = new MenuPositionDialog(Main); }},
 
-        {"siblingImportDialog", [] { siblingImportDialog = new SiblingImportDialog(Main); }},
+        {"siblingImportDialog", [&database] { siblingImportDialog = new SiblingImportDialog(database, Main); }},
 
         {"userDataDialog", [] { userDataDialog = new UserDataDialog(Main); }},
 
@@ -185,7 +185,12 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"placePickerDialog", [] { placePickerDialog = new PlacePickerDialog(Main); }},
 
-        {"mealNormRowDialog", [] { mealNormRowDialog = new MealNormRowDialog(Main); }},
+        // A dialog made after the one that opens it is handed to that one at its own step.
+        {"mealNormRowDialog",
+         [] {
+             mealNormRowDialog = new MealNormRowDialog(Main);
+             mealNormsDialog->setRowDialog(mealNormRowDialog);
+         }},
 
         {"placeEditDialog", [] { placeEditDialog = new PlaceEditDialog(Main); }},
 
@@ -193,11 +198,20 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"legacyAnalysisEntryDialog", [] { legacyAnalysisEntryDialog = new LegacyAnalysisEntryDialog(Main); }},
 
-        {"normPickerDialog", [] { normPickerDialog = new NormPickerDialog(Main); }},
+        {"normPickerDialog",
+         [&database] {
+             normPickerDialog = new NormPickerDialog(database, Main);
+             mealNormRowDialog->setNormPicker(normPickerDialog);
+             legacyAnalysisEntryDialog->setNormPicker(normPickerDialog);
+         }},
 
         {"productPickerDialog", [] { productPickerDialog = new ProductPickerDialog(Main); }},
 
-        {"componentViewerDialog", [&database] { componentViewerDialog = new ComponentViewerDialog(database, Main); }},
+        {"componentViewerDialog",
+         [&database] {
+             componentViewerDialog = new ComponentViewerDialog(database, Main);
+             normPickerDialog->setComponentViewer(componentViewerDialog);
+         }},
 
         // A confirmed range goes to the result window of the "&Raport" command chosen.
         {"mealRangeDialog",

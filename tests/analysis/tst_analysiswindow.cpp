@@ -95,7 +95,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(QStringList, tabs);
-        AnalysisWindow window(kind);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), kind);
         QCOMPARE(window.windowTitle(), QStringLiteral("Analiza"));
         QCOMPARE(child<QLabel>(&window, QStringLiteral("Label8"))->text(), title);
         auto *pages = child<QTabWidget>(&window, QStringLiteral("PageControl1"));
@@ -155,7 +156,8 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
         MessageRecorder messages;
-        AnalysisWindow window(kind);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), kind);
         window.show();
         type(&window, QStringLiteral("AnNoEdit"), QStringLiteral("12/2024"));
         type(&window, QStringLiteral("PlaceNameEdit"), QStringLiteral("Żłobek „Miś”"));
@@ -182,7 +184,8 @@ private slots:
     void quickSettingsAndDayAverages()
     {
         MessageRecorder messages;
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
         window.show();
         auto *nursery = child<QCheckBox>(&window, QStringLiteral("CheckZlobek"));
         nursery->click();
@@ -219,7 +222,8 @@ private slots:
     void prophylacticPeoplePerDay()
     {
         MessageRecorder messages;
-        AnalysisWindow window(3);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 3);
         window.show();
         type(&window, QStringLiteral("PeopleEdit3"), QStringLiteral("12"));
         QCOMPARE(window.NormGroups[2][0][0].PeopleCount, 12);
@@ -250,7 +254,8 @@ private slots:
 
     void dayGrids()
     {
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
         QTableWidget *grid = window.dayGrid(4);
         QCOMPARE(grid->objectName(), QStringLiteral("Prod4"));
         for (int i = 1; i <= 5; ++i)
@@ -271,7 +276,8 @@ private slots:
     // short columns of the day grids show their titles and texts whole.
     void editsAndColumnsSizedToTheirContent()
     {
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
         window.resize(1270, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -306,7 +312,8 @@ private slots:
     {
         QFETCH(int, picked);
         QFETCH(bool, taken);
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
         window.show();
         type(&window, QStringLiteral("PlaceNameEdit"), QStringLiteral("wpisane"));
         window.setPlacePicker([picked]() -> std::optional<Place> {
@@ -325,7 +332,8 @@ private slots:
 
     void closeEmptiesTheSlotsAndTellsTheMainWindow()
     {
-        auto *window = new AnalysisWindow(2);
+        TestDatabase t;
+        auto *window = new AnalysisWindow(t.db(), 2);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
         window->NormGroups[0][0][0].PeopleCount = 3;

@@ -109,7 +109,7 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        AnalysisWindow window(1);
+        AnalysisWindow window(t.db(), 1);
         window.show();
         QTableWidget *grid = window.dayGrid(2);
 
@@ -134,7 +134,8 @@ private slots:
 
     void removeNeverTakesTheClosingRow()
     {
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
         window.show();
         QTableWidget *grid = window.dayGrid(5);
         auto *remove = child<QMenu>(&window, QStringLiteral("PopupMenu1"))->findChild<QAction *>(QStringLiteral("Usu1"));
@@ -168,7 +169,8 @@ private slots:
 
     void onlyGramsCanBeTyped()
     {
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
         window.show();
         QTableWidget *grid = window.dayGrid(1);
         DayGrids::append(grid, product(QStringLiteral("Masło")));
@@ -193,7 +195,8 @@ private slots:
     void buttonsFollowThePeopleOfEachDay()
     {
         MessageRecorder messages;
-        AnalysisWindow healthy(1);
+        TestDatabase t;
+        AnalysisWindow healthy(t.db(), 1);
         healthy.show();
         healthy.NormGroups[1][2][0].PeopleCount = 40;
         healthy.updateDayAverages();
@@ -220,7 +223,7 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY(chooseButton(&healthy, 1)->isEnabled());
 
-        AnalysisWindow prophylactic(3);
+        AnalysisWindow prophylactic(t.db(), 3);
         prophylactic.show();
         showPage(prophylactic, QStringLiteral("OsobyProf"));
         QTest::keyClicks(child<QLineEdit>(&prophylactic, QStringLiteral("PeopleEdit4")), QStringLiteral("2"));
@@ -242,7 +245,7 @@ private slots:
         QFETCH(int, kind);
         TestDatabase t;
         fillCatalogues(t);
-        AnalysisWindow window(kind);
+        AnalysisWindow window(t.db(), kind);
         window.show();
         if (kind == 3) {
             showPage(window, QStringLiteral("OsobyProf"));

@@ -59,7 +59,7 @@ void openPopup(QTableWidget *grid)
 
 QStringList numbersListed()
 {
-    return columnTexts(siblingImportDialog->DBGrid1, 0);
+    return columnTexts(siblingImportDialog->m_numbersGrid, 0);
 }
 
 } // namespace
@@ -67,10 +67,6 @@ QStringList numbersListed()
 class TestImportSibling : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        siblingImportDialog = new SiblingImportDialog;
-    }
     void cleanup()
     {
         delete siblingImportDialog;
@@ -94,7 +90,9 @@ private slots:
         QVERIFY(t.db().commitTransaction());
 
         MessageRecorder messages;
-        AnalysisWindow window(1);
+        siblingImportDialog = new SiblingImportDialog(t.db());
+        AnalysisWindow window(t.db(), 1);
+        window.dayProducts()->setSiblingImportDialog(siblingImportDialog);
         window.show();
         QTableWidget *grid = window.dayGrid(3);
         const DayProductRow existing{"Chleb", "80", "S1", "I"};
@@ -105,14 +103,14 @@ private slots:
         importItem(window)->trigger();
         QVERIFY(siblingImportDialog->isVisible());
         QCOMPARE(numbersListed(), (QStringList{"A1", number}));
-        siblingImportDialog->ZamknijBut->click();
+        siblingImportDialog->m_closeButton->click();
         QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing});
 
         // The chosen number's good rows follow the rows already there; the bad one is reported.
         openPopup(grid);
         importItem(window)->trigger();
-        siblingImportDialog->DBGrid1->selectRow(1);
-        siblingImportDialog->ZatwierdzBut->click();
+        siblingImportDialog->m_numbersGrid->selectRow(1);
+        siblingImportDialog->m_openButton->click();
         const QList<DayProductRow> imported{{"Masło", "25", "S1", "I"},
                                             {"Kisiel domowy", "150,5", "P", "W"},
                                             {"Zupa pomidorowa", "250", "C", "P"}};
@@ -128,7 +126,7 @@ private slots:
         // The same number again appends its rows again; the double click confirms like "Otwórz".
         openPopup(grid);
         importItem(window)->trigger();
-        QTableWidget *list = siblingImportDialog->DBGrid1;
+        QTableWidget *list = siblingImportDialog->m_numbersGrid;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
         siblingImportDialog->onNumberDoubleClicked();
         QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing} + imported + imported);
@@ -210,7 +208,9 @@ private slots:
         t.exec(QStringLiteral("DROP TABLE ANPRODIMP"));
         QVERIFY(t.db().commitTransaction());
         MessageRecorder messages;
-        AnalysisWindow window(1);
+        siblingImportDialog = new SiblingImportDialog(t.db());
+        AnalysisWindow window(t.db(), 1);
+        window.dayProducts()->setSiblingImportDialog(siblingImportDialog);
         window.show();
         window.ImportedAnNo = QStringLiteral("stary");
         openPopup(window.dayGrid(1));

@@ -123,20 +123,20 @@ private slots:
         normPickerDialog->chooseNorm(kind, remember);
         QVERIFY(normPickerDialog->isVisible());
         QCOMPARE(normPickerDialog->windowTitle(), QStringLiteral("Wybór normy"));
-        QVERIFY(normPickerDialog->CheckWlasna->isChecked() && !normPickerDialog->CheckIZZ->isChecked());
-        QCOMPARE(normPickerDialog->NormTable, ownTable);
+        QVERIFY(normPickerDialog->m_ownBaseCheck->isChecked() && !normPickerDialog->m_instituteBaseCheck->isChecked());
+        QCOMPARE(normPickerDialog->normTable(), ownTable);
         QCOMPARE(listedGroups(), ownGroups);
 
-        normPickerDialog->CheckIZZ->click();
-        QVERIFY(!normPickerDialog->CheckWlasna->isChecked());
-        QCOMPARE(normPickerDialog->NormTable, instituteTable);
+        normPickerDialog->m_instituteBaseCheck->click();
+        QVERIFY(!normPickerDialog->m_ownBaseCheck->isChecked());
+        QCOMPARE(normPickerDialog->normTable(), instituteTable);
         QCOMPARE(listedGroups(), instituteGroups);
         // A click on the ticked box keeps it ticked: a norm always comes with its base.
-        normPickerDialog->CheckIZZ->click();
-        QVERIFY(normPickerDialog->CheckIZZ->isChecked());
+        normPickerDialog->m_instituteBaseCheck->click();
+        QVERIFY(normPickerDialog->m_instituteBaseCheck->isChecked());
         QCOMPARE(listedGroups(), instituteGroups);
 
-        normPickerDialog->ZatwierdzBut->click();
+        normPickerDialog->m_confirmButton->click();
         QVERIFY(!normPickerDialog->isVisible());
         QCOMPARE(closings, 1);
         QVERIFY(chosen);
@@ -145,9 +145,9 @@ private slots:
 
         // Closed on the institute's norms, opened again on the own ones; "Zamknij" chooses nothing.
         normPickerDialog->chooseNorm(kind, remember);
-        QVERIFY(normPickerDialog->CheckWlasna->isChecked());
-        QCOMPARE(normPickerDialog->NormTable, ownTable);
-        normPickerDialog->AnulujBut->click();
+        QVERIFY(normPickerDialog->m_ownBaseCheck->isChecked());
+        QCOMPARE(normPickerDialog->normTable(), ownTable);
+        normPickerDialog->m_closeButton->click();
         QCOMPARE(closings, 2);
         QVERIFY(!chosen);
     }
@@ -158,8 +158,8 @@ private slots:
         std::optional<PickedNorm> chosen;
         normPickerDialog->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) { chosen = norm; });
         // Titles and texts are shown whole.
-        QCOMPARE(cutColumns(normPickerDialog->normsGrid), QStringList());
-        normPickerDialog->normsGrid->selectRow(1);
+        QCOMPARE(cutColumns(normPickerDialog->m_normsGrid), QStringList());
+        normPickerDialog->m_normsGrid->selectRow(1);
 
         // "Podgląd" shows the norm under the cursor, read from the listed table; the picker stays open.
         QString viewerTitle;
@@ -169,15 +169,15 @@ private slots:
             viewerGroup = dialog.findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->title();
             return int(QDialog::Rejected);
         });
-        normPickerDialog->PodgladBut->click();
+        normPickerDialog->m_previewButton->click();
         QCOMPARE(viewerTitle, QStringLiteral("Szczegóły normy"));
         QVERIFY2(viewerGroup.contains(QStringLiteral("Sportowcy")), qPrintable(viewerGroup));
         QVERIFY(normPickerDialog->isVisible());
 
-        const QModelIndex row = normPickerDialog->normsGrid->model()->index(1, 0);
-        const QPoint centre = normPickerDialog->normsGrid->visualRect(row).center();
-        QTest::mouseClick(normPickerDialog->normsGrid->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(normPickerDialog->normsGrid->viewport(), Qt::LeftButton, {}, centre);
+        const QModelIndex row = normPickerDialog->m_normsGrid->model()->index(1, 0);
+        const QPoint centre = normPickerDialog->m_normsGrid->visualRect(row).center();
+        QTest::mouseClick(normPickerDialog->m_normsGrid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(normPickerDialog->m_normsGrid->viewport(), Qt::LeftButton, {}, centre);
         QVERIFY(!normPickerDialog->isVisible());
         QVERIFY(chosen);
         QCOMPARE(*chosen, (PickedNorm{kHealthyOwnOnlyNorm, "Sportowcy", "19-30 lat", "70", "180", "bardzo duża", "3200",
@@ -194,18 +194,18 @@ private slots:
             chosen = norm;
         });
         QVERIFY(normPickerDialog->norms().isEmpty());
-        QVERIFY(!normPickerDialog->ZatwierdzBut->isEnabled());
-        QVERIFY(!normPickerDialog->PodgladBut->isEnabled());
+        QVERIFY(!normPickerDialog->m_confirmButton->isEnabled());
+        QVERIFY(!normPickerDialog->m_previewButton->isEnabled());
         normPickerDialog->onNormDoubleClicked();
         normPickerDialog->onConfirmClicked();
         QVERIFY(normPickerDialog->isVisible());
         QVERIFY(!closed);
 
-        normPickerDialog->CheckIZZ->click();
-        QVERIFY(normPickerDialog->ZatwierdzBut->isEnabled());
-        normPickerDialog->CheckWlasna->click();
-        QVERIFY(!normPickerDialog->ZatwierdzBut->isEnabled());
-        normPickerDialog->AnulujBut->click();
+        normPickerDialog->m_instituteBaseCheck->click();
+        QVERIFY(normPickerDialog->m_confirmButton->isEnabled());
+        normPickerDialog->m_ownBaseCheck->click();
+        QVERIFY(!normPickerDialog->m_confirmButton->isEnabled());
+        normPickerDialog->m_closeButton->click();
         QVERIFY(closed && !chosen);
         QVERIFY(messages().messages().isEmpty());
     }
@@ -238,22 +238,22 @@ private slots:
         for (int day = 1; day <= 2; ++day) {
             window->findChild<QPushButton *>(QStringLiteral("BDzien%1").arg(day))->click();
             QVERIFY(mealNormsDialog->isVisible());
-            mealNormsDialog->WholeDayButtons[0]->click();
+            mealNormsDialog->m_wholeDayButtons[0]->click();
             QVERIFY(mealNormRowDialog->isVisible());
-            QTest::keyClicks(mealNormRowDialog->PeopleK, QStringLiteral("20"));
-            mealNormRowDialog->WybNorm->click();
+            QTest::keyClicks(mealNormRowDialog->m_peopleEdit, QStringLiteral("20"));
+            mealNormRowDialog->m_pickNormButton->click();
             QVERIFY(normPickerDialog->isVisible());
-            QVERIFY(normPickerDialog->CheckWlasna->isChecked());
-            normPickerDialog->normsGrid->selectRow(1);
-            normPickerDialog->ZatwierdzBut->click();
-            QCOMPARE(mealNormRowDialog->Norm->text(), sportsLabel());
-            QCOMPARE(mealNormRowDialog->BazaEd->text(), QStringLiteral("W"));
-            QCOMPARE(normPickerDialog->SelectedNormId, kHealthyOwnOnlyNorm);
-            mealNormRowDialog->ZatwierdzBut->click();
+            QVERIFY(normPickerDialog->m_ownBaseCheck->isChecked());
+            normPickerDialog->m_normsGrid->selectRow(1);
+            normPickerDialog->m_confirmButton->click();
+            QCOMPARE(mealNormRowDialog->m_normEdit->text(), sportsLabel());
+            QCOMPARE(mealNormRowDialog->m_baseEdit->text(), QStringLiteral("W"));
+            QCOMPARE(normPickerDialog->selectedNormId(), kHealthyOwnOnlyNorm);
+            mealNormRowDialog->m_confirmButton->click();
             QVERIFY(!mealNormRowDialog->isVisible());
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
-                QCOMPARE(mealNormsDialog->TotalEdits[meal]->text(), QStringLiteral("20"));
-            mealNormsDialog->ZatwierdzBut->click();
+                QCOMPARE(mealNormsDialog->m_totalEdits[meal]->text(), QStringLiteral("20"));
+            mealNormsDialog->m_confirmButton->click();
             QVERIFY(!mealNormsDialog->isVisible());
             QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob%1").arg(day))->text(), QStringLiteral("20,00"));
         }
@@ -283,9 +283,9 @@ private slots:
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
                 QCOMPARE(window->NormGroups[day][meal][0], picked);
         window->findChild<QPushButton *>(QStringLiteral("BDzien2"))->click();
-        QCOMPARE(mealNormsDialog->Grids[3]->item(0, 1)->text(), sportsLabel());
-        QCOMPARE(mealNormsDialog->Grids[3]->item(0, 2)->text(), QStringLiteral("W"));
-        mealNormsDialog->AnulujBut->click();
+        QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 1)->text(), sportsLabel());
+        QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 2)->text(), QStringLiteral("W"));
+        mealNormsDialog->m_closeButton->click();
         QVERIFY(messages().messages().isEmpty());
     }
 };

@@ -39,7 +39,7 @@ AnalysisModel::NormGroup group(int people, int normId = 5, const QString &label 
 
 QString cell(int meal, int row, int column)
 {
-    const QTableWidgetItem *item = mealNormsDialog->Grids[meal]->item(row, column);
+    const QTableWidgetItem *item = mealNormsDialog->m_mealGrids[meal]->item(row, column);
     return item ? item->text() : QString();
 }
 
@@ -52,6 +52,7 @@ private slots:
     {
         mealNormsDialog = new MealNormsDialog;
         mealNormRowDialog = new MealNormRowDialog;
+        mealNormsDialog->setRowDialog(mealNormRowDialog);
     }
 
     void cleanup()
@@ -86,7 +87,9 @@ private slots:
 
         // The "Osoby" page of the prophylactic meal shows the people only when the sum is right.
         MessageRecorder messages;
-        AnalysisWindow window(3);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 3);
+        window.setMealNormsDialog(mealNormsDialog);
         window.show();
         static const char *names[] = {"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
@@ -116,7 +119,9 @@ private slots:
         QFETCH(bool, oneCourseDinner);
         QFETCH(QString, average);
         MessageRecorder messages;
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
+        window.setMealNormsDialog(mealNormsDialog);
         window.show();
         if (oneCourseDinner)
             child<QAbstractButton>(&window, QStringLiteral("CheckOb"))->click();
@@ -128,8 +133,8 @@ private slots:
 
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QVERIFY(mealNormsDialog->isVisible());
-        QCOMPARE(mealNormsDialog->DayIndex, 1);
-        mealNormsDialog->ZatwierdzBut->click();
+        QCOMPARE(mealNormsDialog->dayIndex(), 1);
+        mealNormsDialog->m_confirmButton->click();
         QVERIFY(!mealNormsDialog->isVisible());
         QCOMPARE(caption(&window, QStringLiteral("LOsob2")), average);
         if (!oneCourseDinner) // only the day shown is computed
@@ -157,7 +162,9 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, message);
         MessageRecorder messages;
-        AnalysisWindow window(2);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 2);
+        window.setMealNormsDialog(mealNormsDialog);
         window.show();
         for (qsizetype i = 0; i + 2 < filled.size(); i += 3)
             window.NormGroups[filled[i]][filled[i + 1]][filled[i + 2]] = group(4);
@@ -183,41 +190,41 @@ private slots:
                 confirmed = *result;
         });
         QCOMPARE(mealNormsDialog->windowTitle(), QStringLiteral("Posiłki"));
-        QCOMPARE(mealNormsDialog->Grids[2]->horizontalHeaderItem(0)->text(), QStringLiteral("Liczba osób"));
+        QCOMPARE(mealNormsDialog->m_mealGrids[2]->horizontalHeaderItem(0)->text(), QStringLiteral("Liczba osób"));
         // Filled rows as stored; a group below one person shows as an empty row.
         QCOMPARE(cell(2, 0, 0), QStringLiteral("10"));
         QCOMPARE(cell(2, 2, 1), QStringLiteral("Młodzież,,,,,"));
         QCOMPARE(cell(2, 2, 2), QStringLiteral("I"));
         QVERIFY(cell(3, 0, 0).isEmpty() && cell(3, 0, 1).isEmpty());
-        QCOMPARE(mealNormsDialog->TotalEdits[2]->text(), QStringLiteral("15"));
-        QCOMPARE(mealNormsDialog->TotalEdits[3]->text(), QStringLiteral("0"));
+        QCOMPARE(mealNormsDialog->m_totalEdits[2]->text(), QStringLiteral("15"));
+        QCOMPARE(mealNormsDialog->m_totalEdits[3]->text(), QStringLiteral("0"));
 
         // "+" of a row whose row above is empty: refused, nothing opens, though the first row is filled.
-        mealNormsDialog->AddButtons[2][2]->click();
+        mealNormsDialog->m_addButtons[2][2]->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(!mealNormRowDialog->isVisible());
         // The first row never asks; the whole day asks of the first meal only.
         messages.clear();
-        mealNormsDialog->AddButtons[0][0]->click();
+        mealNormsDialog->m_addButtons[0][0]->click();
         QVERIFY(mealNormRowDialog->isVisible());
-        QVERIFY(mealNormRowDialog->PeopleK->text().isEmpty() && mealNormRowDialog->Norm->text().isEmpty());
-        mealNormRowDialog->AnulujBut->click();
-        mealNormsDialog->WholeDayButtons[1]->click();
+        QVERIFY(mealNormRowDialog->m_peopleEdit->text().isEmpty() && mealNormRowDialog->m_normEdit->text().isEmpty());
+        mealNormRowDialog->m_closeButton->click();
+        mealNormsDialog->m_wholeDayButtons[1]->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
         QVERIFY(!mealNormRowDialog->isVisible());
 
         // "-" empties that row alone; the rows below stay where they are.
-        mealNormsDialog->RemoveButtons[2][0]->click();
+        mealNormsDialog->m_removeButtons[2][0]->click();
         QVERIFY(cell(2, 0, 0).isEmpty() && cell(2, 0, 2).isEmpty());
         QCOMPARE(cell(2, 2, 0), QStringLiteral("5"));
-        QCOMPARE(mealNormsDialog->TotalEdits[2]->text(), QStringLiteral("5"));
+        QCOMPARE(mealNormsDialog->m_totalEdits[2]->text(), QStringLiteral("5"));
         messages.clear();
-        mealNormsDialog->AddButtons[2][1]->click();
+        mealNormsDialog->m_addButtons[2][1]->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
 
         // "Zatwierdź" writes the whole day back; the emptied and the negative rows become empty groups.
-        mealNormsDialog->ZatwierdzBut->click();
+        mealNormsDialog->m_confirmButton->click();
         QVERIFY(closed);
         QCOMPARE(confirmed[0][2][0], AnalysisModel::NormGroup{});
         QCOMPARE(confirmed[0][2][2], groups[0][2][2]);
@@ -252,37 +259,37 @@ private slots:
         groups[0][1][0] = group(10, 5, QStringLiteral("Dzieci,4-6 lat,20,110,umiarkowana,1400"), QStringLiteral("I"));
         mealNormsDialog->showDay(groups, 0, 1, [](const NormGroupArray *) {});
 
-        mealNormsDialog->AddButtons[1][0]->click();
+        mealNormsDialog->m_addButtons[1][0]->click();
         QVERIFY(mealNormRowDialog->isVisible());
         QCOMPARE(mealNormRowDialog->windowTitle(), QStringLiteral("Wprowadzanie danych odnośnie normy"));
-        QCOMPARE(mealNormRowDialog->PeopleK->text(), QStringLiteral("10"));
-        QCOMPARE(mealNormRowDialog->Norm->text(), groups[0][1][0].Label);
-        QCOMPARE(mealNormRowDialog->BazaEd->text(), QStringLiteral("I"));
-        retype(mealNormRowDialog->PeopleK, typed);
-        QCOMPARE(mealNormRowDialog->PeopleK->text(), shown);
-        mealNormRowDialog->ZatwierdzBut->click();
+        QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), QStringLiteral("10"));
+        QCOMPARE(mealNormRowDialog->m_normEdit->text(), groups[0][1][0].Label);
+        QCOMPARE(mealNormRowDialog->m_baseEdit->text(), QStringLiteral("I"));
+        retype(mealNormRowDialog->m_peopleEdit, typed);
+        QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), shown);
+        mealNormRowDialog->m_confirmButton->click();
 
         if (message.isEmpty()) {
             QVERIFY(messages.messages().isEmpty());
             QVERIFY(!mealNormRowDialog->isVisible());
             // Only the count changed: the row keeps its norm, description and base.
-            const DayNormRow &row = mealNormsDialog->Slots[1][0];
+            const DayNormRow &row = mealNormsDialog->rows()[1][0];
             QCOMPARE(row.PeopleCount, people);
             QCOMPARE(row.NormId, 5);
             QCOMPARE(row.baza, QStringLiteral("I"));
             QCOMPARE(cell(1, 0, 0), shown);
             QCOMPARE(cell(1, 0, 1), groups[0][1][0].Label);
-            QCOMPARE(mealNormsDialog->TotalEdits[1]->text(), QString::number(people));
+            QCOMPARE(mealNormsDialog->m_totalEdits[1]->text(), QString::number(people));
         } else {
             // Refused: the dialog stays open with the entry, and the row is as it was.
             QCOMPARE(messages.lastText(), message);
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
             QVERIFY(mealNormRowDialog->isVisible());
-            QCOMPARE(mealNormRowDialog->PeopleK->text(), shown);
-            QCOMPARE(mealNormsDialog->Slots[1][0].PeopleCount, 10);
+            QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), shown);
+            QCOMPARE(mealNormsDialog->rows()[1][0].PeopleCount, 10);
             QCOMPARE(cell(1, 0, 0), QStringLiteral("10"));
-            mealNormRowDialog->AnulujBut->click();
-            QCOMPARE(mealNormsDialog->Slots[1][0].PeopleCount, 10);
+            mealNormRowDialog->m_closeButton->click();
+            QCOMPARE(mealNormsDialog->rows()[1][0].PeopleCount, 10);
         }
     }
 
@@ -294,25 +301,25 @@ private slots:
         mealNormsDialog->showDay(groups, 0, 1, [](const NormGroupArray *) {});
 
         // An empty row: first the people, then the norm.
-        mealNormsDialog->AddButtons[4][0]->click();
-        mealNormRowDialog->ZatwierdzBut->click();
+        mealNormsDialog->m_addButtons[4][0]->click();
+        mealNormRowDialog->m_confirmButton->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz podać liczbę osób większą od zera."));
-        QTest::keyClicks(mealNormRowDialog->PeopleK, QStringLiteral("12"));
-        mealNormRowDialog->ZatwierdzBut->click();
+        QTest::keyClicks(mealNormRowDialog->m_peopleEdit, QStringLiteral("12"));
+        mealNormRowDialog->m_confirmButton->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
         QVERIFY(mealNormRowDialog->isVisible());
-        mealNormRowDialog->AnulujBut->click();
-        QVERIFY(!mealNormsDialog->Slots[4][0].isFilled());
+        mealNormRowDialog->m_closeButton->click();
+        QVERIFY(!mealNormsDialog->rows()[4][0].isFilled());
 
         // A row whose norm has no base must take its norm again.
         messages.clear();
-        mealNormsDialog->AddButtons[0][0]->click();
-        retype(mealNormRowDialog->PeopleK, QStringLiteral("11"));
-        mealNormRowDialog->ZatwierdzBut->click();
+        mealNormsDialog->m_addButtons[0][0]->click();
+        retype(mealNormRowDialog->m_peopleEdit, QStringLiteral("11"));
+        mealNormRowDialog->m_confirmButton->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
         QVERIFY(mealNormRowDialog->isVisible());
-        mealNormRowDialog->AnulujBut->click();
-        QCOMPARE(mealNormsDialog->Slots[0][0].PeopleCount, 10);
+        mealNormRowDialog->m_closeButton->click();
+        QCOMPARE(mealNormsDialog->rows()[0][0].PeopleCount, 10);
     }
 
     void wholeDayRow()
@@ -327,19 +334,19 @@ private slots:
         mealNormsDialog->showDay(groups, 0, 1, [&](const NormGroupArray *result) { confirmed = *result; });
 
         // The whole day opens on the first meal's row and writes it into that row of all five.
-        mealNormsDialog->WholeDayButtons[2]->click();
-        QCOMPARE(mealNormRowDialog->Meal, DayNormRows::kWholeDay);
-        QCOMPARE(mealNormRowDialog->Slot, 2);
-        QCOMPARE(mealNormRowDialog->Norm->text(), QStringLiteral("Cały dzień,,,,,"));
-        retype(mealNormRowDialog->PeopleK, QStringLiteral("9"));
-        mealNormRowDialog->ZatwierdzBut->click();
+        mealNormsDialog->m_wholeDayButtons[2]->click();
+        QCOMPARE(mealNormRowDialog->meal(), DayNormRows::kWholeDay);
+        QCOMPARE(mealNormRowDialog->mealRow(), 2);
+        QCOMPARE(mealNormRowDialog->m_normEdit->text(), QStringLiteral("Cały dzień,,,,,"));
+        retype(mealNormRowDialog->m_peopleEdit, QStringLiteral("9"));
+        mealNormRowDialog->m_confirmButton->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
             QCOMPARE(cell(meal, 2, 0), QStringLiteral("9"));
             QCOMPARE(cell(meal, 2, 1), QStringLiteral("Cały dzień,,,,,"));
             QCOMPARE(cell(meal, 2, 2), QStringLiteral("I"));
-            QCOMPARE(mealNormsDialog->TotalEdits[meal]->text(), QString::number(2 * (meal + 1) + 9));
+            QCOMPARE(mealNormsDialog->m_totalEdits[meal]->text(), QString::number(2 * (meal + 1) + 9));
         }
-        mealNormsDialog->ZatwierdzBut->click();
+        mealNormsDialog->m_confirmButton->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
             QCOMPARE(confirmed[0][meal][2],
                      (AnalysisModel::NormGroup{30, 0, 9, QStringLiteral("Cały dzień,,,,,"), QStringLiteral("I")}));
@@ -351,7 +358,9 @@ private slots:
     void confirmingADay()
     {
         MessageRecorder messages;
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
+        window.setMealNormsDialog(mealNormsDialog);
         window.show();
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             window.NormGroups[0][meal][0] = group(10);
@@ -362,31 +371,31 @@ private slots:
         // Day 4 without any first row while day 1 has one at every meal: asked first.
         child<QPushButton>(&window, QStringLiteral("BDzien4"))->click();
         messages.answerNext(QMessageBox::No);
-        mealNormsDialog->ZatwierdzBut->click();
+        mealNormsDialog->m_confirmButton->click();
         QCOMPARE(messages.lastText(), DayNormRows::kEmptyDayQuestion);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Uwaga"));
         QVERIFY(mealNormsDialog->isVisible());
         messages.answerNext(QMessageBox::Yes);
-        mealNormsDialog->ZatwierdzBut->click();
+        mealNormsDialog->m_confirmButton->click();
         QVERIFY(!mealNormsDialog->isVisible());
         QCOMPARE(window.NormGroups[3][1][1].PeopleCount, 4);
         QCOMPARE(caption(&window, QStringLiteral("LOsob4")), QStringLiteral("0,40"));
 
         // "Zamknij" drops the changes; showing the day again shows the stored rows.
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
-        mealNormsDialog->RemoveButtons[0][0]->click();
-        mealNormsDialog->AnulujBut->click();
+        mealNormsDialog->m_removeButtons[0][0]->click();
+        mealNormsDialog->m_closeButton->click();
         QCOMPARE(window.NormGroups[1][0][0].PeopleCount, 3);
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QCOMPARE(cell(0, 0, 0), QStringLiteral("3"));
-        mealNormsDialog->AnulujBut->click();
+        mealNormsDialog->m_closeButton->click();
 
         // Day 1 is accepted even when emptied, and then day 2 can no longer be opened.
         messages.clear();
         child<QPushButton>(&window, QStringLiteral("BDzien1"))->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            mealNormsDialog->RemoveButtons[meal][0]->click();
-        mealNormsDialog->ZatwierdzBut->click();
+            mealNormsDialog->m_removeButtons[meal][0]->click();
+        mealNormsDialog->m_confirmButton->click();
         QVERIFY(messages.messages().isEmpty());
         QVERIFY(!AnalysisModel::isDayFilled(window.NormGroups, 0));
         QCOMPARE(caption(&window, QStringLiteral("LOsob1")), QStringLiteral("0,00"));
@@ -398,7 +407,9 @@ private slots:
     void typingIntoThePeoplePages()
     {
         MessageRecorder messages;
-        AnalysisWindow window(1);
+        TestDatabase t;
+        AnalysisWindow window(t.db(), 1);
+        window.setMealNormsDialog(mealNormsDialog);
         window.show();
         // Shares: digits and one decimal comma.
         auto *breakfast = child<QLineEdit>(&window, QStringLiteral("ME1SProc"));
@@ -419,7 +430,8 @@ private slots:
         QCOMPARE(multiplier->text(), QStringLiteral("0,75"));
 
         // The prophylactic people: whole numbers up to the highest count.
-        AnalysisWindow prophylactic(3);
+        AnalysisWindow prophylactic(t.db(), 3);
+        prophylactic.setMealNormsDialog(mealNormsDialog);
         prophylactic.show();
         auto *people = child<QLineEdit>(&prophylactic, QStringLiteral("PeopleEdit2"));
         retype(people, QStringLiteral("-1x2,5"));
