@@ -127,33 +127,58 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"openDocumentDialog", [&database] { openDocumentDialog = new OpenDocumentDialog(database, Main); }},
 
-        {"allProductComponentsWindow", [] { allProductComponentsWindow = new AllProductComponentsWindow(Main); }},
+        {"allProductComponentsWindow", [&database] { allProductComponentsWindow = new AllProductComponentsWindow(database, Main); }},
 
-        {"lossesDialog", [] { lossesDialog = new LossesDialog(Main); }},
+        {"lossesDialog", [&database] { lossesDialog = new LossesDialog(database, Main); }},
 
-        {"normCatalogueDialog", [] { normCatalogueDialog = new NormCatalogueDialog(Main); }},
+        {"normCatalogueDialog", [&database] { normCatalogueDialog = new NormCatalogueDialog(database, Main); }},
 
-        {"normEditorDialog", [] { normEditorDialog = new NormEditorDialog(Main); }},
+        // Made after its opener, which is given it here.
+        {"normEditorDialog",
+         [&database] {
+             normEditorDialog = new NormEditorDialog(database, Main);
+             normCatalogueDialog->setNormEditor(normEditorDialog);
+         }},
 
-        {"componentChoiceDialog", [] { componentChoiceDialog = new ComponentChoiceDialog(Main); }},
+        {"componentChoiceDialog", [&database] { componentChoiceDialog = new ComponentChoiceDialog(database, Main); }},
 
-        {"instituteProductsDialog", [] { instituteProductsDialog = new InstituteProductsDialog(Main); }},
+        {"instituteProductsDialog", [&database] { instituteProductsDialog = new InstituteProductsDialog(database, Main); }},
 
-        {"instituteProductDataDialog", [] { instituteProductDataDialog = new InstituteProductDataDialog(Main); }},
+        // Made after its opener, which is given it here.
+        {"instituteProductDataDialog",
+         [&database] {
+             instituteProductDataDialog = new InstituteProductDataDialog(database, Main);
+             instituteProductsDialog->setProductDialog(instituteProductDataDialog);
+         }},
 
-        {"dishesDialog", [] { dishesDialog = new DishesDialog(Main); }},
+        {"dishesDialog", [&database] { dishesDialog = new DishesDialog(database, Main); }},
 
-        {"ownProductsDialog", [] { ownProductsDialog = new OwnProductsDialog(Main); }},
+        {"ownProductsDialog", [&database] { ownProductsDialog = new OwnProductsDialog(database, Main); }},
 
-        {"prefixGroupsDialog", [] { prefixGroupsDialog = new PrefixGroupsDialog(Main); }},
+        {"prefixGroupsDialog", [&database] { prefixGroupsDialog = new PrefixGroupsDialog(database, Main); }},
 
-        {"userComponentNamesDialog", [] { userComponentNamesDialog = new UserComponentNamesDialog(Main); }},
+        {"userComponentNamesDialog", [&database] { userComponentNamesDialog = new UserComponentNamesDialog(database, Main); }},
 
-        {"dishEditorDialog", [] { dishEditorDialog = new DishEditorDialog(Main); }},
+        // Made after its opener, which is given it here.
+        {"dishEditorDialog",
+         [&database] {
+             dishEditorDialog = new DishEditorDialog(database, Main);
+             dishesDialog->setDishEditor(dishEditorDialog);
+         }},
 
-        {"ownProductDataDialog", [] { ownProductDataDialog = new OwnProductDataDialog(Main); }},
+        // Made after its opener, which is given it here.
+        {"ownProductDataDialog",
+         [&database] {
+             ownProductDataDialog = new OwnProductDataDialog(database, Main);
+             ownProductsDialog->setProductDialog(ownProductDataDialog);
+         }},
 
-        {"prefixGroupEditDialog", [] { prefixGroupEditDialog = new PrefixGroupEditDialog(Main); }},
+        // Made after its opener, which is given it here.
+        {"prefixGroupEditDialog",
+         [&database] {
+             prefixGroupEditDialog = new PrefixGroupEditDialog(database, Main);
+             prefixGroupsDialog->setGroupDialog(prefixGroupEditDialog);
+         }},
 
         {"ingredientPickerDialog",
          [&database] {
@@ -196,8 +221,8 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
          }},
 
         {"componentViewerDialog",
-         [] {
-             componentViewerDialog = new ComponentViewerDialog(Main);
+         [&database] {
+             componentViewerDialog = new ComponentViewerDialog(database, Main);
              normPickerDialog->setComponentViewer(componentViewerDialog);
              // "Podgląd" of both product pickers.
              productPickerDialog->setComponentViewer(componentViewerDialog);
@@ -272,8 +297,8 @@ void wireCommands(Database &database)
     // Own and institute products, and the prefix groups of own products (1) and dishes (2).
     Main->wireCommand(Main->m_ownProductsAction, [] { ModalRunner::open(*ownProductsDialog); });
     Main->wireCommand(Main->m_instituteProductsAction, [] { ModalRunner::open(*instituteProductsDialog); });
-    Main->wireCommand(Main->m_ownProductPrefixesAction, [] { prefixGroupsDialog->Mode = 1; ModalRunner::open(*prefixGroupsDialog); });
-    Main->wireCommand(Main->m_dishPrefixesAction, [] { prefixGroupsDialog->Mode = 2; ModalRunner::open(*prefixGroupsDialog); });
+    Main->wireCommand(Main->m_ownProductPrefixesAction, [] { prefixGroupsDialog->setMode(1); ModalRunner::open(*prefixGroupsDialog); });
+    Main->wireCommand(Main->m_dishPrefixesAction, [] { prefixGroupsDialog->setMode(2); ModalRunner::open(*prefixGroupsDialog); });
 
     Main->wireCommand(Main->m_collectiveDemandAction, [] { ModalRunner::open(*collectiveDemandDialog); });
 
@@ -282,7 +307,7 @@ void wireCommands(Database &database)
     // "Import danych".
     Main->wireCommand(Main->m_importAction, [] { ModalRunner::open(*importDialog); });
     // "&Składniki": every use of the browser (or of the tool button "Produkty") opens one more.
-    Main->wireCommand(Main->m_allProductComponentsAction, [] { (new AllProductComponentsWindow(Main))->show(); });
+    Main->wireCommand(Main->m_allProductComponentsAction, [&database] { (new AllProductComponentsWindow(database, Main))->show(); });
     Main->wireCommand(Main->m_lossesAction, [] { ModalRunner::open(*lossesDialog); });
     Main->wireCommand(Main->m_componentChoiceAction, [] { ModalRunner::open(*componentChoiceDialog); });
     Main->wireCommand(Main->m_componentHeadingsAction, [] { ModalRunner::open(*userComponentNamesDialog); });

@@ -34,8 +34,9 @@ QGroupBox *pairBox(const QString &name, QRadioButton *first, QRadioButton *secon
 
 } // namespace
 
-AllProductComponentsWindow::AllProductComponentsWindow(QWidget *parent)
+AllProductComponentsWindow::AllProductComponentsWindow(Database &database, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("AllProdN"));
     setWindowTitle(QStringLiteral("Wszystkie składniki produktów"));
@@ -44,35 +45,35 @@ AllProductComponentsWindow::AllProductComponentsWindow(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    Label1 = named(new QLabel(QStringLiteral("Szukaj :"), this), QStringLiteral("Label1"));
-    EdSzukaj = named(new QLineEdit(this), QStringLiteral("EdSzukaj"));
-    EdSzukaj->setFixedWidth(179);
-    CheckIZZ = named(new QRadioButton(QStringLiteral("IŻŻ"), this), QStringLiteral("CheckIZZ"));
-    CheckWlasna = named(new QRadioButton(QStringLiteral("Własne"), this), QStringLiteral("CheckWlasna"));
-    CheckIZZ->setChecked(true);
-    GroupBox1 = pairBox(QStringLiteral("GroupBox1"), CheckIZZ, CheckWlasna, this);
-    RynkRadio = named(new QRadioButton(QStringLiteral("Rynkowe"), this), QStringLiteral("RynkRadio"));
-    JadRadio = named(new QRadioButton(QStringLiteral("Jadalne"), this), QStringLiteral("JadRadio"));
-    RynkRadio->setChecked(true);
-    GroupBox6 = pairBox(QStringLiteral("GroupBox6"), RynkRadio, JadRadio, this);
-    GroupBox6->setVisible(false);
-    top->addWidget(Label1);
-    top->addWidget(EdSzukaj);
+    m_searchLabel = named(new QLabel(QStringLiteral("Szukaj :"), this), QStringLiteral("Label1"));
+    m_searchEdit = named(new QLineEdit(this), QStringLiteral("EdSzukaj"));
+    m_searchEdit->setFixedWidth(179);
+    m_instituteRadio = named(new QRadioButton(QStringLiteral("IŻŻ"), this), QStringLiteral("CheckIZZ"));
+    m_ownRadio = named(new QRadioButton(QStringLiteral("Własne"), this), QStringLiteral("CheckWlasna"));
+    m_instituteRadio->setChecked(true);
+    m_catalogueBox = pairBox(QStringLiteral("GroupBox1"), m_instituteRadio, m_ownRadio, this);
+    m_marketRadio = named(new QRadioButton(QStringLiteral("Rynkowe"), this), QStringLiteral("RynkRadio"));
+    m_edibleRadio = named(new QRadioButton(QStringLiteral("Jadalne"), this), QStringLiteral("JadRadio"));
+    m_marketRadio->setChecked(true);
+    m_weightBox = pairBox(QStringLiteral("GroupBox6"), m_marketRadio, m_edibleRadio, this);
+    m_weightBox->setVisible(false);
+    top->addWidget(m_searchLabel);
+    top->addWidget(m_searchEdit);
     top->addStretch(1);
-    top->addWidget(GroupBox6);
-    top->addWidget(GroupBox1);
+    top->addWidget(m_weightBox);
+    top->addWidget(m_catalogueBox);
     top->addStretch(2);
     layout->addLayout(top);
 
     m_model = new AllProductsModel(this);
-    DBGrid1 = named(new QTableView(this), QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_model);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setVisible(false);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    QHeaderView *titles = DBGrid1->horizontalHeader();
+    m_productsGrid = named(new QTableView(this), QStringLiteral("DBGrid1"));
+    m_productsGrid->setModel(m_model);
+    m_productsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_productsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_productsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_productsGrid->verticalHeader()->setVisible(false);
+    m_productsGrid->verticalHeader()->setDefaultSectionSize(m_productsGrid->fontMetrics().height() + 6);
+    QHeaderView *titles = m_productsGrid->horizontalHeader();
     titles->setSectionsClickable(true);
     titles->setHighlightSections(true);
     titles->setSectionResizeMode(QHeaderView::Interactive);
@@ -81,29 +82,29 @@ AllProductComponentsWindow::AllProductComponentsWindow(QWidget *parent)
     // tooltip of each holds the whole title with its unit.
     titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     titles->setTextElideMode(Qt::ElideNone);
-    titles->setMinimumHeight(DBGrid1->fontMetrics().lineSpacing() * 3 + 8);
-    layout->addWidget(DBGrid1, 1);
+    titles->setMinimumHeight(m_productsGrid->fontMetrics().lineSpacing() * 3 + 8);
+    layout->addWidget(m_productsGrid, 1);
 
     auto *bottom = new QHBoxLayout;
-    ZamknijBut = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("ZamknijBut"));
-    ZamknijBut->setFocusPolicy(Qt::NoFocus);
-    ZamknijBut->setMinimumSize(113, 40);
+    m_closeButton = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("ZamknijBut"));
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton->setMinimumSize(113, 40);
     bottom->addStretch(1);
-    bottom->addWidget(ZamknijBut);
+    bottom->addWidget(m_closeButton);
     layout->addLayout(bottom);
 
-    for (QRadioButton *button : {CheckIZZ, CheckWlasna, RynkRadio, JadRadio})
+    for (QRadioButton *button : {m_instituteRadio, m_ownRadio, m_marketRadio, m_edibleRadio})
         connect(button, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked && m_shown)
                 refreshProducts();
         });
-    connect(EdSzukaj, &QLineEdit::textChanged, this, [this] {
+    connect(m_searchEdit, &QLineEdit::textChanged, this, [this] {
         if (m_shown)
             refreshProducts();
     });
-    EdSzukaj->installEventFilter(this);
+    m_searchEdit->installEventFilter(this);
     connect(titles, &QHeaderView::sectionClicked, this, &AllProductComponentsWindow::onTitleClicked);
-    connect(ZamknijBut, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void AllProductComponentsWindow::showEvent(QShowEvent *event)
@@ -116,37 +117,37 @@ void AllProductComponentsWindow::showEvent(QShowEvent *event)
 bool AllProductComponentsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A click into the search box reads the list anew.
-    if (watched == EdSzukaj && event->type() == QEvent::MouseButtonPress && m_shown)
+    if (watched == m_searchEdit && event->type() == QEvent::MouseButtonPress && m_shown)
         refreshProducts();
     return QWidget::eventFilter(watched, event);
 }
 
 void AllProductComponentsWindow::loadContents()
 {
-    RynkRadio->setChecked(true);
-    TableName = productTable(ProductCatalogue::Institute, WeightKind::Market);
-    SortField = QStringLiteral("KOD");
-    SortDirection = 1;
-    EdSzukaj->clear();
-    EdSzukaj->setFocus();
+    m_marketRadio->setChecked(true);
+    m_tableName = productTable(ProductCatalogue::Institute, WeightKind::Market);
+    m_sortField = QStringLiteral("KOD");
+    m_sortDirection = 1;
+    m_searchEdit->clear();
+    m_searchEdit->setFocus();
 
     // Component columns are titled from the stored names, by number.
     QStringList titles = AllProductsModel::fields();
     titles[2] = QStringLiteral("Nazwa produktu");
     titles.last() = QStringLiteral("Alergeny");
     try {
-        const QMap<int, ComponentName> names = ComponentNames(*DB).names();
+        const QMap<int, ComponentName> names = ComponentNames(m_database).names();
         for (auto it = names.begin(); it != names.end(); ++it)
             titles[AllProductsModel::kFirstComponentColumn + it.key() - 1] = ComponentNames::titleOf(it.key(), it.value());
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
     m_model->setTitles(titles);
-    DBGrid1->setColumnWidth(0, 40);
-    DBGrid1->setColumnWidth(1, 60);
-    DBGrid1->setColumnWidth(2, 320);
+    m_productsGrid->setColumnWidth(0, 40);
+    m_productsGrid->setColumnWidth(1, 60);
+    m_productsGrid->setColumnWidth(2, 320);
     for (int column = AllProductsModel::kFirstComponentColumn; column < AllProductsModel::kColumnCount - 1; ++column)
-        DBGrid1->setColumnWidth(column, 60);
+        m_productsGrid->setColumnWidth(column, 60);
 
     m_shown = true;
     refreshProducts();
@@ -154,42 +155,42 @@ void AllProductComponentsWindow::loadContents()
 
 void AllProductComponentsWindow::chooseTable()
 {
-    if (!CheckIZZ->isChecked() && !CheckWlasna->isChecked())
+    if (!m_instituteRadio->isChecked() && !m_ownRadio->isChecked())
         return;
-    if (!RynkRadio->isChecked() && !JadRadio->isChecked())
+    if (!m_marketRadio->isChecked() && !m_edibleRadio->isChecked())
         return;
-    TableName = productTable(CheckIZZ->isChecked() ? ProductCatalogue::Institute : ProductCatalogue::Own,
-                             RynkRadio->isChecked() ? WeightKind::Market : WeightKind::Edible);
+    m_tableName = productTable(m_instituteRadio->isChecked() ? ProductCatalogue::Institute : ProductCatalogue::Own,
+                             m_marketRadio->isChecked() ? WeightKind::Market : WeightKind::Edible);
 }
 
 void AllProductComponentsWindow::refreshProducts()
 {
     chooseTable();
-    const bool ascending = SortDirection == 1;
+    const bool ascending = m_sortDirection == 1;
     try {
-        m_model->load(*DB, TableName, EdSzukaj->text(), SortField, ascending);
+        m_model->load(m_database, m_tableName, m_searchEdit->text(), m_sortField, ascending);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
-    const int column = AllProductsModel::fields().indexOf(SortField);
-    DBGrid1->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    const int column = AllProductsModel::fields().indexOf(m_sortField);
+    m_productsGrid->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     if (m_model->rowCount() > 0)
-        DBGrid1->setCurrentIndex(m_model->index(0, 0));
+        m_productsGrid->setCurrentIndex(m_model->index(0, 0));
 }
 
 void AllProductComponentsWindow::onTitleClicked(int column)
 {
     if (column < 0 || column >= AllProductsModel::kColumnCount)
         return;
-    const QModelIndex current = DBGrid1->currentIndex();
-    SortBookmark = current.isValid() ? current.row() : -1;
-    SortField = AllProductsModel::fields().at(column);
-    SortDirection = SortDirection == 1 ? 2 : 1;
+    const QModelIndex current = m_productsGrid->currentIndex();
+    m_sortBookmark = current.isValid() ? current.row() : -1;
+    m_sortField = AllProductsModel::fields().at(column);
+    m_sortDirection = m_sortDirection == 1 ? 2 : 1;
     refreshProducts();
     // The same place in the list, now holding whichever product sorts there.
-    if (SortBookmark >= 0 && SortBookmark < m_model->rowCount()) {
-        const QModelIndex place = m_model->index(SortBookmark, current.column());
-        DBGrid1->setCurrentIndex(place);
-        DBGrid1->scrollTo(place);
+    if (m_sortBookmark >= 0 && m_sortBookmark < m_model->rowCount()) {
+        const QModelIndex place = m_model->index(m_sortBookmark, current.column());
+        m_productsGrid->setCurrentIndex(place);
+        m_productsGrid->scrollTo(place);
     }
 }

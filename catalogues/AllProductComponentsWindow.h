@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class AllProductsModel;
+class Database;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -17,25 +18,25 @@ class QTableView;
 class AllProductComponentsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit AllProductComponentsWindow(QWidget *parent = nullptr);
+    explicit AllProductComponentsWindow(Database &database, QWidget *parent = nullptr);
 
-    QString SortField;      // the column the list is ordered by
-    QString TableName;      // the product table shown
-    int SortDirection = 0;  // 1 ascending, 2 descending
-    int SortBookmark = -1;  // the current row's position, taken before a re-sort
+    QString sortField() const { return m_sortField; }  // the column the list is ordered by
+    QString tableName() const { return m_tableName; }  // the product table shown
+    int sortDirection() const { return m_sortDirection; } // 1 ascending, 2 descending
+    int sortBookmark() const { return m_sortBookmark; }   // the current row's position, taken before a re-sort
 
     AllProductsModel *model() const { return m_model; }
 
-    QLabel *Label1 = nullptr;
-    QLineEdit *EdSzukaj = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QRadioButton *CheckIZZ = nullptr;
-    QRadioButton *CheckWlasna = nullptr;
-    QGroupBox *GroupBox6 = nullptr; // the weight kind, hidden: always market weight
-    QRadioButton *RynkRadio = nullptr;
-    QRadioButton *JadRadio = nullptr;
-    QTableView *DBGrid1 = nullptr;
-    QPushButton *ZamknijBut = nullptr;
+    QLabel *m_searchLabel = nullptr;      // "Label1"
+    QLineEdit *m_searchEdit = nullptr;    // "EdSzukaj"
+    QGroupBox *m_catalogueBox = nullptr;  // "GroupBox1"
+    QRadioButton *m_instituteRadio = nullptr; // "CheckIZZ"
+    QRadioButton *m_ownRadio = nullptr;   // "CheckWlasna"
+    QGroupBox *m_weightBox = nullptr;     // "GroupBox6", the weight kind, hidden: always market weight
+    QRadioButton *m_marketRadio = nullptr; // "RynkRadio"
+    QRadioButton *m_edibleRadio = nullptr; // "JadRadio"
+    QTableView *m_productsGrid = nullptr; // "DBGrid1"
+    QPushButton *m_closeButton = nullptr; // "ZamknijBut"
 
 public slots:
     void refreshProducts();
@@ -49,8 +50,13 @@ private:
     void loadContents();
     void chooseTable();
 
+    Database &m_database;
     AllProductsModel *m_model = nullptr;
     bool m_shown = false;
+    QString m_sortField;
+    QString m_tableName;
+    int m_sortDirection = 0;
+    int m_sortBookmark = -1;
 };
 
 // Created at start-up and never shown; the commands open windows of their own.

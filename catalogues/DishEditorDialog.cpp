@@ -37,55 +37,56 @@ void refuse(const QString &text, QWidget *parent)
 
 } // namespace
 
-DishEditorDialog::DishEditorDialog(QWidget *parent)
+DishEditorDialog::DishEditorDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("AddPotrawy"));
     setWindowTitle(QStringLiteral("Dopisywanie potrawy"));
     resize(560, 460);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(10);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(67);
-    Edit3 = new QLineEdit(this);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
+    m_codeEdit = new QLineEdit(this);
+    m_codeEdit->setObjectName(QStringLiteral("Edit1"));
+    m_codeEdit->setMaxLength(10);
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("Edit2"));
+    m_nameEdit->setMaxLength(67);
+    m_portionWeightEdit = new QLineEdit(this);
+    m_portionWeightEdit->setObjectName(QStringLiteral("Edit3"));
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Kod"), this), 0, 0);
-    fields->addWidget(Edit1, 0, 1);
+    fields->addWidget(m_codeEdit, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Nazwa"), this), 1, 0);
-    fields->addWidget(Edit2, 1, 1, 1, 2);
+    fields->addWidget(m_nameEdit, 1, 1, 1, 2);
     fields->addWidget(new QLabel(QStringLiteral("Waga porcji"), this), 2, 0);
-    fields->addWidget(Edit3, 2, 1);
+    fields->addWidget(m_portionWeightEdit, 2, 1);
     fields->addWidget(new QLabel(QStringLiteral("g"), this), 2, 2);
     fields->setColumnStretch(2, 1);
 
-    DBGrid1 = new QTableWidget(0, 3, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(
+    m_ingredientsGrid = new QTableWidget(0, 3, this);
+    m_ingredientsGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_ingredientsGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Produkt"), QStringLiteral("Ilość"), QStringLiteral("Baza")});
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setColumnWidth(ProductColumn, 270);
-    DBGrid1->setColumnWidth(PerPortionColumn, 80);
-    DBGrid1->setColumnWidth(BaseColumn, 50);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    m_ingredientsGrid->verticalHeader()->hide();
+    m_ingredientsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ingredientsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ingredientsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ingredientsGrid->setColumnWidth(ProductColumn, 270);
+    m_ingredientsGrid->setColumnWidth(PerPortionColumn, 80);
+    m_ingredientsGrid->setColumnWidth(BaseColumn, 50);
+    m_ingredientsGrid->horizontalHeader()->setStretchLastSection(true);
 
-    DodajBut = new QPushButton(QStringLiteral("Dopisz"), this);
-    DodajBut->setObjectName(QStringLiteral("DodajBut"));
-    UsunBut = new QPushButton(QStringLiteral("Usuń"), this);
-    UsunBut->setObjectName(QStringLiteral("UsunBut"));
-    ZapiszBut = new QPushButton(QStringLiteral("Zapisz"), this);
-    ZapiszBut->setObjectName(QStringLiteral("ZapiszBut"));
-    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
+    m_addButton = new QPushButton(QStringLiteral("Dopisz"), this);
+    m_addButton->setObjectName(QStringLiteral("DodajBut"));
+    m_deleteButton = new QPushButton(QStringLiteral("Usuń"), this);
+    m_deleteButton->setObjectName(QStringLiteral("UsunBut"));
+    m_saveButton = new QPushButton(QStringLiteral("Zapisz"), this);
+    m_saveButton->setObjectName(QStringLiteral("ZapiszBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {DodajBut, UsunBut, ZapiszBut, AnulujBut}) {
+    for (QPushButton *button : {m_addButton, m_deleteButton, m_saveButton, m_closeButton}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
@@ -93,42 +94,42 @@ DishEditorDialog::DishEditorDialog(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(m_ingredientsGrid, 1);
     layout->addLayout(buttons);
 
-    connect(DodajBut, &QPushButton::clicked, this, [this] { onAddClicked(); });
-    connect(UsunBut, &QPushButton::clicked, this, [this] { onDeleteClicked(); });
-    connect(ZapiszBut, &QPushButton::clicked, this, [this] { onSaveClicked(); });
-    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { onAddClicked(); });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { onDeleteClicked(); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { onSaveClicked(); });
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &dish)
 {
-    Mode = mode;
-    DishId = mode == DishEditMode::Add ? 0 : dish.id;
-    PreviousName = mode == DishEditMode::Change ? dish.name.trimmed() : QString();
+    m_mode = mode;
+    m_dishId = mode == DishEditMode::Add ? 0 : dish.id;
+    m_previousName = mode == DishEditMode::Change ? dish.name.trimmed() : QString();
     m_ingredients.clear();
     showIngredients();
     try {
-        DishStorage(*DB).clearWorkCopy();
+        DishStorage(m_database).clearWorkCopy();
         if (mode != DishEditMode::Add)
-            DishStorage(*DB).copyIngredientsToWorkCopy(dish.name.trimmed());
-        m_ingredients = DishStorage(*DB).workCopy();
+            DishStorage(m_database).copyIngredientsToWorkCopy(dish.name.trimmed());
+        m_ingredients = DishStorage(m_database).workCopy();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return false;
     }
     if (mode == DishEditMode::Add) {
-        Edit1->clear();
-        Edit2->clear();
-        Edit3->clear();
+        m_codeEdit->clear();
+        m_nameEdit->clear();
+        m_portionWeightEdit->clear();
     } else {
-        Edit1->setText(dish.code.trimmed());
-        Edit2->setText(dish.name.trimmed());
-        Edit3->setText(Numbers::formatShortest(dish.portionWeight));
+        m_codeEdit->setText(dish.code.trimmed());
+        m_nameEdit->setText(dish.name.trimmed());
+        m_portionWeightEdit->setText(Numbers::formatShortest(dish.portionWeight));
     }
     showIngredients();
-    Edit1->setFocus();
+    m_codeEdit->setFocus();
     return true;
 }
 
@@ -142,7 +143,7 @@ bool DishEditorDialog::editDish(DishEditMode mode, const Dish &dish)
 void DishEditorDialog::reloadWorkCopy()
 {
     try {
-        m_ingredients = DishStorage(*DB).workCopy();
+        m_ingredients = DishStorage(m_database).workCopy();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -151,16 +152,16 @@ void DishEditorDialog::reloadWorkCopy()
 
 void DishEditorDialog::showIngredients()
 {
-    DBGrid1->setRowCount(0);
-    DBGrid1->setRowCount(int(m_ingredients.size()));
+    m_ingredientsGrid->setRowCount(0);
+    m_ingredientsGrid->setRowCount(int(m_ingredients.size()));
     for (int row = 0; row < m_ingredients.size(); ++row) {
         const DishIngredient &ingredient = m_ingredients.at(row);
-        DBGrid1->setItem(row, ProductColumn, new QTableWidgetItem(ingredient.product));
-        DBGrid1->setItem(row, PerPortionColumn, new QTableWidgetItem(Numbers::formatShortest(ingredient.perPortion)));
-        DBGrid1->setItem(row, BaseColumn, new QTableWidgetItem(ingredient.base));
+        m_ingredientsGrid->setItem(row, ProductColumn, new QTableWidgetItem(ingredient.product));
+        m_ingredientsGrid->setItem(row, PerPortionColumn, new QTableWidgetItem(Numbers::formatShortest(ingredient.perPortion)));
+        m_ingredientsGrid->setItem(row, BaseColumn, new QTableWidgetItem(ingredient.base));
     }
     if (!m_ingredients.isEmpty())
-        DBGrid1->setCurrentCell(0, ProductColumn);
+        m_ingredientsGrid->setCurrentCell(0, ProductColumn);
 }
 
 void DishEditorDialog::onAddClicked()
@@ -173,11 +174,11 @@ void DishEditorDialog::onAddClicked()
 
 void DishEditorDialog::onDeleteClicked()
 {
-    const int row = DBGrid1->currentRow();
+    const int row = m_ingredientsGrid->currentRow();
     if (row < 0 || row >= m_ingredients.size())
         return;
     try {
-        DishStorage(*DB).removeFromWorkCopy(m_ingredients.at(row).product);
+        DishStorage(m_database).removeFromWorkCopy(m_ingredients.at(row).product);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -186,7 +187,7 @@ void DishEditorDialog::onDeleteClicked()
 
 void DishEditorDialog::onSaveClicked()
 {
-    const QString weightText = Edit3->text();
+    const QString weightText = m_portionWeightEdit->text();
     if (weightText.trimmed().isEmpty()) {
         refuse(QStringLiteral("Musisz wpisać wagę porcji potrawy."), this);
         return;
@@ -205,21 +206,21 @@ void DishEditorDialog::onSaveClicked()
         return;
     }
 
-    const Dish dish{Mode == DishEditMode::Change ? DishId : 0, Edit1->text(), Edit2->text(), *weight};
-    const int otherThan = Mode == DishEditMode::Change ? DishId : 0;
+    const Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), m_nameEdit->text(), *weight};
+    const int otherThan = m_mode == DishEditMode::Change ? m_dishId : 0;
     bool stored = false;
     try {
-        if (DishStorage(*DB).codeTaken(dish.code, otherThan)) {
+        if (DishStorage(m_database).codeTaken(dish.code, otherThan)) {
             refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
             return;
         }
-        if (DishStorage(*DB).nameTaken(dish.name, otherThan)) {
+        if (DishStorage(m_database).nameTaken(dish.name, otherThan)) {
             refuse(QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić."), this);
             return;
         }
-        const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
-        TransactionGuard guard(*DB);
-        DishStorage(*DB).writeDish(Mode, dish, PreviousName, rows);
+        const QList<DishIngredient> rows = DishStorage(m_database).workCopy();
+        TransactionGuard guard(m_database);
+        DishStorage(m_database).writeDish(m_mode, dish, m_previousName, rows);
         stored = guard.commit();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
@@ -228,7 +229,7 @@ void DishEditorDialog::onSaveClicked()
     if (!stored) {
         // The rollback took the work copy with it; put back what the user sees.
         try {
-            DishStorage(*DB).replaceWorkCopy(m_ingredients);
+            DishStorage(m_database).replaceWorkCopy(m_ingredients);
         } catch (const DbError &e) {
             Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The dish editor "Dopisywanie potrawy": code, name, portion weight and the ingredients
+// "Dopisywanie potrawy" — the dish editor: code, name, portion weight and the ingredients
 // per portion. It edits a work copy of the ingredients (POTRAWYTEMP) that the picker
 // fills; "Zapisz" checks everything, writes the dish with its ingredients per 100 g and
 // commits once. A refused or failed save keeps the window open with what was entered.
@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+class Database;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -19,7 +20,7 @@ class QTableWidget;
 class DishEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DishEditorDialog(QWidget *parent = nullptr);
+    explicit DishEditorDialog(Database &database, QWidget *parent = nullptr);
     // The picker that adds ingredients to the work copy; without one "Dodaj" adds none.
     void setIngredientPicker(ProductPickerDialog *picker) { m_ingredientPicker = picker; }
 
@@ -29,18 +30,16 @@ public:
     // loadContents, then the modal window; true when a dish was stored.
     bool editDish(DishEditMode mode, const Dish &dish);
 
-    DishEditMode Mode = DishEditMode::Add;
-    int DishId = 0;       // the dish opened for Popraw or Powiel; 0 for Dopisz
-    QString PreviousName; // the stored name of the dish opened for Popraw
+    DishEditMode mode() const { return m_mode; }
 
-    QLineEdit *Edit1 = nullptr; // Kod
-    QLineEdit *Edit2 = nullptr; // Nazwa
-    QLineEdit *Edit3 = nullptr; // Waga porcji
-    QTableWidget *DBGrid1 = nullptr;
-    QPushButton *DodajBut = nullptr;
-    QPushButton *UsunBut = nullptr;
-    QPushButton *ZapiszBut = nullptr;
-    QPushButton *AnulujBut = nullptr;
+    QLineEdit *m_codeEdit = nullptr;          // "Kod", Edit1
+    QLineEdit *m_nameEdit = nullptr;          // "Nazwa", Edit2
+    QLineEdit *m_portionWeightEdit = nullptr; // "Waga porcji", Edit3
+    QTableWidget *m_ingredientsGrid = nullptr; // DBGrid1
+    QPushButton *m_addButton = nullptr;       // "Dopisz", DodajBut
+    QPushButton *m_deleteButton = nullptr;    // "Usuń", UsunBut
+    QPushButton *m_saveButton = nullptr;      // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;     // "Zamknij", AnulujBut
 
     // The ingredients as the grid shows them.
     const QList<DishIngredient> &ingredients() const { return m_ingredients; }
@@ -52,6 +51,10 @@ private:
     void reloadWorkCopy();
     void showIngredients();
 
+    Database &m_database;
+    DishEditMode m_mode = DishEditMode::Add;
+    int m_dishId = 0;       // the dish opened for Popraw or Powiel; 0 for Dopisz
+    QString m_previousName; // the stored name of the dish opened for Popraw
     QList<DishIngredient> m_ingredients;
     QPointer<ProductPickerDialog> m_ingredientPicker;
 };

@@ -8,8 +8,9 @@ namespace DishWindows {
 
 void createAll(Database &database, QWidget *parent)
 {
-    dishesDialog = new DishesDialog(parent);
-    dishEditorDialog = new DishEditorDialog(parent);
+    dishesDialog = new DishesDialog(database, parent);
+    dishEditorDialog = new DishEditorDialog(database, parent);
+    dishesDialog->setDishEditor(dishEditorDialog);
     ingredientPickerDialog = new ProductPickerDialog(database, ProductPickerDialog::Use::DishIngredients, parent);
     dishEditorDialog->setIngredientPicker(ingredientPickerDialog);
 }

@@ -8,8 +8,8 @@ class QWidget;
 
 namespace DishWindows {
 
-// dishesDialog, dishEditorDialog and ingredientPickerDialog, in start-up order; the picker
-// works on database and serves the editor.
+// dishesDialog, dishEditorDialog and ingredientPickerDialog, in start-up order, the list
+// given its editor and the editor its picker as at start-up; all work on database.
 void createAll(Database &database, QWidget *parent);
 // Deletes them; their guarded pointers become null.
 void destroyAll();

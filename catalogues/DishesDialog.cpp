@@ -13,46 +13,52 @@
 
 QPointer<DishesDialog> dishesDialog;
 
-DishesDialog::DishesDialog(QWidget *parent)
+DishesDialog::DishesDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("Potrawy"));
     setWindowTitle(QStringLiteral("Potrawy"));
     resize(560, 460);
 
-    DBGrid1 = new QTableWidget(0, 2, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Kod"), QStringLiteral("Nazwa potrawy")});
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setColumnWidth(0, 90);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    m_dishesGrid = new QTableWidget(0, 2, this);
+    m_dishesGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_dishesGrid->setHorizontalHeaderLabels({QStringLiteral("Kod"), QStringLiteral("Nazwa potrawy")});
+    m_dishesGrid->verticalHeader()->hide();
+    m_dishesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_dishesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_dishesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_dishesGrid->setColumnWidth(0, 90);
+    m_dishesGrid->horizontalHeader()->setStretchLastSection(true);
 
-    DodajBut = new QPushButton(QStringLiteral("Dopisz"), this);
-    DodajBut->setObjectName(QStringLiteral("DodajBut"));
-    PoprawBut = new QPushButton(QStringLiteral("Popraw"), this);
-    PoprawBut->setObjectName(QStringLiteral("PoprawBut"));
-    PowielBut = new QPushButton(QStringLiteral("Powiel"), this);
-    PowielBut->setObjectName(QStringLiteral("PowielBut"));
-    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
+    m_addButton = new QPushButton(QStringLiteral("Dopisz"), this);
+    m_addButton->setObjectName(QStringLiteral("DodajBut"));
+    m_changeButton = new QPushButton(QStringLiteral("Popraw"), this);
+    m_changeButton->setObjectName(QStringLiteral("PoprawBut"));
+    m_duplicateButton = new QPushButton(QStringLiteral("Powiel"), this);
+    m_duplicateButton->setObjectName(QStringLiteral("PowielBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {DodajBut, PoprawBut, PowielBut, AnulujBut}) {
+    for (QPushButton *button : {m_addButton, m_changeButton, m_duplicateButton, m_closeButton}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
     buttons->insertStretch(3);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(m_dishesGrid, 1);
     layout->addLayout(buttons);
 
-    connect(DodajBut, &QPushButton::clicked, this, [this] { openEditor(DishEditMode::Add); });
-    connect(PoprawBut, &QPushButton::clicked, this, [this] { openEditor(DishEditMode::Change); });
-    connect(PowielBut, &QPushButton::clicked, this, [this] { openEditor(DishEditMode::Duplicate); });
-    connect(AnulujBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { openEditor(DishEditMode::Add); });
+    connect(m_changeButton, &QPushButton::clicked, this, [this] { openEditor(DishEditMode::Change); });
+    connect(m_duplicateButton, &QPushButton::clicked, this, [this] { openEditor(DishEditMode::Duplicate); });
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void DishesDialog::setDishEditor(DishEditorDialog *editor)
+{
+    m_dishEditor = editor;
 }
 
 void DishesDialog::showList()
@@ -65,26 +71,26 @@ void DishesDialog::loadContents()
 {
     m_dishes.clear();
     try {
-        m_dishes = DishStorage(*DB).dishesByCode();
+        m_dishes = DishStorage(m_database).dishesByCode();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
-    DBGrid1->setRowCount(0);
-    DBGrid1->setRowCount(int(m_dishes.size()));
+    m_dishesGrid->setRowCount(0);
+    m_dishesGrid->setRowCount(int(m_dishes.size()));
     for (int row = 0; row < m_dishes.size(); ++row) {
-        DBGrid1->setItem(row, 0, new QTableWidgetItem(m_dishes.at(row).code));
-        DBGrid1->setItem(row, 1, new QTableWidgetItem(m_dishes.at(row).name));
+        m_dishesGrid->setItem(row, 0, new QTableWidgetItem(m_dishes.at(row).code));
+        m_dishesGrid->setItem(row, 1, new QTableWidgetItem(m_dishes.at(row).name));
     }
     if (!m_dishes.isEmpty())
-        DBGrid1->setCurrentCell(0, 0);
+        m_dishesGrid->setCurrentCell(0, 0);
     // There is nothing to change or copy in an empty list.
-    PoprawBut->setEnabled(!m_dishes.isEmpty());
-    PowielBut->setEnabled(!m_dishes.isEmpty());
+    m_changeButton->setEnabled(!m_dishes.isEmpty());
+    m_duplicateButton->setEnabled(!m_dishes.isEmpty());
 }
 
 std::optional<Dish> DishesDialog::currentDish() const
 {
-    const int row = DBGrid1->currentRow();
+    const int row = m_dishesGrid->currentRow();
     if (row < 0 || row >= m_dishes.size())
         return std::nullopt;
     return m_dishes.at(row);
@@ -99,6 +105,6 @@ void DishesDialog::openEditor(DishEditMode mode)
             return;
         dish = *current;
     }
-    if (dishEditorDialog && dishEditorDialog->editDish(mode, dish))
+    if (m_dishEditor && m_dishEditor->editDish(mode, dish))
         loadContents();
 }

@@ -2,8 +2,8 @@
 
 InstituteProductDataDialog *instituteProductDataDialog = nullptr;
 
-InstituteProductDataDialog::InstituteProductDataDialog(QWidget *parent)
-    : ProductDataDialog(Kind::InstituteProduct, QStringLiteral("Produkty IŻŻ"), 67, parent)
+InstituteProductDataDialog::InstituteProductDataDialog(Database &database, QWidget *parent)
+    : ProductDataDialog(database, Kind::InstituteProduct, QStringLiteral("Produkty IŻŻ"), 67, parent)
 {
     setObjectName(QStringLiteral("AllProdIZZR"));
 }

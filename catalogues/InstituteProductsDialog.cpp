@@ -12,26 +12,22 @@
 
 InstituteProductsDialog *instituteProductsDialog = nullptr;
 
-InstituteProductsDialog::InstituteProductsDialog(QWidget *parent)
+InstituteProductsDialog::InstituteProductsDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("ModProdIZZ"));
     setWindowTitle(QStringLiteral("Modyfikacja produktów IŻŻ"));
     resize(560, 420);
-    EdytujBut = new QPushButton(QStringLiteral("Popraw"), this);
-    EdytujBut->setObjectName(QStringLiteral("EdytujBut"));
-    ZamknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    SelectPlaceGrid = layOutProductList(this, {EdytujBut, ZamknijBut});
+    m_changeButton = new QPushButton(QStringLiteral("Popraw"), this);
+    m_changeButton->setObjectName(QStringLiteral("EdytujBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("ZamknijBut"));
+    m_productsGrid = layOutProductList(this, {m_changeButton, m_closeButton});
 
-    connect(EdytujBut, &QPushButton::clicked, this, &InstituteProductsDialog::onEditClicked);
-    connect(ZamknijBut, &QPushButton::clicked, this, &InstituteProductsDialog::onCloseClicked);
-    connect(SelectPlaceGrid, &QAbstractItemView::doubleClicked, this, &InstituteProductsDialog::onEditClicked);
-}
-
-InstituteProductDataDialog *InstituteProductsDialog::productDialog() const
-{
-    return m_dialog ? m_dialog : instituteProductDataDialog;
+    connect(m_changeButton, &QPushButton::clicked, this, &InstituteProductsDialog::onEditClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &InstituteProductsDialog::onCloseClicked);
+    connect(m_productsGrid, &QAbstractItemView::doubleClicked, this, &InstituteProductsDialog::onEditClicked);
 }
 
 void InstituteProductsDialog::showEvent(QShowEvent *event)
@@ -44,7 +40,7 @@ void InstituteProductsDialog::showEvent(QShowEvent *event)
 void InstituteProductsDialog::loadContents()
 {
     try {
-        SelectPlaceGrid->setRows(InstituteProductStorage(*DB).list());
+        m_productsGrid->setRows(InstituteProductStorage(m_database).list());
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -53,12 +49,12 @@ void InstituteProductsDialog::loadContents()
 void InstituteProductsDialog::onEditClicked()
 {
     // Nothing to change in an empty list.
-    const auto row = SelectPlaceGrid->currentProduct();
-    if (!row)
+    const auto row = m_productsGrid->currentProduct();
+    if (!row || !m_dialog)
         return;
     std::optional<Product> product;
     try {
-        product = InstituteProductStorage(*DB).load(row->key);
+        product = InstituteProductStorage(m_database).load(row->key);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
@@ -99,7 +95,7 @@ bool InstituteProductsDialog::save(const ProductEntry &entry)
     }
     product.allergen = entry.allergen;
     try {
-        if (!InstituteProductStorage(*DB).changeUserColumns(product))
+        if (!InstituteProductStorage(m_database).changeUserColumns(product))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <optional>
 
+class Database;
 class ProductListGrid;
 class QPushButton;
 class InstituteProductDataDialog;
@@ -16,15 +17,15 @@ struct ProductEntry;
 class InstituteProductsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit InstituteProductsDialog(QWidget *parent = nullptr);
+    explicit InstituteProductsDialog(Database &database, QWidget *parent = nullptr);
 
-    // The product data dialog to fill; the global instituteProductDataDialog unless one is given.
+    // The product data dialog to fill; none: the commands that open it do nothing.
     void setProductDialog(InstituteProductDataDialog *dialog) { m_dialog = dialog; }
-    InstituteProductDataDialog *productDialog() const;
+    InstituteProductDataDialog *productDialog() const { return m_dialog; }
 
-    ProductListGrid *SelectPlaceGrid = nullptr;
-    QPushButton *EdytujBut = nullptr;
-    QPushButton *ZamknijBut = nullptr;
+    ProductListGrid *m_productsGrid = nullptr; // SelectPlaceGrid
+    QPushButton *m_changeButton = nullptr; // "Popraw", EdytujBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
 
 public slots:
     void onEditClicked();
@@ -37,6 +38,7 @@ private:
     void loadContents();
     bool save(const ProductEntry &entry);
 
+    Database &m_database;
     InstituteProductDataDialog *m_dialog = nullptr;
     std::optional<Product> m_editing;
 };

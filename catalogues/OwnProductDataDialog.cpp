@@ -2,8 +2,8 @@
 
 OwnProductDataDialog *ownProductDataDialog = nullptr;
 
-OwnProductDataDialog::OwnProductDataDialog(QWidget *parent)
-    : ProductDataDialog(Kind::OwnProduct, QStringLiteral("Dodawanie produktu"), 64, parent)
+OwnProductDataDialog::OwnProductDataDialog(Database &database, QWidget *parent)
+    : ProductDataDialog(database, Kind::OwnProduct, QStringLiteral("Dodawanie produktu"), 64, parent)
 {
     setObjectName(QStringLiteral("AddProdN"));
 }

@@ -13,29 +13,25 @@
 
 OwnProductsDialog *ownProductsDialog = nullptr;
 
-OwnProductsDialog::OwnProductsDialog(QWidget *parent)
+OwnProductsDialog::OwnProductsDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("Produkty"));
     setWindowTitle(QStringLiteral("Produkty"));
     resize(560, 420);
-    DodajBut = new QPushButton(QStringLiteral("Dopisz"), this);
-    DodajBut->setObjectName(QStringLiteral("DodajBut"));
-    PoprawBut = new QPushButton(QStringLiteral("Popraw"), this);
-    PoprawBut->setObjectName(QStringLiteral("PoprawBut"));
-    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
-    SelectPlaceGrid = layOutProductList(this, {DodajBut, PoprawBut, AnulujBut});
+    m_addButton = new QPushButton(QStringLiteral("Dopisz"), this);
+    m_addButton->setObjectName(QStringLiteral("DodajBut"));
+    m_changeButton = new QPushButton(QStringLiteral("Popraw"), this);
+    m_changeButton->setObjectName(QStringLiteral("PoprawBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
+    m_productsGrid = layOutProductList(this, {m_addButton, m_changeButton, m_closeButton});
 
-    connect(DodajBut, &QPushButton::clicked, this, &OwnProductsDialog::onAddClicked);
-    connect(PoprawBut, &QPushButton::clicked, this, &OwnProductsDialog::onEditClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &OwnProductsDialog::onCancelClicked);
-    connect(SelectPlaceGrid, &QAbstractItemView::doubleClicked, this, &OwnProductsDialog::onEditClicked);
-}
-
-OwnProductDataDialog *OwnProductsDialog::productDialog() const
-{
-    return m_dialog ? m_dialog : ownProductDataDialog;
+    connect(m_addButton, &QPushButton::clicked, this, &OwnProductsDialog::onAddClicked);
+    connect(m_changeButton, &QPushButton::clicked, this, &OwnProductsDialog::onEditClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &OwnProductsDialog::onCancelClicked);
+    connect(m_productsGrid, &QAbstractItemView::doubleClicked, this, &OwnProductsDialog::onEditClicked);
 }
 
 void OwnProductsDialog::showEvent(QShowEvent *event)
@@ -48,12 +44,12 @@ void OwnProductsDialog::showEvent(QShowEvent *event)
 void OwnProductsDialog::reloadList()
 {
     try {
-        const auto current = SelectPlaceGrid->currentProduct();
+        const auto current = m_productsGrid->currentProduct();
         std::optional<ProductKey> select = m_selectAfterReload;
         if (!select && current)
             select = current->key;
         m_selectAfterReload.reset();
-        SelectPlaceGrid->setRows(OwnProductStorage(*DB).list(), select);
+        m_productsGrid->setRows(OwnProductStorage(m_database).list(), select);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -70,6 +66,8 @@ void OwnProductsDialog::openDialog(const QString &caption, const ProductEntry &e
 
 void OwnProductsDialog::onAddClicked()
 {
+    if (!m_dialog)
+        return;
     m_editing.reset();
     ProductEntry entry;
     entry.market = ProductText::zeroWhereEmpty({});
@@ -81,12 +79,12 @@ void OwnProductsDialog::onAddClicked()
 void OwnProductsDialog::onEditClicked()
 {
     // Nothing to change in an empty list.
-    const auto row = SelectPlaceGrid->currentProduct();
-    if (!row)
+    const auto row = m_productsGrid->currentProduct();
+    if (!row || !m_dialog)
         return;
     std::optional<Product> product;
     try {
-        product = OwnProductStorage(*DB).load(row->key);
+        product = OwnProductStorage(m_database).load(row->key);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
@@ -117,9 +115,9 @@ bool OwnProductsDialog::saveNew(const ProductEntry &entry)
     product.name = entry.name;
     product.allergen = entry.allergen;
     try {
-        if (OwnProductStorage(*DB).nameExists(entry.name)) {
+        if (OwnProductStorage(m_database).nameExists(entry.name)) {
             Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->Edit2->setFocus();
+            dialog->m_nameEdit->setFocus();
             return false;
         }
     } catch (const DbError &e) {
@@ -133,7 +131,7 @@ bool OwnProductsDialog::saveNew(const ProductEntry &entry)
     product.market = values->market;
     product.edible = values->edible;
     try {
-        if (!OwnProductStorage(*DB).add(product))
+        if (!OwnProductStorage(m_database).add(product))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
@@ -150,9 +148,9 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
         return false;
     // Analyses join products by name: a second product of the same name would count twice.
     try {
-        if (OwnProductStorage(*DB).nameExists(entry.name, m_editing->key)) {
+        if (OwnProductStorage(m_database).nameExists(entry.name, m_editing->key)) {
             Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->Edit2->setFocus();
+            dialog->m_nameEdit->setFocus();
             return false;
         }
     } catch (const DbError &e) {
@@ -170,7 +168,7 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     product.edible = values->edible;
     product.allergen = entry.allergen;
     try {
-        if (!OwnProductStorage(*DB).change(product))
+        if (!OwnProductStorage(m_database).change(product))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

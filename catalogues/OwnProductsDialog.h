@@ -1,5 +1,5 @@
 #pragma once
-// The list of the user's own products ("Produkty"): "Dopisz" adds a product, "Popraw"
+// "Produkty" — the list of the user's own products: "Dopisz" adds a product, "Popraw"
 // changes the selected one, both through the product data dialog OwnProductDataDialog. The market
 // row goes into RYNKW and the edible row into JADW, together, when the dialog saves.
 
@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <optional>
 
+class Database;
 class ProductListGrid;
 class QPushButton;
 class OwnProductDataDialog;
@@ -16,16 +17,16 @@ struct ProductEntry;
 class OwnProductsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OwnProductsDialog(QWidget *parent = nullptr);
+    explicit OwnProductsDialog(Database &database, QWidget *parent = nullptr);
 
-    // The product data dialog to fill; the global ownProductDataDialog unless one is given.
+    // The product data dialog to fill; none: the commands that open it do nothing.
     void setProductDialog(OwnProductDataDialog *dialog) { m_dialog = dialog; }
-    OwnProductDataDialog *productDialog() const;
+    OwnProductDataDialog *productDialog() const { return m_dialog; }
 
-    ProductListGrid *SelectPlaceGrid = nullptr;
-    QPushButton *DodajBut = nullptr;
-    QPushButton *PoprawBut = nullptr;
-    QPushButton *AnulujBut = nullptr;
+    ProductListGrid *m_productsGrid = nullptr; // SelectPlaceGrid
+    QPushButton *m_addButton = nullptr;    // "Dopisz", DodajBut
+    QPushButton *m_changeButton = nullptr; // "Popraw", PoprawBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", AnulujBut
 
 public slots:
     void onAddClicked();
@@ -41,6 +42,7 @@ private:
     bool saveNew(const ProductEntry &entry);
     bool saveChanged(const ProductEntry &entry);
 
+    Database &m_database;
     OwnProductDataDialog *m_dialog = nullptr;
     std::optional<Product> m_editing;     // the product "Popraw" opened
     std::optional<ProductKey> m_selectAfterReload;

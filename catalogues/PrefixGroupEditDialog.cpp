@@ -12,53 +12,61 @@
 
 PrefixGroupEditDialog *prefixGroupEditDialog = nullptr;
 
-PrefixGroupEditDialog::PrefixGroupEditDialog(QWidget *parent)
+PrefixGroupEditDialog::PrefixGroupEditDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("AddPref"));
     setWindowTitle(QStringLiteral("Prefiks"));
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Prefiks:"), this), 0, 0);
-    EdP = new QLineEdit(this);
-    EdP->setObjectName(QStringLiteral("EdP"));
-    EdP->setMaxLength(10);
-    fields->addWidget(EdP, 0, 1);
+    m_prefixEdit = new QLineEdit(this);
+    m_prefixEdit->setObjectName(QStringLiteral("EdP"));
+    m_prefixEdit->setMaxLength(10);
+    fields->addWidget(m_prefixEdit, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Nazwa grupy:"), this), 1, 0);
-    EdN = new QLineEdit(this);
-    EdN->setObjectName(QStringLiteral("EdN"));
-    EdN->setMaxLength(40);
-    EdN->setMinimumWidth(260);
-    fields->addWidget(EdN, 1, 1);
+    m_groupNameEdit = new QLineEdit(this);
+    m_groupNameEdit->setObjectName(QStringLiteral("EdN"));
+    m_groupNameEdit->setMaxLength(40);
+    m_groupNameEdit->setMinimumWidth(260);
+    fields->addWidget(m_groupNameEdit, 1, 1);
     layout->addLayout(fields);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    ZapiszBut = new QPushButton(QStringLiteral("Zapisz"), this);
-    ZapiszBut->setObjectName(QStringLiteral("ZapiszBut"));
-    ZamknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    for (QPushButton *button : {ZapiszBut, ZamknijBut}) {
+    m_saveButton = new QPushButton(QStringLiteral("Zapisz"), this);
+    m_saveButton->setObjectName(QStringLiteral("ZapiszBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("ZamknijBut"));
+    for (QPushButton *button : {m_saveButton, m_closeButton}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    connect(ZapiszBut, &QPushButton::clicked, this, &PrefixGroupEditDialog::onSaveClicked);
-    connect(ZamknijBut, &QPushButton::clicked, this, &PrefixGroupEditDialog::onCloseClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &PrefixGroupEditDialog::onSaveClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &PrefixGroupEditDialog::onCloseClicked);
+}
+
+void PrefixGroupEditDialog::setEditing(int editMode, PrefixTable table, int currentId)
+{
+    m_editMode = editMode;
+    m_table = table;
+    m_currentId = currentId;
 }
 
 void PrefixGroupEditDialog::onSaveClicked()
 {
-    const PrefixGroup group{EditMode == 1 ? CurrentId : 0, EdP->text(), EdN->text()};
+    const PrefixGroup group{m_editMode == 1 ? m_currentId : 0, m_prefixEdit->text(), m_groupNameEdit->text()};
     try {
-        PrefixStorage storage(*DB, Table);
+        PrefixStorage storage(m_database, m_table);
         // The prefix as typed, blanks and case kept; a changed group may keep its own.
         if (storage.prefixTaken(group.prefix, group.id)) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."), this);
-            EdP->setFocus();
+            m_prefixEdit->setFocus();
             return;
         }
-        const bool stored = EditMode == 1 ? storage.change(group) : storage.add(group);
+        const bool stored = m_editMode == 1 ? storage.change(group) : storage.add(group);
         if (!stored)
             return;
     } catch (const DbError &e) {

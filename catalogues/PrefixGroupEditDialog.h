@@ -1,32 +1,40 @@
 #pragma once
-// "Prefix" of one group: adds (EditMode 0) or changes (EditMode 1) one group of a prefix table.
+// "Prefiks" — one group: adds (edit mode 0) or changes (edit mode 1) one group of a prefix table.
 // "Zapisz" refuses a prefix that another group of the same table has and keeps the dialog open.
 
 #include "catalogues/PrefixStorage.h"
 
 #include <QDialog>
 
+class Database;
 class QLineEdit;
 class QPushButton;
 
 class PrefixGroupEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PrefixGroupEditDialog(QWidget *parent = nullptr);
+    explicit PrefixGroupEditDialog(Database &database, QWidget *parent = nullptr);
 
-    // Set by the list window before it shows the dialog.
-    int EditMode = 0;                            // 0 add, 1 change
-    PrefixTable Table = PrefixTable::OwnProducts;
-    int CurrentId = 0;                           // the group being changed
+    // Set by the list window before it shows the dialog: 0 add, 1 change the group currentId.
+    void setEditing(int editMode, PrefixTable table, int currentId);
+    int editMode() const { return m_editMode; }
+    PrefixTable table() const { return m_table; }
+    int currentId() const { return m_currentId; }
 
-    QLineEdit *EdP = nullptr; // "Prefiks:"
-    QLineEdit *EdN = nullptr; // "Nazwa grupy:"
-    QPushButton *ZapiszBut = nullptr;
-    QPushButton *ZamknijBut = nullptr;
+    QLineEdit *m_prefixEdit = nullptr;    // "Prefiks:", EdP
+    QLineEdit *m_groupNameEdit = nullptr; // "Nazwa grupy:", EdN
+    QPushButton *m_saveButton = nullptr;  // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr; // "Zamknij", ZamknijBut
 
 public slots:
     void onSaveClicked();
     void onCloseClicked();
+
+private:
+    Database &m_database;
+    int m_editMode = 0;
+    PrefixTable m_table = PrefixTable::OwnProducts;
+    int m_currentId = 0;
 };
 
 extern PrefixGroupEditDialog *prefixGroupEditDialog;

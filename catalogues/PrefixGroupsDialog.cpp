@@ -15,58 +15,54 @@
 
 PrefixGroupsDialog *prefixGroupsDialog = nullptr;
 
-PrefixGroupsDialog::PrefixGroupsDialog(QWidget *parent)
+PrefixGroupsDialog::PrefixGroupsDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("PrefixF"));
     setWindowTitle(QStringLiteral("Prefiks"));
     resize(360, 400);
     auto *layout = new QVBoxLayout(this);
-    DBGrid1 = new QTableWidget(0, 2, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Prefiks"), QStringLiteral("Nazwa grupy")});
-    DBGrid1->setColumnWidth(0, 101);
-    DBGrid1->setColumnWidth(1, 198);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->setVisible(false);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(DBGrid1, 1);
+    m_groupsGrid = new QTableWidget(0, 2, this);
+    m_groupsGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_groupsGrid->setHorizontalHeaderLabels({QStringLiteral("Prefiks"), QStringLiteral("Nazwa grupy")});
+    m_groupsGrid->setColumnWidth(0, 101);
+    m_groupsGrid->setColumnWidth(1, 198);
+    m_groupsGrid->horizontalHeader()->setStretchLastSection(true);
+    m_groupsGrid->verticalHeader()->setVisible(false);
+    m_groupsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_groupsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_groupsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_groupsGrid, 1);
 
     auto *buttons = new QHBoxLayout;
-    DodajBut = new QPushButton(QStringLiteral("Dopisz"), this);
-    DodajBut->setObjectName(QStringLiteral("DodajBut"));
-    PoprawBut = new QPushButton(QStringLiteral("Popraw"), this);
-    PoprawBut->setObjectName(QStringLiteral("PoprawBut"));
-    UsunBut = new QPushButton(QStringLiteral("Usuń"), this);
-    UsunBut->setObjectName(QStringLiteral("UsunBut"));
-    AnulujBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
-    for (QPushButton *button : {DodajBut, PoprawBut, UsunBut, AnulujBut}) {
+    m_addButton = new QPushButton(QStringLiteral("Dopisz"), this);
+    m_addButton->setObjectName(QStringLiteral("DodajBut"));
+    m_changeButton = new QPushButton(QStringLiteral("Popraw"), this);
+    m_changeButton->setObjectName(QStringLiteral("PoprawBut"));
+    m_deleteButton = new QPushButton(QStringLiteral("Usuń"), this);
+    m_deleteButton->setObjectName(QStringLiteral("UsunBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
+    for (QPushButton *button : {m_addButton, m_changeButton, m_deleteButton, m_closeButton}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
 
-    connect(DodajBut, &QPushButton::clicked, this, &PrefixGroupsDialog::onAddClicked);
-    connect(PoprawBut, &QPushButton::clicked, this, &PrefixGroupsDialog::onEditClicked);
-    connect(UsunBut, &QPushButton::clicked, this, &PrefixGroupsDialog::onDeleteClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &PrefixGroupsDialog::onCancelClicked);
+    connect(m_addButton, &QPushButton::clicked, this, &PrefixGroupsDialog::onAddClicked);
+    connect(m_changeButton, &QPushButton::clicked, this, &PrefixGroupsDialog::onEditClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &PrefixGroupsDialog::onDeleteClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &PrefixGroupsDialog::onCancelClicked);
 }
 
 std::optional<PrefixTable> PrefixGroupsDialog::table() const
 {
-    if (KindsTable == QLatin1String("KindsW"))
+    if (m_kindsTable == QLatin1String("KindsW"))
         return PrefixTable::OwnProducts;
-    if (KindsTable == QLatin1String("KindsPot"))
+    if (m_kindsTable == QLatin1String("KindsPot"))
         return PrefixTable::Dishes;
     return std::nullopt;
-}
-
-PrefixGroupEditDialog *PrefixGroupsDialog::groupDialog() const
-{
-    return m_dialog ? m_dialog : prefixGroupEditDialog;
 }
 
 void PrefixGroupsDialog::showEvent(QShowEvent *event)
@@ -78,10 +74,10 @@ void PrefixGroupsDialog::showEvent(QShowEvent *event)
 
 void PrefixGroupsDialog::loadContents()
 {
-    if (Mode == 1)
-        KindsTable = QStringLiteral("KindsW");
-    else if (Mode == 2)
-        KindsTable = QStringLiteral("KindsPot");
+    if (m_mode == 1)
+        m_kindsTable = QStringLiteral("KindsW");
+    else if (m_mode == 2)
+        m_kindsTable = QStringLiteral("KindsPot");
     reloadList();
 }
 
@@ -91,26 +87,26 @@ void PrefixGroupsDialog::reloadList()
     m_groups.clear();
     try {
         if (const auto kinds = table())
-            m_groups = PrefixStorage(*DB, *kinds).groups();
+            m_groups = PrefixStorage(m_database, *kinds).groups();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
-    DBGrid1->clearContents();
-    DBGrid1->setRowCount(int(m_groups.size()));
+    m_groupsGrid->clearContents();
+    m_groupsGrid->setRowCount(int(m_groups.size()));
     int select = m_groups.isEmpty() ? -1 : 0;
     for (int i = 0; i < int(m_groups.size()); ++i) {
-        DBGrid1->setItem(i, 0, new QTableWidgetItem(m_groups[i].prefix));
-        DBGrid1->setItem(i, 1, new QTableWidgetItem(m_groups[i].kind));
+        m_groupsGrid->setItem(i, 0, new QTableWidgetItem(m_groups[i].prefix));
+        m_groupsGrid->setItem(i, 1, new QTableWidgetItem(m_groups[i].kind));
         if (current && current->id == m_groups[i].id)
             select = i;
     }
     if (select >= 0)
-        DBGrid1->setCurrentCell(select, 0);
+        m_groupsGrid->setCurrentCell(select, 0);
 }
 
 std::optional<PrefixGroup> PrefixGroupsDialog::currentGroup() const
 {
-    const int row = DBGrid1->currentRow();
+    const int row = m_groupsGrid->currentRow();
     if (row < 0 || row >= int(m_groups.size()))
         return std::nullopt;
     return m_groups.at(row);
@@ -118,15 +114,15 @@ std::optional<PrefixGroup> PrefixGroupsDialog::currentGroup() const
 
 void PrefixGroupsDialog::openDialog(int editMode, const PrefixGroup &group)
 {
-    PrefixGroupEditDialog *dialog = groupDialog();
-    dialog->Table = *table();
-    dialog->EditMode = editMode;
-    dialog->CurrentId = CurrentId;
-    dialog->EdP->setText(group.prefix);
-    dialog->EdN->setText(group.kind);
+    PrefixGroupEditDialog *dialog = m_dialog;
+    if (!dialog)
+        return;
+    dialog->setEditing(editMode, *table(), m_currentId);
+    dialog->m_prefixEdit->setText(group.prefix);
+    dialog->m_groupNameEdit->setText(group.kind);
     connect(dialog, &QDialog::accepted, this, &PrefixGroupsDialog::reloadList, Qt::UniqueConnection);
     ModalRunner::open(*dialog);
-    dialog->EdP->setFocus();
+    dialog->m_prefixEdit->setFocus();
 }
 
 void PrefixGroupsDialog::onAddClicked()
@@ -142,7 +138,7 @@ void PrefixGroupsDialog::onEditClicked()
     const auto group = currentGroup();
     if (!group || !table())
         return;
-    CurrentId = group->id;
+    m_currentId = group->id;
     openDialog(1, *group);
 }
 
@@ -151,9 +147,9 @@ void PrefixGroupsDialog::onDeleteClicked()
     const auto group = currentGroup();
     if (!group || !table())
         return;
-    CurrentId = group->id;
+    m_currentId = group->id;
     try {
-        if (!PrefixStorage(*DB, *table()).remove(CurrentId))
+        if (!PrefixStorage(m_database, *table()).remove(m_currentId))
             return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

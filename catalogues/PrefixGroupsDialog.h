@@ -1,6 +1,6 @@
 #pragma once
-// "Prefiks": the groups of the own products (Mode 1, KINDSW) or of the dishes (Mode 2,
-// KINDSPOT). The main window sets Mode before showing the window; "Dopisz" and
+// "Prefiks": the groups of the own products (mode 1, KINDSW) or of the dishes (mode 2,
+// KINDSPOT). The main window sets the mode before showing the window; "Dopisz" and
 // "Popraw" go through PrefixGroupEditDialog, "Usuń" deletes the selected group at once.
 
 #include "catalogues/PrefixStorage.h"
@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <optional>
 
+class Database;
 class QPushButton;
 class QTableWidget;
 class PrefixGroupEditDialog;
@@ -15,25 +16,29 @@ class PrefixGroupEditDialog;
 class PrefixGroupsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PrefixGroupsDialog(QWidget *parent = nullptr);
+    explicit PrefixGroupsDialog(Database &database, QWidget *parent = nullptr);
 
-    int Mode = 0;       // 1 own-product groups, 2 dish groups
-    QString KindsTable; // "KindsW" or "KindsPot", chosen from Mode when shown
-    int CurrentId = 0;  // key of the group last taken by "Popraw" or "Usuń"
+    // 1 own-product groups, 2 dish groups; set before the window is shown.
+    void setMode(int mode) { m_mode = mode; }
+    int mode() const { return m_mode; }
+    // "KindsW" or "KindsPot", chosen from the mode when shown.
+    QString kindsTable() const { return m_kindsTable; }
+    // Key of the group last taken by "Popraw" or "Usuń".
+    int currentId() const { return m_currentId; }
 
     // The table in use; nullopt before a mode was chosen.
     std::optional<PrefixTable> table() const;
     const QList<PrefixGroup> &groups() const { return m_groups; }
 
-    // The group dialog to use; the global prefixGroupEditDialog unless one is given.
+    // The group dialog that "Dopisz" and "Popraw" open; none: they do nothing.
     void setGroupDialog(PrefixGroupEditDialog *dialog) { m_dialog = dialog; }
-    PrefixGroupEditDialog *groupDialog() const;
+    PrefixGroupEditDialog *groupDialog() const { return m_dialog; }
 
-    QTableWidget *DBGrid1 = nullptr;
-    QPushButton *DodajBut = nullptr;
-    QPushButton *PoprawBut = nullptr;
-    QPushButton *UsunBut = nullptr;
-    QPushButton *AnulujBut = nullptr;
+    QTableWidget *m_groupsGrid = nullptr;   // DBGrid1
+    QPushButton *m_addButton = nullptr;     // "Dopisz", DodajBut
+    QPushButton *m_changeButton = nullptr;  // "Popraw", PoprawBut
+    QPushButton *m_deleteButton = nullptr;  // "Usuń", UsunBut
+    QPushButton *m_closeButton = nullptr;   // "Zamknij", AnulujBut
 
 public slots:
     void onAddClicked();
@@ -50,8 +55,12 @@ private:
     std::optional<PrefixGroup> currentGroup() const;
     void openDialog(int editMode, const PrefixGroup &group);
 
+    Database &m_database;
     PrefixGroupEditDialog *m_dialog = nullptr;
     QList<PrefixGroup> m_groups;
+    int m_mode = 0;
+    QString m_kindsTable;
+    int m_currentId = 0;
 };
 
 extern PrefixGroupsDialog *prefixGroupsDialog;

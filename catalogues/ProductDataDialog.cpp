@@ -114,8 +114,10 @@ int ProductDataDialog::editNumber(WeightKind weight, int component)
     return (weight == WeightKind::Market ? run->firstMarketEdit : run->firstEdibleEdit) + offset;
 }
 
-ProductDataDialog::ProductDataDialog(Kind kind, const QString &caption, int nameLength, QWidget *parent)
+ProductDataDialog::ProductDataDialog(Database &database, Kind kind, const QString &caption, int nameLength,
+                                     QWidget *parent)
     : QDialog(parent),
+      m_database(database),
       m_kind(kind)
 {
     setWindowTitle(caption);
@@ -124,46 +126,46 @@ ProductDataDialog::ProductDataDialog(Kind kind, const QString &caption, int name
 
     auto *top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Kod"), this), 0, 0);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(10);
-    top->addWidget(Edit1, 0, 1);
+    m_codeEdit = new QLineEdit(this);
+    m_codeEdit->setObjectName(QStringLiteral("Edit1"));
+    m_codeEdit->setMaxLength(10);
+    top->addWidget(m_codeEdit, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("Nazwa"), this), 1, 0);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(nameLength);
-    Edit2->setMinimumWidth(380);
-    top->addWidget(Edit2, 1, 1);
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("Edit2"));
+    m_nameEdit->setMaxLength(nameLength);
+    m_nameEdit->setMinimumWidth(380);
+    top->addWidget(m_nameEdit, 1, 1);
     top->setColumnStretch(2, 1);
     layout->addLayout(top);
     const bool institute = kind == Kind::InstituteProduct;
-    Edit1->setReadOnly(institute);
-    Edit2->setReadOnly(institute);
+    m_codeEdit->setReadOnly(institute);
+    m_nameEdit->setReadOnly(institute);
 
     layout->addWidget(boldLabel(QStringLiteral("Składniki"), this));
 
-    PageControl2 = new QTabWidget(this);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    m_componentTabs = new QTabWidget(this);
+    m_componentTabs->setObjectName(QStringLiteral("PageControl2"));
     // Every tab in sight: the window is as wide as the row of tabs.
-    PageControl2->tabBar()->setUsesScrollButtons(false);
-    layout->addWidget(PageControl2, 1);
-    CheckAlergeny = new QCheckBox(QStringLiteral("Alergeny"), this);
-    CheckAlergeny->setObjectName(QStringLiteral("CheckAlergeny"));
+    m_componentTabs->tabBar()->setUsesScrollButtons(false);
+    layout->addWidget(m_componentTabs, 1);
+    m_allergenBox = new QCheckBox(QStringLiteral("Alergeny"), this);
+    m_allergenBox->setObjectName(QStringLiteral("CheckAlergeny"));
     buildPages();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    ZapiszBut = new QPushButton(QStringLiteral("Zapisz"), this);
-    ZapiszBut->setObjectName(QStringLiteral("ZapiszBut"));
-    ZapiszBut->setAutoDefault(false);
-    ZamknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    ZamknijBut->setAutoDefault(false);
-    buttons->addWidget(ZapiszBut);
-    buttons->addWidget(ZamknijBut);
+    m_saveButton = new QPushButton(QStringLiteral("Zapisz"), this);
+    m_saveButton->setObjectName(QStringLiteral("ZapiszBut"));
+    m_saveButton->setAutoDefault(false);
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("ZamknijBut"));
+    m_closeButton->setAutoDefault(false);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
-    connect(ZapiszBut, &QPushButton::clicked, this, &ProductDataDialog::onSaveClicked);
-    connect(ZamknijBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveButton, &QPushButton::clicked, this, &ProductDataDialog::onSaveClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool ProductDataDialog::isEditable(int component) const
@@ -199,9 +201,9 @@ void ProductDataDialog::buildPages()
     const QStringList &pageNames = ComponentModel::tabs();
     QList<QHBoxLayout *> pages;
     for (const QString &name : pageNames) {
-        auto *page = new QWidget(PageControl2);
+        auto *page = new QWidget(m_componentTabs);
         auto *row = new QHBoxLayout(page);
-        PageControl2->addTab(page, name);
+        m_componentTabs->addTab(page, name);
         pages << row;
     }
     QMap<QPair<int, int>, Column> columns;
@@ -211,7 +213,7 @@ void ProductDataDialog::buildPages()
         const int page = ComponentModel::component(run.firstComponent).tab;
         Column &column = columns[{page, run.column}];
         if (!column.market) {
-            QWidget *pageWidget = PageControl2->widget(page);
+            QWidget *pageWidget = m_componentTabs->widget(page);
             auto *market = new QGroupBox(QStringLiteral("Rynkowe"), pageWidget);
             auto *edible = new QGroupBox(QStringLiteral("Jadalne"), pageWidget);
             // The institute's twin carries the edible values without showing them; own
@@ -235,7 +237,7 @@ void ProductDataDialog::buildPages()
             if (ComponentModel::isUserNamed(n)) {
                 const int index = n - ComponentModel::kFirstUserNamed + 1;
                 label->setObjectName(QStringLiteral("L%1").arg(index));
-                userLabels[index - 1] = label;
+                m_userLabels[index - 1] = label;
             }
             for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
                 auto *edit = new QLineEdit;
@@ -265,7 +267,7 @@ void ProductDataDialog::buildPages()
             column.edible->setRowMinimumHeight(row, editHeight);
         }
     }
-    columns[{0, 0}].stack->addWidget(CheckAlergeny);
+    columns[{0, 0}].stack->addWidget(m_allergenBox);
     for (Column &column : columns)
         column.stack->addStretch(1);
     for (QHBoxLayout *page : pages)
@@ -284,7 +286,7 @@ void ProductDataDialog::showValue(WeightKind weight, int component)
     QLineEdit *edit = valueEdit(weight, component);
     if (!edit)
         return;
-    PageControl2->setCurrentIndex(ComponentModel::component(component).tab);
+    m_componentTabs->setCurrentIndex(ComponentModel::component(component).tab);
     if (edit->isVisibleTo(this)) {
         edit->setFocus();
         edit->selectAll();
@@ -313,26 +315,26 @@ std::optional<ProductDataDialog::Values> ProductDataDialog::parseValues(const Pr
 void ProductDataDialog::setEntry(const ProductEntry &entry)
 {
     // A stored code may be one longer than typed codes (the blank put in front).
-    Edit1->setMaxLength(qMax(10, int(entry.code.size())));
-    Edit1->setText(entry.code);
-    Edit2->setText(entry.name);
+    m_codeEdit->setMaxLength(qMax(10, int(entry.code.size())));
+    m_codeEdit->setText(entry.code);
+    m_nameEdit->setText(entry.name);
     for (int n = 1; n <= ComponentModel::kCount; ++n) {
         m_marketEdits[n - 1]->setText(entry.market[n - 1]);
         m_edibleEdits[n - 1]->setText(entry.edible[n - 1]);
     }
-    CheckAlergeny->setChecked(entry.allergen);
+    m_allergenBox->setChecked(entry.allergen);
 }
 
 ProductEntry ProductDataDialog::entry() const
 {
     ProductEntry entry;
-    entry.code = Edit1->text();
-    entry.name = Edit2->text();
+    entry.code = m_codeEdit->text();
+    entry.name = m_nameEdit->text();
     for (int n = 1; n <= ComponentModel::kCount; ++n) {
         entry.market[n - 1] = m_marketEdits[n - 1]->text();
         entry.edible[n - 1] = m_edibleEdits[n - 1]->text();
     }
-    entry.allergen = CheckAlergeny->isChecked();
+    entry.allergen = m_allergenBox->isChecked();
     return entry;
 }
 
@@ -345,18 +347,18 @@ void ProductDataDialog::showEvent(QShowEvent *event)
 
 void ProductDataDialog::loadContents()
 {
-    PageControl2->setCurrentIndex(0);
+    m_componentTabs->setCurrentIndex(0);
     // The user-named components, read by their numbers: one without a name shows its number.
     QMap<int, ComponentName> names;
     try {
-        names = ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
+        names = ComponentNames(m_database).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
     }
-    for (int i = 0; i < int(userLabels.size()); ++i) {
+    for (int i = 0; i < int(m_userLabels.size()); ++i) {
         const int number = ComponentModel::kFirstUserNamed + i;
-        userLabels[i]->setText(ComponentModel::userNamedCaption(number, names.value(number).name));
+        m_userLabels[i]->setText(ComponentModel::userNamedCaption(number, names.value(number).name));
     }
 }
 
@@ -367,21 +369,21 @@ void ProductDataDialog::onSaveClicked()
         // Only an empty text is missing; blanks count as content.
         if (typed.code.isEmpty()) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać kod produktu."), this);
-            Edit1->setFocus();
+            m_codeEdit->setFocus();
             return;
         }
         if (typed.name.isEmpty()) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać nazwę produktu."), this);
-            Edit2->setFocus();
+            m_nameEdit->setFocus();
             return;
         }
         typed.code = ProductText::normaliseCode(typed.code);
     }
     if (m_saveHandler && !m_saveHandler(typed))
         return;
-    if (typed.code != Edit1->text()) {
-        Edit1->setMaxLength(qMax(10, int(typed.code.size())));
-        Edit1->setText(typed.code);
+    if (typed.code != m_codeEdit->text()) {
+        m_codeEdit->setMaxLength(qMax(10, int(typed.code.size())));
+        m_codeEdit->setText(typed.code);
     }
     accept();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The product data dialog ("Dodaj produkt", "Modyfikuj dane produktu") shared by the own
-// products (OwnProductDataDialog) and the institute's products (InstituteProductDataDialog):
-// code, name, the 124 values of the market row ("Rynkowe") and of the edible row ("Jadalne")
-// side by side on the component pages, and the allergen box. The institute's twin shows the
+// "Dodaj produkt", "Modyfikuj dane produktu" (before an opener names it: "Dodawanie produktu",
+// "Produkty IŻŻ") — the product data dialog shared by the own products
+// (OwnProductDataDialog) and the institute's products (InstituteProductDataDialog): code,
+// name, the 124 values of the market row ("Rynkowe") and of the edible row ("Jadalne") side
+// by side on the component pages, and the allergen box. The institute's twin shows the
 // market values only and carries the edible ones. The value edits are made from the component
 // model; edits "Edit3".."Edit250" keep their numbers so every component has a fixed edit in
 // both twins.
@@ -18,6 +19,7 @@
 #include <array>
 #include <functional>
 
+class Database;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -54,19 +56,19 @@ public:
     };
     std::optional<Values> parseValues(const ProductEntry &entry, int first, const QString &edibleMessage);
 
-    QLineEdit *Edit1 = nullptr;         // "Kod"
-    QLineEdit *Edit2 = nullptr;         // "Nazwa"
-    QCheckBox *CheckAlergeny = nullptr; // "Alergeny", one box for both rows
-    QTabWidget *PageControl2 = nullptr;
-    QPushButton *ZapiszBut = nullptr;
-    QPushButton *ZamknijBut = nullptr;
-    std::array<QLabel *, 27> userLabels{}; // "L1".."L27": the user-named components 87..113
+    QLineEdit *m_codeEdit = nullptr;       // "Kod", Edit1
+    QLineEdit *m_nameEdit = nullptr;       // "Nazwa", Edit2
+    QCheckBox *m_allergenBox = nullptr;    // "Alergeny", CheckAlergeny: one box for both rows
+    QTabWidget *m_componentTabs = nullptr; // PageControl2
+    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
+    std::array<QLabel *, 27> m_userLabels{}; // "L1".."L27": the user-named components 87..113
 
 public slots:
     void onSaveClicked();
 
 protected:
-    ProductDataDialog(Kind kind, const QString &caption, int nameLength, QWidget *parent);
+    ProductDataDialog(Database &database, Kind kind, const QString &caption, int nameLength, QWidget *parent);
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -75,6 +77,7 @@ private:
     bool isEditable(int component) const;
     QString rowCaption(int component) const;
 
+    Database &m_database;
     Kind m_kind;
     SaveHandler m_saveHandler;
     std::array<QLineEdit *, ComponentModel::kCount> m_marketEdits{};

@@ -60,27 +60,28 @@ QString boxName(int number)
 
 } // namespace
 
-ComponentChoiceDialog::ComponentChoiceDialog(QWidget *parent)
+ComponentChoiceDialog::ComponentChoiceDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("SkladWyb"));
     setWindowTitle(QStringLiteral("Wybór składników"));
     resize(769, 487);
 
     auto *layout = new QVBoxLayout(this);
-    Label1 = named(new QLabel(QStringLiteral("Wybór składników do analizy"), this), QStringLiteral("Label1"));
-    QFont heading = Label1->font();
+    m_headingLabel = named(new QLabel(QStringLiteral("Wybór składników do analizy"), this), QStringLiteral("Label1"));
+    QFont heading = m_headingLabel->font();
     heading.setPointSizeF(heading.pointSizeF() * 1.5);
     heading.setBold(true);
-    Label1->setFont(heading);
-    layout->addWidget(Label1);
+    m_headingLabel->setFont(heading);
+    layout->addWidget(m_headingLabel);
 
-    PageControl2 = named(new QTabWidget(this), QStringLiteral("PageControl2"));
+    m_componentTabs = named(new QTabWidget(this), QStringLiteral("PageControl2"));
     // Every component tab in sight: the window widens for them rather than hiding some behind arrows.
-    PageControl2->tabBar()->setUsesScrollButtons(false);
+    m_componentTabs->tabBar()->setUsesScrollButtons(false);
     const QList<Columns> &tabs = arrangement();
     for (int t = 0; t < tabs.size(); ++t) {
-        auto *page = new QWidget(PageControl2);
+        auto *page = new QWidget(m_componentTabs);
         auto *columns = new QHBoxLayout(page);
         for (const QList<int> &column : tabs[t]) {
             auto *boxes = new QVBoxLayout;
@@ -93,16 +94,16 @@ ComponentChoiceDialog::ComponentChoiceDialog(QWidget *parent)
             columns->addLayout(boxes);
         }
         columns->addStretch(1);
-        PageControl2->addTab(page, ComponentModel::tabs().at(t));
+        m_componentTabs->addTab(page, ComponentModel::tabs().at(t));
     }
-    layout->addWidget(PageControl2, 1);
+    layout->addWidget(m_componentTabs, 1);
 
-    ZapiszBut = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
-    ZamknijBut = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("ZamknijBut"));
-    layout->addLayout(saveCloseRow(ZapiszBut, ZamknijBut));
+    m_saveButton = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
+    m_closeButton = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("ZamknijBut"));
+    layout->addLayout(saveCloseRow(m_saveButton, m_closeButton));
 
-    connect(ZapiszBut, &QPushButton::clicked, this, &ComponentChoiceDialog::onSaveClicked);
-    connect(ZamknijBut, &QPushButton::clicked, this, &ComponentChoiceDialog::onCloseClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &ComponentChoiceDialog::onSaveClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &ComponentChoiceDialog::onCloseClicked);
 }
 
 QList<bool> ComponentChoiceDialog::ticked() const
@@ -122,14 +123,14 @@ void ComponentChoiceDialog::showEvent(QShowEvent *event)
 
 void ComponentChoiceDialog::loadContents()
 {
-    PageControl2->setCurrentIndex(0);
+    m_componentTabs->setCurrentIndex(0);
     try {
         // Exactly the stored flags: a tick left unsaved last time must not be saved now.
-        const QList<bool> flags = AnalysedComponents::readFlags(*DB);
+        const QList<bool> flags = AnalysedComponents::readFlags(m_database);
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             box(n)->setChecked(flags.value(n));
         const QMap<int, ComponentName> names =
-            ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
+            ComponentNames(m_database).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
         for (int n = ComponentModel::kFirstUserNamed; n <= ComponentModel::kLastUserNamed; ++n)
             box(n)->setText(ComponentModel::userNamedCaption(n, names.value(n).name));
     } catch (const DbError &e) {
@@ -140,7 +141,7 @@ void ComponentChoiceDialog::loadContents()
 void ComponentChoiceDialog::onSaveClicked()
 {
     try {
-        if (!AnalysedComponents::saveFlags(*DB, ticked()))
+        if (!AnalysedComponents::saveFlags(m_database, ticked()))
             return; // reported; the ticks stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

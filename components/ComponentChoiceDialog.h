@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <array>
 
+class Database;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -17,17 +18,17 @@ class QTabWidget;
 class ComponentChoiceDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ComponentChoiceDialog(QWidget *parent = nullptr);
+    explicit ComponentChoiceDialog(Database &database, QWidget *parent = nullptr);
 
     // The box of component n (named "skl" and the number of its column: skl16, skl84, skl100).
     QCheckBox *box(int number) const { return m_boxes[size_t(number - 1)]; }
     // Index n true where the box of component n is ticked, as the flags are read and written.
     QList<bool> ticked() const;
 
-    QLabel *Label1 = nullptr;
-    QTabWidget *PageControl2 = nullptr;
-    QPushButton *ZapiszBut = nullptr;
-    QPushButton *ZamknijBut = nullptr;
+    QLabel *m_headingLabel = nullptr;      // "Wybór składników do analizy", Label1
+    QTabWidget *m_componentTabs = nullptr; // PageControl2
+    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
 
 public slots:
     void onSaveClicked();
@@ -40,6 +41,7 @@ private:
     // Every box takes its stored flag and the user-named boxes their stored names.
     void loadContents();
 
+    Database &m_database;
     std::array<QCheckBox *, ComponentModel::kCount> m_boxes{};
 };
 

@@ -198,7 +198,7 @@ QString normGroupInWords(const QString &group, const QString &age, const QString
     return words;
 }
 
-ComponentDetails read(const ComponentDetailSubject &subject)
+ComponentDetails read(Database &db, const ComponentDetailSubject &subject)
 {
     ComponentDetails details;
     QList<QVariant> values; // by position in the component block; empty when no row
@@ -208,7 +208,7 @@ ComponentDetails read(const ComponentDetailSubject &subject)
         QStringList description(5);
         const QString table = normTableOf(subject.table);
         if (!table.isEmpty()) {
-            SqlQuery query = DB->query();
+            SqlQuery query = db.query();
             query.prepare(QStringLiteral("SELECT RODZAJ, WIEK, WAGA, WZROST, AKT, %1 FROM %2 WHERE IDENT = :ID")
                               .arg(columns, table))
                 .bind(QStringLiteral("ID"), subject.normIdent)
@@ -225,7 +225,7 @@ ComponentDetails read(const ComponentDetailSubject &subject)
         details.title = subject.productName;
         const QString table = marketTableOf(subject.table);
         if (!table.isEmpty()) {
-            SqlQuery query = DB->query();
+            SqlQuery query = db.query();
             query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE NAZ_PROD = :NAZ").arg(columns, table))
                 .bind(QStringLiteral("NAZ"), trimmedText(subject.productName))
                 .exec();
@@ -235,7 +235,7 @@ ComponentDetails read(const ComponentDetailSubject &subject)
         }
     }
 
-    const QList<bool> flags = AnalysedComponents::readFlags(*DB);
+    const QList<bool> flags = AnalysedComponents::readFlags(db);
     for (int n : viewerComponents()) {
         if (!flags[n])
             continue;
@@ -247,67 +247,68 @@ ComponentDetails read(const ComponentDetailSubject &subject)
 
 } // namespace ComponentViewer
 
-ComponentViewerDialog::ComponentViewerDialog(QWidget *parent)
+ComponentViewerDialog::ComponentViewerDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("DetailForm"));
     setWindowTitle(kNormCaption);
     resize(342, 495);
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    NormDetGrid = new QTableWidget(0, 3, GroupBox1);
-    NormDetGrid->setObjectName(QStringLiteral("NormDetGrid"));
-    NormDetGrid->setHorizontalHeaderLabels(
+    m_subjectBox = new QGroupBox(this);
+    m_subjectBox->setObjectName(QStringLiteral("GroupBox1"));
+    m_valuesGrid = new QTableWidget(0, 3, m_subjectBox);
+    m_valuesGrid->setObjectName(QStringLiteral("NormDetGrid"));
+    m_valuesGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Składniki"), QStringLiteral("Jednostki"), QStringLiteral("Masa")});
-    NormDetGrid->verticalHeader()->hide();
-    NormDetGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    NormDetGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    NormDetGrid->verticalHeader()->setDefaultSectionSize(20);
-    NormDetGrid->setColumnWidth(0, 117);
-    NormDetGrid->setColumnWidth(1, 79);
-    NormDetGrid->setColumnWidth(2, 98);
-    auto *groupLayout = new QVBoxLayout(GroupBox1);
-    groupLayout->addWidget(NormDetGrid);
+    m_valuesGrid->verticalHeader()->hide();
+    m_valuesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_valuesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_valuesGrid->verticalHeader()->setDefaultSectionSize(20);
+    m_valuesGrid->setColumnWidth(0, 117);
+    m_valuesGrid->setColumnWidth(1, 79);
+    m_valuesGrid->setColumnWidth(2, 98);
+    auto *groupLayout = new QVBoxLayout(m_subjectBox);
+    groupLayout->addWidget(m_valuesGrid);
 
-    ZamknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    ZamknijBut->setObjectName(QStringLiteral("ZamknijBut"));
-    ZamknijBut->setMinimumSize(121, 40);
-    connect(ZamknijBut, &QPushButton::clicked, this, &QDialog::accept);
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("ZamknijBut"));
+    m_closeButton->setMinimumSize(121, 40);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ZamknijBut);
+    buttons->addWidget(m_closeButton);
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1, 1);
+    layout->addWidget(m_subjectBox, 1);
     layout->addLayout(buttons);
 }
 
 void ComponentViewerDialog::loadContents(const ComponentDetailSubject &subject)
 {
     setWindowTitle(subject.kind == ComponentDetailSubject::Kind::Norm ? kNormCaption : kProductCaption);
-    NormDetGrid->clearContents();
-    NormDetGrid->setRowCount(0);
-    GroupBox1->setTitle(QString());
+    m_valuesGrid->clearContents();
+    m_valuesGrid->setRowCount(0);
+    m_subjectBox->setTitle(QString());
     ComponentDetails details;
     try {
-        details = ComponentViewer::read(subject);
+        details = ComponentViewer::read(m_database, subject);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
     }
-    GroupBox1->setTitle(details.title);
-    NormDetGrid->setRowCount(int(details.rows.size()));
+    m_subjectBox->setTitle(details.title);
+    m_valuesGrid->setRowCount(int(details.rows.size()));
     for (int row = 0; row < details.rows.size(); ++row) {
         const ComponentDetailRow &detail = details.rows.at(row);
-        NormDetGrid->setItem(row, 0, new QTableWidgetItem(detail.name));
-        NormDetGrid->setItem(row, 1, new QTableWidgetItem(detail.unit));
-        NormDetGrid->setItem(row, 2, new QTableWidgetItem(detail.value));
+        m_valuesGrid->setItem(row, 0, new QTableWidgetItem(detail.name));
+        m_valuesGrid->setItem(row, 1, new QTableWidgetItem(detail.unit));
+        m_valuesGrid->setItem(row, 2, new QTableWidgetItem(detail.value));
     }
     // Whole names, and every showing starts at the top of the list.
-    fitColumnsToContents(NormDetGrid);
-    NormDetGrid->scrollToTop();
+    fitColumnsToContents(m_valuesGrid);
+    m_valuesGrid->scrollToTop();
 }
 
 void ComponentViewerDialog::showFor(const ComponentDetailSubject &subject)

@@ -1,5 +1,5 @@
 #pragma once
-// "Szczegóły normy" and "Szczególy produktu", the component-value viewer: the stored values
+// "Szczegóły normy" and "Szczegóły produktu", the component-value viewer: the stored values
 // of one norm group or one product, one row per component that the component choice flags for
 // analysis. Read-only.
 //
@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+class Database;
 class QGroupBox;
 class QPushButton;
 class QTableWidget;
@@ -55,8 +56,8 @@ QString marketTableOf(const QString &productTable);
 QString normGroupInWords(const QString &group, const QString &age, const QString &bodyMass, const QString &height,
                          const QString &activity);
 
-// Reads what the viewer shows. Throws DbError.
-ComponentDetails read(const ComponentDetailSubject &subject);
+// Reads what the viewer shows from db. Throws DbError.
+ComponentDetails read(Database &db, const ComponentDetailSubject &subject);
 
 } // namespace ComponentViewer
 
@@ -66,16 +67,19 @@ public:
     static inline const QString kNormCaption = QStringLiteral("Szczegóły normy");
     static inline const QString kProductCaption = QStringLiteral("Szczegóły produktu");
 
-    explicit ComponentViewerDialog(QWidget *parent = nullptr);
+    explicit ComponentViewerDialog(Database &database, QWidget *parent = nullptr);
 
     // Sets the caption for the subject, fills the window and shows it modally.
     void showFor(const ComponentDetailSubject &subject);
     // Fills the group caption and the grid; a database error is shown to the user.
     void loadContents(const ComponentDetailSubject &subject);
 
-    QGroupBox *GroupBox1 = nullptr;
-    QTableWidget *NormDetGrid = nullptr;
-    QPushButton *ZamknijBut = nullptr;
+    QGroupBox *m_subjectBox = nullptr;    // GroupBox1, titled with the norm group or product
+    QTableWidget *m_valuesGrid = nullptr; // NormDetGrid
+    QPushButton *m_closeButton = nullptr; // "Zamknij", ZamknijBut
+
+private:
+    Database &m_database;
 };
 
 // Created at start-up (31st in the creation order), lives until the program ends.

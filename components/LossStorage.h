@@ -5,7 +5,7 @@
 // nothing. ODLICZANIE asks for the losses of its own group to be deducted: each group's
 // flag decides for that group's people alone.
 //
-//     LossStorage storage(*DB);
+//     LossStorage storage(database);
 //     if (const auto children = storage.read(LossGroup::Children))
 //         grams = LossStorage::afterLoss(grams, children->percent[5 - 1]);  // component 5
 //

@@ -106,38 +106,39 @@ int LossesDialog::editNumber(int page, int number)
     }
 }
 
-LossesDialog::LossesDialog(QWidget *parent)
+LossesDialog::LossesDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("RedukcjeF"));
     setWindowTitle(QStringLiteral("Definicja strat"));
     resize(855, 602);
 
     auto *layout = new QVBoxLayout(this);
-    PageControl1 = named(new QTabWidget(this), QStringLiteral("PageControl1"));
-    OdlDzieci = named(new QCheckBox(QStringLiteral("Odliczać"), this), QStringLiteral("OdlDzieci"));
-    OdlPozostali = named(new QCheckBox(QStringLiteral("Odliczać"), this), QStringLiteral("OdlPozostali"));
-    PageControl2 = named(new QTabWidget(this), QStringLiteral("PageControl2"));
-    PageControl3 = named(new QTabWidget(this), QStringLiteral("PageControl3"));
+    m_groupTabs = named(new QTabWidget(this), QStringLiteral("PageControl1"));
+    m_childrenDeductBox = named(new QCheckBox(QStringLiteral("Odliczać"), this), QStringLiteral("OdlDzieci"));
+    m_othersDeductBox = named(new QCheckBox(QStringLiteral("Odliczać"), this), QStringLiteral("OdlPozostali"));
+    m_childrenTabs = named(new QTabWidget(this), QStringLiteral("PageControl2"));
+    m_othersTabs = named(new QTabWidget(this), QStringLiteral("PageControl3"));
     // Every component tab in sight: the window widens for them rather than hiding some behind arrows.
-    for (QTabWidget *tabs : {PageControl2, PageControl3})
+    for (QTabWidget *tabs : {m_childrenTabs, m_othersTabs})
         tabs->tabBar()->setUsesScrollButtons(false);
     for (int page = 0; page < kPages; ++page)
-        PageControl1->addTab(buildPage(page), kPageCaptions[page]);
-    layout->addWidget(PageControl1, 1);
+        m_groupTabs->addTab(buildPage(page), kPageCaptions[page]);
+    layout->addWidget(m_groupTabs, 1);
 
-    ZapiszBut = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
-    AnulujBut = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("AnulujBut"));
-    layout->addLayout(saveCloseRow(ZapiszBut, AnulujBut));
+    m_saveButton = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
+    m_closeButton = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("AnulujBut"));
+    layout->addLayout(saveCloseRow(m_saveButton, m_closeButton));
 
-    connect(ZapiszBut, &QPushButton::clicked, this, &LossesDialog::onSaveClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &LossesDialog::onCancelClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &LossesDialog::onSaveClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &LossesDialog::onCancelClicked);
     m_unchanged = shownEntries();
 }
 
 QWidget *LossesDialog::buildPage(int page)
 {
-    auto *widget = new QWidget(PageControl1);
+    auto *widget = new QWidget(m_groupTabs);
     auto *layout = new QVBoxLayout(widget);
     auto *top = new QHBoxLayout;
     top->addWidget(named(boldLabel(QStringLiteral("Straty technologiczne i talerzowe w %"), widget),
@@ -202,11 +203,11 @@ void LossesDialog::showEvent(QShowEvent *event)
 
 void LossesDialog::loadContents()
 {
-    PageControl1->setCurrentIndex(0);
-    PageControl2->setCurrentIndex(0);
-    PageControl3->setCurrentIndex(0);
+    m_groupTabs->setCurrentIndex(0);
+    m_childrenTabs->setCurrentIndex(0);
+    m_othersTabs->setCurrentIndex(0);
     try {
-        LossStorage storage(*DB);
+        LossStorage storage(m_database);
         for (int page = 0; page < kPages; ++page) {
             const std::optional<LossRow> row = storage.read(groupOf(page));
             deductBox(page)->setChecked(row && row->deduct);
@@ -216,7 +217,7 @@ void LossesDialog::loadContents()
             }
         }
         const QMap<int, ComponentName> names =
-            ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
+            ComponentNames(m_database).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
         for (int page = 0; page < kPages; ++page)
             for (int n = ComponentModel::kFirstUserNamed; n <= ComponentModel::kLastUserNamed; ++n)
                 userLabel(page, n)->setText(names.value(n).name);
@@ -253,7 +254,7 @@ std::optional<LossRow> LossesDialog::enteredRow(int page)
             continue; // no loss stored
         const std::optional<double> value = Numbers::parseDecimal(text);
         if (!value || !LossStorage::isValidLoss(*value)) {
-            PageControl1->setCurrentIndex(page);
+            m_groupTabs->setCurrentIndex(page);
             tabsOf(page)->setCurrentIndex(m_tabOf[size_t(page)][size_t(n - 1)]);
             entry->setFocus();
             QString name = ComponentModel::isUserNamed(n) ? userLabel(page, n)->text()
@@ -288,7 +289,7 @@ bool LossesDialog::saveLosses()
     if (!others)
         return false;
     try {
-        if (!LossStorage(*DB).save(*children, *others))
+        if (!LossStorage(m_database).save(*children, *others))
             return false; // reported; the entries stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+class Database;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,7 @@ class LossesDialog : public QDialog {
 public:
     static constexpr int kPages = 2; // 0 "Dzieci 1-6", 1 "Pozostali"
 
-    explicit LossesDialog(QWidget *parent = nullptr);
+    explicit LossesDialog(Database &database, QWidget *parent = nullptr);
 
     static LossGroup groupOf(int page) { return page == 0 ? LossGroup::Children : LossGroup::Others; }
     // Number of the edit "Edit<k>" that holds component number on a page.
@@ -31,20 +32,20 @@ public:
     QLineEdit *edit(int page, int number) const { return m_edits[size_t(page)][size_t(number - 1)]; }
     // The label of a user-named component (L1..L27, L1a..L27a).
     QLabel *userLabel(int page, int number) const { return m_userLabels[size_t(page)][size_t(number - 87)]; }
-    QCheckBox *deductBox(int page) const { return page == 0 ? OdlDzieci : OdlPozostali; }
+    QCheckBox *deductBox(int page) const { return page == 0 ? m_childrenDeductBox : m_othersDeductBox; }
 
     // The page's entries as a row; nullopt after telling the user which entry is not a number.
     std::optional<LossRow> enteredRow(int page);
     // True when an entry or a deduction differs from what was last loaded or saved.
     bool isModified() const;
 
-    QTabWidget *PageControl1 = nullptr;
-    QTabWidget *PageControl2 = nullptr; // tabs of "Dzieci 1-6"
-    QTabWidget *PageControl3 = nullptr; // tabs of "Pozostali"
-    QCheckBox *OdlDzieci = nullptr;
-    QCheckBox *OdlPozostali = nullptr;
-    QPushButton *ZapiszBut = nullptr;
-    QPushButton *AnulujBut = nullptr; // "Zamknij"
+    QTabWidget *m_groupTabs = nullptr;        // PageControl1: "Dzieci 1-6", "Pozostali"
+    QTabWidget *m_childrenTabs = nullptr;     // PageControl2, tabs of "Dzieci 1-6"
+    QTabWidget *m_othersTabs = nullptr;       // PageControl3, tabs of "Pozostali"
+    QCheckBox *m_childrenDeductBox = nullptr; // "Odliczać" of "Dzieci 1-6", OdlDzieci
+    QCheckBox *m_othersDeductBox = nullptr;   // "Odliczać" of "Pozostali", OdlPozostali
+    QPushButton *m_saveButton = nullptr;      // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;     // "Zamknij", AnulujBut
 
 public slots:
     void onSaveClicked();
@@ -62,8 +63,9 @@ private:
     // Every entry and both deductions, as the window shows them.
     QStringList shownEntries() const;
     QWidget *buildPage(int page);
-    QTabWidget *tabsOf(int page) const { return page == 0 ? PageControl2 : PageControl3; }
+    QTabWidget *tabsOf(int page) const { return page == 0 ? m_childrenTabs : m_othersTabs; }
 
+    Database &m_database;
     std::array<std::array<QLineEdit *, ComponentModel::kCount>, kPages> m_edits{};
     std::array<std::array<QLabel *, 27>, kPages> m_userLabels{};
     std::array<std::array<int, ComponentModel::kCount>, kPages> m_tabOf{};

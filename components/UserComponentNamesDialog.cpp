@@ -32,8 +32,9 @@ QString editName(int number, bool unit)
 
 } // namespace
 
-UserComponentNamesDialog::UserComponentNamesDialog(QWidget *parent)
+UserComponentNamesDialog::UserComponentNamesDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("ModNaglowki"));
     setWindowTitle(QStringLiteral("Modyfikacja nazw składników"));
@@ -64,12 +65,12 @@ UserComponentNamesDialog::UserComponentNamesDialog(QWidget *parent)
     }
     layout->addLayout(columns, 1);
 
-    ZapiszBut = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
-    AnulujBut = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("AnulujBut"));
-    layout->addLayout(saveCloseRow(ZapiszBut, AnulujBut));
+    m_saveButton = named(new QPushButton(QStringLiteral("Zapisz"), this), QStringLiteral("ZapiszBut"));
+    m_closeButton = named(new QPushButton(QStringLiteral("Zamknij"), this), QStringLiteral("AnulujBut"));
+    layout->addLayout(saveCloseRow(m_saveButton, m_closeButton));
 
-    connect(ZapiszBut, &QPushButton::clicked, this, &UserComponentNamesDialog::onSaveClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &UserComponentNamesDialog::onCloseClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &UserComponentNamesDialog::onSaveClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &UserComponentNamesDialog::onCloseClicked);
 }
 
 void UserComponentNamesDialog::showEvent(QShowEvent *event)
@@ -83,7 +84,7 @@ void UserComponentNamesDialog::loadContents()
 {
     QMap<int, ComponentName> names;
     try {
-        names = ComponentNames(*DB).names(kFirst, ComponentModel::kLastUserNamed);
+        names = ComponentNames(m_database).names(kFirst, ComponentModel::kLastUserNamed);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -103,7 +104,7 @@ void UserComponentNamesDialog::onSaveClicked()
     for (int number = kFirst; number <= ComponentModel::kLastUserNamed; ++number)
         names.insert(number, ComponentName{nameEdit(number)->text(), unitEdit(number)->text()});
     try {
-        if (!ComponentNames(*DB).saveNames(names))
+        if (!ComponentNames(m_database).saveNames(names))
             return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <array>
 
+class Database;
 class QLineEdit;
 class QPushButton;
 
@@ -14,14 +15,14 @@ class UserComponentNamesDialog : public QDialog {
 public:
     static constexpr int kRows = 27; // components 87..113
 
-    explicit UserComponentNamesDialog(QWidget *parent = nullptr);
+    explicit UserComponentNamesDialog(Database &database, QWidget *parent = nullptr);
 
     // The edits of component number (87..113): EditN1/EditN2 for 87 .. Edit45/Edit46 for 113.
     QLineEdit *nameEdit(int number) const { return m_names[size_t(number - 87)]; }
     QLineEdit *unitEdit(int number) const { return m_units[size_t(number - 87)]; }
 
-    QPushButton *ZapiszBut = nullptr;
-    QPushButton *AnulujBut = nullptr; // "Zamknij"
+    QPushButton *m_saveButton = nullptr;  // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr; // "Zamknij", AnulujBut
 
 public slots:
     void onSaveClicked();
@@ -33,6 +34,7 @@ protected:
 private:
     void loadContents();
 
+    Database &m_database;
     std::array<QLineEdit *, kRows> m_names{};
     std::array<QLineEdit *, kRows> m_units{};
 };

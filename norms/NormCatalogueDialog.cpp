@@ -24,9 +24,10 @@ namespace {
 constexpr int kIdentRole = Qt::UserRole + 1;
 }
 
-NormCatalogueDialog::NormCatalogueDialog(QWidget *parent)
+NormCatalogueDialog::NormCatalogueDialog(Database &database, QWidget *parent)
     : QDialog(parent),
-      LevelTables{QString(), QString(), QString(), QString()}
+      m_database(database),
+      m_levelTables{QString(), QString(), QString(), QString()}
 {
     setObjectName(QStringLiteral("Normy"));
     setWindowTitle(QStringLiteral("Normy"));
@@ -36,47 +37,52 @@ NormCatalogueDialog::NormCatalogueDialog(QWidget *parent)
     m_model->setHorizontalHeaderLabels(
         {QStringLiteral("Grupa"), QStringLiteral("Wiek"), QStringLiteral("Waga"), QStringLiteral("Aktywność")});
 
-    SelectPlaceGrid = new QTableView(this);
-    SelectPlaceGrid->setObjectName(QStringLiteral("SelectPlaceGrid"));
-    SelectPlaceGrid->setModel(m_model);
-    SelectPlaceGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SelectPlaceGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    SelectPlaceGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SelectPlaceGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    SelectPlaceGrid->setColumnWidth(0, 140);
-    SelectPlaceGrid->setColumnWidth(1, 77);
-    SelectPlaceGrid->setColumnWidth(3, 97);
+    m_normsGrid = new QTableView(this);
+    m_normsGrid->setObjectName(QStringLiteral("SelectPlaceGrid"));
+    m_normsGrid->setModel(m_model);
+    m_normsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_normsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_normsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_normsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_normsGrid->setColumnWidth(0, 140);
+    m_normsGrid->setColumnWidth(1, 77);
+    m_normsGrid->setColumnWidth(3, 97);
 
-    DodajBut = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Dopisz"), this);
-    DodajBut->setObjectName(QStringLiteral("DodajBut"));
-    PoprawBut = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Pokaż"), this);
-    PoprawBut->setObjectName(QStringLiteral("PoprawBut"));
-    AnulujBut = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Zamknij"), this);
-    AnulujBut->setObjectName(QStringLiteral("AnulujBut"));
-    for (QPushButton *button : {DodajBut, PoprawBut, AnulujBut}) {
+    m_addButton = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Dopisz"), this);
+    m_addButton->setObjectName(QStringLiteral("DodajBut"));
+    m_showButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Pokaż"), this);
+    m_showButton->setObjectName(QStringLiteral("PoprawBut"));
+    m_closeButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("AnulujBut"));
+    for (QPushButton *button : {m_addButton, m_showButton, m_closeButton}) {
         button->setMinimumSize(113, 41);
         button->setAutoDefault(false);
     }
 
     auto *buttons = new QVBoxLayout;
     buttons->addSpacing(88);
-    buttons->addWidget(DodajBut);
+    buttons->addWidget(m_addButton);
     buttons->addSpacing(31);
-    buttons->addWidget(PoprawBut);
+    buttons->addWidget(m_showButton);
     buttons->addStretch(1);
-    buttons->addWidget(AnulujBut);
+    buttons->addWidget(m_closeButton);
 
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(SelectPlaceGrid, 1);
+    layout->addWidget(m_normsGrid, 1);
     layout->addLayout(buttons);
 
-    setTabOrder(SelectPlaceGrid, DodajBut);
-    setTabOrder(DodajBut, PoprawBut);
-    setTabOrder(PoprawBut, AnulujBut);
+    setTabOrder(m_normsGrid, m_addButton);
+    setTabOrder(m_addButton, m_showButton);
+    setTabOrder(m_showButton, m_closeButton);
 
-    connect(DodajBut, &QPushButton::clicked, this, &NormCatalogueDialog::onAddClicked);
-    connect(PoprawBut, &QPushButton::clicked, this, &NormCatalogueDialog::onEditClicked);
-    connect(AnulujBut, &QPushButton::clicked, this, &NormCatalogueDialog::onCancelClicked);
+    connect(m_addButton, &QPushButton::clicked, this, &NormCatalogueDialog::onAddClicked);
+    connect(m_showButton, &QPushButton::clicked, this, &NormCatalogueDialog::onEditClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &NormCatalogueDialog::onCancelClicked);
+}
+
+void NormCatalogueDialog::setNormEditor(NormEditorDialog *editor)
+{
+    m_normEditor = editor;
 }
 
 void NormCatalogueDialog::showForMode(int mode)
@@ -96,13 +102,13 @@ void NormCatalogueDialog::showEvent(QShowEvent *event)
 
 void NormCatalogueDialog::loadContents()
 {
-    LevelTables = QStringList{QString(), QString(), QString(), QString()};
+    m_levelTables = QStringList{QString(), QString(), QString(), QString()};
     const NormSet *set = NormSets::forMode(m_normTableMode);
     if (set) {
         setWindowTitle(set->catalogueCaption);
-        LevelTables[0] = set->table(NormLevel::Z);
-        LevelTables[1] = set->table(NormLevel::B);
-        LevelTables[3] = set->table(NormLevel::A);
+        m_levelTables[0] = set->table(NormLevel::Z);
+        m_levelTables[1] = set->table(NormLevel::B);
+        m_levelTables[3] = set->table(NormLevel::A);
     }
     refreshList();
 }
@@ -111,11 +117,11 @@ void NormCatalogueDialog::refreshList()
 {
     m_model->removeRows(0, m_model->rowCount());
     const NormSet *set = NormSets::forMode(m_normTableMode);
-    if (!set || !DB)
+    if (!set)
         return;
     QList<NormListRow> rows;
     try {
-        rows = NormStorage(*DB).list(*set);
+        rows = NormStorage(m_database).list(*set);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
@@ -127,7 +133,7 @@ void NormCatalogueDialog::refreshList()
         m_model->appendRow(items);
     }
     if (m_model->rowCount() > 0)
-        SelectPlaceGrid->setCurrentIndex(m_model->index(0, 0));
+        m_normsGrid->setCurrentIndex(m_model->index(0, 0));
 }
 
 int NormCatalogueDialog::rowCount() const
@@ -137,7 +143,7 @@ int NormCatalogueDialog::rowCount() const
 
 std::optional<int> NormCatalogueDialog::currentIdent() const
 {
-    const QModelIndex current = SelectPlaceGrid->currentIndex();
+    const QModelIndex current = m_normsGrid->currentIndex();
     if (!current.isValid())
         return std::nullopt;
     return m_model->item(current.row(), 0)->data(kIdentRole).toInt();
@@ -145,7 +151,7 @@ std::optional<int> NormCatalogueDialog::currentIdent() const
 
 void NormCatalogueDialog::onAddClicked()
 {
-    EditMode = 0;
+    m_editMode = 0;
     openEditor(std::nullopt);
 }
 
@@ -156,22 +162,22 @@ void NormCatalogueDialog::onEditClicked()
     const std::optional<int> ident = currentIdent();
     if (!ident)
         return;
-    EditMode = 1;
+    m_editMode = 1;
     openEditor(ident);
 }
 
 void NormCatalogueDialog::openEditor(std::optional<int> ident)
 {
-    if (!normEditorDialog)
+    if (!m_normEditor)
         return;
     // The level boxes follow the set at every opening, so an earlier look at a set of
     // sick people cannot hide them while a norm for healthy people is entered.
     if (const NormSet *set = NormSets::forMode(m_normTableMode))
-        normEditorDialog->setAdequateBoxesVisible(set->showsAdequateLevel);
+        m_normEditor->setAdequateBoxesVisible(set->showsAdequateLevel);
     // The editor is created after the catalogue; its saves refresh this list.
-    connect(normEditorDialog, &NormEditorDialog::normSaved, this, &NormCatalogueDialog::refreshList, Qt::UniqueConnection);
-    normEditorDialog->setRequest(NormEditorRequest{m_normTableMode, EditMode, ident});
-    normEditorDialog->showModal();
+    connect(m_normEditor, &NormEditorDialog::normSaved, this, &NormCatalogueDialog::refreshList, Qt::UniqueConnection);
+    m_normEditor->setRequest(NormEditorRequest{m_normTableMode, m_editMode, ident});
+    m_normEditor->showModal();
 }
 
 void NormCatalogueDialog::onCancelClicked()

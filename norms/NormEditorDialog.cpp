@@ -31,22 +31,23 @@ constexpr int kBoxInnerMargin = 8;
 constexpr int kValueEditWidth = 60;
 } // namespace
 
-NormEditorDialog::NormEditorDialog(QWidget *parent)
+NormEditorDialog::NormEditorDialog(Database &database, QWidget *parent)
     : QDialog(parent)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("AddNormN"));
     setWindowTitle(QStringLiteral("Dodawanie normy"));
     resize(1098, 670);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(buildHeadPage(), QStringLiteral("Normy"));
+    m_mainTabs = new QTabWidget(this);
+    m_mainTabs->setObjectName(QStringLiteral("PageControl1"));
+    m_mainTabs->addTab(buildHeadPage(), QStringLiteral("Normy"));
 
-    ZapiszBut = new QPushButton(QStringLiteral("Zapisz"), this);
-    ZapiszBut->setObjectName(QStringLiteral("ZapiszBut"));
-    ZamkknijBut = new QPushButton(QStringLiteral("Zamknij"), this);
-    ZamkknijBut->setObjectName(QStringLiteral("ZamkknijBut"));
-    for (QPushButton *button : {ZapiszBut, ZamkknijBut}) {
+    m_saveButton = new QPushButton(QStringLiteral("Zapisz"), this);
+    m_saveButton->setObjectName(QStringLiteral("ZapiszBut"));
+    m_closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    m_closeButton->setObjectName(QStringLiteral("ZamkknijBut"));
+    for (QPushButton *button : {m_saveButton, m_closeButton}) {
         button->setMinimumSize(113, 39);
         // Enter in a value edit must not save the norm.
         button->setAutoDefault(false);
@@ -54,19 +55,19 @@ NormEditorDialog::NormEditorDialog(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(39);
-    buttons->addWidget(ZapiszBut);
+    buttons->addWidget(m_saveButton);
     buttons->addStretch(1);
-    buttons->addWidget(ZamkknijBut);
+    buttons->addWidget(m_closeButton);
     buttons->addSpacing(33);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
+    layout->addWidget(m_mainTabs, 1);
     layout->addLayout(buttons);
 
     buildTabOrder();
 
-    connect(ZapiszBut, &QPushButton::clicked, this, &NormEditorDialog::onSaveClicked);
-    connect(ZamkknijBut, &QPushButton::clicked, this, &NormEditorDialog::onCloseClicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &NormEditorDialog::onSaveClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &NormEditorDialog::onCloseClicked);
 }
 
 QWidget *NormEditorDialog::buildHeadPage()
@@ -75,7 +76,7 @@ QWidget *NormEditorDialog::buildHeadPage()
     page->setObjectName(QStringLiteral("TabSheet1"));
 
     auto *head = new QGridLayout;
-    QLineEdit **headEdits[4] = {&Edit1, &Edit2, &EdWaga, &EdAkt};
+    QLineEdit **headEdits[4] = {&m_groupEdit, &m_ageEdit, &m_bodyMassEdit, &m_activityEdit};
     const char *headColumns[4] = {"RODZAJ", "WIEK", "WAGA", "AKT"};
     const auto &fields = NormFieldTable::headFields();
     for (int i = 0; i < 4; ++i) {
@@ -91,17 +92,17 @@ QWidget *NormEditorDialog::buildHeadPage()
         head->addWidget(edit, i, 1);
         *headEdits[i] = edit;
     }
-    m_edits.insert(1, Edit1);
-    m_edits.insert(2, Edit2);
+    m_edits.insert(1, m_groupEdit);
+    m_edits.insert(2, m_ageEdit);
 
-    ChDzieci = new QCheckBox(QStringLiteral("Dzieci 1-6"), page);
-    ChDzieci->setObjectName(QStringLiteral("ChDzieci"));
-    head->addWidget(ChDzieci, 0, 2);
+    m_childrenBox = new QCheckBox(QStringLiteral("Dzieci 1-6"), page);
+    m_childrenBox->setObjectName(QStringLiteral("ChDzieci"));
+    head->addWidget(m_childrenBox, 0, 2);
     head->setColumnMinimumWidth(2, 120);
     head->setColumnStretch(3, 1);
 
-    PageControl2 = new QTabWidget(page);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    m_componentTabs = new QTabWidget(page);
+    m_componentTabs->setObjectName(QStringLiteral("PageControl2"));
     const auto &tabs = NormFieldTable::tabs();
     const auto &bands = NormFieldTable::bands();
     for (int t = 0; t < tabs.size(); ++t) {
@@ -114,12 +115,12 @@ QWidget *NormEditorDialog::buildHeadPage()
             if (bands[b].tab == t + 1)
                 row->addWidget(buildBand(b, tabPage), 0, Qt::AlignTop);
         row->addStretch(1);
-        PageControl2->addTab(tabPage, tabs[t].caption);
+        m_componentTabs->addTab(tabPage, tabs[t].caption);
     }
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(head);
-    layout->addWidget(PageControl2, 1);
+    layout->addWidget(m_componentTabs, 1);
     return page;
 }
 
@@ -189,7 +190,7 @@ QWidget *NormEditorDialog::buildBand(int bandIndex, QWidget *page)
 
 void NormEditorDialog::buildTabOrder()
 {
-    QList<QWidget *> chain{PageControl1, Edit1, Edit2, EdWaga, EdAkt, PageControl2};
+    QList<QWidget *> chain{m_mainTabs, m_groupEdit, m_ageEdit, m_bodyMassEdit, m_activityEdit, m_componentTabs};
     // Boxes of a tab in Tab-key order: band by band, except on the tabs whose two bands
     // share their "Wystarczające" boxes' turn at the end.
     const auto &bands = NormFieldTable::bands();
@@ -217,7 +218,7 @@ void NormEditorDialog::buildTabOrder()
                 chain << levelEdit(number, level);
         }
     }
-    chain << ChDzieci << ZapiszBut << ZamkknijBut;
+    chain << m_childrenBox << m_saveButton << m_closeButton;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -251,8 +252,8 @@ void NormEditorDialog::showEvent(QShowEvent *event)
 
 void NormEditorDialog::loadContents()
 {
-    PageControl1->setCurrentIndex(0);
-    PageControl2->setCurrentIndex(0);
+    m_mainTabs->setCurrentIndex(0);
+    m_componentTabs->setCurrentIndex(0);
     m_shownIdent.reset();
     const NormSet *set = NormSets::forMode(m_request.normTableMode);
     try {
@@ -263,7 +264,7 @@ void NormEditorDialog::loadContents()
         else if (set && m_request.editMode == 1)
             setWindowTitle(set->editCaption);
         if (set && m_request.editMode == 1 && m_request.ident) {
-            showGroup(NormStorage(*DB).load(*set, *m_request.ident));
+            showGroup(NormStorage(m_database).load(*set, *m_request.ident));
             m_shownIdent = m_request.ident;
         }
     } catch (const DbError &e) {
@@ -279,7 +280,7 @@ void NormEditorDialog::loadContents()
 void NormEditorDialog::showUserLabels()
 {
     const QMap<int, ComponentName> names =
-        ComponentNames(*DB).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
+        ComponentNames(m_database).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     for (int k = 0; k < m_userLabels.size(); ++k) {
         const int number = ComponentModel::kFirstUserNamed + k;
         m_userLabels[k]->setText(ComponentModel::userNamedCaption(number, names.value(number).name));
@@ -290,16 +291,16 @@ void NormEditorDialog::clearValues()
 {
     for (QLineEdit *valueEdit : std::as_const(m_edits))
         valueEdit->setText(QStringLiteral("0"));
-    EdWaga->setText(QStringLiteral("0"));
-    EdAkt->clear();
+    m_bodyMassEdit->setText(QStringLiteral("0"));
+    m_activityEdit->clear();
 }
 
 void NormEditorDialog::showGroup(const NormGroup &group)
 {
-    Edit1->setText(group.rodzaj);
-    Edit2->setText(group.wiek);
-    EdWaga->setText(group.waga);
-    EdAkt->setText(group.akt);
+    m_groupEdit->setText(group.rodzaj);
+    m_ageEdit->setText(group.wiek);
+    m_bodyMassEdit->setText(group.waga);
+    m_activityEdit->setText(group.akt);
     for (const NormFieldTable::ComponentField &field : NormFieldTable::componentFields())
         for (NormLevel level : kNormLevels)
             levelEdit(field.number, level)->setText(group.value(level, field.number));
@@ -309,10 +310,10 @@ NormGroup NormEditorDialog::enteredGroup() const
 {
     NormGroup group;
     group.ident = m_shownIdent;
-    group.rodzaj = Edit1->text();
-    group.wiek = Edit2->text();
-    group.waga = EdWaga->text();
-    group.akt = EdAkt->text();
+    group.rodzaj = m_groupEdit->text();
+    group.wiek = m_ageEdit->text();
+    group.waga = m_bodyMassEdit->text();
+    group.akt = m_activityEdit->text();
     for (const NormFieldTable::ComponentField &field : NormFieldTable::componentFields())
         for (NormLevel level : kNormLevels)
             group.setValue(level, field.number, levelEdit(field.number, level)->text());
@@ -342,10 +343,10 @@ bool NormEditorDialog::saveGroup()
         QLineEdit *field;
         QString message;
     } headChecks[] = {
-        {Edit1, QStringLiteral("Musisz wpisać grupę wiekową.")},
-        {Edit2, QStringLiteral("Musisz wpisać wiek.")},
-        {EdWaga, QStringLiteral("Musisz wpisać wagę ciała.")},
-        {EdAkt, QStringLiteral("Musisz wpisać aktywność.")},
+        {m_groupEdit, QStringLiteral("Musisz wpisać grupę wiekową.")},
+        {m_ageEdit, QStringLiteral("Musisz wpisać wiek.")},
+        {m_bodyMassEdit, QStringLiteral("Musisz wpisać wagę ciała.")},
+        {m_activityEdit, QStringLiteral("Musisz wpisać aktywność.")},
     };
     for (const auto &check : headChecks) {
         if (check.field->text().isEmpty()) {
@@ -360,7 +361,7 @@ bool NormEditorDialog::saveGroup()
         return false;
     NormGroup group = enteredGroup();
     try {
-        if (!NormStorage(*DB).save(*set, group))
+        if (!NormStorage(m_database).save(*set, group))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

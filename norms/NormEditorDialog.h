@@ -1,7 +1,12 @@
 #pragma once
-// "Dodawanie normy", the norm editor: the head of a norm group and, for each of the 124
-// components, its values at the levels Z ("Zalecane"), B ("Średnie") and A ("Wystarczające"),
-// spread over eleven tabs. Its controls are built from NormFieldTable.
+// "Dodawanie normy" — the norm editor, captioned for its set and task:
+//   "Dodaj normę własną dla osób zdrowych", "Popraw normę własną dla osób zdrowych",
+//   "Dodaj normę własną dla osób chorych", "Popraw normę własną dla osób chorych",
+//   "Dodaj normę IŻŻ dla osób zdrowych", "Popraw normę IŻŻ dla osób zdrowych",
+//   "Dodaj normę IŻŻ dla osób chorych", "Popraw normę IŻŻ dla osób chorych".
+// The head of a norm group and, for each of the 124 components, its values at the levels
+// Z ("Zalecane"), B ("Średnie") and A ("Wystarczające"), spread over eleven tabs. Its
+// controls are built from NormFieldTable.
 
 #include "norms/NormGroup.h"
 #include "norms/NormSets.h"
@@ -11,6 +16,7 @@
 #include <QPointer>
 #include <optional>
 
+class Database;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -29,7 +35,7 @@ struct NormEditorRequest {
 class NormEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NormEditorDialog(QWidget *parent = nullptr);
+    explicit NormEditorDialog(Database &database, QWidget *parent = nullptr);
 
     // Set before every showing; the showing prepares the window for it.
     void setRequest(const NormEditorRequest &request) { m_request = request; }
@@ -51,15 +57,15 @@ public:
     // True when the edits differ from what the window showed or last saved.
     bool isModified() const;
 
-    QTabWidget *PageControl1 = nullptr;
-    QTabWidget *PageControl2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLineEdit *EdWaga = nullptr;
-    QLineEdit *EdAkt = nullptr;
-    QCheckBox *ChDzieci = nullptr;
-    QPushButton *ZapiszBut = nullptr;
-    QPushButton *ZamkknijBut = nullptr;
+    QTabWidget *m_mainTabs = nullptr;      // PageControl1, the page "Normy"
+    QTabWidget *m_componentTabs = nullptr; // PageControl2, the eleven component tabs
+    QLineEdit *m_groupEdit = nullptr;      // "Grupa", Edit1
+    QLineEdit *m_ageEdit = nullptr;        // "Wiek", Edit2
+    QLineEdit *m_bodyMassEdit = nullptr;   // "Waga", EdWaga
+    QLineEdit *m_activityEdit = nullptr;   // "Aktywność", EdAkt
+    QCheckBox *m_childrenBox = nullptr;    // "Dzieci 1-6", ChDzieci
+    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamkknijBut
 
 signals:
     // A group was written and committed.
@@ -85,6 +91,7 @@ private:
     void showUserLabels();
     void clearValues();
 
+    Database &m_database;
     QHash<int, QLineEdit *> m_edits;   // by n of Edit<n>, head edits included
     QHash<int, QGroupBox *> m_boxes;   // by n of GroupBox<n>
     QList<QLabel *> m_userLabels;      // L1..L27

@@ -1,6 +1,7 @@
 #pragma once
 // The four norm sets (own and institute norms, for healthy and for sick people) and
-// their Z, B and A level tables. The main window's NormTableMode 1..4 picks one.
+// their Z, B and A level tables. A norm table mode 1..4, chosen by the main window's norm
+// commands, picks one.
 
 #include <QString>
 #include <array>
@@ -15,7 +16,7 @@ inline int levelIndex(NormLevel level)
 }
 
 struct NormSet {
-    int mode = 0;                     // MainWindow::NormTableMode
+    int mode = 0;                     // the norm table mode 1..4
     QString catalogueCaption;         // caption of the catalogue window
     QString addCaption;               // editor caption when adding
     QString editCaption;              // editor caption when changing
@@ -27,7 +28,7 @@ struct NormSet {
 
 namespace NormSets {
 
-// The set of a NormTableMode; nullptr for a mode outside 1..4.
+// The set of a norm table mode; nullptr for a mode outside 1..4.
 const NormSet *forMode(int mode);
 
 // Caption of a level's value boxes in the editor.

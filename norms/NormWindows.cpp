@@ -5,10 +5,11 @@
 
 namespace NormWindows {
 
-void createGlobalWindows(QWidget *parent)
+void createGlobalWindows(Database &database, QWidget *parent)
 {
-    normCatalogueDialog = new NormCatalogueDialog(parent);
-    normEditorDialog = new NormEditorDialog(parent);
+    normCatalogueDialog = new NormCatalogueDialog(database, parent);
+    normEditorDialog = new NormEditorDialog(database, parent);
+    normCatalogueDialog->setNormEditor(normEditorDialog);
 }
 
 void destroyGlobalWindows()

@@ -120,17 +120,17 @@ int main(int argc, char **argv)
     Timings open, sort, search;
     for (int run = 0; run < runs; ++run) {
         AllProductComponentsWindow *window = nullptr;
-        open.add(timed([&window] {
-            window = new AllProductComponentsWindow;
+        open.add(timed([&window, &db] {
+            window = new AllProductComponentsWindow(db);
             window->show();
         }));
         for (int column : {2, 5, 1, 127})
             sort.add(timed([window, column] { window->onTitleClicked(column); }));
         // Narrowing key by key, then widening again back to every product.
         for (const QString &key : {QStringLiteral("K"), QStringLiteral("a"), QStringLiteral("r")})
-            search.add(timed([window, &key] { window->EdSzukaj->insert(key); }));
+            search.add(timed([window, &key] { window->m_searchEdit->insert(key); }));
         for (int i = 0; i < 3; ++i)
-            search.add(timed([window] { window->EdSzukaj->backspace(); }));
+            search.add(timed([window] { window->m_searchEdit->backspace(); }));
         if (window->model()->rowCount() != products) {
             out << "the browser lost rows\n";
             return 1;

@@ -245,11 +245,11 @@ private slots:
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
-        ComponentViewerDialog viewer;
+        ComponentViewerDialog viewer(t.db());
         componentViewerDialog = &viewer;
         QStringList titles;
         ModalRunner::setHandler([&titles](QDialog &dialog) {
-            titles << dialog.windowTitle() << componentViewerDialog->GroupBox1->title();
+            titles << dialog.windowTitle() << componentViewerDialog->m_subjectBox->title();
             return int(QDialog::Rejected);
         });
         ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);

@@ -92,7 +92,7 @@ private slots:
             if (kind == QLatin1String("place"))
                 window = std::make_unique<PlaceEditDialog>(unnamed);
             else
-                window = std::make_unique<NormEditorDialog>();
+                window = std::make_unique<NormEditorDialog>(unnamed);
             auto *edit = window->findChild<QLineEdit *>(field);
             QVERIFY(edit);
             edit->setText(typed);

@@ -37,12 +37,12 @@ void insertCatalogues(TestDatabase &t)
 
 QStringList names(const AllProductComponentsWindow &window)
 {
-    return columnTexts(window.DBGrid1, 2);
+    return columnTexts(window.m_productsGrid, 2);
 }
 
 void clickTitle(AllProductComponentsWindow &window, int section)
 {
-    QHeaderView *titles = window.DBGrid1->horizontalHeader();
+    QHeaderView *titles = window.m_productsGrid->horizontalHeader();
     const QPoint centre(titles->sectionViewportPosition(section) + titles->sectionSize(section) / 2,
                         titles->height() / 2);
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, centre);
@@ -62,18 +62,18 @@ private slots:
         t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina', JEDNOSTKA = 'mg' WHERE NR = 87"));
         QVERIFY(t.db().commit());
 
-        AllProductComponentsWindow window;
+        AllProductComponentsWindow window(t.db());
         window.show();
-        QCOMPARE(window.TableName, QStringLiteral("WOPRYN01"));
-        QCOMPARE(window.SortField, QStringLiteral("KOD"));
-        QCOMPARE(window.SortDirection, 1);
-        QVERIFY(window.EdSzukaj->text().isEmpty());
-        QCOMPARE(window.focusWidget(), window.EdSzukaj);
-        QVERIFY(window.CheckIZZ->isChecked());
-        QVERIFY(!window.RynkRadio->isVisible() && window.RynkRadio->isChecked());
-        QCOMPARE(columnTexts(window.DBGrid1, 1),
+        QCOMPARE(window.tableName(), QStringLiteral("WOPRYN01"));
+        QCOMPARE(window.sortField(), QStringLiteral("KOD"));
+        QCOMPARE(window.sortDirection(), 1);
+        QVERIFY(window.m_searchEdit->text().isEmpty());
+        QCOMPARE(window.focusWidget(), window.m_searchEdit);
+        QVERIFY(window.m_instituteRadio->isChecked());
+        QVERIFY(!window.m_marketRadio->isVisible() && window.m_marketRadio->isChecked());
+        QCOMPARE(columnTexts(window.m_productsGrid, 1),
                  (QStringList{"03.2", "03.3", "07.1", "11.1", "20.1", "30.1", "30.2", "30.3"}));
-        QCOMPARE(window.DBGrid1->currentIndex().row(), 0);
+        QCOMPARE(window.m_productsGrid->currentIndex().row(), 0);
 
         const AllProductsModel *model = window.model();
         QCOMPARE(model->columnCount(), 128);
@@ -88,13 +88,13 @@ private slots:
         QCOMPARE(title(3 + 87), QStringLiteral("Składnik 88")); // not named yet: its number, no "[]"
         QCOMPARE(title(3 + 123), QStringLiteral("Procent energii z błonnika [%]"));
         QCOMPARE(title(127), QStringLiteral("Alergeny"));
-        QCOMPARE(window.DBGrid1->columnWidth(2), 320);
-        QCOMPARE(window.DBGrid1->columnWidth(3 + 123), 60);
+        QCOMPARE(window.m_productsGrid->columnWidth(2), 320);
+        QCOMPARE(window.m_productsGrid->columnWidth(3 + 123), 60);
         // Narrow columns: the titles wrap over three lines, and each title with its unit is
         // its column's tooltip.
-        QHeaderView *header = window.DBGrid1->horizontalHeader();
+        QHeaderView *header = window.m_productsGrid->horizontalHeader();
         QVERIFY(header->defaultAlignment() & Qt::TextWordWrap);
-        QVERIFY(header->height() >= 3 * window.DBGrid1->fontMetrics().lineSpacing());
+        QVERIFY(header->height() >= 3 * window.m_productsGrid->fontMetrics().lineSpacing());
         for (int section : {2, 3, 4, 3 + 86, 3 + 87, 3 + 113, 3 + 123})
             QCOMPARE(model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString(), title(section));
         QCOMPARE(model->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Energia (kJ) [kJ]"));
@@ -111,43 +111,43 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         insertCatalogues(t);
-        AllProductComponentsWindow window;
+        AllProductComponentsWindow window(t.db());
         window.show();
-        typeText(window.EdSzukaj, QStringLiteral("a"));
-        clickRow(window.DBGrid1, 1);
+        typeText(window.m_searchEdit, QStringLiteral("a"));
+        clickRow(window.m_productsGrid, 1);
         QCOMPARE(names(window), (QStringList{"Agrest", "agrest mrożony"}));
 
         clickTitle(window, 2);
-        QCOMPARE(window.SortField, QStringLiteral("NAZ_PROD"));
-        QCOMPARE(window.SortDirection, 2);
-        QCOMPARE(window.SortBookmark, 1);
+        QCOMPARE(window.sortField(), QStringLiteral("NAZ_PROD"));
+        QCOMPARE(window.sortDirection(), 2);
+        QCOMPARE(window.sortBookmark(), 1);
         QCOMPARE(names(window), (QStringList{"agrest mrożony", "Agrest"}));
-        QCOMPARE(window.DBGrid1->currentIndex().row(), 1); // the place, not the product
-        QCOMPARE(window.DBGrid1->columnWidth(2), 320);
+        QCOMPARE(window.m_productsGrid->currentIndex().row(), 1); // the place, not the product
+        QCOMPARE(window.m_productsGrid->columnWidth(2), 320);
 
-        window.EdSzukaj->clear();
+        window.m_searchEdit->clear();
         clickTitle(window, 5); // energy in kcal, now ascending
-        QCOMPARE(window.SortField, QStringLiteral("SK3"));
-        QCOMPARE(window.SortDirection, 1);
+        QCOMPARE(window.sortField(), QStringLiteral("SK3"));
+        QCOMPARE(window.sortDirection(), 1);
         QCOMPARE(names(window).mid(3), (QStringList{"Cebula", "Agrest", "agrest mrożony", "Śliwka", "Jabłko"}));
         clickTitle(window, 1);
-        QCOMPARE(window.SortField, QStringLiteral("KOD"));
-        QCOMPARE(window.SortDirection, 2);
-        QCOMPARE(columnTexts(window.DBGrid1, 1).first(), QStringLiteral("30.3"));
+        QCOMPARE(window.sortField(), QStringLiteral("KOD"));
+        QCOMPARE(window.sortDirection(), 2);
+        QCOMPARE(columnTexts(window.m_productsGrid, 1).first(), QStringLiteral("30.3"));
 
         // Another table keeps the search text and the order.
-        typeText(window.EdSzukaj, QStringLiteral("A"));
-        click(window.CheckWlasna);
-        QCOMPARE(window.TableName, QStringLiteral("RYNKW"));
-        QCOMPARE(window.EdSzukaj->text(), QStringLiteral("A"));
+        typeText(window.m_searchEdit, QStringLiteral("A"));
+        click(window.m_ownRadio);
+        QCOMPARE(window.tableName(), QStringLiteral("RYNKW"));
+        QCOMPARE(window.m_searchEdit->text(), QStringLiteral("A"));
         QCOMPARE(names(window), (QStringList{"Awokado własne", "Ananas własny"}));
 
         // Nothing found: a title click only changes the order.
-        typeText(window.EdSzukaj, QStringLiteral("x"));
+        typeText(window.m_searchEdit, QStringLiteral("x"));
         QCOMPARE(window.model()->rowCount(), 0);
         clickTitle(window, 0);
-        QCOMPARE(window.SortField, QStringLiteral("LP"));
-        QCOMPARE(window.SortDirection, 1);
+        QCOMPARE(window.sortField(), QStringLiteral("LP"));
+        QCOMPARE(window.sortDirection(), 1);
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -175,11 +175,11 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         insertCatalogues(t);
-        AllProductComponentsWindow window;
+        AllProductComponentsWindow window(t.db());
         window.show();
-        typeText(window.EdSzukaj, typed);
+        typeText(window.m_searchEdit, typed);
         QCOMPARE(names(window), found);
-        window.EdSzukaj->clear();
+        window.m_searchEdit->clear();
         QCOMPARE(window.model()->rowCount(), 8);
         QVERIFY(messages.messages().isEmpty());
     }
@@ -201,7 +201,7 @@ private slots:
         AllProductComponentsWindow &first = *windows[0];
         AllProductComponentsWindow &second = *windows[1];
 
-        typeText(first.EdSzukaj, QStringLiteral("a"));
+        typeText(first.m_searchEdit, QStringLiteral("a"));
         clickTitle(second, 2);
         QCOMPARE(names(first), (QStringList{"Agrest", "agrest mrożony"}));
         QCOMPARE(names(second).first(), QStringLiteral("Śliwka"));
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(DB->commitTransaction());
         QCOMPARE(names(first), (QStringList{"Agrest", "agrest mrożony"}));
         QCOMPARE(second.model()->rowCount(), 8);
-        typeText(first.EdSzukaj, QStringLiteral("r"));
+        typeText(first.m_searchEdit, QStringLiteral("r"));
         QCOMPARE(names(first), (QStringList{"Arbuz"}));
 
         second.close();

@@ -51,15 +51,15 @@ private slots:
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
             QCOMPARE(list.windowTitle(), QStringLiteral("Potrawy"));
-            click(list.DodajBut);
-            click(list.AnulujBut);
+            click(list.m_addButton);
+            click(list.m_closeButton);
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            retypeText(editor.Edit1, QStringLiteral("P1"));
-            retypeText(editor.Edit2, QStringLiteral("Kasza na mleku"));
-            retypeText(editor.Edit3, QStringLiteral("200"));
-            click(editor.DodajBut);
-            click(editor.ZapiszBut);
+            retypeText(editor.m_codeEdit, QStringLiteral("P1"));
+            retypeText(editor.m_nameEdit, QStringLiteral("Kasza na mleku"));
+            retypeText(editor.m_portionWeightEdit, QStringLiteral("200"));
+            click(editor.m_addButton);
+            click(editor.m_saveButton);
         });
         script.then<ProductPickerDialog>([](ProductPickerDialog &picker) {
             clickRow(picker.m_groupsGrid, 0);
@@ -75,8 +75,8 @@ private slots:
             click(picker.m_closeButton);
         });
         script.then<ComponentViewerDialog>([](ComponentViewerDialog &viewer) {
-            QCOMPARE(viewer.GroupBox1->title(), QStringLiteral("Mleko 2%"));
-            QCOMPARE(viewer.NormDetGrid->item(1, 2)->text(), QStringLiteral("213"));
+            QCOMPARE(viewer.m_subjectBox->title(), QStringLiteral("Mleko 2%"));
+            QCOMPARE(viewer.m_valuesGrid->item(1, 2)->text(), QStringLiteral("213"));
         });
         mainWindow()->m_dishesAction->trigger();
         QVERIFY(script.finished());
@@ -87,17 +87,17 @@ private slots:
         startWith(t.db());
         ModalScript again;
         again.then<DishesDialog>([](DishesDialog &list) {
-            QCOMPARE(list.DBGrid1->rowCount(), 1);
-            QCOMPARE(list.DBGrid1->item(0, 1)->text(), QStringLiteral("Kasza na mleku"));
-            click(list.PoprawBut);
+            QCOMPARE(list.m_dishesGrid->rowCount(), 1);
+            QCOMPARE(list.m_dishesGrid->item(0, 1)->text(), QStringLiteral("Kasza na mleku"));
+            click(list.m_changeButton);
         });
         again.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            QCOMPARE(editor.Edit3->text(), QStringLiteral("200"));
-            QCOMPARE(editor.DBGrid1->rowCount(), 2);
-            QCOMPARE(editor.DBGrid1->item(0, 0)->text(), QStringLiteral("Kasza własna"));
-            QCOMPARE(editor.DBGrid1->item(0, 1)->text(), QStringLiteral("50"));
-            QCOMPARE(editor.DBGrid1->item(0, 2)->text(), QStringLiteral("W"));
-            QCOMPARE(editor.DBGrid1->item(1, 0)->text(), QStringLiteral("Mleko 2%"));
+            QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("200"));
+            QCOMPARE(editor.m_ingredientsGrid->rowCount(), 2);
+            QCOMPARE(editor.m_ingredientsGrid->item(0, 0)->text(), QStringLiteral("Kasza własna"));
+            QCOMPARE(editor.m_ingredientsGrid->item(0, 1)->text(), QStringLiteral("50"));
+            QCOMPARE(editor.m_ingredientsGrid->item(0, 2)->text(), QStringLiteral("W"));
+            QCOMPARE(editor.m_ingredientsGrid->item(1, 0)->text(), QStringLiteral("Mleko 2%"));
             SqlQuery per100g = DB->query();
             per100g.exec(QStringLiteral("SELECT LIST(PRODUKT || '=' || ILOSC, ';') FROM "
                                         "(SELECT PRODUKT, ILOSC FROM POTRAWYS ORDER BY PRODUKT)"));

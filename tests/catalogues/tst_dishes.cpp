@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <memory>
+
 Q_DECLARE_METATYPE(DishEditMode)
 
 namespace {
@@ -106,7 +108,7 @@ struct DishWindowsOn {
     explicit DishWindowsOn(Database &db)
     {
         DishWindows::createAll(db, nullptr);
-        componentViewerDialog = new ComponentViewerDialog;
+        componentViewerDialog = new ComponentViewerDialog(db);
         ingredientPickerDialog->setComponentViewer(componentViewerDialog);
     }
     ~DishWindowsOn()
@@ -153,24 +155,24 @@ private slots:
         MessageRecorder messages;
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
-            QVERIFY(!list.PoprawBut->isEnabled());
-            QVERIFY(!list.PowielBut->isEnabled());
+            QVERIFY(!list.m_changeButton->isEnabled());
+            QVERIFY(!list.m_duplicateButton->isEnabled());
             click(&list, "DodajBut");
-            QCOMPARE(list.DBGrid1->rowCount(), 1);
-            QCOMPARE(list.DBGrid1->item(0, 0)->text(), QStringLiteral("Z1"));
-            QCOMPARE(list.DBGrid1->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
-            QVERIFY(list.PoprawBut->isEnabled());
+            QCOMPARE(list.m_dishesGrid->rowCount(), 1);
+            QCOMPARE(list.m_dishesGrid->item(0, 0)->text(), QStringLiteral("Z1"));
+            QCOMPARE(list.m_dishesGrid->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
+            QVERIFY(list.m_changeButton->isEnabled());
             click(&list, "AnulujBut");
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
             QCOMPARE(editor.windowTitle(), QStringLiteral("Dopisywanie potrawy"));
-            typeInto(editor.Edit1, QStringLiteral("Z1"));
-            typeInto(editor.Edit2, QStringLiteral("Zupa mleczna"));
-            typeInto(editor.Edit3, QStringLiteral("250"));
+            typeInto(editor.m_codeEdit, QStringLiteral("Z1"));
+            typeInto(editor.m_nameEdit, QStringLiteral("Zupa mleczna"));
+            typeInto(editor.m_portionWeightEdit, QStringLiteral("250"));
             click(&editor, "DodajBut");
-            QCOMPARE(columnTexts(editor.DBGrid1, 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
-            QCOMPARE(columnTexts(editor.DBGrid1, 1), (QStringList{"150", "100"}));
-            QCOMPARE(columnTexts(editor.DBGrid1, 2), (QStringList{"W", "I"}));
+            QCOMPARE(columnTexts(editor.m_ingredientsGrid, 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
+            QCOMPARE(columnTexts(editor.m_ingredientsGrid, 1), (QStringList{"150", "100"}));
+            QCOMPARE(columnTexts(editor.m_ingredientsGrid, 2), (QStringList{"W", "I"}));
             click(&editor, "ZapiszBut");
         });
         script.then<ProductPickerDialog>([](ProductPickerDialog &picker) {
@@ -198,7 +200,7 @@ private slots:
         QCOMPARE(storedIngredients(QStringLiteral("Zupa mleczna")),
                  (QStringList{"Masło klarowane|W|150|60.00", "Mleko 2%|I|100|40.00"}));
         dishesDialog->loadContents();
-        QCOMPARE(dishesDialog->DBGrid1->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
+        QCOMPARE(dishesDialog->m_dishesGrid->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
     }
 
     void changedDuplicatedAndRenamedDishesKeepTheirIngredients()
@@ -213,30 +215,30 @@ private slots:
         MessageRecorder messages;
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
-            QCOMPARE(columnTexts(list.DBGrid1, 0), (QStringList{"A0", "Z1"}));
-            QCOMPARE(list.DBGrid1->currentRow(), 0);
-            clickRow(list.DBGrid1, 1);
+            QCOMPARE(columnTexts(list.m_dishesGrid, 0), (QStringList{"A0", "Z1"}));
+            QCOMPARE(list.m_dishesGrid->currentRow(), 0);
+            clickRow(list.m_dishesGrid, 1);
             click(&list, "PoprawBut"); // rename and new weight
-            QCOMPARE(list.DBGrid1->currentRow(), 0);
-            clickRow(list.DBGrid1, rowOf(list.DBGrid1, QStringLiteral("Z1")));
+            QCOMPARE(list.m_dishesGrid->currentRow(), 0);
+            clickRow(list.m_dishesGrid, rowOf(list.m_dishesGrid, QStringLiteral("Z1")));
             click(&list, "PowielBut"); // copy under a new code and name
-            QCOMPARE(columnTexts(list.DBGrid1, 0), (QStringList{"A0", "Z1", "Z2"}));
+            QCOMPARE(columnTexts(list.m_dishesGrid, 0), (QStringList{"A0", "Z1", "Z2"}));
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            QCOMPARE(editor.Edit1->text(), QStringLiteral("Z1"));
-            QCOMPARE(editor.Edit2->text(), QStringLiteral("Zupa"));
-            QCOMPARE(editor.Edit3->text(), QStringLiteral("250"));
+            QCOMPARE(editor.m_codeEdit->text(), QStringLiteral("Z1"));
+            QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Zupa"));
+            QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("250"));
             QCOMPARE(editor.ingredients().size(), 2);
-            typeInto(editor.Edit2, QStringLiteral("Zupa mleczna"));
-            typeInto(editor.Edit3, QStringLiteral("300"));
+            typeInto(editor.m_nameEdit, QStringLiteral("Zupa mleczna"));
+            typeInto(editor.m_portionWeightEdit, QStringLiteral("300"));
             click(&editor, "ZapiszBut");
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            QCOMPARE(editor.Mode, DishEditMode::Duplicate);
-            QCOMPARE(editor.Edit2->text(), QStringLiteral("Zupa mleczna"));
-            typeInto(editor.Edit1, QStringLiteral("Z2"));
-            typeInto(editor.Edit2, QStringLiteral("Zupa mleczna duża"));
-            typeInto(editor.Edit3, QStringLiteral("500"));
+            QCOMPARE(editor.mode(), DishEditMode::Duplicate);
+            QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Zupa mleczna"));
+            typeInto(editor.m_codeEdit, QStringLiteral("Z2"));
+            typeInto(editor.m_nameEdit, QStringLiteral("Zupa mleczna duża"));
+            typeInto(editor.m_portionWeightEdit, QStringLiteral("500"));
             click(&editor, "ZapiszBut");
         });
         dishesDialog->showList();
@@ -286,9 +288,9 @@ private slots:
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(mode, alfa));
         editor.show();
-        typeInto(editor.Edit1, code);
-        typeInto(editor.Edit2, name);
-        typeInto(editor.Edit3, QStringLiteral("100"));
+        typeInto(editor.m_codeEdit, code);
+        typeInto(editor.m_nameEdit, name);
+        typeInto(editor.m_portionWeightEdit, QStringLiteral("100"));
         click(&editor, "ZapiszBut");
 
         if (refusal.isEmpty()) {
@@ -299,8 +301,8 @@ private slots:
             QCOMPARE(messages.lastText(), refusal);
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
             QVERIFY(editor.isVisible());
-            QCOMPARE(editor.Edit1->text(), code);
-            QCOMPARE(editor.Edit2->text(), name);
+            QCOMPARE(editor.m_codeEdit->text(), code);
+            QCOMPARE(editor.m_nameEdit->text(), name);
             QCOMPARE(editor.ingredients().size(), mode == DishEditMode::Add ? 0 : 1);
         }
         t.db().close();
@@ -335,9 +337,9 @@ private slots:
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(DishEditMode::Add, Dish{}));
         editor.show();
-        typeInto(editor.Edit1, QStringLiteral("K1"));
-        typeInto(editor.Edit2, QStringLiteral("Kompot"));
-        typeInto(editor.Edit3, typed);
+        typeInto(editor.m_codeEdit, QStringLiteral("K1"));
+        typeInto(editor.m_nameEdit, QStringLiteral("Kompot"));
+        typeInto(editor.m_portionWeightEdit, typed);
         click(&editor, "ZapiszBut");
         if (refusal.isEmpty()) {
             QVERIFY(messages.messages().isEmpty());
@@ -346,8 +348,8 @@ private slots:
         } else {
             QCOMPARE(messages.lastText(), refusal);
             QVERIFY(editor.isVisible());
-            QCOMPARE(editor.Edit3->text(), typed);
-            QCOMPARE(editor.Edit2->text(), QStringLiteral("Kompot"));
+            QCOMPARE(editor.m_portionWeightEdit->text(), typed);
+            QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Kompot"));
             QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWY")).toInt(), 0);
         }
     }
@@ -372,20 +374,20 @@ private slots:
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(DishEditMode::Change, alfa));
         editor.show();
-        typeInto(editor.Edit2, QStringLiteral("Awaria"));
-        typeInto(editor.Edit3, QStringLiteral("400"));
+        typeInto(editor.m_nameEdit, QStringLiteral("Awaria"));
+        typeInto(editor.m_portionWeightEdit, QStringLiteral("400"));
         click(&editor, "ZapiszBut");
         QVERIFY(messages.contains(QStringLiteral("Błąd zapisu danych do bazy.")));
         QVERIFY(editor.isVisible());
-        QCOMPARE(editor.Edit2->text(), QStringLiteral("Awaria"));
-        QCOMPARE(editor.Edit3->text(), QStringLiteral("400"));
-        QCOMPARE(columnTexts(editor.DBGrid1, 0), (QStringList{"Chleb", "Mleko 2%"}));
+        QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Awaria"));
+        QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("400"));
+        QCOMPARE(columnTexts(editor.m_ingredientsGrid, 0), (QStringList{"Chleb", "Mleko 2%"}));
         QCOMPARE(DishStorage(*DB).workCopy().size(), 2);
         QCOMPARE(storedIngredients(QStringLiteral("Alfa")).size(), 2);
 
         // The user corrects the name and saves again; nothing was lost.
         messages.clear();
-        typeInto(editor.Edit2, QStringLiteral("Gamma"));
+        typeInto(editor.m_nameEdit, QStringLiteral("Gamma"));
         click(&editor, "ZapiszBut");
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QVERIFY(!editor.isVisible());
@@ -407,10 +409,10 @@ private slots:
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(DishEditMode::Change, dish));
         editor.show();
-        QCOMPARE(editor.DBGrid1->rowCount(), 3);
-        clickRow(editor.DBGrid1, 1);
+        QCOMPARE(editor.m_ingredientsGrid->rowCount(), 3);
+        clickRow(editor.m_ingredientsGrid, 1);
         click(&editor, "UsunBut");
-        QCOMPARE(columnTexts(editor.DBGrid1, 0), QStringList{"Masło"});
+        QCOMPARE(columnTexts(editor.m_ingredientsGrid, 0), QStringList{"Masło"});
         click(&editor, "ZapiszBut");
         t.db().close();
         QCOMPARE(storedIngredients(QStringLiteral("Alfa")), QStringList{"Masło|W|5|5.00"});
@@ -585,10 +587,10 @@ private slots:
         const auto checkViewer = [](const QString &product, const QString &energy) {
             return [product, energy](ComponentViewerDialog &viewer) {
                 QCOMPARE(viewer.windowTitle(), ComponentViewerDialog::kProductCaption);
-                QCOMPARE(viewer.GroupBox1->title(), product);
-                QCOMPARE(viewer.NormDetGrid->item(1, 0)->text(), QStringLiteral("Energia"));
-                QCOMPARE(viewer.NormDetGrid->item(1, 1)->text(), QStringLiteral("[kJ]"));
-                QCOMPARE(viewer.NormDetGrid->item(1, 2)->text(), energy);
+                QCOMPARE(viewer.m_subjectBox->title(), product);
+                QCOMPARE(viewer.m_valuesGrid->item(1, 0)->text(), QStringLiteral("Energia"));
+                QCOMPARE(viewer.m_valuesGrid->item(1, 1)->text(), QStringLiteral("[kJ]"));
+                QCOMPARE(viewer.m_valuesGrid->item(1, 2)->text(), energy);
                 click(&viewer, "ZamknijBut");
             };
         };

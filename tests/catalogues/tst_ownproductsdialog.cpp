@@ -16,7 +16,8 @@ struct OwnProductsWindow {
     OwnProductDataDialog dialog;
     OwnProductsDialog list;
 
-    OwnProductsWindow()
+    explicit OwnProductsWindow(Database &database)
+        : dialog(database), list(database)
     {
         list.setProductDialog(&dialog);
         list.show();
@@ -24,16 +25,16 @@ struct OwnProductsWindow {
     QLineEdit *edit(int number) { return dialog.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(number)); }
     void select(const QString &code)
     {
-        for (int row = 0; row < list.SelectPlaceGrid->rowCount(); ++row)
-            if (list.SelectPlaceGrid->item(row, 0)->text() == code)
-                list.SelectPlaceGrid->setCurrentCell(row, 0);
+        for (int row = 0; row < list.m_productsGrid->rowCount(); ++row)
+            if (list.m_productsGrid->item(row, 0)->text() == code)
+                list.m_productsGrid->setCurrentCell(row, 0);
     }
     void retype(int editNumber, const QString &text)
     {
         edit(editNumber)->clear();
         typeText(edit(editNumber), text);
     }
-    void save() { QTest::mouseClick(dialog.ZapiszBut, Qt::LeftButton); }
+    void save() { QTest::mouseClick(dialog.m_saveButton, Qt::LeftButton); }
 };
 
 class TestOwnProductsDialog : public QObject {
@@ -44,32 +45,32 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         {
-            OwnProductsWindow w;
-            QCOMPARE(w.list.SelectPlaceGrid->rowCount(), 0);
-            QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+            OwnProductsWindow w(t.db());
+            QCOMPARE(w.list.m_productsGrid->rowCount(), 0);
+            QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
             QVERIFY(w.dialog.isVisible());
             QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Dodaj produkt"));
-            QCOMPARE(w.dialog.Edit1->text(), QString());
+            QCOMPARE(w.dialog.m_codeEdit->text(), QString());
             QCOMPARE(w.edit(3)->text(), QStringLiteral("0"));
             QCOMPARE(w.edit(250)->text(), QStringLiteral("0"));
-            typeText(w.dialog.Edit1, QStringLiteral("1.05"));
-            typeText(w.dialog.Edit2, QStringLiteral("Twaróg półtłusty"));
+            typeText(w.dialog.m_codeEdit, QStringLiteral("1.05"));
+            typeText(w.dialog.m_nameEdit, QStringLiteral("Twaróg półtłusty"));
             w.retype(5, QStringLiteral("133,5"));   // sk3, energy in kcal
             w.retype(175, QStringLiteral("0.25"));  // sk87, a point is a decimal too
             w.retype(15, QStringLiteral("120"));    // edible sk3, in the "Jadalne" group
-            w.dialog.CheckAlergeny->setChecked(true);
+            w.dialog.m_allergenBox->setChecked(true);
             w.save();
             QVERIFY(!w.dialog.isVisible());
             QVERIFY(messages.messages().isEmpty());
-            QCOMPARE(w.list.SelectPlaceGrid->rowCount(), 1);
-            QCOMPARE(w.list.SelectPlaceGrid->item(0, 0)->text(), QStringLiteral(" 1.05"));
-            QCOMPARE(w.list.SelectPlaceGrid->item(0, 1)->text(), QStringLiteral("Twaróg półtłusty"));
+            QCOMPARE(w.list.m_productsGrid->rowCount(), 1);
+            QCOMPARE(w.list.m_productsGrid->item(0, 0)->text(), QStringLiteral(" 1.05"));
+            QCOMPARE(w.list.m_productsGrid->item(0, 1)->text(), QStringLiteral("Twaróg półtłusty"));
 
-            QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
-            typeText(w.dialog.Edit1, QStringLiteral("1.23456789")); // eleven characters once normalised
-            typeText(w.dialog.Edit2, QStringLiteral("Chleb razowy"));
+            QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+            typeText(w.dialog.m_codeEdit, QStringLiteral("1.23456789")); // eleven characters once normalised
+            typeText(w.dialog.m_nameEdit, QStringLiteral("Chleb razowy"));
             w.save();
-            QCOMPARE(w.list.SelectPlaceGrid->rowCount(), 2);
+            QCOMPARE(w.list.m_productsGrid->rowCount(), 2);
         }
         // Committed: a new connection finds both rows of both products.
         t.db().close();
@@ -97,23 +98,23 @@ private slots:
         insertProductRow(t, QStringLiteral("JADW"), 7, QStringLiteral("8.1"), QStringLiteral("Mleko 2%"));
         insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("8.2"), QStringLiteral("Kefir"));
         QVERIFY(t.db().commit());
-        OwnProductsWindow w;
-        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
-        typeText(w.dialog.Edit1, QStringLiteral("8.3"));
-        typeText(w.dialog.Edit2, QStringLiteral("Mleko 2%"));
+        OwnProductsWindow w(t.db());
+        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+        typeText(w.dialog.m_codeEdit, QStringLiteral("8.3"));
+        typeText(w.dialog.m_nameEdit, QStringLiteral("Mleko 2%"));
         w.retype(5, QStringLiteral("51"));
         w.save();
         QCOMPARE(messages.lastText(), QStringLiteral("Taka nazwa już istnieje."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.Edit2->text(), QStringLiteral("Mleko 2%"));
+        QCOMPARE(w.dialog.m_nameEdit->text(), QStringLiteral("Mleko 2%"));
         QCOMPARE(w.edit(5)->text(), QStringLiteral("51"));
         QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 1);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
 
         // A name that only the institute has is the user's to take; the next LP follows the largest.
-        w.dialog.Edit2->clear();
-        typeText(w.dialog.Edit2, QStringLiteral("Kefir"));
+        w.dialog.m_nameEdit->clear();
+        typeText(w.dialog.m_nameEdit, QStringLiteral("Kefir"));
         w.save();
         QVERIFY(!w.dialog.isVisible());
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 8, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 51.0);
@@ -149,16 +150,16 @@ private slots:
         QFETCH(QString, message);
         TestDatabase t;
         MessageRecorder messages;
-        OwnProductsWindow w;
-        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
-        typeText(w.dialog.Edit1, QStringLiteral("5"));
-        typeText(w.dialog.Edit2, QStringLiteral("Marchew"));
+        OwnProductsWindow w(t.db());
+        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+        typeText(w.dialog.m_codeEdit, QStringLiteral("5"));
+        typeText(w.dialog.m_nameEdit, QStringLiteral("Marchew"));
         w.retype(4, QStringLiteral("41"));
         w.retype(editNumber, typed);
         w.save();
         QCOMPARE(messages.lastText(), message);
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.Edit1->text(), QStringLiteral("5"));
+        QCOMPARE(w.dialog.m_codeEdit->text(), QStringLiteral("5"));
         QCOMPARE(w.edit(4)->text(), QStringLiteral("41"));
         QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 0);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 0);
@@ -185,21 +186,21 @@ private slots:
                              {{"sk3", 52}, {"sk4", 84}}, edible ? 1 : 0);
         }
         QVERIFY(t.db().commit());
-        OwnProductsWindow w;
+        OwnProductsWindow w(t.db());
         w.select(QStringLiteral("7.2"));
-        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
         QVERIFY(w.dialog.isVisible());
         QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Modyfikuj dane produktu"));
-        QCOMPARE(w.dialog.Edit1->text(), QStringLiteral("7.2"));
+        QCOMPARE(w.dialog.m_codeEdit->text(), QStringLiteral("7.2"));
         QCOMPARE(w.edit(5)->text(), QStringLiteral("52"));
         QCOMPARE(w.edit(6)->text(), QStringLiteral("84"));
         QCOMPARE(w.edit(7)->text(), QStringLiteral("0")); // stored empty
-        QVERIFY(w.dialog.CheckAlergeny->isChecked());     // the edible row's flag
+        QVERIFY(w.dialog.m_allergenBox->isChecked());     // the edible row's flag
 
-        w.dialog.Edit2->clear();
-        typeText(w.dialog.Edit2, QStringLiteral("Jabłko zielone"));
+        w.dialog.m_nameEdit->clear();
+        typeText(w.dialog.m_nameEdit, QStringLiteral("Jabłko zielone"));
         w.retype(5, QStringLiteral("50,5"));
-        w.dialog.CheckAlergeny->setChecked(false);
+        w.dialog.m_allergenBox->setChecked(false);
         w.save();
         QVERIFY(!w.dialog.isVisible());
         QVERIFY(messages.messages().isEmpty());
@@ -228,22 +229,22 @@ private slots:
             insertProductRow(t, table, 2, QStringLiteral("8.2"), QStringLiteral("Kefir"), {{"sk3", 49}});
         }
         QVERIFY(t.db().commit());
-        OwnProductsWindow w;
+        OwnProductsWindow w(t.db());
         w.select(QStringLiteral("8.2"));
-        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
-        w.dialog.Edit2->clear();
-        typeText(w.dialog.Edit2, QStringLiteral("Mleko 2%"));
+        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        w.dialog.m_nameEdit->clear();
+        typeText(w.dialog.m_nameEdit, QStringLiteral("Mleko 2%"));
         w.save();
         QCOMPARE(messages.lastText(), QStringLiteral("Taka nazwa już istnieje."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.Edit2->text(), QStringLiteral("Mleko 2%"));
+        QCOMPARE(w.dialog.m_nameEdit->text(), QStringLiteral("Mleko 2%"));
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 49.0);
 
         // Its own name is no conflict.
         messages.clear();
-        w.dialog.Edit2->clear();
-        typeText(w.dialog.Edit2, QStringLiteral("Kefir"));
+        w.dialog.m_nameEdit->clear();
+        typeText(w.dialog.m_nameEdit, QStringLiteral("Kefir"));
         w.retype(5, QStringLiteral("50"));
         w.save();
         QVERIFY(!w.dialog.isVisible());
@@ -258,19 +259,19 @@ private slots:
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
             insertProductRow(t, table, 1, QStringLiteral("3.1"), QStringLiteral("Kasza jaglana"), {{"sk3", 348}});
         QVERIFY(t.db().commit());
-        OwnProductsWindow w;
-        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
-        w.dialog.Edit2->clear();
-        typeText(w.dialog.Edit2, QStringLiteral("Kasza"));
+        OwnProductsWindow w(t.db());
+        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        w.dialog.m_nameEdit->clear();
+        typeText(w.dialog.m_nameEdit, QStringLiteral("Kasza"));
         w.retype(5, QStringLiteral("350"));
         w.retype(22, QStringLiteral("?")); // edible sk10
         w.save();
         QCOMPARE(messages.lastText(), QStringLiteral("Niepoprawny format numeryczny"));
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.Edit2->text(), QStringLiteral("Kasza"));
+        QCOMPARE(w.dialog.m_nameEdit->text(), QStringLiteral("Kasza"));
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
             QCOMPARE(productValue(t, table, 1, QStringLiteral("Kasza jaglana"), QStringLiteral("SK3")).toDouble(), 348.0);
-        QTest::mouseClick(w.dialog.ZamknijBut, Qt::LeftButton);
+        QTest::mouseClick(w.dialog.m_closeButton, Qt::LeftButton);
         QVERIFY(!w.dialog.isVisible());
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, QStringLiteral("Kasza jaglana"), QStringLiteral("SK3")).toDouble(), 348.0);
     }
@@ -281,10 +282,10 @@ private slots:
         MessageRecorder messages;
         insertProductRow(t, QStringLiteral("RYNKW"), 4, QStringLiteral("5.5"), QStringLiteral("Seler"), {{"sk3", 21}}, 1);
         QVERIFY(t.db().commit());
-        OwnProductsWindow w;
-        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        OwnProductsWindow w(t.db());
+        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
         QCOMPARE(w.edit(15)->text(), QStringLiteral("0"));
-        QVERIFY(w.dialog.CheckAlergeny->isChecked()); // the market row's flag when there is no edible row
+        QVERIFY(w.dialog.m_allergenBox->isChecked()); // the market row's flag when there is no edible row
         w.retype(5, QStringLiteral("22"));
         w.save();
         QVERIFY(!w.dialog.isVisible());
@@ -300,8 +301,8 @@ private slots:
     void changeOnAnEmptyListOpensNothing()
     {
         TestDatabase t;
-        OwnProductsWindow w;
-        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        OwnProductsWindow w(t.db());
+        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
         QVERIFY(!w.dialog.isVisible());
     }
 };

@@ -13,32 +13,33 @@ struct PrefixWindow {
     PrefixGroupEditDialog dialog;
     PrefixGroupsDialog list;
 
-    explicit PrefixWindow(int mode)
+    PrefixWindow(Database &database, int mode)
+        : dialog(database), list(database)
     {
         list.setGroupDialog(&dialog);
-        list.Mode = mode;
+        list.setMode(mode);
         list.show();
     }
     QStringList shownPrefixes() const
     {
         QStringList prefixes;
-        for (int row = 0; row < list.DBGrid1->rowCount(); ++row)
-            prefixes << list.DBGrid1->item(row, 0)->text();
+        for (int row = 0; row < list.m_groupsGrid->rowCount(); ++row)
+            prefixes << list.m_groupsGrid->item(row, 0)->text();
         return prefixes;
     }
     void select(const QString &prefix)
     {
-        for (int row = 0; row < list.DBGrid1->rowCount(); ++row)
-            if (list.DBGrid1->item(row, 0)->text() == prefix)
-                list.DBGrid1->setCurrentCell(row, 0);
+        for (int row = 0; row < list.m_groupsGrid->rowCount(); ++row)
+            if (list.m_groupsGrid->item(row, 0)->text() == prefix)
+                list.m_groupsGrid->setCurrentCell(row, 0);
     }
     void type(const QString &prefix, const QString &name)
     {
-        dialog.EdP->clear();
-        typeText(dialog.EdP, prefix);
-        dialog.EdN->clear();
-        typeText(dialog.EdN, name);
-        QTest::mouseClick(dialog.ZapiszBut, Qt::LeftButton);
+        dialog.m_prefixEdit->clear();
+        typeText(dialog.m_prefixEdit, prefix);
+        dialog.m_groupNameEdit->clear();
+        typeText(dialog.m_groupNameEdit, name);
+        QTest::mouseClick(dialog.m_saveButton, Qt::LeftButton);
     }
 };
 
@@ -74,30 +75,30 @@ private slots:
         insertGroup(t, table, QStringLiteral("3"), QStringLiteral("Kasze"));
         insertGroup(t, table, QStringLiteral("1"), QStringLiteral("Pieczywo"));
         QVERIFY(t.db().commit());
-        PrefixWindow w(mode);
-        QCOMPARE(w.list.KindsTable, mode == 1 ? QStringLiteral("KindsW") : QStringLiteral("KindsPot"));
+        PrefixWindow w(t.db(), mode);
+        QCOMPARE(w.list.kindsTable(), mode == 1 ? QStringLiteral("KindsW") : QStringLiteral("KindsPot"));
         QCOMPARE(w.shownPrefixes(), (QStringList{"1", "3"}));
 
         // Add; a prefix of the other table is free here.
-        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.EditMode, 0);
+        QCOMPARE(w.dialog.editMode(), 0);
         w.type(QStringLiteral("9"), QStringLiteral("Słodycze"));
         QVERIFY(!w.dialog.isVisible());
         QCOMPARE(w.shownPrefixes(), (QStringList{"1", "3", "9"}));
 
         // Change the name only: the group's own prefix does not block it.
         w.select(QStringLiteral("3"));
-        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
-        QCOMPARE(w.dialog.EditMode, 1);
-        QCOMPARE(w.dialog.EdP->text(), QStringLiteral("3"));
-        QCOMPARE(w.dialog.EdN->text(), QStringLiteral("Kasze"));
+        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        QCOMPARE(w.dialog.editMode(), 1);
+        QCOMPARE(w.dialog.m_prefixEdit->text(), QStringLiteral("3"));
+        QCOMPARE(w.dialog.m_groupNameEdit->text(), QStringLiteral("Kasze"));
         w.type(QStringLiteral("3"), QStringLiteral("Kasze i ryż"));
         QVERIFY(!w.dialog.isVisible());
 
         // Delete, at once.
         w.select(QStringLiteral("1"));
-        QTest::mouseClick(w.list.UsunBut, Qt::LeftButton);
+        QTest::mouseClick(w.list.m_deleteButton, Qt::LeftButton);
         QCOMPARE(w.shownPrefixes(), (QStringList{"3", "9"}));
         QVERIFY(messages.messages().isEmpty());
 
@@ -119,20 +120,20 @@ private slots:
         insertGroup(t, QStringLiteral("KINDSW"), QStringLiteral("1"), QStringLiteral("Pieczywo"));
         insertGroup(t, QStringLiteral("KINDSW"), QStringLiteral("2"), QStringLiteral("Mąka"));
         QVERIFY(t.db().commit());
-        PrefixWindow w(1);
-        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        PrefixWindow w(t.db(), 1);
+        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
         w.type(QStringLiteral("2"), QStringLiteral("Makarony"));
         QCOMPARE(messages.lastText(), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.EdP->text(), QStringLiteral("2"));
-        QCOMPARE(w.dialog.EdN->text(), QStringLiteral("Makarony"));
+        QCOMPARE(w.dialog.m_prefixEdit->text(), QStringLiteral("2"));
+        QCOMPARE(w.dialog.m_groupNameEdit->text(), QStringLiteral("Makarony"));
         QCOMPARE(rowCount(t, QStringLiteral("KINDSW")), 2);
-        QTest::mouseClick(w.dialog.ZamknijBut, Qt::LeftButton);
+        QTest::mouseClick(w.dialog.m_closeButton, Qt::LeftButton);
 
         // Changing a group to another group's prefix is refused too.
         w.select(QStringLiteral("1"));
-        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
         w.type(QStringLiteral("2"), QStringLiteral("Pieczywo"));
         QCOMPARE(messages.messages().size(), 2);
         QVERIFY(w.dialog.isVisible());
@@ -145,15 +146,15 @@ private slots:
         MessageRecorder messages;
         insertGroup(t, QStringLiteral("KINDSPOT"), QStringLiteral("1%"), QStringLiteral("Zupy"));
         QVERIFY(t.db().commit());
-        PrefixWindow w(2);
+        PrefixWindow w(t.db(), 2);
         // "_" and "%" match only themselves, so "1_" is not taken by "1%".
-        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
         w.type(QStringLiteral("1_"), QStringLiteral("Zupy 'domowe'"));
         QVERIFY(!w.dialog.isVisible());
-        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
         w.type(QStringLiteral("O'"), QStringLiteral("Obiady"));
         QVERIFY(!w.dialog.isVisible());
-        QTest::mouseClick(w.list.DodajBut, Qt::LeftButton);
+        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
         w.type(QStringLiteral("O'"), QStringLiteral("Drugi raz"));
         QCOMPARE(messages.lastText(), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."));
         QCOMPARE(messages.messages().size(), 1);
@@ -166,11 +167,11 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        PrefixWindow w(1);
-        QTest::mouseClick(w.list.PoprawBut, Qt::LeftButton);
+        PrefixWindow w(t.db(), 1);
+        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
         QVERIFY(!w.dialog.isVisible());
-        QTest::mouseClick(w.list.UsunBut, Qt::LeftButton);
-        QCOMPARE(w.list.DBGrid1->rowCount(), 0);
+        QTest::mouseClick(w.list.m_deleteButton, Qt::LeftButton);
+        QCOMPARE(w.list.m_groupsGrid->rowCount(), 0);
         QVERIFY(messages.messages().isEmpty());
     }
 };

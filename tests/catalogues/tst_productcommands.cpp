@@ -65,9 +65,9 @@ private slots:
         auto *shown = mainWindow()->findChild<QDialog *>(window);
         QVERIFY(shown && shown->isVisible() && shown->isModal());
         if (item == QLatin1String("Prefix2"))
-            QCOMPARE(prefixGroupsDialog->KindsTable, QStringLiteral("KindsW"));
+            QCOMPARE(prefixGroupsDialog->kindsTable(), QStringLiteral("KindsW"));
         if (item == QLatin1String("Prefix1"))
-            QCOMPARE(prefixGroupsDialog->KindsTable, QStringLiteral("KindsPot"));
+            QCOMPARE(prefixGroupsDialog->kindsTable(), QStringLiteral("KindsPot"));
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -82,70 +82,70 @@ private slots:
 
         // An own product with its composition.
         mainWindow()->m_ownProductsAction->trigger();
-        click(ownProductsDialog->DodajBut);
-        typeText(ownProductDataDialog->Edit1, QStringLiteral("4.2"));
-        typeText(ownProductDataDialog->Edit2, QStringLiteral("Ziemniaki młode"));
+        click(ownProductsDialog->m_addButton);
+        typeText(ownProductDataDialog->m_codeEdit, QStringLiteral("4.2"));
+        typeText(ownProductDataDialog->m_nameEdit, QStringLiteral("Ziemniaki młode"));
         retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 3), QStringLiteral("74,5"));
         retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 87), QStringLiteral("1"));
-        click(ownProductDataDialog->ZapiszBut);
-        QCOMPARE(ownProductsDialog->SelectPlaceGrid->rowCount(), 1);
+        click(ownProductDataDialog->m_saveButton);
+        QCOMPARE(ownProductsDialog->m_productsGrid->rowCount(), 1);
         // Found in the list and changed.
-        QCOMPARE(ownProductsDialog->SelectPlaceGrid->item(0, 1)->text(), QStringLiteral("Ziemniaki młode"));
-        click(ownProductsDialog->PoprawBut);
+        QCOMPARE(ownProductsDialog->m_productsGrid->item(0, 1)->text(), QStringLiteral("Ziemniaki młode"));
+        click(ownProductsDialog->m_changeButton);
         QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("74,5"));
         retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 3), QStringLiteral("76"));
-        click(ownProductDataDialog->ZapiszBut);
-        click(ownProductsDialog->AnulujBut);
+        click(ownProductDataDialog->m_saveButton);
+        click(ownProductsDialog->m_closeButton);
 
         // An institute product gets a user value and the allergen flag.
         mainWindow()->m_instituteProductsAction->trigger();
-        click(instituteProductsDialog->EdytujBut);
+        click(instituteProductsDialog->m_changeButton);
         retypeText(instituteProductDataDialog->valueEdit(WeightKind::Market, 118), QStringLiteral("0,2"));
-        instituteProductDataDialog->CheckAlergeny->setChecked(true);
-        click(instituteProductDataDialog->ZapiszBut);
-        click(instituteProductsDialog->ZamknijBut);
+        instituteProductDataDialog->m_allergenBox->setChecked(true);
+        click(instituteProductDataDialog->m_saveButton);
+        click(instituteProductsDialog->m_closeButton);
 
         // A group of own products and a group of dishes.
         mainWindow()->m_ownProductPrefixesAction->trigger();
-        click(prefixGroupsDialog->DodajBut);
-        typeText(prefixGroupEditDialog->EdP, QStringLiteral("4"));
-        typeText(prefixGroupEditDialog->EdN, QStringLiteral("Ziemniaki"));
-        click(prefixGroupEditDialog->ZapiszBut);
-        click(prefixGroupsDialog->AnulujBut);
+        click(prefixGroupsDialog->m_addButton);
+        typeText(prefixGroupEditDialog->m_prefixEdit, QStringLiteral("4"));
+        typeText(prefixGroupEditDialog->m_groupNameEdit, QStringLiteral("Ziemniaki"));
+        click(prefixGroupEditDialog->m_saveButton);
+        click(prefixGroupsDialog->m_closeButton);
         mainWindow()->m_dishPrefixesAction->trigger();
-        click(prefixGroupsDialog->DodajBut);
-        typeText(prefixGroupEditDialog->EdP, QStringLiteral("Z"));
-        typeText(prefixGroupEditDialog->EdN, QStringLiteral("Zupy"));
-        click(prefixGroupEditDialog->ZapiszBut);
-        click(prefixGroupsDialog->AnulujBut);
+        click(prefixGroupsDialog->m_addButton);
+        typeText(prefixGroupEditDialog->m_prefixEdit, QStringLiteral("Z"));
+        typeText(prefixGroupEditDialog->m_groupNameEdit, QStringLiteral("Zupy"));
+        click(prefixGroupEditDialog->m_saveButton);
+        click(prefixGroupsDialog->m_closeButton);
         QVERIFY(messages.messages().isEmpty());
 
         restart(t);
         mainWindow()->m_ownProductsAction->trigger();
-        QCOMPARE(ownProductsDialog->SelectPlaceGrid->rowCount(), 1);
-        click(ownProductsDialog->PoprawBut);
-        QCOMPARE(ownProductDataDialog->Edit1->text(), QStringLiteral(" 4.2"));
+        QCOMPARE(ownProductsDialog->m_productsGrid->rowCount(), 1);
+        click(ownProductsDialog->m_changeButton);
+        QCOMPARE(ownProductDataDialog->m_codeEdit->text(), QStringLiteral(" 4.2"));
         QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("76"));
         QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 87)->text(), QStringLiteral("1"));
-        click(ownProductDataDialog->ZamknijBut);
-        click(ownProductsDialog->AnulujBut);
+        click(ownProductDataDialog->m_closeButton);
+        click(ownProductsDialog->m_closeButton);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
 
         mainWindow()->m_instituteProductsAction->trigger();
-        click(instituteProductsDialog->EdytujBut);
+        click(instituteProductsDialog->m_changeButton);
         QCOMPARE(instituteProductDataDialog->valueEdit(WeightKind::Market, 118)->text(), QStringLiteral("0,2"));
         QCOMPARE(instituteProductDataDialog->valueEdit(WeightKind::Edible, 3)->text(), QStringLiteral("77"));
-        QVERIFY(instituteProductDataDialog->CheckAlergeny->isChecked());
-        click(instituteProductDataDialog->ZamknijBut);
-        click(instituteProductsDialog->ZamknijBut);
+        QVERIFY(instituteProductDataDialog->m_allergenBox->isChecked());
+        click(instituteProductDataDialog->m_closeButton);
+        click(instituteProductsDialog->m_closeButton);
 
         mainWindow()->m_ownProductPrefixesAction->trigger();
-        QCOMPARE(prefixGroupsDialog->DBGrid1->rowCount(), 1);
-        QCOMPARE(prefixGroupsDialog->DBGrid1->item(0, 1)->text(), QStringLiteral("Ziemniaki"));
-        click(prefixGroupsDialog->AnulujBut);
+        QCOMPARE(prefixGroupsDialog->m_groupsGrid->rowCount(), 1);
+        QCOMPARE(prefixGroupsDialog->m_groupsGrid->item(0, 1)->text(), QStringLiteral("Ziemniaki"));
+        click(prefixGroupsDialog->m_closeButton);
         mainWindow()->m_dishPrefixesAction->trigger();
-        QCOMPARE(prefixGroupsDialog->DBGrid1->rowCount(), 1);
-        QCOMPARE(prefixGroupsDialog->DBGrid1->item(0, 1)->text(), QStringLiteral("Zupy"));
+        QCOMPARE(prefixGroupsDialog->m_groupsGrid->rowCount(), 1);
+        QCOMPARE(prefixGroupsDialog->m_groupsGrid->item(0, 1)->text(), QStringLiteral("Zupy"));
         QVERIFY(messages.messages().isEmpty());
     }
 };

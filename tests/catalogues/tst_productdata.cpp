@@ -142,15 +142,16 @@ private slots:
         QFETCH(int, component);
         QFETCH(int, market);
         QFETCH(int, edible);
-        OwnProductDataDialog form;
+        Database database; // never opened: the form is not shown
+        OwnProductDataDialog form(database);
         QCOMPARE(ProductDataDialog::editNumber(WeightKind::Market, component), market);
         QCOMPARE(ProductDataDialog::editNumber(WeightKind::Edible, component), edible);
         QCOMPARE(form.valueEdit(WeightKind::Market, component), edit(&form, market));
         QCOMPARE(form.valueEdit(WeightKind::Edible, component), edit(&form, edible));
         // Each edit stands on the page of its component.
         const int page = ComponentModel::component(component).tab;
-        QVERIFY(form.PageControl2->widget(page)->isAncestorOf(edit(&form, market)));
-        QVERIFY(form.PageControl2->widget(page)->isAncestorOf(edit(&form, edible)));
+        QVERIFY(form.m_componentTabs->widget(page)->isAncestorOf(edit(&form, market)));
+        QVERIFY(form.m_componentTabs->widget(page)->isAncestorOf(edit(&form, edible)));
     }
 
     void editsAreNumberedWithoutGapsOrRepeats()
@@ -162,10 +163,11 @@ private slots:
         QCOMPARE(numbers.size(), 248);
         for (int number = 3; number <= 250; ++number)
             QVERIFY2(numbers.contains(number), qPrintable(QString::number(number)));
-        InstituteProductDataDialog form;
-        QCOMPARE(form.PageControl2->count(), 10);
-        QCOMPARE(form.PageControl2->tabText(3), QStringLiteral("Kwasy tłuszczowe"));
-        QCOMPARE(form.PageControl2->tabText(9), QStringLiteral("Dodatkowe"));
+        Database database; // never opened: the form is not shown
+        InstituteProductDataDialog form(database);
+        QCOMPARE(form.m_componentTabs->count(), 10);
+        QCOMPARE(form.m_componentTabs->tabText(3), QStringLiteral("Kwasy tłuszczowe"));
+        QCOMPARE(form.m_componentTabs->tabText(9), QStringLiteral("Dodatkowe"));
     }
 
     void editableColumnsFollowTheCatalogue_data()
@@ -191,16 +193,17 @@ private slots:
         QFETCH(bool, institute);
         QFETCH(int, component);
         QFETCH(bool, editable);
+        Database database; // never opened: the form is not shown
         std::unique_ptr<ProductDataDialog> form;
         if (institute)
-            form = std::make_unique<InstituteProductDataDialog>();
+            form = std::make_unique<InstituteProductDataDialog>(database);
         else
-            form = std::make_unique<OwnProductDataDialog>();
+            form = std::make_unique<OwnProductDataDialog>(database);
         QCOMPARE(!form->valueEdit(WeightKind::Market, component)->isReadOnly(), editable);
         QCOMPARE(!form->valueEdit(WeightKind::Edible, component)->isReadOnly(), editable);
-        QCOMPARE(form->Edit1->isReadOnly(), institute);
-        QCOMPARE(form->Edit2->isReadOnly(), institute);
-        QCOMPARE(form->Edit2->maxLength(), institute ? 67 : 64);
+        QCOMPARE(form->m_codeEdit->isReadOnly(), institute);
+        QCOMPARE(form->m_nameEdit->isReadOnly(), institute);
+        QCOMPARE(form->m_nameEdit->maxLength(), institute ? 67 : 64);
     }
 
     // Own products are typed in both weights; the institute's twin shows the market values
@@ -217,12 +220,12 @@ private slots:
         TestDatabase t;
         std::unique_ptr<ProductDataDialog> form;
         if (institute)
-            form = std::make_unique<InstituteProductDataDialog>();
+            form = std::make_unique<InstituteProductDataDialog>(t.db());
         else
-            form = std::make_unique<OwnProductDataDialog>();
+            form = std::make_unique<OwnProductDataDialog>(t.db());
         form->show();
         for (int component : {3, 9, 60, 87, 123}) {
-            form->PageControl2->setCurrentIndex(ComponentModel::component(component).tab);
+            form->m_componentTabs->setCurrentIndex(ComponentModel::component(component).tab);
             QVERIFY(form->valueEdit(WeightKind::Market, component)->isVisibleTo(form.get()));
             QCOMPARE(form->valueEdit(WeightKind::Edible, component)->isVisibleTo(form.get()), !institute);
         }
@@ -234,13 +237,13 @@ private slots:
         for (int component : {1, 9, 10, 117, 60, 124}) {
             QLineEdit *market = form->valueEdit(WeightKind::Market, component);
             QLineEdit *edible = form->valueEdit(WeightKind::Edible, component);
-            form->PageControl2->setCurrentIndex(ComponentModel::component(component).tab);
+            form->m_componentTabs->setCurrentIndex(ComponentModel::component(component).tab);
             if (!institute)
                 QCOMPARE(edible->mapTo(form.get(), QPoint()).y(), market->mapTo(form.get(), QPoint()).y());
         }
         // A typed edible value that is not a number brings its edit forward.
         if (!institute) {
-            form->PageControl2->setCurrentIndex(0);
+            form->m_componentTabs->setCurrentIndex(0);
             ProductEntry entry;
             entry.market.fill(QStringLiteral("0"));
             entry.edible.fill(QStringLiteral("0"));
@@ -248,7 +251,7 @@ private slots:
             MessageRecorder messages;
             QVERIFY(!form->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny")));
             QCOMPARE(messages.lastText(), QStringLiteral("Niepoprawny format numeryczny"));
-            QCOMPARE(form->PageControl2->currentIndex(), ComponentModel::component(83).tab);
+            QCOMPARE(form->m_componentTabs->currentIndex(), ComponentModel::component(83).tab);
         }
         ProductEntry entry;
         entry.code = QStringLiteral("12.1");
@@ -286,11 +289,12 @@ private slots:
         QFETCH(bool, institute);
         QFETCH(int, component);
         QFETCH(QString, caption);
+        Database database; // never opened: the form is not shown
         std::unique_ptr<ProductDataDialog> form;
         if (institute)
-            form = std::make_unique<InstituteProductDataDialog>();
+            form = std::make_unique<InstituteProductDataDialog>(database);
         else
-            form = std::make_unique<OwnProductDataDialog>();
+            form = std::make_unique<OwnProductDataDialog>(database);
         QLabel *label = rowLabel(form->valueEdit(WeightKind::Market, component));
         QVERIFY(label);
         QCOMPARE(label->text(), caption);
@@ -304,11 +308,11 @@ private slots:
         t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Selen' WHERE NR = 113"));
         t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina' WHERE NR = 100"));
         t.exec(QStringLiteral("DELETE FROM SKLADN01 WHERE NR = 101"));
-        OwnProductDataDialog form;
+        OwnProductDataDialog form(t.db());
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L1"))->text(), QStringLiteral("Indeks glikiemiczny"));
-        form.PageControl2->setCurrentIndex(5);
+        form.m_componentTabs->setCurrentIndex(5);
         form.show();
-        QCOMPARE(form.PageControl2->currentIndex(), 0);
+        QCOMPARE(form.m_componentTabs->currentIndex(), 0);
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L1"))->text(), QStringLiteral("Indeks glikemiczny"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L14"))->text(), QStringLiteral("Luteina"));
         // Without a name (no row 101, or an empty one) the edits show the component's number.
@@ -322,11 +326,11 @@ private slots:
     void everyTabInSight()
     {
         TestDatabase t;
-        OwnProductDataDialog form;
+        OwnProductDataDialog form(t.db());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTabBar *tabs = form.PageControl2->tabBar();
-        QCOMPARE(form.PageControl2->tabText(tabs->count() - 1), QStringLiteral("Dodatkowe"));
+        QTabBar *tabs = form.m_componentTabs->tabBar();
+        QCOMPARE(form.m_componentTabs->tabText(tabs->count() - 1), QStringLiteral("Dodatkowe"));
         QVERIFY(tabs->tabRect(tabs->count() - 1).right() < tabs->width());
         QVERIFY(form.width() <= 1270);
     }
@@ -335,7 +339,7 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        OwnProductDataDialog form;
+        OwnProductDataDialog form(t.db());
         QList<ProductEntry> handed;
         bool store = false;
         form.setSaveHandler([&](const ProductEntry &entry) {
@@ -343,66 +347,66 @@ private slots:
             return store;
         });
         form.show();
-        QTest::mouseClick(form.ZapiszBut, Qt::LeftButton);
+        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać kod produktu."));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(handed.isEmpty());
         QVERIFY(form.isVisible());
 
-        QTest::keyClicks(form.Edit1, QStringLiteral("1.05"));
-        QTest::mouseClick(form.ZapiszBut, Qt::LeftButton);
+        QTest::keyClicks(form.m_codeEdit, QStringLiteral("1.05"));
+        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać nazwę produktu."));
         QVERIFY(handed.isEmpty());
 
         // A blank is a name; the handler refuses, so nothing changes on screen.
-        QTest::keyClicks(form.Edit2, QStringLiteral(" "));
-        QTest::mouseClick(form.ZapiszBut, Qt::LeftButton);
+        QTest::keyClicks(form.m_nameEdit, QStringLiteral(" "));
+        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed.last().code, QStringLiteral(" 1.05"));
         QCOMPARE(handed.last().name, QStringLiteral(" "));
         QVERIFY(form.isVisible());
-        QCOMPARE(form.Edit1->text(), QStringLiteral("1.05"));
+        QCOMPARE(form.m_codeEdit->text(), QStringLiteral("1.05"));
 
         store = true;
-        QTest::mouseClick(form.ZapiszBut, Qt::LeftButton);
+        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.Edit1->text(), QStringLiteral(" 1.05"));
+        QCOMPARE(form.m_codeEdit->text(), QStringLiteral(" 1.05"));
         QCOMPARE(messages.messages().size(), 2);
     }
 
     void longestCodeKeepsItsBlank()
     {
         TestDatabase t;
-        OwnProductDataDialog form;
+        OwnProductDataDialog form(t.db());
         form.setSaveHandler([](const ProductEntry &entry) { return entry.code == QStringLiteral(" 1.23456789"); });
         form.show();
-        QTest::keyClicks(form.Edit1, QStringLiteral("1.23456789"));
-        QTest::keyClicks(form.Edit2, QStringLiteral("Ser"));
-        QTest::mouseClick(form.ZapiszBut, Qt::LeftButton);
+        QTest::keyClicks(form.m_codeEdit, QStringLiteral("1.23456789"));
+        QTest::keyClicks(form.m_nameEdit, QStringLiteral("Ser"));
+        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.Edit1->text(), QStringLiteral(" 1.23456789"));
+        QCOMPARE(form.m_codeEdit->text(), QStringLiteral(" 1.23456789"));
     }
 
     void instituteTwinSavesWithoutChecksAndCloseCancels()
     {
         TestDatabase t;
         MessageRecorder messages;
-        InstituteProductDataDialog form;
+        InstituteProductDataDialog form(t.db());
         int calls = 0;
         form.setSaveHandler([&](const ProductEntry &) {
             ++calls;
             return true;
         });
         form.show();
-        QTest::mouseClick(form.ZapiszBut, Qt::LeftButton);
+        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
         QCOMPARE(calls, 1);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY(messages.messages().isEmpty());
 
         form.show();
-        QTest::mouseClick(form.ZamknijBut, Qt::LeftButton);
+        QTest::mouseClick(form.m_closeButton, Qt::LeftButton);
         QCOMPARE(calls, 1);
         QCOMPARE(form.result(), int(QDialog::Rejected));
     }

@@ -60,9 +60,9 @@ void refuseCommitWhen(TestDatabase &t, const QStringList &queries)
 void tick(ComponentChoiceDialog &window, int component)
 {
     QCheckBox *box = window.box(component);
-    for (int tab = 0; tab < window.PageControl2->count(); ++tab)
-        if (window.PageControl2->widget(tab)->isAncestorOf(box))
-            window.PageControl2->setCurrentIndex(tab);
+    for (int tab = 0; tab < window.m_componentTabs->count(); ++tab)
+        if (window.m_componentTabs->widget(tab)->isAncestorOf(box))
+            window.m_componentTabs->setCurrentIndex(tab);
     click(box);
 }
 
@@ -102,18 +102,18 @@ private slots:
         Fixture::selectComponents({});
         QVERIFY(t.db().commit());
 
-        ComponentChoiceDialog window;
+        ComponentChoiceDialog window(t.db());
         window.show();
         auto *check = child<QCheckBox>(&window, box);
         QCOMPARE(check, window.box(component));
         QCOMPARE(check->text(), caption);
-        QVERIFY(window.PageControl2->widget(tab)->isAncestorOf(check));
-        QCOMPARE(window.PageControl2->currentIndex(), 0);
+        QVERIFY(window.m_componentTabs->widget(tab)->isAncestorOf(check));
+        QCOMPARE(window.m_componentTabs->currentIndex(), 0);
         QVERIFY(!check->isChecked());
 
         tick(window, component);
-        QCOMPARE(window.PageControl2->currentIndex(), tab);
-        click(window.ZapiszBut);
+        QCOMPARE(window.m_componentTabs->currentIndex(), tab);
+        click(window.m_saveButton);
         QVERIFY(!window.isVisible());
         t.db().rollback();
         QCOMPARE(storedFlag(t, component), 1);
@@ -122,9 +122,9 @@ private slots:
         // Unticked and closed without saving: the next showing shows the stored tick.
         window.show();
         QVERIFY(check->isChecked());
-        QCOMPARE(window.PageControl2->currentIndex(), 0);
+        QCOMPARE(window.m_componentTabs->currentIndex(), 0);
         tick(window, component);
-        click(window.ZamknijBut);
+        click(window.m_closeButton);
         window.show();
         QVERIFY(check->isChecked());
 
@@ -134,7 +134,7 @@ private slots:
         window.hide();
         window.show();
         QVERIFY(!check->isChecked());
-        click(window.ZapiszBut);
+        click(window.m_saveButton);
         t.db().rollback();
         QCOMPARE(tickedCount(t), 0);
         QVERIFY(messages.messages().isEmpty());
@@ -146,14 +146,14 @@ private slots:
         MessageRecorder messages;
         Fixture::selectComponents({3});
         QVERIFY(t.db().commit());
-        ComponentChoiceDialog window;
+        ComponentChoiceDialog window(t.db());
         window.show();
         tick(window, 16);
-        click(window.ZamknijBut);
+        click(window.m_closeButton);
         window.show();
         QVERIFY(!window.box(16)->isChecked());
         QVERIFY(window.box(3)->isChecked());
-        click(window.ZapiszBut);
+        click(window.m_saveButton);
         t.db().rollback();
         QCOMPARE(storedFlag(t, 16), 0);
         QCOMPARE(storedFlag(t, 3), 1);
@@ -172,12 +172,12 @@ private slots:
         MessageRecorder messages;
         t.exec(removal);
         QVERIFY(t.db().commit());
-        ComponentChoiceDialog window;
+        ComponentChoiceDialog window(t.db());
         window.show();
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             QVERIFY(!window.box(n)->isChecked());
         tick(window, 16);
-        click(window.ZapiszBut);
+        click(window.m_saveButton);
         QVERIFY(!window.isVisible());
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN WHERE WARTOSC = 'Liczyc'")).toInt(), 1);
@@ -196,10 +196,10 @@ private slots:
         Fixture::selectComponents({5});
         t.exec(QStringLiteral("INSERT INTO SKLADN (WARTOSC, SK1) VALUES ('Inne', 1)"));
         QVERIFY(t.db().commit());
-        ComponentChoiceDialog window;
+        ComponentChoiceDialog window(t.db());
         window.show();
         tick(window, 16);
-        click(window.ZapiszBut);
+        click(window.m_saveButton);
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(DISTINCT SK16 + 10 * SK5 + 100 * SK1) FROM SKLADN")).toInt(), 1);
     }
@@ -213,13 +213,13 @@ private slots:
         t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina', JEDNOSTKA = 'µg' WHERE NR = 113"));
         QVERIFY(t.db().commit());
 
-        ComponentChoiceDialog choice;
+        ComponentChoiceDialog choice(t.db());
         choice.show();
         QCOMPARE(choice.box(88)->text(), QStringLiteral("Składnik 88"));
         QCOMPARE(choice.box(89)->text(), QStringLiteral("Kofeina"));
         QCOMPARE(choice.box(113)->text(), QStringLiteral("Luteina"));
 
-        UserComponentNamesDialog names;
+        UserComponentNamesDialog names(t.db());
         names.show();
         QCOMPARE(names.nameEdit(88)->text(), QString());
         QCOMPARE(names.nameEdit(89)->text(), QStringLiteral("Kofeina"));
@@ -229,7 +229,7 @@ private slots:
 
         // The missing row is made when the names are saved.
         typeText(names.nameEdit(88), QStringLiteral("Teina"));
-        click(names.ZapiszBut);
+        click(names.m_saveButton);
         QVERIFY(!names.isVisible());
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT NAZWA_SKL FROM SKLADN01 WHERE NR = 88")).toString(),
@@ -243,7 +243,7 @@ private slots:
     {
         TestDatabase t;
         MessageRecorder messages;
-        UserComponentNamesDialog names;
+        UserComponentNamesDialog names(t.db());
         names.show();
         retypeText(names.nameEdit(87), QStringLiteral("Kofeina w napojach i kawie, ziarnistej na wagę"));
         QCOMPARE(names.nameEdit(87)->text().size(), 36);
@@ -252,29 +252,29 @@ private slots:
         QCOMPARE(names.unitEdit(87)->text(), QStringLiteral("mgxx"));
         retypeText(names.unitEdit(87), QStringLiteral("mg"));
         retypeText(names.nameEdit(113), QStringLiteral("Żółcień"));
-        click(names.ZapiszBut);
+        click(names.m_saveButton);
         QVERIFY(!names.isVisible());
 
         // Typing and closing without saving changes nothing.
         names.show();
         QCOMPARE(names.nameEdit(87)->text(), QStringLiteral("Kofeina"));
         retypeText(names.nameEdit(87), QStringLiteral("Teina"));
-        click(names.AnulujBut);
+        click(names.m_closeButton);
         names.show();
         QCOMPARE(names.nameEdit(87)->text(), QStringLiteral("Kofeina"));
 
-        ComponentChoiceDialog choice;
+        ComponentChoiceDialog choice(t.db());
         choice.show();
         QCOMPARE(choice.box(87)->text(), QStringLiteral("Kofeina"));
         QCOMPARE(choice.box(113)->text(), QStringLiteral("Żółcień"));
 
-        LossesDialog losses;
+        LossesDialog losses(t.db());
         losses.show();
         QCOMPARE(child<QLabel>(&losses, QStringLiteral("L1"))->text(), QStringLiteral("Kofeina"));
         QCOMPARE(child<QLabel>(&losses, QStringLiteral("L1a"))->text(), QStringLiteral("Kofeina"));
         QCOMPARE(child<QLabel>(&losses, QStringLiteral("L27a"))->text(), QStringLiteral("Żółcień"));
 
-        auto *browser = new AllProductComponentsWindow;
+        auto *browser = new AllProductComponentsWindow(t.db());
         browser->show();
         const int column = AllProductsModel::kFirstComponentColumn + 87 - 1;
         QCOMPARE(browser->model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("Kofeina [mg]"));
@@ -301,27 +301,27 @@ private slots:
         std::unique_ptr<QDialog> dialog;
         std::function<bool()> entriesKept;
         if (window == QLatin1String("choice")) {
-            auto *choice = new ComponentChoiceDialog;
+            auto *choice = new ComponentChoiceDialog(t.db());
             dialog.reset(choice);
             choice->show();
             tick(*choice, 16);
-            click(choice->ZapiszBut);
+            click(choice->m_saveButton);
             entriesKept = [choice] { return choice->box(16)->isChecked(); };
         } else if (window == QLatin1String("names")) {
-            auto *names = new UserComponentNamesDialog;
+            auto *names = new UserComponentNamesDialog(t.db());
             dialog.reset(names);
             names->show();
             retypeText(names->nameEdit(87), QStringLiteral("Kofeina"));
             retypeText(names->nameEdit(90), QStringLiteral("Odmowa"));
-            click(names->ZapiszBut);
+            click(names->m_saveButton);
             entriesKept = [names] { return names->nameEdit(90)->text() == QLatin1String("Odmowa"); };
         } else {
-            auto *losses = new LossesDialog;
+            auto *losses = new LossesDialog(t.db());
             dialog.reset(losses);
             losses->show();
             retypeText(losses->edit(0, 3), QStringLiteral("15"));
             retypeText(losses->edit(1, 16), QStringLiteral("99"));
-            click(losses->ZapiszBut);
+            click(losses->m_saveButton);
             entriesKept = [losses] { return losses->edit(0, 3)->text() == QLatin1String("15"); };
         }
         QCOMPARE(messages.messages().size(), 1);
@@ -351,16 +351,16 @@ private slots:
         QVERIFY(componentChoiceDialog->isVisible() && componentChoiceDialog->isModal());
         QCOMPARE(child<QCheckBox>(componentChoiceDialog, QStringLiteral("skl16"))->text(), QStringLiteral("Żelazo"));
         tick(*componentChoiceDialog, 16);
-        click(componentChoiceDialog->ZapiszBut);
+        click(componentChoiceDialog->m_saveButton);
         QVERIFY(!componentChoiceDialog->isVisible());
         QVERIFY(SimpleAnalysisEngine().compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
 
         mainWindow()->m_componentHeadingsAction->trigger();
         QVERIFY(userComponentNamesDialog->isVisible() && userComponentNamesDialog->isModal());
-        click(userComponentNamesDialog->AnulujBut);
+        click(userComponentNamesDialog->m_closeButton);
         mainWindow()->m_lossesAction->trigger();
         QVERIFY(lossesDialog->isVisible() && lossesDialog->isModal());
-        click(lossesDialog->AnulujBut);
+        click(lossesDialog->m_closeButton);
         QVERIFY(program.messages().messages().isEmpty());
     }
 };

@@ -86,7 +86,7 @@ private slots:
                    QStringLiteral("SK2 = 412.5, SK5 = 17.25, SK13 = 0, SK100 = 9, SK126 = NULL"));
 
         const ComponentDetails details =
-            ComponentViewer::read(ComponentDetailSubject::product(QStringLiteral("RYNKW"), QStringLiteral("Twaróg")));
+            ComponentViewer::read(t.db(), ComponentDetailSubject::product(QStringLiteral("RYNKW"), QStringLiteral("Twaróg")));
         QCOMPARE(details.title, QStringLiteral("Twaróg"));
         QCOMPARE(details.rows.size(), 4);
         QCOMPARE(details.rows.at(0).name, QStringLiteral("Energia"));
@@ -124,7 +124,7 @@ private slots:
         addProduct(t, QStringLiteral("RYNKW"), QStringLiteral("Mleko"), QStringLiteral("SK3 = 70"));
         addProduct(t, QStringLiteral("JADW"), QStringLiteral("Mleko"), QStringLiteral("SK3 = 2"));
 
-        const ComponentDetails details = ComponentViewer::read(ComponentDetailSubject::product(table, name));
+        const ComponentDetails details = ComponentViewer::read(t.db(), ComponentDetailSubject::product(table, name));
         QCOMPARE(details.title, name); // shown as the list gives it
         QCOMPARE(details.rows.size(), 1);
         QCOMPARE(details.rows.at(0).value, expectedValue);
@@ -140,7 +140,7 @@ private slots:
         t.exec(QStringLiteral("INSERT INTO NORMSZBW (RODZAJ, IDENT, SK3) VALUES ('Własna', 7, '3000')"));
 
         const ComponentDetails details =
-            ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("NormsZB"), 7));
+            ComponentViewer::read(t.db(), ComponentDetailSubject::norm(QStringLiteral("NormsZB"), 7));
         QCOMPARE(details.title, QStringLiteral("Dzieci, wiek 1-3 lata, masa ciała 12 kg, aktywność umiarkowana"));
         QCOMPARE(details.rows.size(), 3);
         QCOMPARE(details.rows.at(0).name, QStringLiteral("Energia"));
@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(details.rows.at(2).name, QStringLiteral("Witamina C"));
         QCOMPARE(details.rows.at(2).value, QString());
 
-        const ComponentDetails own = ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("NORMSZBW"), 7));
+        const ComponentDetails own = ComponentViewer::read(t.db(), ComponentDetailSubject::norm(QStringLiteral("NORMSZBW"), 7));
         QCOMPARE(own.rows.at(0).value, QStringLiteral("3000"));
 
-        const ComponentDetails missing = ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("NORMSZB"), 99));
+        const ComponentDetails missing = ComponentViewer::read(t.db(), ComponentDetailSubject::norm(QStringLiteral("NORMSZB"), 99));
         QCOMPARE(missing.title, QString());
         QCOMPARE(missing.rows.size(), 3);
         QCOMPARE(missing.rows.at(0).value, QString());
@@ -186,11 +186,11 @@ private slots:
         TestDatabase t;
         flagOnly(t, {3});
         const ComponentDetails norm =
-            ComponentViewer::read(ComponentDetailSubject::norm(QStringLiteral("POTRAWY; DELETE FROM SKLADN"), 1));
+            ComponentViewer::read(t.db(), ComponentDetailSubject::norm(QStringLiteral("POTRAWY; DELETE FROM SKLADN"), 1));
         QCOMPARE(norm.rows.size(), 1);
         QCOMPARE(norm.rows.at(0).value, QString());
         const ComponentDetails product =
-            ComponentViewer::read(ComponentDetailSubject::product(QStringLiteral("NORMSZB"), QStringLiteral("x")));
+            ComponentViewer::read(t.db(), ComponentDetailSubject::product(QStringLiteral("NORMSZB"), QStringLiteral("x")));
         QCOMPARE(product.rows.at(0).value, QString());
     }
 
@@ -218,7 +218,7 @@ private slots:
         if (!thenRun.isEmpty())
             t.exec(thenRun);
         const ComponentDetails details =
-            ComponentViewer::read(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("x")));
+            ComponentViewer::read(t.db(), ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("x")));
         QCOMPARE(details.rows.size(), rows);
     }
 
@@ -228,25 +228,25 @@ private slots:
         addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko"), QStringLiteral("SK2 = 200, SK3 = 48"));
         t.exec(QStringLiteral("INSERT INTO NORMSCHB (RODZAJ, WIEK, WAGA, WZROST, AKT, IDENT, SK2) "
                               "VALUES ('Dieta', 'a', 'b', 'c', 'd', 3, '8000-9000')"));
-        ComponentViewerDialog form;
+        ComponentViewerDialog form(t.db());
 
         flagOnly(t, {2, 3, 4});
         form.loadContents(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
         QCOMPARE(form.windowTitle(), ComponentViewerDialog::kProductCaption);
-        QCOMPARE(form.GroupBox1->title(), QStringLiteral("Jabłko"));
-        QCOMPARE(columnTexts(form.NormDetGrid, 0), (QStringList{"Energia", "Energia", "Woda"}));
-        QCOMPARE(columnTexts(form.NormDetGrid, 1), (QStringList{"[kJ]", "[kcal]", "[g]"}));
-        QCOMPARE(columnTexts(form.NormDetGrid, 2), (QStringList{"200", "48", ""}));
+        QCOMPARE(form.m_subjectBox->title(), QStringLiteral("Jabłko"));
+        QCOMPARE(columnTexts(form.m_valuesGrid, 0), (QStringList{"Energia", "Energia", "Woda"}));
+        QCOMPARE(columnTexts(form.m_valuesGrid, 1), (QStringList{"[kJ]", "[kcal]", "[g]"}));
+        QCOMPARE(columnTexts(form.m_valuesGrid, 2), (QStringList{"200", "48", ""}));
 
         flagOnly(t, {2});
         form.loadContents(ComponentDetailSubject::norm(QStringLiteral("NORMSCHB"), 3));
         QCOMPARE(form.windowTitle(), ComponentViewerDialog::kNormCaption);
-        QCOMPARE(form.GroupBox1->title(), QStringLiteral("Dieta, wiek a, masa ciała b, wzrost c, aktywność d"));
-        QCOMPARE(form.NormDetGrid->rowCount(), 1);
-        QCOMPARE(columnTexts(form.NormDetGrid, 2), QStringList{"8000-9000"});
-        QCOMPARE(form.NormDetGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Składniki"));
-        QCOMPARE(form.NormDetGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Jednostki"));
-        QCOMPARE(form.NormDetGrid->horizontalHeaderItem(2)->text(), QStringLiteral("Masa"));
+        QCOMPARE(form.m_subjectBox->title(), QStringLiteral("Dieta, wiek a, masa ciała b, wzrost c, aktywność d"));
+        QCOMPARE(form.m_valuesGrid->rowCount(), 1);
+        QCOMPARE(columnTexts(form.m_valuesGrid, 2), QStringList{"8000-9000"});
+        QCOMPARE(form.m_valuesGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Składniki"));
+        QCOMPARE(form.m_valuesGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Jednostki"));
+        QCOMPARE(form.m_valuesGrid->horizontalHeaderItem(2)->text(), QStringLiteral("Masa"));
     }
 
     // Every name is shown whole, with the grid wide enough for all columns, and each
@@ -255,11 +255,11 @@ private slots:
     {
         TestDatabase t;
         addProduct(t, QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko"), QStringLiteral("SK2 = 200"));
-        ComponentViewerDialog form;
+        ComponentViewerDialog form(t.db());
         form.loadContents(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTableWidget *grid = form.NormDetGrid;
+        QTableWidget *grid = form.m_valuesGrid;
         const QFontMetrics metrics(grid->font());
         int widest = 0;
         for (const QString &name : columnTexts(grid, 0))

@@ -200,7 +200,8 @@ private slots:
         QFETCH(int, component);
         QFETCH(QString, edit);
         QFETCH(bool, readOnly);
-        LossesDialog window;
+        Database database; // never opened: the window is not shown
+        LossesDialog window(database);
         QCOMPARE(window.edit(page, component)->objectName(), edit);
         QCOMPARE(window.edit(page, component)->isReadOnly(), readOnly);
     }
@@ -240,25 +241,25 @@ private slots:
         Fixture::setLosses(false, {{16, {4, 8}}, {3, {1, 2}}});
         QVERIFY(t.db().commit());
 
-        LossesDialog window;
+        LossesDialog window(t.db());
         window.show();
-        QCOMPARE(window.PageControl1->currentIndex(), 0);
+        QCOMPARE(window.m_groupTabs->currentIndex(), 0);
         QCOMPARE(window.edit(1, 16)->text(), QStringLiteral("8"));
-        window.PageControl1->setCurrentIndex(1);
-        window.PageControl3->setCurrentIndex(1);
+        window.m_groupTabs->setCurrentIndex(1);
+        window.m_othersTabs->setCurrentIndex(1);
         retypeText(window.edit(1, 16), typed);
         QCOMPARE(window.edit(1, 16)->text(), shown);
         retypeText(window.edit(0, 3), QStringLiteral("3,5"));
-        window.PageControl1->setCurrentIndex(0);
-        click(window.ZapiszBut);
+        window.m_groupTabs->setCurrentIndex(0);
+        click(window.m_saveButton);
         t.db().rollback();
 
         if (!stored.isValid()) {
             QCOMPARE(messages.lastText(), reopened);
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
             QVERIFY(window.isVisible());
-            QCOMPARE(window.PageControl1->currentIndex(), 1);
-            QCOMPARE(window.PageControl3->currentIndex(), 1);
+            QCOMPARE(window.m_groupTabs->currentIndex(), 1);
+            QCOMPARE(window.m_othersTabs->currentIndex(), 1);
             QCOMPARE(storedLoss(t, 2, 16).toDouble(), 8.0);
             QCOMPARE(storedLoss(t, 1, 3).toDouble(), 1.0);
             return;
@@ -297,7 +298,7 @@ private slots:
         QVERIFY(t.db().commit());
         QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
 
-        LossesDialog window;
+        LossesDialog window(t.db());
         window.show();
         QLineEdit *edit = window.edit(0, 3);
         retypeText(edit, QStringLiteral("12,5"));
@@ -348,24 +349,24 @@ private slots:
         Fixture::setLosses(false, {{3, {1, 2}}});
         QVERIFY(t.db().commit());
 
-        LossesDialog window;
+        LossesDialog window(t.db());
         window.show();
         if (!typed.isNull())
             retypeText(window.edit(0, 3), typed);
         if (tick) {
-            window.PageControl1->setCurrentIndex(1);
-            click(window.OdlPozostali);
+            window.m_groupTabs->setCurrentIndex(1);
+            click(window.m_othersDeductBox);
         }
         if (answer != QMessageBox::NoButton)
             messages.answerNext(QMessageBox::StandardButton(answer));
         if (way == QLatin1String("button")) {
-            click(window.AnulujBut);
+            click(window.m_closeButton);
         } else if (way == QLatin1String("closeBox")) {
             window.close();
         } else {
             // Escape in an edit is refused; on the tick box it leaves the window.
-            window.OdlDzieci->setFocus();
-            QTest::keyClick(window.OdlDzieci, Qt::Key_Escape);
+            window.m_childrenDeductBox->setFocus();
+            QTest::keyClick(window.m_childrenDeductBox, Qt::Key_Escape);
         }
 
         if (answer == QMessageBox::NoButton) {
@@ -379,7 +380,7 @@ private slots:
         QCOMPARE(window.isVisible(), kept);
         if (kept) {
             QCOMPARE(window.edit(0, 3)->text(), typed.isNull() ? QStringLiteral("1") : typed);
-            QCOMPARE(window.OdlPozostali->isChecked(), tick);
+            QCOMPARE(window.m_othersDeductBox->isChecked(), tick);
         }
         t.db().rollback();
         QCOMPARE(storedLoss(t, 1, 3).toDouble(), stored);
@@ -390,8 +391,8 @@ private slots:
     void tabCaptions()
     {
         TestDatabase t;
-        LossesDialog window;
-        for (QTabWidget *tabs : {window.PageControl2, window.PageControl3}) {
+        LossesDialog window(t.db());
+        for (QTabWidget *tabs : {window.m_childrenTabs, window.m_othersTabs}) {
             QCOMPARE(tabs->count(), 10);
             QCOMPARE(tabs->tabText(8), QStringLiteral("Dodatkowe"));
             QCOMPARE(tabs->tabText(9), QStringLiteral("Dodatkowe"));
@@ -405,19 +406,19 @@ private slots:
         Fixture::setLosses(true, {{3, {10, 20}}});
         t.exec(QStringLiteral("DELETE FROM REDUKCJE WHERE IDENT = 2"));
         QVERIFY(t.db().commit());
-        LossesDialog window;
+        LossesDialog window(t.db());
         window.show();
-        QVERIFY(window.OdlDzieci->isChecked());
-        QVERIFY(!window.OdlPozostali->isChecked());
+        QVERIFY(window.m_childrenDeductBox->isChecked());
+        QVERIFY(!window.m_othersDeductBox->isChecked());
         QCOMPARE(window.edit(0, 3)->text(), QStringLiteral("10"));
         QCOMPARE(window.edit(1, 3)->text(), QString());
 
-        window.PageControl1->setCurrentIndex(1);
+        window.m_groupTabs->setCurrentIndex(1);
         retypeText(window.edit(1, 5), QStringLiteral("7"));
-        click(window.OdlPozostali);
-        window.PageControl1->setCurrentIndex(0);
-        click(window.OdlDzieci);
-        click(window.ZapiszBut);
+        click(window.m_othersDeductBox);
+        window.m_groupTabs->setCurrentIndex(0);
+        click(window.m_childrenDeductBox);
+        click(window.m_saveButton);
         QVERIFY(!window.isVisible());
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT ODLICZANIE FROM REDUKCJE WHERE IDENT = 1")).toInt(), 0);

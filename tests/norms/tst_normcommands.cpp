@@ -73,11 +73,11 @@ private slots:
         MessageRecorder messages;
         startWith(t.db());
         mainWindow()->m_ownHealthyNormsAction->trigger();
-        click(normCatalogueDialog->DodajBut);
-        type(normEditorDialog->Edit1, QStringLiteral("Młodzież"));
-        type(normEditorDialog->Edit2, QStringLiteral("13-15 lat"));
-        type(normEditorDialog->EdWaga, QStringLiteral("50"));
-        type(normEditorDialog->EdAkt, QStringLiteral("duża"));
+        click(normCatalogueDialog->m_addButton);
+        type(normEditorDialog->m_groupEdit, QStringLiteral("Młodzież"));
+        type(normEditorDialog->m_ageEdit, QStringLiteral("13-15 lat"));
+        type(normEditorDialog->m_bodyMassEdit, QStringLiteral("50"));
+        type(normEditorDialog->m_activityEdit, QStringLiteral("duża"));
         const QList<std::pair<int, QString>> typed = {
             {3, QStringLiteral("2500")},  // tab 1, Zalecane, energy in kcal
             {53, QStringLiteral("700")},  // tab 3, Średnie, vitamin A
@@ -86,12 +86,12 @@ private slots:
         };
         for (const auto &[number, text] : typed) {
             QWidget *page = normEditorDialog->edit(number)->parentWidget()->parentWidget()->parentWidget();
-            normEditorDialog->PageControl2->setCurrentWidget(page);
+            normEditorDialog->m_componentTabs->setCurrentWidget(page);
             type(normEditorDialog->edit(number), text);
         }
-        click(normEditorDialog->ZapiszBut);
-        click(normEditorDialog->ZamkknijBut);
-        click(normCatalogueDialog->AnulujBut);
+        click(normEditorDialog->m_saveButton);
+        click(normEditorDialog->m_closeButton);
+        click(normCatalogueDialog->m_closeButton);
         QVERIFY(messages.messages().isEmpty());
 
         Startup::finish();
@@ -99,11 +99,11 @@ private slots:
         startWith(t.db());
         mainWindow()->m_ownHealthyNormsAction->trigger();
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
-        click(normCatalogueDialog->PoprawBut);
-        QCOMPARE(normEditorDialog->Edit1->text(), QStringLiteral("Młodzież"));
-        QCOMPARE(normEditorDialog->Edit2->text(), QStringLiteral("13-15 lat"));
-        QCOMPARE(normEditorDialog->EdWaga->text(), QStringLiteral("50"));
-        QCOMPARE(normEditorDialog->EdAkt->text(), QStringLiteral("duża"));
+        click(normCatalogueDialog->m_showButton);
+        QCOMPARE(normEditorDialog->m_groupEdit->text(), QStringLiteral("Młodzież"));
+        QCOMPARE(normEditorDialog->m_ageEdit->text(), QStringLiteral("13-15 lat"));
+        QCOMPARE(normEditorDialog->m_bodyMassEdit->text(), QStringLiteral("50"));
+        QCOMPARE(normEditorDialog->m_activityEdit->text(), QStringLiteral("duża"));
         for (const auto &[number, text] : typed)
             QCOMPARE(normEditorDialog->edit(number)->text(), text);
         QCOMPARE(normEditorDialog->edit(4)->text(), QStringLiteral("0"));

@@ -95,10 +95,11 @@ private slots:
 
     void windowPutsEveryEditInItsBoxOnItsTab()
     {
-        NormEditorDialog editor;
-        QCOMPARE(editor.PageControl2->count(), 11);
+        Database database; // never opened: the window is not shown
+        NormEditorDialog editor(database);
+        QCOMPARE(editor.m_componentTabs->count(), 11);
         for (const Band &band : bands()) {
-            QWidget *page = editor.PageControl2->widget(band.tab - 1);
+            QWidget *page = editor.m_componentTabs->widget(band.tab - 1);
             QCOMPARE(page->objectName(), tabs().at(band.tab - 1).pageName);
             for (NormLevel level : kNormLevels) {
                 auto *box = editor.findChild<QGroupBox *>(boxName(band.boxes[levelIndex(level)]));
@@ -128,10 +129,10 @@ private slots:
     void rowsStandTopToBottomBesideTheirLabels()
     {
         TestDatabase database; // showing reads the names of the user-named rows
-        NormEditorDialog editor;
+        NormEditorDialog editor(database.db());
         editor.show();
-        for (int tab = 0; tab < editor.PageControl2->count(); ++tab) {
-            editor.PageControl2->setCurrentIndex(tab);
+        for (int tab = 0; tab < editor.m_componentTabs->count(); ++tab) {
+            editor.m_componentTabs->setCurrentIndex(tab);
             QCoreApplication::processEvents();
             for (const Band &band : bands()) {
                 if (band.tab != tab + 1)
@@ -176,7 +177,8 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        NormEditorDialog editor;
+        Database database; // never opened: the window is not shown
+        NormEditorDialog editor(database);
         auto *start = editor.findChild<QWidget *>(from);
         QVERIFY(start);
         QCOMPARE(nextTabStop(start)->objectName(), to);

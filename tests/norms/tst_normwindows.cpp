@@ -77,7 +77,7 @@ private slots:
     {
         m_database = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<MessageRecorder>();
-        NormWindows::createGlobalWindows();
+        NormWindows::createGlobalWindows(m_database->db());
     }
     void cleanup()
     {
@@ -91,21 +91,21 @@ private slots:
     void everyCellRoundTripsThroughTheEditor()
     {
         normCatalogueDialog->showForMode(1);
-        click(normCatalogueDialog->DodajBut);
+        click(normCatalogueDialog->m_addButton);
         QVERIFY(normEditorDialog->isVisible());
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
 
-        type(normEditorDialog->Edit1, QStringLiteral("Przedszkolaki"));
-        type(normEditorDialog->Edit2, QStringLiteral("4-6 lat"));
-        type(normEditorDialog->EdWaga, QStringLiteral("19"));
-        type(normEditorDialog->EdAkt, QStringLiteral("umiarkowana"));
+        type(normEditorDialog->m_groupEdit, QStringLiteral("Przedszkolaki"));
+        type(normEditorDialog->m_ageEdit, QStringLiteral("4-6 lat"));
+        type(normEditorDialog->m_bodyMassEdit, QStringLiteral("19"));
+        type(normEditorDialog->m_activityEdit, QStringLiteral("umiarkowana"));
         for (const NormFieldTable::Band &band : NormFieldTable::bands()) {
-            normEditorDialog->PageControl2->setCurrentIndex(band.tab - 1);
+            normEditorDialog->m_componentTabs->setCurrentIndex(band.tab - 1);
             for (NormLevel level : kNormLevels)
                 for (int n : band.rows)
                     type(normEditorDialog->levelEdit(n, level), cellText(level, n));
         }
-        click(normEditorDialog->ZapiszBut);
+        click(normEditorDialog->m_saveButton);
         QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->lastText()));
         QVERIFY(normEditorDialog->isVisible());
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
@@ -120,23 +120,23 @@ private slots:
                 QCOMPARE(storedText(*m_database, table, ComponentModel::columnOf(n), ident), cellText(level, n));
         }
 
-        click(normEditorDialog->ZamkknijBut);
-        click(normCatalogueDialog->AnulujBut);
+        click(normEditorDialog->m_closeButton);
+        click(normCatalogueDialog->m_closeButton);
         QVERIFY(!normEditorDialog->isVisible());
         QVERIFY(!normCatalogueDialog->isVisible());
 
         // Start again on a new connection.
         NormWindows::destroyGlobalWindows();
         m_database->db().close();
-        NormWindows::createGlobalWindows();
+        NormWindows::createGlobalWindows(m_database->db());
         normCatalogueDialog->showForMode(1);
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
-        click(normCatalogueDialog->PoprawBut);
+        click(normCatalogueDialog->m_showButton);
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Popraw normę własną dla osób zdrowych"));
-        QCOMPARE(normEditorDialog->Edit1->text(), QStringLiteral("Przedszkolaki"));
-        QCOMPARE(normEditorDialog->Edit2->text(), QStringLiteral("4-6 lat"));
-        QCOMPARE(normEditorDialog->EdWaga->text(), QStringLiteral("19"));
-        QCOMPARE(normEditorDialog->EdAkt->text(), QStringLiteral("umiarkowana"));
+        QCOMPARE(normEditorDialog->m_groupEdit->text(), QStringLiteral("Przedszkolaki"));
+        QCOMPARE(normEditorDialog->m_ageEdit->text(), QStringLiteral("4-6 lat"));
+        QCOMPARE(normEditorDialog->m_bodyMassEdit->text(), QStringLiteral("19"));
+        QCOMPARE(normEditorDialog->m_activityEdit->text(), QStringLiteral("umiarkowana"));
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             for (NormLevel level : kNormLevels)
                 QCOMPARE(normEditorDialog->levelEdit(n, level)->text(), cellText(level, n));
@@ -159,11 +159,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         normCatalogueDialog->showForMode(2);
-        click(normCatalogueDialog->DodajBut);
-        QLineEdit *fields[] = {normEditorDialog->Edit1, normEditorDialog->Edit2, normEditorDialog->EdWaga, normEditorDialog->EdAkt};
+        click(normCatalogueDialog->m_addButton);
+        QLineEdit *fields[] = {normEditorDialog->m_groupEdit, normEditorDialog->m_ageEdit, normEditorDialog->m_bodyMassEdit, normEditorDialog->m_activityEdit};
         for (int i = 0; i < 4; ++i)
             type(fields[i], head[i]);
-        click(normEditorDialog->ZapiszBut);
+        click(normEditorDialog->m_saveButton);
 
         QVERIFY(normEditorDialog->isVisible());
         if (message.isEmpty()) {
@@ -186,10 +186,10 @@ private slots:
         normCatalogueDialog->showForMode(2);
         QCOMPARE(normCatalogueDialog->rowCount(), 0);
         QVERIFY(!normCatalogueDialog->currentIdent());
-        click(normCatalogueDialog->PoprawBut);
+        click(normCatalogueDialog->m_showButton);
         QVERIFY(!normEditorDialog->isVisible());
-        QCOMPARE(normCatalogueDialog->EditMode, 0);
-        click(normCatalogueDialog->DodajBut);
+        QCOMPARE(normCatalogueDialog->editMode(), 0);
+        click(normCatalogueDialog->m_addButton);
         QVERIFY(normEditorDialog->isVisible());
     }
 
@@ -202,11 +202,11 @@ private slots:
 
         normCatalogueDialog->showForMode(4);
         QCOMPARE(normCatalogueDialog->windowTitle(), QStringLiteral("Normy IŻŻ dla osób chorych"));
-        QCOMPARE(normCatalogueDialog->LevelTables, (QStringList{"NormsCHZ", "NormsCHB", "", "NormsCHA"}));
+        QCOMPARE(normCatalogueDialog->levelTables(), (QStringList{"NormsCHZ", "NormsCHB", "", "NormsCHA"}));
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
         QCOMPARE(normCatalogueDialog->currentIdent(), sick.ident);
-        click(normCatalogueDialog->PoprawBut);
-        QCOMPARE(normCatalogueDialog->EditMode, 1);
+        click(normCatalogueDialog->m_showButton);
+        QCOMPARE(normCatalogueDialog->editMode(), 1);
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Popraw normę IŻŻ dla osób chorych"));
         for (QGroupBox *box : adequateBoxes())
             QVERIFY2(box->isHidden(), qPrintable(box->objectName()));
@@ -214,31 +214,31 @@ private slots:
         QCOMPARE(normEditorDialog->levelEdit(5, NormLevel::A)->text(), sick.value(NormLevel::A, 5));
 
         type(normEditorDialog->levelEdit(5, NormLevel::B), QStringLiteral("55"));
-        click(normEditorDialog->ZapiszBut);
+        click(normEditorDialog->m_saveButton);
         QVERIFY(m_messages->messages().isEmpty());
         QCOMPARE(storedText(*m_database, QStringLiteral("NORMSCHB"), QStringLiteral("SK5"), *sick.ident), QStringLiteral("55"));
         QCOMPARE(storedText(*m_database, QStringLiteral("NORMSCHA"), QStringLiteral("SK5"), *sick.ident),
                  sick.value(NormLevel::A, 5));
-        click(normEditorDialog->ZamkknijBut);
-        click(normCatalogueDialog->AnulujBut);
+        click(normEditorDialog->m_closeButton);
+        click(normCatalogueDialog->m_closeButton);
 
         normCatalogueDialog->showForMode(1);
         QCOMPARE(normCatalogueDialog->windowTitle(), QStringLiteral("Normy własne dla osób zdrowych"));
-        QCOMPARE(normCatalogueDialog->LevelTables, (QStringList{"NormsZZW", "NormsZBW", "", "NormsZAW"}));
+        QCOMPARE(normCatalogueDialog->levelTables(), (QStringList{"NormsZZW", "NormsZBW", "", "NormsZAW"}));
         QCOMPARE(normCatalogueDialog->currentIdent(), healthy.ident);
-        click(normCatalogueDialog->DodajBut);
-        QCOMPARE(normCatalogueDialog->EditMode, 0);
+        click(normCatalogueDialog->m_addButton);
+        QCOMPARE(normCatalogueDialog->editMode(), 0);
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
         for (QGroupBox *box : adequateBoxes())
             QVERIFY2(!box->isHidden(), qPrintable(box->objectName()));
         for (int n = 1; n <= 392; ++n)
             if (QLineEdit *edit = normEditorDialog->edit(n))
                 QCOMPARE(edit->text(), QStringLiteral("0"));
-        QCOMPARE(normEditorDialog->EdWaga->text(), QStringLiteral("0"));
-        QCOMPARE(normEditorDialog->EdAkt->text(), QString());
+        QCOMPARE(normEditorDialog->m_bodyMassEdit->text(), QStringLiteral("0"));
+        QCOMPARE(normEditorDialog->m_activityEdit->text(), QString());
 
-        type(normEditorDialog->EdAkt, QStringLiteral("mała"));
-        click(normEditorDialog->ZapiszBut);
+        type(normEditorDialog->m_activityEdit, QStringLiteral("mała"));
+        click(normEditorDialog->m_saveButton);
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę dla osób zdrowych"));
         QCOMPARE(normCatalogueDialog->rowCount(), 2);
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSCHZ")).toInt(), 1);
@@ -252,14 +252,14 @@ private slots:
         const NormGroup second = storedGroup(3, QStringLiteral("2"));
         normCatalogueDialog->showForMode(3);
         QCOMPARE(normCatalogueDialog->rowCount(), 2);
-        clickRow(normCatalogueDialog->SelectPlaceGrid, 1);
+        clickRow(normCatalogueDialog->m_normsGrid, 1);
         QCOMPARE(normCatalogueDialog->currentIdent(), second.ident);
-        click(normCatalogueDialog->PoprawBut);
-        QCOMPARE(normEditorDialog->Edit1->text(), second.rodzaj);
+        click(normCatalogueDialog->m_showButton);
+        QCOMPARE(normEditorDialog->m_groupEdit->text(), second.rodzaj);
 
         for (const QString &name : {QStringLiteral("Zmieniona"), QStringLiteral("Jeszcze raz")}) {
-            type(normEditorDialog->Edit1, name);
-            click(normEditorDialog->ZapiszBut);
+            type(normEditorDialog->m_groupEdit, name);
+            click(normEditorDialog->m_saveButton);
             QCOMPARE(normCatalogueDialog->currentIdent(), first.ident);
             for (const char *table : {"NORMSZZ", "NORMSZB", "NORMSZA"}) {
                 const QString t = QLatin1String(table);
@@ -268,14 +268,14 @@ private slots:
                 QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 2);
             }
         }
-        click(normEditorDialog->ZamkknijBut);
+        click(normEditorDialog->m_closeButton);
 
-        click(normCatalogueDialog->DodajBut);
-        type(normEditorDialog->Edit1, QStringLiteral("Nowa"));
-        type(normEditorDialog->EdAkt, QStringLiteral("duża"));
-        click(normEditorDialog->ZapiszBut);
+        click(normCatalogueDialog->m_addButton);
+        type(normEditorDialog->m_groupEdit, QStringLiteral("Nowa"));
+        type(normEditorDialog->m_activityEdit, QStringLiteral("duża"));
+        click(normEditorDialog->m_saveButton);
         type(normEditorDialog->levelEdit(1, NormLevel::Z), QStringLiteral("12"));
-        click(normEditorDialog->ZapiszBut);
+        click(normEditorDialog->m_saveButton);
         QVERIFY(m_messages->messages().isEmpty());
         QCOMPARE(normCatalogueDialog->rowCount(), 3);
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT SK1 FROM NORMSZZ WHERE RODZAJ = 'Nowa'")).toString(),
@@ -285,26 +285,26 @@ private slots:
     void refusedSaveKeepsNothingAndTheEntries()
     {
         normCatalogueDialog->showForMode(1);
-        click(normCatalogueDialog->DodajBut);
-        type(normEditorDialog->Edit1, QStringLiteral("Seniorzy"));
-        type(normEditorDialog->EdAkt, QStringLiteral("mała"));
-        normEditorDialog->PageControl2->setCurrentIndex(7);
+        click(normCatalogueDialog->m_addButton);
+        type(normEditorDialog->m_groupEdit, QStringLiteral("Seniorzy"));
+        type(normEditorDialog->m_activityEdit, QStringLiteral("mała"));
+        normEditorDialog->m_componentTabs->setCurrentIndex(7);
         const QString tooLong = QStringLiteral("7中"); // a text the database cannot hold
         type(normEditorDialog->edit(392), tooLong);
-        click(normEditorDialog->ZapiszBut);
+        click(normEditorDialog->m_saveButton);
 
         QCOMPARE(m_messages->messages().size(), 1);
         QCOMPARE(m_messages->messages().first().title, QStringLiteral("Błąd"));
         QVERIFY(normEditorDialog->isVisible());
         QCOMPARE(normEditorDialog->edit(392)->text(), tooLong);
-        QCOMPARE(normEditorDialog->Edit1->text(), QStringLiteral("Seniorzy"));
+        QCOMPARE(normEditorDialog->m_groupEdit->text(), QStringLiteral("Seniorzy"));
         QCOMPARE(normCatalogueDialog->rowCount(), 0);
         m_database->db().close();
         for (const char *table : {"NORMSZZW", "NORMSZBW", "NORMSZAW"})
             QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
 
         type(normEditorDialog->edit(392), QStringLiteral("7"));
-        click(normEditorDialog->ZapiszBut);
+        click(normEditorDialog->m_saveButton);
         QCOMPARE(m_messages->messages().size(), 1);
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
     }
@@ -343,24 +343,24 @@ private slots:
         QFETCH(QString, stored);
         storedGroup(1, QStringLiteral("1"));
         normCatalogueDialog->showForMode(1);
-        click(adding ? normCatalogueDialog->DodajBut : normCatalogueDialog->PoprawBut);
+        click(adding ? normCatalogueDialog->m_addButton : normCatalogueDialog->m_showButton);
         QVERIFY(normEditorDialog->isVisible());
         if (!typed.isNull()) {
-            type(normEditorDialog->Edit1, typed);
+            type(normEditorDialog->m_groupEdit, typed);
             if (adding) {
-                type(normEditorDialog->Edit2, QStringLiteral("7 lat"));
-                type(normEditorDialog->EdAkt, QStringLiteral("mała"));
+                type(normEditorDialog->m_ageEdit, QStringLiteral("7 lat"));
+                type(normEditorDialog->m_activityEdit, QStringLiteral("mała"));
             }
         }
         if (answer != QMessageBox::NoButton)
             m_messages->answerNext(QMessageBox::StandardButton(answer));
 
         if (way == QLatin1String("button"))
-            click(normEditorDialog->ZamkknijBut);
+            click(normEditorDialog->m_closeButton);
         else if (way == QLatin1String("closeBox"))
             normEditorDialog->close();
         else
-            QTest::keyClick(normEditorDialog->Edit1, Qt::Key_Escape);
+            QTest::keyClick(normEditorDialog->m_groupEdit, Qt::Key_Escape);
 
         if (typed.isNull()) {
             QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->lastText()));
@@ -372,7 +372,7 @@ private slots:
         }
         QCOMPARE(normEditorDialog->isVisible(), kept);
         if (kept)
-            QCOMPARE(normEditorDialog->Edit1->text(), typed);
+            QCOMPARE(normEditorDialog->m_groupEdit->text(), typed);
         QStringList groups;
         SqlQuery query = m_database->db().query();
         query.exec(QStringLiteral("SELECT RODZAJ FROM NORMSZZW ORDER BY IDENT"));
@@ -387,18 +387,18 @@ private slots:
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina' WHERE NR = 113"));
         QVERIFY(m_database->db().commit());
         normCatalogueDialog->showForMode(1);
-        normEditorDialog->PageControl2->setCurrentIndex(9);
-        click(normCatalogueDialog->DodajBut);
-        QCOMPARE(normEditorDialog->PageControl2->currentIndex(), 0);
+        normEditorDialog->m_componentTabs->setCurrentIndex(9);
+        click(normCatalogueDialog->m_addButton);
+        QCOMPARE(normEditorDialog->m_componentTabs->currentIndex(), 0);
         auto label = [](const char *name) { return normEditorDialog->findChild<QLabel *>(QLatin1String(name))->text(); };
         QCOMPARE(label("L1"), QStringLiteral("Kofeina"));
         QCOMPARE(label("L2"), QStringLiteral("Składnik 88")); // no name yet: its number
         QCOMPARE(label("L27"), QStringLiteral("Luteina"));
-        click(normEditorDialog->ZamkknijBut);
+        click(normEditorDialog->m_closeButton);
 
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Teobromina' WHERE NR = 87"));
         QVERIFY(m_database->db().commit());
-        click(normCatalogueDialog->DodajBut);
+        click(normCatalogueDialog->m_addButton);
         QCOMPARE(label("L1"), QStringLiteral("Teobromina"));
     }
 

@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(result.rows[size_t(result.rowOf(3))].lossFraction, 0.1);
 
         // The component viewer lists the chosen components only.
-        const ComponentDetails details = ComponentViewer::read(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko")));
+        const ComponentDetails details = ComponentViewer::read(program.database().db(), ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko")));
         QStringList shown;
         for (const ComponentDetailRow &row : details.rows)
             shown << row.name;
@@ -684,11 +684,11 @@ private slots:
 
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
-            clickRow(list.DBGrid1, 0);
+            clickRow(list.m_dishesGrid, 0);
             click(&list, "PoprawBut");
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            QCOMPARE(editor.Edit3->text(), QStringLiteral("100"));
+            QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("100"));
             click(&editor, "ZapiszBut");
         });
         dishesDialog->showList();
