@@ -112,7 +112,7 @@ void DayProductsPage::onImportFromSiblingTriggered()
     QPointer<QTableWidget> grid = m_popupGrid;
     if (!grid)
         return;
-    m_window->ImportedAnNo.clear();
+    m_window->setImportedAnalysisNumber(QString());
     try {
         if (!SiblingImport::tableExists(*DB)) {
             Msg::warning(QStringLiteral("Błąd"), SiblingImport::missingTableMessage(), m_window);
@@ -128,7 +128,7 @@ void DayProductsPage::onImportFromSiblingTriggered()
     siblingImportDialog->chooseNumber([window, grid](const QString &number) {
         if (!window || !grid)
             return;
-        window->ImportedAnNo = number;
+        window->setImportedAnalysisNumber(number);
         if (number.isEmpty())
             return;
         SiblingImport::Result result;

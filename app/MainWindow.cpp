@@ -345,7 +345,7 @@ void MainWindow::loadContents()
             return;
         }
         MenuWorkTables::clear(*DB);
-        DB->commitTransaction();
+        Msg::commit(*DB, this);
     });
 }
 

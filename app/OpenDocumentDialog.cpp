@@ -280,7 +280,7 @@ bool OpenDocumentDialog::deleteDocument(const QString &key, int kind)
     try {
         TransactionGuard guard(*DB);
         deleteDocumentRows(*DB, key, kind);
-        const bool committed = guard.commit();
+        const bool committed = Msg::commit(guard, this);
         ListKind = 0;
         return committed;
     } catch (const DbError &e) {

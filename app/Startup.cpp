@@ -26,7 +26,6 @@
 #include "db/Database.h"
 #include "app/NewAnalysisKindDialog.h"
 #include "app/SavedDialog.h"
-#include "app/WithoutNormsDocuments.h"
 #include "widgets/ModalRunner.h"
 #include "results/AnalysisShareResultsWindow.h"
 #include "results/SimpleAnalysisResultsWindow.h"
@@ -249,13 +248,12 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
 // The commands of the main window, once every window exists. A subsystem adds the line
 // that wires its command here (see MainWindow::wireCommand).
-void wireCommands(Database &database)
+MainDocumentHost &wireCommands(Database &database)
 {
     Main->wireCommand(Main->Daneuytkownika1, [] { Main->onUserDataTriggered(); });
 
-    MainDocuments = new MainDocumentHost(Main, database);
-    MainDocuments->wireCommands();
-    WithoutNormsDocuments::plugInto(*MainDocuments, *Main, database);
+    auto *documents = new MainDocumentHost(Main, database);
+    documents->wireCommands();
 
     Main->wireCommand(Main->Pomoc1, [] { Main->onHelpTriggered(); });
 
@@ -285,11 +283,12 @@ void wireCommands(Database &database)
     Main->wireCommand(Main->Odchyleniastrat1, [] { ModalRunner::open(*lossesDialog); });
     Main->wireCommand(Main->Ustawienieskadnikw1, [] { ModalRunner::open(*componentChoiceDialog); });
     Main->wireCommand(Main->Nagwki1, [] { ModalRunner::open(*userComponentNamesDialog); });
+    return *documents;
 }
 
 } // namespace
 
-void start(const Options &options)
+MainDocumentHost &start(const Options &options)
 {
     // The first statement connects, after the main window is shown but before it is on
     // screen: a wait for a server, and the upgrade of an older database, show the splash
@@ -325,7 +324,7 @@ void start(const Options &options)
     advance();
     splash.reset();
 
-    wireCommands(database);
+    return wireCommands(database);
 }
 
 void finish()

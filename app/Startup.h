@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class MainDocumentHost;
 
 namespace Startup {
 
@@ -18,8 +19,9 @@ struct Options {
     bool showSplash = true;
 };
 
-// Creates Main and everything after it. Throws what a creation throws.
-void start(const Options &options = Options());
+// Creates Main and everything after it; the main window's documents, which the main window
+// owns. Throws what a creation throws.
+MainDocumentHost &start(const Options &options = Options());
 // Destroys what start() created: the windows with the main window, then the data modules.
 void finish();
 

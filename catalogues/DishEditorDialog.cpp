@@ -221,7 +221,7 @@ void DishEditorDialog::onSaveClicked()
         const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
         TransactionGuard guard(*DB);
         DishStorage(*DB).writeDish(Mode, dish, PreviousName, rows);
-        stored = guard.commit();
+        stored = Msg::commit(guard, this);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

@@ -99,7 +99,7 @@ bool InstituteProductsDialog::save(const ProductEntry &entry)
     }
     product.allergen = entry.allergen;
     try {
-        if (!InstituteProductStorage(*DB).changeUserColumns(product))
+        if (!Msg::reportCommit(InstituteProductStorage(*DB).changeUserColumns(product), *DB, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

@@ -133,7 +133,7 @@ bool OwnProductsDialog::saveNew(const ProductEntry &entry)
     product.market = values->market;
     product.edible = values->edible;
     try {
-        if (!OwnProductStorage(*DB).add(product))
+        if (!Msg::reportCommit(OwnProductStorage(*DB).add(product), *DB, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
@@ -170,7 +170,7 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     product.edible = values->edible;
     product.allergen = entry.allergen;
     try {
-        if (!OwnProductStorage(*DB).change(product))
+        if (!Msg::reportCommit(OwnProductStorage(*DB).change(product), *DB, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

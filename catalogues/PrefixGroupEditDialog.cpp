@@ -58,7 +58,7 @@ void PrefixGroupEditDialog::onSaveClicked()
             EdP->setFocus();
             return;
         }
-        const bool stored = EditMode == 1 ? storage.change(group) : storage.add(group);
+        const bool stored = Msg::reportCommit(EditMode == 1 ? storage.change(group) : storage.add(group), *DB, this);
         if (!stored)
             return;
     } catch (const DbError &e) {

@@ -153,7 +153,7 @@ void PrefixGroupsDialog::onDeleteClicked()
         return;
     CurrentId = group->id;
     try {
-        if (!PrefixStorage(*DB, *table()).remove(CurrentId))
+        if (!Msg::reportCommit(PrefixStorage(*DB, *table()).remove(CurrentId), *DB, this))
             return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

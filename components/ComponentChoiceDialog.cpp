@@ -140,7 +140,7 @@ void ComponentChoiceDialog::loadContents()
 void ComponentChoiceDialog::onSaveClicked()
 {
     try {
-        if (!AnalysedComponents::saveFlags(*DB, ticked()))
+        if (!Msg::reportCommit(AnalysedComponents::saveFlags(*DB, ticked()), *DB, this))
             return; // reported; the ticks stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -288,7 +288,7 @@ bool LossesDialog::saveLosses()
     if (!others)
         return false;
     try {
-        if (!LossStorage(*DB).save(*children, *others))
+        if (!Msg::reportCommit(LossStorage(*DB).save(*children, *others), *DB, this))
             return false; // reported; the entries stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

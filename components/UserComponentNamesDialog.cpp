@@ -103,7 +103,7 @@ void UserComponentNamesDialog::onSaveClicked()
     for (int number = kFirst; number <= ComponentModel::kLastUserNamed; ++number)
         names.insert(number, ComponentName{nameEdit(number)->text(), unitEdit(number)->text()});
     try {
-        if (!ComponentNames(*DB).saveNames(names))
+        if (!Msg::reportCommit(ComponentNames(*DB).saveNames(names), *DB, this))
             return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

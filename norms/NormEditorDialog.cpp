@@ -360,7 +360,7 @@ bool NormEditorDialog::saveGroup()
         return false;
     NormGroup group = enteredGroup();
     try {
-        if (!NormStorage(*DB).save(*set, group))
+        if (!Msg::reportCommit(NormStorage(*DB).save(*set, group), *DB, this))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -28,7 +28,6 @@ public:
     explicit TestHost(Database &db)
         : documents(db, &area)
     {
-        documents.saveCommand = [this] { commands->save(); };
     }
 
     int &analysisKind() override { return kind; }
@@ -515,7 +514,7 @@ private slots:
         TestHost host(t.db());
         DocumentCommands commands(host, t.db());
         host.commands = &commands;
-        host.documents.placePicker = [&] { return std::optional<Place>(Place{placeId, place.name, place.address,
+        host.documents.kind().placePicker = [&] { return std::optional<Place>(Place{placeId, place.name, place.address,
                                                                              place.city, place.zipCode}); };
 
         commands.newAnalysis(1);

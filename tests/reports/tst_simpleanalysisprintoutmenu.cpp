@@ -93,7 +93,7 @@ private slots:
         options.dataModule = &t.db();
         options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
         options.showSplash = false;
-        Startup::start(options);
+        MainDocumentHost &documents = Startup::start(options);
         Main->show();
         Main->UserFirmName = QStringLiteral("Firma Żywienie");
         Main->UserFirmAddress = QStringLiteral("ul. Polna 1, Kraków");
@@ -103,7 +103,7 @@ private slots:
                                                                          QStringLiteral("ul. Łąkowa 3"),
                                                                          QStringLiteral("Łódź"), QStringLiteral("90-001")});
         QCOMPARE(AnalysisStorage(t.db()).save(handWorkedAnalysis(placeId)), AnalysisStorage::SaveResult::Saved);
-        QVERIFY(MainDocuments->loadAnalysis(Fixture::kFixtureNumber));
+        QVERIFY(documents.loadAnalysis(Fixture::kFixtureNumber));
         QVERIFY(Main->OpenAnalysisWindow);
 
         const QStringList items{QStringLiteral("Raportpeny1"),   QStringLiteral("Raportskrcony1"),
