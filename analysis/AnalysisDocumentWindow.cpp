@@ -27,7 +27,7 @@ AnalysisHeaderPage *AnalysisDocumentWindow::buildHeaderPage(const QString &objec
     m_header = new AnalysisHeaderPage(objectName, heading);
     connect(m_header->findButton(), &QPushButton::clicked, this, &AnalysisDocumentWindow::onChoosePlaceClicked);
     // Typed by hand, the institution is whatever the edits say; the save finds or adds it.
-    connect(m_header, &AnalysisHeaderPage::placeTyped, this, [this] { PlaceId = 0; });
+    connect(m_header, &AnalysisHeaderPage::placeTyped, this, [this] { m_placeId = 0; });
     return m_header;
 }
 
@@ -67,7 +67,7 @@ void AnalysisDocumentWindow::showShares(const MealShares &shares)
 void AnalysisDocumentWindow::showHeader(const QString &number, const Place &place, const QDate &from, const QDate &to)
 {
     m_pages->setCurrentIndex(0);
-    PlaceId = place.id;
+    m_placeId = place.id;
     m_header->showHeader(number, place, from, to);
 }
 
@@ -92,7 +92,7 @@ bool AnalysisDocumentWindow::validateHeader()
 
 void AnalysisDocumentWindow::onChoosePlaceClicked()
 {
-    m_header->choosePlace(m_placePicker, PlaceId);
+    m_header->choosePlace(m_placePicker, m_placeId);
 }
 
 void AnalysisDocumentWindow::onSaveClicked()

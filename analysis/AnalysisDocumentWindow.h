@@ -1,5 +1,5 @@
 #pragma once
-// What the two analysis windows (with norms and without norms) have in common: the page
+// "Analiza" and "Analiza tylko wartości składników": what the two analysis windows (with norms and without norms) have in common: the page
 // tabs "PageControl1", the header page with number, institution ("Znajdź") and dates, the
 // five meal shares, the number the analysis was opened or saved under, the header check
 // before "Zapisz", and "Zamknij". Each window adds its own pages and model.
@@ -22,7 +22,8 @@ class AnalysisDocumentWindow : public QWidget {
 public:
     // ID_PLACES of the institution chosen with "Znajdź", opened or saved; 0 until one is
     // chosen, and again once the institution is changed by hand.
-    int PlaceId = 0;
+    int placeId() const { return m_placeId; }
+    void setPlaceId(int id) { m_placeId = id; }
 
     QString number() const;
     // The number the window's analysis was opened with or last saved under; empty for a
@@ -43,7 +44,7 @@ public:
     bool validateHeader();
 
 signals:
-    // The window's own "Zapisz" passed the header check: the main window saves.
+    // The window's own "Zapisz" passed the header check: its document host saves.
     void saveRequested();
     // The window is closing; whoever points to it forgets it.
     void closing();
@@ -78,7 +79,7 @@ protected:
         model.number = number();
         model.loadedNumber = m_loadedNumber;
         model.loadedVersion = m_loadedVersion;
-        model.place = m_header->place(PlaceId);
+        model.place = m_header->place(m_placeId);
         model.fromDate = m_header->fromEdit()->date();
         model.toDate = m_header->toEdit()->date();
         model.shares = shareTexts();
@@ -96,6 +97,7 @@ protected:
     QTabWidget *m_pages = nullptr; // PageControl1
     AnalysisHeaderPage *m_header = nullptr;
     std::array<QLineEdit *, kAnalysisMeals> m_shareEdits{};
+    int m_placeId = 0;
     QString m_loadedNumber;
     qint64 m_loadedVersion = 0; // the stored version of m_loadedNumber the window holds
     std::function<std::optional<Place>()> m_placePicker;

@@ -178,7 +178,7 @@ bool AnalysisMenuPage::write(const std::function<void()> &statement)
         // cannot take it back.
         TransactionGuard guard(m_database);
         statement();
-        return guard.commit();
+        return Msg::commit(guard, m_window);
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
         return false;

@@ -4,12 +4,12 @@
 #include "analysis/NormChoice.h"
 #include "analysis/PlaceStorage.h"
 #include "analysis/StrToIntNoSpaces.h"
-#include "widgets/MessageBox.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -44,7 +44,7 @@ bool AnalysisStorage::isStorableDate(const QDate &date)
 
 int AnalysisStorage::headerCount(const QString &number)
 {
-    return DocumentReplace::storedCount(m_db, kHeaderRows, number);
+    return DocumentReplace::storedCount(m_database, kHeaderRows, number);
 }
 
 QString AnalysisStorage::heldTwiceMessage(const QString &number)
@@ -68,10 +68,13 @@ void AnalysisStorage::deleteRows(Database &db, const QString &number)
         db.query().prepare(sql).bind(QStringLiteral("KEY"), number).exec();
 }
 
-AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model, QWidget *parent)
+AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model)
 {
-    return replaceRows(m_db, saveProblem(model), model.number, model.loadedNumber, model.loadedVersion, parent,
-                       [&] { writeRows(model); }, &m_savedVersion);
+    m_lastTry = replaceRows(m_database, saveProblem(model), model.number, model.loadedNumber, model.loadedVersion,
+                            std::exchange(m_confirmedVersion, 0), [&] { writeRows(model); });
+    if (m_lastTry.outcome == DocumentReplace::Outcome::Saved)
+        m_savedVersion = m_lastTry.savedVersion;
+    return DocumentReplace::resultOf<SaveResult>(m_lastTry.outcome);
 }
 
 QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
@@ -84,10 +87,9 @@ QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate
     return QString();
 }
 
-AnalysisStorage::SaveResult AnalysisStorage::replaceRows(Database &db, const QString &problem, const QString &number,
-                                                         const QString &loadedNumber, qint64 loadedVersion,
-                                                         QWidget *parent, const std::function<void()> &write,
-                                                         qint64 *savedVersion)
+DocumentReplace::Result AnalysisStorage::replaceRows(Database &db, const QString &problem, const QString &number,
+                                                     const QString &loadedNumber, qint64 loadedVersion,
+                                                     qint64 confirmedVersion, const std::function<void()> &write)
 {
     DocumentReplace::Request request;
     request.rows = kHeaderRows;
@@ -98,17 +100,16 @@ AnalysisStorage::SaveResult AnalysisStorage::replaceRows(Database &db, const QSt
     if (number == loadedNumber)
         request.heldVersion = loadedVersion;
     else
-        request.replaceQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
-                                   QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"),
-                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    request.changedQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
+        request.replaceQuestion = {true, QStringLiteral("Uwaga"),
+                                   QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?")};
+    request.changedQuestion = {true, QStringLiteral("Uwaga"),
                                QStringLiteral("Analiza została w międzyczasie zmieniona na innym stanowisku.\n"
-                                              "Czy zastąpić ją swoją wersją?"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    return DocumentReplace::resultOf<SaveResult>(DocumentReplace::save(db, problem, request, parent, [&] {
+                                              "Czy zastąpić ją swoją wersją?")};
+    request.confirmedVersion = confirmedVersion;
+    return DocumentReplace::save(db, problem, request, [&] {
         deleteRows(db, number);
         write();
-    }, savedVersion));
+    });
 }
 
 std::array<double, kAnalysisMeals> AnalysisStorage::shareFractions(const MealShares &shares, double *weight)
@@ -290,12 +291,12 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
 {
     const QString &number = model.number;
 
-    m_savedPlaceId = PlaceStorage(m_db).storedIdOf(model.place);
-    writeHeader(m_db, {number, m_savedPlaceId, model.fromDate, model.toDate, kMenuKindWithNorms,
+    m_savedPlaceId = PlaceStorage(m_database).storedIdOf(model.place);
+    writeHeader(m_database, {number, m_savedPlaceId, model.fromDate, model.toDate, kMenuKindWithNorms,
                        AnalysisModel::kindText(model.kind), model.shares,
                        Numbers::parseDecimal(model.multiplierText()).value(), std::nullopt});
 
-    SqlQuery norm = m_db.query();
+    SqlQuery norm = m_database.query();
     norm.prepare(QStringLiteral("INSERT INTO ANNORM (AN_ID,PEOPLECOUNT,NORMID,SPECIAL,DZIEN,POSILEK,BAZA,INDEKS) "
                                 "VALUES (:AN_ID,:PEOPLECOUNT,:NORMID,:SPECIAL,:DZIEN,:POSILEK,:BAZA,:INDEKS)"));
     for (int day = 0; day < kAnalysisDays; ++day)
@@ -315,7 +316,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
                     .exec();
             }
 
-    writeProducts(m_db, number, model.products);
+    writeProducts(m_database, number, model.products);
 
     // A day of no people has no row.
     DayPeople people;
@@ -325,9 +326,9 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
         if (count != 0.0)
             people[day] = count;
     }
-    writeDayPeople(m_db, number, people);
+    writeDayPeople(m_database, number, people);
 
-    SqlQuery menuLine = m_db.query();
+    SqlQuery menuLine = m_database.query();
     menuLine.prepare(QStringLiteral("INSERT INTO JADLOSPISY (AN_NO,POSILEK,POZYCJA,ILOSC,DAY_NO,LP) "
                                     "VALUES (:AN_NO,:POSILEK,:POZYCJA,:ILOSC,:DAY_NO,:LP)"));
     int lineNumber = 0;
@@ -345,15 +346,15 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
 std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fallbackKind)
 {
     // The newest stored version, whenever the shared transaction began.
-    RowVersions::seeNewest(m_db);
+    RowVersions::seeNewest(m_database);
     AnalysisModel model;
     model.number = number;
     model.loadedNumber = number;
     {
-        const std::optional<StoredHeader> header = readHeader(m_db, number);
+        const std::optional<StoredHeader> header = readHeader(m_database, number);
         if (!header)
             return std::nullopt;
-        model.loadedVersion = RowVersions::read(m_db, kHeaderRows, number);
+        model.loadedVersion = RowVersions::read(m_database, kHeaderRows, number);
         model.place = header->place;
         model.fromDate = header->fromDate;
         model.toDate = header->toDate;
@@ -374,7 +375,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
 
     {
         // A row without its count reads as no people.
-        const DayPeople people = readDayPeople(m_db, number, 0.0);
+        const DayPeople people = readDayPeople(m_database, number, 0.0);
         for (int day = 0; day < kAnalysisDays; ++day)
             if (people[day])
                 model.dayPeople[day] = AnalysisModel::formatPeople(float(*people[day]));
@@ -385,7 +386,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
                && slot < kNormGroupsPerMeal;
     };
     if (model.kind == 3) {
-        SqlQuery norms = m_db.query();
+        SqlQuery norms = m_database.query();
         norms.prepare(QStringLiteral("SELECT PEOPLECOUNT, DZIEN FROM ANNORM WHERE AN_ID = :NR"))
             .bind(QStringLiteral("NR"), number)
             .exec();
@@ -405,7 +406,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         const int normKind = model.kind == 2 ? 2 : 1;
         const QString institute = NormChoice::table(normKind, NormChoice::kInstituteBase);
         const QString own = NormChoice::table(normKind, NormChoice::kOwnBase);
-        SqlQuery norms = m_db.query();
+        SqlQuery norms = m_database.query();
         norms.prepare(QStringLiteral("SELECT a.DZIEN, a.POSILEK, a.INDEKS, a.PEOPLECOUNT, a.NORMID, a.SPECIAL, a.BAZA, "
                                      "i.IDENT, i.RODZAJ, i.WIEK, i.WAGA, i.WZROST, i.AKT, i.SK3, "
                                      "w.IDENT, w.RODZAJ, w.WIEK, w.WAGA, w.WZROST, w.AKT, w.SK3 "
@@ -437,10 +438,10 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         }
     }
 
-    model.products = readProducts(m_db, number);
+    model.products = readProducts(m_database, number);
 
     {
-        SqlQuery menu = m_db.query();
+        SqlQuery menu = m_database.query();
         menu.prepare(QStringLiteral("SELECT DAY_NO, POSILEK, POZYCJA, ILOSC FROM JADLOSPISY WHERE AN_NO = :NR "
                                     "ORDER BY DAY_NO, POSILEK, LP, ")
                      + Schema::recordNumber())

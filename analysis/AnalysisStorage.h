@@ -6,36 +6,42 @@
 // transaction.
 
 #include "analysis/AnalysisModel.h"
+#include "analysis/DocumentReplace.h"
 #include "db/RowVersions.h"
 
 #include <QVariant>
 #include <functional>
 #include <optional>
 
-class QWidget;
 class Database;
 
 class AnalysisStorage {
 public:
     enum class SaveResult {
         Saved,
-        Refused,  // a header fault or an entry that is not a number; its message was shown
-        Declined, // the user would not replace the stored analysis of that number
-        Failed,   // the database refused; rolled back, message shown
+        Refused,           // a header fault or an entry that is not a number; lastTry().message says it
+        Declined,          // the user would not replace the stored analysis of that number
+        Failed,            // the database refused; rolled back, lastTry().message says why
+        NeedsConfirmation, // nothing written: lastTry().question must be answered "Tak" first
     };
 
     explicit AnalysisStorage(Database &db)
-        : m_db(db)
+        : m_database(db)
     {
     }
 
-    // Checks the header and every entry first (showing the first fault with the caption
-    // "Błąd"); asks before it replaces a stored analysis unless the number is the one the
-    // analysis was opened with, and asks too when another workstation has saved that one
-    // since it was opened or last saved (model.loadedVersion); then deletes and writes in
-    // one transaction and commits once. Whatever goes wrong, the stored analysis stays
-    // exactly as it was.
-    SaveResult save(const AnalysisModel &model, QWidget *parent = nullptr);
+    // Checks the header and every entry first (a fault refuses, with the caption "Błąd");
+    // needs a confirmation before it replaces a stored analysis unless the number is the one
+    // the analysis was opened with, and too when another workstation has saved that one since
+    // it was opened or last saved (model.loadedVersion); then deletes and writes in one
+    // transaction and commits once. Whatever goes wrong, the stored analysis stays exactly as it was. Asks and
+    // shows nothing: DocumentSave::run does.
+    SaveResult save(const AnalysisModel &model);
+    // What the last save did: its message, its question.
+    const DocumentReplace::Result &lastTry() const { return m_lastTry; }
+    // The user answered "Tak" to the question of the last save: the next save replaces the
+    // stored version the question was about, and only that one.
+    void confirm() { m_confirmedVersion = m_lastTry.questionVersion; }
     // The version the last successful save stored (the next save's loadedVersion).
     qint64 savedVersion() const { return m_savedVersion; }
     // The institution the last successful save stored the analysis with: the chosen one, or
@@ -82,14 +88,14 @@ public:
             problem = datesProblem(model.fromDate, model.toDate);
         return problem;
     }
-    // With a problem shows it ("Błąd") and refuses. Otherwise asks before a number stored
+    // With a problem refuses ("Błąd"). Otherwise needs a confirmation before a number stored
     // by another analysis is replaced (not the loaded one), or the loaded one when it is no
     // longer loadedVersion, then deletes every row of the number and runs write in one
-    // transaction, committed once (DocumentReplace). Database failures are shown; the
-    // stored rows then stay as they were. On Saved, *savedVersion is the version stored.
-    static SaveResult replaceRows(Database &db, const QString &problem, const QString &number, const QString &loadedNumber,
-                                  qint64 loadedVersion, QWidget *parent, const std::function<void()> &write,
-                                  qint64 *savedVersion);
+    // transaction, committed once (DocumentReplace). On a database failure the stored rows
+    // stay as they were. confirmedVersion: the stored version the user agreed to replace.
+    static DocumentReplace::Result replaceRows(Database &db, const QString &problem, const QString &number,
+                                               const QString &loadedNumber, qint64 loadedVersion,
+                                               qint64 confirmedVersion, const std::function<void()> &write);
     // The fractions of the day of the five shares (checked to be numbers) and their sum.
     static std::array<double, kAnalysisMeals> shareFractions(const MealShares &shares, double *weight);
     static void writeProducts(Database &db, const QString &number, const DayProducts &products);
@@ -135,7 +141,9 @@ public:
 private:
     void writeRows(const AnalysisModel &model);
 
-    Database &m_db;
+    Database &m_database;
     qint64 m_savedVersion = 0;
     int m_savedPlaceId = 0;
+    DocumentReplace::Result m_lastTry;
+    qint64 m_confirmedVersion = 0;
 };

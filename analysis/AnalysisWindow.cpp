@@ -210,7 +210,7 @@ QWidget *AnalysisWindow::buildMenuPage()
 
 void AnalysisWindow::loadContents()
 {
-    NormGroups = NormGroupArray{};
+    m_normGroups = NormGroupArray{};
     applyKind(m_kind);
     m_pages->setCurrentIndex(0);
     m_prodPages->setCurrentIndex(0);
@@ -240,7 +240,7 @@ AnalysisModel AnalysisWindow::toModel() const
     model.normMultiplierProf = m_normMultEditProf->text();
     model.nurseryChildren = m_checkZlobek->isChecked();
     model.oneCourseDinner = m_checkOb->isChecked();
-    model.NormGroups = NormGroups;
+    model.NormGroups = m_normGroups;
     for (int day = 0; day < kAnalysisDays; ++day) {
         model.dayPeople[day] = m_dayPeopleLabels[day]->text();
         // An emptied people edit counts as no people.
@@ -266,7 +266,7 @@ void AnalysisWindow::showModel(const AnalysisModel &model)
     m_normMultEditProf->setText(model.normMultiplierProf);
     showShares(model.shares);
 
-    NormGroups = model.NormGroups;
+    m_normGroups = model.NormGroups;
     for (int day = 0; day < kAnalysisDays; ++day) {
         m_dayPeopleLabels[day]->setText(model.dayPeople[day]);
         const QSignalBlocker block(m_peopleEdits[day]);
@@ -285,7 +285,7 @@ QString AnalysisWindow::headerProblem() const
 
 void AnalysisWindow::afterClose()
 {
-    NormGroups = NormGroupArray{};
+    m_normGroups = NormGroupArray{};
 }
 
 void AnalysisWindow::onNurseryToggled()
@@ -312,7 +312,7 @@ void AnalysisWindow::updateDayAverages()
     const MealShares shares = shareTexts();
     std::array<float, kAnalysisDays> averages{};
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const std::optional<float> average = AnalysisModel::dayAveragePeople(NormGroups, day, shares);
+        const std::optional<float> average = AnalysisModel::dayAveragePeople(m_normGroups, day, shares);
         if (!average)
             return;
         averages[day] = *average;
@@ -333,20 +333,20 @@ bool AnalysisWindow::sharesSumIsHundred()
 void AnalysisWindow::onDayClicked(int dayNumber)
 {
     const int day = dayNumber - 1;
-    if (day > 0 && !AnalysisModel::isDayFilled(NormGroups, day - 1)) {
+    if (day > 0 && !AnalysisModel::isDayFilled(m_normGroups, day - 1)) {
         Msg::warning(QStringLiteral("Błąd"), PeopleShares::previousDayMessage(dayNumber), this);
         return;
     }
     if (!m_mealNormsDialog)
         return;
     QPointer<AnalysisWindow> self(this);
-    m_mealNormsDialog->showDay(NormGroups, day, m_kind, [self, day](const NormGroupArray *confirmed) {
+    m_mealNormsDialog->showDay(m_normGroups, day, m_kind, [self, day](const NormGroupArray *confirmed) {
         if (!self)
             return;
         if (confirmed)
-            self->NormGroups[day] = (*confirmed)[day];
+            self->m_normGroups[day] = (*confirmed)[day];
         // The day's average follows whatever the dialog ended with.
-        const std::optional<float> average = AnalysisModel::dayAveragePeople(self->NormGroups, day, self->shareTexts());
+        const std::optional<float> average = AnalysisModel::dayAveragePeople(self->m_normGroups, day, self->shareTexts());
         if (average)
             self->m_dayPeopleLabels[day]->setText(AnalysisModel::formatPeople(*average));
         else
@@ -359,7 +359,7 @@ void AnalysisWindow::onProphylacticPeoplePageShown()
     if (!sharesSumIsHundred())
         return;
     for (int day = 0; day < kAnalysisDays; ++day)
-        m_peopleEdits[day]->setText(QString::number(NormGroups[day][0][0].PeopleCount));
+        m_peopleEdits[day]->setText(QString::number(m_normGroups[day][0][0].PeopleCount));
 }
 
 void AnalysisWindow::peopleEditChanged(int day)
@@ -369,7 +369,7 @@ void AnalysisWindow::peopleEditChanged(int day)
         m_allPeople->setText(QStringLiteral("0"));
         return;
     }
-    NormGroups[day][0][0].PeopleCount = *people;
+    m_normGroups[day][0][0].PeopleCount = *people;
     showTotalPeople();
 }
 
@@ -377,7 +377,7 @@ void AnalysisWindow::showTotalPeople()
 {
     int total = 0;
     for (int day = 0; day < kAnalysisDays; ++day)
-        total += NormGroups[day][0][0].PeopleCount;
+        total += m_normGroups[day][0][0].PeopleCount;
     m_allPeople->setText(QString::number(total));
 }
 

@@ -34,9 +34,11 @@ public:
 
     // Persons and norm of every norm group of every meal of every day; the per-meal
     // dialogs and the prophylactic people edits write here.
-    NormGroupArray NormGroups{};
+    NormGroupArray &normGroups() { return m_normGroups; }
+    const NormGroupArray &normGroups() const { return m_normGroups; }
     // Number of the sibling program's analysis chosen for an import.
-    QString ImportedAnNo;
+    QString importedAnalysisNumber() const { return m_importedAnalysisNumber; }
+    void setImportedAnalysisNumber(const QString &number) { m_importedAnalysisNumber = number; }
 
     int kind() const { return m_kind; }
     // The menu date of the "Jadłospis" page (DataJadl).
@@ -92,6 +94,8 @@ private:
     Database &m_database;
     QPointer<MealNormsDialog> m_mealNormsDialog;
     int m_kind = 0;
+    NormGroupArray m_normGroups{};
+    QString m_importedAnalysisNumber;
     QWidget *m_peopleNormsPage = nullptr;
     QWidget *m_peopleProfPage = nullptr;
     QLineEdit *m_normMultEdit = nullptr;

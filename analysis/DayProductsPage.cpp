@@ -122,7 +122,7 @@ void DayProductsPage::onImportFromSiblingTriggered()
     QPointer<QTableWidget> grid = m_popupGrid;
     if (!grid)
         return;
-    m_window->ImportedAnNo.clear();
+    m_window->setImportedAnalysisNumber(QString());
     try {
         if (!SiblingImport::tableExists(m_database)) {
             Msg::warning(QStringLiteral("Błąd"), SiblingImport::missingTableMessage(), m_window);
@@ -139,7 +139,7 @@ void DayProductsPage::onImportFromSiblingTriggered()
     m_siblingImportDialog->chooseNumber([window, grid, &database](const QString &number) {
         if (!window || !grid)
             return;
-        window->ImportedAnNo = number;
+        window->setImportedAnalysisNumber(number);
         if (number.isEmpty())
             return;
         SiblingImport::Result result;

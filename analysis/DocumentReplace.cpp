@@ -5,25 +5,41 @@
 
 namespace DocumentReplace {
 
-Outcome replace(Database &db, const Request &request, QWidget *parent, const std::function<void()> &write,
-                qint64 *savedVersion)
+namespace {
+
+Result refused(Outcome outcome, const QString &text)
 {
-    auto refuse = [parent](const QString &text) {
-        Msg::warning(QStringLiteral("Błąd"), text, parent);
-        return Outcome::Failed;
-    };
+    Result result;
+    result.outcome = outcome;
+    result.message = Notice{Notice::Kind::Warning, QStringLiteral("Błąd"), text, QString()};
+    return result;
+}
+
+} // namespace
+
+Result replace(Database &db, const Request &request, const std::function<void()> &write)
+{
     try {
         RowVersions::seeNewest(db);
 
         const RowVersions::Probe stored = RowVersions::probe(db, request.rows, request.number);
         if (stored.busy)
-            return refuse(DbError::concurrentChangeMessage());
+            return refused(Outcome::Failed, DbError::concurrentChangeMessage());
+        // The answer was about another version: another workstation has saved or deleted
+        // the document since the question.
+        if (request.confirmedVersion != 0 && stored.version != request.confirmedVersion)
+            return refused(Outcome::Failed, DbError::concurrentChangeMessage());
         // A document deleted meanwhile is stored anew without a question: nobody's work is replaced.
-        if (stored.version != 0) {
+        if (stored.version != 0 && request.confirmedVersion == 0) {
             const bool changed = request.heldVersion != 0 && stored.version != request.heldVersion;
-            const Msg::Request &question = changed ? request.changedQuestion : request.replaceQuestion;
-            if (!question.text.isEmpty() && Msg::show(question, parent) != QMessageBox::Yes)
-                return Outcome::Declined;
+            const Question &question = changed ? request.changedQuestion : request.replaceQuestion;
+            if (!question.text.isEmpty()) {
+                Result result;
+                result.outcome = Outcome::NeedsConfirmation;
+                result.question = question;
+                result.questionVersion = stored.version;
+                return result;
+            }
         }
 
         {
@@ -35,27 +51,30 @@ Outcome replace(Database &db, const Request &request, QWidget *parent, const std
                 // them since this transaction began, and the message says so.
                 write();
                 const qint64 written = RowVersions::read(db, request.rows, request.number);
-                if (!guard.commit())
-                    return Outcome::Failed;
-                if (savedVersion)
-                    *savedVersion = written;
-                return Outcome::Saved;
+                if (!guard.commit()) {
+                    Result result;
+                    result.outcome = Outcome::Failed;
+                    if (std::optional<Notice> failure = db.takeCommitFailure())
+                        result.message = *failure;
+                    return result;
+                }
+                Result result;
+                result.outcome = Outcome::Saved;
+                result.savedVersion = written;
+                return result;
             }
         }
-        return refuse(DbError::concurrentChangeMessage());
+        return refused(Outcome::Failed, DbError::concurrentChangeMessage());
     } catch (const DbError &e) {
-        return refuse(e.fullText());
+        return refused(Outcome::Failed, e.fullText());
     }
 }
 
-Outcome save(Database &db, const QString &problem, const Request &request, QWidget *parent,
-             const std::function<void()> &write, qint64 *savedVersion)
+Result save(Database &db, const QString &problem, const Request &request, const std::function<void()> &write)
 {
-    if (!problem.isEmpty()) {
-        Msg::warning(QStringLiteral("Błąd"), problem, parent);
-        return Outcome::Refused;
-    }
-    return replace(db, request, parent, write, savedVersion);
+    if (!problem.isEmpty())
+        return refused(Outcome::Refused, problem);
+    return replace(db, request, write);
 }
 
 int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString &number)

@@ -1,31 +1,34 @@
 #pragma once
 // The writing step of every document save (analyses with and without norms, recipe cards):
 // the stored document of the number is replaced whole, in one transaction committed once,
-// after the questions its state calls for. A document that another workstation has saved
-// since this window opened or saved it is not replaced without asking, and one that
-// another workstation is saving at this very moment is not replaced at all: the user is
-// told to try again. Two new documents saved under one number at once meet on the
-// number's claim (Schema::addNumberClaims): the later save waits for the earlier one's
-// end and, when it was stored, is refused in the same words.
+// once the questions its state calls for are answered. A document that another
+// workstation has saved since this window opened or saved it is not replaced without
+// asking, and one that another workstation is saving at this very moment is not replaced
+// at all: the user is told to try again. Two new documents saved under one number at once
+// meet on the number's claim (Schema::addNumberClaims): the later save waits for the
+// earlier one's end and, when it was stored, is refused in the same words.
+//
+// Nothing here asks or shows: a save returns its question or its message, and the window
+// asks or shows it (DocumentSave::run) and, on "Tak", saves again with the answer.
 
+#include "db/Notice.h"
 #include "db/RowVersions.h"
-#include "widgets/MessageBox.h"
 
 #include <functional>
 
-class QWidget;
 class Database;
 
 namespace DocumentReplace {
 
 enum class Outcome {
     Saved,
-    Refused,  // the document cannot be stored as it is; its first fault was shown
-    Declined, // the user would not replace the stored document; nothing written
-    Failed,   // nothing written; the message was shown
+    Refused,           // the document cannot be stored as it is; message() holds its first fault
+    Declined,          // the user would not replace the stored document; nothing written
+    Failed,            // nothing written; message() says why
+    NeedsConfirmation, // nothing written; question() must be answered "Tak" first
 };
 
-// The same outcome as a storage's SaveResult (Saved, Refused, Declined, Failed).
+// The same outcome as a storage's SaveResult (Saved, Refused, Declined, Failed, NeedsConfirmation).
 template <typename SaveResult>
 SaveResult resultOf(Outcome outcome)
 {
@@ -36,11 +39,20 @@ SaveResult resultOf(Outcome outcome)
         return SaveResult::Refused;
     case Outcome::Declined:
         return SaveResult::Declined;
+    case Outcome::NeedsConfirmation:
+        return SaveResult::NeedsConfirmation;
     case Outcome::Failed:
         break;
     }
     return SaveResult::Failed;
 }
+
+// A yes/no question ("Tak", "Nie", "Nie" the default) with its caption.
+struct Question {
+    bool questionIcon = true; // the question mark beside it; false: no icon
+    QString caption;
+    QString text;
+};
 
 struct Request {
     RowVersions::HeaderRows rows;
@@ -50,23 +62,35 @@ struct Request {
     qint64 heldVersion = 0;
     // Asked when a document of the number is stored and the window holds no version of it,
     // or holds the stored one; no text, no question.
-    Msg::Request replaceQuestion;
+    Question replaceQuestion;
     // Asked instead when the stored document is no longer the version the window holds.
-    Msg::Request changedQuestion;
+    Question changedQuestion;
+    // The stored version the user agreed, with "Tak", to replace (Result::questionVersion of
+    // the try that asked); 0 before any answer.
+    qint64 confirmedVersion = 0;
+};
+
+// What a try of a save did.
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    Notice message;          // Refused, Failed: what the user is told
+    Question question;       // NeedsConfirmation: what the user is asked
+    qint64 questionVersion = 0; // NeedsConfirmation: the stored version the question is about
+    qint64 savedVersion = 0;    // Saved: the version the save stored
 };
 
 // Commits the shared transaction first (the check must see the newest stored rows, and no
-// transaction stays open while a question is shown), asks, then in one transaction checks
-// that the stored document is still the one the answer was about, runs write (which deletes
-// the stored rows of the number and writes the new ones) and commits. On Saved,
-// *savedVersion is the version the save stored. Database failures are shown ("Błąd").
-Outcome replace(Database &db, const Request &request, QWidget *parent, const std::function<void()> &write,
-                qint64 *savedVersion);
+// transaction stays open while a question is asked). A stored document that calls for a
+// question the request has not had answered for its version: NeedsConfirmation. Otherwise
+// in one transaction checks that the stored document is still the one the answer was about,
+// runs write (which deletes the stored rows of the number and writes the new ones) and
+// commits. Database failures: Failed, with their message ("Błąd", or what the data module
+// says of a failed commit).
+Result replace(Database &db, const Request &request, const std::function<void()> &write);
 
-// A document's save: with a problem (the first fault of its entries) shows it with the
-// caption "Błąd" and writes nothing (Refused); otherwise replace().
-Outcome save(Database &db, const QString &problem, const Request &request, QWidget *parent,
-             const std::function<void()> &write, qint64 *savedVersion);
+// A document's save: with a problem (the first fault of its entries) writes nothing and
+// says it with the caption "Błąd" (Refused); otherwise replace().
+Result save(Database &db, const QString &problem, const Request &request, const std::function<void()> &write);
 
 // How many header rows carry the number.
 int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString &number);

@@ -110,7 +110,7 @@ QWidget *WithoutNormsAnalysisWindow::buildProductsPage()
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &position) {
             m_popupGrid = grid;
-            PopupMenu1->popup(grid->viewport()->mapToGlobal(position));
+            m_productsMenu->popup(grid->viewport()->mapToGlobal(position));
         });
         m_prodGrids[day] = grid;
         auto *choose = named(new QPushButton(QStringLiteral("Wybór produktów"), dayPage),
@@ -133,10 +133,10 @@ QWidget *WithoutNormsAnalysisWindow::buildProductsPage()
     kindLayout->addWidget(m_edible);
     kindLayout->addStretch();
 
-    PopupMenu1 = named(new QMenu(this), QStringLiteral("PopupMenu1"));
-    Usu1 = PopupMenu1->addAction(QStringLiteral("Usuń"));
-    Usu1->setObjectName(QStringLiteral("Usu1"));
-    connect(Usu1, &QAction::triggered, this, &WithoutNormsAnalysisWindow::onRemoveRowTriggered);
+    m_productsMenu = named(new QMenu(this), QStringLiteral("PopupMenu1"));
+    m_removeRowAction = m_productsMenu->addAction(QStringLiteral("Usuń"));
+    m_removeRowAction->setObjectName(QStringLiteral("Usu1"));
+    connect(m_removeRowAction, &QAction::triggered, this, &WithoutNormsAnalysisWindow::onRemoveRowTriggered);
 
     auto *layout = new QVBoxLayout(m_productsPage);
     layout->addWidget(boldLabel(QStringLiteral("Dni"), m_productsPage));
@@ -154,7 +154,7 @@ void WithoutNormsAnalysisWindow::loadContents()
         DayGrids::clear(grid);
     // A new analysis weighs market products unless the user says otherwise.
     m_market->setChecked(true);
-    PeopleTotal = 0;
+    m_peopleTotal = 0;
 }
 
 bool WithoutNormsAnalysisWindow::marketWeights() const
@@ -253,6 +253,6 @@ void WithoutNormsAnalysisWindow::onRemoveRowTriggered()
 
 void WithoutNormsAnalysisWindow::updatePeopleTotal()
 {
-    PeopleTotal = toModel().totalPeople();
-    m_allPeople->setText(QString::number(PeopleTotal));
+    m_peopleTotal = toModel().totalPeople();
+    m_allPeople->setText(QString::number(m_peopleTotal));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The window of an analysis without norms, "Analiza tylko wartości składników": number,
+// "Analiza tylko wartości składników": the window of an analysis without norms: number,
 // institution and dates, people of each day with their total, meal shares, market or
 // edible weights, and the products of each day. It is an MDI child; the widgets hold the
 // state, toModel() and showModel() turn it into plain data and back.
@@ -26,7 +26,7 @@ public:
     void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     // The sum shown in "Liczba osób ogółem".
-    int PeopleTotal = 0;
+    int peopleTotal() const { return m_peopleTotal; }
 
     // True when "Rynkowe" is chosen: the analyses read market weights, otherwise edible ones.
     bool marketWeights() const;
@@ -38,9 +38,6 @@ public:
     void startDuplicate();
 
     QTableWidget *dayGrid(int day) const { return m_prodGrids[day - 1]; }
-
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Usu1 = nullptr;
 
     // What a new window shows: first pages, empty number with the focus, today's dates.
     void loadContents();
@@ -62,6 +59,9 @@ private:
     QWidget *buildPeoplePage();
     QWidget *buildProductsPage();
 
+    int m_peopleTotal = 0;
+    QMenu *m_productsMenu = nullptr;       // PopupMenu1, on a day's grid
+    QAction *m_removeRowAction = nullptr; // Usu1, "Usuń"
     QTableWidget *m_popupGrid = nullptr;
 
     QWidget *m_productsPage = nullptr;

@@ -3,42 +3,48 @@
 #include "analysis/PlaceStorage.h"
 #include "db/Database.h"
 
-WithoutNormsStorage::SaveResult WithoutNormsStorage::save(const WithoutNormsModel &model, QWidget *parent)
+#include <utility>
+
+WithoutNormsStorage::SaveResult WithoutNormsStorage::save(const WithoutNormsModel &model)
 {
-    return AnalysisStorage::replaceRows(m_db, AnalysisStorage::saveProblem(model), model.number, model.loadedNumber,
-                                        model.loadedVersion, parent, [&] { writeRows(model); }, &m_savedVersion);
+    m_lastTry = AnalysisStorage::replaceRows(m_database, AnalysisStorage::saveProblem(model), model.number,
+                                             model.loadedNumber, model.loadedVersion,
+                                             std::exchange(m_confirmedVersion, 0), [&] { writeRows(model); });
+    if (m_lastTry.outcome == DocumentReplace::Outcome::Saved)
+        m_savedVersion = m_lastTry.savedVersion;
+    return DocumentReplace::resultOf<SaveResult>(m_lastTry.outcome);
 }
 
 void WithoutNormsStorage::writeRows(const WithoutNormsModel &model)
 {
     const QString &number = model.number;
 
-    m_savedPlaceId = PlaceStorage(m_db).storedIdOf(model.place);
-    AnalysisStorage::writeHeader(m_db, {number, m_savedPlaceId, model.fromDate, model.toDate, WithoutNormsModel::kKindText,
+    m_savedPlaceId = PlaceStorage(m_database).storedIdOf(model.place);
+    AnalysisStorage::writeHeader(m_database, {number, m_savedPlaceId, model.fromDate, model.toDate, WithoutNormsModel::kKindText,
                                         WithoutNormsModel::kKindText, model.shares, std::nullopt, model.kindProd()});
 
-    AnalysisStorage::writeProducts(m_db, number, model.products);
+    AnalysisStorage::writeProducts(m_database, number, model.products);
 
     // A day whose people edit is empty has no row.
     AnalysisStorage::DayPeople people;
     for (int day = 0; day < kAnalysisDays; ++day)
         if (!model.dayPeople[day].trimmed().isEmpty())
             people[day] = WithoutNormsModel::peopleOf(model.dayPeople[day]).value();
-    AnalysisStorage::writeDayPeople(m_db, number, people);
+    AnalysisStorage::writeDayPeople(m_database, number, people);
 }
 
 std::optional<WithoutNormsModel> WithoutNormsStorage::load(const QString &number)
 {
     // The newest stored version, whenever the shared transaction began.
-    RowVersions::seeNewest(m_db);
+    RowVersions::seeNewest(m_database);
     WithoutNormsModel model;
     model.number = number;
     model.loadedNumber = number;
     {
-        const std::optional<AnalysisStorage::StoredHeader> header = AnalysisStorage::readHeader(m_db, number);
+        const std::optional<AnalysisStorage::StoredHeader> header = AnalysisStorage::readHeader(m_database, number);
         if (!header)
             return std::nullopt;
-        model.loadedVersion = RowVersions::read(m_db, AnalysisStorage::kHeaderRows, number);
+        model.loadedVersion = RowVersions::read(m_database, AnalysisStorage::kHeaderRows, number);
         model.place = header->place;
         model.fromDate = header->fromDate;
         model.toDate = header->toDate;
@@ -49,11 +55,11 @@ std::optional<WithoutNormsModel> WithoutNormsStorage::load(const QString &number
     }
 
     // A row without its count leaves the day empty.
-    const AnalysisStorage::DayPeople people = AnalysisStorage::readDayPeople(m_db, number);
+    const AnalysisStorage::DayPeople people = AnalysisStorage::readDayPeople(m_database, number);
     for (int day = 0; day < kAnalysisDays; ++day)
         if (people[day])
             model.dayPeople[day] = AnalysisModel::formatGeneral(*people[day]);
 
-    model.products = AnalysisStorage::readProducts(m_db, number);
+    model.products = AnalysisStorage::readProducts(m_database, number);
     return model;
 }

@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class QWidget;
 class Database;
 
 class WithoutNormsStorage {
@@ -18,17 +17,22 @@ public:
     using SaveResult = AnalysisStorage::SaveResult;
 
     explicit WithoutNormsStorage(Database &db)
-        : m_db(db)
+        : m_database(db)
     {
     }
 
-    // Checks the header and every entry first (the first fault shown with the caption
-    // "Błąd"); asks before it replaces a stored analysis, with or without norms, unless the
-    // number is the one the analysis was opened with, and asks too when another workstation
-    // has saved that one since it was opened or last saved (model.loadedVersion); then
-    // deletes and writes in one transaction and commits once. Whatever goes wrong, what was
-    // stored stays as it was.
-    SaveResult save(const WithoutNormsModel &model, QWidget *parent = nullptr);
+    // Checks the header and every entry first (a fault refuses, with the caption "Błąd");
+    // needs a confirmation before it replaces a stored analysis, with or without norms,
+    // unless the number is the one the analysis was opened with, and too when another
+    // workstation has saved that one since it was opened or last saved (model.loadedVersion);
+    // then deletes and writes in one transaction and commits once. Whatever goes wrong, what
+    // was stored stays as it was. Asks and shows nothing: DocumentSave::run does.
+    SaveResult save(const WithoutNormsModel &model);
+    // What the last save did: its message, its question.
+    const DocumentReplace::Result &lastTry() const { return m_lastTry; }
+    // The user answered "Tak" to the question of the last save: the next save replaces the
+    // stored version the question was about, and only that one.
+    void confirm() { m_confirmedVersion = m_lastTry.questionVersion; }
     // The version the last successful save stored (the next save's loadedVersion).
     qint64 savedVersion() const { return m_savedVersion; }
     // The institution the last successful save stored the analysis with (as AnalysisStorage).
@@ -40,7 +44,9 @@ public:
 private:
     void writeRows(const WithoutNormsModel &model);
 
-    Database &m_db;
+    Database &m_database;
     qint64 m_savedVersion = 0;
     int m_savedPlaceId = 0;
+    DocumentReplace::Result m_lastTry;
+    qint64 m_confirmedVersion = 0;
 };

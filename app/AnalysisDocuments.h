@@ -1,70 +1,26 @@
 #pragma once
-// The one analysis window of the main window: creating it in the MDI area, opening a stored
-// analysis into it, saving it, closing it.
+// The one analysis window of the main window (kinds 1, 2 and 3), as a DocumentWindowHost:
+// its menu lives in the work tables while it is open, so opening a stored analysis writes
+// its menu there, and whether it has changed counts the menu too.
 
-#include "analysis/AnalysisStorage.h"
+#include "analysis/AnalysisWindow.h"
+#include "app/AnalysisDocumentKind.h"
+#include "app/DocumentWindowHost.h"
 
-#include <QObject>
-#include <QPointer>
-#include <functional>
-
-class QMdiArea;
-class AnalysisWindow;
-class Database;
-
-class AnalysisDocuments : public QObject {
-    Q_OBJECT
+class AnalysisKind : public AnalysisDocumentKind<AnalysisWindow, AnalysisModel, AnalysisStorage> {
 public:
-    // Windows go into the MDI area; without one they are shown as top-level windows.
-    AnalysisDocuments(Database &db, QMdiArea *area, QObject *parent = nullptr);
+    using AnalysisDocumentKind::AnalysisDocumentKind;
 
-    // The open analysis window, or null.
-    AnalysisWindow *window() const;
-
-    // A new, empty analysis window of the kind, shown.
-    AnalysisWindow *create(int kind);
-    // Closes the open window without a question.
-    void close();
-    // Opens the stored analysis into the open window, or into a new one when none is open;
-    // the menu goes into the work tables, replaced in one transaction. Null when it cannot
-    // be opened (message shown) or when the open window's changes were kept. When the
-    // question about those changes saved them, the analysis is read after that save.
-    AnalysisWindow *load(const QString &number, int currentKind);
-    // Saves the open window's analysis; without a window says there is nothing to save.
-    AnalysisStorage::SaveResult save();
-
-    // True when the open window differs from what was last opened, created or saved,
-    // its menu in the work tables included.
-    bool isModified() const;
-    // Whether the open window may go: with changes, asks whether to save them first.
-    // False when the user cancels or the save did not succeed; *saved tells whether the
-    // answer saved them.
-    bool confirmClose(bool *saved = nullptr);
-    // True when the open window shows the stored analysis of that number: opened or saved
-    // under it, and still bearing it.
-    bool showsStored(const QString &number) const;
-
-    // Where every window's "Znajdź" takes its institution from.
-    std::function<std::optional<Place>()> placePicker;
-    // What a window's own "Zapisz" runs after its header check (the main window's "Zapisz");
-    // without it the window's analysis alone is saved.
-    std::function<void()> saveCommand;
-
-signals:
-    // The open window changed: a new one, or null after the window closed.
-    void windowChanged(AnalysisWindow *window);
-
-private:
-    // The stored analysis and how many header rows carry its number; nothing, after the
-    // message, when it cannot be read.
-    std::optional<AnalysisModel> read(const QString &number, int currentKind, int *headerRows);
+    AnalysisWindow *newWindow(int kind);
+    int windowKind(const Stored &stored) const { return stored.model.kind; }
     // The window's analysis with the menu of the work tables; nothing when they cannot be read.
-    std::optional<AnalysisModel> currentState() const;
-    void markUnchanged();
-
-    Database &m_db;
-    QMdiArea *m_area;
-    QPointer<AnalysisWindow> m_window;
-    std::optional<AnalysisModel> m_unchanged;
-    bool m_closingWithoutQuestion = false;
+    std::optional<AnalysisModel> state(const AnalysisWindow &window) const;
+    // A kind text that names none of the three kinds leaves the kind at fallbackKind.
+    std::optional<Stored> read(const QString &number, int fallbackKind, QString *missing);
+    // The work tables hold the menu of the open window; the stored menu replaces it whole or
+    // not at all. False, after the message, when it cannot.
+    bool prepareShow(const Stored &stored);
+    std::optional<AnalysisModel> toSave(AnalysisWindow &window);
 };
+
+using AnalysisDocuments = DocumentWindowHost<AnalysisKind>;

@@ -28,7 +28,7 @@ bool DocumentCommands::emptyMenuWorkTables(MenuUse use)
         refuse(e.fullText());
         return false;
     }
-    return m_db.commitTransaction();
+    return Msg::commit(m_db);
 }
 
 void DocumentCommands::newDocument()

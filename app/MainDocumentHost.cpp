@@ -1,29 +1,44 @@
 #include "app/MainDocumentHost.h"
 
-#include "analysis/AnalysisWindow.h"
 #include "analysis/MealRangeDialog.h"
 #include "analysis/ProphylacticRangeDialog.h"
 #include "analysis/WithoutNormsAnalysisWindow.h"
 #include "app/MainWindow.h"
 #include "app/OpenDocumentDialog.h"
 #include "app/PlacePickerDialog.h"
-#include "app/RecipeDocuments.h"
 #include "app/NewAnalysisKindDialog.h"
 #include "widgets/ModalRunner.h"
 
-QPointer<MainDocumentHost> MainDocuments;
+#include <QAction>
+#include <QMenu>
 
 MainDocumentHost::MainDocumentHost(MainWindow *main, Database &db)
     : QObject(main),
       m_main(main),
       m_analyses(db, main->mdiArea()),
+      m_withoutNorms(db, main->mdiArea()),
+      m_recipes(db, main->mdiArea()),
       m_commands(*this, db)
 {
-    m_analyses.placePicker = [] { return placePickerDialog ? placePickerDialog->choosePlace() : std::optional<Place>(); };
-    m_analyses.saveCommand = [this] { m_main->onSaveTriggered(); };
-    connect(&m_analyses, &AnalysisDocuments::windowChanged, this,
-            [this](AnalysisWindow *window) { m_main->setOpenAnalysisWindow(window); });
-    (new RecipeDocuments(main, db, this))->attach(*this);
+    auto choosePlace = [] { return placePickerDialog ? placePickerDialog->choosePlace() : std::optional<Place>(); };
+    m_analyses.kind().placePicker = choosePlace;
+    m_analyses.windowChanged = [this](AnalysisWindow *window) { m_main->setOpenAnalysisWindow(window); };
+    m_withoutNorms.kind().placePicker = choosePlace;
+    m_withoutNorms.windowChanged = [this](WithoutNormsAnalysisWindow *window) { m_main->setOpenWithoutNormsWindow(window); };
+    m_recipes.kind().showFirm = [this](RecipeCardWindow &window) {
+        window.setFirm(m_main->firmName(), m_main->firmAddress());
+    };
+    m_recipes.windowChanged = [this](RecipeCardWindow *window) {
+        m_main->setOpenRecipeCardWindow(window);
+        setAnalysisReportsEnabled(!window);
+    };
+}
+
+void MainDocumentHost::setAnalysisReportsEnabled(bool enabled)
+{
+    m_main->m_reportMenu->setEnabled(enabled);
+    m_main->m_simpleAnalysisButton->setEnabled(enabled);
+    m_main->m_shareAnalysisButton->setEnabled(enabled);
 }
 
 void MainDocumentHost::wireCommands()
@@ -36,6 +51,7 @@ void MainDocumentHost::wireCommands()
     m_main->wireCommand(m_main->m_healthyAnalysisAction, [this] { m_commands.newAnalysis(1); });
     m_main->wireCommand(m_main->m_sickAnalysisAction, [this] { m_commands.newAnalysis(2); });
     m_main->wireCommand(m_main->m_prophylacticAnalysisAction, [this] { m_commands.newAnalysis(3); });
+    m_main->wireCommand(m_main->m_withoutNormsAnalysisAction, [this] { m_commands.newWithoutNorms(); });
     m_main->wireCommand(m_main->m_recipeAction, [this] { m_commands.newRecipe(); });
     m_main->wireCommand(m_main->m_simpleAnalysisAction, [this] { m_commands.report(1); });
     m_main->wireCommand(m_main->m_shareAnalysisAction, [this] { m_commands.report(3); });
@@ -46,14 +62,14 @@ void MainDocumentHost::wireCommands()
 void MainDocumentHost::closeDeletedDocument(int listKind, const QString &number)
 {
     if (listKind == 2) {
-        if (recipe.shows && recipe.shows(number))
+        if (m_recipes.showsStored(number))
             closeRecipeWindow();
         return;
     }
     // Both kinds of analysis share their numbers.
     if (m_analyses.showsStored(number))
         closeAnalysisWindow();
-    if (withoutNorms.shows && withoutNorms.shows(number))
+    if (m_withoutNorms.showsStored(number))
         closeWithoutNormsWindow();
 }
 
@@ -74,12 +90,12 @@ bool MainDocumentHost::analysisWindowOpen()
 
 bool MainDocumentHost::recipeWindowOpen()
 {
-    return m_main->openRecipeCardWindow();
+    return m_recipes.window();
 }
 
 bool MainDocumentHost::withoutNormsWindowOpen()
 {
-    return m_main->openWithoutNormsWindow();
+    return m_withoutNorms.window();
 }
 
 int MainDocumentHost::analysisWindowKind()
@@ -94,7 +110,7 @@ QString MainDocumentHost::analysisWindowNumber()
 
 QString MainDocumentHost::withoutNormsWindowNumber()
 {
-    return withoutNorms.number ? withoutNorms.number() : QString();
+    return m_withoutNorms.window() ? m_withoutNorms.window()->number() : QString();
 }
 
 bool MainDocumentHost::withoutNormsMarketWeights()
@@ -139,14 +155,12 @@ void MainDocumentHost::createAnalysisWindow(int kind)
 
 void MainDocumentHost::createRecipeWindow()
 {
-    if (recipe.create)
-        recipe.create();
+    m_recipes.create();
 }
 
 void MainDocumentHost::createWithoutNormsWindow()
 {
-    if (withoutNorms.create)
-        withoutNorms.create();
+    m_withoutNorms.create();
 }
 
 bool MainDocumentHost::analysisWindowMayClose()
@@ -156,12 +170,12 @@ bool MainDocumentHost::analysisWindowMayClose()
 
 bool MainDocumentHost::recipeWindowMayClose()
 {
-    return !recipe.mayClose || recipe.mayClose();
+    return m_recipes.confirmClose();
 }
 
 bool MainDocumentHost::withoutNormsWindowMayClose()
 {
-    return !withoutNorms.mayClose || withoutNorms.mayClose();
+    return m_withoutNorms.confirmClose();
 }
 
 void MainDocumentHost::closeAnalysisWindow()
@@ -171,14 +185,12 @@ void MainDocumentHost::closeAnalysisWindow()
 
 void MainDocumentHost::closeRecipeWindow()
 {
-    if (recipe.close)
-        recipe.close();
+    m_recipes.close();
 }
 
 void MainDocumentHost::closeWithoutNormsWindow()
 {
-    if (withoutNorms.close)
-        withoutNorms.close();
+    m_withoutNorms.close();
 }
 
 bool MainDocumentHost::loadAnalysis(const QString &number)
@@ -193,20 +205,26 @@ bool MainDocumentHost::loadAnalysis(const QString &number)
 
 bool MainDocumentHost::loadRecipe(const QString &number)
 {
-    return recipe.load && recipe.load(number);
+    m_main->setNewRecipe(false);
+    m_main->setAnalysisKind(4);
+    return m_recipes.load(number);
 }
 
 bool MainDocumentHost::loadWithoutNorms(const QString &number)
 {
-    return withoutNorms.load && withoutNorms.load(number);
+    m_main->setNewAnalysis(false);
+    if (!m_withoutNorms.load(number))
+        return false;
+    m_main->setAnalysisKind(5);
+    return true;
 }
 
 void MainDocumentHost::setNumberEditable(int listKind)
 {
     if (listKind == 1 && m_analyses.window())
         m_analyses.window()->setNumberEditable(true);
-    else if (listKind == 5 && withoutNorms.makeNumberEditable)
-        withoutNorms.makeNumberEditable();
+    else if (listKind == 5 && m_withoutNorms.window())
+        m_withoutNorms.window()->startDuplicate();
 }
 
 void MainDocumentHost::saveAnalysis()
@@ -216,14 +234,12 @@ void MainDocumentHost::saveAnalysis()
 
 void MainDocumentHost::saveRecipe()
 {
-    if (recipe.save)
-        recipe.save();
+    m_recipes.save();
 }
 
 void MainDocumentHost::saveWithoutNorms()
 {
-    if (withoutNorms.save)
-        withoutNorms.save();
+    m_withoutNorms.save();
 }
 
 void MainDocumentHost::showRangeChooser(const AnalysisResultRequest &request)
@@ -232,22 +248,4 @@ void MainDocumentHost::showRangeChooser(const AnalysisResultRequest &request)
                                                        : static_cast<RangeChooserDialog *>(mealRangeDialog);
     if (chooser)
         chooseRangeAndShowResult(*chooser, request);
-}
-
-void MainWindow::onSaveTriggered()
-{
-    if (MainDocuments)
-        MainDocuments->commands().save();
-}
-
-void MainWindow::saveAnalysis()
-{
-    if (MainDocuments)
-        MainDocuments->analyses().save();
-}
-
-void MainWindow::loadAnalysis()
-{
-    if (MainDocuments && openDocumentDialog)
-        MainDocuments->loadAnalysis(openDocumentDialog->chosenKey());
 }

@@ -1,15 +1,15 @@
 #pragma once
-// The main window's documents as the document commands use them: its shared state, the
-// analysis window it tells the main window of, the kind chooser, the open dialog and the range
-// choosers. The windows of the analysis without norms and of the recipe card are built by
-// their own units, which plug into `withoutNorms` and `recipe`.
+// The main window's documents as the document commands use them: its shared state, its
+// three document windows (an analysis, an analysis without norms, a recipe card), each kept
+// by its DocumentWindowHost, the kind chooser, the open dialog and the range choosers.
+// Start-up creates it and hands it to whoever needs it.
 
 #include "app/AnalysisDocuments.h"
 #include "app/DocumentCommands.h"
+#include "app/RecipeDocuments.h"
+#include "app/WithoutNormsDocuments.h"
 
 #include <QObject>
-#include <QPointer>
-#include <functional>
 
 class MainWindow;
 class Database;
@@ -20,24 +20,9 @@ public:
     MainDocumentHost(MainWindow *main, Database &db);
 
     AnalysisDocuments &analyses() { return m_analyses; }
+    WithoutNormsDocuments &withoutNorms() { return m_withoutNorms; }
+    RecipeDocuments &recipes() { return m_recipes; }
     DocumentCommands &commands() { return m_commands; }
-
-    // What the commands need of a document window built by another unit. Whether it is
-    // open comes from its pointer in the main window.
-    struct WindowHooks {
-        std::function<void()> create;
-        std::function<void()> close;
-        std::function<bool(const QString &number)> load;
-        std::function<void()> save;
-        std::function<QString()> number;
-        std::function<void()> makeNumberEditable;
-        // Asks about the window's unsaved changes; false when it must stay.
-        std::function<bool()> mayClose;
-        // Whether the window shows the stored document of that number.
-        std::function<bool(const QString &number)> shows;
-    };
-    WindowHooks recipe;
-    WindowHooks withoutNorms;
 
     // Connects the document commands to the main window's menu items and tool buttons.
     void wireCommands();
@@ -76,11 +61,12 @@ private:
     // A stored document was deleted: the window that shows it goes, without a question,
     // so that no later "Zapisz" brings it back.
     void closeDeletedDocument(int listKind, const QString &number);
+    // While a recipe window is open the "&Raport" menu and its two tool buttons are disabled.
+    void setAnalysisReportsEnabled(bool enabled);
 
     MainWindow *m_main;
     AnalysisDocuments m_analyses;
+    WithoutNormsDocuments m_withoutNorms;
+    RecipeDocuments m_recipes;
     DocumentCommands m_commands;
 };
-
-// The documents of the program's main window, made when its commands are wired.
-extern QPointer<MainDocumentHost> MainDocuments;

@@ -340,7 +340,7 @@ void MainWindow::loadContents()
             return;
         }
         MenuWorkTables::clear(m_database);
-        m_database.commitTransaction();
+        Msg::commit(m_database, this);
     });
 }
 

@@ -193,14 +193,6 @@ public:
     void onBackupTriggered();
     void onRestoreTriggered();
 
-    // ---- Documents (defined in app/MainDocumentHost.cpp) ------------------------------
-    // "Zapisz": saves every open document window; the windows' own "Zapisz" call it too.
-    void onSaveTriggered();
-    // Saves the open analysis window's analysis with norms.
-    void saveAnalysis();
-    // Opens the analysis chosen in the open dialog into the analysis window.
-    void loadAnalysis();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -281,7 +281,7 @@ bool OpenDocumentDialog::deleteDocument(const QString &key, int kind)
     try {
         TransactionGuard guard(m_database);
         deleteDocumentRows(m_database, key, kind);
-        const bool committed = guard.commit();
+        const bool committed = Msg::commit(guard, this);
         m_listKind = 0;
         return committed;
     } catch (const DbError &e) {

@@ -162,7 +162,7 @@ void PlaceEditDialog::onSaveClicked()
             storage.insert(place);
         else
             storage.update(place);
-        if (!guard.commit())
+        if (!Msg::commit(guard, this))
             return; // rolled back and reported; the entries stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -1,187 +1,100 @@
 #include "app/RecipeDocuments.h"
 
-#include "recipes/RecipeCardWindow.h"
-#include "app/DocumentHostFlow.h"
-#include "app/MainDocumentHost.h"
-#include "app/MainWindow.h"
+#include "analysis/DocumentSave.h"
+#include "catalogues/ProductPickerDialog.h"
 #include "db/Numbers.h"
-#include "db/Database.h"
 #include "widgets/MessageBox.h"
-#include "widgets/UnsavedChanges.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
+#include <QPointer>
 
-RecipeDocuments::RecipeDocuments(MainWindow *main, Database &db, QObject *parent)
-    : QObject(parent),
-      m_main(main),
-      m_db(db)
+RecipeKind::RecipeKind(Database &db)
+    : m_database(db)
 {
-    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, m_window); };
 }
 
-RecipeCardWindow *RecipeDocuments::window() const
+RecipeCardWindow *RecipeKind::newWindow(int)
 {
-    return m_window;
-}
-
-void RecipeDocuments::attach(MainDocumentHost &host)
-{
-    host.recipe.create = [this] { create(); };
-    host.recipe.close = [this] { close(); };
-    host.recipe.load = [this](const QString &number) { return load(number); };
-    host.recipe.save = [this] { save(); };
-    host.recipe.mayClose = [this] { return confirmClose(); };
-    host.recipe.shows = [this](const QString &number) { return showsStored(number); };
-    host.recipe.number = [this] {
-        return m_window ? m_window->findChild<QLineEdit *>(QStringLiteral("MNumer"))->text() : QString();
-    };
-}
-
-void RecipeDocuments::setAnalysisReportsEnabled(bool enabled)
-{
-    m_main->m_reportMenu->setEnabled(enabled);
-    m_main->m_simpleAnalysisButton->setEnabled(enabled);
-    m_main->m_shareAnalysisButton->setEnabled(enabled);
-}
-
-RecipeCardWindow *RecipeDocuments::create()
-{
-    auto *window = new RecipeCardWindow(m_db);
+    auto *window = new RecipeCardWindow(m_database);
     window->setProductPicker(productPickerDialog);
-    window->setFirm(m_main->firmName(), m_main->firmAddress());
-    connect(window, &RecipeCardWindow::saveRequested, this, [this] { m_main->onSaveTriggered(); });
-    UnsavedChanges::guardClose(window, [this] { return m_closingWithoutQuestion || confirmClose(); });
-    connect(window, &RecipeCardWindow::closing, this, [this, window] {
-        if (m_window != window)
-            return;
-        m_window = nullptr;
-        m_main->setOpenRecipeCardWindow(nullptr);
-        setAnalysisReportsEnabled(true);
-    });
+    if (showFirm)
+        showFirm(*window);
     window->printCard = [this, window](const RecipeCard &, const RecipeNutrition::Values &) {
+        const Reports::Report report = Reports::recipePrintout(printoutValues(*window));
         if (showPrintout)
-            showPrintout(Reports::recipePrintout(printoutValues(*window)));
+            showPrintout(report);
+        else
+            Reports::showPreview(report, window);
     };
-    showDocumentWindow(m_main->mdiArea(), window);
-    m_window = window;
-    m_main->setOpenRecipeCardWindow(window);
-    setAnalysisReportsEnabled(false);
-    m_storedNumber.reset();
-    m_storedVersion = 0;
-    markUnchanged();
     return window;
 }
 
-void RecipeDocuments::close()
+void RecipeKind::created()
 {
-    DocumentHostFlow::closeWithoutQuestion(m_window.data(), m_closingWithoutQuestion);
+    m_storedNumber.reset();
+    m_storedVersion = 0;
 }
 
-void RecipeDocuments::markUnchanged()
+std::optional<RecipeKind::Stored> RecipeKind::read(const QString &number, int, QString *missing)
 {
-    if (m_window)
-        m_unchanged = m_window->toCard();
-}
-
-bool RecipeDocuments::isModified() const
-{
-    return m_window && !(m_window->toCard() == m_unchanged);
-}
-
-bool RecipeDocuments::confirmClose(bool *saved)
-{
-    if (!m_window)
-        return true;
-    return UnsavedChanges::mayDiscard(QStringLiteral("Receptura"), isModified(), [this, saved] {
-        const bool stored = save() == RecipeStorage::SaveResult::Saved;
-        if (saved)
-            *saved = stored;
-        return stored;
-    }, m_window);
-}
-
-bool RecipeDocuments::showsStored(const QString &number) const
-{
-    return m_window && m_storedNumber == number && m_window->toCard().number == number;
-}
-
-std::optional<RecipeDocuments::StoredCard> RecipeDocuments::read(const QString &number)
-{
-    StoredCard stored;
-    RecipeStorage storage(m_db);
-    try {
-        std::optional<RecipeCard> card = storage.load(number, &stored.unreadableDate);
-        if (!card) {
-            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Brak receptury o numerze „%1”.").arg(number), m_window);
-            return std::nullopt;
-        }
-        stored.card = *card;
-        stored.version = storage.version();
-        stored.headerRows = storage.count(number);
-    } catch (const DbError &e) {
-        Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
+    Stored stored;
+    stored.number = number;
+    RecipeStorage storage(m_database);
+    std::optional<RecipeCard> card = storage.load(number, &stored.unreadableDate);
+    if (!card) {
+        *missing = QStringLiteral("Brak receptury o numerze „%1”.").arg(number);
         return std::nullopt;
     }
+    stored.model = *card;
+    stored.version = storage.version();
+    stored.headerRows = storage.count(number);
     return stored;
 }
 
-bool RecipeDocuments::load(const QString &number)
+void RecipeKind::reuse(RecipeCardWindow &window)
 {
-    m_main->setNewRecipe(false);
-    m_main->setAnalysisKind(4);
-    std::optional<StoredCard> stored = read(number);
-    if (!stored)
-        return false;
-    // The open window's changes would be replaced.
-    bool saved = false;
-    if (!confirmClose(&saved))
-        return false;
-    // Saving them may have stored this very card: the window shows what is stored now, in
-    // the version its own save stored.
-    if (saved && !(stored = read(number)))
-        return false;
-    RecipeCardWindow *window = m_window;
-    if (window) {
-        window->setFirm(m_main->firmName(), m_main->firmAddress());
-        window->resetForOpen();
-    } else {
-        window = create();
-    }
-    window->showCard(stored->card);
-    m_storedNumber = number;
-    m_storedVersion = stored->version;
-    markUnchanged();
-    if (!stored->card.date.isValid())
+    if (showFirm)
+        showFirm(window);
+    window.resetForOpen();
+}
+
+void RecipeKind::show(RecipeCardWindow &window, const Stored &stored)
+{
+    window.showCard(stored.model);
+    m_storedNumber = stored.number;
+    m_storedVersion = stored.version;
+}
+
+void RecipeKind::afterShow(RecipeCardWindow &window, const Stored &stored)
+{
+    if (!stored.model.date.isValid())
         Msg::warning(QStringLiteral("Błąd"),
                      QStringLiteral("Data zapisana w recepturze („%1”) jest nieczytelna; ustawiono dzisiejszą.")
-                         .arg(stored->unreadableDate),
-                     window);
-    if (stored->headerRows > 1)
-        Msg::warning(QStringLiteral("Uwaga"), RecipeStorage::heldTwiceMessage(number), window);
-    return true;
+                         .arg(stored.unreadableDate),
+                     &window);
+    if (stored.headerRows > 1)
+        Msg::warning(QStringLiteral("Uwaga"), RecipeStorage::heldTwiceMessage(stored.number), &window);
 }
 
-RecipeStorage::SaveResult RecipeDocuments::save()
+bool RecipeKind::showsStored(const RecipeCardWindow &window, const QString &number) const
 {
-    if (!m_window)
-        return RecipeStorage::SaveResult::Refused;
-    const RecipeCard card = m_window->toCard();
-    RecipeStorage storage(m_db);
-    // The version the window holds counts only for the card of the number it came from.
-    const qint64 heldVersion = m_storedNumber == card.number ? m_storedVersion : 0;
-    const RecipeStorage::SaveResult result = storage.save(card, m_window, heldVersion);
-    if (result == RecipeStorage::SaveResult::Saved) {
-        m_storedNumber = card.number;
-        m_storedVersion = storage.version();
-        m_unchanged = card;
-    }
-    return result;
+    return m_storedNumber == number && window.toCard().number == number;
 }
 
-Reports::RecipePrintoutValues RecipeDocuments::printoutValues(const RecipeCardWindow &window)
+RecipeStorage::SaveResult RecipeKind::saveWith(RecipeStorage &storage, RecipeCardWindow &window, const RecipeCard &card)
+{
+    const qint64 heldVersion = m_storedNumber == card.number ? m_storedVersion : 0;
+    return DocumentSave::run(storage, &window, card, heldVersion);
+}
+
+void RecipeKind::saved(RecipeCardWindow &, const RecipeCard &card, const RecipeStorage &storage)
+{
+    m_storedNumber = card.number;
+    m_storedVersion = storage.version();
+}
+
+Reports::RecipePrintoutValues RecipeKind::printoutValues(const RecipeCardWindow &window)
 {
     const RecipeCard card = window.toCard();
     Reports::RecipePrintoutValues values;
@@ -200,7 +113,7 @@ Reports::RecipePrintoutValues RecipeDocuments::printoutValues(const RecipeCardWi
     values.dishGroup = card.dishGroup;
     values.portionWeight = card.portionWeight;
     values.portions = card.portions;
-    for (float value : window.PortionValues)
+    for (float value : window.portionValues())
         values.nutrition << RecipeNutrition::format(value);
     values.time = card.time;
     values.marketWeights = card.marketWeights;

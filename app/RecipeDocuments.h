@@ -1,76 +1,66 @@
 #pragma once
-// The one recipe window of the main window: creating it in the MDI area, opening a stored
-// card into it, saving it, printing it, closing it. While it is open the "&Raport" menu
-// and its two tool buttons are disabled.
+// The one recipe window of the main window, as a DocumentWindowHost: the card window holds
+// no stored number of its own, so its kind remembers the number and version of the stored
+// card the window shows; printing the card goes to showPrintout.
 
+#include "app/DocumentWindowHost.h"
+#include "recipes/RecipeCardWindow.h"
 #include "recipes/RecipeStorage.h"
 #include "reports/RecipePrintout.h"
 
-#include <QObject>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
-class MainDocumentHost;
 class Database;
-class MainWindow;
-class RecipeCardWindow;
 
-class RecipeDocuments : public QObject {
-    Q_OBJECT
+class RecipeKind {
 public:
-    RecipeDocuments(MainWindow *main, Database &db, QObject *parent = nullptr);
-
-    // Lets the document commands create, close, open and save the recipe window.
-    void attach(MainDocumentHost &host);
-
-    RecipeCardWindow *window() const;
-    // A new, empty card, shown.
-    RecipeCardWindow *create();
-    // Closes the open window without a question.
-    void close();
-    // Opens the stored card into the open window, or into a new one when none is open.
-    // False, after the message, when there is no such card or when the open window's
-    // changes were kept. When the question about those changes saved them, the card is
-    // read after that save.
-    bool load(const QString &number);
-    // Saves the open window's card.
-    RecipeStorage::SaveResult save();
-
-    // True when the open window differs from what was last opened, created or saved.
-    bool isModified() const;
-    // Whether the open window may go: with changes, asks whether to save them first.
-    // False when the user cancels or the save did not succeed; *saved tells whether the
-    // answer saved them.
-    bool confirmClose(bool *saved = nullptr);
-    // True when the open window shows the stored card of that number: opened or saved
-    // under it, and still bearing it.
-    bool showsStored(const QString &number) const;
-
-    // What the printout shows of a window: its fields, its nutrition per portion and the
-    // products of its grid.
-    static Reports::RecipePrintoutValues printoutValues(const RecipeCardWindow &window);
-    // Where a printout goes: the print preview unless replaced.
-    std::function<void(const Reports::Report &report)> showPrintout;
-
-private:
-    // A stored card as opening it reads it.
-    struct StoredCard {
-        RecipeCard card;
+    using Window = RecipeCardWindow;
+    using Model = RecipeCard;
+    using Storage = RecipeStorage;
+    // A stored card as opening reads it.
+    struct Stored {
+        QString number;
+        RecipeCard model;
         QString unreadableDate; // the stored text of a date that cannot be read
         qint64 version = 0;
         int headerRows = 0; // how many cards carry the number
     };
-    // Nothing, after the message, when it cannot be read.
-    std::optional<StoredCard> read(const QString &number);
-    void setAnalysisReportsEnabled(bool enabled);
-    void markUnchanged();
 
-    MainWindow *m_main;
-    Database &m_db;
-    QPointer<RecipeCardWindow> m_window;
-    RecipeCard m_unchanged;
+    static constexpr bool noWindowMessage = false;
+    static QString subject() { return QStringLiteral("Receptura"); }
+
+    explicit RecipeKind(Database &db);
+
+    // Shows the institution the card is written for in a window.
+    std::function<void(RecipeCardWindow &window)> showFirm;
+    // Where a printout goes: the print preview unless replaced.
+    std::function<void(const Reports::Report &report)> showPrintout;
+
+    // What the printout shows of a window: its fields, its nutrition per portion and the
+    // products of its grid.
+    static Reports::RecipePrintoutValues printoutValues(const RecipeCardWindow &window);
+
+    RecipeCardWindow *newWindow(int kind);
+    int windowKind(const Stored &) const { return 0; }
+    void created();
+    std::optional<RecipeCard> state(const RecipeCardWindow &window) const { return window.toCard(); }
+    std::optional<Stored> read(const QString &number, int fallbackKind, QString *missing);
+    bool prepareShow(const Stored &) { return true; }
+    // An open window that receives another card is emptied as a new one.
+    void reuse(RecipeCardWindow &window);
+    void show(RecipeCardWindow &window, const Stored &stored);
+    void afterShow(RecipeCardWindow &window, const Stored &stored);
+    bool showsStored(const RecipeCardWindow &window, const QString &number) const;
+    std::optional<RecipeCard> toSave(RecipeCardWindow &window) { return window.toCard(); }
+    // The version the window holds counts only for the card of the number it came from.
+    RecipeStorage::SaveResult saveWith(RecipeStorage &storage, RecipeCardWindow &window, const RecipeCard &card);
+    void saved(RecipeCardWindow &window, const RecipeCard &card, const RecipeStorage &storage);
+
+private:
+    Database &m_database;
     std::optional<QString> m_storedNumber; // none while the window's card is not stored
     qint64 m_storedVersion = 0; // the version of the stored card of m_storedNumber the window holds
-    bool m_closingWithoutQuestion = false;
 };
+
+using RecipeDocuments = DocumentWindowHost<RecipeKind>;

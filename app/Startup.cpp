@@ -25,7 +25,6 @@
 #include "db/Database.h"
 #include "app/NewAnalysisKindDialog.h"
 #include "app/SavedDialog.h"
-#include "app/WithoutNormsDocuments.h"
 #include "widgets/ModalRunner.h"
 #include "results/AnalysisShareResultsWindow.h"
 #include "results/SimpleAnalysisResultsWindow.h"
@@ -275,13 +274,12 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
 // The commands of the main window, once every window exists. A subsystem adds the line
 // that wires its command here (see MainWindow::wireCommand).
-void wireCommands(Database &database)
+MainDocumentHost &wireCommands(Database &database)
 {
     Main->wireCommand(Main->m_userDataAction, [] { Main->onUserDataTriggered(); });
 
-    MainDocuments = new MainDocumentHost(Main, database);
-    MainDocuments->wireCommands();
-    WithoutNormsDocuments::plugInto(*MainDocuments, *Main, database);
+    auto *documents = new MainDocumentHost(Main, database);
+    documents->wireCommands();
 
     Main->wireCommand(Main->m_contactAction, [] { Main->onContactTriggered(); });
 
@@ -311,6 +309,7 @@ void wireCommands(Database &database)
     Main->wireCommand(Main->m_lossesAction, [] { ModalRunner::open(*lossesDialog); });
     Main->wireCommand(Main->m_componentChoiceAction, [] { ModalRunner::open(*componentChoiceDialog); });
     Main->wireCommand(Main->m_componentHeadingsAction, [] { ModalRunner::open(*userComponentNamesDialog); });
+    return *documents;
 }
 
 } // namespace
@@ -320,7 +319,7 @@ MainWindow *mainWindow()
     return Main;
 }
 
-MainWindow *start(const Options &options)
+MainDocumentHost &start(const Options &options)
 {
     // The first statement connects, after the main window is shown but before it is on
     // screen: a wait for a server, and the upgrade of an older database, show the splash
@@ -356,8 +355,7 @@ MainWindow *start(const Options &options)
     advance();
     splash.reset();
 
-    wireCommands(database);
-    return Main;
+    return wireCommands(database);
 }
 
 void finish()

@@ -8,6 +8,7 @@
 
 class Database;
 class MainWindow;
+class MainDocumentHost;
 
 namespace Startup {
 
@@ -20,9 +21,9 @@ struct Options {
     bool showSplash = true;
 };
 
-// Creates the main window and everything after it, and returns the main window. Throws what
-// a creation throws.
-MainWindow *start(const Options &options = Options());
+// Creates the main window and everything after it, and returns the main window's documents,
+// which the main window owns. Throws what a creation throws.
+MainDocumentHost &start(const Options &options = Options());
 // The main window start() created; null before it and once finish() has run.
 MainWindow *mainWindow();
 // Destroys what start() created: the windows with the main window, then the data modules.

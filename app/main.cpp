@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
 
     MainWindow *main = nullptr;
     try {
-        main = Startup::start();
+        Startup::start();
+        main = Startup::mainWindow();
     } catch (...) {
         // A failure while the windows are being created ends the program, once the user has
         // read why (or the display has gone meanwhile).

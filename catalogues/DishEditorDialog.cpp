@@ -221,7 +221,7 @@ void DishEditorDialog::onSaveClicked()
         const QList<DishIngredient> rows = DishStorage(m_database).workCopy();
         TransactionGuard guard(m_database);
         DishStorage(m_database).writeDish(m_mode, dish, m_previousName, rows);
-        stored = guard.commit();
+        stored = Msg::commit(guard, this);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

@@ -95,7 +95,7 @@ bool InstituteProductsDialog::save(const ProductEntry &entry)
     }
     product.allergen = entry.allergen;
     try {
-        if (!InstituteProductStorage(m_database).changeUserColumns(product))
+        if (!Msg::reportCommit(InstituteProductStorage(m_database).changeUserColumns(product), m_database, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

@@ -131,7 +131,7 @@ bool OwnProductsDialog::saveNew(const ProductEntry &entry)
     product.market = values->market;
     product.edible = values->edible;
     try {
-        if (!OwnProductStorage(m_database).add(product))
+        if (!Msg::reportCommit(OwnProductStorage(m_database).add(product), m_database, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
@@ -168,7 +168,7 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     product.edible = values->edible;
     product.allergen = entry.allergen;
     try {
-        if (!OwnProductStorage(m_database).change(product))
+        if (!Msg::reportCommit(OwnProductStorage(m_database).change(product), m_database, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

@@ -66,7 +66,7 @@ void PrefixGroupEditDialog::onSaveClicked()
             m_prefixEdit->setFocus();
             return;
         }
-        const bool stored = m_editMode == 1 ? storage.change(group) : storage.add(group);
+        const bool stored = Msg::reportCommit(m_editMode == 1 ? storage.change(group) : storage.add(group), m_database, this);
         if (!stored)
             return;
     } catch (const DbError &e) {

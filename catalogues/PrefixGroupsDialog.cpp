@@ -149,7 +149,7 @@ void PrefixGroupsDialog::onDeleteClicked()
         return;
     m_currentId = group->id;
     try {
-        if (!PrefixStorage(m_database, *table()).remove(m_currentId))
+        if (!Msg::reportCommit(PrefixStorage(m_database, *table()).remove(m_currentId), m_database, this))
             return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

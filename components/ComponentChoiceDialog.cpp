@@ -141,7 +141,7 @@ void ComponentChoiceDialog::loadContents()
 void ComponentChoiceDialog::onSaveClicked()
 {
     try {
-        if (!AnalysedComponents::saveFlags(m_database, ticked()))
+        if (!Msg::reportCommit(AnalysedComponents::saveFlags(m_database, ticked()), m_database, this))
             return; // reported; the ticks stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

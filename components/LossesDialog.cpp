@@ -289,7 +289,7 @@ bool LossesDialog::saveLosses()
     if (!others)
         return false;
     try {
-        if (!LossStorage(m_database).save(*children, *others))
+        if (!Msg::reportCommit(LossStorage(m_database).save(*children, *others), m_database, this))
             return false; // reported; the entries stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

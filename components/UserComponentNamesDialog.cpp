@@ -104,7 +104,7 @@ void UserComponentNamesDialog::onSaveClicked()
     for (int number = kFirst; number <= ComponentModel::kLastUserNamed; ++number)
         names.insert(number, ComponentName{nameEdit(number)->text(), unitEdit(number)->text()});
     try {
-        if (!ComponentNames(m_database).saveNames(names))
+        if (!Msg::reportCommit(ComponentNames(m_database).saveNames(names), m_database, this))
             return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -8,7 +8,6 @@
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "db/ServerProbe.h"
-#include "widgets/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -375,15 +374,16 @@ bool Database::commit(QString *driverError)
 
 bool Database::commitTransaction()
 {
+    m_commitFailure.reset();
     QString error;
     if (commit(&error))
         return true;
-    if (m_commitLoss) {
-        Msg::show({Msg::Icon::Warning, QStringLiteral("Ostrzeżenie"), m_commitLoss->userMessage(), QMessageBox::Ok,
-                   QMessageBox::Ok, m_commitLoss->details()});
-        return false;
-    }
-    Msg::plain(QStringLiteral("Ostrzeżenie"), DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")));
+    if (m_commitLoss)
+        m_commitFailure = Notice{Notice::Kind::Warning, QStringLiteral("Ostrzeżenie"), m_commitLoss->userMessage(),
+                                 m_commitLoss->details()};
+    else
+        m_commitFailure = Notice{Notice::Kind::Plain, QStringLiteral("Ostrzeżenie"),
+                                 DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")), QString()};
     return false;
 }
 

@@ -12,6 +12,7 @@
 // saying in Polish that the connection was lost and whether it is back.
 
 #include "db/MenuWorkTables.h"
+#include "db/Notice.h"
 #include "db/Numbers.h"
 #include "db/ServerProbe.h"
 #include "db/SqlQuery.h"
@@ -22,6 +23,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The user name and password for a database server; an embedded database needs neither.
 struct ServerCredentials {
@@ -60,11 +62,16 @@ public:
     // When the last commit failed for a lost connection: the error to show (its user
     // message says so and whether the connection is back). Nothing otherwise.
     const std::optional<DbError> &lastCommitLoss() const { return m_commitLoss; }
-    // Commits the shared transaction. On failure rolls back, shows
-    // "Błąd zapisu danych do bazy." (or, when another workstation changed the same rows or
-    // the disk is full, what DbError::userMessageFor says of it) and returns false; the
-    // caller must stop.
+    // Commits the shared transaction. On failure rolls back and returns false, keeping in
+    // takeCommitFailure() what the user is to be told; the caller must stop, and the window
+    // above it shows that.
     bool commitTransaction();
+    // What the last failed commitTransaction() has to tell the user, once: caption
+    // "Ostrzeżenie", "Błąd zapisu danych do bazy." (or, when another workstation changed the
+    // same rows or the disk is full, what DbError::userMessageFor says of it; for a lost
+    // connection, a warning that says so, the driver's text as details). Nothing after a
+    // successful commit, or once taken.
+    std::optional<Notice> takeCommitFailure() { return std::exchange(m_commitFailure, std::nullopt); }
     // Discards everything written since the last commit.
     void rollback();
     // Rolls back and closes the connection (program end, restore).
@@ -136,6 +143,7 @@ private:
     // The connection was lost under a transaction that had written.
     bool m_changesLost = false;
     std::optional<DbError> m_commitLoss;
+    std::optional<Notice> m_commitFailure;
 };
 
 // The one data module of the program, created at start-up.

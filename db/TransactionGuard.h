@@ -20,13 +20,16 @@ public:
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
-    // Commits through the data module's commit routine (which reports a failure to the
-    // user); true when the writes are stored. A failed commit has already discarded them.
+    // Commits through the data module's commit routine; true when the writes are stored. A
+    // failed commit has already discarded them, and the data module keeps what the user is to
+    // be told (Database::takeCommitFailure()).
     bool commit()
     {
         m_finished = true;
         return m_db.commitTransaction();
     }
+    // What a failed commit has to tell the user (Database::takeCommitFailure()).
+    std::optional<Notice> takeCommitFailure() { return m_db.takeCommitFailure(); }
 
 private:
     Database &m_db;

@@ -361,7 +361,7 @@ bool NormEditorDialog::saveGroup()
         return false;
     NormGroup group = enteredGroup();
     try {
-        if (!NormStorage(m_database).save(*set, group))
+        if (!Msg::reportCommit(NormStorage(m_database).save(*set, group), m_database, this))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -96,7 +96,7 @@ QString cellText(const QTableWidget *grid, int row, int column)
 
 RecipeCardWindow::RecipeCardWindow(Database &db, QWidget *parent)
     : QWidget(parent),
-      m_db(db)
+      m_database(db)
 {
     setObjectName(QStringLiteral("Receptury"));
     setWindowTitle(QStringLiteral("Receptura"));
@@ -182,22 +182,22 @@ QWidget *RecipeCardWindow::buildGeneralPage()
 QWidget *RecipeCardWindow::buildProductsPage()
 {
     auto *page = named(new QWidget, QStringLiteral("TSProdukty"));
-    m_products = named(new QTableWidget(1, 3, page), QStringLiteral("Produkty"));
-    m_products->setHorizontalHeaderLabels(kProductTitles);
-    m_products->setColumnWidth(0, 420);
-    m_products->setColumnWidth(1, 100);
-    m_products->setColumnWidth(2, 60);
-    m_products->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_products->setItemDelegate(new QuantityDelegate(kWeightColumn, m_products));
-    m_products->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+    m_productsGrid = named(new QTableWidget(1, 3, page), QStringLiteral("Produkty"));
+    m_productsGrid->setHorizontalHeaderLabels(kProductTitles);
+    m_productsGrid->setColumnWidth(0, 420);
+    m_productsGrid->setColumnWidth(1, 100);
+    m_productsGrid->setColumnWidth(2, 60);
+    m_productsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_productsGrid->setItemDelegate(new QuantityDelegate(kWeightColumn, m_productsGrid));
+    m_productsGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 | QAbstractItemView::AnyKeyPressed);
 
-    m_popup = named(new QMenu(this), QStringLiteral("PopupMenu1"));
-    m_remove = named(m_popup->addAction(QStringLiteral("Usuń")), QStringLiteral("Usu1"));
-    connect(m_remove, &QAction::triggered, this, &RecipeCardWindow::onRemoveRowTriggered);
-    m_products->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_products, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &position) { m_popup->popup(m_products->viewport()->mapToGlobal(position)); });
+    m_productsMenu = named(new QMenu(this), QStringLiteral("PopupMenu1"));
+    m_removeRowAction = named(m_productsMenu->addAction(QStringLiteral("Usuń")), QStringLiteral("Usu1"));
+    connect(m_removeRowAction, &QAction::triggered, this, &RecipeCardWindow::onRemoveRowTriggered);
+    m_productsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_productsGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &position) { m_productsMenu->popup(m_productsGrid->viewport()->mapToGlobal(position)); });
 
     m_allergens = textEdit(QStringLiteral("EAlergie"), 100, page);
     auto *choose = named(new QPushButton(QStringLiteral("Wybór produktów"), page), QStringLiteral("WyborProd"));
@@ -223,7 +223,7 @@ QWidget *RecipeCardWindow::buildProductsPage()
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(boldLabel(QStringLiteral("Lista produktów dla 1 porcji potrawy"), page));
-    layout->addWidget(m_products, 1);
+    layout->addWidget(m_productsGrid, 1);
     layout->addLayout(allergens);
     layout->addLayout(buttons);
     layout->addWidget(kind);
@@ -254,24 +254,24 @@ QWidget *RecipeCardWindow::buildPreparationPage()
 QWidget *RecipeCardWindow::buildNutritionPage()
 {
     auto *page = named(new QWidget, QStringLiteral("TSInformacjaZywieniowa"));
-    m_nutrition = named(new QTableWidget(RecipeNutrition::kComponents, 3, page), QStringLiteral("GSkladniki"));
-    m_nutrition->setHorizontalHeaderLabels(
+    m_nutritionGrid = named(new QTableWidget(RecipeNutrition::kComponents, 3, page), QStringLiteral("GSkladniki"));
+    m_nutritionGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Składnik"), QStringLiteral("Jednostka"), QStringLiteral("Zawartość")});
-    m_nutrition->verticalHeader()->hide();
-    m_nutrition->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_nutrition->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_nutrition->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_nutrition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_nutrition->setColumnWidth(0, 320);
-    m_nutrition->setColumnWidth(1, 90);
-    m_nutrition->setColumnWidth(2, 110);
-    m_nutrition->verticalHeader()->setDefaultSectionSize(22);
+    m_nutritionGrid->verticalHeader()->hide();
+    m_nutritionGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_nutritionGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_nutritionGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_nutritionGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_nutritionGrid->setColumnWidth(0, 320);
+    m_nutritionGrid->setColumnWidth(1, 90);
+    m_nutritionGrid->setColumnWidth(2, 110);
+    m_nutritionGrid->verticalHeader()->setDefaultSectionSize(22);
     for (int row = 0; row < RecipeNutrition::kComponents; ++row) {
         const RecipeNutrition::Component &component = RecipeNutrition::components()[row];
-        m_nutrition->setItem(row, 0, cell(QString::fromUtf8(component.label)));
-        m_nutrition->setItem(row, 1, cell(QString::fromUtf8(component.unit)));
-        m_nutrition->setItem(row, 2, cell(QString()));
-        m_nutrition->item(row, 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_nutritionGrid->setItem(row, 0, cell(QString::fromUtf8(component.label)));
+        m_nutritionGrid->setItem(row, 1, cell(QString::fromUtf8(component.unit)));
+        m_nutritionGrid->setItem(row, 2, cell(QString()));
+        m_nutritionGrid->item(row, 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
     auto *save = named(new QPushButton(QStringLiteral("Zapisz"), page), QStringLiteral("ZapiszBut"));
@@ -282,7 +282,7 @@ QWidget *RecipeCardWindow::buildNutritionPage()
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(boldLabel(QStringLiteral("Informacja żywieniowa dla 1 porcji potrawy"), page));
-    layout->addWidget(m_nutrition, 1);
+    layout->addWidget(m_nutritionGrid, 1);
     layout->addLayout(buttons);
     return page;
 }
@@ -306,20 +306,20 @@ void RecipeCardWindow::clearFields()
     m_time->setText(QStringLiteral("0"));
     m_preparation->clear();
     m_market->setChecked(true);
-    clearProductGrid(m_products);
+    clearProductGrid(m_productsGrid);
 }
 
 void RecipeCardWindow::loadContents()
 {
     clearFields();
-    m_products->setHorizontalHeaderLabels(kProductTitles);
+    m_productsGrid->setHorizontalHeaderLabels(kProductTitles);
 }
 
 void RecipeCardWindow::resetForOpen()
 {
     clearFields();
-    m_products->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Lista składników")));
-    m_products->setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("Waga")));
+    m_productsGrid->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Lista składników")));
+    m_productsGrid->setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("Waga")));
 }
 
 RecipeCard RecipeCardWindow::toCard() const
@@ -343,7 +343,7 @@ RecipeCard RecipeCardWindow::toCard() const
     card.time = m_time->text();
     card.serving = m_serving->text();
     card.marketWeights = m_market->isChecked();
-    card.products = productRows(m_products);
+    card.products = productRows(m_productsGrid);
     return card;
 }
 
@@ -369,9 +369,9 @@ void RecipeCardWindow::showCard(const RecipeCard &card)
     m_time->setText(card.time);
     m_serving->setText(card.serving);
     (card.marketWeights ? m_market : m_edible)->setChecked(true);
-    clearProductGrid(m_products);
+    clearProductGrid(m_productsGrid);
     for (const RecipeProductRow &row : card.products)
-        appendProductRow(m_products, row);
+        appendProductRow(m_productsGrid, row);
 }
 
 void RecipeCardWindow::clearProductGrid(QTableWidget *grid)
@@ -415,7 +415,7 @@ void RecipeCardWindow::checkNumberField(QLineEdit *edit, int decimals)
 bool RecipeCardWindow::validateForSave()
 {
     QString problem;
-    const QList<RecipeProductRow> rows = productRows(m_products);
+    const QList<RecipeProductRow> rows = productRows(m_productsGrid);
     if (m_number->text().trimmed().isEmpty())
         problem = QStringLiteral("Proszę wpisać nr receptury.");
     else if (m_title->text().trimmed().isEmpty())
@@ -456,7 +456,7 @@ void RecipeCardWindow::onPickProductsClicked()
         return;
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::RecipeCard;
-    QPointer<QTableWidget> grid = m_products;
+    QPointer<QTableWidget> grid = m_productsGrid;
     m_productPicker->choose(request, [grid](const QList<DayProductRow> &rows) {
         if (!grid)
             return;
@@ -467,18 +467,18 @@ void RecipeCardWindow::onPickProductsClicked()
 
 void RecipeCardWindow::onRemoveRowTriggered()
 {
-    const int row = m_products->currentRow();
+    const int row = m_productsGrid->currentRow();
     // The closing empty row stays: it receives the next product.
-    if (row < 0 || row >= m_products->rowCount() - 1)
+    if (row < 0 || row >= m_productsGrid->rowCount() - 1)
         return;
-    m_products->removeRow(row);
+    m_productsGrid->removeRow(row);
 }
 
 bool RecipeCardWindow::refreshNutrition()
 {
     RecipeNutrition::Result result;
     try {
-        result = RecipeNutrition::compute(m_db, productRows(m_products), m_market->isChecked(),
+        result = RecipeNutrition::compute(m_database, productRows(m_productsGrid), m_market->isChecked(),
                                           RecipeConsumer(m_consumer->currentIndex()));
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText(), this);
@@ -488,9 +488,9 @@ bool RecipeCardWindow::refreshNutrition()
         Msg::warning(QStringLiteral("Błąd"), result.problem, this);
         return false;
     }
-    PortionValues = result.values;
+    m_portionValues = result.values;
     for (int row = 0; row < RecipeNutrition::kComponents; ++row)
-        m_nutrition->item(row, 2)->setText(RecipeNutrition::format(PortionValues[row]));
+        m_nutritionGrid->item(row, 2)->setText(RecipeNutrition::format(m_portionValues[row]));
     return true;
 }
 
@@ -499,5 +499,5 @@ void RecipeCardWindow::onReportClicked()
     if (!refreshNutrition())
         return;
     if (printCard)
-        printCard(toCard(), PortionValues);
+        printCard(toCard(), m_portionValues);
 }

@@ -32,7 +32,7 @@ public:
     void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     // The last nutrition computed, per portion.
-    RecipeNutrition::Values PortionValues{};
+    const RecipeNutrition::Values &portionValues() const { return m_portionValues; }
 
     // Where "Raport" sends the card and its nutrition to be printed.
     std::function<void(const RecipeCard &card, const RecipeNutrition::Values &values)> printCard;
@@ -53,7 +53,7 @@ public:
     bool validateForSave();
 
     // The product grid: the products followed by one empty row that receives the next one.
-    QTableWidget *productGrid() const { return m_products; }
+    QTableWidget *productGrid() const { return m_productsGrid; }
     static void clearProductGrid(QTableWidget *grid);
     static void appendProductRow(QTableWidget *grid, const RecipeProductRow &row);
     static QList<RecipeProductRow> productRows(const QTableWidget *grid);
@@ -63,7 +63,7 @@ public:
     bool refreshNutrition();
 
 signals:
-    // The window's own "Zapisz" passed its checks: the main window saves.
+    // The window's own "Zapisz" passed its checks: its document host saves.
     void saveRequested();
     // The window is closing; whoever points to it forgets it.
     void closing();
@@ -87,7 +87,8 @@ private:
     void checkNumberField(QLineEdit *edit, int decimals);
     void clearFields();
 
-    Database &m_db;
+    Database &m_database;
+    RecipeNutrition::Values m_portionValues{};
     QTabWidget *m_pages = nullptr; // PCReceptury
     QWidget *m_nutritionPage = nullptr;
     QLineEdit *m_firmName = nullptr;
@@ -105,15 +106,15 @@ private:
     QLineEdit *m_dishGroup = nullptr;
     QLineEdit *m_portionWeight = nullptr;
     QLineEdit *m_portions = nullptr;
-    QTableWidget *m_products = nullptr;
+    QTableWidget *m_productsGrid = nullptr; // Produkty
     QLineEdit *m_allergens = nullptr;
     QRadioButton *m_market = nullptr;
     QRadioButton *m_edible = nullptr;
     QPlainTextEdit *m_preparation = nullptr;
     QLineEdit *m_serving = nullptr;
     QLineEdit *m_time = nullptr;
-    QTableWidget *m_nutrition = nullptr; // GSkladniki
-    QMenu *m_popup = nullptr;
-    QAction *m_remove = nullptr;
+    QTableWidget *m_nutritionGrid = nullptr; // GSkladniki
+    QMenu *m_productsMenu = nullptr;       // PopupMenu1
+    QAction *m_removeRowAction = nullptr; // Usu1, "Usuń"
     QPointer<ProductPickerDialog> m_productPicker;
 };

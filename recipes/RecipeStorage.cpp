@@ -5,7 +5,8 @@
 #include "db/Numbers.h"
 #include "db/Database.h"
 #include "db/Schema.h"
-#include "widgets/MessageBox.h"
+
+#include <utility>
 
 namespace {
 
@@ -82,7 +83,7 @@ QString RecipeStorage::problem(const RecipeCard &card)
 
 int RecipeStorage::count(const QString &number)
 {
-    return DocumentReplace::storedCount(m_db, kHeaderRows, number);
+    return DocumentReplace::storedCount(m_database, kHeaderRows, number);
 }
 
 QString RecipeStorage::heldTwiceMessage(const QString &number)
@@ -99,7 +100,7 @@ void RecipeStorage::deleteRows(Database &db, const QString &number)
         db.query().prepare(QString::fromLatin1(sql)).bind(QStringLiteral("KEY"), number).exec();
 }
 
-RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *parent, qint64 heldVersion)
+RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, qint64 heldVersion)
 {
     DocumentReplace::Request request;
     request.rows = kHeaderRows;
@@ -107,22 +108,24 @@ RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, QWidget *p
     request.heldVersion = heldVersion;
     // The card the window holds is its own to replace; any other card of the number is asked about.
     if (heldVersion == 0)
-        request.replaceQuestion = {Msg::Icon::None, QStringLiteral("Uwaga"),
-                                   QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"),
-                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    request.changedQuestion = {Msg::Icon::Question, QStringLiteral("Uwaga"),
+        request.replaceQuestion = {false, QStringLiteral("Uwaga"),
+                                   QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?")};
+    request.changedQuestion = {true, QStringLiteral("Uwaga"),
                                QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\n"
-                                              "Czy zastąpić ją swoją wersją?"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    return DocumentReplace::resultOf<SaveResult>(DocumentReplace::save(m_db, problem(card), request, parent, [&] {
-        deleteRows(m_db, card.number);
+                                              "Czy zastąpić ją swoją wersją?")};
+    request.confirmedVersion = std::exchange(m_confirmedVersion, 0);
+    m_lastTry = DocumentReplace::save(m_database, problem(card), request, [&] {
+        deleteRows(m_database, card.number);
         writeRows(card);
-    }, &m_version));
+    });
+    if (m_lastTry.outcome == DocumentReplace::Outcome::Saved)
+        m_version = m_lastTry.savedVersion;
+    return DocumentReplace::resultOf<SaveResult>(m_lastTry.outcome);
 }
 
 void RecipeStorage::writeRows(const RecipeCard &card)
 {
-    m_db.query()
+    m_database.query()
         .prepare(QStringLiteral(
             "INSERT INTO RECEPTURY (NUMER,KSIEGAHACCP,TYTUL,NAZWAPOTR,AUTOR,KIEROWNIK,DATA,ODPOWIEDZIALNA,RODZAJDIETY,"
             "IDKONSUMENTA,GRUPAPOTRAW,WAGA,LICZBAPORCJI,ALERGIE,SPPRZYGOTOWANIA,CZAS,SPWYDAWANIA,RODZPROD) "
@@ -153,7 +156,7 @@ void RecipeStorage::writeRows(const RecipeCard &card)
     for (const RecipeProductRow &row : card.products) {
         if (row.weight.trimmed().isEmpty())
             continue;
-        m_db.query()
+        m_database.query()
             .prepare(QStringLiteral(
                 "INSERT INTO RECPROD (NUMER,PRODUKT,WAGA,ZRODLO,LP) VALUES (:NUMER,:PRODUKT,:WAGA,:ZRODLO,:LP)"))
             .bind(QStringLiteral("NUMER"), card.number)
@@ -168,10 +171,10 @@ void RecipeStorage::writeRows(const RecipeCard &card)
 std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *unreadableDate)
 {
     // The newest stored version, whenever the shared transaction began.
-    RowVersions::seeNewest(m_db);
+    RowVersions::seeNewest(m_database);
     RecipeCard card;
     {
-        SqlQuery header = m_db.query();
+        SqlQuery header = m_database.query();
         header.prepare(QStringLiteral("SELECT NUMER, KSIEGAHACCP, TYTUL, NAZWAPOTR, AUTOR, KIEROWNIK, DATA, "
                                       "ODPOWIEDZIALNA, RODZAJDIETY, IDKONSUMENTA, GRUPAPOTRAW, WAGA, LICZBAPORCJI, "
                                       "ALERGIE, SPPRZYGOTOWANIA, CZAS, SPWYDAWANIA, RODZPROD "
@@ -180,7 +183,7 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
             .exec();
         if (!header.next())
             return std::nullopt;
-        m_version = RowVersions::read(m_db, kHeaderRows, number);
+        m_version = RowVersions::read(m_database, kHeaderRows, number);
         card.number = textOf(header.value(0));
         card.book = textOf(header.value(1));
         card.title = textOf(header.value(2));
@@ -208,7 +211,7 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
         card.marketWeights = !header.value(17).isNull() && header.value(17).toInt() == 1;
     }
 
-    SqlQuery products = m_db.query();
+    SqlQuery products = m_database.query();
     // Rows an older version wrote have no line number until the next connection numbers
     // them: they come in the order they were written.
     products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP, ")

@@ -3,6 +3,7 @@
 // row per product of a portion, keyed by the card number. A save replaces the stored card
 // of the number in one transaction.
 
+#include "analysis/DocumentReplace.h"
 #include "db/RowVersions.h"
 
 #include <QDate>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <optional>
 
-class QWidget;
 class Database;
 
 // A product row of a card: name, grams for one portion as typed, SourceCode ("I", "W", "P").
@@ -54,13 +54,14 @@ class RecipeStorage {
 public:
     enum class SaveResult {
         Saved,
-        Refused,  // an entry is missing or is not a number; its message was shown
-        Declined, // the user would not replace the stored card of that number
-        Failed,   // the database refused; rolled back, message shown
+        Refused,           // an entry is missing or is not a number; lastTry().message says it
+        Declined,          // the user would not replace the stored card of that number
+        Failed,            // the database refused; rolled back, lastTry().message says why
+        NeedsConfirmation, // nothing written: lastTry().question must be answered "Tak" first
     };
 
     explicit RecipeStorage(Database &db)
-        : m_db(db)
+        : m_database(db)
     {
     }
 
@@ -73,14 +74,20 @@ public:
     // grams that are not a number from 0 to Numbers::kMaxAmount. Empty when they can.
     static QString weightProblem(const QList<RecipeProductRow> &rows);
 
-    // Checks the card (showing the first fault with the caption "Błąd"), asks before it
-    // replaces a stored card of the number other than the one the window holds, then
+    // Checks the card (a fault refuses, with the caption "Błąd"), needs a confirmation before
+    // it replaces a stored card of the number other than the one the window holds, then
     // deletes and writes in one transaction and commits once. heldVersion is the version of
     // the stored card of this number that the window holds (opened or last saved under it;
     // 0 when none): that card is replaced without a question unless another workstation has
     // saved it since, and then the question says so. Whatever goes wrong, the stored card
     // stays as it was.
-    SaveResult save(const RecipeCard &card, QWidget *parent = nullptr, qint64 heldVersion = 0);
+    // Asks and shows nothing: DocumentSave::run does.
+    SaveResult save(const RecipeCard &card, qint64 heldVersion = 0);
+    // What the last save did: its message, its question.
+    const DocumentReplace::Result &lastTry() const { return m_lastTry; }
+    // The user answered "Tak" to the question of the last save: the next save replaces the
+    // stored version the question was about, and only that one.
+    void confirm() { m_confirmedVersion = m_lastTry.questionVersion; }
 
     // The stored card of that number, or nothing when there is none. A stored date that
     // cannot be read leaves the date invalid and its stored text in *unreadableDate.
@@ -107,6 +114,8 @@ public:
 private:
     void writeRows(const RecipeCard &card);
 
-    Database &m_db;
+    Database &m_database;
     qint64 m_version = 0;
+    DocumentReplace::Result m_lastTry;
+    qint64 m_confirmedVersion = 0;
 };

@@ -728,7 +728,8 @@ int startupChild(int argc, char *argv[])
     options.instanceLockPath = QDir(args.value(3)).filePath(QStringLiteral("Zoda.lock"));
     int result = 1;
     try {
-        MainWindow *main = Startup::start(options);
+        Startup::start(options);
+        MainWindow *main = Startup::mainWindow();
         main->showMaximized();
         QCoreApplication::processEvents();
         if (main->isVisible() && !main->instanceRefused()) {

@@ -270,8 +270,8 @@ void ImportDialog::runCommand(ImportTables::Command command)
         const auto counts =
             ImportTables::replaceTables(m_database, converted, [this](const QString &text) { showProgress(text); });
         showProgress(QString());
-        if (!counts)
-            return; // the data module has reported the failed commit
+        if (!Msg::reportCommit(counts.has_value(), *DB, this))
+            return; // the failed commit was reported
         QStringList lines;
         for (const auto &[table, rows] : *counts)
             lines << QStringLiteral("%1: %2").arg(table).arg(rows);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -48,5 +49,43 @@ void error(const QString &title, const QString &text, QWidget *parent = nullptr)
 void errorWithDetails(const QString &title, const QString &text, const QString &details, QWidget *parent = nullptr);
 void information(const QString &title, const QString &text, QWidget *parent = nullptr);
 bool askYesNo(const QString &title, const QString &text, QWidget *parent = nullptr);
+
+// Shows what the data layer has to tell the user (db/Notice.h: kind, caption, text,
+// details); nothing when there is nothing.
+template <typename Notice>
+void notice(const std::optional<Notice> &notice, QWidget *parent = nullptr)
+{
+    if (!notice)
+        return;
+    show({notice->kind == Notice::Kind::Warning ? Icon::Warning : Icon::None, notice->caption, notice->text,
+          QMessageBox::Ok, QMessageBox::Ok, notice->details},
+         parent);
+}
+
+// Commits the data module's shared transaction, through the Database itself
+// (commitTransaction()) or through a TransactionGuard (commit()), and shows why it was not
+// committed; true when it was.
+template <typename Committer>
+bool commit(Committer &committer, QWidget *parent = nullptr)
+{
+    bool committed = false;
+    if constexpr (requires { committer.commitTransaction(); })
+        committed = committer.commitTransaction();
+    else
+        committed = committer.commit();
+    if (!committed)
+        notice(committer.takeCommitFailure(), parent);
+    return committed;
+}
+
+// After a storage's write that commits on the data module db: when it was not stored,
+// shows why its commit failed (when that is why). Returns stored.
+template <typename Database>
+bool reportCommit(bool stored, Database &db, QWidget *parent = nullptr)
+{
+    if (!stored)
+        notice(db.takeCommitFailure(), parent);
+    return stored;
+}
 
 } // namespace Msg

@@ -1,5 +1,6 @@
 #include "AnalysisFixtures.h"
 #include "TestSupport.h"
+#include "analysis/DocumentSave.h"
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/WithoutNormsStorage.h"
@@ -91,13 +92,13 @@ private slots:
                     return AnalysisStorage::SaveResult::Failed;
                 if (change)
                     change(model->products[kAnalysisDays - 1]);
-                return storage.save(*model);
+                return DocumentSave::run(storage, nullptr, *model);
             };
             return kind == 0 ? again(WithoutNormsStorage(t.db())) : again(AnalysisStorage(t.db()));
         };
         const AnalysisStorage::SaveResult first = kind == 0
-                                                      ? WithoutNormsStorage(t.db()).save(withoutNorms(number, place))
-                                                      : AnalysisStorage(t.db()).save(sample(kind, number, place.id));
+                                                      ? DocumentSave::run(WithoutNormsStorage(t.db()), nullptr, withoutNorms(number, place))
+                                                      : DocumentSave::run(AnalysisStorage(t.db()), nullptr, sample(kind, number, place.id));
         QCOMPARE(first, AnalysisStorage::SaveResult::Saved);
         const QStringList stored = storedRows(t, number);
         QCOMPARE(stored.size(), rows);
@@ -141,7 +142,7 @@ private slots:
             }
         }
         AnalysisStorage storage(t.db());
-        QCOMPARE(storage.save(model), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, model), AnalysisStorage::SaveResult::Saved);
 
         QStringList reordered;
         for (int reload = 1; reload <= 30; ++reload) {
@@ -150,7 +151,7 @@ private slots:
             QVERIFY(opened);
             if (opened->products != model.products || opened->menu != model.menu)
                 reordered << QString::number(reload);
-            QCOMPARE(storage.save(*opened), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(storage, nullptr, *opened), AnalysisStorage::SaveResult::Saved);
         }
         QVERIFY2(reordered.isEmpty(), qPrintable(QStringLiteral("reloads reordered: ") + reordered.join(QLatin1Char(' '))));
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));

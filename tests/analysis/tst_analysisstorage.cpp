@@ -1,5 +1,6 @@
 #include "AnalysisFixtures.h"
 #include "TestSupport.h"
+#include "analysis/DocumentSave.h"
 #include "WidgetDriving.h"
 
 #include "db/MenuWorkTables.h"
@@ -118,7 +119,7 @@ private slots:
             WithoutNormsModel model = withoutNormsSample(number, 0, weights);
             model.place.id = insertPlace(t.db(), model.place);
             WithoutNormsStorage storage(t.db());
-            QCOMPARE(storage.save(model), WithoutNormsStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(storage, nullptr, model), WithoutNormsStorage::SaveResult::Saved);
             QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
             const std::optional<WithoutNormsModel> opened = storage.load(number);
             QVERIFY(opened);
@@ -127,7 +128,7 @@ private slots:
             insertNorms(t.db());
             const AnalysisModel model = sample(kind, number, insertPlace(t.db(), sample(kind, number, 0).place));
             AnalysisStorage storage(t.db());
-            QCOMPARE(storage.save(model), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(storage, nullptr, model), AnalysisStorage::SaveResult::Saved);
             const std::optional<AnalysisModel> opened = storage.load(number);
             QVERIFY(opened);
             QVERIFY(sameAnalysis(*opened, reopened(model)));
@@ -239,7 +240,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(1, QStringLiteral("7/2024"), insertPlace(t.db(), sample(1, {}, 0).place));
-        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), AnalysisStorage::SaveResult::Saved);
 
         QSqlQuery ddl(t.db().connection());
         if (refusal == QLatin1String("commit")) {
@@ -260,7 +261,7 @@ private slots:
         // Shares still of the whole day: 20 + 15 + 30 + 10 + 25.
         window->findChild<QLineEdit *>(QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
         window->findChild<QLineEdit *>(QStringLiteral("ME2SProc"))->setText(QStringLiteral("15"));
-        window->NormGroups[5][0][0] = AnalysisWindow::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
+        window->normGroups()[5][0][0] = AnalysisWindow::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
         DayGrids::append(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                      QStringLiteral("I")});
         // A menu edit is committed as it is made.
@@ -309,7 +310,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(1, QStringLiteral("N1"), insertPlace(t.db(), sample(1, {}, 0).place));
-        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), AnalysisStorage::SaveResult::Saved);
         const QList<int> before = documentRowCounts(t, first.number);
 
         AnalysisModel edited = first;
@@ -324,7 +325,7 @@ private slots:
         else
             edited.dayPeople[1] = value;
 
-        QCOMPARE(AnalysisStorage(t.db()).save(edited), AnalysisStorage::SaveResult::Refused);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, edited), AnalysisStorage::SaveResult::Refused);
         QCOMPARE(messages.messages().size(), 1); // no overwrite question before the entries pass
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
@@ -370,7 +371,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(kind, QStringLiteral("N1"), insertPlace(t.db(), sample(kind, {}, 0).place));
-        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), AnalysisStorage::SaveResult::Saved);
         const QList<int> before = documentRowCounts(t, first.number);
 
         AnalysisModel edited = first;
@@ -404,7 +405,7 @@ private slots:
         else
             edited.fromDate = QDate(-44, 3, 15);
 
-        QCOMPARE(AnalysisStorage(t.db()).save(edited), AnalysisStorage::SaveResult::Refused);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, edited), AnalysisStorage::SaveResult::Refused);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
@@ -428,7 +429,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(kind, QStringLiteral("U1"), insertPlace(t.db(), sample(kind, {}, 0).place));
-        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), AnalysisStorage::SaveResult::Saved);
         const QVariant storedShare = storedValue(t, QStringLiteral("SELECT WS1 FROM ANALYSIS WHERE AN_NUMBER = :N"),
                                                  first.number);
 
@@ -481,7 +482,7 @@ private slots:
         insertNorms(t.db());
         const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
         for (const QString &number : {QStringLiteral("S1"), QStringLiteral("S2")})
-            QCOMPARE(AnalysisStorage(t.db()).save(sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
         AnalysisWindow *window = nullptr;
@@ -521,7 +522,7 @@ private slots:
         insertNorms(t.db());
         const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
         for (const QString &number : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")})
-            QCOMPARE(AnalysisStorage(t.db()).save(sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
         const QList<int> full = documentRowCounts(t, QStringLiteral("D2"));
         QVERIFY(!full.contains(0));
 
@@ -555,8 +556,8 @@ private slots:
         AnalysisModel healthy = sample(1, QStringLiteral("ZD"), placeId);
         healthy.products[0].clear();
         healthy.menu[0].clear();
-        QCOMPARE(AnalysisStorage(t.db()).save(sick), AnalysisStorage::SaveResult::Saved);
-        QCOMPARE(AnalysisStorage(t.db()).save(healthy), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sick), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, healthy), AnalysisStorage::SaveResult::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
         AnalysisWindow *window = documents.load(sick.number, 0);
@@ -574,7 +575,7 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         AnalysisModel orphan = sample(3, QStringLiteral("Sierota"), 424242);
-        QCOMPARE(AnalysisStorage(t.db()).save(orphan), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, orphan), AnalysisStorage::SaveResult::Saved);
         const std::optional<AnalysisModel> opened = AnalysisStorage(t.db()).load(orphan.number);
         QVERIFY(opened);
         QCOMPARE(opened->place.id, 424242);

@@ -116,7 +116,7 @@ private slots:
                                             {"Zupa pomidorowa", "250", "C", "P"}};
         QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing} + imported);
         QCOMPARE(grid->rowCount(), 5);
-        QCOMPARE(window.ImportedAnNo, number);
+        QCOMPARE(window.importedAnalysisNumber(), number);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
         QCOMPARE(messages.lastText(),
@@ -212,14 +212,14 @@ private slots:
         AnalysisWindow window(t.db(), 1);
         window.dayProducts()->setSiblingImportDialog(siblingImportDialog);
         window.show();
-        window.ImportedAnNo = QStringLiteral("stary");
+        window.setImportedAnalysisNumber(QStringLiteral("stary"));
         openPopup(window.dayGrid(1));
         importItem(window)->trigger();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), SiblingImport::missingTableMessage());
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QVERIFY(!siblingImportDialog->isVisible());
-        QVERIFY(window.ImportedAnNo.isEmpty());
+        QVERIFY(window.importedAnalysisNumber().isEmpty());
         QCOMPARE(window.dayGrid(1)->rowCount(), 1);
     }
 };

@@ -266,7 +266,7 @@ private slots:
     void menuSurvivesSaveAndReopenAndANewAnalysisStartsEmpty()
     {
         storeSample(1, QStringLiteral("M/1"));
-        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("M/1")));
+        QVERIFY(m_program->documents().loadAnalysis(QStringLiteral("M/1")));
         AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         showMenuPage(window, 4);
         QCOMPARE(rowsOf(dayGrid(window, 4)), QStringList{QStringLiteral("kolacja|Kanapka z serem|2 szt.")});
@@ -291,7 +291,7 @@ private slots:
         }
         click(window, QStringLiteral("ZamknijBut"));
 
-        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("M/1")));
+        QVERIFY(m_program->documents().loadAnalysis(QStringLiteral("M/1")));
         window = mainWindow()->openAnalysisWindow();
         showMenuPage(window, 4);
         QCOMPARE(rowsOf(dayGrid(window, 4)), (QStringList{QStringLiteral("II śniadanie|Jogurt|1 kubek"),
@@ -323,7 +323,7 @@ private slots:
         QFETCH(int, code);
 
         storeSample(kind, QStringLiteral("R/1"));
-        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("R/1")));
+        QVERIFY(m_program->documents().loadAnalysis(QStringLiteral("R/1")));
         QDialog *chooser = tab < 0 ? static_cast<QDialog *>(prophylacticRangeDialog) : static_cast<QDialog *>(mealRangeDialog);
         QDialog *other = tab < 0 ? static_cast<QDialog *>(mealRangeDialog) : static_cast<QDialog *>(prophylacticRangeDialog);
         QSignalSpy confirmed(chooser, SIGNAL(rangeConfirmed(int)));

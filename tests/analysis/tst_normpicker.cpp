@@ -258,7 +258,7 @@ private slots:
             QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob%1").arg(day))->text(), QStringLiteral("20,00"));
         }
         const AnalysisModel::NormGroup picked{kHealthyOwnOnlyNorm, 0, 20, sportsLabel(), QStringLiteral("W")};
-        QCOMPARE(window->NormGroups[1][4][0], picked);
+        QCOMPARE(window->normGroups()[1][4][0], picked);
 
         window->findChild<QPushButton *>(QStringLiteral("ZapiszBut"))->click();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
@@ -272,7 +272,7 @@ private slots:
         // Reopened: the same people per day, shares and labels.
         window->findChild<QPushButton *>(QStringLiteral("ZamknijBut"))->click();
         QVERIFY(!mainWindow()->openAnalysisWindow());
-        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("3/2025")));
+        QVERIFY(m_program->documents().loadAnalysis(QStringLiteral("3/2025")));
         window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         for (int day = 1; day <= 10; ++day)
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("ME1SProc"))->text(), QStringLiteral("33,3"));
         for (int day = 0; day < 2; ++day)
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
-                QCOMPARE(window->NormGroups[day][meal][0], picked);
+                QCOMPARE(window->normGroups()[day][meal][0], picked);
         window->findChild<QPushButton *>(QStringLiteral("BDzien2"))->click();
         QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 1)->text(), sportsLabel());
         QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 2)->text(), QStringLiteral("W"));

@@ -94,7 +94,7 @@ private slots:
         static const char *names[] = {"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             child<QLineEdit>(&window, QLatin1String(names[meal]))->setText(texts[meal]);
-        window.NormGroups[0][0][0].PeopleCount = 12;
+        window.normGroups()[0][0][0].PeopleCount = 12;
         QCOMPARE(window.sharesSumIsHundred(), message.isEmpty());
         QCOMPARE(messages.lastText(), message);
     }
@@ -128,8 +128,8 @@ private slots:
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             for (int slot = 0; slot < 2; ++slot)
                 if (groups[meal * 2 + slot] != 0)
-                    window.NormGroups[1][meal][slot] = group(groups[meal * 2 + slot]);
-        window.NormGroups[0][2][0] = group(1); // day 1 filled, so day 2 may open
+                    window.normGroups()[1][meal][slot] = group(groups[meal * 2 + slot]);
+        window.normGroups()[0][2][0] = group(1); // day 1 filled, so day 2 may open
 
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QVERIFY(mealNormsDialog->isVisible());
@@ -167,7 +167,7 @@ private slots:
         window.setMealNormsDialog(mealNormsDialog);
         window.show();
         for (qsizetype i = 0; i + 2 < filled.size(); i += 3)
-            window.NormGroups[filled[i]][filled[i + 1]][filled[i + 2]] = group(4);
+            window.normGroups()[filled[i]][filled[i + 1]][filled[i + 2]] = group(4);
         child<QPushButton>(&window, QStringLiteral("BDzien%1").arg(button))->click();
         QCOMPARE(mealNormsDialog->isVisible(), message.isEmpty());
         QCOMPARE(messages.lastText(), message);
@@ -363,10 +363,10 @@ private slots:
         window.setMealNormsDialog(mealNormsDialog);
         window.show();
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            window.NormGroups[0][meal][0] = group(10);
+            window.normGroups()[0][meal][0] = group(10);
         for (int day = 1; day <= 2; ++day)
-            window.NormGroups[day][0][0] = group(3);
-        window.NormGroups[3][1][1] = group(4); // day 4: a second row only
+            window.normGroups()[day][0][0] = group(3);
+        window.normGroups()[3][1][1] = group(4); // day 4: a second row only
 
         // Day 4 without any first row while day 1 has one at every meal: asked first.
         child<QPushButton>(&window, QStringLiteral("BDzien4"))->click();
@@ -378,14 +378,14 @@ private slots:
         messages.answerNext(QMessageBox::Yes);
         mealNormsDialog->m_confirmButton->click();
         QVERIFY(!mealNormsDialog->isVisible());
-        QCOMPARE(window.NormGroups[3][1][1].PeopleCount, 4);
+        QCOMPARE(window.normGroups()[3][1][1].PeopleCount, 4);
         QCOMPARE(caption(&window, QStringLiteral("LOsob4")), QStringLiteral("0,40"));
 
         // "Zamknij" drops the changes; showing the day again shows the stored rows.
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         mealNormsDialog->m_removeButtons[0][0]->click();
         mealNormsDialog->m_closeButton->click();
-        QCOMPARE(window.NormGroups[1][0][0].PeopleCount, 3);
+        QCOMPARE(window.normGroups()[1][0][0].PeopleCount, 3);
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QCOMPARE(cell(0, 0, 0), QStringLiteral("3"));
         mealNormsDialog->m_closeButton->click();
@@ -397,7 +397,7 @@ private slots:
             mealNormsDialog->m_removeButtons[meal][0]->click();
         mealNormsDialog->m_confirmButton->click();
         QVERIFY(messages.messages().isEmpty());
-        QVERIFY(!AnalysisModel::isDayFilled(window.NormGroups, 0));
+        QVERIFY(!AnalysisModel::isDayFilled(window.normGroups(), 0));
         QCOMPARE(caption(&window, QStringLiteral("LOsob1")), QStringLiteral("0,00"));
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw pierwszy dzień."));
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(people->text(), QStringLiteral("125"));
         retype(people, QStringLiteral("1234567"));
         QCOMPARE(people->text(), QStringLiteral("12345"));
-        QCOMPARE(prophylactic.NormGroups[1][0][0].PeopleCount, 12345);
+        QCOMPARE(prophylactic.normGroups()[1][0][0].PeopleCount, 12345);
         QVERIFY(messages.messages().isEmpty());
     }
 };

@@ -11,6 +11,7 @@
 #include "recipes/RecipeStorage.h"
 #include "analysis/WithoutNormsAnalysisWindow.h"
 #include "analysis/WithoutNormsStorage.h"
+#include "analysis/DocumentSave.h"
 #include "app/WithoutNormsDocuments.h"
 
 #include <QTableWidget>
@@ -133,7 +134,7 @@ public:
     Result save() override
     {
         Storage storage(m_db);
-        const Result result = resultOf(storage.save(m_model));
+        const Result result = resultOf(DocumentSave::run(storage, nullptr, m_model));
         if (result == Result::Saved) {
             m_model.loadedNumber = m_model.number;
             m_model.loadedVersion = storage.savedVersion();
@@ -208,7 +209,7 @@ public:
     {
         RecipeStorage storage(m_db);
         const Result result =
-            resultOf(storage.save(m_card, nullptr, m_storedNumber == m_card.number ? m_version : 0));
+            resultOf(DocumentSave::run(storage, nullptr, m_card, m_storedNumber == m_card.number ? m_version : 0));
         if (result == Result::Saved) {
             m_storedNumber = m_card.number;
             m_version = storage.version();

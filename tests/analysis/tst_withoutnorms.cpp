@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(total->text(), QStringLiteral("7"));
         enter("PeopleEdit1", QStringLiteral("abc"));
         QCOMPARE(total->text(), QStringLiteral("0"));
-        QCOMPARE(window->PeopleTotal, 0);
+        QCOMPARE(window->peopleTotal(), 0);
     }
 
     void deleteNeverTakesTheClosingRow()
@@ -453,8 +453,8 @@ private slots:
             grid->setCurrentCell(row, 0);
             grid->selectRow(row);
             emit grid->customContextMenuRequested(QPoint(1, 1));
-            window->PopupMenu1->hide();
-            window->Usu1->trigger();
+            child<QMenu>(window, QStringLiteral("PopupMenu1"))->hide();
+            child<QMenu>(window, QStringLiteral("PopupMenu1"))->findChild<QAction *>(QStringLiteral("Usu1"))->trigger();
         };
         removeRow(0);
         QCOMPARE(grid->rowCount(), 1);

@@ -28,7 +28,6 @@ public:
     explicit TestHost(Database &db)
         : documents(db, &area)
     {
-        documents.saveCommand = [this] { commands->save(); };
     }
 
     void setAnalysisKind(int newKind) override { kind = newKind; }
@@ -535,7 +534,7 @@ private slots:
         TestHost host(t.db());
         DocumentCommands commands(host, t.db());
         host.commands = &commands;
-        host.documents.placePicker = [&] { return std::optional<Place>(Place{placeId, place.name, place.address,
+        host.documents.kind().placePicker = [&] { return std::optional<Place>(Place{placeId, place.name, place.address,
                                                                              place.city, place.zipCode}); };
 
         commands.newAnalysis(1);

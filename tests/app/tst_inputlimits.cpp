@@ -3,6 +3,7 @@
 // truncation" nor a stored overflow.
 #include "AnalysisFixtures.h"
 #include "TestSupport.h"
+#include "analysis/DocumentSave.h"
 
 #include "analysis/AnalysisStorage.h"
 #include "catalogues/ProductChoice.h"
@@ -137,7 +138,7 @@ private slots:
                 card.time = typed;
             else
                 card.products.first().weight = typed;
-            const auto result = RecipeStorage(database.db()).save(card);
+            const auto result = DocumentSave::run(RecipeStorage(database.db()), nullptr, card);
             database.db().close();
             if (expected.isEmpty()) {
                 QCOMPARE(result, RecipeStorage::SaveResult::Saved);
@@ -165,7 +166,7 @@ private slots:
                 const QStringList shares = typed.split(QLatin1Char(';'));
                 std::copy(shares.begin(), shares.end(), model.shares.begin());
             }
-            const auto result = WithoutNormsStorage(database.db()).save(model);
+            const auto result = DocumentSave::run(WithoutNormsStorage(database.db()), nullptr, model);
             database.db().close();
             if (expected.isEmpty()) {
                 QCOMPARE(result, WithoutNormsStorage::SaveResult::Saved);
@@ -186,7 +187,7 @@ private slots:
         else
             model.products[0] << DayProductRow{QStringLiteral("Mleko"), typed, QStringLiteral("O"), QStringLiteral("I")};
         AnalysisStorage storage(database.db());
-        QCOMPARE(storage.save(model), AnalysisStorage::SaveResult::Refused);
+        QCOMPARE(DocumentSave::run(storage, nullptr, model), AnalysisStorage::SaveResult::Refused);
         QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
         QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
         database.db().rollback();

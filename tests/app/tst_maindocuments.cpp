@@ -72,7 +72,7 @@ private slots:
 
     void documentCommandsAreWired()
     {
-        QVERIFY(openDocumentDialog && MainDocuments);
+        QVERIFY(openDocumentDialog);
         for (QAction *item : {mainWindow()->m_newAction, mainWindow()->m_openAction, mainWindow()->m_duplicateAction, mainWindow()->m_saveAction, mainWindow()->m_deleteAction, mainWindow()->m_healthyAnalysisAction,
                               mainWindow()->m_sickAnalysisAction, mainWindow()->m_prophylacticAnalysisAction, mainWindow()->m_withoutNormsAnalysisAction, mainWindow()->m_recipeAction, mainWindow()->m_simpleAnalysisAction,
                               mainWindow()->m_shareAnalysisAction, mainWindow()->m_openButton, mainWindow()->m_newButton, mainWindow()->m_saveButton,
@@ -104,7 +104,7 @@ private slots:
         // As "Znajdź" leaves it: only the institution's key is stored with the analysis.
         t().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
                                 "VALUES ('Szpital', 'ul. Polna 1', 'Warszawa', '00-950')"));
-        window->PlaceId = t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt();
+        window->setPlaceId(t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt());
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ZapiszBut")), Qt::LeftButton);
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         QCOMPARE(t().scalar(QStringLiteral("SELECT RODZAJ FROM ANALYSIS WHERE AN_NUMBER = '7/2025'")).toString(),
@@ -129,7 +129,7 @@ private slots:
         list->setCurrentIndex(list->model()->index(0, 0));
         openDocumentDialog->chooseList(1);
         mainWindow()->setAnalysisKind(4);
-        mainWindow()->loadAnalysis();
+        m_program->documents().loadAnalysis(openDocumentDialog->chosenKey());
         QVERIFY(mainWindow()->openAnalysisWindow());
         QCOMPARE(mainWindow()->openAnalysisWindow()->number(), QStringLiteral("7/2025"));
         QVERIFY(mainWindow()->openAnalysisWindow()->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"))->isReadOnly());
@@ -173,7 +173,7 @@ private slots:
             typeText(window->findChild<QLineEdit *>(QLatin1String(name)), text);
         t().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
                                 "VALUES ('Żłobek', 'ul. Polna 1', 'Warszawa', '00-950')"));
-        window->PlaceId = t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt();
+        window->setPlaceId(t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt());
         typeText(window->findChild<QLineEdit *>(QStringLiteral("PeopleEdit1")), QStringLiteral("10"));
         DayGrids::append(window->dayGrid(1), {QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"),
                                                     QStringLiteral("I")});
@@ -299,8 +299,8 @@ private slots:
     void aRenumberedDuplicateAsksOnlyOnce()
     {
         storeSamples({QStringLiteral("S1"), QStringLiteral("S2")});
-        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
-        MainDocuments->setNumberEditable(1);
+        QVERIFY(m_program->documents().loadAnalysis(QStringLiteral("S1")));
+        m_program->documents().setNumberEditable(1);
         auto *number = mainWindow()->openAnalysisWindow()->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
         number->clear();
         QTest::keyClicks(number, QStringLiteral("S2"));
@@ -343,7 +343,7 @@ private slots:
         QFETCH(bool, windowGoes);
         QFETCH(double, storedMultiplier);
         storeSamples({QStringLiteral("S1")});
-        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
+        QVERIFY(m_program->documents().loadAnalysis(QStringLiteral("S1")));
         AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         if (change == QLatin1String("multiplier")) {
             auto *multiplier = window->findChild<QLineEdit *>(QStringLiteral("NormMultEdit"));
@@ -436,8 +436,8 @@ private slots:
             showMainWindow();
         storeRecipes();
         storeWithoutNorms();
-        QVERIFY(recipe ? MainDocuments->loadRecipe(QStringLiteral("R1"))
-                       : MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
+        QVERIFY(recipe ? m_program->documents().loadRecipe(QStringLiteral("R1"))
+                       : m_program->documents().loadWithoutNorms(QStringLiteral("B1")));
         QPointer<QWidget> window = recipe ? static_cast<QWidget *>(mainWindow()->openRecipeCardWindow())
                                           : static_cast<QWidget *>(mainWindow()->openWithoutNormsWindow());
         QVERIFY(window);
@@ -536,13 +536,13 @@ private slots:
         storeWithoutNorms();
         QString field;
         if (document == QLatin1String("analysis")) {
-            QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
+            QVERIFY(m_program->documents().loadAnalysis(QStringLiteral("S1")));
             field = QStringLiteral("NormMultEdit");
         } else if (document == QLatin1String("recipe")) {
-            QVERIFY(MainDocuments->loadRecipe(QStringLiteral("R1")));
+            QVERIFY(m_program->documents().loadRecipe(QStringLiteral("R1")));
             field = QStringLiteral("MTytul");
         } else {
-            QVERIFY(MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
+            QVERIFY(m_program->documents().loadWithoutNorms(QStringLiteral("B1")));
             field = QStringLiteral("PeopleEdit1");
         }
         QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
@@ -633,7 +633,7 @@ private slots:
             });
             click(window, QStringLiteral("WybierzBut"));
             QVERIFY(shown);
-            QCOMPARE(window->PlaceId, storedId);
+            QCOMPARE(window->placeId(), storedId);
             if (way == QLatin1String("chosen and changed"))
                 retypeText(child<QLineEdit>(window, QStringLiteral("AddressEdit")), expected.address);
         }
@@ -647,7 +647,7 @@ private slots:
             QCOMPARE(placeId, storedId);
         else
             QVERIFY(placeId != storedId);
-        QCOMPARE(window->PlaceId, placeId);
+        QCOMPARE(window->placeId(), placeId);
         const auto placeText = [this, placeId](const char *column) {
             return t().scalar(QStringLiteral("SELECT %1 FROM PLACES WHERE ID_PLACES = %2")
                                   .arg(QLatin1String(column)).arg(placeId)).toString();
@@ -679,7 +679,7 @@ private slots:
         window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(mainWindow()->openAnalysisWindow())
                                : mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
-        QCOMPARE(window->PlaceId, placeId);
+        QCOMPARE(window->placeId(), placeId);
         QCOMPARE(child<QLineEdit>(window, QStringLiteral("PlaceNameEdit"))->text(), expected.name);
         QCOMPARE(child<QLineEdit>(window, QStringLiteral("AddressEdit"))->text(), expected.address);
         QCOMPARE(child<QLineEdit>(window, QStringLiteral("ZipCodeEdit"))->text(), expected.zipCode);
@@ -715,9 +715,9 @@ private slots:
         storeRecipes();
         storeWithoutNorms();
         const QString number = listKind == 1 ? QStringLiteral("S1") : listKind == 2 ? QStringLiteral("R1") : QStringLiteral("B1");
-        QVERIFY(listKind == 1   ? MainDocuments->loadAnalysis(number)
-                : listKind == 2 ? MainDocuments->loadRecipe(number)
-                                : MainDocuments->loadWithoutNorms(number));
+        QVERIFY(listKind == 1   ? m_program->documents().loadAnalysis(number)
+                : listKind == 2 ? m_program->documents().loadRecipe(number)
+                                : m_program->documents().loadWithoutNorms(number));
         QWidget *window = mainWindow()->mdiArea()->subWindowList().first()->widget();
         auto *edit = child<QLineEdit>(window, field);
         retypeText(edit, first);
@@ -766,7 +766,7 @@ private slots:
             typeText(child<QLineEdit>(window, QLatin1String(name)), text);
         t().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
                                 "VALUES ('Żłobek', 'ul. Polna 1', 'Warszawa', '00-950')"));
-        window->PlaceId = t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt();
+        window->setPlaceId(t().scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt());
         click(window, QStringLiteral("ZapiszBut"));
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
 
@@ -786,8 +786,8 @@ private slots:
         showMainWindow();
         storeSamples({QStringLiteral("S1")});
         storeWithoutNorms();
-        QVERIFY(MainDocuments->loadWithoutNorms(QStringLiteral("B1")));
-        QVERIFY(MainDocuments->loadAnalysis(QStringLiteral("S1")));
+        QVERIFY(m_program->documents().loadWithoutNorms(QStringLiteral("B1")));
+        QVERIFY(m_program->documents().loadAnalysis(QStringLiteral("S1")));
         QPointer<WithoutNormsAnalysisWindow> withoutNorms = mainWindow()->openWithoutNormsWindow();
         QPointer<AnalysisWindow> analysis = mainWindow()->openAnalysisWindow();
         retypeText(child<QLineEdit>(withoutNorms, QStringLiteral("PeopleEdit1")), QStringLiteral("12"));
@@ -838,9 +838,9 @@ private slots:
         storeRecipes();
         storeWithoutNorms();
         const QString opened = listKind == 1 ? QStringLiteral("S1") : listKind == 2 ? QStringLiteral("R1") : QStringLiteral("B1");
-        QVERIFY(listKind == 1   ? MainDocuments->loadAnalysis(opened)
-                : listKind == 2 ? MainDocuments->loadRecipe(opened)
-                                : MainDocuments->loadWithoutNorms(opened));
+        QVERIFY(listKind == 1   ? m_program->documents().loadAnalysis(opened)
+                : listKind == 2 ? m_program->documents().loadRecipe(opened)
+                                : m_program->documents().loadWithoutNorms(opened));
         QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
         QPointer<QWidget> window = mainWindow()->mdiArea()->subWindowList().first()->widget();
         // A change the deletion makes no question of.

@@ -266,10 +266,9 @@ private slots:
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD WHERE NUMER = 'R/1'")).toInt(), 3);
 
         // "Raport": the card with the window's rows.
-        auto *documents = MainDocuments->findChild<RecipeDocuments *>();
-        QVERIFY(documents);
+        RecipeDocuments *documents = &m_program->documents().recipes();
         std::optional<Reports::Report> printed;
-        documents->showPrintout = [&printed](const Reports::Report &report) { printed = report; };
+        documents->kind().showPrintout = [&printed](const Reports::Report &report) { printed = report; };
         typeWeight(grid, 2, QStringLiteral("150,5"));
         click(window, QStringLiteral("ReportBut"));
         QVERIFY(printed);
@@ -311,7 +310,7 @@ private slots:
         t().exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL, DATA, IDKONSUMENTA, WAGA, RODZPROD) "
                                 "VALUES ('R/9', 'Kompot', '13/13/2024', 0, 200, 0)"));
         t().exec(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES ('R/9', 'Marchew', 12.5, 'I')"));
-        QVERIFY(MainDocuments->loadRecipe(QStringLiteral("R/9")));
+        QVERIFY(m_program->documents().loadRecipe(QStringLiteral("R/9")));
         RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
         QCOMPARE(messages().lastText(),
@@ -337,11 +336,10 @@ private slots:
         card.date = QDate(2024, 3, 5);
         card.products = {{QStringLiteral("Marchew"), QStringLiteral("100"), QStringLiteral("I")}};
         QCOMPARE(RecipeStorage(t().db()).save(card), RecipeStorage::SaveResult::Saved);
-        QVERIFY(MainDocuments->loadRecipe(card.number));
+        QVERIFY(m_program->documents().loadRecipe(card.number));
         RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
-        auto *documents = MainDocuments->findChild<RecipeDocuments *>();
-        QVERIFY(documents);
+        RecipeDocuments *documents = &m_program->documents().recipes();
 
         Database other;
         other.setDatabaseName(t().path());
@@ -349,7 +347,7 @@ private slots:
         std::optional<RecipeCard> theirs = elsewhere.load(card.number);
         QVERIFY(theirs);
         theirs->title = QStringLiteral("Surówka z jabłkiem");
-        QCOMPARE(elsewhere.save(*theirs, nullptr, elsewhere.version()), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(elsewhere.save(*theirs, elsewhere.version()), RecipeStorage::SaveResult::Saved);
         auto storedTitle = [this] {
             t().db().rollback();
             return t().scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R/5'")).toString();
@@ -419,7 +417,7 @@ private slots:
             pick(*productPickerDialog, productPickerDialog->m_instituteBox, QStringLiteral("Marchew"), QStringLiteral("50"));
             productPickerDialog->m_saveButton->click();
         } else {
-            QVERIFY(MainDocuments->loadRecipe(opened));
+            QVERIFY(m_program->documents().loadRecipe(opened));
             window = mainWindow()->openRecipeCardWindow();
             QVERIFY(window);
         }

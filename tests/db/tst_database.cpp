@@ -227,6 +227,30 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
+    // The data module shows nothing of a failed commit: it keeps what the window is to show, once.
+    void failedCommitShowsNothingItself()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        QSqlQuery ddl(t.db().connection());
+        QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'")));
+        QVERIFY(ddl.exec(QStringLiteral(
+            "CREATE TRIGGER REFUSE_COMMIT ACTIVE ON TRANSACTION COMMIT AS BEGIN "
+            "IF (EXISTS(SELECT 1 FROM PLACES WHERE PLACE_NAME = 'ODMOWA')) THEN EXCEPTION E_REFUSED; END")));
+        QVERIFY(t.db().commitTransaction());
+        QVERIFY(!t.db().takeCommitFailure());
+
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('ODMOWA')"));
+        QVERIFY(!t.db().commitTransaction());
+        QVERIFY(messages.messages().isEmpty());
+        const std::optional<Notice> failure = t.db().takeCommitFailure();
+        QVERIFY(failure);
+        QCOMPARE(failure->caption, QStringLiteral("Ostrzeżenie"));
+        QCOMPARE(failure->text, QStringLiteral("Błąd zapisu danych do bazy."));
+        QVERIFY(failure->kind == Notice::Kind::Plain);
+        QVERIFY(!t.db().takeCommitFailure());
+    }
+
     void failedCommitRollsBackReportsAndStartsAfresh()
     {
         TestDatabase t;
@@ -244,7 +268,7 @@ private slots:
 
         t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Utracone')"));
         t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('ODMOWA')"));
-        QVERIFY(!t.db().commitTransaction());
+        QVERIFY(!Msg::commit(t.db()));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), QStringLiteral("Błąd zapisu danych do bazy."));
         QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));

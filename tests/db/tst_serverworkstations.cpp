@@ -13,6 +13,7 @@
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/AnalysisWindow.h"
+#include "analysis/DocumentSave.h"
 #include "recipes/RecipeStorage.h"
 #include "app/AnalysisDocuments.h"
 #include "app/MainDocumentHost.h"
@@ -252,7 +253,8 @@ AnalysisModel openAnalysis(Database &db, const QString &number)
 AnalysisStorage::SaveResult saveAnalysis(Database &db, AnalysisModel model)
 {
     model.menu = MenuWorkTables::read(db);
-    return AnalysisStorage(db).save(model);
+    AnalysisStorage storage(db);
+    return DocumentSave::run(storage, nullptr, model);
 }
 
 // The figures of a simple analysis with norms over the whole menu, as its window shows
@@ -448,8 +450,8 @@ private slots:
             station->start([&, id](Database &db) {
                 startLine.reached();
                 for (int i = 0; i < kDocuments; ++i) {
-                    results[id] << int(RecipeStorage(db).save(cards[id][i]));
-                    results[id] << int(AnalysisStorage(db).save(analyses[id][i]));
+                    results[id] << int(DocumentSave::run(RecipeStorage(db), nullptr, cards[id][i]));
+                    results[id] << int(DocumentSave::run(AnalysisStorage(db), nullptr, analyses[id][i]));
                 }
             });
         }
@@ -503,9 +505,9 @@ private slots:
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const QString number = QStringLiteral("7/2024");
         if (recipe)
-            QCOMPARE(RecipeStorage(t.db()).save(recipeCard(number)), RecipeStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(RecipeStorage(t.db()), nullptr, recipeCard(number)), RecipeStorage::SaveResult::Saved);
         else
-            QCOMPARE(AnalysisStorage(t.db()).save(analysisOf(1, number, place)), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, analysisOf(1, number, place)), AnalysisStorage::SaveResult::Saved);
         QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
 
         Station first(1, name);
@@ -539,7 +541,8 @@ private slots:
             return [&, id](Database &db) {
                 if (atOnce)
                     startLine.reached();
-                results[id] = recipe ? int(RecipeStorage(db).save(cards[id], nullptr, cardVersions[id]))
+                RecipeStorage storage(db);
+                results[id] = recipe ? int(DocumentSave::run(storage, nullptr, cards[id], cardVersions[id]))
                                     : int(saveAnalysis(db, analyses[id]));
             };
         };
@@ -648,7 +651,7 @@ private slots:
                 shownBefore[id] = messages.of(id).size();
                 (id == 1 ? first : second).start([&, id](Database &db) {
                     startLine.reached();
-                    results[id] = recipe ? int(RecipeStorage(db).save(cards[id])) : int(AnalysisStorage(db).save(analyses[id]));
+                    results[id] = recipe ? int(DocumentSave::run(RecipeStorage(db), nullptr, cards[id])) : int(DocumentSave::run(AnalysisStorage(db), nullptr, analyses[id]));
                 });
             }
             startLine.release(2);
@@ -711,8 +714,8 @@ private slots:
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const AnalysisModel an4 = analysisOf(1, QStringLiteral("AN4"), place, 4);
         const AnalysisModel an2 = analysisOf(2, QStringLiteral("AN2"), place, 2);
-        QCOMPARE(AnalysisStorage(t.db()).save(an4), AnalysisStorage::SaveResult::Saved);
-        QCOMPARE(AnalysisStorage(t.db()).save(an2), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, an4), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, an2), AnalysisStorage::SaveResult::Saved);
 
         Database other;
         other.setDatabaseName(name);
@@ -749,7 +752,7 @@ private slots:
         TestDatabase t;
         insertNorms(t.db());
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
-        QCOMPARE(AnalysisStorage(t.db()).save(analysisOf(1, QStringLiteral("AN1"), place)),
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, analysisOf(1, QStringLiteral("AN1"), place)),
                  AnalysisStorage::SaveResult::Saved);
         OlderDatabase::shareWorkTables(t.db());
         t.db().close();
@@ -765,15 +768,15 @@ private slots:
         program.setDatabaseName(name);
         MessageRecorder messages;
         QTemporaryDir lockFolder;
-        startProgram(program, lockFolder.path());
+        MainDocumentHost &documents = startProgram(program, lockFolder.path());
         const auto finish = qScopeGuard([] { Startup::finish(); });
         mainWindow()->show();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), SchemaUpgrade::sharedMenuWorkTablesMessage());
 
-        MainDocuments->commands().newAnalysis(1);
-        QVERIFY(!MainDocuments->analyses().load(QStringLiteral("AN1"), 1));
-        QVERIFY(!MainDocuments->analysisWindowOpen());
+        documents.commands().newAnalysis(1);
+        QVERIFY(!documents.analyses().load(QStringLiteral("AN1"), 1));
+        QVERIFY(!documents.analysisWindowOpen());
         QCOMPARE(messages.messages().size(), 3);
         for (const Msg::Request &request : messages.messages())
             QCOMPARE(request.text, SchemaUpgrade::sharedMenuWorkTablesMessage());
@@ -794,7 +797,7 @@ private slots:
         const std::array<AnalysisModel, 2> others{analysisOf(1, QStringLiteral("B/1"), place, 1),
                                                   analysisOf(1, QStringLiteral("B/2"), place, 2)};
         for (const AnalysisModel &model : others)
-            QCOMPARE(AnalysisStorage(t.db()).save(model), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, model), AnalysisStorage::SaveResult::Saved);
 
         Station analysing(1, name);
         Station editing(2, name);
@@ -909,7 +912,7 @@ private slots:
         insertNorms(t.db());
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const AnalysisModel stored = analysisOf(1, QStringLiteral("5/2024"), place);
-        QCOMPARE(AnalysisStorage(t.db()).save(stored), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, stored), AnalysisStorage::SaveResult::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
         QVERIFY(documents.load(stored.number, 0));

@@ -4,6 +4,7 @@
 
 #include "RecipeFixtures.h"
 #include "TestSupport.h"
+#include "analysis/DocumentSave.h"
 
 #include "recipes/RecipeStorage.h"
 #include "db/Numbers.h"
@@ -91,7 +92,7 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         RecipeStorage storage(t.db());
-        QCOMPARE(storage.save(card), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, card), RecipeStorage::SaveResult::Saved);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT MIN(DATA) FROM RECEPTURY")).toString(), QStringLiteral("2024/03/05"));
@@ -156,13 +157,55 @@ private slots:
         QFETCH(QString, message);
         TestDatabase t;
         MessageRecorder messages;
-        QCOMPARE(RecipeStorage(t.db()).save(card), RecipeStorage::SaveResult::Refused);
+        QCOMPARE(DocumentSave::run(RecipeStorage(t.db()), nullptr, card), RecipeStorage::SaveResult::Refused);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(messages.messages().first().icon, Msg::Icon::Warning);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), 0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD")).toInt(), 0);
+    }
+
+    // The storage itself asks and shows nothing: a fault, or a stored card in the way, comes
+    // back as what the window is to show or ask; only once confirmed does the next save
+    // replace the card, and only the version the question was about.
+    void storageAsksNothing()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        RecipeStorage storage(t.db());
+        const RecipeCard stored = fullCard(QStringLiteral("R/1"));
+        QCOMPARE(storage.save(stored), RecipeStorage::SaveResult::Saved);
+
+        RecipeCard untitled = stored;
+        untitled.title.clear();
+        QCOMPARE(storage.save(untitled), RecipeStorage::SaveResult::Refused);
+        QCOMPARE(storage.lastTry().message.caption, QStringLiteral("Błąd"));
+        QCOMPARE(storage.lastTry().message.text, QStringLiteral("Proszę wpisać tytuł."));
+
+        RecipeCard other = stored;
+        other.title = QStringLiteral("Krupnik");
+        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::NeedsConfirmation);
+        QCOMPARE(storage.lastTry().question.caption, QStringLiteral("Uwaga"));
+        QCOMPARE(storage.lastTry().question.text, QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"));
+        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::NeedsConfirmation);
+        QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(stored));
+
+        // Saved elsewhere between the question and the answer: the answer was about another card.
+        RecipeStorage elsewhere(t.db());
+        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::NeedsConfirmation);
+        storage.confirm();
+        RecipeCard theirs = stored;
+        theirs.title = QStringLiteral("Barszcz");
+        QCOMPARE(elsewhere.save(theirs, storage.lastTry().questionVersion), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::Failed);
+        QCOMPARE(storage.lastTry().message.text, DbError::concurrentChangeMessage());
+
+        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::NeedsConfirmation);
+        storage.confirm();
+        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::Saved);
+        QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(other));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
     }
 
     // Another card under a stored number: No keeps the stored one, a database refusal rolls
@@ -173,13 +216,13 @@ private slots:
         MessageRecorder messages;
         RecipeStorage storage(t.db());
         const RecipeCard stored = fullCard(QStringLiteral("R/1"));
-        QCOMPARE(storage.save(stored), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, stored), RecipeStorage::SaveResult::Saved);
 
         RecipeCard other = stored;
         other.title = QStringLiteral("Krupnik");
         other.products = {{QStringLiteral("Kasza jęczmienna"), QStringLiteral("30"), QStringLiteral("I")}};
         messages.answerNext(QMessageBox::No);
-        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::Declined);
+        QCOMPARE(DocumentSave::run(storage, nullptr, other), RecipeStorage::SaveResult::Declined);
         QCOMPARE(messages.lastText(), QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Uwaga"));
         QCOMPARE(messages.messages().last().icon, Msg::Icon::None);
@@ -188,11 +231,11 @@ private slots:
         RecipeCard tooLong = other;
         tooLong.dishGroup = QStringLiteral("grupa dłuższa niż piętnaście znaków");
         messages.answerNext(QMessageBox::Yes);
-        QCOMPARE(storage.save(tooLong), RecipeStorage::SaveResult::Failed);
+        QCOMPARE(DocumentSave::run(storage, nullptr, tooLong), RecipeStorage::SaveResult::Failed);
         QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(stored));
 
         messages.answerNext(QMessageBox::Yes);
-        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, other), RecipeStorage::SaveResult::Saved);
         QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(other));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD")).toInt(), 1);
     }
@@ -212,7 +255,7 @@ private slots:
                     card.products << RecipeProductRow{name, QStringLiteral("10"), QStringLiteral("I")};
                 if (turn > 0)
                     messages.answerNext(QMessageBox::Yes);
-                QCOMPARE(storage.save(card), RecipeStorage::SaveResult::Saved);
+                QCOMPARE(DocumentSave::run(storage, nullptr, card), RecipeStorage::SaveResult::Saved);
             }
             t.db().close();
             QStringList reordered;
@@ -259,7 +302,7 @@ private slots:
         QVERIFY2(reordered.isEmpty(), qPrintable(reordered.join(QLatin1Char(' '))));
 
         const RecipeCard card = fullCard(QStringLiteral("R/1"));
-        QCOMPARE(storage.save(card), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, card), RecipeStorage::SaveResult::Saved);
         QVERIFY(*storage.load(card.number) == reopenedRecipeCard(card));
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(LP, ',') FROM (SELECT LP FROM RECPROD WHERE NUMER = 'R/1' ORDER BY LP)"))
                      .toString(),

@@ -93,7 +93,8 @@ private slots:
         options.dataModule = &t.db();
         options.instanceLockPath = m_dir.filePath(QStringLiteral("Zoda.lock"));
         options.showSplash = false;
-        MainWindow *main = Startup::start(options);
+        MainDocumentHost &documents = Startup::start(options);
+        MainWindow *main = Startup::mainWindow();
         main->show();
         main->setFirm(QStringLiteral("Firma Żywienie"), QStringLiteral("ul. Polna 1, Kraków"));
 
@@ -102,7 +103,7 @@ private slots:
                                                                          QStringLiteral("ul. Łąkowa 3"),
                                                                          QStringLiteral("Łódź"), QStringLiteral("90-001")});
         QCOMPARE(AnalysisStorage(t.db()).save(handWorkedAnalysis(placeId)), AnalysisStorage::SaveResult::Saved);
-        QVERIFY(MainDocuments->loadAnalysis(Fixture::kFixtureNumber));
+        QVERIFY(documents.loadAnalysis(Fixture::kFixtureNumber));
         QVERIFY(main->openAnalysisWindow());
 
         const QStringList items{QStringLiteral("Raportpeny1"),   QStringLiteral("Raportskrcony1"),

@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-void startProgram(Database &db, const QString &lockFolder)
+MainDocumentHost &startProgram(Database &db, const QString &lockFolder)
 {
     usePolish(); // as the program's own start-up does
 
@@ -14,7 +14,7 @@ void startProgram(Database &db, const QString &lockFolder)
     options.dataModule = &db;
     options.instanceLockPath = QDir(lockFolder).filePath(QStringLiteral("Zoda.lock"));
     options.showSplash = false;
-    Startup::start(options);
+    return Startup::start(options);
 }
 
 MainWindow *mainWindow()
@@ -24,7 +24,7 @@ MainWindow *mainWindow()
 
 RunningProgram::RunningProgram(const QString &lockFolder)
 {
-    startProgram(m_database.db(), lockFolder);
+    m_documents = &startProgram(m_database.db(), lockFolder);
 }
 
 RunningProgram::~RunningProgram()

@@ -7,9 +7,11 @@
 class QString;
 class Database;
 class MainWindow;
+class MainDocumentHost;
 
-// Starts the program on db; its single-instance lock lives in lockFolder. End it with Startup::finish().
-void startProgram(Database &db, const QString &lockFolder);
+// Starts the program on db; its single-instance lock lives in lockFolder. End it with
+// Startup::finish(). The main window's documents.
+MainDocumentHost &startProgram(Database &db, const QString &lockFolder);
 
 // The main window of the program started (Startup::mainWindow()); null when none runs.
 MainWindow *mainWindow();
@@ -25,8 +27,11 @@ public:
 
     TestDatabase &database() { return m_database; }
     MessageRecorder &messages() { return m_messages; }
+    // The main window's documents and their commands.
+    MainDocumentHost &documents() { return *m_documents; }
 
 private:
     TestDatabase m_database;
     MessageRecorder m_messages;
+    MainDocumentHost *m_documents = nullptr;
 };

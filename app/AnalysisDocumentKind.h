@@ -1,0 +1,76 @@
+#pragma once
+// What the two kinds of analysis (with norms, without norms) do alike in their document
+// host (DocumentWindowHost): the institution picker of "Znajdź", the stored number and
+// version the window holds, the question of a save and its messages, and the warning when
+// one number holds more than one stored analysis.
+
+#include "analysis/AnalysisStorage.h"
+#include "analysis/DocumentSave.h"
+#include "analysis/Place.h"
+#include "widgets/MessageBox.h"
+
+#include <functional>
+#include <optional>
+
+class Database;
+
+template <typename WindowType, typename ModelType, typename StorageType>
+class AnalysisDocumentKind {
+public:
+    using Window = WindowType;
+    using Model = ModelType;
+    using Storage = StorageType;
+    // A stored analysis as opening reads it, and how many header rows carry its number.
+    struct Stored {
+        Model model;
+        int headerRows = 0;
+    };
+
+    static constexpr bool noWindowMessage = true;
+    static QString subject() { return QStringLiteral("Analiza"); }
+
+    explicit AnalysisDocumentKind(Database &db)
+        : m_database(db)
+    {
+    }
+
+    // Where every window's "Znajdź" takes its institution from.
+    std::function<std::optional<Place>()> placePicker;
+
+    void created() {}
+    void reuse(Window &) {}
+    void show(Window &window, const Stored &stored) { window.showModel(stored.model); }
+    void afterShow(Window &window, const Stored &stored)
+    {
+        if (stored.headerRows > 1)
+            Msg::warning(QStringLiteral("Uwaga"), AnalysisStorage::heldTwiceMessage(stored.model.number), &window);
+    }
+    bool showsStored(const Window &window, const QString &number) const
+    {
+        return !window.loadedNumber().isEmpty() && window.loadedNumber() == number && window.number() == number;
+    }
+    typename Storage::SaveResult saveWith(Storage &storage, Window &window, const Model &model)
+    {
+        return DocumentSave::run(storage, &window, model);
+    }
+    // Once saved the window holds the analysis as stored under its number in the version
+    // saved, with the institution it was stored with.
+    void saved(Window &window, const Model &model, const Storage &storage)
+    {
+        window.setLoaded(model.number, storage.savedVersion());
+        window.setPlaceId(storage.savedPlaceId());
+    }
+
+protected:
+    // The picker as the window's "Znajdź" asks it.
+    void wirePlacePicker(Window &window)
+    {
+        window.setPlacePicker([this] { return placePicker ? placePicker() : std::optional<Place>(); });
+    }
+    QString missingMessage(const QString &number) const
+    {
+        return QStringLiteral("Brak analizy o numerze „%1”.").arg(number);
+    }
+
+    Database &m_database;
+};
