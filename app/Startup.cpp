@@ -249,7 +249,6 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
         // connects only with the first statement.
         {"DB",
          [&options, &database] {
-             DB = &database;
              QObject::connect(&database, &Database::databaseNameChanged, Main, &MainWindow::showDatabaseName);
              if (options.dataModule)
                  Main->showDatabaseName(database.databaseName());
@@ -366,11 +365,7 @@ void finish()
     upgradeNotice.reset();
     delete Main; // and with it every window it owns
     ownOlderDatabaseReader.reset();
-    if (ownDatabase) {
-        if (DB == ownDatabase.get())
-            DB = nullptr;
-        ownDatabase.reset();
-    }
+    ownDatabase.reset();
 }
 
 } // namespace Startup

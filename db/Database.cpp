@@ -19,8 +19,6 @@
 
 #include <ibase.h>
 
-Database *DB = nullptr;
-
 namespace {
 const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
 

@@ -146,5 +146,3 @@ private:
     std::optional<Notice> m_commitFailure;
 };
 
-// The one data module of the program, created at start-up.
-extern Database *DB;

@@ -106,7 +106,7 @@ void ShareResultsWindow::loadContents()
     bool ran = false;
     runShowingExceptions([this, &ran] {
         ProductShareEngine engine;
-        m_result = engine.compute(*DB, request());
+        m_result = engine.compute(m_database, request());
         ran = true;
     });
     if (!ran)

@@ -249,7 +249,7 @@ void SimpleAnalysisResultsWindow::loadContents()
     bool ran = false;
     runShowingExceptions([this, &ran] {
         SimpleAnalysisEngine engine;
-        m_result = engine.compute(*DB, request());
+        m_result = engine.compute(m_database, request());
         ran = true;
     });
     if (!ran)

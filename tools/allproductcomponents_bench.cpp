@@ -110,7 +110,6 @@ int main(int argc, char **argv)
     }
     Database db;
     db.setDatabaseName(path);
-    DB = &db;
     insertProducts(db, products);
     if (!db.commit()) {
         out << "cannot store the products\n";
@@ -143,6 +142,5 @@ int main(int argc, char **argv)
     out << QStringLiteral("  open:             %1 / %2   (target 500)\n").arg(open.median(), 0, 'f', 1).arg(open.slowest(), 0, 'f', 1);
     out << QStringLiteral("  sort click:       %1 / %2   (target 250)\n").arg(sort.median(), 0, 'f', 1).arg(sort.slowest(), 0, 'f', 1);
     out << QStringLiteral("  search keystroke: %1 / %2   (target 150)\n").arg(search.median(), 0, 'f', 1).arg(search.slowest(), 0, 'f', 1);
-    DB = nullptr;
     return 0;
 }

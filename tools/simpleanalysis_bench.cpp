@@ -509,7 +509,6 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
     }
     Database db;
     db.setDatabaseName(path);
-    DB = &db;
 
     QElapsedTimer build;
     build.start();
@@ -699,7 +698,6 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
                    .arg(save.median, 0, 'f', 1);
     }
     db.close();
-    DB = nullptr;
 
     if (scale == 1 && startupRuns > 0) {
         // The embedded engine lets one program at a time open the file: this one has closed it.

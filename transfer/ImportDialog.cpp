@@ -270,7 +270,7 @@ void ImportDialog::runCommand(ImportTables::Command command)
         const auto counts =
             ImportTables::replaceTables(m_database, converted, [this](const QString &text) { showProgress(text); });
         showProgress(QString());
-        if (!Msg::reportCommit(counts.has_value(), *DB, this))
+        if (!Msg::reportCommit(counts.has_value(), m_database, this))
             return; // the failed commit was reported
         QStringList lines;
         for (const auto &[table, rows] : *counts)

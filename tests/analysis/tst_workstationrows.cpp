@@ -36,9 +36,9 @@ public:
     template <typename Action>
     auto act(Action action)
     {
-        Database *previous = DB;
-        DB = &m_db;
-        const auto restore = qScopeGuard([previous] { DB = previous; });
+        Database *previous = testDb;
+        testDb = &m_db;
+        const auto restore = qScopeGuard([previous] { testDb = previous; });
         return action();
     }
 

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(newAnalysisKindDialog && userDataDialog && aboutDialog && savedDialog && placePickerDialog && placeEditDialog && abortDialog && emptyDialog);
         QVERIFY(importDialog && instituteCopyDialog && legacyAnalysisEntryDialog);
         QCOMPARE(importDialog->reader().alias(), QStringLiteral("Zoda5"));
-        QCOMPARE(DB, &t.db());
+        QCOMPARE(mainWindow()->statusPanelText(1), t.db().databaseName()); // the program works on the test's database
         QVERIFY(messages.messages().isEmpty());
 
         Startup::finish();

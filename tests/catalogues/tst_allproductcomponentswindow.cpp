@@ -209,7 +209,7 @@ private slots:
 
         // A commit made elsewhere leaves both lists as they are.
         insertProductRow(program.database(), QStringLiteral("WOPRYN01"), 9, QStringLiteral("01.1"), QStringLiteral("Arbuz"));
-        QVERIFY(DB->commitTransaction());
+        QVERIFY(testDb->commitTransaction());
         QCOMPARE(names(first), (QStringList{"Agrest", "agrest mrożony"}));
         QCOMPARE(second.model()->rowCount(), 8);
         typeText(first.m_searchEdit, QStringLiteral("r"));

@@ -98,7 +98,7 @@ private slots:
             QCOMPARE(editor.m_ingredientsGrid->item(0, 1)->text(), QStringLiteral("50"));
             QCOMPARE(editor.m_ingredientsGrid->item(0, 2)->text(), QStringLiteral("W"));
             QCOMPARE(editor.m_ingredientsGrid->item(1, 0)->text(), QStringLiteral("Mleko 2%"));
-            SqlQuery per100g = DB->query();
+            SqlQuery per100g = testDb->query();
             per100g.exec(QStringLiteral("SELECT LIST(PRODUKT || '=' || ILOSC, ';') FROM "
                                         "(SELECT PRODUKT, ILOSC FROM POTRAWYS ORDER BY PRODUKT)"));
             QCOMPARE(per100g.scalar().toString(), QStringLiteral("Kasza własna=25.00000000000000;Mleko 2%=75.00000000000000"));

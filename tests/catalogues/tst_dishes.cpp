@@ -61,9 +61,9 @@ void seedCatalogue(TestDatabase &t)
 Dish storeDish(TestDatabase &t, const QString &code, const QString &name, double weight,
                const QList<DishIngredient> &ingredients)
 {
-    DishStorage(*DB).writeDish(DishEditMode::Add, Dish{0, code, name, weight}, QString(), ingredients);
+    DishStorage(*testDb).writeDish(DishEditMode::Add, Dish{0, code, name, weight}, QString(), ingredients);
     t.db().commit();
-    for (const Dish &dish : DishStorage(*DB).dishesByCode())
+    for (const Dish &dish : DishStorage(*testDb).dishesByCode())
         if (dish.name == name)
             return dish;
     qFatal("dish not stored");
@@ -98,7 +98,7 @@ int rowOf(const QTableWidget *grid, const QString &text, int column = 0)
 QStringList storedIngredients(const QString &dishName)
 {
     QStringList rows;
-    for (const DishIngredient &row : DishStorage(*DB).ingredientsOf(dishName))
+    for (const DishIngredient &row : DishStorage(*testDb).ingredientsOf(dishName))
         rows << QStringLiteral("%1|%2|%3|%4").arg(row.product, row.base).arg(row.perPortion).arg(row.per100g, 0, 'f', 2);
     return rows;
 }
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Awaria"));
         QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("400"));
         QCOMPARE(columnTexts(editor.m_ingredientsGrid, 0), (QStringList{"Chleb", "Mleko 2%"}));
-        QCOMPARE(DishStorage(*DB).workCopy().size(), 2);
+        QCOMPARE(DishStorage(*testDb).workCopy().size(), 2);
         QCOMPARE(storedIngredients(QStringLiteral("Alfa")).size(), 2);
 
         // The user corrects the name and saves again; nothing was lost.
@@ -525,7 +525,7 @@ private slots:
         typeInto(picker.m_quantityEdit, typed);
         click(&picker, "ZatwierdzBut");
 
-        const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
+        const QList<DishIngredient> rows = DishStorage(*testDb).workCopy();
         QCOMPARE(rows.size(), rowsAdded);
         if (!refusal.isEmpty()) {
             QCOMPARE(messages.lastText(), refusal);
@@ -560,7 +560,7 @@ private slots:
             typeInto(picker.m_quantityEdit, QString::fromLatin1(quantity));
             click(&picker, "ZatwierdzBut");
         }
-        const QList<DishIngredient> rows = DishStorage(*DB).workCopy();
+        const QList<DishIngredient> rows = DishStorage(*testDb).workCopy();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).product, QStringLiteral("Ser żółty"));
         QCOMPARE(rows.at(1).product, QStringLiteral("Ser żółty"));

@@ -342,7 +342,7 @@ private slots:
         RunningProgram program(lockFolder.path());
         Fixture::insertHandWorkedCatalogues();
         Fixture::insertHandWorkedMenu();
-        QVERIFY(DB->commit());
+        QVERIFY(testDb->commit());
         QCOMPARE(SimpleAnalysisEngine().compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110}).rowOf(16), -1);
 
         for (QAction *item : {mainWindow()->m_componentChoiceAction, mainWindow()->m_componentHeadingsAction, mainWindow()->m_lossesAction})

@@ -261,12 +261,10 @@ private slots:
 
         QTemporaryDir lockFolder;
         MessageRecorder messages;
-        Database *const previousGlobal = DB;
         startProgram(db, lockFolder.path());
-        auto finish = qScopeGuard([previousGlobal] {
+        auto finish = qScopeGuard([] {
             ModalRunner::setHandler({});
             Startup::finish();
-            DB = previousGlobal;
         });
         mainWindow()->show();
         QCOMPARE(mainWindow()->accessRefused(), refused);

@@ -25,7 +25,7 @@ struct PeopleSlot {
 ProductShareResult runShares(const QString &number, int kind, int rangeCode, bool marketWeights = true)
 {
     ProductShareEngine engine;
-    return engine.compute(*DB, {number, kind, rangeCode, marketWeights});
+    return engine.compute(*testDb, {number, kind, rangeCode, marketWeights});
 }
 
 // Caption, then "product=share" for every product, per tab.
@@ -124,7 +124,7 @@ private slots:
         const SimpleAnalysisPrintoutRows::PrintoutRange range{kFixtureNumber, *AnalysisRange::fromRangeCode(110),
                                                               WeightKind::Market, false};
         QMap<QString, double> grams;
-        for (const SimpleAnalysisPrintoutRows::DemandRow &row : SimpleAnalysisPrintoutRows::productRows(*DB, range).rows)
+        for (const SimpleAnalysisPrintoutRows::DemandRow &row : SimpleAnalysisPrintoutRows::productRows(*testDb, range).rows)
             grams[row.product] += row.quantity;
         QCOMPARE(grams.value(QStringLiteral("Mleko")), 700.0);
         QCOMPARE(grams.value(QStringLiteral("Masło")), 60.0);

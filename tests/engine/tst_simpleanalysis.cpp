@@ -21,7 +21,7 @@ namespace {
 SimpleAnalysisResult runAnalysis(const QString &number, int kind, int rangeCode)
 {
     SimpleAnalysisEngine engine;
-    return engine.compute(*DB, {number, kind, rangeCode});
+    return engine.compute(*testDb, {number, kind, rangeCode});
 }
 
 // Cells 2.. of the row of a component.

@@ -16,7 +16,7 @@ namespace {
 WithoutNormsResult run(const QString &number, int rangeCode, WeightKind weights = WeightKind::Market)
 {
     WithoutNormsEngine engine;
-    return engine.compute(*DB, {number, rangeCode, weights});
+    return engine.compute(*testDb, {number, rangeCode, weights});
 }
 
 // Cells 2 and 3 of every row, one after the other.

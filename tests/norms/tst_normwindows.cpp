@@ -51,7 +51,7 @@ NormGroup storedGroup(int mode, const QString &tag)
     for (NormLevel level : kNormLevels)
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             group.setValue(level, n, tag + cellText(level, n));
-    NormStorage(*DB).save(*NormSets::forMode(mode), group);
+    NormStorage(*testDb).save(*NormSets::forMode(mode), group);
     return group;
 }
 

@@ -26,10 +26,10 @@ namespace {
 void insertAnalyses()
 {
     insertHandWorkedCatalogues();
-    DB->query().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
+    testDb->query().exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
                                     "VALUES ('Żłobek nr 1', 'ul. Polna 1', 'Warszawa', '00-950')"));
     insertAnalysis(QStringLiteral("A/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0, QStringLiteral("Dla osób zdrowych"));
-    DB->query().exec(QStringLiteral("UPDATE ANALYSIS SET PLACE_ID = (SELECT MAX(ID_PLACES) FROM PLACES)"));
+    testDb->query().exec(QStringLiteral("UPDATE ANALYSIS SET PLACE_ID = (SELECT MAX(ID_PLACES) FROM PLACES)"));
     insertSlotsAllMeals(QStringLiteral("A/1"), {1, 2}, 7, QStringLiteral("I"), 10);
     insertMenuRow(QStringLiteral("A/1"), QStringLiteral("Mleko"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
     insertMenuRow(QStringLiteral("A/1"), QStringLiteral("Masło"), 10, 1, QStringLiteral("W"), QStringLiteral("O"));

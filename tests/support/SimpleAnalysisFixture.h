@@ -3,6 +3,7 @@
 // statements: the header, people, norm slots, menu rows, products, dishes, norms,
 // losses and the component choice.
 
+#include "TestSupport.h"
 #include "db/Database.h"
 #include "db/ComponentModel.h"
 
@@ -17,7 +18,7 @@ namespace Fixture {
 inline void insertAnalysis(const QString &number, std::array<double, 5> shares, double multiplier,
                            const QString &kindText = QStringLiteral("Dla osób zdrowych"))
 {
-    DB->query()
+    testDb->query()
         .prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, WS1, WS2, WO, WP, WK, MULTIPLY, RODZAJ) "
                                 "VALUES (:N, :WS1, :WS2, :WO, :WP, :WK, :M, :R)"))
         .bind(QStringLiteral("N"), number)
@@ -33,7 +34,7 @@ inline void insertAnalysis(const QString &number, std::array<double, 5> shares, 
 
 inline void insertPeople(const QString &number, int day, double people)
 {
-    DB->query()
+    testDb->query()
         .prepare(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO, DAY_NO, PEOPLECOUNT) VALUES (:N, :D, :P)"))
         .bind(QStringLiteral("N"), number)
         .bind(QStringLiteral("D"), day)
@@ -45,7 +46,7 @@ inline void insertPeople(const QString &number, int day, double people)
 inline void insertSlot(const QString &number, int day, int meal, int slot, int normId, const QString &base,
                        int people)
 {
-    DB->query()
+    testDb->query()
         .prepare(QStringLiteral("INSERT INTO ANNORM (AN_ID, PEOPLECOUNT, NORMID, SPECIAL, DZIEN, POSILEK, BAZA, INDEKS) "
                                 "VALUES (:N, :P, :ID, 0, :D, :M, :B, :I)"))
         .bind(QStringLiteral("N"), number)
@@ -70,7 +71,7 @@ inline void insertSlotsAllMeals(const QString &number, const QList<int> &days, i
 inline void insertMenuRow(const QString &number, const QString &product, double grams, int day,
                           const QString &source, const QString &meal)
 {
-    DB->query()
+    testDb->query()
         .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS) "
                                 "VALUES (:N, :PR, :Q, :D, :Z, :POS)"))
         .bind(QStringLiteral("N"), number)
@@ -96,7 +97,7 @@ void insertWithComponents(const QString &table, const QMap<QString, QVariant> &f
         columns << ComponentModel::columnOf(it.key()).toUpper();
         placeholders << QStringLiteral(":C%1").arg(it.key());
     }
-    SqlQuery insert = DB->query();
+    SqlQuery insert = testDb->query();
     insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))));
     for (auto it = fixed.begin(); it != fixed.end(); ++it)
@@ -132,9 +133,9 @@ struct Ingredient {
 
 inline void insertDish(const QString &name, const QList<Ingredient> &ingredients)
 {
-    DB->query().prepare(QStringLiteral("INSERT INTO POTRAWY (NAZ_PROD, WAGAO) VALUES (:N, 0)")).bind(QStringLiteral("N"), name).exec();
+    testDb->query().prepare(QStringLiteral("INSERT INTO POTRAWY (NAZ_PROD, WAGAO) VALUES (:N, 0)")).bind(QStringLiteral("N"), name).exec();
     for (const Ingredient &ingredient : ingredients)
-        DB->query()
+        testDb->query()
             .prepare(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA) VALUES (:D, :P, :I, :B)"))
             .bind(QStringLiteral("D"), name)
             .bind(QStringLiteral("P"), ingredient.product)
@@ -150,17 +151,17 @@ inline void selectComponents(const QList<int> &components)
     for (int n = 1; n <= ComponentModel::kCount; ++n)
         assignments << QStringLiteral("%1 = %2").arg(ComponentModel::columnOf(n).toUpper(),
                                                        components.contains(n) ? QStringLiteral("1") : QStringLiteral("0"));
-    DB->query().exec(QStringLiteral("UPDATE SKLADN SET ") + assignments.join(QStringLiteral(", ")));
+    testDb->query().exec(QStringLiteral("UPDATE SKLADN SET ") + assignments.join(QStringLiteral(", ")));
 }
 
 // Loss percentages per component: children 1-6 (REDUKCJE row IDENT 1) and the others (2).
 inline void setLosses(bool apply, const QMap<int, std::pair<double, double>> &losses)
 {
-    DB->query().prepare(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = :A")).bind(QStringLiteral("A"), apply ? 1 : 0).exec();
+    testDb->query().prepare(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = :A")).bind(QStringLiteral("A"), apply ? 1 : 0).exec();
     for (auto it = losses.begin(); it != losses.end(); ++it) {
         const QString column = ComponentModel::columnOf(it.key()).toUpper();
         for (int ident : {1, 2})
-            DB->query()
+            testDb->query()
                 .prepare(QStringLiteral("UPDATE REDUKCJE SET %1 = :V WHERE IDENT = :I").arg(column))
                 .bind(QStringLiteral("V"), ident == 1 ? it.value().first : it.value().second)
                 .bind(QStringLiteral("I"), ident)
@@ -172,7 +173,7 @@ inline void setLosses(bool apply, const QMap<int, std::pair<double, double>> &lo
 inline void setProphylacticNorm(const QString &energy, const QString &carbohydrates, const QString &fat,
                                 const QString &protein, const QString &peb, const QString &pet, const QString &pew)
 {
-    DB->query()
+    testDb->query()
         .prepare(QStringLiteral("UPDATE PROFIL SET WIEK = 'dorośli', ENERGIA = :E, WEGLOW = :W, TLUSZCZ = :T, "
                                 "BIALKO = :B, PEB = :PB, PET = :PT, PEW = :PW WHERE IDENT = 1"))
         .bind(QStringLiteral("E"), energy)

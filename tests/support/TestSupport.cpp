@@ -23,6 +23,8 @@ QString templateDatabase()
 }
 } // namespace
 
+Database *testDb = nullptr;
+
 TestDatabase::TestDatabase()
 {
     m_path = m_dir.filePath(QStringLiteral("ZODA.GDB"));
@@ -31,13 +33,13 @@ TestDatabase::TestDatabase()
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     m_db = std::make_unique<Database>();
     m_db->setDatabaseName(m_path);
-    m_previousGlobal = DB;
-    DB = m_db.get();
+    m_previousGlobal = testDb;
+    testDb = m_db.get();
 }
 
 TestDatabase::~TestDatabase()
 {
-    DB = m_previousGlobal;
+    testDb = m_previousGlobal;
     m_db.reset();
 }
 

@@ -9,8 +9,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// The database of the innermost TestDatabase, which the fixtures fill.
+extern Database *testDb;
+
 // A fresh ZODA database in its own temporary folder, with a data module pointed at it
-// and installed as the global DB for the test's lifetime.
+// and installed as testDb for the test's lifetime.
 class TestDatabase {
 public:
     TestDatabase();

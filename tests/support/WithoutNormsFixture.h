@@ -12,6 +12,7 @@
 //          edible         240        8      4      5
 //   Sól    market only      0        0      0      0
 
+#include "TestSupport.h"
 #include "SimpleAnalysisFixture.h"
 
 namespace Fixture {
@@ -35,7 +36,7 @@ inline void insertWithoutNormsCatalogues()
 inline void insertWithoutNormsMenu(const QString &number = kWithoutNormsNumber, bool withPeople = true)
 {
     insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0, QStringLiteral("Analiza bez norm"));
-    DB->query()
+    testDb->query()
         .prepare(QStringLiteral("UPDATE ANALYSIS SET FROMD = '2025/03/03', TOD = '2025/03/04' WHERE AN_NUMBER = :N"))
         .bind(QStringLiteral("N"), number)
         .exec();

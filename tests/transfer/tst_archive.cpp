@@ -332,7 +332,7 @@ private slots:
         });
         qputenv("ISC_USER", "KUCHARZ");
         qputenv("ISC_PASSWORD", "Tajne-Haslo-9");
-        DB->close(); // the next statement connects anew
+        testDb->close(); // the next statement connects anew
 
         setMarker(QStringLiteral("w kopii"));
         const QString backup = makeBackup();
@@ -512,7 +512,7 @@ private slots:
         QProcess isql;
         Database connection;
         if (otherProgram) {
-            DB->close(); // the embedded engine lets one program at a time have the file
+            testDb->close(); // the embedded engine lets one program at a time have the file
             // isql attaches first, then runs what it reads: the file appears once it has the database.
             const QString attached = m_dir.filePath(QStringLiteral("isql-attached"));
             QFile::remove(attached);
@@ -572,7 +572,7 @@ private slots:
         });
         bool cut = false;
         try {
-            QVERIFY(DatabaseArchive::restore(*DB, backup).ok);
+            QVERIFY(DatabaseArchive::restore(*testDb, backup).ok);
         } catch (const std::runtime_error &) {
             cut = true;
         }
@@ -582,14 +582,14 @@ private slots:
         QCOMPARE(stepsWithoutDatabase, QList<int>());
 
         // The next start finishes what the swap began.
-        DB->close();
+        testDb->close();
         QCOMPARE(DatabaseArchive::finishInterruptedRestore(t().path()), cutAfter == 1);
         QVERIFY(!DatabaseArchive::finishInterruptedRestore(t().path()));
         const QStringList kept = keptFiles();
         QCOMPARE(kept.size(), 1);
         QCOMPARE(filesIn(t().folder()), QStringList({kept.first(), QStringLiteral("ZODA.GDB")}));
         QCOMPARE(marker(), QStringLiteral("w kopii"));
-        DB->close();
+        testDb->close();
         const QString keptPath = QDir(t().folder()).filePath(kept.first());
         struct stat database {};
         struct stat keptFile {};
@@ -613,7 +613,7 @@ private slots:
         qputenv("ISC_USER", "ZODA");
         qputenv("ISC_PASSWORD", "Tajne-Haslo-9");
         const QString serverName = QStringLiteral("serwer:") + t().path();
-        DB->setDatabaseName(serverName);
+        testDb->setDatabaseName(serverName);
 
         const QString folder = m_dir.filePath(QStringLiteral("kopie"));
         run(mainWindow()->m_backupAction, folder);

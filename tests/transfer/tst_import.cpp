@@ -237,7 +237,7 @@ QStringList snapshot(const QStringList &tables)
 {
     QStringList rows;
     for (const QString &table : tables) {
-        SqlQuery query = DB->query();
+        SqlQuery query = testDb->query();
         query.exec(QStringLiteral("SELECT * FROM ") + table);
         QStringList tableRows;
         while (query.next()) {
@@ -256,7 +256,7 @@ QStringList snapshot(const QStringList &tables)
 // The first row of a statement, its values joined by "|" (NULL as nothing).
 QString rowText(const QString &sql)
 {
-    SqlQuery query = DB->query();
+    SqlQuery query = testDb->query();
     query.exec(sql);
     if (!query.next())
         return QStringLiteral("<no row>");
@@ -382,7 +382,7 @@ private slots:
         RunningProgram program(lock.path());
         Fixture::insertHandWorkedCatalogues();
         Fixture::insertHandWorkedMenu();
-        QVERIFY(DB->commitTransaction());
+        QVERIFY(testDb->commitTransaction());
         OlderDatabase older;
         buildSettings(older);
         mapAlias(QStringLiteral("Zoda5"), older.path());
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\nPOSILKI: 6\nPROFIL: 1\nREDUKCJE: 2\nRODZAJ: 3\n"
                                 "SKLADN: 1\nSKLADN01: 124"));
-        DB->close(); // what was committed
+        testDb->close(); // what was committed
 
         QCOMPARE(snapshot({QStringLiteral("POSILKI")}),
                  (QStringList{"POSILKI|0|Śniadanie I", "POSILKI|1|Drugie śniadanie", "POSILKI|2|Obiad",
@@ -429,7 +429,7 @@ private slots:
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::Settings);
         const QStringList once = snapshot(tables);
         runImport(program.messages(), ImportTables::Command::Settings);
-        DB->close();
+        testDb->close();
         QCOMPARE(snapshot(tables), once);
     }
 
@@ -473,13 +473,13 @@ private slots:
 
         runImport(program.messages(), command);
         QCOMPARE(program.messages().lastText(), QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\n") + report);
-        DB->close();
+        testDb->close();
         const QString value = rowText(check);
         QCOMPARE(value, expected);
         const QStringList tables = ImportTables::tableNamesOf(command);
         const QStringList once = snapshot(tables);
         runImport(program.messages(), command);
-        DB->close();
+        testDb->close();
         QCOMPARE(snapshot(tables), once);
     }
 
@@ -533,7 +533,7 @@ private slots:
         RunningProgram program(lock.path());
         Fixture::insertHandWorkedCatalogues();
         Fixture::insertNorm(QStringLiteral("NORMSCHAW"), 3, QStringLiteral("dorośli"), true, {{3, QStringLiteral("2100")}});
-        QVERIFY(DB->commitTransaction());
+        QVERIFY(testDb->commitTransaction());
         const QStringList tables = ImportTables::tableNamesOf(command);
         const QStringList before = snapshot(tables);
         QVERIFY(!before.isEmpty());
@@ -554,7 +554,7 @@ private slots:
         QVERIFY(shown.text.startsWith(QStringLiteral("Nie zaimportowano danych; tabele pozostały bez zmian.")));
         if (!message.isEmpty())
             QVERIFY2(shown.text.endsWith(message), qPrintable(shown.text));
-        DB->close();
+        testDb->close();
         QCOMPARE(snapshot(tables), before);
     }
 
@@ -664,7 +664,7 @@ private slots:
 
         runImport(program.messages(), command);
         QCOMPARE(program.messages().lastText(), QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\n") + report);
-        DB->close();
+        testDb->close();
         QCOMPARE(rowText(check), expected);
     }
 
@@ -693,7 +693,7 @@ private slots:
         });
         dishesDialog->showList();
         QVERIFY(script.finished());
-        DB->close();
+        testDb->close();
         QCOMPARE(snapshot(ingredients), imported);
     }
 
@@ -723,13 +723,13 @@ private slots:
         QVERIFY(program.messages().lastText().startsWith(QStringLiteral("Zaimportowano wiersze")));
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::Settings)
                                    + ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
-        DB->close();
+        testDb->close();
         const QStringList fromBackup = snapshot(tables);
 
         mapAlias(QStringLiteral("Zoda5"), older.path());
         for (ImportTables::Command command : {ImportTables::Command::Settings, ImportTables::Command::ProductsOwn})
             runImport(program.messages(), command);
-        DB->close();
+        testDb->close();
         QCOMPARE(snapshot(tables), fromBackup);
     }
 
@@ -819,7 +819,7 @@ private slots:
             QCOMPARE(shown.details, details);
             QVERIFY2(!shown.text.contains(QStringLiteral("gbak:")), qPrintable(shown.text));
         }
-        DB->close();
+        testDb->close();
         QCOMPARE(snapshot(tables), before);
     }
 
@@ -868,7 +868,7 @@ private slots:
         for (const char *engineWords : {"I/O error", "gbak", "ERROR", "starsza wersja"})
             QVERIFY2(!shown.text.contains(QLatin1String(engineWords)), qPrintable(shown.text));
         QVERIFY2(shown.details.contains(toolWords), qPrintable(shown.details));
-        DB->close();
+        testDb->close();
         QCOMPARE(snapshot(tables), before);
     }
 
@@ -940,7 +940,7 @@ private slots:
         QCOMPARE(chooserRequests[0].kind, FileChooser::Kind::OpenFile);
         QVERIFY(chooserRequests[0].filter.contains(QStringLiteral("*.GBK")));
         QVERIFY(chooserRequests[0].filter.contains(QStringLiteral("*.GDB")));
-        DB->close();
+        testDb->close();
         QCOMPARE(snapshot(tables), before);
 
         // Version 3 is ticked, then 4 and 3 again: one box at a time, version 3 read.
