@@ -10,11 +10,6 @@
 
 namespace DayGrids {
 
-const std::array<QString, kAnalysisDays> kDayPageNames{
-    QStringLiteral("Pierwszy"), QStringLiteral("Drugi"),  QStringLiteral("Trzeci"),    QStringLiteral("Czwarty"),
-    QStringLiteral("Piąty"),    QStringLiteral("Szósty"), QStringLiteral("Siódmy"),    QStringLiteral("Ósmy"),
-    QStringLiteral("Dziewiąty"), QStringLiteral("Dziesiąty")};
-
 namespace {
 
 constexpr int kQuantityColumn = 1;

@@ -16,7 +16,10 @@ class QWidget;
 namespace DayGrids {
 
 // The day tabs' captions, "Pierwszy" .. "Dziesiąty".
-extern const std::array<QString, kAnalysisDays> kDayPageNames;
+inline const std::array<QString, kAnalysisDays> kDayPageNames{
+    QStringLiteral("Pierwszy"), QStringLiteral("Drugi"),  QStringLiteral("Trzeci"),    QStringLiteral("Czwarty"),
+    QStringLiteral("Piąty"),    QStringLiteral("Szósty"), QStringLiteral("Siódmy"),    QStringLiteral("Ósmy"),
+    QStringLiteral("Dziewiąty"), QStringLiteral("Dziesiąty")};
 
 // A new, empty day grid "Prod<day>" with its column titles.
 QTableWidget *newDayGrid(int day, QWidget *parent);

@@ -22,8 +22,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-QPointer<LegacyAnalysisEntryDialog> legacyAnalysisEntryDialog;
-
 namespace {
 
 const QStringList kDayTabs{QStringLiteral("Pierwszy"), QStringLiteral("Drugi"),  QStringLiteral("Trzeci"),

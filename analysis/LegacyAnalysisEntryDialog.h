@@ -83,5 +83,3 @@ private:
     QWidget *m_popupTarget = nullptr;
     QPointer<ProductPickerDialog> m_productPicker;
 };
-
-extern QPointer<LegacyAnalysisEntryDialog> legacyAnalysisEntryDialog;

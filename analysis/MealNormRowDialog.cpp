@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<MealNormRowDialog> mealNormRowDialog;
-
 MealNormRowDialog::MealNormRowDialog(QWidget *parent)
     : QDialog(parent)
 {

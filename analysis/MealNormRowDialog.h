@@ -56,5 +56,3 @@ private:
     std::optional<DayNormRow> m_entry;
     std::optional<int> m_pickedNormId; // picked during the present showing
 };
-
-extern QPointer<MealNormRowDialog> mealNormRowDialog;

@@ -15,8 +15,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-QPointer<MealNormsDialog> mealNormsDialog;
-
 namespace {
 
 constexpr int kRowHeight = 24;

@@ -67,5 +67,3 @@ private:
     ClosedHandler m_closed;
     bool m_confirmed = false;
 };
-
-extern QPointer<MealNormsDialog> mealNormsDialog;

@@ -11,8 +11,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QPointer<MealRangeDialog> mealRangeDialog;
-
 namespace {
 
 const QStringList kWholeMenuItems{

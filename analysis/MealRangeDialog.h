@@ -28,6 +28,3 @@ private:
     QTabWidget *m_dayTabs = nullptr; // PageControl1: "Całość", then a tab per day
     std::array<QButtonGroup *, kGroups> m_groups{};
 };
-
-// The one chooser of the program, created at start-up.
-extern QPointer<MealRangeDialog> mealRangeDialog;

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<MenuPositionDialog> menuPositionDialog;
-
 namespace {
 
 constexpr int kPositionLength = 100; // JADLn.POZYCJA

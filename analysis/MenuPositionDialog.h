@@ -35,6 +35,3 @@ private:
     QLineEdit *m_positionEdit = nullptr; // EdPozycja, "Pozycja"
     QLineEdit *m_amountEdit = nullptr;   // EdIlosc, "Waga"
 };
-
-// The one dialog of the program, created at start-up.
-extern QPointer<MenuPositionDialog> menuPositionDialog;

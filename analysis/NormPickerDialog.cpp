@@ -17,8 +17,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QPointer<NormPickerDialog> normPickerDialog;
-
 NormPickerDialog::NormPickerDialog(Database &database, QWidget *parent)
     : QDialog(parent),
       m_database(database)

@@ -76,5 +76,3 @@ private:
     QStandardItemModel *m_model = nullptr;
     QList<PickedNorm> m_norms;
 };
-
-extern QPointer<NormPickerDialog> normPickerDialog;

@@ -8,8 +8,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-QPointer<ProphylacticRangeDialog> prophylacticRangeDialog;
-
 ProphylacticRangeDialog::ProphylacticRangeDialog(QWidget *parent) : RangeChooserDialog(parent)
 {
     setObjectName(QStringLiteral("ZakresSimpleProf"));

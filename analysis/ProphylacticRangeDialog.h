@@ -23,6 +23,3 @@ private:
 
     QButtonGroup *m_items = nullptr;
 };
-
-// The one prophylactic chooser of the program, created at start-up.
-extern QPointer<ProphylacticRangeDialog> prophylacticRangeDialog;

@@ -12,8 +12,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-QPointer<SiblingImportDialog> siblingImportDialog;
-
 SiblingImportDialog::SiblingImportDialog(Database &database, QWidget *parent)
     : QDialog(parent),
       m_database(database)

@@ -33,6 +33,3 @@ private:
     Database &m_database;
     std::function<void(const QString &)> m_onChosen;
 };
-
-// The one import dialog of the program, created at start-up.
-extern QPointer<SiblingImportDialog> siblingImportDialog;

@@ -4,8 +4,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<AbortDialog> abortDialog;
-
 AbortDialog::AbortDialog(QWidget *parent)
     : QDialog(parent)
 {

@@ -14,5 +14,3 @@ public:
 private:
     QPushButton *m_closeButton = nullptr; // OkBut, "Zamknij"
 };
-
-extern QPointer<AbortDialog> abortDialog;

@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<AboutDialog> aboutDialog;
-
 namespace {
 QLabel *pictureLabel(const QSize &size, QWidget *parent)
 {

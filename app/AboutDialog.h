@@ -16,5 +16,3 @@ public:
 private:
     QPushButton *m_closeButton = nullptr; // ZamknijBut
 };
-
-extern QPointer<AboutDialog> aboutDialog;

@@ -10,6 +10,7 @@
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "results/WithoutNormsShareResultsWindow.h"
 #include "results/WithoutNormsResultsWindow.h"
+#include "app/StartupWindows.h"
 
 Reports::AnalysisHeaderTexts analysisHeaderTexts(const MainWindow &main, bool withoutNorms)
 {

@@ -1,7 +1,5 @@
 #include "app/EmptyDialog.h"
 
-QPointer<EmptyDialog> emptyDialog;
-
 EmptyDialog::EmptyDialog(QWidget *parent)
     : QDialog(parent)
 {

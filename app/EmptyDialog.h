@@ -9,5 +9,3 @@ class EmptyDialog : public QDialog {
 public:
     explicit EmptyDialog(QWidget *parent = nullptr);
 };
-
-extern QPointer<EmptyDialog> emptyDialog;

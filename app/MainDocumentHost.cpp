@@ -8,6 +8,7 @@
 #include "app/PlacePickerDialog.h"
 #include "app/NewAnalysisKindDialog.h"
 #include "widgets/ModalRunner.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QMenu>

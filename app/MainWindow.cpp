@@ -13,6 +13,7 @@
 #include "widgets/ModalRunner.h"
 #include "transfer/DatabaseArchive.h"
 #include "transfer/ArchiveDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -9,8 +9,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QPointer<NewAnalysisKindDialog> newAnalysisKindDialog;
-
 NewAnalysisKindDialog::NewAnalysisKindDialog(MainWindow *main)
     : QDialog(main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_main(main)

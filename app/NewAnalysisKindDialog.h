@@ -38,5 +38,3 @@ private:
     QRadioButton *m_recipeButton = nullptr;       // RadioButton4, kind 4 recipe card
     QButtonGroup *m_kinds = nullptr;
 };
-
-extern QPointer<NewAnalysisKindDialog> newAnalysisKindDialog;

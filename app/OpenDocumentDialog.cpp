@@ -17,8 +17,6 @@
 
 #include <algorithm>
 
-QPointer<OpenDocumentDialog> openDocumentDialog;
-
 namespace {
 
 const char *kListKindProperty = "listKind";

@@ -69,6 +69,3 @@ private:
     QPushButton *m_deleteButton = nullptr;    // UsunBut
     QPushButton *m_duplicateButton = nullptr; // PowielBut
 };
-
-// The one open dialog of the program, created at start-up.
-extern QPointer<OpenDocumentDialog> openDocumentDialog;

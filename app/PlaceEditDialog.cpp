@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<PlaceEditDialog> placeEditDialog;
-
 const QString PlaceEditDialog::kAddCaption = QStringLiteral("Dodaj placówkę");
 const QString PlaceEditDialog::kChangeCaption = QStringLiteral("Modyfikuj placówkę");
 const QString PlaceEditDialog::kEmptyZipCode = QStringLiteral("  -   ");

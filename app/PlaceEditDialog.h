@@ -48,5 +48,3 @@ private:
     Database &m_database;
     int m_editedPlaceId = 0;
 };
-
-extern QPointer<PlaceEditDialog> placeEditDialog;

@@ -15,8 +15,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QPointer<PlacePickerDialog> placePickerDialog;
-
 namespace {
 QPushButton *button(const char *name, const QString &caption, Icons::Picture picture, QWidget *parent)
 {

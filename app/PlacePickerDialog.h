@@ -56,5 +56,3 @@ private:
     QStandardItemModel *m_model = nullptr;
     QList<Place> m_places;
 };
-
-extern QPointer<PlacePickerDialog> placePickerDialog;

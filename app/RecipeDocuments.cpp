@@ -4,6 +4,7 @@
 #include "catalogues/ProductPickerDialog.h"
 #include "db/Numbers.h"
 #include "widgets/MessageBox.h"
+#include "app/StartupWindows.h"
 
 #include <QComboBox>
 #include <QLineEdit>

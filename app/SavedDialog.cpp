@@ -4,8 +4,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<SavedDialog> savedDialog;
-
 SavedDialog::SavedDialog(QWidget *parent)
     : QDialog(parent)
 {

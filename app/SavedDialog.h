@@ -16,5 +16,3 @@ public:
 private:
     QPushButton *m_okButton = nullptr; // OkBut
 };
-
-extern QPointer<SavedDialog> savedDialog;

@@ -8,8 +8,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-QPointer<SplashWindow> splashWindow;
-
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {

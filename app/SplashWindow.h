@@ -25,5 +25,3 @@ private:
     QProgressBar *m_progressBar = nullptr; // ProgressBar1
     QLabel *m_noteLabel = nullptr;         // Note
 };
-
-extern QPointer<SplashWindow> splashWindow;

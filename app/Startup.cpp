@@ -51,6 +51,7 @@
 #include "transfer/ArchiveDialog.h"
 #include "transfer/ImportDialog.h"
 #include "transfer/InstituteCopyDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QProgressBar>
 

@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QSettings>
 
-QPointer<UserDataDialog> userDataDialog;
-
 namespace UserSettings {
 
 UserFirm read()

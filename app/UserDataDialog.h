@@ -41,5 +41,3 @@ public:
 private:
     bool m_editable = false;
 };
-
-extern QPointer<UserDataDialog> userDataDialog;

@@ -1,6 +1,7 @@
 #include "app/WithoutNormsDocuments.h"
 
 #include "catalogues/ProductPickerDialog.h"
+#include "app/StartupWindows.h"
 
 WithoutNormsAnalysisWindow *WithoutNormsKind::newWindow(int)
 {

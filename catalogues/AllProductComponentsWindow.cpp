@@ -19,8 +19,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QPointer<AllProductComponentsWindow> allProductComponentsWindow;
-
 namespace {
 
 QGroupBox *pairBox(const QString &name, QRadioButton *first, QRadioButton *second, QWidget *parent)

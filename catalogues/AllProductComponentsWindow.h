@@ -58,6 +58,3 @@ private:
     int m_sortDirection = 0;
     int m_sortBookmark = -1;
 };
-
-// Created at start-up and never shown; the commands open windows of their own.
-extern QPointer<AllProductComponentsWindow> allProductComponentsWindow;

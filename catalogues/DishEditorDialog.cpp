@@ -15,8 +15,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-QPointer<DishEditorDialog> dishEditorDialog;
-
 namespace {
 
 enum Column { ProductColumn, PerPortionColumn, BaseColumn };

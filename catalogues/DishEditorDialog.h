@@ -58,6 +58,3 @@ private:
     QList<DishIngredient> m_ingredients;
     QPointer<ProductPickerDialog> m_ingredientPicker;
 };
-
-// Created at start-up, shown by the dish list.
-extern QPointer<DishEditorDialog> dishEditorDialog;

@@ -11,8 +11,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-QPointer<DishesDialog> dishesDialog;
-
 DishesDialog::DishesDialog(Database &database, QWidget *parent)
     : QDialog(parent)
     , m_database(database)

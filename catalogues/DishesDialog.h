@@ -42,6 +42,3 @@ private:
     QPointer<DishEditorDialog> m_dishEditor;
     QList<Dish> m_dishes;
 };
-
-// Created at start-up, shown by "Potrawy" / "Dodaj/Popraw" and the tool button "Potrawy".
-extern QPointer<DishesDialog> dishesDialog;

@@ -1,7 +1,5 @@
 #include "catalogues/InstituteProductDataDialog.h"
 
-InstituteProductDataDialog *instituteProductDataDialog = nullptr;
-
 InstituteProductDataDialog::InstituteProductDataDialog(Database &database, QWidget *parent)
     : ProductDataDialog(database, Kind::InstituteProduct, QStringLiteral("Produkty IŻŻ"), 67, parent)
 {

@@ -11,5 +11,3 @@ class InstituteProductDataDialog : public ProductDataDialog {
 public:
     explicit InstituteProductDataDialog(Database &database, QWidget *parent = nullptr);
 };
-
-extern InstituteProductDataDialog *instituteProductDataDialog;

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-InstituteProductsDialog *instituteProductsDialog = nullptr;
-
 InstituteProductsDialog::InstituteProductsDialog(Database &database, QWidget *parent)
     : QDialog(parent)
     , m_database(database)

@@ -42,5 +42,3 @@ private:
     InstituteProductDataDialog *m_dialog = nullptr;
     std::optional<Product> m_editing;
 };
-
-extern InstituteProductsDialog *instituteProductsDialog;

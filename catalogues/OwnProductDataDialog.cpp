@@ -1,7 +1,5 @@
 #include "catalogues/OwnProductDataDialog.h"
 
-OwnProductDataDialog *ownProductDataDialog = nullptr;
-
 OwnProductDataDialog::OwnProductDataDialog(Database &database, QWidget *parent)
     : ProductDataDialog(database, Kind::OwnProduct, QStringLiteral("Dodawanie produktu"), 64, parent)
 {

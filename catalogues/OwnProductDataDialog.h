@@ -11,5 +11,3 @@ class OwnProductDataDialog : public ProductDataDialog {
 public:
     explicit OwnProductDataDialog(Database &database, QWidget *parent = nullptr);
 };
-
-extern OwnProductDataDialog *ownProductDataDialog;

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-OwnProductsDialog *ownProductsDialog = nullptr;
-
 OwnProductsDialog::OwnProductsDialog(Database &database, QWidget *parent)
     : QDialog(parent)
     , m_database(database)

@@ -47,5 +47,3 @@ private:
     std::optional<Product> m_editing;     // the product "Popraw" opened
     std::optional<ProductKey> m_selectAfterReload;
 };
-
-extern OwnProductsDialog *ownProductsDialog;

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PrefixGroupEditDialog *prefixGroupEditDialog = nullptr;
-
 PrefixGroupEditDialog::PrefixGroupEditDialog(Database &database, QWidget *parent)
     : QDialog(parent)
     , m_database(database)

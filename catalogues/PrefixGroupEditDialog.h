@@ -36,5 +36,3 @@ private:
     PrefixTable m_table = PrefixTable::OwnProducts;
     int m_currentId = 0;
 };
-
-extern PrefixGroupEditDialog *prefixGroupEditDialog;

@@ -13,8 +13,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-PrefixGroupsDialog *prefixGroupsDialog = nullptr;
-
 PrefixGroupsDialog::PrefixGroupsDialog(Database &database, QWidget *parent)
     : QDialog(parent)
     , m_database(database)

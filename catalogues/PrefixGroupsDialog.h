@@ -62,5 +62,3 @@ private:
     QString m_kindsTable;
     int m_currentId = 0;
 };
-
-extern PrefixGroupsDialog *prefixGroupsDialog;

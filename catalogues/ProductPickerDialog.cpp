@@ -26,9 +26,6 @@
 
 #include <algorithm>
 
-QPointer<ProductPickerDialog> productPickerDialog;
-QPointer<ProductPickerDialog> ingredientPickerDialog;
-
 using ProductChoice::MealControls;
 
 namespace {

@@ -130,8 +130,3 @@ private:
     QButtonGroup *m_wholeDayGroup = nullptr;
     QButtonGroup *m_meals = nullptr;
 };
-
-// The two pickers of the program, created at start-up: the one of the menus and recipe
-// cards, and the dish editor's.
-extern QPointer<ProductPickerDialog> productPickerDialog;
-extern QPointer<ProductPickerDialog> ingredientPickerDialog;

@@ -15,8 +15,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QPointer<ComponentChoiceDialog> componentChoiceDialog;
-
 namespace {
 
 using Columns = QList<QList<int>>;

@@ -44,6 +44,3 @@ private:
     Database &m_database;
     std::array<QCheckBox *, ComponentModel::kCount> m_boxes{};
 };
-
-// Created at start-up, lives until the program ends.
-extern QPointer<ComponentChoiceDialog> componentChoiceDialog;

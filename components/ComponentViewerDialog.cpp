@@ -16,8 +16,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-QPointer<ComponentViewerDialog> componentViewerDialog;
-
 ComponentDetailSubject ComponentDetailSubject::norm(const QString &normTable, int ident)
 {
     ComponentDetailSubject subject;

@@ -81,6 +81,3 @@ public:
 private:
     Database &m_database;
 };
-
-// Created at start-up (31st in the creation order), lives until the program ends.
-extern QPointer<ComponentViewerDialog> componentViewerDialog;

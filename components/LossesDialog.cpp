@@ -19,8 +19,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QPointer<LossesDialog> lossesDialog;
-
 namespace {
 
 const QString kPageCaptions[LossesDialog::kPages] = {QStringLiteral("Dzieci 1-6"), QStringLiteral("Pozostali")};

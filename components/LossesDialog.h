@@ -71,5 +71,3 @@ private:
     std::array<std::array<int, ComponentModel::kCount>, kPages> m_tabOf{};
     QStringList m_unchanged; // shownEntries() as loaded or saved
 };
-
-extern QPointer<LossesDialog> lossesDialog;

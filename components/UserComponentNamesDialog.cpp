@@ -13,8 +13,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-QPointer<UserComponentNamesDialog> userComponentNamesDialog;
-
 namespace {
 
 constexpr int kFirst = ComponentModel::kFirstUserNamed;

@@ -38,5 +38,3 @@ private:
     std::array<QLineEdit *, kRows> m_names{};
     std::array<QLineEdit *, kRows> m_units{};
 };
-
-extern QPointer<UserComponentNamesDialog> userComponentNamesDialog;

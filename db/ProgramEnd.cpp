@@ -40,7 +40,7 @@ sigset_t endingSignals()
     return set;
 }
 
-extern "C" void endAtExit()
+void endAtExit()
 {
     run();
     // exit() called from inside Qt (its display gone) while the application object lives:

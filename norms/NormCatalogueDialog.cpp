@@ -18,8 +18,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QPointer<NormCatalogueDialog> normCatalogueDialog;
-
 namespace {
 constexpr int kIdentRole = Qt::UserRole + 1;
 }

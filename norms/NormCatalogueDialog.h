@@ -65,6 +65,3 @@ private:
     QStandardItemModel *m_model = nullptr;
     int m_normTableMode = 0;
 };
-
-// The one catalogue, created at start-up; null once it is gone.
-extern QPointer<NormCatalogueDialog> normCatalogueDialog;

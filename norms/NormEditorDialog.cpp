@@ -24,8 +24,6 @@
 
 #include <algorithm>
 
-QPointer<NormEditorDialog> normEditorDialog;
-
 namespace {
 constexpr int kBoxInnerMargin = 8;
 constexpr int kValueEditWidth = 60;

@@ -99,6 +99,3 @@ private:
     std::optional<int> m_shownIdent;
     NormGroup m_unchanged; // what the edits held when shown or last saved
 };
-
-// The one norm editor, created at start-up; null once it is gone.
-extern QPointer<NormEditorDialog> normEditorDialog;

@@ -11,6 +11,3 @@ class AnalysisShareResultsWindow : public ShareResultsWindow {
 public:
     explicit AnalysisShareResultsWindow(Database &database, QWidget *parent = nullptr);
 };
-
-// The one product-share window of the analyses with norms, created at start-up.
-extern QPointer<AnalysisShareResultsWindow> analysisShareResultsWindow;

@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-QPointer<CollectiveDemandDialog> collectiveDemandDialog;
-
 CollectiveDemandDialog::CollectiveDemandDialog(Database &database, QWidget *parent)
     : QDialog(parent),
       m_database(database)

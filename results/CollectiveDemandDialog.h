@@ -44,6 +44,3 @@ private:
     QToolButton *m_printButton = nullptr;   // RaportBut "Wydruk"
     QToolButton *m_closeButton = nullptr;   // ZamknijBut "Zamknij"
 };
-
-// The one collective-demand window, created at start-up.
-extern QPointer<CollectiveDemandDialog> collectiveDemandDialog;

@@ -32,8 +32,6 @@
 #include <array>
 #include <numeric>
 
-QPointer<SimpleAnalysisResultsWindow> simpleAnalysisResultsWindow;
-
 namespace {
 
 using ResultGrid::kErrorCaption;

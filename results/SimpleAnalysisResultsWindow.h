@@ -140,6 +140,3 @@ private:
     QToolButton *m_closeButton = nullptr;     // ZamknijBut "Zamknij"
     QMenu *m_printoutMenu = nullptr;          // PopupMenu1
 };
-
-// The one simple-analysis window, created at start-up.
-extern QPointer<SimpleAnalysisResultsWindow> simpleAnalysisResultsWindow;

@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <array>
 
-QPointer<WithoutNormsResultsWindow> withoutNormsResultsWindow;
-
 namespace {
 
 using ResultGrid::kErrorCaption;

@@ -70,6 +70,3 @@ private:
     QPushButton *m_menuButton = nullptr;    // JadlospisBut "Jadłospis"
     QPushButton *m_closeButton = nullptr;   // AnulujBut "Zamknij"
 };
-
-// The one window of the analysis without norms' results, created at start-up.
-extern QPointer<WithoutNormsResultsWindow> withoutNormsResultsWindow;

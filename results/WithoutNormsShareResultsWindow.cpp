@@ -1,7 +1,5 @@
 #include "results/WithoutNormsShareResultsWindow.h"
 
-QPointer<WithoutNormsShareResultsWindow> withoutNormsShareResultsWindow;
-
 WithoutNormsShareResultsWindow::WithoutNormsShareResultsWindow(Database &database, QWidget *parent)
     : ShareResultsWindow(database, QStringLiteral("DetailAnSz"), QSize(786, 550), parent)
 {

@@ -11,6 +11,3 @@ class WithoutNormsShareResultsWindow : public ShareResultsWindow {
 public:
     explicit WithoutNormsShareResultsWindow(Database &database, QWidget *parent = nullptr);
 };
-
-// The one product-share window of the analyses without norms, created at start-up.
-extern QPointer<WithoutNormsShareResultsWindow> withoutNormsShareResultsWindow;

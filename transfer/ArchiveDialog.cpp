@@ -21,8 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QPointer<ArchiveDialog> archiveDialog;
-
 namespace {
 const QString kBackupFailed = QStringLiteral("Nie skopiowano");
 const QString kRestoreFailed = QStringLiteral("Nie przywrócono danych.");

@@ -60,5 +60,3 @@ private:
     bool m_backup = false;
     QString m_archivePath;
 };
-
-extern QPointer<ArchiveDialog> archiveDialog;

@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-QPointer<ImportDialog> importDialog;
-
 namespace {
 
 const QString kTitle = QStringLiteral("Import danych");

@@ -66,5 +66,3 @@ private:
     QButtonGroup *m_versions = nullptr;
     QHash<QString, QString> m_chosenFiles; // alias -> file the user pointed to in this run
 };
-
-extern QPointer<ImportDialog> importDialog;

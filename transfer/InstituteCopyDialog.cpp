@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<InstituteCopyDialog> instituteCopyDialog;
-
 InstituteCopyDialog::InstituteCopyDialog(QWidget *parent)
     : QDialog(parent)
 {

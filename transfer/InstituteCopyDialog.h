@@ -25,5 +25,3 @@ public:
     void onCancelClicked();
     void reject() override { onCancelClicked(); }
 };
-
-extern QPointer<InstituteCopyDialog> instituteCopyDialog;

@@ -6,6 +6,7 @@
 #include "catalogues/ProductPickerDialog.h"
 #include "analysis/AnalysisWindow.h"
 #include "app/AnalysisDocuments.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>

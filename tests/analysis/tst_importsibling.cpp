@@ -6,6 +6,7 @@
 #include "analysis/SiblingImport.h"
 #include "analysis/AnalysisWindow.h"
 #include "analysis/SiblingImportDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QMenu>

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "results/AnalysisShareResultsWindow.h"
+#include "app/StartupWindows.h"
 
 #include <QTest>
 

@@ -13,6 +13,7 @@
 #include "app/Startup.h"
 #include "widgets/ModalRunner.h"
 #include "components/ComponentViewerDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 #include "analysis/AnalysisWindow.h"
 #include "analysis/MealNormRowDialog.h"
 #include "analysis/MealNormsDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -4,6 +4,7 @@
 #include "catalogues/ProductPickerDialog.h"
 #include "widgets/ModalRunner.h"
 #include "components/ComponentViewerDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -10,6 +10,7 @@
 #include "app/AnalysisDocuments.h"
 #include "app/WithoutNormsDocuments.h"
 #include "db/MenuWorkTables.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -24,6 +24,7 @@
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "results/WithoutNormsResultsWindow.h"
 #include "app/NewAnalysisKindDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>

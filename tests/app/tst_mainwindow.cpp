@@ -19,6 +19,7 @@
 #include "transfer/ImportDialog.h"
 #include "transfer/InstituteCopyDialog.h"
 #include "widgets/ModalRunner.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QApplication>

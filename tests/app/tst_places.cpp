@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/PlacePickerDialog.h"
 #include "app/Startup.h"
+#include "app/StartupWindows.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -14,6 +14,7 @@
 #include "app/RecipeDocuments.h"
 #include "app/UserDataDialog.h"
 #include "widgets/ModalRunner.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -27,6 +27,7 @@
 #include "reports/ReportPreviewDialog.h"
 #include "transfer/InstituteCopyDialog.h"
 #include "widgets/ModalRunner.h"
+#include "app/StartupWindows.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -12,6 +12,7 @@
 #include "catalogues/DishesDialog.h"
 #include "catalogues/ProductPickerDialog.h"
 #include "components/ComponentViewerDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,11 +3,12 @@
 #include "WidgetDriving.h"
 
 #include "catalogues/DishStorage.h"
-#include "catalogues/DishWindows.h"
+#include "DishWindows.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
 #include "catalogues/ProductPickerDialog.h"
 #include "components/ComponentViewerDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

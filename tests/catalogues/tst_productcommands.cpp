@@ -14,6 +14,7 @@
 #include "catalogues/InstituteProductsDialog.h"
 #include "catalogues/PrefixGroupsDialog.h"
 #include "catalogues/OwnProductsDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>

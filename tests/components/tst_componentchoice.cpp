@@ -14,6 +14,7 @@
 #include "components/LossesDialog.h"
 #include "components/ComponentChoiceDialog.h"
 #include "engine/SimpleAnalysisEngine.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>

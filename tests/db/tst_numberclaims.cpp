@@ -15,6 +15,7 @@
 #include "app/Startup.h"
 #include "recipes/RecipeStorage.h"
 #include "widgets/ModalRunner.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "norms/NormEditorDialog.h"
 #include "norms/NormCatalogueDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -7,9 +7,10 @@
 #include "db/SqlQuery.h"
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
-#include "norms/NormWindows.h"
+#include "NormWindows.h"
 #include "norms/NormEditorDialog.h"
 #include "norms/NormCatalogueDialog.h"
+#include "app/StartupWindows.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -8,6 +8,7 @@
 #include "transfer/GbakRunner.h"
 #include "transfer/ArchiveDialog.h"
 #include "widgets/FileChooser.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -21,6 +21,7 @@
 #include "transfer/ImportDialog.h"
 #include "transfer/InstituteCopyDialog.h"
 #include "widgets/FileChooser.h"
+#include "app/StartupWindows.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,9 @@
-#include "catalogues/DishWindows.h"
+#include "DishWindows.h"
 
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
 #include "catalogues/ProductPickerDialog.h"
+#include "app/StartupWindows.h"
 
 namespace DishWindows {
 

@@ -1,7 +1,8 @@
-#include "norms/NormWindows.h"
+#include "NormWindows.h"
 
 #include "norms/NormEditorDialog.h"
 #include "norms/NormCatalogueDialog.h"
+#include "app/StartupWindows.h"
 
 namespace NormWindows {
 
