@@ -65,7 +65,7 @@ namespace {
 
 std::unique_ptr<Database> ownDatabase;
 // The main window, which Startup owns; the windows created below take it as their parent.
-QPointer<MainWindow> Main;
+QPointer<MainWindow> s_mainWindow;
 std::unique_ptr<OlderDatabaseReader> ownOlderDatabaseReader;
 // The splash window again, while the program waits for a database server.
 std::unique_ptr<SplashWindow> serverNotice;
@@ -113,116 +113,116 @@ struct Step {
 std::vector<Step> creationSteps(const Options &options, Database &database)
 {
     return {
-        {"newAnalysisKindDialog", [] { newAnalysisKindDialog = new NewAnalysisKindDialog(Main); }},
+        {"newAnalysisKindDialog", [] { newAnalysisKindDialog = new NewAnalysisKindDialog(s_mainWindow); }},
 
-        {"menuPositionDialog", [] { menuPositionDialog = new MenuPositionDialog(Main); }},
+        {"menuPositionDialog", [] { menuPositionDialog = new MenuPositionDialog(s_mainWindow); }},
 
-        {"siblingImportDialog", [&database] { siblingImportDialog = new SiblingImportDialog(database, Main); }},
+        {"siblingImportDialog", [&database] { siblingImportDialog = new SiblingImportDialog(database, s_mainWindow); }},
 
-        {"userDataDialog", [] { userDataDialog = new UserDataDialog(Main); }},
+        {"userDataDialog", [] { userDataDialog = new UserDataDialog(s_mainWindow); }},
 
-        {"aboutDialog", [] { aboutDialog = new AboutDialog(Main); }},
+        {"aboutDialog", [] { aboutDialog = new AboutDialog(s_mainWindow); }},
 
-        {"savedDialog", [] { savedDialog = new SavedDialog(Main); }},
+        {"savedDialog", [] { savedDialog = new SavedDialog(s_mainWindow); }},
 
-        {"openDocumentDialog", [&database] { openDocumentDialog = new OpenDocumentDialog(database, Main); }},
+        {"openDocumentDialog", [&database] { openDocumentDialog = new OpenDocumentDialog(database, s_mainWindow); }},
 
-        {"allProductComponentsWindow", [&database] { allProductComponentsWindow = new AllProductComponentsWindow(database, Main); }},
+        {"allProductComponentsWindow", [&database] { allProductComponentsWindow = new AllProductComponentsWindow(database, s_mainWindow); }},
 
-        {"lossesDialog", [&database] { lossesDialog = new LossesDialog(database, Main); }},
+        {"lossesDialog", [&database] { lossesDialog = new LossesDialog(database, s_mainWindow); }},
 
-        {"normCatalogueDialog", [&database] { normCatalogueDialog = new NormCatalogueDialog(database, Main); }},
+        {"normCatalogueDialog", [&database] { normCatalogueDialog = new NormCatalogueDialog(database, s_mainWindow); }},
 
         // Made after its opener, which is given it here.
         {"normEditorDialog",
          [&database] {
-             normEditorDialog = new NormEditorDialog(database, Main);
+             normEditorDialog = new NormEditorDialog(database, s_mainWindow);
              normCatalogueDialog->setNormEditor(normEditorDialog);
          }},
 
-        {"componentChoiceDialog", [&database] { componentChoiceDialog = new ComponentChoiceDialog(database, Main); }},
+        {"componentChoiceDialog", [&database] { componentChoiceDialog = new ComponentChoiceDialog(database, s_mainWindow); }},
 
-        {"instituteProductsDialog", [&database] { instituteProductsDialog = new InstituteProductsDialog(database, Main); }},
+        {"instituteProductsDialog", [&database] { instituteProductsDialog = new InstituteProductsDialog(database, s_mainWindow); }},
 
         // Made after its opener, which is given it here.
         {"instituteProductDataDialog",
          [&database] {
-             instituteProductDataDialog = new InstituteProductDataDialog(database, Main);
+             instituteProductDataDialog = new InstituteProductDataDialog(database, s_mainWindow);
              instituteProductsDialog->setProductDialog(instituteProductDataDialog);
          }},
 
-        {"dishesDialog", [&database] { dishesDialog = new DishesDialog(database, Main); }},
+        {"dishesDialog", [&database] { dishesDialog = new DishesDialog(database, s_mainWindow); }},
 
-        {"ownProductsDialog", [&database] { ownProductsDialog = new OwnProductsDialog(database, Main); }},
+        {"ownProductsDialog", [&database] { ownProductsDialog = new OwnProductsDialog(database, s_mainWindow); }},
 
-        {"prefixGroupsDialog", [&database] { prefixGroupsDialog = new PrefixGroupsDialog(database, Main); }},
+        {"prefixGroupsDialog", [&database] { prefixGroupsDialog = new PrefixGroupsDialog(database, s_mainWindow); }},
 
-        {"userComponentNamesDialog", [&database] { userComponentNamesDialog = new UserComponentNamesDialog(database, Main); }},
+        {"userComponentNamesDialog", [&database] { userComponentNamesDialog = new UserComponentNamesDialog(database, s_mainWindow); }},
 
         // Made after its opener, which is given it here.
         {"dishEditorDialog",
          [&database] {
-             dishEditorDialog = new DishEditorDialog(database, Main);
+             dishEditorDialog = new DishEditorDialog(database, s_mainWindow);
              dishesDialog->setDishEditor(dishEditorDialog);
          }},
 
         // Made after its opener, which is given it here.
         {"ownProductDataDialog",
          [&database] {
-             ownProductDataDialog = new OwnProductDataDialog(database, Main);
+             ownProductDataDialog = new OwnProductDataDialog(database, s_mainWindow);
              ownProductsDialog->setProductDialog(ownProductDataDialog);
          }},
 
         // Made after its opener, which is given it here.
         {"prefixGroupEditDialog",
          [&database] {
-             prefixGroupEditDialog = new PrefixGroupEditDialog(database, Main);
+             prefixGroupEditDialog = new PrefixGroupEditDialog(database, s_mainWindow);
              prefixGroupsDialog->setGroupDialog(prefixGroupEditDialog);
          }},
 
         {"ingredientPickerDialog",
          [&database] {
-             ingredientPickerDialog = new ProductPickerDialog(database, ProductPickerDialog::Use::DishIngredients, Main);
+             ingredientPickerDialog = new ProductPickerDialog(database, ProductPickerDialog::Use::DishIngredients, s_mainWindow);
              dishEditorDialog->setIngredientPicker(ingredientPickerDialog);
          }},
 
-        {"mealNormsDialog", [] { mealNormsDialog = new MealNormsDialog(Main); }},
+        {"mealNormsDialog", [] { mealNormsDialog = new MealNormsDialog(s_mainWindow); }},
 
-        {"placePickerDialog", [&database] { placePickerDialog = new PlacePickerDialog(database, Main); }},
+        {"placePickerDialog", [&database] { placePickerDialog = new PlacePickerDialog(database, s_mainWindow); }},
 
         // A dialog made after the one that opens it is handed to that one at its own step.
         {"mealNormRowDialog",
          [] {
-             mealNormRowDialog = new MealNormRowDialog(Main);
+             mealNormRowDialog = new MealNormRowDialog(s_mainWindow);
              mealNormsDialog->setRowDialog(mealNormRowDialog);
          }},
 
         {"placeEditDialog",
          [&database] {
-             placeEditDialog = new PlaceEditDialog(database, Main);
+             placeEditDialog = new PlaceEditDialog(database, s_mainWindow);
              placePickerDialog->setPlaceEditor(placeEditDialog);
          }},
 
-        {"instituteCopyDialog", [] { instituteCopyDialog = new InstituteCopyDialog(Main); }},
+        {"instituteCopyDialog", [] { instituteCopyDialog = new InstituteCopyDialog(s_mainWindow); }},
 
-        {"legacyAnalysisEntryDialog", [] { legacyAnalysisEntryDialog = new LegacyAnalysisEntryDialog(Main); }},
+        {"legacyAnalysisEntryDialog", [] { legacyAnalysisEntryDialog = new LegacyAnalysisEntryDialog(s_mainWindow); }},
 
         {"normPickerDialog",
          [&database] {
-             normPickerDialog = new NormPickerDialog(database, Main);
+             normPickerDialog = new NormPickerDialog(database, s_mainWindow);
              mealNormRowDialog->setNormPicker(normPickerDialog);
              legacyAnalysisEntryDialog->setNormPicker(normPickerDialog);
          }},
 
         {"productPickerDialog",
          [&database] {
-             productPickerDialog = new ProductPickerDialog(database, ProductPickerDialog::Use::DayProducts, Main);
+             productPickerDialog = new ProductPickerDialog(database, ProductPickerDialog::Use::DayProducts, s_mainWindow);
              legacyAnalysisEntryDialog->setProductPicker(productPickerDialog);
          }},
 
         {"componentViewerDialog",
          [&database] {
-             componentViewerDialog = new ComponentViewerDialog(database, Main);
+             componentViewerDialog = new ComponentViewerDialog(database, s_mainWindow);
              normPickerDialog->setComponentViewer(componentViewerDialog);
              // "Podgląd" of both product pickers.
              productPickerDialog->setComponentViewer(componentViewerDialog);
@@ -231,28 +231,28 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         // A confirmed range goes to the result window of the request the "&Raport" command
         // built (app/AnalysisResults.h).
-        {"mealRangeDialog", [] { mealRangeDialog = new MealRangeDialog(Main); }},
+        {"mealRangeDialog", [] { mealRangeDialog = new MealRangeDialog(s_mainWindow); }},
 
-        {"prophylacticRangeDialog", [] { prophylacticRangeDialog = new ProphylacticRangeDialog(Main); }},
+        {"prophylacticRangeDialog", [] { prophylacticRangeDialog = new ProphylacticRangeDialog(s_mainWindow); }},
 
-        {"withoutNormsResultsWindow", [&database] { withoutNormsResultsWindow = new WithoutNormsResultsWindow(database, Main); }},
+        {"withoutNormsResultsWindow", [&database] { withoutNormsResultsWindow = new WithoutNormsResultsWindow(database, s_mainWindow); }},
 
-        {"analysisShareResultsWindow", [&database] { analysisShareResultsWindow = new AnalysisShareResultsWindow(database, Main); }},
+        {"analysisShareResultsWindow", [&database] { analysisShareResultsWindow = new AnalysisShareResultsWindow(database, s_mainWindow); }},
 
         {"withoutNormsShareResultsWindow",
-         [&database] { withoutNormsShareResultsWindow = new WithoutNormsShareResultsWindow(database, Main); }},
+         [&database] { withoutNormsShareResultsWindow = new WithoutNormsShareResultsWindow(database, s_mainWindow); }},
 
-        {"abortDialog", [] { abortDialog = new AbortDialog(Main); }},
+        {"abortDialog", [] { abortDialog = new AbortDialog(s_mainWindow); }},
 
-        {"emptyDialog", [] { emptyDialog = new EmptyDialog(Main); }},
+        {"emptyDialog", [] { emptyDialog = new EmptyDialog(s_mainWindow); }},
 
         // The data module names its database and shows the name in the status bar; it
         // connects only with the first statement.
         {"DB",
          [&options, &database] {
-             QObject::connect(&database, &Database::databaseNameChanged, Main, &MainWindow::showDatabaseName);
+             QObject::connect(&database, &Database::databaseNameChanged, s_mainWindow, &MainWindow::showDatabaseName);
              if (options.dataModule)
-                 Main->showDatabaseName(database.databaseName());
+                 s_mainWindow->showDatabaseName(database.databaseName());
              else
                  database.useProgramDatabase();
              // A restore cut short by the program's end is finished before anything connects.
@@ -262,13 +262,13 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
         {"olderDatabaseReader", [] { ownOlderDatabaseReader = std::make_unique<OlderDatabaseReader>(); }},
 
         {"simpleAnalysisResultsWindow",
-         [&database] { simpleAnalysisResultsWindow = new SimpleAnalysisResultsWindow(database, Main); }},
+         [&database] { simpleAnalysisResultsWindow = new SimpleAnalysisResultsWindow(database, s_mainWindow); }},
 
-        {"importDialog", [&database] { importDialog = new ImportDialog(database, *ownOlderDatabaseReader, Main); }},
+        {"importDialog", [&database] { importDialog = new ImportDialog(database, *ownOlderDatabaseReader, s_mainWindow); }},
 
-        {"collectiveDemandDialog", [&database] { collectiveDemandDialog = new CollectiveDemandDialog(database, Main); }},
+        {"collectiveDemandDialog", [&database] { collectiveDemandDialog = new CollectiveDemandDialog(database, s_mainWindow); }},
 
-        {"archiveDialog", [&database] { archiveDialog = new ArchiveDialog(database, Main); }},
+        {"archiveDialog", [&database] { archiveDialog = new ArchiveDialog(database, s_mainWindow); }},
     };
 }
 
@@ -276,39 +276,39 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 // that wires its command here (see MainWindow::wireCommand).
 MainDocumentHost &wireCommands(Database &database)
 {
-    Main->wireCommand(Main->m_userDataAction, [] { Main->onUserDataTriggered(); });
+    s_mainWindow->wireCommand(s_mainWindow->m_userDataAction, [] { s_mainWindow->onUserDataTriggered(); });
 
-    auto *documents = new MainDocumentHost(Main, database);
+    auto *documents = new MainDocumentHost(s_mainWindow, database);
     documents->wireCommands();
 
-    Main->wireCommand(Main->m_contactAction, [] { Main->onContactTriggered(); });
+    s_mainWindow->wireCommand(s_mainWindow->m_contactAction, [] { s_mainWindow->onContactTriggered(); });
 
     // "Potrawy" / "Dodaj/Popraw", and the tool button "Potrawy".
-    Main->wireCommand(Main->m_dishesAction, [] { dishesDialog->showList(); });
+    s_mainWindow->wireCommand(s_mainWindow->m_dishesAction, [] { dishesDialog->showList(); });
 
     // The norm commands choose the norm set, then show the catalogue.
     const std::pair<QAction *, int> normCommands[] = {
-        {Main->m_ownHealthyNormsAction, 1}, {Main->m_ownSickNormsAction, 2}, {Main->m_instituteHealthyNormsAction, 3}, {Main->m_instituteSickNormsAction, 4}};
+        {s_mainWindow->m_ownHealthyNormsAction, 1}, {s_mainWindow->m_ownSickNormsAction, 2}, {s_mainWindow->m_instituteHealthyNormsAction, 3}, {s_mainWindow->m_instituteSickNormsAction, 4}};
     for (const auto &[item, mode] : normCommands)
-        Main->wireCommand(item, [mode = mode] { Main->setNormTableMode(mode); normCatalogueDialog->showForMode(mode); });
+        s_mainWindow->wireCommand(item, [mode = mode] { s_mainWindow->setNormTableMode(mode); normCatalogueDialog->showForMode(mode); });
 
     // Own and institute products, and the prefix groups of own products (1) and dishes (2).
-    Main->wireCommand(Main->m_ownProductsAction, [] { ModalRunner::open(*ownProductsDialog); });
-    Main->wireCommand(Main->m_instituteProductsAction, [] { ModalRunner::open(*instituteProductsDialog); });
-    Main->wireCommand(Main->m_ownProductPrefixesAction, [] { prefixGroupsDialog->setMode(1); ModalRunner::open(*prefixGroupsDialog); });
-    Main->wireCommand(Main->m_dishPrefixesAction, [] { prefixGroupsDialog->setMode(2); ModalRunner::open(*prefixGroupsDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_ownProductsAction, [] { ModalRunner::open(*ownProductsDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_instituteProductsAction, [] { ModalRunner::open(*instituteProductsDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_ownProductPrefixesAction, [] { prefixGroupsDialog->setMode(1); ModalRunner::open(*prefixGroupsDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_dishPrefixesAction, [] { prefixGroupsDialog->setMode(2); ModalRunner::open(*prefixGroupsDialog); });
 
-    Main->wireCommand(Main->m_collectiveDemandAction, [] { ModalRunner::open(*collectiveDemandDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_collectiveDemandAction, [] { ModalRunner::open(*collectiveDemandDialog); });
 
-    Main->wireCommand(Main->m_backupAction, [] { Main->onBackupTriggered(); });
-    Main->wireCommand(Main->m_restoreAction, [] { Main->onRestoreTriggered(); });
+    s_mainWindow->wireCommand(s_mainWindow->m_backupAction, [] { s_mainWindow->onBackupTriggered(); });
+    s_mainWindow->wireCommand(s_mainWindow->m_restoreAction, [] { s_mainWindow->onRestoreTriggered(); });
     // "Import danych".
-    Main->wireCommand(Main->m_importAction, [] { ModalRunner::open(*importDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_importAction, [] { ModalRunner::open(*importDialog); });
     // "&Składniki": every use of the browser (or of the tool button "Produkty") opens one more.
-    Main->wireCommand(Main->m_allProductComponentsAction, [&database] { (new AllProductComponentsWindow(database, Main))->show(); });
-    Main->wireCommand(Main->m_lossesAction, [] { ModalRunner::open(*lossesDialog); });
-    Main->wireCommand(Main->m_componentChoiceAction, [] { ModalRunner::open(*componentChoiceDialog); });
-    Main->wireCommand(Main->m_componentHeadingsAction, [] { ModalRunner::open(*userComponentNamesDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_allProductComponentsAction, [&database] { (new AllProductComponentsWindow(database, s_mainWindow))->show(); });
+    s_mainWindow->wireCommand(s_mainWindow->m_lossesAction, [] { ModalRunner::open(*lossesDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_componentChoiceAction, [] { ModalRunner::open(*componentChoiceDialog); });
+    s_mainWindow->wireCommand(s_mainWindow->m_componentHeadingsAction, [] { ModalRunner::open(*userComponentNamesDialog); });
     return *documents;
 }
 
@@ -316,7 +316,7 @@ MainDocumentHost &wireCommands(Database &database)
 
 MainWindow *mainWindow()
 {
-    return Main;
+    return s_mainWindow;
 }
 
 MainDocumentHost &start(const Options &options)
@@ -331,9 +331,9 @@ MainDocumentHost &start(const Options &options)
     if (!options.dataModule)
         ownDatabase = std::make_unique<Database>();
     Database &database = options.dataModule ? *options.dataModule : *ownDatabase;
-    Main = new MainWindow(database);
+    s_mainWindow = new MainWindow(database);
     if (!options.instanceLockPath.isEmpty())
-        Main->setInstanceLockPath(options.instanceLockPath);
+        s_mainWindow->setInstanceLockPath(options.instanceLockPath);
 
     std::unique_ptr<SplashWindow> splash;
     if (options.showSplash) {
@@ -364,7 +364,7 @@ void finish()
     serverNotice.reset();
     SchemaUpgrade::setNotice({});
     upgradeNotice.reset();
-    delete Main; // and with it every window it owns
+    delete s_mainWindow; // and with it every window it owns
     ownOlderDatabaseReader.reset();
     ownDatabase.reset();
 }
