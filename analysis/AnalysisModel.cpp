@@ -26,7 +26,7 @@ QString normGroupsProblem(int kind, const AnalysisModel::NormGroupArray &groups)
             for (const AnalysisModel::NormGroup &group : meal) {
                 if (!group.isFilled())
                     continue;
-                const QString count = QString::number(group.PeopleCount);
+                const QString count = QString::number(group.peopleCount);
                 if (kind == 3 && !PeopleShares::dayPeople(count))
                     return AnalysisModel::peopleProblem(day, count);
                 const QString problem = PeopleShares::checkGroupPeople(count).problem;
@@ -175,7 +175,7 @@ std::optional<float> AnalysisModel::dayAveragePeople(const NormGroupArray &group
             return std::nullopt;
         float people = 0.0f;
         for (const NormGroup &group : groups[day][meal])
-            people += float(group.PeopleCount);
+            people += float(group.peopleCount);
         total += float(*share * 0.01 * double(people));
     }
     return total;
@@ -206,7 +206,7 @@ bool AnalysisModel::isOneCourseDinner(const MealShares &shares)
 bool AnalysisModel::isDayFilled(const NormGroupArray &groups, int day)
 {
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        if (groups[day][meal][0].PeopleCount != 0)
+        if (groups[day][meal][0].peopleCount != 0)
             return true;
     return false;
 }

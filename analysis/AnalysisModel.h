@@ -20,13 +20,13 @@ using MealShares = std::array<QString, kAnalysisMeals>;
 struct AnalysisModel {
     // Persons and norm of one norm group of one meal of one day.
     struct NormGroup {
-        int NormId = 0;      // IDENT of the norm group in its norm tables; 0 = none
-        int Special = 0;     // stored as ANNORM.SPECIAL; 0 in every group the program fills
-        int PeopleCount = 0; // 0 = empty slot
-        QString Label;       // description of the norm
-        QString Baza;        // NormBase "I" or "W"; empty for an empty slot
+        int normId = 0;      // IDENT of the norm group in its norm tables; 0 = none
+        int special = 0;     // stored as ANNORM.SPECIAL; 0 in every group the program fills
+        int peopleCount = 0; // 0 = empty slot
+        QString label;       // description of the norm
+        QString baza;        // NormBase "I" or "W"; empty for an empty slot
 
-        bool isFilled() const { return PeopleCount != 0; }
+        bool isFilled() const { return peopleCount != 0; }
         friend bool operator==(const NormGroup &, const NormGroup &) = default;
     };
     // [day 0..9][meal 0..4][group 0..9]

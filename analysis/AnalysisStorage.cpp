@@ -306,12 +306,12 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
                 if (!group.isFilled())
                     continue;
                 norm.bind(QStringLiteral("AN_ID"), number)
-                    .bind(QStringLiteral("PEOPLECOUNT"), group.PeopleCount)
-                    .bind(QStringLiteral("NORMID"), group.NormId)
-                    .bind(QStringLiteral("SPECIAL"), group.Special)
+                    .bind(QStringLiteral("PEOPLECOUNT"), group.peopleCount)
+                    .bind(QStringLiteral("NORMID"), group.normId)
+                    .bind(QStringLiteral("SPECIAL"), group.special)
                     .bind(QStringLiteral("DZIEN"), day)
                     .bind(QStringLiteral("POSILEK"), meal)
-                    .bind(QStringLiteral("BAZA"), model.kind == 3 ? QStringLiteral("I") : group.Baza)
+                    .bind(QStringLiteral("BAZA"), model.kind == 3 ? QStringLiteral("I") : group.baza)
                     .bind(QStringLiteral("INDEKS"), slot)
                     .exec();
             }
@@ -394,12 +394,12 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
             const int day = norms.value(1).toInt();
             if (!inRange(day, 0, 0))
                 continue;
-            model.NormGroups[day][0][0].PeopleCount = norms.value(0).toInt();
+            model.NormGroups[day][0][0].peopleCount = norms.value(0).toInt();
         }
         // The people page is a view of these slots; filling it here keeps a save right
         // after the open from dropping the people rows.
         for (int day = 0; day < kAnalysisDays; ++day)
-            model.dayPeopleProf[day] = QString::number(model.NormGroups[day][0][0].PeopleCount);
+            model.dayPeopleProf[day] = QString::number(model.NormGroups[day][0][0].peopleCount);
     } else {
         // Each slot is labelled as the norm picker labels it, from the table the norm was
         // picked from: the level-B table of its kind and base.
@@ -424,16 +424,16 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
             if (!inRange(day, meal, slot))
                 continue;
             AnalysisModel::NormGroup &group = model.NormGroups[day][meal][slot];
-            group.PeopleCount = norms.value(3).toInt();
-            group.NormId = norms.value(4).toInt();
-            group.Special = norms.value(5).toInt();
-            group.Baza = textOf(norms.value(6));
-            const int first = group.Baza.trimmed() == NormChoice::kOwnBase ? 14 : 7;
-            group.Label.clear();
+            group.peopleCount = norms.value(3).toInt();
+            group.normId = norms.value(4).toInt();
+            group.special = norms.value(5).toInt();
+            group.baza = textOf(norms.value(6));
+            const int first = group.baza.trimmed() == NormChoice::kOwnBase ? 14 : 7;
+            group.label.clear();
             if (!norms.value(first).isNull()) {
                 auto text = [&](int offset) { return textOf(norms.value(first + offset)); };
-                group.Label = NormChoice::description(
-                    PickedNorm{norms.value(first).toInt(), text(1), text(2), text(3), text(4), text(5), text(6), group.Baza});
+                group.label = NormChoice::description(
+                    PickedNorm{norms.value(first).toInt(), text(1), text(2), text(3), text(4), text(5), text(6), group.baza});
             }
         }
     }

@@ -359,7 +359,7 @@ void AnalysisWindow::onProphylacticPeoplePageShown()
     if (!sharesSumIsHundred())
         return;
     for (int day = 0; day < kAnalysisDays; ++day)
-        m_peopleEdits[day]->setText(QString::number(m_normGroups[day][0][0].PeopleCount));
+        m_peopleEdits[day]->setText(QString::number(m_normGroups[day][0][0].peopleCount));
 }
 
 void AnalysisWindow::peopleEditChanged(int day)
@@ -369,7 +369,7 @@ void AnalysisWindow::peopleEditChanged(int day)
         m_allPeople->setText(QStringLiteral("0"));
         return;
     }
-    m_normGroups[day][0][0].PeopleCount = *people;
+    m_normGroups[day][0][0].peopleCount = *people;
     showTotalPeople();
 }
 
@@ -377,7 +377,7 @@ void AnalysisWindow::showTotalPeople()
 {
     int total = 0;
     for (int day = 0; day < kAnalysisDays; ++day)
-        total += m_normGroups[day][0][0].PeopleCount;
+        total += m_normGroups[day][0][0].peopleCount;
     m_allPeople->setText(QString::number(total));
 }
 

@@ -8,10 +8,10 @@ DayNormRowArray load(const NormGroupArray &groups, int day)
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
         for (int row = 0; row < kNormGroupsPerMeal; ++row) {
             const AnalysisModel::NormGroup &group = groups[day][meal][row];
-            if (group.PeopleCount < 1)
+            if (group.peopleCount < 1)
                 continue;
-            rows[meal][row] = DayNormRow{QString::number(group.PeopleCount), group.Label, group.Baza, group.NormId,
-                                         group.Special, group.PeopleCount};
+            rows[meal][row] = DayNormRow{QString::number(group.peopleCount), group.label, group.baza, group.normId,
+                                         group.special, group.peopleCount};
         }
     return rows;
 }
@@ -21,8 +21,8 @@ void writeBack(const DayNormRowArray &rows, NormGroupArray &groups, int day)
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
         for (int row = 0; row < kNormGroupsPerMeal; ++row) {
             const DayNormRow &entry = rows[meal][row];
-            groups[day][meal][row] = entry.isFilled() ? AnalysisModel::NormGroup{entry.NormId, entry.Special,
-                                                                                 entry.PeopleCount, entry.label,
+            groups[day][meal][row] = entry.isFilled() ? AnalysisModel::NormGroup{entry.normId, entry.special,
+                                                                                 entry.peopleCount, entry.label,
                                                                                  entry.baza}
                                                       : AnalysisModel::NormGroup{};
         }
@@ -33,7 +33,7 @@ int mealTotal(const DayNormRowArray &rows, int meal)
     int total = 0;
     for (const DayNormRow &row : rows[meal])
         if (row.isFilled())
-            total += row.PeopleCount;
+            total += row.peopleCount;
     return total;
 }
 
@@ -68,7 +68,7 @@ Confirmation confirmation(const DayNormRowArray &rows, const NormGroupArray &gro
         if (rows[meal][0].isFilled())
             return Confirmation::Accept;
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        if (groups[0][meal][0].PeopleCount == 0)
+        if (groups[0][meal][0].peopleCount == 0)
             return Confirmation::Accept; // day 1 does not set the example either
     return Confirmation::AskFirst;
 }

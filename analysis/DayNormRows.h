@@ -13,9 +13,9 @@ struct DayNormRow {
     QString people; // as typed ("007" stays so until the day is shown again); empty: an empty row
     QString label;  // the norm's description
     QString baza;   // NormBase "I" or "W"
-    int NormId = 0;
-    int Special = 0;
-    int PeopleCount = 0;
+    int normId = 0;
+    int special = 0;
+    int peopleCount = 0;
 
     bool isFilled() const { return !people.isEmpty(); }
     friend bool operator==(const DayNormRow &, const DayNormRow &) = default;

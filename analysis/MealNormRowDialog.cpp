@@ -101,7 +101,7 @@ void MealNormRowDialog::loadContents(const DayNormRow &row)
     m_peopleEdit->setText(row.people);
     m_normEdit->setText(row.label);
     m_baseEdit->setText(row.baza);
-    m_rowNormId = row.NormId;
+    m_rowNormId = row.normId;
     m_peopleEdit->setFocus();
 }
 

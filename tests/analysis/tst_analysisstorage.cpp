@@ -395,9 +395,9 @@ private slots:
         else if (fault == QLatin1String("day people 100000"))
             edited.dayPeopleProf[1] = QStringLiteral("100000");
         else if (fault == QLatin1String("group -5"))
-            group->PeopleCount = -5;
+            group->peopleCount = -5;
         else if (fault == QLatin1String("group 100000"))
-            group->PeopleCount = 100000;
+            group->peopleCount = 100000;
         else if (fault == QLatin1String("end before start"))
             edited.toDate = edited.fromDate.addDays(-1);
         else if (fault == QLatin1String("year 10000"))

@@ -194,11 +194,11 @@ private slots:
         QCOMPARE(edit(&window, QStringLiteral("NormMultEdit"))->text(), QStringLiteral("1"));
 
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
-            window.normGroups()[0][meal][0].PeopleCount = 20;
-            window.normGroups()[0][meal][1].PeopleCount = 10;
-            window.normGroups()[1][meal][0].PeopleCount = 10;
+            window.normGroups()[0][meal][0].peopleCount = 20;
+            window.normGroups()[0][meal][1].peopleCount = 10;
+            window.normGroups()[1][meal][0].peopleCount = 10;
         }
-        window.normGroups()[2][2][0].PeopleCount = 40;
+        window.normGroups()[2][2][0].peopleCount = 40;
         window.updateDayAverages();
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob1"))->text(), QStringLiteral("30,00"));
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("12,00"));
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("12,00"));
 
         // An emptied share leaves every caption as it was.
-        window.normGroups()[2][2][0].PeopleCount = 80;
+        window.normGroups()[2][2][0].peopleCount = 80;
         edit(&window, QStringLiteral("MEOProc"))->clear();
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("12,00"));
         QVERIFY(messages.messages().isEmpty());
@@ -226,14 +226,14 @@ private slots:
         AnalysisWindow window(t.db(), 3);
         window.show();
         type(&window, QStringLiteral("PeopleEdit3"), QStringLiteral("12"));
-        QCOMPARE(window.normGroups()[2][0][0].PeopleCount, 12);
-        QCOMPARE(window.normGroups()[2][0][0].NormId, 0);
+        QCOMPARE(window.normGroups()[2][0][0].peopleCount, 12);
+        QCOMPARE(window.normGroups()[2][0][0].normId, 0);
         type(&window, QStringLiteral("PeopleEdit5"), QStringLiteral(" 8"));
         QCOMPARE(edit(&window, QStringLiteral("AllPeople"))->text(), QStringLiteral("20"));
         // An emptied edit counts as no people that day, and the save stores none for it.
         edit(&window, QStringLiteral("PeopleEdit3"))->clear();
         QCOMPARE(edit(&window, QStringLiteral("AllPeople"))->text(), QStringLiteral("8"));
-        QCOMPARE(window.normGroups()[2][0][0].PeopleCount, 0);
+        QCOMPARE(window.normGroups()[2][0][0].peopleCount, 0);
         QCOMPARE(window.toModel().dayPeopleProf[2], QStringLiteral("0"));
         QVERIFY(window.toModel().entryProblem().isEmpty());
         type(&window, QStringLiteral("PeopleEdit3"), QStringLiteral("12"));
@@ -336,13 +336,13 @@ private slots:
         auto *window = new AnalysisWindow(t.db(), 2);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        window->normGroups()[0][0][0].PeopleCount = 3;
+        window->normGroups()[0][0][0].peopleCount = 3;
         QSignalSpy closing(window, &AnalysisWindow::closing);
         QPointer<AnalysisWindow> alive(window);
         QTest::mouseClick(child<QPushButton>(window, QStringLiteral("ZamknijBut")), Qt::LeftButton);
         QCOMPARE(closing.count(), 1);
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->normGroups()[0][0][0].PeopleCount, 0);
+        QCOMPARE(window->normGroups()[0][0][0].peopleCount, 0);
         QTRY_VERIFY(!alive);
     }
 };

@@ -197,14 +197,14 @@ private slots:
         TestDatabase t;
         AnalysisWindow healthy(t.db(), 1);
         healthy.show();
-        healthy.normGroups()[1][2][0].PeopleCount = 40;
+        healthy.normGroups()[1][2][0].peopleCount = 40;
         healthy.updateDayAverages();
         showPage(healthy, QStringLiteral("Produkty"));
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(chooseButton(&healthy, day)->isEnabled(), day == 2);
 
         // Shares that do not add up to 100: the message, and the buttons stay as they were.
-        healthy.normGroups()[0][0][0].PeopleCount = 5;
+        healthy.normGroups()[0][0][0].peopleCount = 5;
         healthy.updateDayAverages();
         child<QLineEdit>(&healthy, QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
         showPage(healthy, QStringLiteral("Produkty"));
@@ -254,7 +254,7 @@ private slots:
             QTest::keyClicks(child<QLineEdit>(&window, QStringLiteral("PeopleEdit3")), QStringLiteral("25"));
         } else {
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
-                window.normGroups()[2][meal][0].PeopleCount = 25;
+                window.normGroups()[2][meal][0].peopleCount = 25;
             window.updateDayAverages();
             QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("25,00"));
         }

@@ -95,7 +95,7 @@ private slots:
         static const char *names[] = {"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             child<QLineEdit>(&window, QLatin1String(names[meal]))->setText(texts[meal]);
-        window.normGroups()[0][0][0].PeopleCount = 12;
+        window.normGroups()[0][0][0].peopleCount = 12;
         QCOMPARE(window.sharesSumIsHundred(), message.isEmpty());
         QCOMPARE(messages.lastText(), message);
     }
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(mealNormRowDialog->isVisible());
         QCOMPARE(mealNormRowDialog->windowTitle(), QStringLiteral("Wprowadzanie danych odnośnie normy"));
         QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), QStringLiteral("10"));
-        QCOMPARE(mealNormRowDialog->m_normEdit->text(), groups[0][1][0].Label);
+        QCOMPARE(mealNormRowDialog->m_normEdit->text(), groups[0][1][0].label);
         QCOMPARE(mealNormRowDialog->m_baseEdit->text(), QStringLiteral("I"));
         retype(mealNormRowDialog->m_peopleEdit, typed);
         QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), shown);
@@ -275,11 +275,11 @@ private slots:
             QVERIFY(!mealNormRowDialog->isVisible());
             // Only the count changed: the row keeps its norm, description and base.
             const DayNormRow &row = mealNormsDialog->rows()[1][0];
-            QCOMPARE(row.PeopleCount, people);
-            QCOMPARE(row.NormId, 5);
+            QCOMPARE(row.peopleCount, people);
+            QCOMPARE(row.normId, 5);
             QCOMPARE(row.baza, QStringLiteral("I"));
             QCOMPARE(cell(1, 0, 0), shown);
-            QCOMPARE(cell(1, 0, 1), groups[0][1][0].Label);
+            QCOMPARE(cell(1, 0, 1), groups[0][1][0].label);
             QCOMPARE(mealNormsDialog->m_totalEdits[1]->text(), QString::number(people));
         } else {
             // Refused: the dialog stays open with the entry, and the row is as it was.
@@ -287,10 +287,10 @@ private slots:
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
             QVERIFY(mealNormRowDialog->isVisible());
             QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), shown);
-            QCOMPARE(mealNormsDialog->rows()[1][0].PeopleCount, 10);
+            QCOMPARE(mealNormsDialog->rows()[1][0].peopleCount, 10);
             QCOMPARE(cell(1, 0, 0), QStringLiteral("10"));
             mealNormRowDialog->m_closeButton->click();
-            QCOMPARE(mealNormsDialog->rows()[1][0].PeopleCount, 10);
+            QCOMPARE(mealNormsDialog->rows()[1][0].peopleCount, 10);
         }
     }
 
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
         QVERIFY(mealNormRowDialog->isVisible());
         mealNormRowDialog->m_closeButton->click();
-        QCOMPARE(mealNormsDialog->rows()[0][0].PeopleCount, 10);
+        QCOMPARE(mealNormsDialog->rows()[0][0].peopleCount, 10);
     }
 
     void wholeDayRow()
@@ -379,14 +379,14 @@ private slots:
         messages.answerNext(QMessageBox::Yes);
         mealNormsDialog->m_confirmButton->click();
         QVERIFY(!mealNormsDialog->isVisible());
-        QCOMPARE(window.normGroups()[3][1][1].PeopleCount, 4);
+        QCOMPARE(window.normGroups()[3][1][1].peopleCount, 4);
         QCOMPARE(caption(&window, QStringLiteral("LOsob4")), QStringLiteral("0,40"));
 
         // "Zamknij" drops the changes; showing the day again shows the stored rows.
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         mealNormsDialog->m_removeButtons[0][0]->click();
         mealNormsDialog->m_closeButton->click();
-        QCOMPARE(window.normGroups()[1][0][0].PeopleCount, 3);
+        QCOMPARE(window.normGroups()[1][0][0].peopleCount, 3);
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QCOMPARE(cell(0, 0, 0), QStringLiteral("3"));
         mealNormsDialog->m_closeButton->click();
@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(people->text(), QStringLiteral("125"));
         retype(people, QStringLiteral("1234567"));
         QCOMPARE(people->text(), QStringLiteral("12345"));
-        QCOMPARE(prophylactic.normGroups()[1][0][0].PeopleCount, 12345);
+        QCOMPARE(prophylactic.normGroups()[1][0][0].peopleCount, 12345);
         QVERIFY(messages.messages().isEmpty());
     }
 };

@@ -107,8 +107,8 @@ AnalysisModel sample(int kind, const QString &number, int placeId)
         model.normMultiplierProf = QStringLiteral("1,5");
         model.dayPeopleProf[0] = QStringLiteral("30");
         model.dayPeopleProf[1] = QStringLiteral("25");
-        model.NormGroups[0][0][0].PeopleCount = 30;
-        model.NormGroups[1][0][0].PeopleCount = 25;
+        model.NormGroups[0][0][0].peopleCount = 30;
+        model.NormGroups[1][0][0].peopleCount = 25;
     }
     if (kind != 3)
         for (int day = 0; day < kAnalysisDays; ++day)
@@ -174,9 +174,9 @@ bool sameAnalysis(const AnalysisModel &actual, const AnalysisModel &expected)
                     const AnalysisModel::NormGroup &a = actual.NormGroups[day][meal][group];
                     const AnalysisModel::NormGroup &e = expected.NormGroups[day][meal][group];
                     if (!(a == e))
-                        qWarning("slot [%d][%d][%d]: %d/%d/%s/%s vs %d/%d/%s/%s", day, meal, group, a.NormId,
-                                 a.PeopleCount, qPrintable(a.Label), qPrintable(a.Baza), e.NormId, e.PeopleCount,
-                                 qPrintable(e.Label), qPrintable(e.Baza));
+                        qWarning("slot [%d][%d][%d]: %d/%d/%s/%s vs %d/%d/%s/%s", day, meal, group, a.normId,
+                                 a.peopleCount, qPrintable(a.label), qPrintable(a.baza), e.normId, e.peopleCount,
+                                 qPrintable(e.label), qPrintable(e.baza));
                 }
         qWarning("shares %s vs %s", qPrintable(QStringList(actual.shares.begin(), actual.shares.end()).join('/')),
                  qPrintable(QStringList(expected.shares.begin(), expected.shares.end()).join('/')));
