@@ -154,7 +154,7 @@ AnalysisStorage::DayProducts AnalysisStorage::readProducts(Database &db, const Q
     DayProducts days;
     SqlQuery products = db.query();
     // Rows an older version wrote have no line number until the next connection numbers
-    // them: they come in the order they were written.
+    // them: they come in the order of their records, as that version showed them.
     products.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPROD WHERE AN_NO = :NR "
                                     "ORDER BY DAY_NO, LP, ")
                      + Schema::recordNumber())

@@ -92,7 +92,8 @@ Result rowsOf(Database &db, const QString &number)
     QList<Raw> raw;
     {
         SqlQuery query = db.query();
-        // The sibling program numbers no rows: they come in the order it wrote them.
+        // The sibling program numbers no rows: they come in the order of their records, as it
+        // reads them back itself.
         query.prepare(QStringLiteral("SELECT PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS FROM ANPRODIMP "
                                      "WHERE AN_NO = :AN_NO ORDER BY %1")
                           .arg(Schema::recordNumber()))

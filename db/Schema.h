@@ -79,10 +79,12 @@ QStringList perConnectionTableNames();
 // leftShared, when given, gets the names of the tables still ordinary (all of them when
 // the database could not be asked).
 QStringList makeWorkTablesPerConnection(const QSqlDatabase &database, QStringList *leftShared = nullptr);
-// An SQL expression of the number the database gave a row of a table (of the table named
-// alias in the statement, when given): rows written in one go have rising numbers. It
-// orders the rows an older database stored without their line number, and the rows of
-// the sibling program's table, which has no line number.
+// An SQL expression of the number of a row's record in its table (of the table named alias
+// in the statement, when given): the order in which a table read without ORDER BY gives its
+// rows. Rows that have no column of order (an older version's rows before they are numbered,
+// the sibling program's table) have only that order, the one the program that wrote them
+// showed; it is not the order of writing once deleted rows' space has been used again, so
+// every row this program writes carries its line number LP instead.
 QString recordNumber(const QString &alias = QString());
 // The set-up tables and the fewest rows each must hold for the program to work with a
 // database (one row per component in SKLADN01, both loss groups, the five meals).

@@ -97,7 +97,8 @@ QList<Schema::LineNumberedTable> tablesWithUnnumberedRows(const QSqlDatabase &da
 }
 
 // Numbers a table's rows that have no line number: within each document, after its rows
-// that have one, in the order the rows were written.
+// that have one, in the order of their records, the order the older version showed them in
+// (it read them without ORDER BY). From then on LP alone keeps the order.
 QString numberingStatement(const Schema::LineNumberedTable &numbered)
 {
     return QStringLiteral(

@@ -213,7 +213,7 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
 
     SqlQuery products = m_database.query();
     // Rows an older version wrote have no line number until the next connection numbers
-    // them: they come in the order they were written.
+    // them: they come in the order of their records, as that version showed them.
     products.prepare(QStringLiteral("SELECT PRODUKT, WAGA, ZRODLO FROM RECPROD WHERE NUMER = :NR ORDER BY LP, ")
                      + Schema::recordNumber())
         .bind(QStringLiteral("NR"), number)
