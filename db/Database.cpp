@@ -22,17 +22,24 @@
 namespace {
 const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
 
-// A watch that cuts the client library's connection under a call that outlasts the bound,
-// as the library itself does when told to abort: the call then fails at once.
+// A watch that cuts the client library's connection under a call that outlasts the bound
+// while the server does not answer, as the library itself does when told to abort: the
+// call then fails at once. A server that answers is left to finish its work.
 std::unique_ptr<ServerProbe::CallWatch> watchCalls(const QSqlDatabase &db)
 {
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(db);
     if (!attachment)
         return nullptr;
-    return std::make_unique<ServerProbe::CallWatch>(ServerProbe::timeoutMs(), [handle = *attachment]() mutable {
-        ISC_STATUS_ARRAY status{};
-        fb_cancel_operation(status, &handle, fb_cancel_abort);
-    });
+    // A server named by a service instead of a port cannot be asked: its calls keep the plain bound.
+    ServerProbe::Server server;
+    const bool known = ServerProbe::serverOf(db.databaseName(), &server);
+    return std::make_unique<ServerProbe::CallWatch>(
+        ServerProbe::timeoutMs(),
+        [handle = *attachment]() mutable {
+            ISC_STATUS_ARRAY status{};
+            fb_cancel_operation(status, &handle, fb_cancel_abort);
+        },
+        known ? &server : nullptr);
 }
 } // namespace
 
@@ -173,6 +180,8 @@ QSqlDatabase Database::connection()
     } catch (const DbError &) {
         // The upgrade's own statements say what is wrong.
     }
+    if (m_watch && m_watch->cut())
+        throw replaceLostConnection(QString(), QString(), false);
     // Only the check's reading ends here: changes lost with a connection this one replaces
     // still keep the next commit from storing the rest alone.
     rollbackTransaction();
@@ -184,7 +193,14 @@ QSqlDatabase Database::connection()
     }
     // An older database is brought up to date first; the program does not work on one it
     // could not finish. Work tables still shared refuse the menu work (MenuWorkTables).
-    const SchemaUpgrade::Outcome upgrade = SchemaUpgrade::run(db);
+    // Its steps, like every other of the connection, are cut when the server stops answering.
+    SchemaUpgrade::Outcome upgrade;
+    {
+        const auto call = serverCall();
+        upgrade = SchemaUpgrade::run(db);
+    }
+    if (m_watch && m_watch->cut())
+        throw replaceLostConnection(upgrade.detail, QString(), false);
     if (!upgrade.failure.isEmpty()) {
         discardConnection();
         throw DbError(upgrade.failure, QString(), upgrade.detail);
@@ -193,7 +209,12 @@ QSqlDatabase Database::connection()
     // A database made before numbers were claimed gets the claims now; one that cannot take
     // them now (in use elsewhere, a user who may not alter it) works as before until the
     // next connection tries again.
-    Schema::addNumberClaims(db);
+    {
+        const auto call = serverCall();
+        Schema::addNumberClaims(db);
+    }
+    if (m_watch && m_watch->cut())
+        throw replaceLostConnection(QString(), QString(), false);
     m_inTransaction = false;
     m_wroteInTransaction = false;
     m_menuRowsChanged = false;

@@ -1,9 +1,14 @@
 #include "db/NowaitTransaction.h"
 
 #include "db/FirebirdStatus.h"
+#include "db/ServerProbe.h"
 
 #include <QSqlDriver>
 #include <QVariant>
+
+#include <algorithm>
+#include <cstdarg>
+#include <vector>
 
 std::optional<isc_db_handle> NowaitTransaction::attachmentOf(const QSqlDatabase &connection)
 {
@@ -63,4 +68,53 @@ QString NowaitTransaction::run(isc_db_handle attachment, const QStringList &stat
         }
     }
     return transaction.commit() ? QString() : transaction.error();
+}
+
+namespace {
+
+// An entry of the client library's vector of attachments to start a transaction on.
+struct TransactionAttachment {
+    isc_db_handle *attachment;
+    long parameterLength;
+    const char *parameters;
+};
+
+} // namespace
+
+QByteArray NowaitTransaction::boundedWaitParameters()
+{
+    const int seconds = std::max(1, (ServerProbe::timeoutMs() + 999) / 1000);
+    QByteArray parameters;
+    for (int item : {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4})
+        parameters.append(char(item));
+    for (int shift = 0; shift < 32; shift += 8)
+        parameters.append(char((seconds >> shift) & 0xff));
+    return parameters;
+}
+
+// Qt's driver starts every transaction with the server's defaults, which wait for another
+// connection's lock as long as it is held; it has no way to be given other parameters. So
+// the client library's start of a transaction is taken here (the program exports it, and it
+// comes before the library's own): a start without parameters gets the same ones with a
+// lock wait bounded as a server call is, and the refusal then says the data are in use
+// elsewhere. Every other start goes to the library unchanged.
+extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS *status, isc_tr_handle *transaction, short count, ...)
+{
+    const QByteArray bounded = NowaitTransaction::boundedWaitParameters();
+    std::vector<TransactionAttachment> attachments;
+    va_list arguments;
+    va_start(arguments, count);
+    for (short i = 0; i < count; ++i) {
+        TransactionAttachment entry{};
+        entry.attachment = va_arg(arguments, isc_db_handle *);
+        entry.parameterLength = va_arg(arguments, int);
+        entry.parameters = va_arg(arguments, const char *);
+        if (entry.parameterLength == 0 || !entry.parameters) {
+            entry.parameterLength = long(bounded.size());
+            entry.parameters = bounded.constData();
+        }
+        attachments.push_back(entry);
+    }
+    va_end(arguments);
+    return isc_start_multiple(status, transaction, count, attachments.data());
 }

@@ -5,6 +5,7 @@
 // row or table that another transaction holds is refused at once. What it has not
 // committed is rolled back when it ends.
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,11 @@ public:
     // on the attachment and commits it. Empty when committed, else the server's text (and
     // nothing was changed).
     static QString run(isc_db_handle attachment, const QStringList &statements);
+
+    // The parameters every transaction of Qt's driver starts with: those of the server's
+    // defaults (writing, snapshot, waiting for locks) with the wait for another connection's
+    // lock bounded as a server call is (ServerProbe::timeoutMs, in whole seconds).
+    static QByteArray boundedWaitParameters();
 
 private:
     isc_db_handle m_attachment;

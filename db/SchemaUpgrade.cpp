@@ -5,10 +5,12 @@
 #include "db/ServerProbe.h"
 #include "db/SqlQuery.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <algorithm>
 
 namespace SchemaUpgrade {
 
@@ -135,17 +137,16 @@ bool heldElsewhere(const QString &error)
 }
 
 // Runs a step that waits for no lock; while another connection holds what it needs, tries it
-// again after a pause, for as long as a connection may take. Empty when done, else the
-// database's text of the last try.
+// again after a short pause, within the bound of a server call: no pause goes past it.
+// Empty when done, else the database's text of the last try.
 QString retrying(const std::function<QString()> &step)
 {
-    QElapsedTimer clock;
-    clock.start();
+    QDeadlineTimer deadline(ServerProbe::timeoutMs());
     for (;;) {
         const QString error = step();
-        if (error.isEmpty() || !heldElsewhere(error) || clock.elapsed() >= ServerProbe::timeoutMs())
+        if (error.isEmpty() || !heldElsewhere(error) || deadline.hasExpired())
             return error;
-        QThread::msleep(kRetryPauseMs);
+        QThread::msleep(ulong(std::min<qint64>(kRetryPauseMs, std::max<qint64>(1, deadline.remainingTime()))));
     }
 }
 

@@ -3,6 +3,9 @@
 #include "db/ProgramEnd.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QThread>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -12,13 +15,18 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <dirent.h>
 #include <mutex>
+#include <memory>
 #include <optional>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -155,6 +163,160 @@ QString silentServerMessage(const QString &host, int timeoutMs)
         .arg(qMax(1, (timeoutMs + 500) / 1000));
 }
 
+// The server's addresses, each a sockaddr of its own; none when the name does not resolve.
+std::vector<std::vector<char>> addressesOf(const Server &server)
+{
+    std::vector<std::vector<char>> addresses;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const QByteArray host = server.host.toUtf8();
+    const QByteArray port = QByteArray::number(server.port);
+    if (::getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0)
+        return addresses;
+    for (const addrinfo *address = found; address; address = address->ai_next) {
+        const char *bytes = reinterpret_cast<const char *>(address->ai_addr);
+        addresses.emplace_back(bytes, bytes + address->ai_addrlen);
+    }
+    ::freeaddrinfo(found);
+    return addresses;
+}
+
+// One connection request to the server made without waiting: step() looks how far it got.
+// A server that refuses the connection on every address, or closes it, has answered: its
+// computer is there. A network that cannot reach it has not.
+class ServerQuestion {
+public:
+    enum class State { Waiting, Answered };
+
+    ServerQuestion(const std::vector<std::vector<char>> &addresses, const QByteArray &request)
+        : m_addresses(addresses), m_request(request)
+    {
+        connectNext();
+    }
+    ~ServerQuestion() { closeSocket(); }
+    ServerQuestion(const ServerQuestion &) = delete;
+    ServerQuestion &operator=(const ServerQuestion &) = delete;
+
+    State step()
+    {
+        if (m_state != Step::Connecting && m_state != Step::Reading)
+            return m_state == Step::Answered ? State::Answered : State::Waiting;
+        pollfd watched{m_socket, short(m_state == Step::Connecting ? POLLOUT : POLLIN), 0};
+        if (::poll(&watched, 1, 0) <= 0)
+            return State::Waiting;
+        if (m_state == Step::Connecting) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            ::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length);
+            if (error != 0) {
+                failed(error);
+                return step();
+            }
+            connected();
+            return step();
+        }
+        char bytes[512];
+        for (;;) {
+            const ssize_t read = ::recv(m_socket, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (read > 0) {
+                m_answer.append(bytes, read);
+                continue;
+            }
+            if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            // Closed or reset by the server: an answer too.
+            finish(Step::Answered);
+            return State::Answered;
+        }
+        if (wholeAnswer(m_answer)) {
+            finish(Step::Answered);
+            return State::Answered;
+        }
+        return State::Waiting;
+    }
+
+private:
+    enum class Step { Connecting, Reading, Answered, Unreachable };
+
+    void connectNext()
+    {
+        while (m_next < m_addresses.size()) {
+            const std::vector<char> &address = m_addresses[m_next++];
+            const auto *socketAddress = reinterpret_cast<const sockaddr *>(address.data());
+            m_socket = ::socket(socketAddress->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (m_socket < 0)
+                continue;
+            if (::connect(m_socket, socketAddress, socklen_t(address.size())) == 0) {
+                connected();
+                return;
+            }
+            if (errno == EINPROGRESS) {
+                m_state = Step::Connecting;
+                return;
+            }
+            const int error = errno;
+            closeSocket();
+            m_refusedEverywhere = m_refusedEverywhere && error == ECONNREFUSED;
+        }
+        finish(m_refusedEverywhere && !m_addresses.empty() ? Step::Answered : Step::Unreachable);
+    }
+    void connected()
+    {
+        if (::send(m_socket, m_request.constData(), size_t(m_request.size()), MSG_NOSIGNAL | MSG_DONTWAIT)
+            != ssize_t(m_request.size())) {
+            failed(errno);
+            return;
+        }
+        m_state = Step::Reading;
+    }
+    void failed(int error)
+    {
+        closeSocket();
+        m_refusedEverywhere = m_refusedEverywhere && (error == ECONNREFUSED || error == ECONNRESET);
+        connectNext();
+    }
+    void finish(Step step)
+    {
+        closeSocket();
+        m_state = step;
+    }
+    void closeSocket()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+
+    const std::vector<std::vector<char>> &m_addresses;
+    const QByteArray m_request;
+    size_t m_next = 0;
+    int m_socket = -1;
+    Step m_state = Step::Unreachable;
+    bool m_refusedEverywhere = true;
+    QByteArray m_answer;
+};
+
+// Whether the window thread's wait cursor is up; it goes when the thread is back in its event loop.
+thread_local bool t_waitShown = false;
+
+void showWait()
+{
+    t_waitShown = true;
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QMetaObject::invokeMethod(
+        application,
+        [] {
+            t_waitShown = false;
+            QGuiApplication::restoreOverrideCursor();
+        },
+        Qt::QueuedConnection);
+}
+
 // The program's own network sockets whose other end has the port, by their inode.
 std::set<ino_t> socketsTo(quint16 port, std::set<int> *descriptors = nullptr)
 {
@@ -243,9 +405,13 @@ bool splitServer(const QString &databaseName, QString *host, QString *port, QStr
 
 } // namespace
 
-CallWatch::CallWatch(int timeoutMs, std::function<void()> cut)
+CallWatch::CallWatch(int timeoutMs, std::function<void()> cut, const Server *server)
     : m_timeoutMs(timeoutMs), m_cutCall(std::move(cut))
 {
+    if (server) {
+        m_addresses = addressesOf(*server);
+        m_request = connectRequest(server->file);
+    }
     m_thread = std::thread([this] { run(); });
 }
 
@@ -259,11 +425,23 @@ CallWatch::~CallWatch()
     m_thread.join();
 }
 
-void CallWatch::wake()
+void CallWatch::begin()
 {
-    // Taken so that the notice cannot fall between the thread's look at the call and its sleep.
+    if (!t_waitShown)
+        showWait();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_wakeUp.notify_all();
+    if (m_depth++ > 0)
+        return;
+    m_call = ++m_calls;
+    if (m_sleeping)
+        m_wakeUp.notify_all();
+}
+
+void CallWatch::end()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_depth > 0 && --m_depth == 0)
+        m_call = 0;
 }
 
 void CallWatch::run()
@@ -271,30 +449,58 @@ void CallWatch::run()
     using Clock = std::chrono::steady_clock;
     const auto bound = std::chrono::milliseconds(m_timeoutMs);
     const auto tick = std::chrono::milliseconds(std::clamp(m_timeoutMs / 20, 5, 500));
+    const bool askServer = !m_request.isEmpty();
     std::unique_lock<std::mutex> lock(m_mutex);
     std::uint64_t seen = 0;
     Clock::time_point seenSince;
     Clock::time_point lastCall = Clock::now();
+    // The question to the server under way, since when, and when the server last answered one.
+    std::unique_ptr<ServerQuestion> question;
+    Clock::time_point askedAt;
+    std::optional<Clock::time_point> answeredAt;
     while (!m_stopping) {
-        const std::uint64_t call = m_call.load();
-        const Clock::time_point now = Clock::now();
-        if (call == 0) {
+        Clock::time_point now = Clock::now();
+        if (m_call == 0) {
             seen = 0;
+            question.reset();
             if (now - lastCall >= bound) {
                 // Nothing to watch for a while: sleep until the next call.
-                m_sleeping.store(true);
-                m_wakeUp.wait(lock, [this] { return m_stopping || m_call.load() != 0; });
-                m_sleeping.store(false);
+                m_sleeping = true;
+                m_wakeUp.wait(lock, [this] { return m_stopping || m_call != 0; });
+                m_sleeping = false;
                 lastCall = Clock::now();
                 continue;
             }
         } else {
             lastCall = now;
-            if (call != seen) {
+            if (m_call != seen) {
                 // First seen now, so begun no later: the bound is counted from here.
-                seen = call;
+                seen = m_call;
                 seenSince = now;
-            } else if (now - seenSince >= bound) {
+            }
+            bool silent = true;
+            if (askServer) {
+                // Asked without the lock: begin() and end() do not wait for the network.
+                lock.unlock();
+                if (question && question->step() == ServerQuestion::State::Answered) {
+                    answeredAt = Clock::now();
+                    question.reset();
+                }
+                now = Clock::now();
+                // Asked again a few times a bound for as long as a call goes on.
+                if (!question && (!answeredAt || now - *answeredAt >= bound / 4)) {
+                    question = std::make_unique<ServerQuestion>(m_addresses, m_request);
+                    askedAt = now;
+                    if (question->step() == ServerQuestion::State::Answered) {
+                        answeredAt = now;
+                        question.reset();
+                    }
+                }
+                silent = question && now - askedAt >= bound;
+                lock.lock();
+            }
+            // Decided again under the lock: only the call seen for the whole bound is cut.
+            if (silent && m_call == seen && !m_stopping && now - seenSince >= bound) {
                 m_cut.store(true);
                 m_cutCall();
             }

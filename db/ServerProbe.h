@@ -6,6 +6,7 @@
 // request is made here with a deadline, and the client library's attachment that follows
 // is cut off when it outlasts the same bound.
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QSqlDatabase;
 
@@ -54,37 +56,46 @@ QString open(QSqlDatabase &db, int timeoutMs);
 // under one that outlasts the bound: the call then fails at once. begin() and end() mark
 // a call and cost next to nothing, so every statement and fetch may be watched; a thread
 // of the watch's own keeps the time, looking a few times a bound while calls are made and
-// sleeping while none are. A call is cut no sooner than timeoutMs after its begin() and at
-// most a twentieth of the bound later, and cut again while it goes on. One thread makes
-// the calls.
+// sleeping while none are. Marks may nest: the outermost pair is the call.
+//
+// Without a server to ask, a call is cut no sooner than timeoutMs after its begin() and at
+// most a twentieth of the bound later, and cut again while it goes on. Given the server,
+// a long call is cut only when the server does not answer: while a call is under way the
+// watch asks the server for a connection of its own (plain sockets, from its thread), and
+// the call is cut once it has outlasted the bound and such a request has gone unanswered
+// for the bound. A server that answers is waited for however long its work takes.
+//
+// The cut is decided and made under the lock that begin() and end() take, so it never
+// falls on a call that has ended, on the next one or on an idle connection.
+//
+// The first call of the window thread after it came back to the event loop shows the wait
+// cursor, and the cursor goes when the thread is back there.
 class CallWatch {
 public:
-    CallWatch(int timeoutMs, std::function<void()> cut);
+    CallWatch(int timeoutMs, std::function<void()> cut, const Server *server = nullptr);
     ~CallWatch();
     CallWatch(const CallWatch &) = delete;
     CallWatch &operator=(const CallWatch &) = delete;
 
-    void begin()
-    {
-        m_call.store(++m_calls);
-        if (m_sleeping.load())
-            wake();
-    }
-    void end() { m_call.store(0); }
+    void begin();
+    void end();
     // Whether a call was cut since the watch began.
     bool cut() const { return m_cut.load(); }
 
 private:
-    void wake();
     void run();
 
     const int m_timeoutMs;
     const std::function<void()> m_cutCall;
-    std::uint64_t m_calls = 0; // written by the calling thread only
-    std::atomic<std::uint64_t> m_call{0}; // the call under way, 0 for none
-    std::atomic<bool> m_sleeping{false};
+    // The server's addresses and the connection request to ask it with; none without a server.
+    std::vector<std::vector<char>> m_addresses;
+    QByteArray m_request;
+    std::mutex m_mutex; // begin(), end() and the cut
+    std::uint64_t m_calls = 0;
+    std::uint64_t m_call = 0; // the call under way, 0 for none
+    int m_depth = 0;
+    bool m_sleeping = false;
     std::atomic<bool> m_cut{false};
-    std::mutex m_mutex;
     std::condition_variable m_wakeUp;
     bool m_stopping = false;
     std::thread m_thread;
