@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 QByteArray numbers(std::initializer_list<quint32> values)
@@ -183,6 +187,60 @@ private slots:
             message = e.fullText();
         }
         QVERIFY2(message.contains(kSilent), qPrintable(message));
+    }
+
+    // A call that outlasts the bound is cut only when the server does not answer a
+    // connection request of the watch's own; one that answers is waited for.
+    void longCallIsCutOnlyWhenTheServerIsSilent_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("server answers") << StallingServer::accept() << false;
+        QTest::newRow("server silent") << QByteArray() << true;
+        QTest::newRow("part of an answer") << QByteArray(3, '\0') << true;
+    }
+    void longCallIsCutOnlyWhenTheServerIsSilent()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, cut);
+        constexpr int bound = 300;
+        StallingServer server(answer);
+        ServerProbe::Server named;
+        QVERIFY(ServerProbe::serverOf(server.databaseName(), &named));
+        std::atomic<int> cuts{0};
+        ServerProbe::CallWatch watch(bound, [&cuts] { ++cuts; }, &named);
+        watch.begin();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4 * bound));
+        watch.end();
+        QCOMPARE(watch.cut(), cut);
+        QCOMPARE(cuts.load() > 0, cut);
+        QVERIFY(server.connections() >= 1);
+    }
+
+    // The cut is made while the call it was decided on is under way: the call's end waits
+    // for it, and nothing is cut after the end (not the next call, not the idle connection).
+    void cutFallsOnlyOnTheCallUnderWay()
+    {
+        std::atomic<bool> cutting{false};
+        std::atomic<bool> ended{false};
+        std::atomic<int> cutsAfterTheEnd{0};
+        ServerProbe::CallWatch watch(100, [&] {
+            cutting = true;
+            // The time between the decision and the cut, made long.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (ended)
+                ++cutsAfterTheEnd;
+        });
+        watch.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(cutting.load(), 2000);
+        watch.end();
+        ended = true;
+        watch.begin(); // the next call, shorter than the bound
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        watch.end();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QVERIFY(watch.cut());
+        QCOMPARE(cutsAfterTheEnd.load(), 0);
     }
 
     // A server that is not there is the client library's to report, at once.

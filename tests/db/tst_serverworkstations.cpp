@@ -24,11 +24,13 @@
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -154,6 +156,8 @@ public:
         m_finished.acquire();
         return false;
     }
+    // Whether the job ended within the time, waiting no longer.
+    bool waitFor(int ms) { return m_finished.tryAcquire(1, ms); }
     bool run(std::function<void(Database &)> job)
     {
         start(std::move(job));
@@ -296,6 +300,8 @@ enum class ServerCall { TransactionStart, Statement, Fetch, Commit, Rollback };
 // The bound of every wait on the server, short for the tests that wait for it; the
 // program's own is 10 s.
 constexpr int kTestBoundMs = 2000;
+// The bound of the tests whose server works longer than it.
+constexpr int kQuickBoundMs = 1000;
 // How long the stalled server stays silent: far longer than the bound.
 constexpr int kStallMs = 30000;
 
@@ -303,11 +309,18 @@ constexpr int kStallMs = 30000;
 // on at once.
 class Stall {
 public:
-    explicit Stall(PrivateFirebirdServer &server) : m_server(server)
+    // The server stops at once, or after afterMs from another thread.
+    explicit Stall(PrivateFirebirdServer &server, int afterMs = 0) : m_server(server)
     {
-        m_server.pause();
-        m_thread = std::thread([this] {
+        if (afterMs == 0)
+            m_server.pause();
+        m_thread = std::thread([this, afterMs] {
             std::unique_lock<std::mutex> lock(m_mutex);
+            if (afterMs > 0) {
+                if (m_over.wait_for(lock, std::chrono::milliseconds(afterMs), [this] { return m_ended; }))
+                    return;
+                m_server.pause();
+            }
             m_over.wait_for(lock, std::chrono::milliseconds(kStallMs), [this] { return m_ended; });
             m_server.resume();
         });
@@ -366,10 +379,10 @@ class TestServerWorkstations : public QObject {
     QByteArray m_password;
 
     // The short bound for a test that waits for it, as long as the returned guard lives.
-    static auto shortBound()
+    static auto shortBound(int ms = kTestBoundMs)
     {
         const QByteArray bound = qgetenv("ZODA_SERVER_TIMEOUT_MS");
-        qputenv("ZODA_SERVER_TIMEOUT_MS", QByteArray::number(kTestBoundMs));
+        qputenv("ZODA_SERVER_TIMEOUT_MS", QByteArray::number(ms));
         return qScopeGuard([bound] {
             bound.isEmpty() ? qunsetenv("ZODA_SERVER_TIMEOUT_MS") : qputenv("ZODA_SERVER_TIMEOUT_MS", bound);
         });
@@ -1061,6 +1074,132 @@ private slots:
         const int stored = t.scalar(count).toInt();
         QVERIFY2(stored == 0 || (call == ServerCall::Commit && stored == 2), qPrintable(QString::number(stored)));
         QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
+    }
+
+    void longStatementIsCutOnlyOnASilentServer_data()
+    {
+        QTest::addColumn<bool>("serverStops");
+        QTest::newRow("server at work") << false;
+        QTest::newRow("server stops meanwhile") << true;
+    }
+    // A statement that works on the server longer than the bound is waited for while the
+    // server answers, the wait cursor up until the window thread is back in its event loop;
+    // a server that stops meanwhile is cut within the bound.
+    void longStatementIsCutOnlyOnASilentServer()
+    {
+        QFETCH(bool, serverStops);
+        const auto bound = shortBound(kQuickBoundMs);
+        TestDatabase t;
+        serve(t);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // Busy on the server for four bounds, whatever the computer's speed.
+        const QString work = QStringLiteral(
+            "EXECUTE BLOCK RETURNS (ROUNDS INTEGER) AS\n"
+            "DECLARE STARTED TIMESTAMP;\n"
+            "BEGIN\n"
+            "  STARTED = CAST('NOW' AS TIMESTAMP);\n"
+            "  ROUNDS = 0;\n"
+            "  WHILE (DATEDIFF(MILLISECOND FROM STARTED TO CAST('NOW' AS TIMESTAMP)) < %1) DO\n"
+            "    ROUNDS = ROUNDS + 1;\n"
+            "  SUSPEND;\n"
+            "END").arg(4 * kQuickBoundMs);
+
+        std::unique_ptr<Stall> stall;
+        if (serverStops)
+            stall = std::make_unique<Stall>(*m_server, kQuickBoundMs / 2);
+        QElapsedTimer waited;
+        waited.start();
+        QString failure;
+        int rounds = 0;
+        try {
+            rounds = t.scalar(work).toInt();
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+            failure = e.fullText();
+        }
+        const qint64 elapsed = waited.elapsed();
+        if (stall)
+            stall->end();
+        if (serverStops) {
+            QVERIFY2(elapsed < 3 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
+            QVERIFY2(failure.contains(QStringLiteral("nie odpowiadał przez 1 s")), qPrintable(failure));
+        } else {
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QVERIFY(rounds > 0);
+            QVERIFY2(elapsed >= 4 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
+            QVERIFY(QGuiApplication::overrideCursor());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            QCoreApplication::processEvents();
+            QVERIFY(!QGuiApplication::overrideCursor());
+        }
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 0);
+    }
+
+    // A row another workstation holds is waited for within the bound, then the user is told
+    // that another workstation has the data, not that the server is silent.
+    void lockWaitIsBoundedAndToldAsSuch()
+    {
+        const auto bound = shortBound(kQuickBoundMs);
+        TestDatabase t;
+        const QString name = serve(t);
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Przedszkole 1')"));
+        QVERIFY(t.db().commit());
+        t.exec(QStringLiteral("UPDATE PLACES SET PLACE_NAME = 'Przedszkole 2'"));
+
+        Station other(1, name);
+        QElapsedTimer waited;
+        waited.start();
+        other.start([](Database &db) { db.query().exec(QStringLiteral("UPDATE PLACES SET PLACE_NAME = 'Przedszkole 3'")); });
+        const bool ended = other.waitFor(10 * kQuickBoundMs);
+        const qint64 elapsed = waited.elapsed();
+        t.db().rollback();
+        if (!ended) {
+            other.wait();
+            QFAIL("the lock was waited for without end");
+        }
+        QVERIFY2(elapsed < 4 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
+        const QStringList errors = other.errors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(mentionsAnotherWorkstation(errors.first()), qPrintable(errors.first()));
+        QVERIFY2(!errors.first().contains(QStringLiteral("Utracono połączenie")), qPrintable(errors.first()));
+    }
+
+    // A server that stalls while a new connection brings the database up to date is cut
+    // within the bound, told as a silent server; the next connection finishes the work.
+    void stallWhileUpgradingIsCut()
+    {
+        const auto bound = shortBound(kQuickBoundMs);
+        TestDatabase t;
+        serve(t);
+        OlderDatabase::dropLineNumbers(t.db());
+        t.db().close();
+        std::unique_ptr<Stall> stall;
+        SchemaUpgrade::setNotice([this, &stall](bool upgrading) {
+            if (upgrading && !stall)
+                stall = std::make_unique<Stall>(*m_server);
+        });
+        const auto noNotice = qScopeGuard([] { SchemaUpgrade::setNotice({}); });
+        QElapsedTimer waited;
+        waited.start();
+        QString failure;
+        try {
+            t.db().connection();
+        } catch (const DbError &e) {
+            failure = e.fullText();
+        }
+        const qint64 elapsed = waited.elapsed();
+        QVERIFY(stall);
+        stall->end();
+        QVERIFY2(elapsed < 4 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(failure.contains(QStringLiteral("nie odpowiadał przez 1 s")), qPrintable(failure));
+
+        const Schema::LineNumberedTable numbered = Schema::lineNumberedTables().first();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+                              .arg(numbered.index))
+                     .toInt(),
+                 1);
     }
 
     // What a transaction wrote before its connection was lost is gone with it, and what it
