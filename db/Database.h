@@ -4,8 +4,9 @@
 // connects and starts the transaction, a commit or rollback ends it, and closing
 // without a commit rolls back.
 //
-// On a server every wait is bounded: a call that outlasts ServerProbe::timeoutMs() has
-// its connection cut under it. A connection found gone (cut so, ended by the server's
+// On a server every wait on a silent server is bounded: a call that outlasts
+// ServerProbe::timeoutMs() while the server does not answer has its connection cut under
+// it; a server that answers is waited for. A connection found gone (cut so, ended by the server's
 // administrator, a restarted server, a broken network) is let go where the failure
 // shows; a new one is made at once unless the server was silent, else by the next
 // statement, and gets the menu work tables' rows back. The failure then throws DbError
@@ -78,7 +79,8 @@ public:
     void close();
 
     // Marks a call that waits on the server, for as long as it lives: one that outlasts the
-    // bound fails with its connection cut. Nothing for an embedded database.
+    // bound while the server does not answer fails with its connection cut. Nothing for an
+    // embedded database.
     ServerProbe::WatchedCall serverCall() { return ServerProbe::WatchedCall(m_watch.get()); }
     // Called with a failed call's driver text: when the connection is gone (the text says
     // so, or the call was cut for outlasting the bound), lets it go, makes a new one at
