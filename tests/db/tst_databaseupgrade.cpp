@@ -4,6 +4,7 @@
 // workstation saving meanwhile leaves none without one.
 
 #include "OlderDatabase.h"
+#include "PrivateFirebirdServer.h"
 #include "TestSupport.h"
 
 #include "analysis/AnalysisStorage.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -499,6 +501,70 @@ private slots:
                 QCOMPARE(productRows(named.captured(1)), std::make_pair(kManyRows, 0));
             }
             QVERIFY2(!QFileInfo::exists(databaseFile + QStringLiteral(".aktualizacja")), qPrintable(at));
+        }
+    }
+
+    void olderDatabaseOnAServerIsBackedUpThereFirst_data()
+    {
+        QTest::addColumn<bool>("serverMayWrite"); // in the database's folder
+        QTest::newRow("backed up beside the database") << true;
+        QTest::newRow("no backup, no change") << false;
+    }
+    // The program cannot copy a database on a server: the server backs it up beside the
+    // database first, and without that backup nothing changes and the user is told how.
+    void olderDatabaseOnAServerIsBackedUpThereFirst()
+    {
+        QFETCH(bool, serverMayWrite);
+        if (!serverMayWrite && ::geteuid() == 0)
+            QSKIP("The server runs as root here, which writes in any folder.");
+        PrivateFirebirdServer server;
+        if (!server.running())
+            QSKIP(qPrintable(server.failure()));
+        TestDatabase t;
+        MessageRecorder messages;
+        OlderDatabase::dropLineNumbers(t.db());
+        t.db().close();
+        QFile folder(t.folder());
+        const QFileDevice::Permissions permissions = folder.permissions();
+        if (!serverMayWrite)
+            QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        const QByteArray user = qgetenv("ISC_USER");
+        const QByteArray password = qgetenv("ISC_PASSWORD");
+        qputenv("ISC_USER", server.user().toUtf8());
+        qputenv("ISC_PASSWORD", server.password().toUtf8());
+        QString failure;
+        {
+            Database onServer;
+            onServer.setDatabaseName(server.databaseName(t.path()));
+            try {
+                onServer.connection();
+            } catch (const DbError &e) {
+                failure = e.userMessage();
+            }
+        }
+        for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        folder.setPermissions(permissions);
+
+        const QStringList backups = keptCopiesBeside(t.path());
+        const int lineNumberColumns =
+            t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'LP' "
+                                    "AND RDB$RELATION_NAME IN ('ANPROD', 'RECPROD', 'JADLOSPISY')"))
+                .toInt();
+        if (serverMayWrite) {
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QCOMPARE(backups.size(), 1);
+            QVERIFY(backups.first().endsWith(QLatin1String(".GBK")));
+            QVERIFY(QFileInfo(backups.first()).size() > 0);
+            QCOMPARE(lineNumberColumns, int(Schema::lineNumberedTables().size()));
+            // The note of the unfinished upgrade is gone with it.
+            QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
+        } else {
+            QVERIFY2(failure.contains(QStringLiteral("nie udało się najpierw zachować jej kopii")), qPrintable(failure));
+            QVERIFY2(failure.contains(QStringLiteral("może pisać w katalogu")), qPrintable(failure));
+            QVERIFY(backups.isEmpty());
+            QCOMPARE(lineNumberColumns, 0);
         }
     }
 
