@@ -53,7 +53,10 @@
 #include "transfer/InstituteCopyDialog.h"
 #include "app/StartupWindows.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -100,7 +103,16 @@ void showUpgrade(bool upgrading)
     upgradeNotice->fillBar();
     upgradeNotice->setNote(QStringLiteral("Aktualizacja bazy danych…"));
     upgradeNotice->show();
+    // The window is put on the screen by the event loop, which the upgrade holds up for as
+    // long as it works: its events are taken now, for a moment at most, so that the note is
+    // painted on the screen before the work begins.
+    QElapsedTimer waited;
+    waited.start();
+    QWindow *window = upgradeNotice->windowHandle();
+    while (window && !window->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     upgradeNotice->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 struct Step {

@@ -1,16 +1,32 @@
 #include "db/SchemaUpgrade.h"
 
+#include "db/Database.h"
+#include "db/EmbeddedEngine.h"
 #include "db/NowaitTransaction.h"
+#include "db/ProgramEnd.h"
 #include "db/Schema.h"
 #include "db/ServerProbe.h"
+#include "db/ServiceBackup.h"
 #include "db/SqlQuery.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUuid>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace SchemaUpgrade {
 
@@ -182,13 +198,361 @@ QList<Schema::LineNumberedTable> missingIndexes(const QSqlDatabase &database,
     return missing;
 }
 
-} // namespace
-
-Outcome run(const QSqlDatabase &database)
+// Whether the database lacks any of the columns added since it was made.
+bool lacksAddedColumns(const QSqlDatabase &database, QString *error)
 {
-    Announcement announcement;
-    const auto announce = [&announcement] { announcement.workStarts(); };
+    QSet<QString> present;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))) {
+        *error = query.lastError().text();
+        return false;
+    }
+    while (query.next()) {
+        present.insert(query.value(0).toString().toUpper());
+        present.insert(query.value(0).toString().toUpper() + QLatin1Char('.') + query.value(1).toString().toUpper());
+    }
+    for (const Schema::AddedColumn &added : Schema::addedColumns())
+        if (present.contains(added.table) && !present.contains(added.table + QLatin1Char('.') + added.column))
+            return true;
+    return false;
+}
 
+// Whether the upgrade has to change the stored rows' tables: columns to add, rows to number,
+// indexes to make. The work tables and the number claims hold no stored rows and are made
+// in place.
+bool changesTables(const QSqlDatabase &database, QString *error)
+{
+    if (lacksAddedColumns(database, error) || !error->isEmpty())
+        return error->isEmpty();
+    const QList<Schema::LineNumberedTable> present = presentTables(database, error);
+    if (!error->isEmpty())
+        return false;
+    if (!missingIndexes(database, present, error).isEmpty() || !error->isEmpty())
+        return error->isEmpty();
+    return !tablesWithUnnumberedRows(database, present, error).isEmpty() && error->isEmpty();
+}
+
+// Rows of each line-numbered table there is ("TABLE" -> count), and of them those with a
+// line number ("TABLE.LP"): every row read through.
+QMap<QString, qint64> rowCounts(const QSqlDatabase &database, QString *error)
+{
+    QMap<QString, qint64> counts;
+    for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables()) {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(numbered.table)) || !query.next()) {
+            *error = query.lastError().text();
+            return {};
+        }
+        counts.insert(numbered.table, query.value(0).toLongLong());
+    }
+    for (const Schema::LineNumberedTable &numbered : presentTables(database, error)) {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT COUNT(LP) FROM %1").arg(numbered.table)) || !query.next()) {
+            *error = query.lastError().text();
+            return {};
+        }
+        counts.insert(numbered.table + QStringLiteral(".LP"), query.value(0).toLongLong());
+    }
+    return counts;
+}
+
+// The name a copy kept before an upgrade gets beside the database: ZODA.GDB ->
+// ZODA-przed-aktualizacja-2024-05-17-143005.GDB (or .GBK for a backup). separator is the
+// one of the path's system.
+QString keptName(const QString &databasePath, const QString &suffix, const QDateTime &when)
+{
+    const int slash = qMax(databasePath.lastIndexOf(QLatin1Char('/')), databasePath.lastIndexOf(QLatin1Char('\\')));
+    const QString folder = databasePath.left(slash + 1);
+    QString base = databasePath.mid(slash + 1);
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    return folder + base + QStringLiteral("-przed-aktualizacja-") + when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
+           + suffix;
+}
+
+// The engine's own lock on a database file: every Firebird engine that has the file open
+// holds one, so taking it exclusively succeeds only while nobody has the database open, and
+// keeps everybody out while it is held.
+class DatabaseFileLock {
+public:
+    explicit DatabaseFileLock(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        release();
+    }
+    ~DatabaseFileLock() { release(); }
+    DatabaseFileLock(const DatabaseFileLock &) = delete;
+    DatabaseFileLock &operator=(const DatabaseFileLock &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool flushFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+// What a cut left of an earlier upgrade of a copy: the copy being upgraded, and a kept name
+// that is no copy but a second name of the database (cut between the two steps of the swap).
+void removeLeftovers(const QString &databaseFile, const QString &working)
+{
+    QFile::remove(working);
+    const QFileInfo info(databaseFile);
+    const QStringList kept = info.dir().entryList({info.completeBaseName() + QStringLiteral("-przed-aktualizacja-*")},
+                                                  QDir::Files);
+    for (const QString &name : kept)
+        if (sameFile(info.dir().filePath(name), databaseFile))
+            QFile::remove(info.dir().filePath(name));
+}
+
+bool reopen(QSqlDatabase &database)
+{
+    if (!EmbeddedEngine::openAsOwner(database))
+        return false;
+    ProgramEnd::afterAttach();
+    return true;
+}
+
+QString copyFailure(const QString &why)
+{
+    return QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: nie udało się najpierw "
+                          "zachować jej kopii (%1). Program nie zmienia bazy danych, dopóki nie ma jej kopii.")
+        .arg(why);
+}
+
+// A copy kept before an upgrade, and how to go back to it.
+QString wayBack(const QString &kept)
+{
+    if (kept.endsWith(QLatin1String(".GBK"), Qt::CaseInsensitive))
+        return QStringLiteral("Przed aktualizacją program zachował kopię zapasową bazy danych: „%1” (na komputerze, "
+                              "na którym jest baza danych). Aby do niej wrócić, gdy nikt nie korzysta z bazy danych, "
+                              "odtwórz z niej bazę danych programem gbak (gbak -c „%1” nowy_plik) i wstaw ją w miejsce "
+                              "uszkodzonej.")
+            .arg(QDir::toNativeSeparators(kept));
+    return QStringLiteral("Przed aktualizacją program zachował kopię bazy danych: „%1”. Aby do niej wrócić, zamknij "
+                          "program na wszystkich stanowiskach i wstaw ten plik w miejsce uszkodzonej bazy danych "
+                          "(pod jej nazwą).")
+        .arg(QDir::toNativeSeparators(kept));
+}
+
+// Outcome of upgrading a copy: done (the upgraded copy in place, the database kept), or not
+// tried (the database is open elsewhere), or failed.
+struct CopyUpgrade {
+    bool tried = false;
+    Outcome outcome;
+};
+
+Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()> &announce);
+
+// Upgrades a copy of a database file of this computer that nobody else has open, and puts it
+// in place of the database, which is kept under keptName: the database itself is never
+// changed, so a cut anywhere leaves it as it was or upgraded whole.
+CopyUpgrade upgradeACopy(QSqlDatabase database)
+{
+    CopyUpgrade result;
+    const QString databaseFile = QFileInfo(database.databaseName()).absoluteFilePath();
+    const QString working = databaseFile + QStringLiteral(".aktualizacja");
+    QString error;
+    const QMap<QString, qint64> before = rowCounts(database, &error);
+    if (!error.isEmpty()) {
+        result.tried = true;
+        result.outcome = failed(QStringLiteral("nie udało się odczytać jej tabel."), {error});
+        return result;
+    }
+
+    database.close();
+    DatabaseFileLock lock(databaseFile);
+    if (!lock.held()) {
+        if (!reopen(database)) {
+            result.tried = true;
+            result.outcome = failed(QStringLiteral("nie można jej ponownie otworzyć."), {database.lastError().text()});
+        }
+        return result;
+    }
+    result.tried = true;
+    auto giveUp = [&](const QString &failure, const QString &detail) {
+        QFile::remove(working);
+        lock.release();
+        if (!reopen(database) && detail.isEmpty()) {
+            result.outcome = failed(QStringLiteral("nie można jej ponownie otworzyć."), {database.lastError().text()});
+            return result;
+        }
+        result.outcome.failure = failure;
+        result.outcome.detail = detail;
+        return result;
+    };
+
+    removeLeftovers(databaseFile, working);
+    if (!QFile::copy(databaseFile, working))
+        return giveUp(copyFailure(QStringLiteral("nie można skopiować pliku „%1” do „%2”; sprawdź, czy na dysku jest "
+                                                 "miejsce i czy wolno pisać w tym katalogu")
+                                      .arg(QDir::toNativeSeparators(databaseFile), QDir::toNativeSeparators(working))),
+                      QString());
+
+    // The copy on a connection of its own, gone before the copy is moved.
+    const QString connectionName = QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    Outcome upgraded;
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+        copy.setDatabaseName(working);
+        if (!EmbeddedEngine::openAsOwner(copy)) {
+            upgraded = failed(QStringLiteral("nie można otworzyć jej kopii."), {copy.lastError().text()});
+        } else {
+            upgraded = upgradeInPlace(copy, {});
+            if (upgraded.failure.isEmpty()) {
+                const QStringList claims = Schema::addNumberClaims(copy);
+                // Every row is still there, each with its line number.
+                const QMap<QString, qint64> after = rowCounts(copy, &error);
+                bool whole = error.isEmpty();
+                for (auto it = before.cbegin(); whole && it != before.cend(); ++it)
+                    if (!it.key().contains(QLatin1Char('.')))
+                        whole = after.value(it.key(), -1) == it.value()
+                                && after.value(it.key() + QStringLiteral(".LP"), -1) == it.value();
+                if (!whole)
+                    upgraded = failed(QStringLiteral("jej zaktualizowana kopia nie zgadza się z nią."), {error});
+                Q_UNUSED(claims) // what cannot be done now is tried again at the next connection
+            }
+            copy.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    if (!upgraded.failure.isEmpty())
+        return giveUp(upgraded.failure, upgraded.detail);
+
+    // The database gets its kept name as a second name, then the upgraded copy takes its
+    // name in one step: a database is under that name at every instant.
+    const QString kept = keptName(databaseFile, QStringLiteral(".") + QFileInfo(databaseFile).suffix(),
+                                  QDateTime::currentDateTime());
+    if (!flushFile(working))
+        return giveUp(copyFailure(QStringLiteral("nie można zapisać pliku „%1”").arg(QDir::toNativeSeparators(working))),
+                      QString());
+    if (::link(QFile::encodeName(databaseFile).constData(), QFile::encodeName(kept).constData()) != 0
+        && !QFile::copy(databaseFile, kept))
+        return giveUp(copyFailure(QStringLiteral("nie można zachować pliku „%1” jako „%2”")
+                                      .arg(QDir::toNativeSeparators(databaseFile), QDir::toNativeSeparators(kept))),
+                      QString());
+    if (::rename(QFile::encodeName(working).constData(), QFile::encodeName(databaseFile).constData()) != 0) {
+        QFile::remove(kept);
+        return giveUp(copyFailure(QStringLiteral("nie można przenieść pliku „%1”").arg(QDir::toNativeSeparators(working))),
+                      QString());
+    }
+    lock.release();
+    if (!reopen(database)) {
+        result.outcome = failed(QStringLiteral("nie można otworzyć zaktualizowanej bazy danych."),
+                                {database.lastError().text()});
+        result.outcome.failure += QLatin1Char('\n') + wayBack(kept);
+    }
+    result.outcome.keptCopy = kept;
+    return result;
+}
+
+// The copy an upgrade begun earlier kept through the service manager, as the database notes
+// it while that upgrade is unfinished; empty when none is.
+constexpr char kKeptCopyNote[] = "Kopia sprzed aktualizacji: ";
+
+QString keptCopyNoted(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) || !query.next())
+        return QString();
+    const QString note = query.value(0).toString();
+    return note.startsWith(QLatin1String(kKeptCopyNote)) ? note.mid(int(qstrlen(kKeptCopyNote))) : QString();
+}
+
+QString noteKeptCopy(const QSqlDatabase &database, const QString &kept)
+{
+    const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
+    if (!attachment)
+        return QStringLiteral("Brak połączenia z bazą danych.");
+    // Not a value a statement can bind: the name's quotes are doubled.
+    QString text = QStringLiteral("NULL");
+    if (!kept.isEmpty()) {
+        QString note = QLatin1String(kKeptCopyNote) + kept;
+        text = QLatin1Char('\'') + note.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+    return NowaitTransaction::run(*attachment, {QStringLiteral("COMMENT ON DATABASE IS ") + text});
+}
+
+// The database's file as its engine names it.
+QString databasePath(const QSqlDatabase &database, QString *error)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE")) || !query.next()) {
+        *error = query.lastError().text();
+        return QString();
+    }
+    return query.value(0).toString().trimmed();
+}
+
+// Keeps a backup of a database that this program cannot copy itself (on a server, or open
+// elsewhere), made by the engine beside the database, and notes it in the database. The
+// backup's name, or a failure.
+Outcome keepBackup(const QSqlDatabase &database)
+{
+    Outcome outcome;
+    QString error;
+    const QString path = databasePath(database, &error);
+    if (path.isEmpty()) {
+        outcome.failure = copyFailure(QStringLiteral("nie udało się odczytać, gdzie jest plik bazy danych"));
+        outcome.detail = error;
+        return outcome;
+    }
+    const QString backup = keptName(path, QStringLiteral(".GBK"), QDateTime::currentDateTime());
+    const bool embedded = ServerProbe::isEmbedded(database.databaseName());
+    const ServerCredentials credentials = embedded ? ServerCredentials{QStringLiteral("SYSDBA"), QString()}
+                                                   : Database::serverCredentials();
+    error = ServiceBackup::run(ServiceBackup::serviceManagerFor(database.databaseName()), credentials.user,
+                               credentials.password, path, backup);
+    if (error.isEmpty())
+        error = noteKeptCopy(database, backup);
+    if (!error.isEmpty()) {
+        const QString folder = backup.left(qMax(backup.lastIndexOf(QLatin1Char('/')), backup.lastIndexOf(QLatin1Char('\\'))));
+        outcome.failure = copyFailure(
+            QStringLiteral("kopii zapasowej „%1” nie udało się utworzyć%2; sprawdź, czy %3 może pisać w katalogu „%4” "
+                           "i czy jest tam miejsce, albo zaktualizuj bazę danych, gdy nikt inny z niej nie korzysta")
+                .arg(QDir::toNativeSeparators(backup), embedded ? QString() : QStringLiteral(" na serwerze"),
+                     embedded ? QStringLiteral("program") : QStringLiteral("serwer bazy danych"),
+                     QDir::toNativeSeparators(folder)));
+        outcome.detail = error;
+        return outcome;
+    }
+    outcome.keptCopy = backup;
+    return outcome;
+}
+
+Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()> &announce)
+{
     // Columns: a statement may use one only once it is committed, so each is added on its own.
     QString error = retrying([&] {
         const QStringList failures = Schema::addMissingColumns(database);
@@ -211,7 +575,8 @@ Outcome run(const QSqlDatabase &database)
     if (!attachment)
         return failed(QStringLiteral("brak połączenia z bazą danych."), {});
     if (!unnumbered.isEmpty()) {
-        announce();
+        if (announce)
+            announce();
         // All in one transaction. A save on another workstation meanwhile replaces its
         // document's rows with numbered ones; once it has committed, the next try goes through.
         QStringList statements;
@@ -222,7 +587,8 @@ Outcome run(const QSqlDatabase &database)
             return failedStep(QStringLiteral("nie udało się ponumerować wierszy zapisanych dokumentów"), error);
     }
     for (const Schema::LineNumberedTable &numbered : indexesToMake) {
-        announce();
+        if (announce)
+            announce();
         // Names from the fixed list of the schema.
         const QString statement = QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table);
         error = retrying([&] { return NowaitTransaction::run(*attachment, {statement}); });
@@ -238,6 +604,61 @@ Outcome run(const QSqlDatabase &database)
     for (const QString &table : shared)
         if (table.startsWith(QLatin1String("JADL")))
             outcome.menuWorkTablesShared = true;
+    return outcome;
+}
+
+
+} // namespace
+
+Outcome run(const QSqlDatabase &database)
+{
+    Announcement announcement;
+    const auto announce = [&announcement] { announcement.workStarts(); };
+
+    QString error;
+    const bool tablesChange = changesTables(database, &error);
+    if (!error.isEmpty())
+        return failed(QStringLiteral("nie udało się odczytać, jakie ma tabele i indeksy."), {error});
+    // An upgrade begun through the service manager and cut short: its backup is the copy.
+    QString kept = keptCopyNoted(database);
+    if (tablesChange) {
+        announce();
+        if (ServerProbe::isEmbedded(database.databaseName()) && kept.isEmpty()) {
+            CopyUpgrade copied = upgradeACopy(database);
+            if (copied.tried && !copied.outcome.failure.isEmpty())
+                return copied.outcome;
+            if (copied.tried) {
+                Outcome rest = upgradeInPlace(database, announce);
+                rest.keptCopy = copied.outcome.keptCopy;
+                return rest;
+            }
+        }
+        if (kept.isEmpty()) {
+            const Outcome backedUp = keepBackup(database);
+            if (!backedUp.failure.isEmpty())
+                return backedUp;
+            kept = backedUp.keptCopy;
+        } else {
+            // Read through what the cut upgrade worked on before working on it again.
+            rowCounts(database, &error);
+            if (!error.isEmpty() && !heldElsewhere(error)) {
+                Outcome unreadable;
+                unreadable.failure =
+                    QStringLiteral("Nie można odczytać bazy danych „%1”: jej aktualizacja do tej wersji programu "
+                                   "została przerwana, a baza danych jest uszkodzona.\n%2")
+                        .arg(database.databaseName(), wayBack(kept));
+                unreadable.detail = error;
+                unreadable.keptCopy = kept;
+                return unreadable;
+            }
+        }
+    }
+    Outcome outcome = upgradeInPlace(database, announce);
+    outcome.keptCopy = kept;
+    if (!kept.isEmpty() && !outcome.failure.isEmpty())
+        outcome.failure += QLatin1Char('\n') + wayBack(kept);
+    else if (!kept.isEmpty())
+        noteKeptCopy(database, QString()); // done: the note goes, the backup stays
     return outcome;
 }
 

@@ -4,22 +4,89 @@
 // workstation saving meanwhile leaves none without one.
 
 #include "OlderDatabase.h"
+#include "PrivateFirebirdServer.h"
 #include "TestSupport.h"
 
 #include "analysis/AnalysisStorage.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QThread>
 
 #include <memory>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
+
+// The test program started again as the program's first start on a database: it connects,
+// which upgrades the database, and ends.
+constexpr char kChildDatabase[] = "ZODA_TEST_UPGRADE_DATABASE";
+
+int upgradeAsChild(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    Database db;
+    db.setDatabaseName(qEnvironmentVariable(kChildDatabase));
+    try {
+        db.connection();
+    } catch (const DbError &) {
+        return 1;
+    }
+    db.close();
+    return 0;
+}
+
+// Rows of an older version's analysis, enough that the upgrade takes a while.
+constexpr int kManyRows = 8000;
+
+// Copies of the files beside a database that an upgrade kept.
+QStringList keptCopiesBeside(const QString &databaseFile)
+{
+    const QFileInfo info(databaseFile);
+    QStringList kept;
+    for (const QString &name : info.dir().entryList({info.completeBaseName() + QStringLiteral("-przed-aktualizacja-*")},
+                                                   QDir::Files))
+        kept << info.dir().filePath(name);
+    return kept;
+}
+
+// How many rows of ANPROD a database holds, read through on a connection of its own, and how
+// many of them have a line number; -1 when it cannot be read.
+std::pair<int, int> productRows(const QString &databaseFile)
+{
+    OlderWorkstation reader(databaseFile);
+    if (!reader.isOpen())
+        return {-1, -1};
+    QSqlQuery query(reader.database());
+    if (!query.exec(QStringLiteral("SELECT * FROM ANPROD")))
+        return {-1, -1};
+    int rows = 0;
+    int numbered = 0;
+    const int lp = query.record().indexOf(QStringLiteral("LP"));
+    while (query.next()) {
+        ++rows;
+        if (lp >= 0 && !query.value(lp).isNull())
+            ++numbered;
+    }
+    if (query.lastError().isValid())
+        return {-1, -1};
+    return {rows, numbered};
+}
 
 // Line numbers of rows, by the row's name.
 using LineNumbers = QMap<QString, int>;
@@ -353,6 +420,154 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
+    // The first start of the program on an older database killed anywhere in its upgrade:
+    // afterwards the database reads whole (upgraded at the next start), or the kept copy of
+    // it is whole and the next start names it. Once the upgrade is done, the copy of the
+    // database as it was is kept beside it.
+    void killedUpgradeLeavesTheDatabaseOrItsCopyWhole()
+    {
+        QTemporaryDir folder;
+        const QString older = folder.filePath(QStringLiteral("OLDER.GDB"));
+        {
+            TestDatabase t;
+            OlderDatabase::dropLineNumbers(t.db());
+            QSqlDatabase connection = t.db().connection();
+            QVERIFY(connection.transaction());
+            QSqlQuery insert(connection);
+            QVERIFY2(insert.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                                                "WHILE (I < %1) DO BEGIN "
+                                                "INSERT INTO ANPROD (AN_NO, PRODUCT, DAY_NO) "
+                                                "VALUES ('S/' || MOD(:I, 50), 'Produkt ' || :I, 1); I = I + 1; END END")
+                                     .arg(kManyRows)),
+                     qPrintable(insert.lastError().text()));
+            QVERIFY(connection.commit());
+            t.db().close();
+            QVERIFY(QFile::copy(t.path(), older));
+        }
+
+        const QString databaseFile = folder.filePath(QStringLiteral("ZODA.GDB"));
+        auto startChild = [&](QProcess &child) {
+            QFile::remove(databaseFile);
+            for (const QString &kept : keptCopiesBeside(databaseFile))
+                QFile::remove(kept);
+            QVERIFY(QFile::copy(older, databaseFile));
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QLatin1String(kChildDatabase), databaseFile);
+            child.setProcessEnvironment(environment);
+            child.setProgram(QCoreApplication::applicationFilePath());
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start();
+            QVERIFY(child.waitForStarted());
+        };
+
+        // How long a whole first start takes here; the kills fall anywhere within it.
+        QElapsedTimer clock;
+        {
+            QProcess child;
+            clock.start();
+            startChild(child);
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+        }
+        const int wholeStartMs = int(clock.elapsed());
+
+        QRandomGenerator random(4811);
+        for (int round = 0; round < 8; ++round) {
+            const int killAfterMs = random.bounded(wholeStartMs);
+            {
+                QProcess child;
+                startChild(child);
+                if (QTest::currentTestFailed())
+                    return;
+                QThread::msleep(killAfterMs);
+                ::kill(pid_t(child.processId()), SIGKILL);
+                QVERIFY(child.waitForFinished(10000));
+            }
+            const QString at = QStringLiteral("killed after %1 ms").arg(killAfterMs);
+            // The next start.
+            Database next;
+            next.setDatabaseName(databaseFile);
+            try {
+                next.connection();
+                next.close();
+                QVERIFY2(productRows(databaseFile) == std::make_pair(kManyRows, kManyRows), qPrintable(at));
+                const QStringList kept = keptCopiesBeside(databaseFile);
+                QVERIFY2(kept.size() == 1, qPrintable(at + QLatin1Char(' ') + kept.join(QLatin1Char(','))));
+                QCOMPARE(productRows(kept.first()), std::make_pair(kManyRows, 0));
+            } catch (const DbError &e) {
+                const QRegularExpressionMatch named =
+                    QRegularExpression(QStringLiteral("„([^”]*-przed-aktualizacja-[^”]*)”")).match(e.userMessage());
+                QVERIFY2(named.hasMatch(), qPrintable(at + QLatin1Char(' ') + e.userMessage() + e.driverText()));
+                QCOMPARE(productRows(named.captured(1)), std::make_pair(kManyRows, 0));
+            }
+            QVERIFY2(!QFileInfo::exists(databaseFile + QStringLiteral(".aktualizacja")), qPrintable(at));
+        }
+    }
+
+    void olderDatabaseOnAServerIsBackedUpThereFirst_data()
+    {
+        QTest::addColumn<bool>("serverMayWrite"); // in the database's folder
+        QTest::newRow("backed up beside the database") << true;
+        QTest::newRow("no backup, no change") << false;
+    }
+    // The program cannot copy a database on a server: the server backs it up beside the
+    // database first, and without that backup nothing changes and the user is told how.
+    void olderDatabaseOnAServerIsBackedUpThereFirst()
+    {
+        QFETCH(bool, serverMayWrite);
+        if (!serverMayWrite && ::geteuid() == 0)
+            QSKIP("The server runs as root here, which writes in any folder.");
+        PrivateFirebirdServer server;
+        if (!server.running())
+            QSKIP(qPrintable(server.failure()));
+        TestDatabase t;
+        MessageRecorder messages;
+        OlderDatabase::dropLineNumbers(t.db());
+        t.db().close();
+        QFile folder(t.folder());
+        const QFileDevice::Permissions permissions = folder.permissions();
+        if (!serverMayWrite)
+            QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        const QByteArray user = qgetenv("ISC_USER");
+        const QByteArray password = qgetenv("ISC_PASSWORD");
+        qputenv("ISC_USER", server.user().toUtf8());
+        qputenv("ISC_PASSWORD", server.password().toUtf8());
+        QString failure;
+        {
+            Database onServer;
+            onServer.setDatabaseName(server.databaseName(t.path()));
+            try {
+                onServer.connection();
+            } catch (const DbError &e) {
+                failure = e.userMessage();
+            }
+        }
+        for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        folder.setPermissions(permissions);
+
+        const QStringList backups = keptCopiesBeside(t.path());
+        const int lineNumberColumns =
+            t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'LP' "
+                                    "AND RDB$RELATION_NAME IN ('ANPROD', 'RECPROD', 'JADLOSPISY')"))
+                .toInt();
+        if (serverMayWrite) {
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QCOMPARE(backups.size(), 1);
+            QVERIFY(backups.first().endsWith(QLatin1String(".GBK")));
+            QVERIFY(QFileInfo(backups.first()).size() > 0);
+            QCOMPARE(lineNumberColumns, int(Schema::lineNumberedTables().size()));
+            // The note of the unfinished upgrade is gone with it.
+            QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
+        } else {
+            QVERIFY2(failure.contains(QStringLiteral("nie udało się najpierw zachować jej kopii")), qPrintable(failure));
+            QVERIFY2(failure.contains(QStringLiteral("może pisać w katalogu")), qPrintable(failure));
+            QVERIFY(backups.isEmpty());
+            QCOMPARE(lineNumberColumns, 0);
+        }
+    }
+
     // A save that another workstation commits while the upgrade waits for it: the numbering
     // is tried again and done, and the saved document keeps the other workstation's rows.
     void saveOnAnotherWorkstationMeanwhileLeavesNoRowWithoutANumber()
@@ -391,5 +606,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseUpgrade)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kChildDatabase))
+        return upgradeAsChild(argc, argv);
+    QCoreApplication application(argc, argv);
+    TestDatabaseUpgrade test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_databaseupgrade.moc"

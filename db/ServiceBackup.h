@@ -1,0 +1,25 @@
+#pragma once
+// A backup of a database made by its engine's own service manager: a server's, which writes
+// the backup file on the server, or this process's embedded engine for a file of this
+// computer, which reads the database beside the connections it has open. No tool is
+// started: the user and password go to the service manager in its attachment, never on a
+// command line. The backup counts as made only when the service ended without an error.
+
+#include <QString>
+
+#include <functional>
+
+namespace ServiceBackup {
+
+// The service manager that serves a database name: "host/port:service_mgr" for a server,
+// "service_mgr" (the embedded engine) for a file of this computer.
+QString serviceManagerFor(const QString &databaseName);
+
+// Backs databasePath (the path as the engine sees it) up into backupPath, through
+// serviceManager, as user. whileWorking is called between the service's reports (to keep
+// windows painted). Empty when the backup is whole, else the engine's text of the failure.
+QString run(const QString &serviceManager, const QString &user, const QString &password,
+            const QString &databasePath, const QString &backupPath,
+            const std::function<void()> &whileWorking = {});
+
+} // namespace ServiceBackup
