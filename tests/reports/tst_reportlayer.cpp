@@ -694,8 +694,9 @@ private slots:
         QTest::addColumn<Report>("report");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QByteArray>("hash");
+        // Its pages as recorded, the ingredient lists now printed without the comma after the last name.
         QTest::newRow("menu with ingredients") << longMenuWithIngredients() << 39
-                                               << QByteArray("f748baf4cf21c6856e3c18450f5daffeec2f781b");
+                                               << QByteArray("b959815d47f39123072fbf26e55e72cb8b804e6a");
         QTest::newRow("repeats, headings, page numbers") << longNumberedRows() << 73
                                                          << QByteArray("7315d3ddc2ac348e37f16b5c3e8f5f80e1f2e90d");
     }

@@ -272,18 +272,44 @@ private slots:
         }
     }
 
-    void captionsOnTheFirstPageOnly()
+    // The column captions head the table on every page it goes on to, above its first row
+    // there; the page with the footer alone has none.
+    void captionsOnEveryPageOfTheTable_data()
     {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("lastCaption");
+        QTest::newRow("full report") << int(AnalysisReportLayout::Full) << "UL w %";
+        QTest::newRow("short report") << int(AnalysisReportLayout::Short) << "EAR w %";
+        QTest::newRow("prophylactic meal") << int(AnalysisReportLayout::Prophylactic) << "w %";
+    }
+    void captionsOnEveryPageOfTheTable()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, lastCaption);
         QList<QStringList> rows;
-        for (int i = 1; i <= 90; ++i)
+        for (int i = 1; i <= 150; ++i)
             rows << QStringList{QStringLiteral("Składnik %1").arg(i), QStringLiteral("[mg]"), QStringLiteral("%1,00").arg(i)};
+        StoredAnalysisTexts stored;
+        stored.number = QStringLiteral("S/1");
         const QStringList pages =
-            pagesOf(analysisReport(AnalysisReportLayout::Short, {}, std::nullopt, rows, QString()));
-        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
-        QVERIFY(pages[0].contains(QStringLiteral("produktach")));
-        for (int p = 1; p < pages.size(); ++p)
-            QVERIFY(!pages[p].contains(QStringLiteral("produktach")));
-        QVERIFY(pages.last().contains(QStringLiteral("Składnik 90")));
+            pagesOf(analysisReport(AnalysisReportLayout(layout), {}, stored, rows, QStringLiteral("Orzechy")));
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        // Every row once, the captions above the first row of each page with rows.
+        int printed = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            const qsizetype firstRow = pages[p].indexOf(QStringLiteral("Składnik %1 ").arg(printed + 1));
+            if (firstRow < 0) {
+                QCOMPARE(p, pages.size() - 1); // the footer alone
+                QVERIFY(!pages[p].contains(QStringLiteral("produktach")));
+                continue;
+            }
+            QCOMPARE(pages[p].count(QStringLiteral("produktach")), 1);
+            QVERIFY2(pages[p].indexOf(QStringLiteral("produktach")) < firstRow, qPrintable(pages[p]));
+            QVERIFY(pages[p].indexOf(lastCaption) < firstRow);
+            while (printed < rows.size() && pages[p].contains(QStringLiteral("Składnik %1 ").arg(printed + 1)))
+                ++printed;
+        }
+        QCOMPARE(printed, int(rows.size()));
     }
 
     void emptyDemandListPrintsTitleAndAllergensOnly()
@@ -353,7 +379,7 @@ private slots:
         // 250 g hold 200 g of milk (120 kcal) and 50 g of butter less 10 % waste (315 kcal).
         const QStringList menu{
             QStringLiteral("I śniadanie"), QStringLiteral("Mleko 50,00 27,00"), QStringLiteral("Mleko 75,00 40,50"),
-            QStringLiteral("Obiad"),       QStringLiteral("Kaszka 62,50 97,88"), QStringLiteral("Mleko, Masło,"),
+            QStringLiteral("Obiad"),       QStringLiteral("Kaszka 62,50 97,88"), QStringLiteral("Mleko, Masło"),
             QStringLiteral("Całodzienny"), QStringLiteral("Masło 2,50 14,18"),
         };
         for (const QString &item : {QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21")}) {
@@ -394,7 +420,7 @@ private slots:
             << 2.0 << 10.0 << false << 300.0 << QStringList{QStringLiteral("Ser 150,00 67,50")};
         QTest::newRow("dish: 1000 g of 1200 kcal, 4 people, no loss")
             << 4.0 << 0.0 << true << 1000.0
-            << QStringList{QStringLiteral("Zupa 250,00 300,00"), QStringLiteral("Warzywa,")};
+            << QStringList{QStringLiteral("Zupa 250,00 300,00"), QStringLiteral("Warzywa")};
     }
     void menuWorkedFigures()
     {
