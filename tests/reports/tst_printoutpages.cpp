@@ -3,10 +3,12 @@
 // left out; a page too small for a printout is refused with a message naming it.
 
 #include "reports/DayMenuPrintout.h"
+#include "reports/MenuBackgrounds.h"
 #include "reports/RecipePrintout.h"
 #include "reports/ReportLayer.h"
 #include "reports/SimpleAnalysisPrintouts.h"
 
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -338,6 +340,48 @@ private slots:
         // Every word whole: none cut off, none broken in two.
         for (const QString &word : wordsOf(report))
             QVERIFY2(printed.contains(word), qPrintable(QStringLiteral("\"%1\" not printed whole").arg(word)));
+    }
+
+    // Over a background picture a menu keeps inside the picture's frame, on every page.
+    void menusInsideTheBackgroundFrame_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("Jadłospis wer. 1") << 1;
+        QTest::newRow("Jadłospis wer. 2") << 2;
+        QTest::newRow("Jadłospis wer. 3") << 3;
+    }
+
+    void menusInsideTheBackgroundFrame()
+    {
+        QFETCH(int, version);
+        QTemporaryDir dir;
+        QImage picture(210, 297, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const QString picturePath = dir.filePath(QStringLiteral("tlo.png"));
+        QVERIFY(picture.save(picturePath));
+        QList<MenuEntry> entries;
+        QList<DayMenuRow> rows;
+        for (int i = 0; i < 15; ++i) {
+            entries << menuEntries();
+            rows << dayRows();
+        }
+        const Report report = version == 3 ? daySheetReport(header(), rows, kAllergens, nutrients(), picturePath)
+                                           : menuReport(entries, kAllergens, version == 2 ? nutrients() : QList<NutrientLine>(),
+                                                        picturePath);
+        const QString path = dir.filePath(QStringLiteral("wydruk.pdf"));
+        QVERIFY(writePdf(report, path));
+        QSizeF sheet;
+        const QList<PrintedWord> words = printedWords(path, &sheet);
+        QVERIFY(!words.isEmpty());
+        QVERIFY2(words.last().page > 0, "the menu fits on one page");
+        const double border = kMenuBackgroundBorderMm * kPointsPerMm;
+        const QRectF inside = QRectF(QPointF(0, 0), sheet).adjusted(border, border, -border, -border);
+        for (const PrintedWord &word : words)
+            QVERIFY2(inside.contains(word.box), qPrintable(QStringLiteral("\"%1\" on page %2 at %3, %4")
+                                                               .arg(word.text)
+                                                               .arg(word.page + 1)
+                                                               .arg(word.box.left())
+                                                               .arg(word.box.top())));
     }
 };
 

@@ -312,6 +312,60 @@ private slots:
         QCOMPARE(printed, int(rows.size()));
     }
 
+    // "Alergeny" never stands alone at the foot of a page with the allergen list on the next:
+    // the rows end at every height around the end of the first page.
+    void allergenCaptionStaysWithItsList_data()
+    {
+        QTest::addColumn<int>("printout");
+        QTest::newRow("Zapotrzebowanie") << 0;
+        QTest::newRow("Jadłospis wer. 1") << 1;
+        QTest::newRow("Jadłospis wer. 3") << 2;
+    }
+    void allergenCaptionStaysWithItsList()
+    {
+        QFETCH(int, printout);
+        const QString allergens = QStringLiteral("Mleko krowie, jaja kurze, seler korzeniowy, orzechy laskowe, ").repeated(7);
+        auto build = [&](int count) {
+            QList<DemandRow> demand;
+            QList<MenuEntry> menu;
+            QList<DayMenuRow> day;
+            for (int i = 1; i <= count; ++i) {
+                const QString name = QStringLiteral("Produkt nr %1").arg(i);
+                demand << DemandRow{name, 1.0};
+                MenuEntry entry;
+                entry.mealCode = QStringLiteral("O");
+                entry.product = name;
+                entry.quantity = 100;
+                menu << entry;
+                day << DayMenuRow{QStringLiteral("Obiad"), name, QStringLiteral("1 szt.")};
+            }
+            switch (printout) {
+            case 0:
+                return demandReport(demand, allergens);
+            case 1:
+                return menuReport(menu, allergens, {}, QString());
+            default:
+                return daySheetReport({}, day, allergens, {}, QString());
+            }
+        };
+        const QStringList longList = pagesOf(build(100));
+        int lastOnFirstPage = 0;
+        while (longList.value(0).contains(QStringLiteral("Produkt nr %1 ").arg(lastOnFirstPage + 1)))
+            ++lastOnFirstPage;
+        QVERIFY(lastOnFirstPage > 10);
+        bool crossed = false;
+        for (int count = lastOnFirstPage - 8; count <= lastOnFirstPage; ++count) {
+            const QStringList pages = pagesOf(build(count));
+            qsizetype caption = 0;
+            while (caption < pages.size() && !pages[caption].contains(QStringLiteral("Alergeny")))
+                ++caption;
+            QVERIFY(caption < pages.size());
+            QVERIFY2(pages[caption].contains(QStringLiteral("Mleko krowie")), qPrintable(QString::number(count)));
+            crossed = crossed || caption > 0;
+        }
+        QVERIFY(crossed);
+    }
+
     void emptyDemandListPrintsTitleAndAllergensOnly()
     {
         QCOMPARE(linesOf(demandReport({}, QStringLiteral("Jaja,"))),
