@@ -8,6 +8,10 @@ namespace Reports {
 
 constexpr int kMenuBackgroundCount = 4;
 
+// The pictures draw their frames and borders within this distance of the sheet's edges;
+// a printout over one keeps its text and rules inside.
+constexpr double kMenuBackgroundBorderMm = 17;
+
 // The file name of pattern 1..4.
 inline QString menuBackgroundFileName(int pattern)
 {

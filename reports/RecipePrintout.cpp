@@ -49,6 +49,14 @@ Line field(const QString &label, const QString &value, bool bold = false)
     return row(columnsAt(0, {75, 0}), {label, value}, textStyle(bold), Frame::None, 4.5);
 }
 
+// A caption stays on the page of what it heads.
+Line caption(const QString &text)
+{
+    Line line = textLine(text, textStyle(true));
+    line.keepWithNext = true;
+    return line;
+}
+
 QString printedDate(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy/MM/dd")); // as the windows show dates
@@ -88,10 +96,11 @@ Report recipePrintout(const RecipePrintoutValues &values)
     const QList<Column> nutritionColumns = columnsAt(0, {90, 25, 30});
     QList<Column> valueColumns = nutritionColumns;
     valueColumns[2].alignment = Qt::AlignRight | Qt::AlignTop;
-    report.titleBand << spacer(3) << textLine(QStringLiteral("Informacja żywieniowa dla 1 porcji potrawy"), bold)
-                     << row(nutritionColumns,
-                            {QStringLiteral("Składnik"), QStringLiteral("Jednostka"), QStringLiteral("Zawartość")}, bold,
-                            Frame::Grid, 4.5);
+    // The tables' captions head them on every page they go on to.
+    report.titleBand << spacer(3) << caption(QStringLiteral("Informacja żywieniowa dla 1 porcji potrawy"))
+                     << tableHeader(row(nutritionColumns,
+                                        {QStringLiteral("Składnik"), QStringLiteral("Jednostka"), QStringLiteral("Zawartość")},
+                                        bold, Frame::Grid, 4.5));
     int index = 0;
     for (const NutritionRow &nutrition : kNutritionRows) {
         if (nutrition.heading)
@@ -110,13 +119,13 @@ Report recipePrintout(const RecipePrintoutValues &values)
     productValueColumns[2].alignment = Qt::AlignRight | Qt::AlignTop;
     report.titleBand << spacer(3)
                      << field(QStringLiteral("Czas przygotowania potrawy:"), values.time + QStringLiteral(" minut"))
-                     << spacer(3)
-                     << textLine(QStringLiteral("Lista składników wchodzących w skład potrawy jednostkowej"), bold)
-                     << row(productColumns,
-                            {QStringLiteral("Lp."), QStringLiteral("Lista składników"),
-                             values.marketWeights ? QStringLiteral("Produkt rynkowy (waga g/ml)")
-                                                  : QStringLiteral("Produkt jadalny (waga g/ml)")},
-                            bold, Frame::Grid, 4.5);
+                     << spacer(3);
+    report.body << caption(QStringLiteral("Lista składników wchodzących w skład potrawy jednostkowej"))
+                << tableHeader(row(productColumns,
+                                   {QStringLiteral("Lp."), QStringLiteral("Lista składników"),
+                                    values.marketWeights ? QStringLiteral("Produkt rynkowy (waga g/ml)")
+                                                         : QStringLiteral("Produkt jadalny (waga g/ml)")},
+                                   bold, Frame::Grid, 4.5));
     int number = 0;
     for (const RecipePrintoutProduct &product : values.products)
         report.body << row(productValueColumns, {QString::number(++number), product.name, product.weight}, plain,
@@ -124,7 +133,7 @@ Report recipePrintout(const RecipePrintoutValues &values)
 
     report.summary << spacer(4)
                    << field(QStringLiteral("Składniki, które mogą powodować reakcje alergiczne:"), values.allergens, true)
-                   << spacer(2) << textLine(QStringLiteral("Sposób przygotowania potrawy:"), bold);
+                   << spacer(2) << caption(QStringLiteral("Sposób przygotowania potrawy:"));
     // One line per paragraph, so a long description can go on over the next page.
     for (const QString &paragraph : values.preparation.split(QLatin1Char('\n')))
         report.summary << textLine(paragraph, plain);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -134,7 +135,10 @@ struct ReportPages::Data {
     QImage background;
     QPageLayout pageLayout;
     QRectF sheet;
+    // The printable area the lines are laid out in: the sheet's own, or, where the report is
+    // drawn smaller to fit, one as much larger from the same top-left corner.
     QRectF content;
+    double scale = 1;
     double bodyBottom = 0;
     QList<QList<PlacedLine>> pages;
     // The heights of the page footer's lines on each page: one list for every page when the
@@ -205,7 +209,7 @@ private:
     // moves past the row.
     static quint64 suppressed(const Line &line, RepeatState &state)
     {
-        if (line.kind == LineKind::Heading) {
+        if (line.kind != LineKind::Row) {
             state.row = nullptr;
             return 0;
         }
@@ -221,7 +225,9 @@ private:
         return blanked;
     }
 
-    void startPage(bool withHeader)
+    // A new page with the page header, and below it the captions of the table that goes on
+    // to it (none: nullptr).
+    void startPage(bool withHeader, const Line *table = nullptr)
     {
         m_data.pages.append(QList<PlacedLine>());
         m_y = m_data.content.top();
@@ -229,6 +235,33 @@ private:
         m_repeats = RepeatState{};
         if (withHeader)
             placeHeader();
+        if (table) {
+            auto height = m_tableHeaderHeights.constFind(table);
+            if (height == m_tableHeaderHeights.constEnd())
+                height = m_tableHeaderHeights.insert(table, heightOf(*table, 0));
+            m_data.pages.last().append(PlacedLine{table, m_y, *height, 0, false});
+            m_y += *height;
+        }
+    }
+
+    // A framed row goes on with the table above it; any other line ends it.
+    static bool continuesTable(const Line &line)
+    {
+        return line.kind == LineKind::Row && line.frame != Frame::None;
+    }
+
+    // The captions of the table that line goes on with, or nullptr.
+    const Line *tableOf(const Line &line) const
+    {
+        return m_table && continuesTable(line) ? m_table : nullptr;
+    }
+
+    void notePlaced(const Line &line)
+    {
+        if (line.kind == LineKind::TableHeader)
+            m_table = &line;
+        else if (!continuesTable(line))
+            m_table = nullptr;
     }
 
     void placeHeader()
@@ -262,10 +295,9 @@ private:
         QList<Measured> measured;
         qsizetype first = 0;
         while (first < lines.size()) {
-            // A heading or a line kept with the next one goes with what follows it.
+            // A heading, a table header or a line kept with the next one goes with what follows it.
             qsizetype last = first;
-            while (last + 1 < lines.size()
-                   && (lines[last].keepWithNext || lines[last].kind == LineKind::Heading))
+            while (last + 1 < lines.size() && (lines[last].keepWithNext || lines[last].kind != LineKind::Row))
                 ++last;
 
             RepeatState state = m_repeats;
@@ -276,7 +308,7 @@ private:
                 for (const Measured &line : measured)
                     total += line.height;
                 if (m_y + total > m_data.bodyBottom) {
-                    startPage(true);
+                    startPage(true, tableOf(lines[first]));
                     state = m_repeats;
                     measured.clear();
                     measure(lines, first, last, body, state, measured);
@@ -287,7 +319,7 @@ private:
                 // Only a group taller than a whole page breaks inside itself; its remaining
                 // lines then print as they stand on the new page.
                 if (m_contentOnPage && m_y + measured[k - first].height > m_data.bodyBottom) {
-                    startPage(true);
+                    startPage(true, tableOf(lines[k]));
                     state = m_repeats;
                     measured.resize(k - first);
                     measure(lines, k, last, body, state, measured);
@@ -296,6 +328,7 @@ private:
                 m_data.pages.last().append(PlacedLine{&lines[k], m_y, line.height, line.blanked, false});
                 m_y += line.height;
                 m_contentOnPage = true;
+                notePlaced(lines[k]);
             }
             m_repeats = state;
             first = last + 1;
@@ -321,7 +354,40 @@ private:
     bool m_contentOnPage = false;
     RepeatState m_repeats;
     QList<double> m_headerHeights;
+    const Line *m_table = nullptr; // the captions of the table the last line placed belongs to
+    QHash<const Line *, double> m_tableHeaderHeights;
 };
+
+// How far right of the printable area's left edge the report's lines reach, in layout
+// units: a column of its own width to its right end, one that reaches the right edge far
+// enough to hold its widest word.
+double neededWidth(const Report &report, TextMeasurer &measurer)
+{
+    double needed = 0;
+    for (const QList<Line> *band : {&report.titleBand, &report.pageHeader, &report.body, &report.summary,
+                                    &report.pageFooter})
+        for (const Line &line : *band)
+            for (int i = 0; i < line.columns.size(); ++i) {
+                const Column &column = line.columns[i];
+                if (column.widthMm > 0) {
+                    needed = std::max(needed, mm(column.leftMm + column.widthMm));
+                    continue;
+                }
+                const QString text = substitutePageNumbers(cellText(line, i), 999, 999);
+                needed = std::max(needed, mm(column.leftMm + 2 * kPaddingXMm) + measurer.widestWord(styleOf(line, i), text));
+            }
+    return needed;
+}
+
+QString pageTooSmallMessage(const Report &report, const QPageLayout &page)
+{
+    const QString name = report.documentName.isEmpty() ? QString() : QStringLiteral(" „%1”").arg(report.documentName);
+    const QString orientation = page.orientation() == QPageLayout::Landscape ? QStringLiteral("poziomej")
+                                                                             : QStringLiteral("pionowej");
+    return QStringLiteral("Wydruk%1 nie mieści się na stronie %2 w orientacji %3: jego tekst byłby za mały, "
+                          "by go przeczytać.\nWybierz większy papier lub inną orientację strony.")
+        .arg(name, page.pageSize().name(), orientation);
+}
 
 QString backgroundProblem(const QString &path)
 {
@@ -474,6 +540,14 @@ ReportPages::ReportPages(const Report &report, const QImage &background, const Q
     d->content = toUnits(sheetMm.marginsRemoved(margins));
 
     TextMeasurer measurer;
+    // A report wider than the printable area is laid out on a larger one and drawn smaller.
+    const double needed = neededWidth(report, measurer);
+    if (needed > d->content.width() * (1 + 1e-9)) {
+        d->scale = d->content.width() / needed;
+        d->content.setSize(d->content.size() / d->scale);
+    }
+    if (d->scale < kLeastScale)
+        return;
     PageComposer(*d, measurer).compose();
     d->texts.setRepeatedTexts(measurer.repeatedTexts());
 }
@@ -505,16 +579,32 @@ QRectF ReportPages::sheet() const
     return d->sheet;
 }
 
+double ReportPages::scale() const
+{
+    return d->scale;
+}
+
 void ReportPages::paintPage(QPainter &painter, int page, const QRectF &clip) const
 {
     if (page < 0 || page >= pageCount())
         return;
     if (!d->background.isNull())
         painter.drawImage(d->sheet, d->background);
+    const QTransform onSheet = painter.transform();
+    QRectF area = clip;
+    if (d->scale != 1) {
+        // The lines were laid out on a larger page: drawn smaller, from the printable area's corner.
+        const QPointF corner = d->content.topLeft();
+        painter.translate(corner);
+        painter.scale(d->scale, d->scale);
+        painter.translate(-corner);
+        if (clip.isValid())
+            area = QRectF(corner + (clip.topLeft() - corner) / d->scale, clip.size() / d->scale);
+    }
     // The lines in sight: a rule may stand a little outside its line.
     const double slack = mm(kRuleWidthMm);
     auto visible = [&](double top, double height) {
-        return !clip.isValid() || (top - slack <= clip.bottom() && top + height + slack >= clip.top());
+        return !area.isValid() || (top - slack <= area.bottom() && top + height + slack >= area.top());
     };
     QList<PlacedLine> shown;
     for (const PlacedLine &placed : d->pages[page])
@@ -545,6 +635,7 @@ void ReportPages::paintPage(QPainter &painter, int page, const QRectF &clip) con
         painter.drawRects(boxes.constData(), int(boxes.size()));
     if (!rules.isEmpty())
         painter.drawLines(rules.constData(), int(rules.size()));
+    painter.setTransform(onSheet);
 }
 
 QList<Column> columnsAt(double leftMm, const QList<double> &widthsMm)
@@ -592,6 +683,13 @@ Line heading(const QString &text, const TextStyle &style, double leftMm, double 
 {
     Line line = textLine(text, style, leftMm, widthMm);
     line.kind = LineKind::Heading;
+    line.keepWithNext = true;
+    return line;
+}
+
+Line tableHeader(Line line)
+{
+    line.kind = LineKind::TableHeader;
     line.keepWithNext = true;
     return line;
 }
@@ -667,7 +765,14 @@ std::shared_ptr<const ReportPages> layOut(const Report &report, QString *problem
             *problem = found;
         return nullptr;
     }
-    return std::make_shared<const ReportPages>(report, background, page ? *page : pageLayoutOf(report.page));
+    const QPageLayout sheet = page ? *page : pageLayoutOf(report.page);
+    auto pages = std::make_shared<const ReportPages>(report, background, sheet);
+    if (pages->scale() < kLeastScale) {
+        if (problem)
+            *problem = pageTooSmallMessage(report, sheet);
+        return nullptr;
+    }
+    return pages;
 }
 
 int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<int> &which,

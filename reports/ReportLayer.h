@@ -10,9 +10,12 @@
 // Layout rules:
 // - the title band prints once, at the top of the first page;
 // - the page header prints at the top of every page (on the first page below the title);
-// - body lines follow, page after page; a line marked keepWithNext (every heading is)
-//   moves to the next page together with the line after it, so a section heading never
-//   stands alone at the bottom of a page;
+// - body lines follow, page after page; a line marked keepWithNext (every heading and
+//   table header is) moves to the next page together with the line after it, so a section
+//   heading never stands alone at the bottom of a page;
+// - a table header (the column captions of a table) prints again at the top of every
+//   further page its table goes on to, below the page header; its table is the framed rows
+//   that follow it;
 // - a body column with suppressRepeats prints its text only where it differs from the
 //   row above (the previous row line with as many columns); the first row of every page
 //   and the first row after a heading show it again;
@@ -22,6 +25,12 @@
 // Every cell wraps its text at word boundaries (a word too long for the column is broken),
 // so a line grows to its tallest cell; "\n" starts a new line inside a cell. A single line
 // taller than a whole page is not split.
+//
+// Whatever sheet the report is laid out on, every text stays inside its printable area: a
+// report wider than that area (its columns at their millimetres, a column that reaches the
+// right edge as wide as its widest word) is laid out on a proportionally larger page and
+// drawn smaller, uniformly, to fit. On its own page a report is drawn as laid out. A sheet
+// that would make it smaller than kLeastScale is refused (see layOut()).
 
 #include <QImage>
 #include <QList>
@@ -82,8 +91,10 @@ enum class Frame {
 };
 
 enum class LineKind {
-    Row,     // a data row: takes part in suppressed repeats
-    Heading, // a section heading: kept with the next line, starts a new run of repeats
+    Row,         // a data row: takes part in suppressed repeats
+    Heading,     // a section heading: kept with the next line, starts a new run of repeats
+    TableHeader, // a table's column captions: kept with the next line, printed again on
+                 // every further page of its table, starts a new run of repeats
 };
 
 // One horizontal strip of a band: cell i is printed in column i. A line without
@@ -105,6 +116,8 @@ Line row(const QList<Column> &columns, const QStringList &texts, const TextStyle
          Frame frame = Frame::None, double minHeightMm = 0);
 Line heading(const QString &text, const TextStyle &style = {}, double leftMm = 0,
              double widthMm = 0);
+// The line as the column captions of the table of framed rows that follows it.
+Line tableHeader(Line line);
 Line spacer(double heightMm);
 // "Strona {page} z {pages}" right-aligned across the printable width.
 Line pageNumberLine(const TextStyle &style = {});
@@ -149,6 +162,9 @@ QString problemOf(const Report &report);
 // The unit pages are laid out in: dots per inch.
 inline constexpr double kLayoutDpi = 1200;
 
+// The least a report is drawn smaller to fit a sheet; below it its text is too small to read.
+inline constexpr double kLeastScale = 0.5;
+
 // A report laid out into pages for one sheet: every line in its place, ready to paint any
 // page on any device.
 class ReportPages {
@@ -166,6 +182,9 @@ public:
     const QPageLayout &pageLayout() const;
     // The whole sheet in layout units, its top-left corner at the origin.
     QRectF sheet() const;
+    // How much smaller than laid out the report is drawn to fit the sheet's printable width:
+    // 1 where it fits as it is. Below kLeastScale nothing is laid out (no pages).
+    double scale() const;
 
     // Paints page (0-based) with a painter that works in layout units, the sheet's top-left
     // corner at the origin; when clip is valid, only the lines that cross it.
@@ -179,7 +198,8 @@ private:
 };
 
 // The report laid out on page (its own page when none is given), or nullptr with the
-// Polish message in problem when it cannot be shown (see problemOf()).
+// Polish message in problem when it cannot be shown (see problemOf()) or the page is too
+// small for it (see kLeastScale).
 std::shared_ptr<const ReportPages> layOut(const Report &report, QString *problem = nullptr,
                                           const std::optional<QPageLayout> &page = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include "reports/ReportLayer.h"
 #include "reports/ReportPageView.h"
+#include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
@@ -144,15 +145,24 @@ QPrinter *ReportPreviewDialog::printer()
     return m_printer.get();
 }
 
-void ReportPreviewDialog::followPrinterPage()
+bool ReportPreviewDialog::followPrinterPage()
 {
     QPageLayout page = printer()->pageLayout();
     page.setMode(QPageLayout::FullPageMode);
     if (page.isEquivalentTo(m_pages->pageLayout()))
-        return;
-    m_pages = std::make_shared<const ReportPages>(m_pages->report(), m_pages->background(), page);
+        return true;
+    QString problem;
+    std::shared_ptr<const ReportPages> pages = layOut(m_pages->report(), &problem, page);
+    if (!pages) {
+        // The printer goes back to the page the report is shown on.
+        printer()->setPageLayout(m_pages->pageLayout());
+        Msg::error(QStringLiteral("Błąd"), problem, this);
+        return false;
+    }
+    m_pages = std::move(pages);
     m_view->setPages(m_pages);
     updateControls();
+    return true;
 }
 
 void ReportPreviewDialog::updateControls()
@@ -171,8 +181,7 @@ void ReportPreviewDialog::updateControls()
     m_lastPageAction->setEnabled(current < pages);
     m_fitWidthAction->setChecked(m_view->zoomMode() == ReportPageView::ZoomMode::FitWidth);
     m_fitPageAction->setChecked(m_view->zoomMode() == ReportPageView::ZoomMode::FitPage);
-    if (!m_zoom->lineEdit()->hasFocus())
-        m_zoom->setEditText(QStringLiteral("%1%").arg(std::lround(m_view->zoomFactor() * 100)));
+    m_zoom->setEditText(QStringLiteral("%1%").arg(std::lround(m_view->zoomFactor() * 100)));
 }
 
 void ReportPreviewDialog::onZoomEntered()
@@ -200,7 +209,8 @@ void ReportPreviewDialog::onPrintClicked()
     dialog.setMinMax(1, pageCount());
     if (ModalRunner::run(dialog) != QDialog::Accepted)
         return;
-    followPrinterPage();
+    if (!followPrinterPage())
+        return;
     QList<int> which;
     if (target.printRange() == QPrinter::PageRange) {
         const int from = std::max(1, target.fromPage());

@@ -31,8 +31,10 @@ public:
 
 private:
     QAction *addAction(const char *name, const QString &caption, const QString &picture, bool checkable = false);
-    // Lays the report out again when the printer's page differs from the one it was laid out on.
-    void followPrinterPage();
+    // Lays the report out again when the printer's page differs from the one it was laid out
+    // on; false, after the message, when the report cannot be shown on that page (the printer
+    // then keeps the page shown).
+    bool followPrinterPage();
     void updateControls();
     void onPrintClicked();
     void onPageSetupClicked();

@@ -223,6 +223,33 @@ void addPortraitFooter(Report &report, const std::optional<StoredAnalysisTexts> 
 
 // ---- menu printouts ----------------------------------------------------------------
 
+// A caption stays on the page of the text under it.
+Line captionOf(Line line)
+{
+    line.keepWithNext = true;
+    return line;
+}
+
+// A dish's ingredients as the menu prints them: the names joined by commas, none after the last.
+QString ingredientList(QString names)
+{
+    while (!names.isEmpty() && (names.back().isSpace() || names.back() == QLatin1Char(',')))
+        names.chop(1);
+    return names;
+}
+
+// The picture under every page; the printout then keeps inside the picture's frame.
+void setBackground(Report &report, const QString &picture)
+{
+    report.page.backgroundPicture = picture;
+    if (picture.isEmpty())
+        return;
+    QMarginsF &margins = report.page.marginsMm;
+    margins = QMarginsF(std::max(margins.left(), kMenuBackgroundBorderMm), std::max(margins.top(), kMenuBackgroundBorderMm),
+                        std::max(margins.right(), kMenuBackgroundBorderMm),
+                        std::max(margins.bottom(), kMenuBackgroundBorderMm));
+}
+
 struct MealSection {
     QString code;
     const char *heading;
@@ -319,13 +346,11 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
         captionTexts << captions[c].caption;
         left += captions[c].widthMm;
     }
-    // The captions print once, above the first row, and move with it to a new page.
-    // The thirteen narrow columns of the full report take their captions a size smaller,
-    // so that no word of them has to be broken.
-    Line captionLine = row(captionColumns, captionTexts, style(layout == AnalysisReportLayout::Full ? 8 : 10),
-                           Frame::Grid);
-    captionLine.keepWithNext = true;
-    report.body << captionLine;
+    // The captions head the table on every page it goes on to. The thirteen narrow columns
+    // of the full report take their captions a size smaller, so that no word of them has to
+    // be broken.
+    report.body << tableHeader(
+        row(captionColumns, captionTexts, style(layout == AnalysisReportLayout::Full ? 8 : 10), Frame::Grid));
     for (const QStringList &cells : gridRows)
         report.body << row(dataColumns, cells.mid(0, captions.size()), style(8), Frame::Grid, 4.5);
 
@@ -349,16 +374,15 @@ Report demandReport(const QList<DemandRow> &rows, const QString &allergens)
 
     // A ruled table 149 mm wide, 1 mm inside the margin; the quantity is the last 27 mm.
     const QList<Column> columns{column(1, 122), column(123, 27, Qt::AlignRight | Qt::AlignTop)};
-    if (!rows.isEmpty()) {
-        Line header = cellsLine(columns, {Cell(QStringLiteral("Produkt"), style(8, true)), QStringLiteral("Ilość (g/ml)")},
-                                style(10), Frame::Grid, 5);
-        header.keepWithNext = true;
-        report.body << header;
-    }
+    if (!rows.isEmpty())
+        report.body << tableHeader(cellsLine(columns,
+                                             {Cell(QStringLiteral("Produkt"), style(8, true)), QStringLiteral("Ilość (g/ml)")},
+                                             style(10), Frame::Grid, 5));
     for (const DemandRow &demand : rows)
         report.body << row(columns, {demand.product, grouped2(demand.quantity)}, style(8), Frame::Grid, 5);
 
-    report.summary << spacer(4) << textLine(QStringLiteral("Alergeny"), style(10)) << textLine(allergens, style(10));
+    report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10)))
+                   << textLine(allergens, style(10));
     return report;
 }
 
@@ -380,15 +404,12 @@ Report componentListReport(const AnalysisHeaderTexts &header, const std::optiona
         dataColumns << column(left, widths[c], c < 2 ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignTop);
         left += widths[c];
     }
-    // The captions print only above a first row, and move with it to a new page.
-    if (!gridRows.isEmpty()) {
-        Line captionLine = row(captionColumns,
-                               {QStringLiteral("Składnik"), QStringLiteral("j.m."), QStringLiteral("Zawartość"),
-                                QStringLiteral("Zawartość na osobę")},
-                               style(10), Frame::Grid);
-        captionLine.keepWithNext = true;
-        report.body << captionLine;
-    }
+    // The captions print only above rows, on every page the table goes on to.
+    if (!gridRows.isEmpty())
+        report.body << tableHeader(row(captionColumns,
+                                       {QStringLiteral("Składnik"), QStringLiteral("j.m."), QStringLiteral("Zawartość"),
+                                        QStringLiteral("Zawartość na osobę")},
+                                       style(10), Frame::Grid));
     for (const QStringList &cells : gridRows)
         report.body << row(dataColumns, cells.mid(0, widths.size()), style(8), Frame::Grid, 4.5);
     return report;
@@ -447,7 +468,7 @@ Report menuSections(const QList<MenuEntry> &entries, bool withIngredients)
                 continue;
             }
             line.keepWithNext = true; // the ingredients stay under their dish
-            report.body << line << textLine(entry.ingredients, style(10), 3, 200);
+            report.body << line << textLine(ingredientList(entry.ingredients), style(10), 3, 200);
         }
     }
     return report;
@@ -485,9 +506,9 @@ Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, con
                   const QString &backgroundPicture)
 {
     Report report = menuSections(entries, true);
-    report.page.backgroundPicture = backgroundPicture;
+    setBackground(report, backgroundPicture);
 
-    report.summary << spacer(4) << textLine(QStringLiteral("Alergeny"), style(10, true), 3, 200)
+    report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10, true), 3, 200))
                    << textLine(allergens, style(10), 3, 200);
     if (!nutrients.isEmpty())
         report.summary << spacer(4) << nutrientTable(nutrients, 3);
@@ -501,7 +522,7 @@ Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow>
     report.documentName = QStringLiteral("Jadłospis");
     report.page.orientation = QPageLayout::Portrait;
     report.page.marginsMm = QMarginsF(5, 5, 5, 5);
-    report.page.backgroundPicture = backgroundPicture;
+    setBackground(report, backgroundPicture);
 
     const TextStyle title = style(11, true);
     report.titleBand << spacer(3) << textLine(header.placeName, title, 2) << textLine(header.addressLine(), title, 2)
@@ -521,7 +542,7 @@ Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow>
     for (const DayMenuRow &menuRow : rows)
         report.body << row(rowColumns, {menuRow.meal, menuRow.position, menuRow.amount}, style(10), Frame::Grid, 6);
 
-    report.summary << spacer(3) << textLine(QStringLiteral("Alergeny"), style(10, true), 2);
+    report.summary << spacer(3) << captionOf(textLine(QStringLiteral("Alergeny"), style(10, true), 2));
     Line allergenLine = textLine(allergens, style(10), 2, 186);
     allergenLine.minHeightMm = 13;
     report.summary << allergenLine << spacer(2) << nutrientTable(nutrients, 2);

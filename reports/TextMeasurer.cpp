@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace Reports {
 
 namespace {
@@ -57,6 +59,23 @@ double TextMeasurer::textHeight(const TextStyle &style, double width, const QStr
                                                                         : measuredHeight(index, width, text);
     m_heights.insert(key, height);
     return height;
+}
+
+double TextMeasurer::widestWord(const TextStyle &style, const QString &text)
+{
+    const int index = indexOf(style);
+    useStyle(index);
+    const QFontMetricsF metrics(m_painter.font());
+    double widest = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text[i].isSpace())
+            continue;
+        if (i > start)
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, i - start)));
+        start = i + 1;
+    }
+    return widest;
 }
 
 int TextMeasurer::indexOf(const TextStyle &style)

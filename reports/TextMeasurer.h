@@ -31,6 +31,8 @@ public:
     double lineHeight(const TextStyle &style);
     // The height of text wrapped in width.
     double textHeight(const TextStyle &style, double width, const QString &text);
+    // The width of the widest word of text: the least a cell takes to break no word.
+    double widestWord(const TextStyle &style, const QString &text);
     // The texts measured more than once so far.
     const QSet<QString> &repeatedTexts() const { return m_repeated; }
 

@@ -634,6 +634,97 @@ private slots:
         QCOMPARE(pagesOf(printed), lying);
     }
 
+    // A page set up narrower than the report: the whole report drawn smaller on it, as the
+    // preview shows it and as it prints; a page too small for it is refused, the report staying
+    // on the page it was shown on.
+    void pageSetupKeepsEveryText_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("A4 upright") << int(QPageSize::A4) << int(QPageLayout::Portrait) << false;
+        QTest::newRow("Letter upright") << int(QPageSize::Letter) << int(QPageLayout::Portrait) << false;
+        QTest::newRow("A6 upright") << int(QPageSize::A6) << int(QPageLayout::Portrait) << true;
+    }
+
+    void pageSetupKeepsEveryText()
+    {
+        QFETCH(int, size);
+        QFETCH(int, orientation);
+        QFETCH(bool, refused);
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        AnalysisHeaderTexts header;
+        header.firmName = QStringLiteral("Centrum Usług Wspólnych");
+        header.placeName = QStringLiteral("Żłobek Miejski nr 3");
+        header.address = QStringLiteral("ul. Kwiatowa 7");
+        StoredAnalysisTexts stored;
+        stored.number = QStringLiteral("AN/1");
+        QList<QStringList> rows;
+        for (int i = 1; i <= 40; ++i)
+            rows << QStringList{QStringLiteral("Składnik %1").arg(i), QStringLiteral("mg"), QStringLiteral("1,00"),
+                                QString(), QString(), QString(), QString(), QString(), QString(),
+                                QStringLiteral("2,00"), QStringLiteral("50,00"), QStringLiteral("4,00"),
+                                QStringLiteral("25,00")};
+        const Report report = analysisReport(AnalysisReportLayout::Full, header, stored, rows, QStringLiteral("Orzechy"));
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(report));
+        const int ownPages = dialog->pageCount();
+        const QPageLayout ownPage = dialog->printer()->pageLayout();
+        ModalRunner::setHandler([size, orientation](QDialog &shown) {
+            auto *setup = qobject_cast<QPageSetupDialog *>(&shown);
+            if (!setup)
+                return int(QDialog::Rejected);
+            setup->printer()->setPageSize(QPageSize(QPageSize::PageSizeId(size)));
+            setup->printer()->setPageOrientation(QPageLayout::Orientation(orientation));
+            return int(QDialog::Accepted);
+        });
+        dialog->findChild<QAction *>(QStringLiteral("pageSetupAction"))->trigger();
+        ModalRunner::setHandler({});
+        if (refused) {
+            QCOMPARE(messages.messages().size(), 1);
+            QVERIFY2(messages.lastText().contains(QStringLiteral("nie mieści się na stronie A6 w orientacji pionowej")),
+                     qPrintable(messages.lastText()));
+            QCOMPARE(dialog->pageCount(), ownPages);
+            QVERIFY(dialog->printer()->pageLayout().isEquivalentTo(ownPage));
+            return;
+        }
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QVERIFY(dialog->pageView()->pages()->scale() < 1);
+        const QString printed = dir.filePath(QStringLiteral("wydruk.pdf"));
+        printIntoFile(printed);
+        dialog->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+        ModalRunner::setHandler({});
+        const QStringList pages = pagesOf(printed);
+        QCOMPARE(pages.size(), dialog->pageCount());
+        const QString text = pages.join(QLatin1Char('\n'));
+        for (const char *whole : {"Żłobek Miejski nr 3", "ul. Kwiatowa 7", "(RI)", "(UL)", "UL w %", "Składnik 40"})
+            QVERIFY2(text.contains(QString::fromUtf8(whole)), whole);
+        QCOMPARE(text.count(QStringLiteral("25,00")), 40);
+    }
+
+    // After a fitted zoom the zoom box shows the zoom in use, also when it had the focus.
+    void zoomBoxShowsTheZoomInUse()
+    {
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(menuReport(numberedRows(QStringLiteral("obiad"), 100))));
+        dialog->resize(900, 700);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        auto *zoom = dialog->findChild<QComboBox *>(QStringLiteral("zoomBox"));
+        zoom->lineEdit()->setFocus();
+        zoom->lineEdit()->selectAll();
+        QTest::keyClicks(zoom->lineEdit(), QStringLiteral("150"));
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dialog->pageView()->zoomFactor(), 1.5);
+        QVERIFY(zoom->lineEdit()->hasFocus());
+        for (const char *fit : {"fitPageAction", "fitWidthAction"}) {
+            dialog->findChild<QAction *>(QLatin1String(fit))->trigger();
+            const double factor = dialog->pageView()->zoomFactor();
+            QVERIFY(factor != 1.5);
+            QCOMPARE(zoom->currentText(), QStringLiteral("%1%").arg(std::lround(factor * 100)));
+        }
+    }
+
     // A long PDF or print shows its pages done of all; cancelled, it leaves nothing of itself
     // under the chosen name, nor beside it, and whatever stood there before stays.
     void longOutputCanBeCancelled_data()
@@ -694,8 +785,9 @@ private slots:
         QTest::addColumn<Report>("report");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QByteArray>("hash");
+        // Its pages as recorded, the ingredient lists now printed without the comma after the last name.
         QTest::newRow("menu with ingredients") << longMenuWithIngredients() << 39
-                                               << QByteArray("f748baf4cf21c6856e3c18450f5daffeec2f781b");
+                                               << QByteArray("b959815d47f39123072fbf26e55e72cb8b804e6a");
         QTest::newRow("repeats, headings, page numbers") << longNumberedRows() << 73
                                                          << QByteArray("7315d3ddc2ac348e37f16b5c3e8f5f80e1f2e90d");
     }

@@ -272,18 +272,98 @@ private slots:
         }
     }
 
-    void captionsOnTheFirstPageOnly()
+    // The column captions head the table on every page it goes on to, above its first row
+    // there; the page with the footer alone has none.
+    void captionsOnEveryPageOfTheTable_data()
     {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("lastCaption");
+        QTest::newRow("full report") << int(AnalysisReportLayout::Full) << "UL w %";
+        QTest::newRow("short report") << int(AnalysisReportLayout::Short) << "EAR w %";
+        QTest::newRow("prophylactic meal") << int(AnalysisReportLayout::Prophylactic) << "w %";
+    }
+    void captionsOnEveryPageOfTheTable()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, lastCaption);
         QList<QStringList> rows;
-        for (int i = 1; i <= 90; ++i)
+        for (int i = 1; i <= 150; ++i)
             rows << QStringList{QStringLiteral("Składnik %1").arg(i), QStringLiteral("[mg]"), QStringLiteral("%1,00").arg(i)};
+        StoredAnalysisTexts stored;
+        stored.number = QStringLiteral("S/1");
         const QStringList pages =
-            pagesOf(analysisReport(AnalysisReportLayout::Short, {}, std::nullopt, rows, QString()));
-        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
-        QVERIFY(pages[0].contains(QStringLiteral("produktach")));
-        for (int p = 1; p < pages.size(); ++p)
-            QVERIFY(!pages[p].contains(QStringLiteral("produktach")));
-        QVERIFY(pages.last().contains(QStringLiteral("Składnik 90")));
+            pagesOf(analysisReport(AnalysisReportLayout(layout), {}, stored, rows, QStringLiteral("Orzechy")));
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        // Every row once, the captions above the first row of each page with rows.
+        int printed = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            const qsizetype firstRow = pages[p].indexOf(QStringLiteral("Składnik %1 ").arg(printed + 1));
+            if (firstRow < 0) {
+                QCOMPARE(p, pages.size() - 1); // the footer alone
+                QVERIFY(!pages[p].contains(QStringLiteral("produktach")));
+                continue;
+            }
+            QCOMPARE(pages[p].count(QStringLiteral("produktach")), 1);
+            QVERIFY2(pages[p].indexOf(QStringLiteral("produktach")) < firstRow, qPrintable(pages[p]));
+            QVERIFY(pages[p].indexOf(lastCaption) < firstRow);
+            while (printed < rows.size() && pages[p].contains(QStringLiteral("Składnik %1 ").arg(printed + 1)))
+                ++printed;
+        }
+        QCOMPARE(printed, int(rows.size()));
+    }
+
+    // "Alergeny" never stands alone at the foot of a page with the allergen list on the next:
+    // the rows end at every height around the end of the first page.
+    void allergenCaptionStaysWithItsList_data()
+    {
+        QTest::addColumn<int>("printout");
+        QTest::newRow("Zapotrzebowanie") << 0;
+        QTest::newRow("Jadłospis wer. 1") << 1;
+        QTest::newRow("Jadłospis wer. 3") << 2;
+    }
+    void allergenCaptionStaysWithItsList()
+    {
+        QFETCH(int, printout);
+        const QString allergens = QStringLiteral("Mleko krowie, jaja kurze, seler korzeniowy, orzechy laskowe, ").repeated(7);
+        auto build = [&](int count) {
+            QList<DemandRow> demand;
+            QList<MenuEntry> menu;
+            QList<DayMenuRow> day;
+            for (int i = 1; i <= count; ++i) {
+                const QString name = QStringLiteral("Produkt nr %1").arg(i);
+                demand << DemandRow{name, 1.0};
+                MenuEntry entry;
+                entry.mealCode = QStringLiteral("O");
+                entry.product = name;
+                entry.quantity = 100;
+                menu << entry;
+                day << DayMenuRow{QStringLiteral("Obiad"), name, QStringLiteral("1 szt.")};
+            }
+            switch (printout) {
+            case 0:
+                return demandReport(demand, allergens);
+            case 1:
+                return menuReport(menu, allergens, {}, QString());
+            default:
+                return daySheetReport({}, day, allergens, {}, QString());
+            }
+        };
+        const QStringList longList = pagesOf(build(100));
+        int lastOnFirstPage = 0;
+        while (longList.value(0).contains(QStringLiteral("Produkt nr %1 ").arg(lastOnFirstPage + 1)))
+            ++lastOnFirstPage;
+        QVERIFY(lastOnFirstPage > 10);
+        bool crossed = false;
+        for (int count = lastOnFirstPage - 8; count <= lastOnFirstPage; ++count) {
+            const QStringList pages = pagesOf(build(count));
+            qsizetype caption = 0;
+            while (caption < pages.size() && !pages[caption].contains(QStringLiteral("Alergeny")))
+                ++caption;
+            QVERIFY(caption < pages.size());
+            QVERIFY2(pages[caption].contains(QStringLiteral("Mleko krowie")), qPrintable(QString::number(count)));
+            crossed = crossed || caption > 0;
+        }
+        QVERIFY(crossed);
     }
 
     void emptyDemandListPrintsTitleAndAllergensOnly()
@@ -353,7 +433,7 @@ private slots:
         // 250 g hold 200 g of milk (120 kcal) and 50 g of butter less 10 % waste (315 kcal).
         const QStringList menu{
             QStringLiteral("I śniadanie"), QStringLiteral("Mleko 50,00 27,00"), QStringLiteral("Mleko 75,00 40,50"),
-            QStringLiteral("Obiad"),       QStringLiteral("Kaszka 62,50 97,88"), QStringLiteral("Mleko, Masło,"),
+            QStringLiteral("Obiad"),       QStringLiteral("Kaszka 62,50 97,88"), QStringLiteral("Mleko, Masło"),
             QStringLiteral("Całodzienny"), QStringLiteral("Masło 2,50 14,18"),
         };
         for (const QString &item : {QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21")}) {
@@ -394,7 +474,7 @@ private slots:
             << 2.0 << 10.0 << false << 300.0 << QStringList{QStringLiteral("Ser 150,00 67,50")};
         QTest::newRow("dish: 1000 g of 1200 kcal, 4 people, no loss")
             << 4.0 << 0.0 << true << 1000.0
-            << QStringList{QStringLiteral("Zupa 250,00 300,00"), QStringLiteral("Warzywa,")};
+            << QStringList{QStringLiteral("Zupa 250,00 300,00"), QStringLiteral("Warzywa")};
     }
     void menuWorkedFigures()
     {
