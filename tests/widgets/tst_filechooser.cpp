@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLocale>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -13,6 +15,15 @@
 class TestFileChooser : public QObject {
     Q_OBJECT
 private slots:
+    // Qt's file dialog keeps its column widths in the user's settings: a test starts from none
+    // and leaves the user's own alone.
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    }
+
     // The copies to restore are told apart by their dates: the date column shows each whole,
     // in the program's Polish form.
     void datesShowWhole()
@@ -39,6 +50,9 @@ private slots:
                  qPrintable(QStringLiteral("%1 < %2").arg(details->columnWidth(3)).arg(details->sizeHintForIndex(date).width())));
         QLocale::setDefault(QLocale::c());
     }
+
+private:
+    QTemporaryDir m_settings;
 };
 
 QTEST_MAIN(TestFileChooser)
