@@ -1,6 +1,7 @@
 #include "analysis/MealNormsDialog.h"
 
 #include "analysis/MealNormRowDialog.h"
+#include "analysis/NormChoice.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
@@ -99,12 +100,16 @@ QWidget *MealNormsDialog::buildMealPage(int meal)
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid->setColumnWidth(0, 77);
-    grid->setColumnWidth(1, 290);
+    // Room for a norm in words.
+    const int normWidth = grid->fontMetrics().horizontalAdvance(
+                              QStringLiteral("Dzieci 10-12 lat, wiek 10-12, masa ciała 40 kg, aktywność umiarkowana"))
+                          + 2 * grid->fontMetrics().averageCharWidth();
+    grid->setColumnWidth(1, normWidth);
     grid->setColumnWidth(2, 64);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setMinimumWidth(77 + 290 + 64 + 2 * grid->frameWidth() + 2);
+    grid->setMinimumWidth(77 + normWidth + 64 + 2 * grid->frameWidth() + 2);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + kNormGroupsPerMeal * kRowHeight
                            + 2 * grid->frameWidth() + 2);
@@ -191,9 +196,11 @@ void MealNormsDialog::loadContents()
 void MealNormsDialog::showRow(int meal, int row)
 {
     const DayNormRow &entry = m_rows[meal][row];
-    const QString texts[3] = {entry.people, entry.label, entry.baza};
+    const QString norm = NormChoice::descriptionInWords(entry.label);
+    const QString texts[3] = {entry.people, norm, entry.baza};
     for (int column = 0; column < 3; ++column)
         m_mealGrids[meal]->setItem(row, column, new QTableWidgetItem(texts[column]));
+    m_mealGrids[meal]->item(row, 1)->setToolTip(norm);
 }
 
 void MealNormsDialog::updateTotals()

@@ -1,5 +1,6 @@
 #include "analysis/NormChoice.h"
 
+#include "components/ComponentViewerDialog.h"
 #include "db/Schema.h"
 #include "db/SqlQuery.h"
 #include "db/Database.h"
@@ -25,6 +26,18 @@ QString description(const PickedNorm &norm)
     const QStringList parts{norm.rodzaj.trimmed(), norm.wiek.trimmed(), norm.waga.trimmed(),
                             norm.wzrost.trimmed(), norm.akt.trimmed(), norm.sk3.trimmed()};
     return parts.join(QLatin1Char(','));
+}
+
+QString descriptionInWords(const QString &description)
+{
+    constexpr int kParts = 6;
+    QStringList parts = description.split(QLatin1Char(','));
+    if (parts.size() < kParts)
+        return description;
+    // A comma inside the group's name leaves more parts: the last five are the others.
+    while (parts.size() > kParts)
+        parts[0] += QLatin1Char(',') + parts.takeAt(1);
+    return ComponentViewer::normGroupInWords(parts[0], parts[1], parts[2], parts[3], parts[4]);
 }
 
 QList<PickedNorm> list(Database &db, const QString &tableName)

@@ -36,6 +36,10 @@ QString table(int kind, const QString &base);
 // The columns RODZAJ, WIEK, WAGA, WZROST, AKT and SK3, each trimmed, joined with "," and no
 // space; an empty column keeps its place.
 QString description(const PickedNorm &norm);
+// A description as a person reads it, worded as the norm viewer words a norm group
+// ("Dzieci 4-6 lat, wiek 4-6, masa ciała 20 kg, aktywność umiarkowana"); a text of
+// fewer parts than a description has stays as it is.
+QString descriptionInWords(const QString &description);
 
 // The rows of a table of table(), oldest first; empty for an empty name. Throws DbError.
 QList<PickedNorm> list(Database &db, const QString &table);

@@ -43,8 +43,10 @@ void DocumentCommands::newDocument()
             refuse(QStringLiteral("Musisz najpierw zamknąć okno analiz"));
             return;
         }
-        if (m_host.withoutNormsWindowOpen())
+        if (m_host.withoutNormsWindowOpen()) {
+            refuse(kCloseOpenWindowFirst);
             return;
+        }
         if (m_host.recipeWindowOpen() && !m_host.recipeWindowMayClose())
             return;
         if (!emptyMenuWorkTables(MenuUse::NoMenu))

@@ -16,10 +16,39 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+
+// A column's width: the narrowest, from its usual one up, at which its title wraps over no
+// more lines than the header holds and cuts no word. The title is measured bold, as the
+// header draws the titles over the current row's cells, and beside the order arrow that a
+// title click puts into it.
+int titledColumnWidth(const QHeaderView *header, const QString &title, int usualWidth)
+{
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Horizontal;
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.rect = QRect(0, 0, 1000, header->minimumHeight());
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    const int frame = option.rect.width() - label.width();
+    int width = usualWidth - frame;
+    for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        width = qMax(width, metrics.horizontalAdvance(word) + 1);
+    while (width < label.width()
+           && metrics.boundingRect(QRect(0, 0, width, 10 * label.height()), Qt::TextWordWrap, title).height()
+                  > label.height())
+        width += 4;
+    return width + frame;
+}
 
 QGroupBox *pairBox(const QString &name, QRadioButton *first, QRadioButton *second, QWidget *parent)
 {
@@ -141,11 +170,17 @@ void AllProductComponentsWindow::loadContents()
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
     m_model->setTitles(titles);
-    m_productsGrid->setColumnWidth(0, 40);
-    m_productsGrid->setColumnWidth(1, 60);
-    m_productsGrid->setColumnWidth(2, 320);
-    for (int column = AllProductsModel::kFirstComponentColumn; column < AllProductsModel::kColumnCount - 1; ++column)
-        m_productsGrid->setColumnWidth(column, 60);
+    QHeaderView *header = m_productsGrid->horizontalHeader();
+    for (int column = 0; column < AllProductsModel::kColumnCount; ++column) {
+        int usual = 60; // LP 40, KOD and the components 60, the name 320
+        if (column == 0)
+            usual = 40;
+        else if (column == 2)
+            usual = 320;
+        else if (column == AllProductsModel::kColumnCount - 1)
+            usual = header->defaultSectionSize();
+        m_productsGrid->setColumnWidth(column, titledColumnWidth(header, titles[column], usual));
+    }
 
     m_shown = true;
     refreshProducts();

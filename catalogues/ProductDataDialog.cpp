@@ -3,6 +3,7 @@
 #include "components/ComponentNames.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
+#include "widgets/UnsavedChanges.h"
 #include "db/Database.h"
 
 #include <QCheckBox>
@@ -323,6 +324,7 @@ void ProductDataDialog::setEntry(const ProductEntry &entry)
         m_edibleEdits[n - 1]->setText(entry.edible[n - 1]);
     }
     m_allergenBox->setChecked(entry.allergen);
+    m_unchanged = this->entry();
 }
 
 ProductEntry ProductDataDialog::entry() const
@@ -362,7 +364,26 @@ void ProductDataDialog::loadContents()
     }
 }
 
+bool ProductDataDialog::isModified() const
+{
+    return !(entry() == m_unchanged);
+}
+
 void ProductDataDialog::onSaveClicked()
+{
+    if (saveEntry())
+        accept();
+}
+
+void ProductDataDialog::reject()
+{
+    if (!UnsavedChanges::mayDiscardAfter(QStringLiteral("Produkt został zmieniony."), isModified(),
+                                         [this] { return saveEntry(); }, this))
+        return;
+    QDialog::reject();
+}
+
+bool ProductDataDialog::saveEntry()
 {
     ProductEntry typed = entry();
     if (m_kind == Kind::OwnProduct) {
@@ -370,20 +391,21 @@ void ProductDataDialog::onSaveClicked()
         if (typed.code.isEmpty()) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać kod produktu."), this);
             m_codeEdit->setFocus();
-            return;
+            return false;
         }
         if (typed.name.isEmpty()) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać nazwę produktu."), this);
             m_nameEdit->setFocus();
-            return;
+            return false;
         }
         typed.code = ProductText::normaliseCode(typed.code);
     }
     if (m_saveHandler && !m_saveHandler(typed))
-        return;
+        return false;
     if (typed.code != m_codeEdit->text()) {
         m_codeEdit->setMaxLength(qMax(10, int(typed.code.size())));
         m_codeEdit->setText(typed.code);
     }
-    accept();
+    m_unchanged = entry();
+    return true;
 }

@@ -11,7 +11,8 @@
 // The dialog reads and writes no product table. Its opener fills it with an entry and
 // gives it a save handler; "Zapisz" runs the dialog's own checks and then the handler,
 // and the dialog closes with OK only when the handler has stored the entry. A refused
-// entry leaves the dialog open with everything the user typed.
+// entry leaves the dialog open with everything the user typed. "Zamknij", the close box
+// and Escape ask first whether to save what was typed since the entry was set.
 
 #include "catalogues/ProductEntry.h"
 
@@ -38,6 +39,8 @@ public:
 
     void setEntry(const ProductEntry &entry);
     ProductEntry entry() const;
+    // True when the edits differ from the entry set or last stored.
+    bool isModified() const;
 
     // Stores an entry that passed the dialog's checks; true when it is stored.
     using SaveHandler = std::function<bool(const ProductEntry &entry)>;
@@ -66,6 +69,9 @@ public:
 
 public slots:
     void onSaveClicked();
+    // With changes, asks whether to save them first; the dialog stays when the user
+    // cancels or the save did not succeed.
+    void reject() override;
 
 protected:
     ProductDataDialog(Database &database, Kind kind, const QString &caption, int nameLength, QWidget *parent);
@@ -73,6 +79,8 @@ protected:
 
 private:
     void loadContents();
+    // Checks and stores the typed entry; true when it is stored.
+    bool saveEntry();
     void buildPages();
     bool isEditable(int component) const;
     QString rowCaption(int component) const;
@@ -80,6 +88,7 @@ private:
     Database &m_database;
     Kind m_kind;
     SaveHandler m_saveHandler;
+    ProductEntry m_unchanged; // what the edits held when set or last stored
     std::array<QLineEdit *, ComponentModel::kCount> m_marketEdits{};
     std::array<QLineEdit *, ComponentModel::kCount> m_edibleEdits{};
 };

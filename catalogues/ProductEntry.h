@@ -17,6 +17,8 @@ struct ProductEntry {
     ComponentTexts market;
     ComponentTexts edible;
     bool allergen = false;
+
+    friend bool operator==(const ProductEntry &, const ProductEntry &) = default;
 };
 
 namespace ProductText {

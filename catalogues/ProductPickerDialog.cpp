@@ -287,7 +287,8 @@ void ProductPickerDialog::loadContents()
             m_instituteBox->setChecked(true);
         }
         showProducts({});
-        loadGroups(ProductBase::Institute);
+        if (loadGroups(ProductBase::Institute) && m_groups.isEmpty())
+            onSearchTextChanged();
         m_groupsGrid->setFocus();
         return;
     }
@@ -315,8 +316,9 @@ void ProductPickerDialog::loadContents()
 
 void ProductPickerDialog::baseTicked(ProductBase base)
 {
-    // For the menus a base without groups lists its products at once, as at a show.
-    if (loadGroups(base) && m_groups.isEmpty() && m_use == Use::DayProducts)
+    // A base without groups lists its products at once, as at a show: an empty list would
+    // look like a base without products.
+    if (loadGroups(base) && m_groups.isEmpty())
         onSearchTextChanged();
     else
         showProducts({});

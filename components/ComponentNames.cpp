@@ -53,5 +53,8 @@ QString ComponentNames::titleOf(int number, const ComponentName &name)
 {
     const QString title = ComponentModel::userNamedCaption(number, name.name);
     const QString unit = name.unit.trimmed();
-    return unit.isEmpty() ? title : title + QStringLiteral(" [") + unit + QLatin1Char(']');
+    // "Energia (kJ)" names its unit already.
+    if (unit.isEmpty() || title.endsWith(QLatin1Char('(') + unit + QLatin1Char(')')))
+        return title;
+    return title + QStringLiteral(" [") + unit + QLatin1Char(']');
 }

@@ -28,7 +28,8 @@ public:
     bool saveNames(const QMap<int, ComponentName> &names);
 
     // "name [unit]", as lists of values title a component: a component without a name is
-    // called by its number ("Składnik 87"), and a missing unit leaves out the brackets.
+    // called by its number ("Składnik 87"), and a missing unit, or one the name ends with in
+    // parentheses ("Energia (kJ)"), leaves out the brackets.
     static QString titleOf(int number, const ComponentName &name);
 
 private:

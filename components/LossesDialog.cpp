@@ -164,7 +164,7 @@ QWidget *LossesDialog::buildPage(int page)
                 if (ComponentModel::isUserNamed(number)) {
                     const int i = number - ComponentModel::kFirstUserNamed + 1;
                     label->setObjectName(page == 0 ? QStringLiteral("L%1").arg(i) : QStringLiteral("L%1a").arg(i));
-                    label->setText(QString());
+                    label->setText(ComponentModel::userNamedCaption(number, QString()));
                     m_userLabels[size_t(page)][size_t(i - 1)] = label;
                 }
                 auto *edit = named(new QLineEdit(tab), QStringLiteral("Edit%1").arg(editNumber(page, number)));
@@ -218,7 +218,7 @@ void LossesDialog::loadContents()
             ComponentNames(m_database).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
         for (int page = 0; page < kPages; ++page)
             for (int n = ComponentModel::kFirstUserNamed; n <= ComponentModel::kLastUserNamed; ++n)
-                userLabel(page, n)->setText(names.value(n).name);
+                userLabel(page, n)->setText(ComponentModel::userNamedCaption(n, names.value(n).name));
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -255,10 +255,8 @@ std::optional<LossRow> LossesDialog::enteredRow(int page)
             m_groupTabs->setCurrentIndex(page);
             tabsOf(page)->setCurrentIndex(m_tabOf[size_t(page)][size_t(n - 1)]);
             entry->setFocus();
-            QString name = ComponentModel::isUserNamed(n) ? userLabel(page, n)->text()
-                                                          : ComponentModel::component(n).caption;
-            if (name.isEmpty())
-                name = QStringLiteral("nr %1").arg(n);
+            const QString name = ComponentModel::isUserNamed(n) ? userLabel(page, n)->text()
+                                                                : ComponentModel::component(n).caption;
             Msg::error(QStringLiteral("Błąd"),
                        value ? QStringLiteral("Strata składnika „%1” na stronie „%2”: %3")
                                    .arg(name, kPageCaptions[page], Numbers::outOfRange(text, Numbers::kMaxPercent))

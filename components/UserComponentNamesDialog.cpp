@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
+#include "widgets/UnsavedChanges.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,9 +43,9 @@ UserComponentNamesDialog::UserComponentNamesDialog(Database &database, QWidget *
     auto *columns = new QHBoxLayout;
     QGridLayout *grids[2] = {new QGridLayout, new QGridLayout};
     for (QGridLayout *grid : grids) {
-        grid->addWidget(new QLabel(QStringLiteral("Nazwa"), this), 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Jednostka"), this), 0, 1);
-        grid->setColumnStretch(0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Nazwa"), this), 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Jednostka"), this), 0, 2);
+        grid->setColumnStretch(1, 1);
         grid->setRowStretch(18, 1);
         columns->addLayout(grid, 1);
     }
@@ -56,8 +57,13 @@ UserComponentNamesDialog::UserComponentNamesDialog(Database &database, QWidget *
         auto *unit = named(new QLineEdit(this), editName(number, true));
         unit->setMaxLength(kUnitLength);
         unit->setFixedWidth(70);
-        grids[right ? 1 : 0]->addWidget(name, row, 0);
-        grids[right ? 1 : 0]->addWidget(unit, row, 1);
+        // The name a component has while its edit is empty.
+        auto *label = new QLabel(ComponentModel::userNamedCaption(number, QString()), this);
+        label->setBuddy(name);
+        grids[right ? 1 : 0]->addWidget(label, row, 0);
+        grids[right ? 1 : 0]->addWidget(name, row, 1);
+        grids[right ? 1 : 0]->addWidget(unit, row, 2);
+        m_numberLabels[size_t(number - kFirst)] = label;
         m_names[size_t(number - kFirst)] = name;
         m_units[size_t(number - kFirst)] = unit;
     }
@@ -94,24 +100,51 @@ void UserComponentNamesDialog::loadContents()
     }
     if (!m_names[0]->hasFocus())
         m_names[0]->setFocus();
+    m_unchanged = enteredNames();
 }
 
-void UserComponentNamesDialog::onSaveClicked()
+QMap<int, ComponentName> UserComponentNamesDialog::enteredNames() const
 {
     QMap<int, ComponentName> names;
     for (int number = kFirst; number <= ComponentModel::kLastUserNamed; ++number)
         names.insert(number, ComponentName{nameEdit(number)->text(), unitEdit(number)->text()});
+    return names;
+}
+
+bool UserComponentNamesDialog::isModified() const
+{
+    return enteredNames() != m_unchanged;
+}
+
+void UserComponentNamesDialog::onSaveClicked()
+{
+    if (saveNames())
+        accept();
+}
+
+bool UserComponentNamesDialog::saveNames()
+{
+    const QMap<int, ComponentName> names = enteredNames();
     try {
         if (!Msg::reportCommit(ComponentNames(m_database).saveNames(names), m_database, this))
-            return;
+            return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
-        return;
+        return false;
     }
-    accept();
+    m_unchanged = names;
+    return true;
 }
 
 void UserComponentNamesDialog::onCloseClicked()
 {
     reject();
+}
+
+void UserComponentNamesDialog::reject()
+{
+    if (!UnsavedChanges::mayDiscardAfter(QStringLiteral("Nazwy składników zostały zmienione."), isModified(),
+                                         [this] { return saveNames(); }, this))
+        return;
+    QDialog::reject();
 }

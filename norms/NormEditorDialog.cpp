@@ -291,6 +291,7 @@ void NormEditorDialog::clearValues()
         valueEdit->setText(QStringLiteral("0"));
     m_bodyMassEdit->setText(QStringLiteral("0"));
     m_activityEdit->clear();
+    m_childrenBox->setChecked(false);
 }
 
 void NormEditorDialog::showGroup(const NormGroup &group)
@@ -299,6 +300,7 @@ void NormEditorDialog::showGroup(const NormGroup &group)
     m_ageEdit->setText(group.wiek);
     m_bodyMassEdit->setText(group.waga);
     m_activityEdit->setText(group.akt);
+    m_childrenBox->setChecked(group.children);
     for (const NormFieldTable::ComponentField &field : NormFieldTable::componentFields())
         for (NormLevel level : kNormLevels)
             levelEdit(field.number, level)->setText(group.value(level, field.number));
@@ -312,6 +314,7 @@ NormGroup NormEditorDialog::enteredGroup() const
     group.wiek = m_ageEdit->text();
     group.waga = m_bodyMassEdit->text();
     group.akt = m_activityEdit->text();
+    group.children = m_childrenBox->isChecked();
     for (const NormFieldTable::ComponentField &field : NormFieldTable::componentFields())
         for (NormLevel level : kNormLevels)
             group.setValue(level, field.number, levelEdit(field.number, level)->text());

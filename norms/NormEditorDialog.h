@@ -63,7 +63,7 @@ public:
     QLineEdit *m_ageEdit = nullptr;        // "Wiek", Edit2
     QLineEdit *m_bodyMassEdit = nullptr;   // "Waga", EdWaga
     QLineEdit *m_activityEdit = nullptr;   // "Aktywność", EdAkt
-    QCheckBox *m_childrenBox = nullptr;    // "Dzieci 1-6", ChDzieci
+    QCheckBox *m_childrenBox = nullptr;    // "Dzieci 1-6", ChDzieci: DZIECI of the group's rows
     QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
     QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamkknijBut
 

@@ -16,6 +16,7 @@ struct NormGroup {
     QString wiek;    // "Wiek"
     QString waga;    // "Waga"
     QString akt;     // "Aktywność"
+    bool children = false; // "Dzieci 1-6", DZIECI 1: the analyses count these people's losses as children's
     // Per level (NormLevel order), the values of components 1..124 at index number - 1.
     std::array<QStringList, 3> levels{emptyValues(), emptyValues(), emptyValues()};
 

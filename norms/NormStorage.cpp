@@ -10,7 +10,9 @@
 
 namespace {
 
-// Head columns then the component block: the 128 columns a group writes.
+const QString kChildrenColumn = QStringLiteral("DZIECI");
+
+// Head columns, the component block, then the children's mark: the columns a group writes.
 QStringList writtenColumns()
 {
     QStringList columns;
@@ -18,6 +20,7 @@ QStringList writtenColumns()
         columns << head.column;
     for (const QString &column : ComponentModel::columns())
         columns << column.toUpper();
+    columns << kChildrenColumn;
     return columns;
 }
 
@@ -40,6 +43,7 @@ void bindValues(SqlQuery &query, const NormGroup &group, NormLevel level)
         query.bindText(heads[i].column, asStored(headValues[i]));
     for (int n = 1; n <= ComponentModel::kCount; ++n)
         query.bindText(ComponentModel::columnOf(n).toUpper(), asStored(group.value(level, n)));
+    query.bind(kChildrenColumn, group.children ? 1 : 0);
 }
 
 } // namespace
@@ -79,6 +83,7 @@ NormGroup NormStorage::load(const NormSet &set, int ident) const
             group.wiek = readText(query, 1);
             group.waga = readText(query, 2);
             group.akt = readText(query, 3);
+            group.children = query.value(4 + ComponentModel::kCount).toInt() == 1;
         }
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             group.setValue(level, n, readText(query, 3 + n));

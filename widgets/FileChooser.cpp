@@ -1,9 +1,13 @@
 #include "widgets/FileChooser.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 namespace FileChooser {
 
@@ -34,7 +38,6 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 
-private:
     // QFileSystemModel's columns: name, size, type, date modified.
     static constexpr int kSizeColumn = 1;
     static constexpr int kDateColumn = 3;
@@ -44,19 +47,34 @@ QString choose(const Request &request, QWidget *parent)
 {
     if (installedHandler())
         return installedHandler()(request);
-    QFileDialog dialog(parent, request.caption, request.startPath, request.filter);
-    if (request.kind == Kind::Folder) {
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-    } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    dialog.setProxyModel(new ProgramLocaleFiles(&dialog));
-    if (dialog.exec() != QDialog::Accepted)
+    std::unique_ptr<QFileDialog> dialog = createDialog(request, parent);
+    if (dialog->exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    return dialog->selectedFiles().value(0);
 }
 } // namespace
+
+std::unique_ptr<QFileDialog> createDialog(const Request &request, QWidget *parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.startPath, request.filter);
+    if (request.kind == Kind::Folder) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog->setProxyModel(new ProgramLocaleFiles(dialog.get()));
+    // The date column is sized for a short English date; the program's own dates and times
+    // ("28.12.2024 23:58") are longer and would be cut.
+    if (auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QString longest = QLocale().toString(QDateTime(QDate(2088, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+        const QFontMetrics metrics(details->font());
+        const int width = metrics.horizontalAdvance(longest) + 4 * metrics.averageCharWidth();
+        details->header()->resizeSection(ProgramLocaleFiles::kDateColumn,
+                                         qMax(width, details->header()->sectionSize(ProgramLocaleFiles::kDateColumn)));
+    }
+    return dialog;
+}
 
 void setHandler(Handler handler)
 {

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 
 namespace FileChooser {
@@ -26,5 +28,8 @@ void setHandler(Handler handler);
 
 QString chooseFolder(const QString &caption, const QString &startPath, QWidget *parent = nullptr);
 QString chooseFile(const QString &caption, const QString &startPath, const QString &filter, QWidget *parent = nullptr);
+
+// The dialog the choosers show when no handler answers, ready to be shown.
+std::unique_ptr<QFileDialog> createDialog(const Request &request, QWidget *parent = nullptr);
 
 } // namespace FileChooser

@@ -32,19 +32,35 @@ private:
     std::function<bool()> m_mayClose;
 };
 
+QString feminineSentence(const QString &subject)
+{
+    return QStringLiteral("%1 została zmieniona.").arg(subject);
+}
+
 } // namespace
+
+QString questionAfter(const QString &changedSentence)
+{
+    return changedSentence + QStringLiteral("\nCzy zapisać zmiany?");
+}
 
 QString question(const QString &subject)
 {
-    return QStringLiteral("%1 została zmieniona.\nCzy zapisać zmiany?").arg(subject);
+    return questionAfter(feminineSentence(subject));
 }
 
 bool mayDiscard(const QString &subject, bool modified, const std::function<bool()> &save, QWidget *parent)
 {
+    return mayDiscardAfter(feminineSentence(subject), modified, save, parent);
+}
+
+bool mayDiscardAfter(const QString &changedSentence, bool modified, const std::function<bool()> &save,
+                     QWidget *parent)
+{
     if (!modified)
         return true;
     const QMessageBox::StandardButton answer =
-        Msg::show({Msg::Icon::Question, QStringLiteral("Uwaga"), question(subject),
+        Msg::show({Msg::Icon::Question, QStringLiteral("Uwaga"), questionAfter(changedSentence),
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes},
                   parent);
     if (answer == QMessageBox::No)

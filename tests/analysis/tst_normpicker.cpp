@@ -284,7 +284,9 @@ private slots:
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
                 QCOMPARE(window->normGroups()[day][meal][0], picked);
         window->findChild<QPushButton *>(QStringLiteral("BDzien2"))->click();
-        QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 1)->text(), sportsLabel());
+        // The stored label, shown in words.
+        QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 1)->text(),
+                 QStringLiteral("Sportowcy, wiek 19-30 lat, masa ciała 70 kg, wzrost 180, aktywność bardzo duża"));
         QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 2)->text(), QStringLiteral("W"));
         mealNormsDialog->m_closeButton->click();
         QVERIFY(messages().messages().isEmpty());

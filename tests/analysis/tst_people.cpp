@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(mealNormsDialog->m_mealGrids[2]->horizontalHeaderItem(0)->text(), QStringLiteral("Liczba osób"));
         // Filled rows as stored; a group below one person shows as an empty row.
         QCOMPARE(cell(2, 0, 0), QStringLiteral("10"));
-        QCOMPARE(cell(2, 2, 1), QStringLiteral("Młodzież,,,,,"));
+        QCOMPARE(cell(2, 2, 1), QStringLiteral("Młodzież"));
         QCOMPARE(cell(2, 2, 2), QStringLiteral("I"));
         QVERIFY(cell(3, 0, 0).isEmpty() && cell(3, 0, 1).isEmpty());
         QCOMPARE(mealNormsDialog->m_totalEdits[2]->text(), QStringLiteral("15"));
@@ -230,6 +230,39 @@ private slots:
         QCOMPARE(confirmed[0][2][0], AnalysisModel::NormGroup{});
         QCOMPARE(confirmed[0][2][2], groups[0][2][2]);
         QCOMPARE(confirmed[0][3][0], AnalysisModel::NormGroup{});
+    }
+
+    // The grid words a norm as the norm viewer does, not as its stored description.
+    void normsAreShownInWords_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("group, age, body mass, activity")
+            << "Dzieci 4-6 lat,4-6,20,,umiarkowana,1300" << "Dzieci 4-6 lat, wiek 4-6, masa ciała 20 kg, aktywność umiarkowana";
+        QTest::newRow("group only") << "Młodzież,,,,," << "Młodzież";
+        QTest::newRow("a comma in the group")
+            << "Dieta lekka, bez soli,18-60,70 kg,,mała,2000" << "Dieta lekka, bez soli, wiek 18-60, masa ciała 70 kg, aktywność mała";
+        QTest::newRow("no description") << "Norma" << "Norma";
+    }
+    void normsAreShownInWords()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
+        MessageRecorder messages;
+        NormGroupArray groups{};
+        groups[0][4][1] = group(12, 5, label);
+        NormGroupArray confirmed{};
+        mealNormsDialog->showDay(groups, 0, 1, [&confirmed](const NormGroupArray *result) {
+            if (result)
+                confirmed = *result;
+        });
+        QCOMPARE(cell(4, 1, 1), shown);
+        QTableWidget *grid = mealNormsDialog->m_mealGrids[4];
+        QVERIFY(grid->columnWidth(1) >= grid->sizeHintForIndex(grid->model()->index(1, 1)).width());
+        // What the analysis keeps is the description.
+        mealNormsDialog->m_confirmButton->click();
+        QCOMPARE(confirmed[0][4][1].label, label);
+        QVERIFY(messages.messages().isEmpty());
     }
 
     void normGroupEntry_data()
@@ -279,7 +312,7 @@ private slots:
             QCOMPARE(row.normId, 5);
             QCOMPARE(row.baza, QStringLiteral("I"));
             QCOMPARE(cell(1, 0, 0), shown);
-            QCOMPARE(cell(1, 0, 1), groups[0][1][0].label);
+            QCOMPARE(cell(1, 0, 1), QStringLiteral("Dzieci, wiek 4-6 lat, masa ciała 20 kg, wzrost 110, aktywność umiarkowana"));
             QCOMPARE(mealNormsDialog->m_totalEdits[1]->text(), QString::number(people));
         } else {
             // Refused: the dialog stays open with the entry, and the row is as it was.
@@ -343,7 +376,7 @@ private slots:
         mealNormRowDialog->m_confirmButton->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
             QCOMPARE(cell(meal, 2, 0), QStringLiteral("9"));
-            QCOMPARE(cell(meal, 2, 1), QStringLiteral("Cały dzień,,,,,"));
+            QCOMPARE(cell(meal, 2, 1), QStringLiteral("Cały dzień"));
             QCOMPARE(cell(meal, 2, 2), QStringLiteral("I"));
             QCOMPARE(mealNormsDialog->m_totalEdits[meal]->text(), QString::number(2 * (meal + 1) + 9));
         }

@@ -189,20 +189,25 @@ private slots:
     }
 
     // A base without any group (a new user's own products) lists all its products at once,
-    // as an emptied search does; one with groups waits for a group to be clicked.
+    // as an emptied search does; one with groups waits for a group to be clicked. So in
+    // both uses: the menus' and the dish editor's ingredients.
     void baseWithoutGroupsListsItsProducts_data()
     {
+        QTest::addColumn<bool>("dishIngredients");
         QTest::addColumn<QString>("groupTable"); // emptied
         QTest::addColumn<QString>("baseBox");    // ticked after the show; empty: the institute base of the show
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("own products") << "KINDSW" << "CheckWlasna" << QStringList{"Kisiel domowy"};
-        QTest::newRow("dishes") << "KINDSPOT" << "CheckPotrawy" << QStringList{"Zupa pomidorowa", "Żurek"};
-        QTest::newRow("institute products at the show")
-            << "KINDS" << "" << QStringList{"Abc chleb", "aBrykos", "Babka", "Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu",
-                                            "Pierogi 'ruskie'", "Żurek w proszku"};
+        const QStringList institute{"Abc chleb", "aBrykos", "Babka", "Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu",
+                                    "Pierogi 'ruskie'", "Żurek w proszku"};
+        QTest::newRow("own products") << false << "KINDSW" << "CheckWlasna" << QStringList{"Kisiel domowy"};
+        QTest::newRow("dishes") << false << "KINDSPOT" << "CheckPotrawy" << QStringList{"Zupa pomidorowa", "Żurek"};
+        QTest::newRow("institute products at the show") << false << "KINDS" << "" << institute;
+        QTest::newRow("ingredients, own products") << true << "KINDSW" << "CheckWlasna" << QStringList{"Kisiel domowy"};
+        QTest::newRow("ingredients, institute products at the show") << true << "KINDS" << "" << institute;
     }
     void baseWithoutGroupsListsItsProducts()
     {
+        QFETCH(bool, dishIngredients);
         QFETCH(QString, groupTable);
         QFETCH(QString, baseBox);
         QFETCH(QStringList, listed);
@@ -210,8 +215,14 @@ private slots:
         fillCatalogues(t);
         t.exec(QStringLiteral("DELETE FROM %1").arg(groupTable));
         MessageRecorder messages;
-        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
-        picker.choose(analysisRequest(), {});
+        ProductPickerDialog picker(t.db(), dishIngredients ? ProductPickerDialog::Use::DishIngredients
+                                                           : ProductPickerDialog::Use::DayProducts);
+        if (dishIngredients) {
+            picker.loadContents();
+            picker.show();
+        } else {
+            picker.choose(analysisRequest(), {});
+        }
         if (!baseBox.isEmpty()) {
             QCOMPARE(picker.m_productsGrid->rowCount(), 0); // the institute base still has its groups
             child<QCheckBox>(&picker, baseBox)->click();

@@ -208,7 +208,7 @@ private slots:
                                                                 << QStringList{} << 5;
         QTest::newRow("new prophylactic, window without norms open")
             << "without norms" << "" << int(New) << 3 << closeFirst << QStringList{} << 5;
-        QTest::newRow("new recipe, window without norms open") << "without norms" << "" << int(New) << 4 << ""
+        QTest::newRow("new recipe, window without norms open") << "without norms" << "" << int(New) << 4 << closeFirst
                                                                << QStringList{} << 5;
         QTest::newRow("new, chooser cancelled") << "analysis" << "" << int(New) << -1 << "" << QStringList{} << 1;
         QTest::newRow("new, confirmed before any kind was chosen") << "" << "" << int(New) << 0 << "" << QStringList{} << 0;

@@ -518,7 +518,7 @@ private slots:
         QTest::newRow("without norms, open an analysis") << "withoutNorms" << "open 1 S1" << closeFirst;
         QTest::newRow("without norms, open a recipe") << "withoutNorms" << "open 2 R1" << closeFirst;
         QTest::newRow("without norms, new healthy") << "withoutNorms" << "new RadioButton1" << closeFirst;
-        QTest::newRow("without norms, new recipe") << "withoutNorms" << "new RadioButton4" << "";
+        QTest::newRow("without norms, new recipe") << "withoutNorms" << "new RadioButton4" << closeFirst;
         QTest::newRow("recipe, open without norms") << "recipe" << "open 5 B2" << closeFirst;
         QTest::newRow("recipe, new without norms")
             << "recipe" << "new RadioButton5" << "Musisz najpierw zamknąć okno receptur";

@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTest>
 
@@ -89,7 +91,6 @@ private slots:
         QCOMPARE(title(3 + 123), QStringLiteral("Procent energii z błonnika [%]"));
         QCOMPARE(title(127), QStringLiteral("Alergeny"));
         QCOMPARE(window.m_productsGrid->columnWidth(2), 320);
-        QCOMPARE(window.m_productsGrid->columnWidth(3 + 123), 60);
         // Narrow columns: the titles wrap over three lines, and each title with its unit is
         // its column's tooltip.
         QHeaderView *header = window.m_productsGrid->horizontalHeader();
@@ -97,12 +98,49 @@ private slots:
         QVERIFY(header->height() >= 3 * window.m_productsGrid->fontMetrics().lineSpacing());
         for (int section : {2, 3, 4, 3 + 86, 3 + 87, 3 + 113, 3 + 123})
             QCOMPARE(model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString(), title(section));
-        QCOMPARE(model->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Energia (kJ) [kJ]"));
+        // A name that ends with its unit does not repeat it.
+        QCOMPARE(model->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Energia (kJ)"));
+        QCOMPARE(title(3 + 114), QStringLiteral("Wartość energetyczna wg rozp. 1169/2011 (kcal)"));
 
         const int agrestMrozony = 1;
         QCOMPARE(model->index(agrestMrozony, 5).data().toString(), QStringLiteral("41"));
         QCOMPARE(model->index(agrestMrozony, 127).data().toString(), QStringLiteral("1"));
         QCOMPARE(model->index(agrestMrozony, 6).data().toString(), QString());
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    // Every title shows whole: no word is wider than its column and the wrapped lines fit the
+    // header, drawn bold over the current row's columns and beside the order arrow.
+    void titlesAreNotCut()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertCatalogues(t);
+        t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kwas eikozapentaenowy', JEDNOSTKA = 'mg' WHERE NR = 87"));
+        QVERIFY(t.db().commit());
+        AllProductComponentsWindow window(t.db());
+        window.show();
+        QHeaderView *header = window.m_productsGrid->horizontalHeader();
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        QStringList cut;
+        for (int section = 0; section < header->count(); ++section) {
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.orientation = Qt::Horizontal;
+            option.state |= QStyle::State_Horizontal;
+            option.sortIndicator = QStyleOptionHeader::SortDown;
+            option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+            const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+            const QString title = window.model()->headerData(section, Qt::Horizontal).toString();
+            bool fits = metrics.boundingRect(label, Qt::TextWordWrap, title).height() <= label.height();
+            for (const QString &word : title.split(QLatin1Char(' ')))
+                fits = fits && metrics.horizontalAdvance(word) <= label.width();
+            if (!fits)
+                cut << title;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
         QVERIFY(messages.messages().isEmpty());
     }
 

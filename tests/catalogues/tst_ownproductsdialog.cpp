@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -271,7 +272,10 @@ private slots:
         QCOMPARE(w.dialog.m_nameEdit->text(), QStringLiteral("Kasza"));
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
             QCOMPARE(productValue(t, table, 1, QStringLiteral("Kasza jaglana"), QStringLiteral("SK3")).toDouble(), 348.0);
+        // Closed with the typed entry given up.
+        messages.answerNext(QMessageBox::No);
         QTest::mouseClick(w.dialog.m_closeButton, Qt::LeftButton);
+        QCOMPARE(messages.lastText(), QStringLiteral("Produkt został zmieniony.\nCzy zapisać zmiany?"));
         QVERIFY(!w.dialog.isVisible());
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, QStringLiteral("Kasza jaglana"), QStringLiteral("SK3")).toDouble(), 348.0);
     }

@@ -15,10 +15,12 @@
 #include "catalogues/PrefixGroupsDialog.h"
 #include "catalogues/OwnProductsDialog.h"
 #include "app/StartupWindows.h"
+#include "components/UserComponentNamesDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -148,6 +150,107 @@ private slots:
         QCOMPARE(prefixGroupsDialog->m_groupsGrid->rowCount(), 1);
         QCOMPARE(prefixGroupsDialog->m_groupsGrid->item(0, 1)->text(), QStringLiteral("Zupy"));
         QVERIFY(messages.messages().isEmpty());
+    }
+
+    // The product data dialog ("Dodaj produkt", "Modyfikuj dane produktu" of both catalogues)
+    // and "Nagłówki" ask before typed data would go, as the other editors do: "Tak" stores it
+    // and closes, "Nie" closes without it, "Anuluj" keeps the window and the entry. Nothing
+    // typed, nothing is asked.
+    void closingAsksAboutTypedData_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        const QStringList windows{"own product added", "own product changed", "institute product changed", "headings"};
+        for (const QString &window : windows) {
+            const QByteArray name = window.toUtf8();
+            QTest::newRow(name + ", nothing typed") << window << false << int(QMessageBox::NoButton);
+            QTest::newRow(name + ", saved") << window << true << int(QMessageBox::Yes);
+            QTest::newRow(name + ", not saved") << window << true << int(QMessageBox::No);
+            QTest::newRow(name + ", cancelled") << window << true << int(QMessageBox::Cancel);
+        }
+    }
+    void closingAsksAboutTypedData()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertProductRow(t, QStringLiteral("RYNKW"), 1, QStringLiteral("3.1"), QStringLiteral("Kasza jaglana"), {{"sk3", 348}});
+        insertProductRow(t, QStringLiteral("JADW"), 1, QStringLiteral("3.1"), QStringLiteral("Kasza jaglana"), {{"sk3", 348}});
+        insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("13.1"), QStringLiteral("Dorsz"), {{"sk3", 69}});
+        insertProductRow(t, QStringLiteral("WOPJAD01"), 1, QStringLiteral("13.1"), QStringLiteral("Dorsz"), {{"sk3", 77}});
+        QVERIFY(t.db().commit());
+        startWith(t.db());
+
+        QDialog *dialog = nullptr;
+        QLineEdit *edit = nullptr;
+        QPushButton *closeButton = nullptr;
+        QString question;
+        std::function<QString()> stored; // what the database holds where the typing went
+        if (window == QLatin1String("headings")) {
+            mainWindow()->m_componentHeadingsAction->trigger();
+            dialog = userComponentNamesDialog;
+            edit = userComponentNamesDialog->nameEdit(87);
+            closeButton = userComponentNamesDialog->m_closeButton;
+            question = QStringLiteral("Nazwy składników zostały zmienione.\nCzy zapisać zmiany?");
+            stored = [&t] { return t.scalar(QStringLiteral("SELECT NAZWA_SKL FROM SKLADN01 WHERE NR = 87")).toString(); };
+        } else if (window == QLatin1String("institute product changed")) {
+            mainWindow()->m_instituteProductsAction->trigger();
+            click(instituteProductsDialog->m_changeButton);
+            dialog = instituteProductDataDialog;
+            edit = instituteProductDataDialog->valueEdit(WeightKind::Market, 118);
+            closeButton = instituteProductDataDialog->m_closeButton;
+            question = QStringLiteral("Produkt został zmieniony.\nCzy zapisać zmiany?");
+            stored = [&t] { return productValue(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("Dorsz"), QStringLiteral("SK124")).toString(); };
+        } else {
+            const bool adding = window == QLatin1String("own product added");
+            mainWindow()->m_ownProductsAction->trigger();
+            click(adding ? ownProductsDialog->m_addButton : ownProductsDialog->m_changeButton);
+            QCOMPARE(ownProductDataDialog->windowTitle(),
+                     adding ? QStringLiteral("Dodaj produkt") : QStringLiteral("Modyfikuj dane produktu"));
+            dialog = ownProductDataDialog;
+            if (adding && typed) {
+                typeText(ownProductDataDialog->m_codeEdit, QStringLiteral("4.2"));
+                typeText(ownProductDataDialog->m_nameEdit, QStringLiteral("Ziemniaki"));
+            }
+            edit = ownProductDataDialog->valueEdit(WeightKind::Market, 3);
+            closeButton = ownProductDataDialog->m_closeButton;
+            question = QStringLiteral("Produkt został zmieniony.\nCzy zapisać zmiany?");
+            const QString name = adding ? QStringLiteral("Ziemniaki") : QStringLiteral("Kasza jaglana");
+            stored = [&t, name] {
+                return t.scalar(QStringLiteral("SELECT SK3 FROM RYNKW WHERE NAZ_PROD = '%1'").arg(name)).toString();
+            };
+        }
+        QVERIFY(dialog->isVisible());
+        const QString before = stored();
+        if (typed)
+            retypeText(edit, QStringLiteral("12"));
+        if (answer != QMessageBox::NoButton)
+            messages.answerNext(QMessageBox::StandardButton(answer));
+        click(closeButton);
+
+        if (!typed) {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(stored(), before);
+            return;
+        }
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), question);
+        QCOMPARE(messages.messages().first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(dialog->isVisible(), answer == QMessageBox::Cancel);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        if (dialog->isVisible()) {
+            messages.answerNext(QMessageBox::No);
+            click(closeButton);
+            QVERIFY(!dialog->isVisible());
+        }
+        // Stored, and committed: a new connection reads it.
+        Startup::finish();
+        t.db().close();
+        QCOMPARE(stored(), answer == QMessageBox::Yes ? QStringLiteral("12") : before);
     }
 };
 

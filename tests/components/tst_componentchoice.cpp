@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -260,7 +261,10 @@ private slots:
         names.show();
         QCOMPARE(names.nameEdit(87)->text(), QStringLiteral("Kofeina"));
         retypeText(names.nameEdit(87), QStringLiteral("Teina"));
+        messages.answerNext(QMessageBox::No);
         click(names.m_closeButton);
+        QCOMPARE(messages.lastText(), QStringLiteral("Nazwy składników zostały zmienione.\nCzy zapisać zmiany?"));
+        messages.clear();
         names.show();
         QCOMPARE(names.nameEdit(87)->text(), QStringLiteral("Kofeina"));
 
@@ -280,6 +284,52 @@ private slots:
         const int column = AllProductsModel::kFirstComponentColumn + 87 - 1;
         QCOMPARE(browser->model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("Kofeina [mg]"));
         browser->close();
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    // A component without a name is called by its number wherever it is listed: the loss
+    // labels of both pages and the rows of "Nagłówki", whose label names the row's
+    // component while its name is in the edit.
+    void componentsWithoutANameAreCalledByTheirNumbers_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("component");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("losses, children's page") << "losses L1" << 87 << "Składnik 87";
+        QTest::newRow("losses, the others' page") << "losses L27a" << 113 << "Składnik 113";
+        QTest::newRow("losses, a named component") << "losses L2a" << 88 << "Kofeina";
+        QTest::newRow("headings, left column") << "headings" << 87 << "Składnik 87";
+        QTest::newRow("headings, right column") << "headings" << 113 << "Składnik 113";
+        QTest::newRow("headings, a named component") << "headings" << 88 << "Składnik 88";
+    }
+    void componentsWithoutANameAreCalledByTheirNumbers()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, component);
+        QFETCH(QString, shown);
+        TestDatabase t;
+        MessageRecorder messages;
+        t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina', JEDNOSTKA = 'mg' WHERE NR = 88"));
+        t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = '  ' WHERE NR = 113"));
+        QVERIFY(t.db().commit());
+        if (window.startsWith(QLatin1String("losses"))) {
+            LossesDialog losses(t.db());
+            losses.show();
+            QCOMPARE(child<QLabel>(&losses, window.section(QLatin1Char(' '), 1))->text(), shown);
+        } else {
+            UserComponentNamesDialog names(t.db());
+            names.show();
+            QLabel *label = nullptr;
+            for (QLabel *each : names.findChildren<QLabel *>())
+                if (each->buddy() == names.nameEdit(component))
+                    label = each;
+            QVERIFY(label);
+            QCOMPARE(label->text(), shown);
+            QVERIFY(label->isVisible());
+            // On the row of its edit.
+            const int editMiddle = names.nameEdit(component)->geometry().center().y();
+            QVERIFY(label->geometry().top() <= editMiddle && editMiddle <= label->geometry().bottom());
+        }
         QVERIFY(messages.messages().isEmpty());
     }
 

@@ -12,6 +12,7 @@
 #include "norms/NormCatalogueDialog.h"
 #include "app/StartupWindows.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -380,6 +381,49 @@ private slots:
         while (query.next())
             groups << query.value(0).toString();
         QCOMPARE(groups.join(QLatin1Char(',')), stored);
+    }
+
+    // "Dzieci 1-6" marks the group in DZIECI of its three rows, which the analyses read to
+    // count the children's losses: stored with the norm, shown when it is opened, and
+    // cleared for a new norm.
+    void childrenBoxIsStoredWithTheNorm()
+    {
+        auto marks = [this](int ident) {
+            QStringList stored;
+            for (const char *table : {"NORMSZZW", "NORMSZBW", "NORMSZAW"})
+                stored << storedText(*m_database, QLatin1String(table), QStringLiteral("DZIECI"), ident);
+            return stored;
+        };
+        normCatalogueDialog->showForMode(1);
+        click(normCatalogueDialog->m_addButton);
+        QVERIFY(!normEditorDialog->m_childrenBox->isChecked());
+        type(normEditorDialog->m_groupEdit, QStringLiteral("Przedszkolaki"));
+        type(normEditorDialog->m_ageEdit, QStringLiteral("4-6 lat"));
+        type(normEditorDialog->m_activityEdit, QStringLiteral("umiarkowana"));
+        normEditorDialog->m_childrenBox->click();
+        click(normEditorDialog->m_saveButton);
+        const int ident = *normEditorDialog->shownIdent();
+        QCOMPARE(marks(ident), (QStringList{"1", "1", "1"}));
+        click(normEditorDialog->m_closeButton);
+        QVERIFY(!normEditorDialog->isVisible());
+
+        // The next new norm starts unticked.
+        click(normCatalogueDialog->m_addButton);
+        QVERIFY(!normEditorDialog->m_childrenBox->isChecked());
+        click(normEditorDialog->m_closeButton);
+
+        // Opened again it shows the tick; unticking alone is a change to ask about.
+        click(normCatalogueDialog->m_showButton);
+        QVERIFY(normEditorDialog->m_childrenBox->isChecked());
+        normEditorDialog->m_childrenBox->click();
+        m_messages->answerNext(QMessageBox::Yes);
+        click(normEditorDialog->m_closeButton);
+        QCOMPARE(m_messages->lastText(), QStringLiteral("Norma została zmieniona.\nCzy zapisać zmiany?"));
+        QVERIFY(!normEditorDialog->isVisible());
+        m_database->db().close();
+        QCOMPARE(marks(ident), (QStringList{"0", "0", "0"}));
+        click(normCatalogueDialog->m_showButton);
+        QVERIFY(!normEditorDialog->m_childrenBox->isChecked());
     }
 
     void userNamedRowsShowTheirCurrentNames()
