@@ -1,5 +1,6 @@
 #include "reports/ReportLayer.h"
 
+#include "reports/ReportFileWriter.h"
 #include "reports/ReportPreviewDialog.h"
 #include "reports/TextMeasurer.h"
 #include "reports/TextPainter.h"
@@ -20,11 +21,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -491,6 +489,13 @@ QString unwritableFileMessage(const QString &path)
     return QStringLiteral("Nie można zapisać pliku:\n%1").arg(QDir::toNativeSeparators(path));
 }
 
+// A file's failure message, saying so when the disk is full.
+QString withReason(const QString &message, ReportFileWriter::Outcome outcome)
+{
+    return outcome == ReportFileWriter::Outcome::DiskFull ? message + QLatin1Char('\n') + ReportFileWriter::diskFullText()
+                                                          : message;
+}
+
 } // namespace
 
 void ReportPages::Data::paintTexts(QPainter &painter, const PlacedLine &placed, int page) const
@@ -804,7 +809,10 @@ int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<
         if (painted < order.size() && progress && !progress(painted, int(order.size())))
             break;
     }
-    painter.end();
+    // The end writes what the device still holds (a PDF's closing part): a device that
+    // cannot finish has painted nothing usable.
+    if (!painter.end())
+        return 0;
     return painted;
 }
 
@@ -819,20 +827,18 @@ bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &w
     const int total = which.isEmpty() ? pages.pageCount() : int(which.size());
     // A file is written under a name of its own beside the chosen one, which it takes when whole.
     const QString target = printer.outputFileName();
-    std::unique_ptr<QTemporaryFile> partial;
+    std::unique_ptr<ReportFileWriter> file;
     if (!target.isEmpty()) {
-        const QFileInfo info(target);
-        partial = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
-        if (!partial->open()) {
+        file = std::make_unique<ReportFileWriter>(target);
+        if (!file->open()) {
             Msg::error(kErrorCaption, unwritableFileMessage(target), parent);
             return false;
         }
-        partial->close();
-        printer.setOutputFileName(partial->fileName());
+        printer.setOutputFileName(file->partialPath());
     }
     OutputProgress progress(QStringLiteral("Drukowanie"), total, parent);
     const int painted = paintPages(pages, printer, which, progress.callback());
-    if (partial)
+    if (file)
         printer.setOutputFileName(target);
     if (progress.cancelled())
         return false;
@@ -842,20 +848,12 @@ bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &w
                    parent);
         return false;
     }
-    if (partial) {
-        // The permissions a new file gets, or those of the file it replaces.
-        const QFile::Permissions permissions = QFileInfo::exists(target)
-                                                   ? QFile::permissions(target)
-                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                         | QFile::ReadOther;
-        QFile::setPermissions(partial->fileName(), permissions);
-        std::error_code error;
-        std::filesystem::rename(partial->fileName().toStdString(), target.toStdString(), error);
-        if (error) {
-            Msg::error(kErrorCaption, unwritableFileMessage(target), parent);
+    if (file) {
+        const ReportFileWriter::Outcome outcome = file->commit();
+        if (outcome != ReportFileWriter::Outcome::Written) {
+            Msg::error(kErrorCaption, withReason(unwritableFileMessage(target), outcome), parent);
             return false;
         }
-        partial->setAutoRemove(false);
     }
     return true;
 }
@@ -889,26 +887,29 @@ bool writePdf(const Report &report, const QString &path, QWidget *parent)
         return false;
     }
     const QString failed = QStringLiteral("Nie można zapisać pliku PDF:\n%1").arg(QDir::toNativeSeparators(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    ReportFileWriter file(path);
+    if (!file.open()) {
         Msg::error(kErrorCaption, failed, parent);
         return false;
     }
     OutputProgress progress(QStringLiteral("Zapisywanie pliku PDF"), pages->pageCount(), parent);
     int painted = 0;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.device());
         writer.setResolution(int(kLayoutDpi));
         writer.setTitle(report.documentName);
         writer.setPageLayout(pages->pageLayout());
         painted = paintPages(*pages, writer, {}, progress.callback());
     }
-    if (progress.cancelled()) {
-        file.cancelWriting();
+    if (progress.cancelled())
+        return false;
+    if (painted < pages->pageCount()) {
+        Msg::error(kErrorCaption, failed, parent);
         return false;
     }
-    if (painted < pages->pageCount() || !file.commit()) {
-        Msg::error(kErrorCaption, failed, parent);
+    const ReportFileWriter::Outcome outcome = file.commit();
+    if (outcome != ReportFileWriter::Outcome::Written) {
+        Msg::error(kErrorCaption, withReason(failed, outcome), parent);
         return false;
     }
     return true;

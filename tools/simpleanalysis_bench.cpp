@@ -14,9 +14,10 @@
 // and tabs).
 // Then the printouts of the whole menu: for each item of the simple analysis's "Wydruki"
 // and each printout of the analysis without norms, the time from the command (its rows
-// read, the report built) until the preview shows its first page, and until its PDF is
-// written, each beside the plain read, with the printout's page count; then the peak
-// memory of the run.
+// read, the report built) until the preview shows its first page, once as the first
+// printout after its window's run (when it reads the run's rows) and once as a later one,
+// and until "Drukuj" in the preview has written it into a PDF file, each beside the plain
+// read, with the printout's page count; then the peak memory of the run.
 // At scale 1 also: opening and saving the analysis through its storage, and the
 // program's start-up on that database until its main window is shown.
 
@@ -39,11 +40,15 @@
 #include "reports/SimpleAnalysisPrintouts.h"
 #include "results/AnalysisShareResultsWindow.h"
 #include "widgets/Application.h"
+#include "widgets/ModalRunner.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -270,15 +275,18 @@ Timing timeRuns(Database &db, int runs, const std::function<int()> &step)
     return {median(times), statements};
 }
 
-// A timed step (returning its statements) and what is undone after it, untimed.
+// A timed step (returning its statements), what is undone after it and what is made ready
+// before it, both untimed.
 struct Step {
     template <typename Run>
-    Step(Run stepRun, std::function<void()> stepCleanUp = {}) : run(std::move(stepRun)), cleanUp(std::move(stepCleanUp))
+    Step(Run stepRun, std::function<void()> stepCleanUp = {}, std::function<void()> stepPrepare = {})
+        : run(std::move(stepRun)), cleanUp(std::move(stepCleanUp)), prepare(std::move(stepPrepare))
     {
     }
 
     std::function<int()> run;
     std::function<void()> cleanUp;
+    std::function<void()> prepare;
 };
 
 // Medians of several steps that take turns, run after run, so that a machine whose load
@@ -291,6 +299,8 @@ std::vector<Timing> timeInTurns(Database &db, int runs, const std::vector<Step> 
     for (int i = 0; i <= runs; ++i)
         for (size_t s = 0; s < steps.size(); ++s) {
             db.ensureTransaction();
+            if (steps[s].prepare)
+                steps[s].prepare();
             QElapsedTimer timer;
             timer.start();
             statements[s] = steps[s].run();
@@ -353,6 +363,9 @@ std::optional<double> startupTime(const QString &databasePath, QTextStream &out)
 struct Printout {
     QString caption;
     std::function<std::pair<Reports::Report, int>()> build;
+    // Runs the analysis of its window again, so that the next build is the first printout
+    // after the window opened; none for a printout that reads no rows of the run.
+    std::function<void()> freshRun;
 };
 
 // The preview of a report opened and shown until its first page is painted; its page count.
@@ -366,6 +379,27 @@ int previewFirstPage(const Reports::Report &report, std::unique_ptr<QDialog> &sh
     QCoreApplication::processEvents();
     dialog->repaint();
     return dialog->pageCount();
+}
+
+// "Drukuj" in the preview of a report, its print dialog answered with a PDF file, as a user
+// prints into a file.
+void printFromPreview(const Reports::Report &report, const QString &path)
+{
+    std::unique_ptr<Reports::ReportPreviewDialog> dialog(Reports::createPreviewDialog(report));
+    if (!dialog)
+        throw DbError(QStringLiteral("Podgląd nie został otwarty."));
+    ModalRunner::setHandler([&path](QDialog &shown) {
+        auto *print = qobject_cast<QPrintDialog *>(&shown);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
+    dialog->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+    ModalRunner::setHandler({});
+    if (dialog->result() != QDialog::Accepted)
+        throw DbError(QStringLiteral("Wydruk do pliku nie powiódł się."));
 }
 
 // The pages of a PDF file as its page objects count them.
@@ -415,8 +449,13 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
     for (int row = 0; row < int(withoutNorms.rows.size()); ++row)
         withoutNormsGrid << withoutNorms.cellTexts(row);
     const QString allergens = simple.allergenText();
-    const Rows::PrintoutRange simpleRange = *simple.printoutRange();
-    const Rows::PrintoutRange withoutNormsRange = *withoutNorms.printoutRange();
+    Rows::PrintoutRange simpleRange = *simple.printoutRange();
+    Rows::PrintoutRange withoutNormsRange = *withoutNorms.printoutRange();
+    // The ranges as a window's run leaves them, before its first printout.
+    auto freshSimpleRun = [&] { simpleRange = *SimpleAnalysisEngine().compute(db, {number, 1, code}).printoutRange(); };
+    auto freshWithoutNormsRun = [&] {
+        withoutNormsRange = *WithoutNormsEngine().compute(db, {number, code, WeightKind::Edible}).printoutRange();
+    };
     auto stored = [&db, &number] {
         const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(db, number);
         return row ? std::optional<Reports::StoredAnalysisTexts>(Reports::storedAnalysisTexts(*row)) : std::nullopt;
@@ -434,24 +473,28 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
                          rows.statementCount};
     };
     const QList<Printout> printouts{
-        {QStringLiteral("Raport pełny"), [&] { return analysisReport(false); }},
-        {QStringLiteral("Raport skrócony"), [&] { return analysisReport(true); }},
+        {QStringLiteral("Raport pełny"), [&] { return analysisReport(false); }, {}},
+        {QStringLiteral("Raport skrócony"), [&] { return analysisReport(true); }, {}},
         {QStringLiteral("Zapotrzebowanie"),
-         [&] { return std::pair{Reports::demandReport(Rows::multipliedDemand(simple.demand, 1.0), allergens), 0}; }},
-        {QStringLiteral("Jadłospis wer. 1"), [&] { return menu(false); }},
-        {QStringLiteral("Jadłospis wer. 2"), [&] { return menu(true); }},
+         [&] { return std::pair{Reports::demandReport(Rows::multipliedDemand(simple.demand, 1.0), allergens), 0}; },
+         {}},
+        {QStringLiteral("Jadłospis wer. 1"), [&] { return menu(false); }, freshSimpleRun},
+        {QStringLiteral("Jadłospis wer. 2"), [&] { return menu(true); }, freshSimpleRun},
         {QStringLiteral("Raport bez norm"),
-         [&] { return std::pair{Reports::componentListReport(header, stored(), withoutNormsGrid), 1}; }},
+         [&] { return std::pair{Reports::componentListReport(header, stored(), withoutNormsGrid), 1}; },
+         {}},
         {QStringLiteral("Zapotrzebowanie bez norm"),
          [&] {
              const Rows::ProductRows rows = Rows::productRows(db, withoutNormsRange);
              return std::pair{Reports::productListReport(rows.rows), rows.statementCount};
-         }},
+         },
+         freshWithoutNormsRun},
         {QStringLiteral("Jadłospis bez norm"),
          [&] {
              const Rows::MenuRows rows = Rows::menuEntries(db, withoutNormsRange, double(withoutNorms.people), 0.0);
              return std::pair{Reports::perPersonMenuReport(rows.entries), rows.statementCount};
-         }},
+         },
+         freshWithoutNormsRun},
     };
 
     out << QStringLiteral("  wydruki całego jadłospisu (110), od polecenia; „Jadłospis wer. 3” drukuje jeden dzień\n");
@@ -459,35 +502,45 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
     const QString pdfPath = pdfFolder.filePath(QStringLiteral("wydruk.pdf"));
     for (const Printout &printout : printouts) {
         std::unique_ptr<QDialog> preview;
+        int firstPages = 0;
         int previewPages = 0;
         int pdfPages = 0;
-        const std::vector<Timing> timings = timeInTurns(
-            db, runs,
-            {Step{[&] { return plainRead(db, number, range); }},
-             Step{[&] {
-                      const auto [report, statements] = printout.build();
-                      previewPages = previewFirstPage(report, preview);
-                      return statements;
-                  },
-                  [&] { preview.reset(); }},
-             Step{[&] {
-                      const auto [report, statements] = printout.build();
-                      if (!Reports::writePdf(report, pdfPath))
-                          throw DbError(QStringLiteral("PDF nie został zapisany."));
-                      return statements;
-                  },
-                  [&] {
-                      pdfPages = pdfPageCount(pdfPath);
-                      QFile::remove(pdfPath);
-                  }}});
+        std::vector<Step> steps{Step{[&] { return plainRead(db, number, range); }}};
+        // The first printout after the window's run: its rows read, the preview's first page.
+        if (printout.freshRun)
+            steps.push_back(Step{[&] {
+                                     const auto [report, statements] = printout.build();
+                                     firstPages = previewFirstPage(report, preview);
+                                     return statements;
+                                 },
+                                 [&] { preview.reset(); }, printout.freshRun});
+        steps.push_back(Step{[&] {
+                                 const auto [report, statements] = printout.build();
+                                 previewPages = previewFirstPage(report, preview);
+                                 return statements;
+                             },
+                             [&] { preview.reset(); }});
+        steps.push_back(Step{[&] {
+                                 const auto [report, statements] = printout.build();
+                                 printFromPreview(report, pdfPath);
+                                 return statements;
+                             },
+                             [&] {
+                                 pdfPages = pdfPageCount(pdfPath);
+                                 QFile::remove(pdfPath);
+                             }});
+        const std::vector<Timing> timings = timeInTurns(db, runs, steps);
         const Timing &floor = timings[0];
-        const std::array<std::pair<QString, int>, 2> steps{std::pair{QStringLiteral("podgląd, 1. strona"), previewPages},
-                                                           std::pair{QStringLiteral("PDF"), pdfPages}};
-        for (size_t s = 0; s < steps.size(); ++s) {
+        std::vector<std::pair<QString, int>> lines;
+        if (printout.freshRun)
+            lines.emplace_back(QStringLiteral("pierwszy wydruk"), firstPages);
+        lines.emplace_back(QStringLiteral("podgląd, 1. strona"), previewPages);
+        lines.emplace_back(QStringLiteral("„Drukuj” do pliku"), pdfPages);
+        for (size_t s = 0; s < lines.size(); ++s) {
             const Timing &timing = timings[s + 1];
             out << QStringLiteral("  %1 %2 %3 ms %4 %5 ms %6x\n")
-                       .arg(QStringLiteral("%1, %2 s.").arg(printout.caption).arg(steps[s].second), -34)
-                       .arg(steps[s].first, -22)
+                       .arg(QStringLiteral("%1, %2 s.").arg(printout.caption).arg(lines[s].second), -34)
+                       .arg(lines[s].first, -22)
                        .arg(timing.median, 8, 'f', 1)
                        .arg(timing.statements, 8)
                        .arg(floor.median, 8, 'f', 1)
@@ -741,6 +794,14 @@ int startupChild(int argc, char *argv[])
     return result;
 }
 
+const char *const kUsage =
+    "Użycie: zoda-bench-simpleanalysis [--scale 1,10] [--runs 15] [--print-runs 5] [--startup-runs 5]\n"
+    "  --scale N,M,...    skale: wiersze jadłospisu na posiłek w pięćdziesiątkach, każda na nowej bazie (1,10)\n"
+    "  --runs N           mierzone przebiegi każdej analizy (15)\n"
+    "  --print-runs N     mierzone przebiegi każdego wydruku (5)\n"
+    "  --startup-runs N   mierzone starty programu przy skali 1, 0: bez nich (5)\n"
+    "  --help, -h         ten opis\n";
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -757,7 +818,15 @@ int main(int argc, char *argv[])
     int startupRuns = 5;
     int printRuns = 5;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
+    const QStringList options{QStringLiteral("--scale"), QStringLiteral("--runs"), QStringLiteral("--print-runs"),
+                              QStringLiteral("--startup-runs")};
+    for (int i = 1; i < args.size(); i += 2) {
+        if (!options.contains(args[i]) || i + 1 == args.size()) {
+            // Asked for the usage, or given what it does not know: the usage, and no run.
+            const bool asked = args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h");
+            QTextStream(asked ? stdout : stderr) << kUsage;
+            return asked ? 0 : 2;
+        }
         if (args[i] == QLatin1String("--scale")) {
             scales.clear();
             for (const QString &s : args[i + 1].split(QLatin1Char(',')))
