@@ -1,6 +1,6 @@
 #include "app/RecipeDocuments.h"
 
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 #include "catalogues/ProductPickerDialog.h"
 #include "db/Numbers.h"
 #include "widgets/MessageBox.h"
