@@ -14,15 +14,15 @@
 // an exception the handler throws is shown and the program goes on. Each menu item and tool
 // button keeps its object name (the comment beside it), by which tests and the object tree find it.
 //
-// Global windows. Each global window has its pointer in its own unit, as a QPointer so that it
-// is null once the window is gone, and is created by its step of the fixed creation order in
-// Startup::creationSteps (app/Startup.cpp). Windows take the main window as their parent so
-// that they live until it is destroyed.
+// Start-up windows. The windows created once at start-up are declared together in
+// app/StartupWindows.h, as QPointers that are null once a window is gone, and created in the
+// fixed order of Startup::creationSteps (app/Startup.cpp). Windows take the main window as
+// their parent so that they live until it is destroyed.
 //
 // Document windows (AnalysisWindow, WithoutNormsAnalysisWindow, RecipeCardWindow) are MDI
-// children: add them with mdiArea()->addSubWindow(window), tell the main window with
-// setOpenAnalysisWindow / setOpenWithoutNormsWindow / setOpenRecipeCardWindow, and clear that
-// in the window's close handler.
+// children created by their document host (MainDocumentHost), which tells the main window of
+// the open one (setOpenAnalysisWindow / setOpenWithoutNormsWindow / setOpenRecipeCardWindow)
+// and clears it when the window closes.
 
 #include <QHash>
 #include <QMainWindow>
