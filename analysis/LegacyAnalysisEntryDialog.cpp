@@ -79,8 +79,8 @@ LegacyAnalysisEntryDialog::LegacyAnalysisEntryDialog(QWidget *parent)
     auto *daysLayout = new QGridLayout(days);
     for (int d = 0; d < 10; ++d) {
         QLineEdit *edit = maskedEdit(QStringLiteral("PeopleEdit%1").arg(d + 1), QStringLiteral("9999;1; "), days);
-        connect(edit, &QLineEdit::editingFinished, this, [this] { sumPeople(m_dayPeopleEdits, m_dayPeopleTotalEdit); });
-        m_dayPeopleEdits << edit;
+        connect(edit, &QLineEdit::editingFinished, this, &LegacyAnalysisEntryDialog::sumDayPeople);
+        m_days.append(Day{edit});
         daysLayout->addWidget(new QLabel(QStringLiteral("Dzień %1").arg(d + 1), days), d % 5, (d / 5) * 2);
         daysLayout->addWidget(edit, d % 5, (d / 5) * 2 + 1);
     }
@@ -119,7 +119,7 @@ LegacyAnalysisEntryDialog::LegacyAnalysisEntryDialog(QWidget *parent)
     auto *rowsLayout = new QGridLayout(rows);
     for (int k = 0; k < 10; ++k) {
         QLineEdit *people = maskedEdit(QStringLiteral("PeopleK%1").arg(k + 1), QStringLiteral("99999;1; "), rows);
-        connect(people, &QLineEdit::editingFinished, this, [this] { sumPeople(m_normPeopleEdits, m_normPeopleTotalEdit); });
+        connect(people, &QLineEdit::editingFinished, this, &LegacyAnalysisEntryDialog::sumNormPeople);
         auto *norm = new QLineEdit(rows);
         norm->setObjectName(QStringLiteral("Norm%1").arg(k + 1));
         norm->setReadOnly(true);
@@ -128,9 +128,7 @@ LegacyAnalysisEntryDialog::LegacyAnalysisEntryDialog(QWidget *parent)
         plus->setObjectName(QStringLiteral("Button%1").arg(k + 11));
         plus->setAutoDefault(false);
         connect(plus, &QPushButton::clicked, this, [this, k] { chooseNorm(k); });
-        m_normPeopleEdits << people;
-        m_normEdits << norm;
-        m_normButtons << plus;
+        m_normRows.append(NormRow{people, norm, plus});
         rowsLayout->addWidget(people, k, 0);
         rowsLayout->addWidget(norm, k, 1);
         rowsLayout->addWidget(plus, k, 2);
@@ -177,8 +175,8 @@ LegacyAnalysisEntryDialog::LegacyAnalysisEntryDialog(QWidget *parent)
         tabLayout->addWidget(choose, 0, Qt::AlignLeft);
         tabLayout->addWidget(grid, 1);
         tabLayout->addWidget(save, 0, Qt::AlignRight);
-        m_chooseProductsButtons << choose;
-        m_dayGrids << grid;
+        m_days[d].chooseProductsButton = choose;
+        m_days[d].productsGrid = grid;
         m_dayTabs->addTab(tab, kDayTabs[d]);
     }
     auto *productsLayout = new QVBoxLayout(productsPage);
@@ -222,17 +220,32 @@ void LegacyAnalysisEntryDialog::showEvent(QShowEvent *event)
 
 void LegacyAnalysisEntryDialog::loadContents()
 {
-    for (QTableWidget *grid : std::as_const(m_dayGrids))
-        grid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość")});
+    for (const Day &day : std::as_const(m_days))
+        day.productsGrid->setHorizontalHeaderLabels({QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość")});
     m_pages->setCurrentIndex((m_pages->currentIndex() + 1) % m_pages->count());
 }
 
-void LegacyAnalysisEntryDialog::sumPeople(const QList<QLineEdit *> &edits, QLineEdit *total)
+void LegacyAnalysisEntryDialog::sumDayPeople()
 {
     int sum = 0;
-    for (const QLineEdit *edit : edits)
-        sum += countOf(edit);
-    total->setText(QString::number(sum));
+    for (const Day &day : std::as_const(m_days))
+        sum += countOf(day.peopleEdit);
+    m_dayPeopleTotalEdit->setText(QString::number(sum));
+}
+
+void LegacyAnalysisEntryDialog::sumNormPeople()
+{
+    int sum = 0;
+    for (const NormRow &row : std::as_const(m_normRows))
+        sum += countOf(row.peopleEdit);
+    m_normPeopleTotalEdit->setText(QString::number(sum));
+}
+
+void LegacyAnalysisEntryDialog::NormRow::clearNorm()
+{
+    normEdit->clear();
+    normId = 0;
+    special = 0;
 }
 
 void LegacyAnalysisEntryDialog::onNurseryClicked()
@@ -242,28 +255,27 @@ void LegacyAnalysisEntryDialog::onNurseryClicked()
 
 void LegacyAnalysisEntryDialog::onMealActivated()
 {
-    m_normEdits[0]->clear();
-    m_normIds[0] = 0;
-    m_normSpecials[0] = 0;
+    m_normRows[0].clearNorm();
 }
 
 void LegacyAnalysisEntryDialog::onMealChanged()
 {
     const bool prophylactic = m_menuKindCombo->currentText() == QLatin1String("Posiłek profilaktyczny");
     if (prophylactic) {
-        m_normEdits[0]->setText(QStringLiteral("Posiłek profilaktyczny"));
-        m_normIds[0] = 140;
+        m_normRows[0].normEdit->setText(QStringLiteral("Posiłek profilaktyczny"));
+        m_normRows[0].normId = 140;
     }
-    for (int k = 1; k < 10; ++k)
-        m_normPeopleEdits[k]->setEnabled(!prophylactic);
-    for (QPushButton *button : std::as_const(m_normButtons))
-        button->setEnabled(!prophylactic);
+    for (int k = 0; k < m_normRows.size(); ++k) {
+        if (k > 0)
+            m_normRows[k].peopleEdit->setEnabled(!prophylactic);
+        m_normRows[k].chooseButton->setEnabled(!prophylactic);
+    }
 }
 
 void LegacyAnalysisEntryDialog::onProductsPageShown()
 {
-    for (int d = 0; d < 10; ++d)
-        m_dayTabs->setTabEnabled(d, !m_dayPeopleEdits[d]->text().trimmed().isEmpty());
+    for (int d = 0; d < m_days.size(); ++d)
+        m_dayTabs->setTabEnabled(d, !m_days[d].peopleEdit->text().trimmed().isEmpty());
     if (m_dayPeopleTotalEdit->text() != m_normPeopleTotalEdit->text())
         Msg::error(QStringLiteral("Błąd"), QStringLiteral("Niezgodność w liczbie osób pomiędzy zakładkami osoby i normy"),
                    this);
@@ -271,12 +283,11 @@ void LegacyAnalysisEntryDialog::onProductsPageShown()
 
 void LegacyAnalysisEntryDialog::onRemoveRowTriggered()
 {
-    const int row = m_normEdits.indexOf(qobject_cast<QLineEdit *>(m_popupTarget));
-    if (row >= 0) {
-        m_normEdits[row]->clear();
-        m_normIds[row] = 0;
-        m_normSpecials[row] = 0;
-        return;
+    for (NormRow &row : m_normRows) {
+        if (row.normEdit == m_popupTarget) {
+            row.clearNorm();
+            return;
+        }
     }
     auto *grid = qobject_cast<QTableWidget *>(m_popupTarget);
     if (grid && grid->currentRow() >= 0 && grid->currentRow() < grid->rowCount() - 1)
@@ -290,11 +301,12 @@ void LegacyAnalysisEntryDialog::chooseNorm(int row)
     m_normPicker->chooseNorm(1, [this, row](const std::optional<PickedNorm> &chosen) {
         if (!chosen)
             return;
-        m_normEdits[row]->setText(QStringList{chosen->rodzaj, chosen->wiek, chosen->waga, chosen->wzrost}.join(QLatin1Char(',')));
+        NormRow &normRow = m_normRows[row];
+        normRow.normEdit->setText(QStringList{chosen->rodzaj, chosen->wiek, chosen->waga, chosen->wzrost}.join(QLatin1Char(',')));
         if (m_normPicker)
             m_normPicker->setSelectedNormId(chosen->ident);
-        m_normIds[row] = chosen->ident;
-        m_normSpecials[row] = 0;
+        normRow.normId = chosen->ident;
+        normRow.special = 0;
     });
 }
 
@@ -305,7 +317,7 @@ void LegacyAnalysisEntryDialog::chooseProducts(int day)
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::EntryWindow;
     m_productPicker->choose(request, [this, day](const QList<DayProductRow> &rows) {
-        QTableWidget *grid = m_dayGrids[day];
+        QTableWidget *grid = m_days[day].productsGrid;
         for (const DayProductRow &row : rows) {
             const int at = grid->rowCount() - 1; // the empty last row stays last
             grid->insertRow(at);

@@ -1,7 +1,7 @@
 #pragma once
 // "Wprowadzanie": an older entry window for one analysis (people per day, ten norm rows,
-// products of ten days). It is created at start-up and nothing shows it; the save of an
-// analysis without norms converts its people counts with this window's strToIntNoSpaces.
+// products of ten days). It is created at start-up and nothing shows it; its
+// strToIntNoSpaces is the shared conversion of blank-padded counts (StrToIntNoSpaces.h).
 
 #include "catalogues/ProductPickerDialog.h"
 
@@ -45,7 +45,24 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void sumPeople(const QList<QLineEdit *> &edits, QLineEdit *total);
+    // One of the ten norm rows of "Normy": its people, its norm and the norm's "+".
+    struct NormRow {
+        QLineEdit *peopleEdit = nullptr; // PeopleK1 .. PeopleK10
+        QLineEdit *normEdit = nullptr;   // Norm1 .. Norm10
+        QPushButton *chooseButton = nullptr; // Button11 .. Button20, "+"
+        int normId = 0;
+        int special = 0; // always 0
+        void clearNorm();
+    };
+    // One of the ten days: its people on "Osoby" and its products on "Produkty".
+    struct Day {
+        QLineEdit *peopleEdit = nullptr;            // PeopleEdit1 .. PeopleEdit10
+        QTableWidget *productsGrid = nullptr;       // Prod1 .. Prod10
+        QPushButton *chooseProductsButton = nullptr; // BitBtn1 .. BitBtn10, "Wybór produktów"
+    };
+
+    void sumDayPeople();
+    void sumNormPeople();
     void chooseNorm(int row);
     void chooseProducts(int day);
 
@@ -58,7 +75,6 @@ private:
 
     // "Osoby"
     QComboBox *m_menuKindCombo = nullptr;              // ComboBox1, "Rodzaj jadłospisu:"
-    QList<QLineEdit *> m_dayPeopleEdits;               // PeopleEdit1 .. PeopleEdit10, days 1 to 10
     QLineEdit *m_dayPeopleTotalEdit = nullptr;         // AllPeople
     QRadioButton *m_marketProductsRadio = nullptr;     // RadioButton1, "Rynkowe", hidden
     QRadioButton *m_edibleProductsRadio = nullptr;     // RadioButton2, "Jadalne", hidden
@@ -66,19 +82,12 @@ private:
     // "Normy"
     QLineEdit *m_normMultiplierEdit = nullptr;  // NormMultEdit
     QCheckBox *m_nurseryCheck = nullptr;        // CheckBox1, "Dzieci w żłobku i przedszkolu"
-    QList<QLineEdit *> m_normPeopleEdits;       // PeopleK1 .. PeopleK10
-    QList<QLineEdit *> m_normEdits;             // Norm1 .. Norm10
-    QList<QPushButton *> m_normButtons;         // Button11 .. Button20, "+"
+    QList<NormRow> m_normRows;
     QLineEdit *m_normPeopleTotalEdit = nullptr; // AllPeopleEdit
 
     // "Produkty"
     QTabWidget *m_dayTabs = nullptr;              // Prod
-    QList<QTableWidget *> m_dayGrids;             // Prod1 .. Prod10
-    QList<QPushButton *> m_chooseProductsButtons; // BitBtn1 .. BitBtn10, "Wybór produktów"
-
-    // The norm of each norm row, and its special value (always 0).
-    int m_normIds[10] = {};
-    int m_normSpecials[10] = {};
+    QList<Day> m_days; // days 1 to 10
 
     QWidget *m_popupTarget = nullptr;
     QPointer<ProductPickerDialog> m_productPicker;

@@ -5,7 +5,7 @@
 // one number holds more than one stored analysis.
 
 #include "analysis/AnalysisStorage.h"
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 #include "analysis/Place.h"
 #include "widgets/MessageBox.h"
 

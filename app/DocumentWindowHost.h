@@ -2,27 +2,8 @@
 // The one document window of a kind in the main window (an analysis, an analysis without
 // norms, a recipe card): creating it in the MDI area, opening a stored document into it,
 // saving it, asking about its unsaved changes, closing it. What differs between the kinds
-// is in Kind (AnalysisKind, WithoutNormsKind, RecipeKind):
-//
-//   using Window, Model, Storage;                       the window, its plain data, its storage
-//   struct Stored { Model model; int headerRows; ... }; a stored document as opening reads it
-//   QString subject;                                     "Analiza" / "Receptura" of the close question
-//   Window *newWindow(int kind);                         a new window, wired to what its kind needs
-//   int windowKind(const Stored &) const;                the kind a new window for it is created with
-//   void created();                                      a new window is shown
-//   std::optional<Model> state(const Window &) const;    what isModified compares; nothing when unreadable
-//   std::optional<Stored> read(const QString &number, int fallbackKind, QString *missing);
-//                                                        nothing, with *missing, when there is no such document;
-//                                                        throws DbError
-//   bool prepareShow(const Stored &);                    before the stored document is shown (false: stop)
-//   void reuse(Window &);                                an open window that receives another document
-//   void show(Window &, const Stored &);                 shows it, and the host holds it as stored
-//   void afterShow(Window &, const Stored &);            messages after it is shown
-//   bool showsStored(const Window &, const QString &) const;
-//   std::optional<Model> toSave(Window &);               what a save stores; nothing after the message
-//   SaveResult saveWith(Storage &, Window &, const Model &);  the storage's save, asking and showing
-//   void saved(Window &, const Model &, const Storage &);     the window holds it as stored
-//   static bool noWindowMessage;                         "Brak danych do zapisania" without a window
+// is in a DocumentKind (AnalysisKind, WithoutNormsKind, RecipeKind), whose contract the
+// concept below writes down.
 //
 // The window's own "Zapisz" (after its own checks) saves through its host; closing it asks
 // about its changes unless the host closes it without a question.
@@ -33,13 +14,58 @@
 #include "widgets/UnsavedChanges.h"
 
 #include <QObject>
+#include <QString>
 #include <QPointer>
+#include <concepts>
 #include <functional>
 #include <optional>
 
 class QMdiArea;
 
+// What a kind of document tells its host.
 template <typename Kind>
+concept DocumentKind = requires(Kind kind, const Kind constKind, typename Kind::Window &window,
+                                const typename Kind::Window &constWindow, const typename Kind::Stored &stored,
+                                const typename Kind::Model &model, typename Kind::Storage &storage,
+                                const typename Kind::Storage &constStorage, const QString &number, int windowKind,
+                                QString *missing) {
+    // The window (with saveRequested, closing and onCloseClicked), its plain data (compared
+    // by isModified) and its storage (built on the database, with its SaveResult).
+    typename Kind::Window;
+    typename Kind::Model;
+    typename Kind::Storage;
+    typename Kind::Storage::SaveResult;
+    // A stored document as opening reads it.
+    typename Kind::Stored;
+    // "Brak danych do zapisania" when "Zapisz" finds no window.
+    { Kind::noWindowMessage } -> std::convertible_to<bool>;
+    // "Analiza" / "Receptura" of the close question.
+    { Kind::subject() } -> std::convertible_to<QString>;
+    { model == model } -> std::convertible_to<bool>;
+    // A new window, wired to what its kind needs; the kind a new window for a stored
+    // document is created with; told when a new window is shown.
+    { kind.newWindow(windowKind) } -> std::same_as<typename Kind::Window *>;
+    { constKind.windowKind(stored) } -> std::convertible_to<int>;
+    kind.created();
+    // What isModified compares; nothing when the window cannot be read.
+    { constKind.state(constWindow) } -> std::same_as<std::optional<typename Kind::Model>>;
+    // Nothing, with *missing, when there is no such document; throws DbError.
+    { kind.read(number, windowKind, missing) } -> std::same_as<std::optional<typename Kind::Stored>>;
+    // Before the stored document is shown (false: stop); an open window that receives
+    // another document; showing it (the host then holds it as stored); messages after.
+    { kind.prepareShow(stored) } -> std::convertible_to<bool>;
+    kind.reuse(window);
+    kind.show(window, stored);
+    kind.afterShow(window, stored);
+    { constKind.showsStored(constWindow, number) } -> std::convertible_to<bool>;
+    // What a save stores (nothing after the window's message); the storage's save, asking
+    // and showing; the window then holds it as stored.
+    { kind.toSave(window) } -> std::same_as<std::optional<typename Kind::Model>>;
+    { kind.saveWith(storage, window, model) } -> std::same_as<typename Kind::Storage::SaveResult>;
+    kind.saved(window, model, constStorage);
+};
+
+template <DocumentKind Kind>
 class DocumentWindowHost : public QObject {
 public:
     using Window = typename Kind::Window;

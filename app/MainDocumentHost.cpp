@@ -31,31 +31,25 @@ MainDocumentHost::MainDocumentHost(MainWindow *main, Database &db)
     };
     m_recipes.windowChanged = [this](RecipeCardWindow *window) {
         m_main->setOpenRecipeCardWindow(window);
-        setAnalysisReportsEnabled(!window);
+        // A recipe card has no use for "&Raport" and its two tool buttons.
+        m_main->setAnalysisReportsEnabled(!window);
     };
-}
-
-void MainDocumentHost::setAnalysisReportsEnabled(bool enabled)
-{
-    m_main->m_reportMenu->setEnabled(enabled);
-    m_main->m_simpleAnalysisButton->setEnabled(enabled);
-    m_main->m_shareAnalysisButton->setEnabled(enabled);
 }
 
 void MainDocumentHost::wireCommands()
 {
-    m_main->wireCommand(m_main->m_newAction, [this] { m_commands.newDocument(); });
-    m_main->wireCommand(m_main->m_openAction, [this] { m_commands.open(); });
-    m_main->wireCommand(m_main->m_duplicateAction, [this] { m_commands.duplicate(); });
-    m_main->wireCommand(m_main->m_saveAction, [this] { m_commands.save(); });
-    m_main->wireCommand(m_main->m_deleteAction, [this] { m_commands.remove(); });
-    m_main->wireCommand(m_main->m_healthyAnalysisAction, [this] { m_commands.newAnalysis(1); });
-    m_main->wireCommand(m_main->m_sickAnalysisAction, [this] { m_commands.newAnalysis(2); });
-    m_main->wireCommand(m_main->m_prophylacticAnalysisAction, [this] { m_commands.newAnalysis(3); });
-    m_main->wireCommand(m_main->m_withoutNormsAnalysisAction, [this] { m_commands.newWithoutNorms(); });
-    m_main->wireCommand(m_main->m_recipeAction, [this] { m_commands.newRecipe(); });
-    m_main->wireCommand(m_main->m_simpleAnalysisAction, [this] { m_commands.report(1); });
-    m_main->wireCommand(m_main->m_shareAnalysisAction, [this] { m_commands.report(3); });
+    m_main->wireCommand(MainWindow::Command::New, [this] { m_commands.newDocument(); });
+    m_main->wireCommand(MainWindow::Command::Open, [this] { m_commands.open(); });
+    m_main->wireCommand(MainWindow::Command::Duplicate, [this] { m_commands.duplicate(); });
+    m_main->wireCommand(MainWindow::Command::Save, [this] { m_commands.save(); });
+    m_main->wireCommand(MainWindow::Command::Delete, [this] { m_commands.remove(); });
+    m_main->wireCommand(MainWindow::Command::HealthyAnalysis, [this] { m_commands.newAnalysis(1); });
+    m_main->wireCommand(MainWindow::Command::SickAnalysis, [this] { m_commands.newAnalysis(2); });
+    m_main->wireCommand(MainWindow::Command::ProphylacticAnalysis, [this] { m_commands.newAnalysis(3); });
+    m_main->wireCommand(MainWindow::Command::WithoutNormsAnalysis, [this] { m_commands.newWithoutNorms(); });
+    m_main->wireCommand(MainWindow::Command::Recipe, [this] { m_commands.newRecipe(); });
+    m_main->wireCommand(MainWindow::Command::SimpleAnalysis, [this] { m_commands.report(1); });
+    m_main->wireCommand(MainWindow::Command::ShareAnalysis, [this] { m_commands.report(3); });
     if (openDocumentDialog)
         connect(openDocumentDialog, &OpenDocumentDialog::documentDeleted, this, &MainDocumentHost::closeDeletedDocument);
 }

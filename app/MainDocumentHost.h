@@ -61,8 +61,6 @@ private:
     // A stored document was deleted: the window that shows it goes, without a question,
     // so that no later "Zapisz" brings it back.
     void closeDeletedDocument(int listKind, const QString &number);
-    // While a recipe window is open the "&Raport" menu and its two tool buttons are disabled.
-    void setAnalysisReportsEnabled(bool enabled);
 
     MainWindow *m_main;
     AnalysisDocuments m_analyses;

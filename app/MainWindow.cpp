@@ -218,6 +218,56 @@ void MainWindow::wireCommand(QAction *menuItem, std::function<void()> handler)
     }
 }
 
+void MainWindow::wireCommand(Command command, std::function<void()> handler)
+{
+    wireCommand(commandItem(command), std::move(handler));
+}
+
+QAction *MainWindow::commandItem(Command command) const
+{
+    switch (command) {
+    case Command::New: return m_newAction;
+    case Command::Open: return m_openAction;
+    case Command::Duplicate: return m_duplicateAction;
+    case Command::Save: return m_saveAction;
+    case Command::Delete: return m_deleteAction;
+    case Command::HealthyAnalysis: return m_healthyAnalysisAction;
+    case Command::SickAnalysis: return m_sickAnalysisAction;
+    case Command::ProphylacticAnalysis: return m_prophylacticAnalysisAction;
+    case Command::WithoutNormsAnalysis: return m_withoutNormsAnalysisAction;
+    case Command::Recipe: return m_recipeAction;
+    case Command::SimpleAnalysis: return m_simpleAnalysisAction;
+    case Command::ShareAnalysis: return m_shareAnalysisAction;
+    case Command::CollectiveDemand: return m_collectiveDemandAction;
+    case Command::AllProductComponents: return m_allProductComponentsAction;
+    case Command::Losses: return m_lossesAction;
+    case Command::ComponentChoice: return m_componentChoiceAction;
+    case Command::ComponentHeadings: return m_componentHeadingsAction;
+    case Command::OwnHealthyNorms: return m_ownHealthyNormsAction;
+    case Command::OwnSickNorms: return m_ownSickNormsAction;
+    case Command::OwnProducts: return m_ownProductsAction;
+    case Command::OwnProductPrefixes: return m_ownProductPrefixesAction;
+    case Command::InstituteHealthyNorms: return m_instituteHealthyNormsAction;
+    case Command::InstituteSickNorms: return m_instituteSickNormsAction;
+    case Command::InstituteProducts: return m_instituteProductsAction;
+    case Command::Dishes: return m_dishesAction;
+    case Command::DishPrefixes: return m_dishPrefixesAction;
+    case Command::Import: return m_importAction;
+    case Command::Backup: return m_backupAction;
+    case Command::Restore: return m_restoreAction;
+    case Command::UserData: return m_userDataAction;
+    case Command::Contact: return m_contactAction;
+    }
+    Q_UNREACHABLE();
+}
+
+void MainWindow::setAnalysisReportsEnabled(bool enabled)
+{
+    m_reportMenu->setEnabled(enabled);
+    m_simpleAnalysisButton->setEnabled(enabled);
+    m_shareAnalysisButton->setEnabled(enabled);
+}
+
 QAction *MainWindow::toolButtonFor(QAction *menuItem) const
 {
     return m_toolButtonOf.value(menuItem, nullptr);

@@ -7,22 +7,22 @@
 // whose window is not part of the program yet stays disabled. A subsystem enables its
 // command with one line in Startup::wireCommands (app/Startup.cpp):
 //
-//     main->wireCommand(main->m_ownProductsAction, [] { ModalRunner::open(*ownProductsDialog); });
+//     main->wireCommand(MainWindow::Command::OwnProducts, [] { ModalRunner::open(*ownProductsDialog); });
 //
 // wireCommand connects and enables the item, and the tool button that runs the same
 // command ("Nowa" and m_newButton, "Potrawy"/"Dodaj/Popraw" and m_dishesButton, ...);
 // an exception the handler throws is shown and the program goes on. Each menu item and tool
 // button keeps its object name (the comment beside it), by which tests and the object tree find it.
 //
-// Global windows. Each global window has its pointer in its own unit, as a QPointer so that it
-// is null once the window is gone, and is created by its step of the fixed creation order in
-// Startup::creationSteps (app/Startup.cpp). Windows take the main window as their parent so
-// that they live until it is destroyed.
+// Start-up windows. The windows created once at start-up are declared together in
+// app/StartupWindows.h, as QPointers that are null once a window is gone, and created in the
+// fixed order of Startup::creationSteps (app/Startup.cpp). Windows take the main window as
+// their parent so that they live until it is destroyed.
 //
 // Document windows (AnalysisWindow, WithoutNormsAnalysisWindow, RecipeCardWindow) are MDI
-// children: add them with mdiArea()->addSubWindow(window), tell the main window with
-// setOpenAnalysisWindow / setOpenWithoutNormsWindow / setOpenRecipeCardWindow, and clear that
-// in the window's close handler.
+// children created by their document host (MainDocumentHost), which tells the main window of
+// the open one (setOpenAnalysisWindow / setOpenWithoutNormsWindow / setOpenRecipeCardWindow)
+// and clears it when the window closes.
 
 #include <QHash>
 #include <QMainWindow>
@@ -153,8 +153,24 @@ public:
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
 
-    // Connects a command to a menu item (and to the tool button that runs the same
-    // command) and enables them. Exceptions of the handler are shown.
+    // The commands that start-up and the document host wire to their menu items.
+    enum class Command {
+        New, Open, Duplicate, Save, Delete,                                 // "Plik"
+        HealthyAnalysis, SickAnalysis, ProphylacticAnalysis, WithoutNormsAnalysis, // "Analiza"
+        Recipe,                                                             // "HACCP"
+        SimpleAnalysis, ShareAnalysis, CollectiveDemand,                    // "Raport"
+        AllProductComponents, Losses, ComponentChoice, ComponentHeadings,   // "Składniki"
+        OwnHealthyNorms, OwnSickNorms, OwnProducts, OwnProductPrefixes,     // "Baza"
+        InstituteHealthyNorms, InstituteSickNorms, InstituteProducts,
+        Dishes, DishPrefixes, Import, Backup, Restore,
+        UserData, Contact,                                                  // "Pomoc"
+    };
+    // Connects a command's handler to its menu item (and to the tool button that runs the
+    // same command) and enables them. Exceptions of the handler are shown.
+    void wireCommand(Command command, std::function<void()> handler);
+    // "Raport" and its tool buttons, which a recipe card has no use for.
+    void setAnalysisReportsEnabled(bool enabled);
+    // The same for a menu item of the window's own.
     void wireCommand(QAction *menuItem, std::function<void()> handler);
     // The tool button that runs the same command as a menu item, or null.
     QAction *toolButtonFor(QAction *menuItem) const;
@@ -198,6 +214,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QAction *commandItem(Command command) const;
     void buildMenu();
     void buildToolBar();
     void buildStatusBar();

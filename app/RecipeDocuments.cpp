@@ -1,13 +1,11 @@
 #include "app/RecipeDocuments.h"
 
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 #include "catalogues/ProductPickerDialog.h"
 #include "db/Numbers.h"
 #include "widgets/MessageBox.h"
 #include "app/StartupWindows.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPointer>
 
 RecipeKind::RecipeKind(Database &db)
@@ -99,8 +97,8 @@ Reports::RecipePrintoutValues RecipeKind::printoutValues(const RecipeCardWindow 
 {
     const RecipeCard card = window.toCard();
     Reports::RecipePrintoutValues values;
-    values.firmName = window.findChild<QLineEdit *>(QStringLiteral("ENazwaZ"))->text();
-    values.firmAddress = window.findChild<QLineEdit *>(QStringLiteral("EAdresZ"))->text();
+    values.firmName = window.firmName();
+    values.firmAddress = window.firmAddress();
     values.number = card.number;
     values.book = card.book;
     values.title = card.title;
@@ -110,7 +108,7 @@ Reports::RecipePrintoutValues RecipeKind::printoutValues(const RecipeCardWindow 
     values.manager = card.manager;
     values.responsible = card.responsible;
     values.diet = card.diet;
-    values.consumer = window.findChild<QComboBox *>(QStringLiteral("CBIdKonsumenta"))->currentText();
+    values.consumer = window.consumerText();
     values.dishGroup = card.dishGroup;
     values.portionWeight = card.portionWeight;
     values.portions = card.portions;

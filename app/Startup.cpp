@@ -288,39 +288,39 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 // that wires its command here (see MainWindow::wireCommand).
 MainDocumentHost &wireCommands(Database &database)
 {
-    s_mainWindow->wireCommand(s_mainWindow->m_userDataAction, [] { s_mainWindow->onUserDataTriggered(); });
+    s_mainWindow->wireCommand(MainWindow::Command::UserData, [] { s_mainWindow->onUserDataTriggered(); });
 
     auto *documents = new MainDocumentHost(s_mainWindow, database);
     documents->wireCommands();
 
-    s_mainWindow->wireCommand(s_mainWindow->m_contactAction, [] { s_mainWindow->onContactTriggered(); });
+    s_mainWindow->wireCommand(MainWindow::Command::Contact, [] { s_mainWindow->onContactTriggered(); });
 
     // "Potrawy" / "Dodaj/Popraw", and the tool button "Potrawy".
-    s_mainWindow->wireCommand(s_mainWindow->m_dishesAction, [] { dishesDialog->showList(); });
+    s_mainWindow->wireCommand(MainWindow::Command::Dishes, [] { dishesDialog->showList(); });
 
     // The norm commands choose the norm set, then show the catalogue.
-    const std::pair<QAction *, int> normCommands[] = {
-        {s_mainWindow->m_ownHealthyNormsAction, 1}, {s_mainWindow->m_ownSickNormsAction, 2}, {s_mainWindow->m_instituteHealthyNormsAction, 3}, {s_mainWindow->m_instituteSickNormsAction, 4}};
+    const std::pair<MainWindow::Command, int> normCommands[] = {
+        {MainWindow::Command::OwnHealthyNorms, 1}, {MainWindow::Command::OwnSickNorms, 2}, {MainWindow::Command::InstituteHealthyNorms, 3}, {MainWindow::Command::InstituteSickNorms, 4}};
     for (const auto &[item, mode] : normCommands)
         s_mainWindow->wireCommand(item, [mode = mode] { s_mainWindow->setNormTableMode(mode); normCatalogueDialog->showForMode(mode); });
 
     // Own and institute products, and the prefix groups of own products (1) and dishes (2).
-    s_mainWindow->wireCommand(s_mainWindow->m_ownProductsAction, [] { ModalRunner::open(*ownProductsDialog); });
-    s_mainWindow->wireCommand(s_mainWindow->m_instituteProductsAction, [] { ModalRunner::open(*instituteProductsDialog); });
-    s_mainWindow->wireCommand(s_mainWindow->m_ownProductPrefixesAction, [] { prefixGroupsDialog->setMode(1); ModalRunner::open(*prefixGroupsDialog); });
-    s_mainWindow->wireCommand(s_mainWindow->m_dishPrefixesAction, [] { prefixGroupsDialog->setMode(2); ModalRunner::open(*prefixGroupsDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::OwnProducts, [] { ModalRunner::open(*ownProductsDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::InstituteProducts, [] { ModalRunner::open(*instituteProductsDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::OwnProductPrefixes, [] { prefixGroupsDialog->setMode(1); ModalRunner::open(*prefixGroupsDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::DishPrefixes, [] { prefixGroupsDialog->setMode(2); ModalRunner::open(*prefixGroupsDialog); });
 
-    s_mainWindow->wireCommand(s_mainWindow->m_collectiveDemandAction, [] { ModalRunner::open(*collectiveDemandDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::CollectiveDemand, [] { ModalRunner::open(*collectiveDemandDialog); });
 
-    s_mainWindow->wireCommand(s_mainWindow->m_backupAction, [] { s_mainWindow->onBackupTriggered(); });
-    s_mainWindow->wireCommand(s_mainWindow->m_restoreAction, [] { s_mainWindow->onRestoreTriggered(); });
+    s_mainWindow->wireCommand(MainWindow::Command::Backup, [] { s_mainWindow->onBackupTriggered(); });
+    s_mainWindow->wireCommand(MainWindow::Command::Restore, [] { s_mainWindow->onRestoreTriggered(); });
     // "Import danych".
-    s_mainWindow->wireCommand(s_mainWindow->m_importAction, [] { ModalRunner::open(*importDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::Import, [] { ModalRunner::open(*importDialog); });
     // "&Składniki": every use of the browser (or of the tool button "Produkty") opens one more.
-    s_mainWindow->wireCommand(s_mainWindow->m_allProductComponentsAction, [&database] { (new AllProductComponentsWindow(database, s_mainWindow))->show(); });
-    s_mainWindow->wireCommand(s_mainWindow->m_lossesAction, [] { ModalRunner::open(*lossesDialog); });
-    s_mainWindow->wireCommand(s_mainWindow->m_componentChoiceAction, [] { ModalRunner::open(*componentChoiceDialog); });
-    s_mainWindow->wireCommand(s_mainWindow->m_componentHeadingsAction, [] { ModalRunner::open(*userComponentNamesDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::AllProductComponents, [&database] { (new AllProductComponentsWindow(database, s_mainWindow))->show(); });
+    s_mainWindow->wireCommand(MainWindow::Command::Losses, [] { ModalRunner::open(*lossesDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::ComponentChoice, [] { ModalRunner::open(*componentChoiceDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::ComponentHeadings, [] { ModalRunner::open(*userComponentNamesDialog); });
     return *documents;
 }
 

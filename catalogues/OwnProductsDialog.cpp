@@ -115,7 +115,7 @@ bool OwnProductsDialog::saveNew(const ProductEntry &entry)
     try {
         if (OwnProductStorage(m_database).nameExists(entry.name)) {
             Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->m_nameEdit->setFocus();
+            dialog->focusName();
             return false;
         }
     } catch (const DbError &e) {
@@ -148,7 +148,7 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     try {
         if (OwnProductStorage(m_database).nameExists(entry.name, m_editing->key)) {
             Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->m_nameEdit->setFocus();
+            dialog->focusName();
             return false;
         }
     } catch (const DbError &e) {

@@ -46,11 +46,18 @@ PrefixGroupEditDialog::PrefixGroupEditDialog(Database &database, QWidget *parent
     connect(m_closeButton, &QPushButton::clicked, this, &PrefixGroupEditDialog::onCloseClicked);
 }
 
-void PrefixGroupEditDialog::setEditing(int editMode, PrefixTable table, int currentId)
+void PrefixGroupEditDialog::setEditing(int editMode, PrefixTable table, int currentId, const PrefixGroup &group)
 {
     m_editMode = editMode;
     m_table = table;
     m_currentId = currentId;
+    m_prefixEdit->setText(group.prefix);
+    m_groupNameEdit->setText(group.kind);
+}
+
+void PrefixGroupEditDialog::focusPrefix()
+{
+    m_prefixEdit->setFocus();
 }
 
 void PrefixGroupEditDialog::onSaveClicked()

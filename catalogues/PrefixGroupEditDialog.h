@@ -15,8 +15,11 @@ class PrefixGroupEditDialog : public QDialog {
 public:
     explicit PrefixGroupEditDialog(Database &database, QWidget *parent = nullptr);
 
-    // Set by the list window before it shows the dialog: 0 add, 1 change the group currentId.
-    void setEditing(int editMode, PrefixTable table, int currentId);
+    // Set by the list window before it shows the dialog: 0 add, 1 change the group currentId,
+    // whose prefix and name the edits show (empty ones to add).
+    void setEditing(int editMode, PrefixTable table, int currentId, const PrefixGroup &group);
+    // Puts the cursor into "Prefiks:".
+    void focusPrefix();
     int editMode() const { return m_editMode; }
     PrefixTable table() const { return m_table; }
     int currentId() const { return m_currentId; }

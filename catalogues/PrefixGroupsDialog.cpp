@@ -115,12 +115,10 @@ void PrefixGroupsDialog::openDialog(int editMode, const PrefixGroup &group)
     PrefixGroupEditDialog *dialog = m_dialog;
     if (!dialog)
         return;
-    dialog->setEditing(editMode, *table(), m_currentId);
-    dialog->m_prefixEdit->setText(group.prefix);
-    dialog->m_groupNameEdit->setText(group.kind);
+    dialog->setEditing(editMode, *table(), m_currentId, group);
     connect(dialog, &QDialog::accepted, this, &PrefixGroupsDialog::reloadList, Qt::UniqueConnection);
     ModalRunner::open(*dialog);
-    dialog->m_prefixEdit->setFocus();
+    dialog->focusPrefix();
 }
 
 void PrefixGroupsDialog::onAddClicked()

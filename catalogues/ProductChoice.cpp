@@ -4,7 +4,6 @@
 #include "catalogues/ProductStorage.h"
 #include "db/Database.h"
 #include "db/Numbers.h"
-#include "widgets/TypingFilters.h"
 
 namespace ProductChoice {
 
@@ -47,7 +46,7 @@ QString quantityProblem(const QString &typed, QuantityCheck check)
         return QStringLiteral("Musisz wpisać ilość produktu.");
     const bool strict = check == QuantityCheck::DecimalText;
     const std::optional<double> value =
-        !strict || TypingFilters::isDecimalText(typed) ? Numbers::parseDecimal(typed) : std::nullopt;
+        !strict || Numbers::isDecimalText(typed) ? Numbers::parseDecimal(typed) : std::nullopt;
     if (!value)
         return strict ? QStringLiteral("„%1” nie jest poprawną liczbą.").arg(typed)
                       : QStringLiteral("„%1” nie jest liczbą.").arg(typed);

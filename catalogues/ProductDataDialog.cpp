@@ -294,6 +294,11 @@ void ProductDataDialog::showValue(WeightKind weight, int component)
     }
 }
 
+void ProductDataDialog::focusName()
+{
+    m_nameEdit->setFocus();
+}
+
 std::optional<ProductDataDialog::Values> ProductDataDialog::parseValues(const ProductEntry &entry, int first,
                                                                       const QString &edibleMessage)
 {

@@ -58,6 +58,8 @@ public:
         ComponentValues edible;
     };
     std::optional<Values> parseValues(const ProductEntry &entry, int first, const QString &edibleMessage);
+    // Puts the cursor into the name, whose value the list refused.
+    void focusName();
 
     QLineEdit *m_codeEdit = nullptr;       // "Kod", Edit1
     QLineEdit *m_nameEdit = nullptr;       // "Nazwa", Edit2

@@ -1,6 +1,7 @@
 #include "db/Numbers.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 
@@ -55,6 +56,12 @@ std::optional<double> parseDecimal(const QString &text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+bool isDecimalText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]*[.,]?[0-9]*$"));
+    return pattern.match(text).hasMatch();
 }
 
 bool inRange(double value, double highest)

@@ -10,6 +10,8 @@ namespace Numbers {
 
 // "12,5", "12.5", " 1 234,5 " -> value; empty, "1,2,3", "abc" -> nothing.
 std::optional<double> parseDecimal(const QString &text);
+// A decimal number as it may be typed: digits with at most one decimal comma or point.
+bool isDecimalText(const QString &text);
 // The largest amount the program takes (grams, a portion's weight, a component's value):
 // far beyond any kitchen's, far below what the stored sums can hold.
 inline constexpr double kMaxAmount = 1000000.0;

@@ -4,7 +4,7 @@
 // or a binding to a name the statement does not have, is refused before it reaches the
 // driver (Qt's Firebird driver would silently bind NULL). Failures throw DbError.
 
-#include "widgets/DetailedError.h"
+#include "db/DetailedError.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

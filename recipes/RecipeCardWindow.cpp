@@ -287,6 +287,21 @@ QWidget *RecipeCardWindow::buildNutritionPage()
     return page;
 }
 
+QString RecipeCardWindow::firmName() const
+{
+    return m_firmName->text();
+}
+
+QString RecipeCardWindow::firmAddress() const
+{
+    return m_firmAddress->text();
+}
+
+QString RecipeCardWindow::consumerText() const
+{
+    return m_consumer->currentText();
+}
+
 void RecipeCardWindow::setFirm(const QString &name, const QString &address)
 {
     m_firmName->setText(name);

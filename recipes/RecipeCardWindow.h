@@ -43,6 +43,10 @@ public:
     void showCard(const RecipeCard &card);
     // The institution the card is written for, shown read-only.
     void setFirm(const QString &name, const QString &address);
+    // The firm's name and address as shown, and the consumer's caption as chosen (the printout's).
+    QString firmName() const;
+    QString firmAddress() const;
+    QString consumerText() const;
 
     // The state of a new card: today's date, "Pozostałe grupy", "0,00", "0", "0", no products.
     void loadContents();

@@ -126,10 +126,11 @@ int main(int argc, char **argv)
         for (int column : {2, 5, 1, 127})
             sort.add(timed([window, column] { window->onTitleClicked(column); }));
         // Narrowing key by key, then widening again back to every product.
+        auto *searchEdit = window->findChild<QLineEdit *>(QStringLiteral("EdSzukaj"));
         for (const QString &key : {QStringLiteral("K"), QStringLiteral("a"), QStringLiteral("r")})
-            search.add(timed([window, &key] { window->m_searchEdit->insert(key); }));
+            search.add(timed([searchEdit, &key] { searchEdit->insert(key); }));
         for (int i = 0; i < 3; ++i)
-            search.add(timed([window] { window->m_searchEdit->backspace(); }));
+            search.add(timed([searchEdit] { searchEdit->backspace(); }));
         if (window->model()->rowCount() != products) {
             out << "the browser lost rows\n";
             return 1;

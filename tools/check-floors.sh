@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Folders are floors: a file includes only its own folder and the floors below it, and no
 # two folders include each other. Prints every folder-to-folder include with its count and
-# exits non-zero on a breach. Tests are not part of the floors.
+# exits non-zero on a breach; a file of the data library that includes a window's file is a
+# breach too. Tests are not part of the floors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Folder and floor. Folders of one floor number (catalogues and norms, app and transfer)
 # stand side by side; catalogues and norms never include each other.
-floors='widgets 1
-db 2
+floors='db 1
+widgets 2
 components 3
 catalogues 3.1
 norms 3.1
@@ -83,4 +84,24 @@ grep -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' -- "${files[@
             }
             exit bad
         }' || status=1
+
+# The data library is built without Qt Widgets: a file of it includes no window file (nor a
+# Qt Widgets header by its module's path, which the build would not catch).
+window_folders=$(sed -n 's/^folders //p' tools/window-files.txt)
+window_names=$(sed -n 's/^names //p' tools/window-files.txt)
+is_window() { # path of a file, relative to the top
+    local folder=${1%%/*} base
+    base=$(basename "$1"); base=${base%.*}
+    grep -qw -- "$folder" <<<"$window_folders" || grep -qE -- "$window_names" <<<"$base"
+}
+for file in "${files[@]}"; do
+    [[ $file == tools/* ]] && continue # the tools link whichever library they need
+    is_window "$file" && continue
+    while IFS= read -r included; do
+        if [[ $included == QtWidgets/* || $included == QtPrintSupport/* ]] || { [[ $included == */* ]] && is_window "$included"; }; then
+            echo "$file belongs to the data library but includes $included, a window's (tools/window-files.txt)" >&2
+            status=1
+        fi
+    done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/p' "$file")
+done
 exit "$status"

@@ -3,6 +3,7 @@
 #include "db/ProgramEnd.h"
 #include "db/Database.h"
 #include "transfer/DatabaseArchive.h"
+#include "transfer/GbakProgressDialog.h"
 #include "widgets/FileChooser.h"
 #include "widgets/FormParts.h"
 #include "widgets/Icons.h"
@@ -178,7 +179,8 @@ bool ArchiveDialog::backupDatabase()
                           QStringLiteral("Plik „%1” już istnieje. Zastąpić go nową kopią?").arg(m_archivePath), this))
         return false;
 
-    const DatabaseArchive::Outcome outcome = DatabaseArchive::backup(m_database, m_archivePath, this);
+    GbakProgressDialog progress(this);
+    const DatabaseArchive::Outcome outcome = DatabaseArchive::backup(m_database, m_archivePath, &progress);
     if (ProgramEnd::hasRun())
         return true; // the program is ending: nobody to tell
     if (outcome.ok) {
@@ -213,7 +215,8 @@ bool ArchiveDialog::restoreDatabase()
         return false;
 
     QString kept;
-    const DatabaseArchive::Outcome outcome = DatabaseArchive::restore(m_database, m_archivePath, this, &kept);
+    GbakProgressDialog progress(this);
+    const DatabaseArchive::Outcome outcome = DatabaseArchive::restore(m_database, m_archivePath, &progress, &kept);
     if (ProgramEnd::hasRun())
         return true; // the program is ending: nobody to tell
     if (outcome.ok)

@@ -227,7 +227,7 @@ QString keptFileName(const QString &databaseFile, const QDateTime &when)
     return name;
 }
 
-Outcome backup(Database &db, const QString &backupFile, QWidget *parent)
+Outcome backup(Database &db, const QString &backupFile, GbakRunner::Watcher *watcher)
 {
     const QString databaseName = db.databaseName();
     const bool local = !localDatabaseFile(databaseName).isEmpty();
@@ -249,7 +249,7 @@ Outcome backup(Database &db, const QString &backupFile, QWidget *parent)
         credentials = Database::serverCredentials();
     }
     const GbakResult result = GbakRunner::run({QStringLiteral("-b"), databaseName, partial},
-                                              QStringLiteral("Trwa tworzenie kopii zapasowej..."), parent, credentials);
+                                              QStringLiteral("Trwa tworzenie kopii zapasowej..."), watcher, credentials);
 
     const QFileInfo written(partial);
     if (!result.succeeded() || !written.isFile() || written.size() == 0) {
@@ -298,7 +298,7 @@ Outcome checkDatabase(const QString &databaseFile)
     return {true, QString()};
 }
 
-Outcome restore(Database &db, const QString &backupFile, QWidget *parent, QString *keptFile)
+Outcome restore(Database &db, const QString &backupFile, GbakRunner::Watcher *watcher, QString *keptFile)
 {
     const QString databaseFile = localDatabaseFile(db.databaseName());
     if (databaseFile.isEmpty())
@@ -326,7 +326,7 @@ Outcome restore(Database &db, const QString &backupFile, QWidget *parent, QStrin
     }
 
     const GbakResult result =
-        GbakRunner::run({QStringLiteral("-c"), backupFile, restored}, QStringLiteral("Trwa przywracanie danych..."), parent);
+        GbakRunner::run({QStringLiteral("-c"), backupFile, restored}, QStringLiteral("Trwa przywracanie danych..."), watcher);
     if (!result.succeeded() || !QFileInfo(restored).isFile()) {
         QFile::remove(restored);
         return unrestored(result, backupFile, databaseFile);

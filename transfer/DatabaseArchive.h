@@ -9,6 +9,8 @@
 // at every instant; then the connection is opened again. It runs only while no other
 // program has the database open, and keeps it locked against them until the swap is done.
 
+#include "transfer/GbakRunner.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -16,7 +18,6 @@
 #include <functional>
 #include <utility>
 
-class QWidget;
 class Database;
 
 namespace DatabaseArchive {
@@ -44,12 +45,13 @@ QString keptFileName(const QString &databaseFile, const QDateTime &when);
 
 // Backs the data module's database up into backupFile (replacing a file there only once
 // the new backup is complete). Success only when gbak ended well and the file exists.
-Outcome backup(Database &db, const QString &backupFile, QWidget *parent = nullptr);
+Outcome backup(Database &db, const QString &backupFile, GbakRunner::Watcher *watcher = nullptr);
 
 // Restores backupFile over the data module's local database file as told above. On any
 // failure the database stays as it was and no new file is left behind. *keptFile gets
 // the name the old file is kept under.
-Outcome restore(Database &db, const QString &backupFile, QWidget *parent = nullptr, QString *keptFile = nullptr);
+Outcome restore(Database &db, const QString &backupFile, GbakRunner::Watcher *watcher = nullptr,
+                QString *keptFile = nullptr);
 
 // Run at start-up before anything connects: finishes a restore whose swap was cut short
 // (the program killed between its steps), so that the restored database is in place and

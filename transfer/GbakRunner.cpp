@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -56,7 +55,7 @@ void GbakRunner::setProgram(const QString &path)
     programOverride() = path;
 }
 
-GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, QWidget *parent,
+GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Watcher *watcher,
                            const ServerCredentials &credentials)
 {
     GbakResult result;
@@ -98,13 +97,6 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Q
             ::_exit(127); // the program ended before the line above took effect
     });
 
-    QProgressDialog progress(label, QStringLiteral("Przerwij"), 0, 0, parent);
-    progress.setWindowTitle(QStringLiteral("Proszę czekać"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-
     QEventLoop loop;
     bool failedToStart = false;
     QObject::connect(&process, &QProcess::finished, &loop, [&](int exitCode, QProcess::ExitStatus status) {
@@ -119,20 +111,19 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, Q
             loop.quit();
         }
     });
-    QObject::connect(&progress, &QProgressDialog::canceled, &process, [&] {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        result.stopped = true;
-        process.kill();
-    });
-
     process.start();
-    progress.show();
-    // Waits for the tool's end, not for a fixed time; the dialog keeps the windows painted.
+    if (watcher)
+        watcher->started(label, [&] {
+            if (process.state() == QProcess::NotRunning)
+                return;
+            result.stopped = true;
+            process.kill();
+        });
+    // Waits for the tool's end, not for a fixed time; the event loop keeps the windows painted.
     if (!failedToStart && process.state() != QProcess::NotRunning)
         loop.exec();
-    QObject::disconnect(&progress, nullptr, &process, nullptr); // closing the dialog counts as a cancel
-    progress.close();
+    if (watcher)
+        watcher->ended();
     if (!failedToStart && !result.finished) {
         // The wait ended without the tool: the program is ending (a signal, or its display
         // gone ends every event loop). What the tool did so far counts for nothing.

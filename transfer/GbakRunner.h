@@ -1,7 +1,8 @@
 #pragma once
 // Runs Firebird's backup tool gbak as a separate process: a program and an argument
-// list, never a shell. While it works a modal progress dialog keeps the interface
-// painting; the user may stop the tool there. Credentials for a server reach gbak only
+// list, never a shell. While it works the event loop runs, and a watcher (the windows'
+// progress dialog, GbakProgressDialog) keeps the interface painting and lets the user stop
+// the tool. Credentials for a server reach gbak only
 // through ISC_USER / ISC_PASSWORD in its environment, never on its command line.
 //
 // gbak counts as successful only when it has ended by itself with success. It gets no
@@ -15,7 +16,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+#include <functional>
 
 struct GbakResult {
     bool started = false;     // false: no tool found, or it could not be started
@@ -41,9 +42,19 @@ public:
     // Runs this program instead of searching (tests); empty restores the search.
     static void setProgram(const QString &path);
 
-    // Runs gbak with arguments until it ends, under a modal progress dialog that shows
-    // label over parent. Non-empty credentials go into gbak's environment only; the
-    // program's own ISC_USER / ISC_PASSWORD do not reach it.
-    static GbakResult run(const QStringList &arguments, const QString &label, QWidget *parent = nullptr,
+    // Shows that the tool works while it does.
+    class Watcher {
+    public:
+        virtual ~Watcher() = default;
+        // The tool runs, doing what label says; stop() ends it as stopped by the user.
+        virtual void started(const QString &label, std::function<void()> stop) = 0;
+        // The tool has ended, or is being ended: stop may no longer be called.
+        virtual void ended() = 0;
+    };
+
+    // Runs gbak with arguments until it ends, told to the watcher (none: nothing is shown).
+    // Non-empty credentials go into gbak's environment only; the program's own ISC_USER /
+    // ISC_PASSWORD do not reach it.
+    static GbakResult run(const QStringList &arguments, const QString &label, Watcher *watcher = nullptr,
                           const ServerCredentials &credentials = {});
 };

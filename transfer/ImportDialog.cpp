@@ -1,7 +1,7 @@
 #include "transfer/ImportDialog.h"
 
 #include "db/Database.h"
-#include "transfer/GbakRunner.h"
+#include "transfer/GbakProgressDialog.h"
 #include "widgets/FileChooser.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
@@ -214,7 +214,8 @@ QString ImportDialog::sourceDatabase(const QString &alias, QTemporaryDir &scratc
         }
         database = scratch.filePath(QStringLiteral("ZRODLO.FDB"));
         // A local scratch file: the embedded engine needs no credentials of the program's own.
-        const GbakResult restored = GbakRunner::run({QStringLiteral("-c"), file, database}, label, this);
+        GbakProgressDialog progress(this);
+        const GbakResult restored = GbakRunner::run({QStringLiteral("-c"), file, database}, label, &progress);
         const bool made = QFileInfo(database).isFile();
         if (!restored.succeeded() || !made) {
             m_chosenFiles.remove(alias);

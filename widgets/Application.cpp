@@ -1,7 +1,7 @@
 #include "widgets/Application.h"
 
 #include "widgets/MessageBox.h"
-#include "widgets/DetailedError.h"
+#include "db/DetailedError.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

@@ -167,12 +167,6 @@ void peopleCountKeys(QLineEdit *edit, int maxCount)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral(" *[0-9]{0,%1} *").arg(digits)), edit));
 }
 
-bool isDecimalText(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]*[.,]?[0-9]*$"));
-    return pattern.match(text).hasMatch();
-}
-
 void zeroWhenLeftEmpty(QLineEdit *edit)
 {
     new EventHook(edit, QEvent::FocusOut, [edit] {

@@ -29,9 +29,6 @@ void digitKeys(QLineEdit *edit);
 // become such a text is not typed.
 void peopleCountKeys(QLineEdit *edit, int maxCount);
 
-// A decimal number as it may be typed: digits with at most one decimal comma or point.
-bool isDecimalText(const QString &text);
-
 // An edit left empty becomes "0" when the focus leaves it.
 void zeroWhenLeftEmpty(QLineEdit *edit);
 

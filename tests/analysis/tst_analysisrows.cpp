@@ -1,6 +1,6 @@
 #include "AnalysisFixtures.h"
 #include "TestSupport.h"
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/WithoutNormsStorage.h"

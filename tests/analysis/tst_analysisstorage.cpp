@@ -1,6 +1,6 @@
 #include "AnalysisFixtures.h"
 #include "TestSupport.h"
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 #include "WidgetDriving.h"
 
 #include "db/MenuWorkTables.h"

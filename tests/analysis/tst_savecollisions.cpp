@@ -11,7 +11,7 @@
 #include "recipes/RecipeStorage.h"
 #include "analysis/WithoutNormsAnalysisWindow.h"
 #include "analysis/WithoutNormsStorage.h"
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 #include "app/WithoutNormsDocuments.h"
 
 #include <QTableWidget>

@@ -3,7 +3,7 @@
 // truncation" nor a stored overflow.
 #include "AnalysisFixtures.h"
 #include "TestSupport.h"
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 
 #include "analysis/AnalysisStorage.h"
 #include "catalogues/ProductChoice.h"

@@ -178,7 +178,7 @@ private slots:
         // The dish list wired to this command as well closes at once.
         ModalRunner::setHandler([](QDialog &) { return int(QDialog::Rejected); });
         int runs = 0;
-        mainWindow()->wireCommand(mainWindow()->m_dishesAction, [&runs] {
+        mainWindow()->wireCommand(MainWindow::Command::Dishes, [&runs] {
             if (++runs == 2)
                 throw DbError(QStringLiteral("Nie można odczytać potraw."), QString(), QStringLiteral("driver text"));
         });

@@ -13,7 +13,7 @@
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/AnalysisWindow.h"
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 #include "recipes/RecipeStorage.h"
 #include "app/AnalysisDocuments.h"
 #include "app/MainDocumentHost.h"

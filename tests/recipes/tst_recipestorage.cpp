@@ -4,7 +4,7 @@
 
 #include "RecipeFixtures.h"
 #include "TestSupport.h"
-#include "analysis/DocumentSave.h"
+#include "app/DocumentSave.h"
 
 #include "recipes/RecipeStorage.h"
 #include "db/Numbers.h"
