@@ -1,6 +1,6 @@
 #include "analysis/NormChoice.h"
 
-#include "components/ComponentViewerDialog.h"
+#include "components/ComponentDetails.h"
 #include "db/Schema.h"
 #include "db/SqlQuery.h"
 #include "db/Database.h"

@@ -10,6 +10,7 @@
 #include "db/MenuWorkTables.h"
 #include "db/TransactionGuard.h"
 #include "reports/DayMenuPrintout.h"
+#include "reports/ReportOutputProgress.h"
 #include "app/StartupWindows.h"
 
 AnalysisWindow *AnalysisKind::newWindow(int kind)

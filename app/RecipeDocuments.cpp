@@ -5,6 +5,7 @@
 #include "db/Numbers.h"
 #include "widgets/MessageBox.h"
 #include "app/StartupWindows.h"
+#include "reports/ReportOutputProgress.h"
 
 #include <QPointer>
 

@@ -1,11 +1,7 @@
 #include "reports/ReportLayer.h"
 
-#include "reports/ReportFileWriter.h"
-#include "reports/ReportPreviewDialog.h"
 #include "reports/TextMeasurer.h"
 #include "reports/TextPainter.h"
-#include "widgets/MessageBox.h"
-#include "widgets/ModalRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,18 +13,10 @@
 #include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPointer>
-#include <QPrinter>
-#include <QProgressDialog>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace Reports {
 
@@ -39,12 +27,6 @@ constexpr double kPaddingYMm = 0.5;
 constexpr double kRuleWidthMm = 0.2;
 constexpr double kMmPerInch = 25.4;
 constexpr double kUnitsPerMm = kLayoutDpi / kMmPerInch;
-
-// From this many pages on, an output shows its progress and can be cancelled.
-constexpr int kProgressPages = 50;
-constexpr qint64 kProgressIntervalMs = 100;
-
-const QString kErrorCaption = QStringLiteral("Błąd");
 
 // Liberation Sans has the widths of the font the printouts were laid out for.
 const QString kFontFolder = QStringLiteral("/usr/share/fonts/truetype/liberation2");
@@ -410,91 +392,6 @@ QImage prepareReport(const PageSetup &page, QString *problem)
     return image;
 }
 
-// The progress of a long output, with its cancel button; a short one shows nothing.
-class OutputProgress {
-public:
-    OutputProgress(const QString &caption, int total, QWidget *parent)
-    {
-        if (total < kProgressPages)
-            return;
-        m_dialog = new QProgressDialog(parent);
-        m_dialog->setObjectName(QStringLiteral("PostepWydruku"));
-        m_dialog->setWindowTitle(caption);
-        m_dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-        m_dialog->setCancelButtonText(QStringLiteral("Anuluj"));
-        m_dialog->setAutoClose(false);
-        m_dialog->setAutoReset(false);
-        m_dialog->setMinimumDuration(0);
-        m_dialog->setRange(0, total);
-        m_dialog->setLabelText(pagesText(0, total));
-        m_dialog->show();
-        QCoreApplication::processEvents();
-        m_sinceShown.start();
-    }
-
-    ~OutputProgress() { delete m_dialog; }
-
-    OutputProgress(const OutputProgress &) = delete;
-    OutputProgress &operator=(const OutputProgress &) = delete;
-
-    PageProgress callback()
-    {
-        return [this](int done, int total) {
-            if (!m_dialog)
-                return true;
-            // The window follows a few times a second; a page takes far less.
-            if (m_sinceShown.hasExpired(m_shownAt + kProgressIntervalMs)) {
-                m_shownAt = m_sinceShown.elapsed();
-                m_dialog->setLabelText(pagesText(done, total));
-                m_dialog->setValue(done);
-                QCoreApplication::processEvents();
-            }
-            m_cancelled = !m_dialog || m_dialog->wasCanceled();
-            return !m_cancelled;
-        };
-    }
-
-    bool cancelled() const { return m_cancelled; }
-
-private:
-    static QString pagesText(int done, int total)
-    {
-        return QStringLiteral("Strona %1 z %2").arg(done).arg(total);
-    }
-
-    QPointer<QProgressDialog> m_dialog;
-    QElapsedTimer m_sinceShown;
-    qint64 m_shownAt = 0;
-    bool m_cancelled = false;
-};
-
-// Qt's PDF engine (behind QPdfWriter and QPrinter) takes buffers of more than 10 MB for each
-// page it compresses. Left to its own thresholds, the C library maps and unmaps them, or grows
-// and trims its heap, page after page, which takes longer than painting the page. Such buffers
-// are kept in the heap and reused instead (the heap still gives back what it has over 64 MB).
-void keepPageBuffers()
-{
-#ifdef __GLIBC__
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(kept);
-#endif
-}
-
-QString unwritableFileMessage(const QString &path)
-{
-    return QStringLiteral("Nie można zapisać pliku:\n%1").arg(QDir::toNativeSeparators(path));
-}
-
-// A file's failure message, saying so when the disk is full.
-QString withReason(const QString &message, ReportFileWriter::Outcome outcome)
-{
-    return outcome == ReportFileWriter::Outcome::DiskFull ? message + QLatin1Char('\n') + ReportFileWriter::diskFullText()
-                                                          : message;
-}
 
 } // namespace
 
@@ -787,7 +684,6 @@ int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<
     if (order.isEmpty())
         for (int page = 0; page < pages.pageCount(); ++page)
             order << page;
-    keepPageBuffers();
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
@@ -820,99 +716,6 @@ int render(const Report &report, QPagedPaintDevice &device)
 {
     const std::shared_ptr<const ReportPages> pages = layOut(report, nullptr, device.pageLayout());
     return pages ? paintPages(*pages, device) : 0;
-}
-
-bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &which, QWidget *parent)
-{
-    const int total = which.isEmpty() ? pages.pageCount() : int(which.size());
-    // A file is written under a name of its own beside the chosen one, which it takes when whole.
-    const QString target = printer.outputFileName();
-    std::unique_ptr<ReportFileWriter> file;
-    if (!target.isEmpty()) {
-        file = std::make_unique<ReportFileWriter>(target);
-        if (!file->open()) {
-            Msg::error(kErrorCaption, unwritableFileMessage(target), parent);
-            return false;
-        }
-        printer.setOutputFileName(file->partialPath());
-    }
-    OutputProgress progress(QStringLiteral("Drukowanie"), total, parent);
-    const int painted = paintPages(pages, printer, which, progress.callback());
-    if (file)
-        printer.setOutputFileName(target);
-    if (progress.cancelled())
-        return false;
-    if (painted < total) {
-        Msg::error(kErrorCaption,
-                   target.isEmpty() ? QStringLiteral("Nie można wydrukować raportu.") : unwritableFileMessage(target),
-                   parent);
-        return false;
-    }
-    if (file) {
-        const ReportFileWriter::Outcome outcome = file->commit();
-        if (outcome != ReportFileWriter::Outcome::Written) {
-            Msg::error(kErrorCaption, withReason(unwritableFileMessage(target), outcome), parent);
-            return false;
-        }
-    }
-    return true;
-}
-
-ReportPreviewDialog *createPreviewDialog(const Report &report, QWidget *parent)
-{
-    QString problem;
-    std::shared_ptr<const ReportPages> pages = layOut(report, &problem);
-    if (!pages) {
-        Msg::error(kErrorCaption, problem, parent);
-        return nullptr;
-    }
-    return new ReportPreviewDialog(std::move(pages), parent);
-}
-
-bool showPreview(const Report &report, QWidget *parent)
-{
-    std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(report, parent));
-    if (!dialog)
-        return false;
-    ModalRunner::run(*dialog);
-    return true;
-}
-
-bool writePdf(const Report &report, const QString &path, QWidget *parent)
-{
-    QString problem;
-    const std::shared_ptr<const ReportPages> pages = layOut(report, &problem);
-    if (!pages) {
-        Msg::error(kErrorCaption, problem, parent);
-        return false;
-    }
-    const QString failed = QStringLiteral("Nie można zapisać pliku PDF:\n%1").arg(QDir::toNativeSeparators(path));
-    ReportFileWriter file(path);
-    if (!file.open()) {
-        Msg::error(kErrorCaption, failed, parent);
-        return false;
-    }
-    OutputProgress progress(QStringLiteral("Zapisywanie pliku PDF"), pages->pageCount(), parent);
-    int painted = 0;
-    {
-        QPdfWriter writer(file.device());
-        writer.setResolution(int(kLayoutDpi));
-        writer.setTitle(report.documentName);
-        writer.setPageLayout(pages->pageLayout());
-        painted = paintPages(*pages, writer, {}, progress.callback());
-    }
-    if (progress.cancelled())
-        return false;
-    if (painted < pages->pageCount()) {
-        Msg::error(kErrorCaption, failed, parent);
-        return false;
-    }
-    const ReportFileWriter::Outcome outcome = file.commit();
-    if (outcome != ReportFileWriter::Outcome::Written) {
-        Msg::error(kErrorCaption, withReason(failed, outcome), parent);
-        return false;
-    }
-    return true;
 }
 
 } // namespace Reports

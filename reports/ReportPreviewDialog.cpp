@@ -2,6 +2,7 @@
 
 #include "reports/ReportLayer.h"
 #include "reports/ReportPageView.h"
+#include "reports/ReportOutputProgress.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
 

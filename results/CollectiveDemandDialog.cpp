@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "engine/RangeProducts.h"
 #include "reports/SimpleAnalysisPrintouts.h"
+#include "reports/ReportOutputProgress.h"
 #include "widgets/Application.h"
 #include "widgets/FormParts.h"
 #include "widgets/Icons.h"

@@ -12,6 +12,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TypingFilters.h"
+#include "reports/ReportOutputProgress.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -7,6 +7,7 @@
 #include "widgets/Application.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
+#include "reports/ReportOutputProgress.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -38,6 +38,7 @@
 #include "reports/ReportLayer.h"
 #include "reports/ReportPreviewDialog.h"
 #include "reports/SimpleAnalysisPrintouts.h"
+#include "reports/ReportOutputProgress.h"
 #include "results/AnalysisShareResultsWindow.h"
 #include "widgets/Application.h"
 #include "widgets/ModalRunner.h"

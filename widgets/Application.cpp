@@ -7,6 +7,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 bool usePolish()
 {
     const QLocale polish(QLocale::Polish, QLocale::Poland);
@@ -25,9 +29,27 @@ bool usePolish()
     return true;
 }
 
+namespace {
+
+// Qt's PDF engine (behind QPdfWriter and QPrinter) takes buffers of more than 10 MB for each
+// page of a printout it compresses. Left to its own thresholds, the C library maps and unmaps
+// them, or grows and trims its heap, page after page, which takes longer than painting the
+// page. Such buffers are kept in the heap and reused instead (the heap still gives back what
+// it has over 64 MB).
+void keepLargeBuffers()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+} // namespace
+
 ZodaApplication::ZodaApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    keepLargeBuffers();
     usePolish();
 }
 

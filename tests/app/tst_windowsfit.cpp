@@ -25,6 +25,7 @@
 #include "results/WithoutNormsShareResultsWindow.h"
 #include "results/WithoutNormsResultsWindow.h"
 #include "reports/ReportPreviewDialog.h"
+#include "reports/ReportOutputProgress.h"
 #include "transfer/InstituteCopyDialog.h"
 #include "widgets/ModalRunner.h"
 #include "app/StartupWindows.h"

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "reports/ReportLayer.h"
 #include "reports/ReportPreviewDialog.h"
+#include "reports/ReportOutputProgress.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>

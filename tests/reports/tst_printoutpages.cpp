@@ -7,6 +7,7 @@
 #include "reports/RecipePrintout.h"
 #include "reports/ReportLayer.h"
 #include "reports/SimpleAnalysisPrintouts.h"
+#include "reports/ReportOutputProgress.h"
 
 #include <QImage>
 #include <QPdfWriter>

@@ -6,6 +6,7 @@
 #include "reports/ReportPageView.h"
 #include "reports/ReportPreviewDialog.h"
 #include "reports/SimpleAnalysisPrintouts.h"
+#include "reports/ReportOutputProgress.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>

@@ -17,6 +17,7 @@
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "reports/ReportLayer.h"
 #include "reports/ReportPreviewDialog.h"
+#include "reports/ReportOutputProgress.h"
 #include "app/StartupWindows.h"
 
 #include <QAction>

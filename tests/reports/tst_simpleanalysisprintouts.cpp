@@ -8,6 +8,7 @@
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "reports/MenuBackgrounds.h"
 #include "reports/SimpleAnalysisPrintouts.h"
+#include "reports/ReportOutputProgress.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "PdfText.h"
 
 #include "reports/ReportLayer.h"
+#include "reports/ReportOutputProgress.h"
 
 #include <QProcess>
 #include <QStandardPaths>
