@@ -83,7 +83,8 @@ private slots:
             << "[SERWER]\nPassword=a;b#c=d\\e\n" << "ENV_USER" << "a;b#c=d\\e";
         QTest::newRow("blanks around") << "[SERWER]\r\nUser = ZODA \r\nPassword =  Ab cd  \r\n" << "ZODA" << "Ab cd";
         QTest::newRow("quoted") << "[SERWER]\nPassword=\"Ab,cd\"\n" << "ENV_USER" << "Ab,cd";
-        QTest::newRow("Polish letters") << "[SERWER]\nPassword=Żółć,1\n" << "ENV_USER" << "Żółć,1";
+        QTest::newRow("Polish letters, a byte-order mark first")
+            << "\uFEFF[SERWER]\nPassword=Żółć,1\n" << "ENV_USER" << "Żółć,1";
     }
     void credentialsFromIni()
     {
