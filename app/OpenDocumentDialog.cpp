@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisStorage.h"
 #include "recipes/RecipeStorage.h"
+#include "widgets/Application.h"
 #include "widgets/MessageBox.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -158,25 +160,45 @@ QString OpenDocumentDialog::chosenKey() const
     return view->model()->index(view->currentIndex().row(), 0).data().toString();
 }
 
-void OpenDocumentDialog::showEvent(QShowEvent *event)
+int OpenDocumentDialog::exec()
 {
-    loadContents();
-    QDialog::showEvent(event);
+    if (!loadContents())
+        return QDialog::Rejected;
+    m_listsJustLoaded = true;
+    return QDialog::exec();
 }
 
-void OpenDocumentDialog::loadContents()
+void OpenDocumentDialog::setVisible(bool visible)
 {
-    reloadLists();
+    // Lists that could not be read are never shown: an empty list would say there is
+    // nothing stored, an old one would offer what may be gone.
+    const bool justLoaded = std::exchange(m_listsJustLoaded, false);
+    if (visible && !isVisible() && !justLoaded && !loadContents())
+        return;
+    QDialog::setVisible(visible);
+}
+
+bool OpenDocumentDialog::loadContents()
+{
     m_listKind = 0;
-    for (int listKind : {5, 1, 2}) {
-        QTableView *view = grid(listKind);
-        if (view->model()->rowCount() > 0) {
-            chooseList(listKind);
-            view->setFocus();
-            return;
+    bool loaded = true;
+    runShowingExceptions([&] {
+        loaded = false;
+        reloadLists();
+        loaded = true;
+    });
+    if (loaded) {
+        for (int listKind : {5, 1, 2}) {
+            QTableView *view = grid(listKind);
+            if (view->model()->rowCount() > 0) {
+                chooseList(listKind);
+                view->setFocus();
+                return true;
+            }
         }
     }
     chooseList(0);
+    return loaded;
 }
 
 void OpenDocumentDialog::chooseList(int listKind)
@@ -214,8 +236,12 @@ void OpenDocumentDialog::reloadLists()
             query.exec(QStringLiteral("SELECT NUMER, TYTUL, DATA FROM RECEPTURY ORDER BY TYTUL, NUMER"));
             fill(m_recipesGrid, query);
         }
-    } catch (const DbError &e) {
-        Msg::warning(QStringLiteral("Błąd"), e.fullText(), this);
+    } catch (const DbError &) {
+        for (QTableView *view : {m_withoutNormsGrid, m_withNormsGrid, m_recipesGrid}) {
+            auto *model = static_cast<QStandardItemModel *>(view->model());
+            model->removeRows(0, model->rowCount());
+        }
+        throw;
     }
 }
 
@@ -253,8 +279,18 @@ void OpenDocumentDialog::onDeleteClicked()
     if (deleted)
         emit documentDeleted(listKind, key);
     // The highlight stays in the list the user works in, on the row that took the deleted
-    // one's place: the next "Usuń" acts there, never in another list.
-    reloadLists();
+    // one's place: the next "Usuń" acts there, never in another list. Lists that cannot be
+    // read again close the dialog, the failure told.
+    bool reloaded = false;
+    runShowingExceptions([&] {
+        reloadLists();
+        reloaded = true;
+    });
+    if (!reloaded) {
+        chooseList(0);
+        reject();
+        return;
+    }
     QTableView *view = grid(listKind);
     const int rows = view->model()->rowCount();
     if (rows > 0)

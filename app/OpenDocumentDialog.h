@@ -37,7 +37,14 @@ public:
     static void deleteDocumentRows(Database &db, const QString &key, int kind);
 
     // Rebuilds the three lists and chooses the first one that has rows, on its first row.
-    void loadContents();
+    // When the lists cannot be read, says why and leaves them empty, none chosen; false then.
+    bool loadContents();
+    // Shows the dialog modally with the lists as stored; when they cannot be read, says why
+    // and returns Rejected without showing it.
+    int exec() override;
+    // Showing the dialog reads the lists first; one whose lists cannot be read says why and
+    // stays closed.
+    void setVisible(bool visible) override;
     // Makes the list of that kind (0: none) the chosen one, its current row highlighted.
     void chooseList(int listKind);
 
@@ -52,16 +59,17 @@ public slots:
     void onDeleteClicked();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTableView *makeGrid(const QString &name, int listKind, const QStringList &titles, const QList<int> &widths);
+    // Reads the three lists; empties them and throws DbError when they cannot be read.
     void reloadLists();
     void gridDoubleClicked(int listKind);
 
     Database &m_database;
     int m_listKind = 0;
+    bool m_listsJustLoaded = false; // by exec(), for the showing that follows
     QTableView *m_withoutNormsGrid = nullptr; // OpenGrid1
     QTableView *m_withNormsGrid = nullptr;    // OpenGrid
     QTableView *m_recipesGrid = nullptr;      // OpenRecGrid

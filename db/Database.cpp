@@ -12,7 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -83,10 +84,34 @@ QString Database::iniFilePath(const QString &programFilePath)
 
 QString Database::readServerPrefix(const QString &iniFilePath)
 {
-    if (!QFileInfo(iniFilePath).isReadable())
+    return iniValue(iniFilePath, QStringLiteral("SERWER"), QStringLiteral("S"));
+}
+
+QString Database::iniValue(const QString &iniFilePath, const QString &section, const QString &key)
+{
+    // Read by hand: Qt's INI reading takes a value with a comma for a list and cuts it at
+    // a semicolon, and a password may have either.
+    QFile file(iniFilePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
-    QSettings ini(iniFilePath, QSettings::IniFormat);
-    return ini.value(QStringLiteral("SERWER/S")).toString();
+    bool inSection = false;
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QChar(0xFEFF))) // a byte-order mark that an editor put first
+            line = line.mid(1).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSection || equals < 0 || line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        return value.isNull() ? QString(QLatin1String("")) : value;
+    }
+    return QString();
 }
 
 bool Database::namesWholeDatabase(const QString &value)
@@ -112,14 +137,35 @@ QString Database::composeDatabaseName(const QString &prefix, const QString &prog
 
 ServerCredentials Database::serverCredentials()
 {
+    return readServerCredentials(iniFilePath(QCoreApplication::applicationFilePath()));
+}
+
+ServerCredentials Database::readServerCredentials(const QString &iniFilePath)
+{
     ServerCredentials credentials{qEnvironmentVariable("ISC_USER"), qEnvironmentVariable("ISC_PASSWORD")};
-    const QString ini = iniFilePath(QCoreApplication::applicationFilePath());
-    if (QFileInfo(ini).isReadable()) {
-        QSettings settings(ini, QSettings::IniFormat);
-        credentials.user = settings.value(QStringLiteral("SERWER/User"), credentials.user).toString();
-        credentials.password = settings.value(QStringLiteral("SERWER/Password"), credentials.password).toString();
-    }
+    const QString user = iniValue(iniFilePath, QStringLiteral("SERWER"), QStringLiteral("User"));
+    const QString password = iniValue(iniFilePath, QStringLiteral("SERWER"), QStringLiteral("Password"));
+    if (!user.isNull())
+        credentials.user = user;
+    if (!password.isNull())
+        credentials.password = password;
     return credentials;
+}
+
+bool Database::isScratchTable(const QString &table)
+{
+    static const QSet<QString> scratch = [] {
+        // Of the tables each connection keeps apart, the menu work tables and the dish's
+        // work copy hold what the user is editing.
+        QSet<QString> names;
+        for (const QString &name : Schema::perConnectionTableNames())
+            names.insert(name);
+        for (int day = 1; day <= kAnalysisDays; ++day)
+            names.remove(MenuWorkTables::tableName(day));
+        names.remove(QStringLiteral("POTRAWYTEMP"));
+        return names;
+    }();
+    return scratch.contains(table);
 }
 
 void Database::useProgramDatabase()
@@ -134,6 +180,7 @@ void Database::setDatabaseName(const QString &name)
     close();
     // The menu kept for the old database's connection is not the new one's.
     m_keptMenu.reset();
+    m_menuOfTransaction.reset();
     m_databaseName = name;
     emit databaseNameChanged(name);
 }
@@ -168,8 +215,7 @@ QSqlDatabase Database::connection()
             m_watch = watchCalls(db);
     }
     if (!opened)
-        throw DbError(QStringLiteral("Nie można otworzyć bazy danych „%1”.").arg(m_databaseName), QString(),
-                      db.lastError().text());
+        throw DbError::cannotOpen(m_databaseName, db.lastError().text());
     ProgramEnd::afterAttach();
     // A user without the rights the program needs could upgrade nothing and would only meet
     // the server's refusals: the start-up tells him what is missing, and the upgrade waits
@@ -188,7 +234,6 @@ QSqlDatabase Database::connection()
     if (!mayWork) {
         m_menuWorkTablesShared = true;
         m_inTransaction = false;
-        m_menuRowsChanged = false;
         return db;
     }
     // An older database is brought up to date first; the program does not work on one it
@@ -217,7 +262,6 @@ QSqlDatabase Database::connection()
         throw replaceLostConnection(QString(), QString(), false);
     m_inTransaction = false;
     m_wroteInTransaction = false;
-    m_menuRowsChanged = false;
     // The menu of the open analysis lives in the work tables of the connection: a new
     // connection in place of a lost or closed one gets it back, or is not used (the menu
     // would be saved empty).
@@ -234,6 +278,13 @@ QSqlDatabase Database::connection()
         }
     }
     return db;
+}
+
+MenuWorkTables::KeptRows &Database::menuRowsOfTransaction()
+{
+    if (!m_menuOfTransaction)
+        m_menuOfTransaction = m_keptMenu.value_or(MenuWorkTables::KeptRows{});
+    return *m_menuOfTransaction;
 }
 
 bool Database::menuWorkTablesShared()
@@ -263,8 +314,31 @@ void Database::ensureTransaction()
 
 void Database::throwIfConnectionLost(const QString &driverText, const QString &sql)
 {
-    if ((m_watch && m_watch->cut()) || DbError::isLostConnection(driverText))
+    if ((m_watch && m_watch->cut()) || DbError::isLostConnection(driverText) || !serverAttachmentAnswers())
         throw replaceLostConnection(driverText, sql, false);
+}
+
+bool Database::serverAttachmentAnswers()
+{
+    // A statement on a connection that a restarted server no longer knows does not always
+    // fail with words that say so ("request synchronization error" after the frees the
+    // client library defers): the server is asked about the attachment itself.
+    if (ServerProbe::isEmbedded(m_databaseName) || !QSqlDatabase::contains(m_connectionName))
+        return true;
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen())
+        return true;
+    std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(db);
+    if (!attachment)
+        return true;
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char answer[32];
+    ISC_STATUS_ARRAY status{};
+    {
+        const auto call = serverCall();
+        isc_database_info(status, &*attachment, short(sizeof items), items, short(sizeof answer), answer);
+    }
+    return !(status[0] == 1 && status[1] != 0) && !(m_watch && m_watch->cut());
 }
 
 DbError Database::replaceLostConnection(const QString &driverText, const QString &sql, bool duringCommit)
@@ -274,7 +348,6 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
     // commit too, the kept rows being the menu.
     if (m_inTransaction && m_wroteInTransaction)
         m_changesLost = true;
-    m_menuRowsChanged = false;
     discardConnection();
 
     const QString lost = duringCommit ? QStringLiteral("Utracono połączenie z serwerem bazy danych podczas zapisu; "
@@ -328,18 +401,8 @@ bool Database::commit(QString *driverError)
         if (committed) {
             m_inTransaction = false;
             m_wroteInTransaction = false;
-            if (m_menuRowsChanged) {
-                m_menuRowsChanged = false;
-                std::optional<MenuWorkTables::KeptRows> rows;
-                {
-                    const auto call = serverCall();
-                    rows = MenuWorkTables::readRows(db);
-                }
-                // Rows that cannot be read now (a connection lost just after the commit)
-                // leave the last ones read, not an empty menu, for the next connection.
-                if (rows)
-                    m_keptMenu = std::move(rows);
-            }
+            if (m_menuOfTransaction)
+                m_keptMenu = std::exchange(m_menuOfTransaction, std::nullopt);
             return true;
         }
         error = db.lastError().text();
@@ -351,7 +414,7 @@ bool Database::commit(QString *driverError)
     if (driverError)
         *driverError = error;
     // The menu's changes of the failed transaction are gone; the kept rows are the menu.
-    m_menuRowsChanged = false;
+    m_menuOfTransaction.reset();
     if (m_commitLoss)
         return false;
     if ((m_watch && m_watch->cut()) || DbError::isLostConnection(error)) {
@@ -408,13 +471,13 @@ bool Database::commitTransaction()
 
 void Database::rollback()
 {
-    m_menuRowsChanged = false;
     m_changesLost = false;
     rollbackTransaction();
 }
 
 void Database::rollbackTransaction()
 {
+    m_menuOfTransaction.reset();
     if (!m_inTransaction)
         return;
     bool lost = false;
@@ -465,6 +528,7 @@ void Database::discardConnection()
     m_watch.reset();
     m_inTransaction = false;
     m_wroteInTransaction = false;
+    m_menuOfTransaction.reset();
 }
 
 void Database::close()

@@ -88,10 +88,15 @@ public:
     void throwIfConnectionLost(const QString &driverText, const QString &sql = QString());
 
     // The menu work tables hold the menu of the open analysis, and their rows live only as
-    // long as the connection. MenuWorkTables tells of every change it writes; after each
-    // commit that stored one the module keeps the tables' rows, and a new connection to
-    // the same database (after a failed commit, a close) gets them back, keys and all.
-    void menuRowsChanged() { m_menuRowsChanged = true; }
+    // long as the connection. MenuWorkTables makes every change it has written to the rows
+    // given here as well: they start as the rows kept at the last commit, become the kept
+    // rows when the transaction commits and are dropped when it does not. A new connection
+    // to the same database (after a lost connection, a close) gets the kept rows back, keys
+    // and all: the menu as last committed, never read back from a connection that may be
+    // failing.
+    MenuWorkTables::KeptRows &menuRowsOfTransaction();
+    // The rows a new connection gets back; nothing before the first committed change.
+    const std::optional<MenuWorkTables::KeptRows> &keptMenuRows() const { return m_keptMenu; }
     // Whether the menu work tables are still the ordinary tables every connection shares (an
     // older database whose tables another connection held when this one connected). Connects.
     bool menuWorkTablesShared();
@@ -116,6 +121,18 @@ public:
     // The credentials for a server: keys User and Password of the INI file's SERWER
     // section, else ISC_USER / ISC_PASSWORD. There is no built-in password.
     static ServerCredentials serverCredentials();
+    // The same from a given INI file (none, or keys missing: the environment's).
+    static ServerCredentials readServerCredentials(const QString &iniFilePath);
+    // The value of a key of an INI file's section as written, whole: commas, semicolons and
+    // backslashes are part of it (a password "Ab,cd"); only double quotes around the whole
+    // value are taken off. Section and key are matched without regard to case. Null when
+    // the file, the section or the key is missing.
+    static QString iniValue(const QString &iniFilePath, const QString &section, const QString &key);
+
+    // Whether a table holds only rows that an analysis or a printout prepares for itself
+    // (the engines' scratch tables): such rows lost with a connection are made again by the
+    // next run, and writing them is no change of the user's.
+    static bool isScratchTable(const QString &table);
 
 signals:
     void databaseNameChanged(const QString &name);
@@ -132,13 +149,18 @@ private:
     DbError replaceLostConnection(const QString &driverText, const QString &sql, bool duringCommit);
     // The server's number of the open attachment; invalid when there is none.
     QVariant currentAttachment();
+    // Whether the server still answers for this connection's attachment (always true for an
+    // embedded database and for no connection).
+    bool serverAttachmentAnswers();
 
     QString m_connectionName;
     QString m_databaseName;
     bool m_inTransaction = false;
-    bool m_menuRowsChanged = false;
     bool m_menuWorkTablesShared = false;
     std::optional<MenuWorkTables::KeptRows> m_keptMenu;
+    // The menu work tables' rows as this transaction has written them; nothing while it has
+    // written none.
+    std::optional<MenuWorkTables::KeptRows> m_menuOfTransaction;
     // Cuts the server connection's calls that outlast the bound; none when embedded.
     std::unique_ptr<ServerProbe::CallWatch> m_watch;
     bool m_wroteInTransaction = false;

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace MenuWorkTables {
 
 QString tableName(int day)
@@ -42,24 +44,10 @@ DayMenus read(Database &db)
 void clear(Database &db)
 {
     requireOwnTables(db);
-    db.menuRowsChanged();
-    for (int day = 1; day <= kAnalysisDays; ++day)
-        db.query().exec(QStringLiteral("DELETE FROM %1").arg(tableName(day)));
-}
-
-std::optional<KeptRows> readRows(const QSqlDatabase &connection)
-{
-    KeptRows rows;
     for (int day = 1; day <= kAnalysisDays; ++day) {
-        QSqlQuery query(connection);
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT ID_%1, POSILEK, POZYCJA, ILOSC FROM %1 ORDER BY ID_%1").arg(tableName(day))))
-            return std::nullopt;
-        while (query.next())
-            rows[day - 1] << KeptRow{query.value(0).toInt(), MenuLine{query.value(1).toInt(), query.value(2).toString(),
-                                                                      query.value(3).toString()}};
+        db.query().exec(QStringLiteral("DELETE FROM %1").arg(tableName(day)));
+        db.menuRowsOfTransaction()[day - 1].clear();
     }
-    return rows;
 }
 
 QString restoreRows(const QSqlDatabase &connection, const KeptRows &rows)
@@ -120,16 +108,29 @@ void requireMeal(const MenuLine &line)
         throw DbError(QStringLiteral("Musisz wybrać posiłek."));
 }
 
+// The data module's copy of a day's rows, in key order.
+QList<KeptRow> &keptDay(Database &db, int day)
+{
+    return db.menuRowsOfTransaction()[day - 1];
+}
+
 void insertLine(Database &db, int day, const MenuLine &line)
 {
-    db.menuRowsChanged();
-    db.query()
-        .prepare(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES (:POSILEK, :POZYCJA, :ILOSC)")
+    SqlQuery insert = db.query();
+    insert
+        .prepare(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES (:POSILEK, :POZYCJA, :ILOSC) "
+                                "RETURNING ID_%1")
                      .arg(tableName(day)))
         .bind(QStringLiteral("POSILEK"), line.meal)
         .bind(QStringLiteral("POZYCJA"), line.position)
         .bind(QStringLiteral("ILOSC"), line.amount)
         .exec();
+    if (!insert.next())
+        throw DbError(QStringLiteral("Baza danych nie podała numeru dopisanej pozycji jadłospisu."), tableName(day));
+    const KeptRow row{insert.value(0).toInt(), line};
+    QList<KeptRow> &rows = keptDay(db, day);
+    const auto after = std::find_if(rows.begin(), rows.end(), [&row](const KeptRow &kept) { return kept.key > row.key; });
+    rows.insert(after, row);
 }
 
 } // namespace
@@ -169,7 +170,6 @@ void updatePosition(Database &db, int day, int key, const MenuLine &line)
 {
     requireMeal(line);
     requireOwnTables(db);
-    db.menuRowsChanged();
     db.query()
         .prepare(QStringLiteral("UPDATE %1 SET POSILEK = :POSILEK, POZYCJA = :POZYCJA, ILOSC = :ILOSC "
                                 "WHERE ID_%1 = :ID")
@@ -179,16 +179,19 @@ void updatePosition(Database &db, int day, int key, const MenuLine &line)
         .bind(QStringLiteral("ILOSC"), line.amount)
         .bind(QStringLiteral("ID"), key)
         .exec();
+    for (KeptRow &row : keptDay(db, day))
+        if (row.key == key)
+            row.line = line;
 }
 
 void deletePosition(Database &db, int day, int key)
 {
     requireOwnTables(db);
-    db.menuRowsChanged();
     db.query()
         .prepare(QStringLiteral("DELETE FROM %1 WHERE ID_%1 = :ID").arg(tableName(day)))
         .bind(QStringLiteral("ID"), key)
         .exec();
+    keptDay(db, day).removeIf([key](const KeptRow &row) { return row.key == key; });
 }
 
 } // namespace MenuWorkTables

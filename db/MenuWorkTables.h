@@ -1,15 +1,15 @@
 #pragma once
 // The per-day menu work tables JADL1..JADL10: the menu of the analysis being edited. The
 // callers commit each change as they make it. Each connection has its own rows of these
-// tables, gone when it ends; every change goes through here so that the data module can
-// give a new connection the rows back (Database::menuRowsChanged). While an older
+// tables, gone when it ends; every change goes through here and is made to the data
+// module's copy of the rows as well, so that it can give a new connection the rows of the
+// last commit back (Database::menuRowsOfTransaction). While an older
 // database's tables are still shared by every connection, every use of them is refused
 // with a DbError saying why and what to do: they hold other workstations' menus too.
 
 #include <QList>
 #include <QString>
 #include <array>
-#include <optional>
 
 class QSqlDatabase;
 class Database;
@@ -54,9 +54,6 @@ struct KeptRow {
     friend bool operator==(const KeptRow &, const KeptRow &) = default;
 };
 using KeptRows = std::array<QList<KeptRow>, kAnalysisDays>;
-// Read on the connection outside the data module's transaction; nothing when a table
-// cannot be read.
-std::optional<KeptRows> readRows(const QSqlDatabase &connection);
 // Writes the rows into those of the ten tables that have none on the connection (a new
 // connection has none; a table still shared by every connection keeps what it holds),
 // keeping their keys, in one transaction of its own. Empty when done, else the

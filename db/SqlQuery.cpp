@@ -19,20 +19,48 @@ DbError::DbError(const QString &userMessage, const QString &sql, const QString &
 
 QString DbError::fullText() const
 {
-    if (m_connectionLost || m_driverText.trimmed().isEmpty())
+    if (m_driverTextInDetails || m_driverText.trimmed().isEmpty())
         return m_userMessage;
     return m_userMessage + QStringLiteral("\n\n") + m_driverText.trimmed();
 }
 
 QString DbError::details() const
 {
-    return m_connectionLost ? m_driverText.trimmed() : QString();
+    return m_driverTextInDetails ? m_driverText.trimmed() : QString();
 }
 
 DbError DbError::connectionLost(const QString &userMessage, const QString &sql, const QString &driverText)
 {
     DbError error(userMessage, sql, driverText);
     error.m_connectionLost = true;
+    error.m_driverTextInDetails = true;
+    return error;
+}
+
+bool DbError::isSignInRefused(const QString &driverText)
+{
+    return driverText.contains(QLatin1String("Your user name and password are not defined"), Qt::CaseInsensitive);
+}
+
+bool DbError::isServerUnreachable(const QString &driverText)
+{
+    return driverText.contains(QLatin1String("Unable to complete network request to host"), Qt::CaseInsensitive);
+}
+
+DbError DbError::cannotOpen(const QString &databaseName, const QString &driverText)
+{
+    const QString head = QStringLiteral("Nie można otworzyć bazy danych „%1”").arg(databaseName);
+    QString reason;
+    if (isSignInRefused(driverText))
+        reason = QStringLiteral(": serwer nie przyjął nazwy użytkownika lub hasła. Sprawdź klucze User i Password "
+                                "w sekcji [SERWER] pliku INI programu (albo zmienne ISC_USER i ISC_PASSWORD).");
+    else if (isServerUnreachable(driverText))
+        reason = QStringLiteral(": nie można połączyć się z serwerem bazy danych. Sprawdź, czy serwer działa "
+                                "i czy ten komputer ma z nim połączenie.");
+    if (reason.isEmpty())
+        return DbError(head + QLatin1Char('.'), QString(), driverText);
+    DbError error(head + reason, QString(), driverText);
+    error.m_driverTextInDetails = true;
     return error;
 }
 
@@ -134,6 +162,18 @@ QStringList SqlQuery::placeholders(const QString &sql)
     return names;
 }
 
+QString SqlQuery::writtenTable(const QString &sql)
+{
+    static const QRegularExpression written(
+        QStringLiteral("^\\s*(?:INSERT\\s+INTO|UPDATE\\s+OR\\s+INSERT\\s+INTO|MERGE\\s+INTO|DELETE\\s+FROM|UPDATE)"
+                       "\\s+(?:\"([^\"]+)\"|([A-Za-z][A-Za-z0-9_$]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = written.match(sql);
+    if (!match.hasMatch())
+        return QString();
+    return match.hasCaptured(1) ? match.captured(1) : match.captured(2).toUpper();
+}
+
 SqlQuery &SqlQuery::prepare(const QString &sql)
 {
     // The shared transaction must exist before the statement is prepared: the driver
@@ -148,7 +188,8 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
     // Told by its first word, whatever columns it returns (INSERT … RETURNING writes too).
     const QStringView text = QStringView(sql).trimmed();
     m_writes = !text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
-               && !text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+               && !text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive)
+               && !Database::isScratchTable(writtenTable(sql));
     bool prepared = false;
     {
         const auto call = m_db.serverCall();

@@ -34,6 +34,14 @@ public:
     // A connection to the server that is gone or was cut; the user message says so in Polish.
     static DbError connectionLost(const QString &userMessage, const QString &sql, const QString &driverText);
     bool isConnectionLost() const { return m_connectionLost; }
+    // The database could not be opened. A server that refused the user name or password, and
+    // a server that could not be reached, are told in words of their own, the client
+    // library's going under details(); any other failure with the library's text.
+    static DbError cannotOpen(const QString &databaseName, const QString &driverText);
+    // The client library's text of isc_login: the server knows no such user and password.
+    static bool isSignInRefused(const QString &driverText);
+    // The client library's text of isc_network_error: no connection to the server could be made.
+    static bool isServerUnreachable(const QString &driverText);
     // Whether the driver's text tells that the connection to the server is gone: the client
     // library's texts of isc_network_error, isc_net_read_err, isc_net_write_err,
     // isc_att_shutdown, isc_lost_db_connection and isc_conn_lost.
@@ -59,6 +67,7 @@ private:
     QString m_sql;
     QString m_driverText;
     bool m_connectionLost = false;
+    bool m_driverTextInDetails = false; // the message says all the user needs
 };
 
 class SqlQuery {
@@ -93,6 +102,9 @@ public:
 
     // Names of the ":NAME" placeholders of a statement, outside quotes and comments.
     static QStringList placeholders(const QString &sql);
+    // The table an INSERT, UPDATE, UPDATE OR INSERT, MERGE or DELETE writes, upper-cased
+    // unless quoted; empty for any other statement.
+    static QString writtenTable(const QString &sql);
 
 private:
     Database &m_db;
@@ -101,5 +113,7 @@ private:
     QStringList m_placeholders;
     QSet<QString> m_placeholderSet; // the same names, looked up once per bound value
     QSet<QString> m_bound;
-    bool m_writes = false; // the statement may change rows
+    // The statement may change rows of the user's (the rows an analysis or a printout
+    // prepares for itself are not his).
+    bool m_writes = false;
 };

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,17 +62,20 @@ CollectiveDemandDialog::CollectiveDemandDialog(Database &database, QWidget *pare
     showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 }
 
-void CollectiveDemandDialog::showEvent(QShowEvent *event)
+void CollectiveDemandDialog::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        loadContents();
+    // A list that could not be read is never shown: empty, it would say there is nothing
+    // to choose.
+    if (visible && !isVisible() && !loadContents())
+        return;
+    QDialog::setVisible(visible);
 }
 
-void CollectiveDemandDialog::loadContents()
+bool CollectiveDemandDialog::loadContents()
 {
     m_analysesGrid->setRowCount(0);
-    runShowingExceptions([this] {
+    bool loaded = false;
+    runShowingExceptions([this, &loaded] {
         const QList<CollectiveDemand::ListedAnalysis> analyses = CollectiveDemand::analysesWithNorms(m_database);
         m_analysesGrid->setRowCount(int(analyses.size()));
         for (int row = 0; row < analyses.size(); ++row) {
@@ -85,7 +87,9 @@ void CollectiveDemandDialog::loadContents()
         // The first row is current, and marked as chosen, as it looks.
         if (m_analysesGrid->rowCount() > 0)
             m_analysesGrid->setCurrentCell(0, 0);
+        loaded = true;
     });
+    return loaded;
 }
 
 QStringList CollectiveDemandDialog::chosenNumbers() const

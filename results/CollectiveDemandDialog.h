@@ -20,8 +20,12 @@ class CollectiveDemandDialog : public QDialog {
 public:
     explicit CollectiveDemandDialog(Database &database, QWidget *parent = nullptr);
 
-    // Fills the list afresh.
-    void loadContents();
+    // Fills the list afresh. When the list cannot be read, says why and leaves it empty;
+    // false then.
+    bool loadContents();
+    // Showing the dialog fills the list first; one whose list cannot be read says why and
+    // stays closed.
+    void setVisible(bool visible) override;
     void onReportClicked();
     void onCloseClicked();
 
@@ -34,9 +38,6 @@ public:
 
     // Where the printout goes: the print preview unless replaced.
     std::function<void(const Reports::Report &report)> showPrintout;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     Database &m_database;

@@ -64,6 +64,9 @@ QList<int> keysOf(Database &db, int day)
     return keys;
 }
 
+// How the connection of a workstation editing a menu is replaced.
+enum class Replacement { FailedCommit, Closed, ClosedAfterAFailedRead };
+
 } // namespace
 
 class TestWorkstationRows : public QObject {
@@ -160,16 +163,18 @@ private slots:
 
     // The menu work tables' rows live as long as the connection: when the connection is
     // replaced (a failed commit discards it; a backup closes it) the menu being edited comes
-    // back, keys and all, and the next save stores it whole.
+    // back as last committed, keys and all, and the next save stores it whole.
     void menuSurvivesANewConnection_data()
     {
-        QTest::addColumn<bool>("failedCommit");
-        QTest::newRow("a save whose commit fails") << true;
-        QTest::newRow("the connection closed") << false;
+        QTest::addColumn<Replacement>("replacement");
+        QTest::newRow("a save whose commit fails") << Replacement::FailedCommit;
+        QTest::newRow("the connection closed") << Replacement::Closed;
+        QTest::newRow("the connection closed when nothing could be read after the menu's commit")
+            << Replacement::ClosedAfterAFailedRead;
     }
     void menuSurvivesANewConnection()
     {
-        QFETCH(bool, failedCommit);
+        QFETCH(Replacement, replacement);
         TestDatabase t;
         MessageRecorder messages;
         insertNorms(t.db());
@@ -181,20 +186,34 @@ private slots:
             QVERIFY(ddl.exec(QStringLiteral(
                 "CREATE TRIGGER REFUSE_COMMIT ACTIVE ON TRANSACTION COMMIT AS BEGIN "
                 "IF (EXISTS(SELECT 1 FROM ANPROD WHERE PRODUCT = 'Odmowa')) THEN EXCEPTION E_REFUSED; END")));
+            // Every transaction of a connection that a place named so stands for fails to start.
+            QVERIFY(ddl.exec(QStringLiteral(
+                "CREATE TRIGGER REFUSE_START ACTIVE ON TRANSACTION START AS BEGIN "
+                "IF (EXISTS(SELECT 1 FROM PLACES WHERE PLACE_NAME = 'Odmowa' AND CITY = CURRENT_CONNECTION)) "
+                "THEN EXCEPTION E_REFUSED; END")));
         }
 
         AnalysisDocuments documents(t.db(), nullptr);
         AnalysisWindow *window = documents.load(first.number, 0);
         QVERIFY(window);
+        const QList<int> keys = keysOf(t.db(), 1);
+        QCOMPARE(keys.size(), 2);
         // Menu edits are committed as they are made.
         MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});
+        if (replacement == Replacement::ClosedAfterAFailedRead)
+            t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, CITY) VALUES ('Odmowa', CURRENT_CONNECTION)"));
         QVERIFY(t.db().commitTransaction());
         MenuWorkTables::DayMenus menu = first.menu;
         menu[1] << MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")};
-        const QList<int> keys = keysOf(t.db(), 1);
-        QCOMPARE(keys.size(), 2);
+        if (replacement == Replacement::ClosedAfterAFailedRead) {
+            // Nothing more can be read on this connection; another one ends that.
+            Database other;
+            other.setDatabaseName(t.db().databaseName());
+            other.query().exec(QStringLiteral("DELETE FROM PLACES WHERE PLACE_NAME = 'Odmowa'"));
+            QVERIFY(other.commit());
+        }
 
-        if (failedCommit) {
+        if (replacement == Replacement::FailedCommit) {
             QTableWidget *grid = window->dayGrid(10);
             DayGrids::append(grid, {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                           QStringLiteral("I")});

@@ -4,6 +4,7 @@
 #include "app/OpenDocumentDialog.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -57,6 +58,37 @@ private slots:
         QCOMPARE(columnTexts(dialog.grid(2), 1), QStringList({"Andruty", "Bigos"}));
         QCOMPARE(dialog.grid(1)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nr analizy"));
         QCOMPARE(dialog.grid(2)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Data receptury"));
+    }
+
+    // Lists that cannot be read are never shown: neither empty, as if nothing were stored,
+    // nor as the last showing left them. The failure is told instead.
+    void listsThatCannotBeReadAreNotShown()
+    {
+        TestDatabase t;
+        storeDocuments(t);
+        MessageRecorder messages;
+        OpenDocumentDialog dialog(t.db());
+        dialog.show();
+        QCOMPARE(columnTexts(dialog.grid(1), 0), QStringList({"N1", "N2"}));
+        dialog.hide();
+        const QString stored = t.db().databaseName();
+        t.db().setDatabaseName(QStringLiteral("/nonexistent/folder/ZODA.GDB"));
+        const auto restore = qScopeGuard([&] { t.db().setDatabaseName(stored); });
+
+        bool opened = false;
+        whenOpened(&dialog, &opened, [] {});
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        dialog.show();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(messages.messages().size(), 2);
+        for (const Msg::Request &request : messages.messages())
+            QVERIFY2(request.text.startsWith(QStringLiteral("Nie można otworzyć bazy danych „/nonexistent/folder/ZODA.GDB”")),
+                     qPrintable(request.text));
+        for (int kind : {5, 1, 2})
+            QCOMPARE(dialog.grid(kind)->model()->rowCount(), 0);
+        QCOMPARE(dialog.chosenKey(), QString());
     }
 
     // The row shown highlighted is the one "Otwórz" opens: the first list with rows, on

@@ -49,6 +49,8 @@ private slots:
         QTest::newRow("empty key") << "[SERWER]\nS=\n" << "";
         QTest::newRow("server prefix") << "[SERWER]\nS=localhost:\n" << "localhost:";
         QTest::newRow("prefix without separator kept as is") << "[SERWER]\nS=serwer\n" << "serwer";
+        QTest::newRow("comma kept") << "[SERWER]\nS=serwer,zapas:\n" << "serwer,zapas:";
+        QTest::newRow("quoted") << "[SERWER]\nS=\"serwer:\"\n" << "serwer:";
     }
     void databaseNameFromIni()
     {
@@ -65,6 +67,48 @@ private slots:
         }
         QCOMPARE(Database::readServerPrefix(ini), prefix);
         QCOMPARE(Database::composeDatabaseName(prefix, dir.path()), prefix + dir.path() + QStringLiteral("/ZODA.GDB"));
+    }
+
+    void credentialsFromIni_data()
+    {
+        QTest::addColumn<QString>("iniText"); // null: no INI file at all
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("no file: the environment's") << QString() << "ENV_USER" << "env,hasło";
+        QTest::newRow("no keys: the environment's") << "[SERWER]\nS=serwer:\n" << "ENV_USER" << "env,hasło";
+        QTest::newRow("keys of another section") << "[INNE]\nUser=X\nPassword=Y\n" << "ENV_USER" << "env,hasło";
+        QTest::newRow("comma") << "[SERWER]\nUser=ZODA\nPassword=Ab,cd\n" << "ZODA" << "Ab,cd";
+        QTest::newRow("comma in the user name") << "[SERWER]\nUser=Kuchnia,2\nPassword=x\n" << "Kuchnia,2" << "x";
+        QTest::newRow("semicolon, hash, equals sign, backslash")
+            << "[SERWER]\nPassword=a;b#c=d\\e\n" << "ENV_USER" << "a;b#c=d\\e";
+        QTest::newRow("blanks around") << "[SERWER]\r\nUser = ZODA \r\nPassword =  Ab cd  \r\n" << "ZODA" << "Ab cd";
+        QTest::newRow("quoted") << "[SERWER]\nPassword=\"Ab,cd\"\n" << "ENV_USER" << "Ab,cd";
+        QTest::newRow("Polish letters, a byte-order mark first")
+            << "\uFEFF[SERWER]\nPassword=Żółć,1\n" << "ENV_USER" << "Żółć,1";
+    }
+    void credentialsFromIni()
+    {
+        QFETCH(QString, iniText);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        const QByteArray envUser = qgetenv("ISC_USER");
+        const QByteArray envPassword = qgetenv("ISC_PASSWORD");
+        const auto restore = qScopeGuard([&] {
+            for (const auto &[name, value] : {std::pair{"ISC_USER", envUser}, std::pair{"ISC_PASSWORD", envPassword}})
+                value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        });
+        qputenv("ISC_USER", "ENV_USER");
+        qputenv("ISC_PASSWORD", QStringLiteral("env,hasło").toUtf8());
+        QTemporaryDir dir;
+        const QString ini = Database::iniFilePath(dir.filePath(QStringLiteral("zoda")));
+        if (!iniText.isNull()) {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(iniText.toUtf8());
+        }
+        const ServerCredentials credentials = Database::readServerCredentials(ini);
+        QCOMPARE(credentials.user, user);
+        QCOMPARE(credentials.password, password);
     }
 
     void databaseNameFromTheValue_data()

@@ -34,6 +34,7 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QTcpServer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -990,6 +991,129 @@ private slots:
         reader.setDatabaseName(name);
         QVERIFY(sameAnalysis(AnalysisStorage(reader).load(stored.number).value(), edited));
         documents.close();
+    }
+
+    void lostConnectionAfterAnAnalysis_data()
+    {
+        QTest::addColumn<Trouble>("trouble");
+        QTest::newRow("server restarted") << Trouble::Restart;
+        QTest::newRow("cut by the administrator") << Trouble::Cut;
+    }
+    // "Analiza prosta" leaves the rows it prepared for itself in the open transaction when
+    // the connection is lost. The first "Zapisz" is told that the connection was lost and is
+    // back; the next one stores the document: those rows were none of the user's changes.
+    void lostConnectionAfterAnAnalysis()
+    {
+        QFETCH(Trouble, trouble);
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        const AnalysisModel stored = analysisOf(1, QStringLiteral("6/2024"), place);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, stored), AnalysisStorage::SaveResult::Saved);
+
+        AnalysisDocuments documents(t.db(), nullptr);
+        QVERIFY(documents.load(stored.number, 0));
+        AnalysisModel edited = documents.window()->toModel();
+        edited.products[0][0].quantity = QStringLiteral("321");
+        documents.window()->showModel(edited);
+        edited.menu = MenuWorkTables::read(t.db());
+        QVERIFY(analysisFigures(t.db(), stored.number).size() > 3);
+        QVERIFY(t.db().inTransaction());
+
+        if (trouble == Trouble::Restart) {
+            QCOMPARE(m_server->restart(), QString());
+        } else {
+            const QVariant attachment = t.scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+            QCOMPARE(m_server->runAsAdministrator(t.path(), {QStringLiteral("DELETE FROM MON$ATTACHMENTS "
+                                                                            "WHERE MON$ATTACHMENT_ID = %1")
+                                                                 .arg(attachment.toLongLong())}),
+                     QString());
+        }
+
+        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
+        QCOMPARE(messages.of(0).size(), 1);
+        const QString text = messages.of(0).first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych"))
+                     && text.contains(QStringLiteral("Połączenie zostało przywrócone")),
+                 qPrintable(text));
+        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
+        QVERIFY2(messages.of(0).size() == 1, qPrintable(messages.textsOf(0)));
+        Database reader;
+        reader.setDatabaseName(name);
+        QVERIFY(sameAnalysis(AnalysisStorage(reader).load(stored.number).value(), edited));
+        documents.close();
+    }
+
+    void signInFailuresAreToldInPolish_data()
+    {
+        QTest::addColumn<bool>("serverListens");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("user name and password refused")
+            << true << "serwer nie przyjął nazwy użytkownika lub hasła" << "Your user name and password are not defined";
+        QTest::newRow("nothing listens at the address")
+            << false << "nie można połączyć się z serwerem bazy danych" << "Unable to complete network request";
+    }
+    // A sign-in that fails is told in Polish, naming the database, the client library's
+    // words under the details.
+    void signInFailuresAreToldInPolish()
+    {
+        QFETCH(bool, serverListens);
+        QFETCH(QString, told);
+        QFETCH(QString, details);
+        TestDatabase t;
+        QString name = serve(t);
+        if (!serverListens) {
+            QTcpServer vacated;
+            QVERIFY(vacated.listen(QHostAddress::LocalHost));
+            name = QStringLiteral("127.0.0.1/%1:%2").arg(vacated.serverPort()).arg(t.path());
+        }
+        const QByteArray password = qgetenv("ISC_PASSWORD");
+        const auto restore = qScopeGuard([password] { qputenv("ISC_PASSWORD", password); });
+        qputenv("ISC_PASSWORD", QByteArrayLiteral("nie-to-haslo"));
+        Database workstation;
+        workstation.setDatabaseName(name);
+        try {
+            workstation.connection();
+            QFAIL("the sign-in did not fail");
+        } catch (const DbError &e) {
+            QVERIFY2(e.fullText().startsWith(QStringLiteral("Nie można otworzyć bazy danych „%1”: ").arg(name))
+                         && e.fullText().contains(told) && !englishWords(e.fullText()),
+                     qPrintable(e.fullText()));
+            QVERIFY2(e.details().contains(details), qPrintable(e.details()));
+        }
+    }
+
+    // The INI file's user name and password are read whole, a comma, a semicolon and all,
+    // and the program signs in with them.
+    void signInWithThePasswordOfTheIniFile()
+    {
+        TestDatabase t;
+        const QString name = serve(t);
+        const QString user = QStringLiteral("KUCHNIA");
+        const QString password = QStringLiteral("Ab,cd;e");
+        QCOMPARE(m_server->runAsAdministrator(t.path(), {QStringLiteral("CREATE USER %1 PASSWORD '%2'").arg(user, password)}),
+                 QString());
+        const auto dropUser = qScopeGuard([&] {
+            m_server->runAsAdministrator(t.path(), {QStringLiteral("DROP USER %1").arg(user)});
+        });
+        const QString ini = Database::iniFilePath(QCoreApplication::applicationFilePath());
+        QFile file(ini);
+        QVERIFY(!file.exists());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const auto removeIni = qScopeGuard([ini] { QFile::remove(ini); });
+        file.write(QStringLiteral("[SERWER]\nS=%1\nUser=%2\nPassword=%3\n")
+                       .arg(name, user, password)
+                       .toUtf8());
+        file.close();
+
+        Database workstation;
+        workstation.useProgramDatabase();
+        QCOMPARE(workstation.databaseName(), name);
+        QCOMPARE(workstation.query().exec(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).scalar().toString(),
+                 user);
     }
 
     void everyWaitOnAStalledServerIsBounded_data()

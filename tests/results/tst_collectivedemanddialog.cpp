@@ -9,6 +9,7 @@
 
 #include <QItemSelectionModel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -90,6 +91,27 @@ private slots:
         QCOMPARE(columnTexts(list, 1), (QStringList{"", "Żłobek nr 1", ""}));
         QCOMPARE(columnTexts(list, 2),
                  (QStringList{"Dla osób chorych", "Dla osób zdrowych", "Posiłek profilaktyczny"}));
+    }
+
+    // A list that cannot be read is never shown: empty, it would say there is nothing to
+    // choose. The failure is told instead.
+    void listThatCannotBeReadIsNotShown()
+    {
+        TestDatabase t;
+        insertAnalyses();
+        MessageRecorder messages;
+        CollectiveDemandDialog window(t.db());
+        window.show();
+        QCOMPARE(window.list()->rowCount(), 2);
+        window.hide();
+        const QString stored = t.db().databaseName();
+        t.db().setDatabaseName(QStringLiteral("/nonexistent/folder/ZODA.GDB"));
+        const auto restore = qScopeGuard([&] { t.db().setDatabaseName(stored); });
+        window.show();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.list()->rowCount(), 0);
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Nie można otworzyć bazy danych")), qPrintable(messages.lastText()));
     }
 
     void summedDemand_data()
