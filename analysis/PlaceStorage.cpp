@@ -1,6 +1,15 @@
 #include "analysis/PlaceStorage.h"
 
+#include "db/CatalogueLock.h"
 #include "db/Database.h"
+#include "db/NewestRows.h"
+
+namespace {
+
+const QString kPlaces = QStringLiteral("PLACES");
+const char kSameTexts[] = "ADDRESS = ? AND ZIP_CODE = ? AND CITY = ? AND PLACE_NAME = ?";
+
+} // namespace
 
 QList<Place> PlaceStorage::all() const
 {
@@ -46,7 +55,15 @@ int PlaceStorage::storedIdOf(const Place &place)
         return place.id;
     if (const std::optional<int> stored = find(place))
         return *stored;
-    insert(place);
+    if (!CatalogueLock::take(m_database, kPlaces)) {
+        // Another workstation has stored an institution since this save began, and this
+        // transaction cannot see it: the same one is used, as it would be had it been stored
+        // before.
+        if (const std::optional<int> stored = findNewest(place))
+            return *stored;
+        throw DbError(CatalogueLock::busyMessage());
+    }
+    insertRow(place);
     // The row just added, seen in the same transaction.
     const std::optional<int> added = find(place);
     if (!added)
@@ -54,7 +71,27 @@ int PlaceStorage::storedIdOf(const Place &place)
     return *added;
 }
 
-void PlaceStorage::insert(const Place &place)
+std::optional<int> PlaceStorage::findNewest(const Place &place) const
+{
+    const std::optional<qint64> id = NewestRows::firstInteger(
+        m_database, QByteArray("SELECT ID_PLACES FROM PLACES WHERE ") + kSameTexts + " ORDER BY ID_PLACES",
+        {place.address, place.zipCode, place.city, place.name});
+    if (!id)
+        return std::nullopt;
+    return int(*id);
+}
+
+PlaceStorage::AddResult PlaceStorage::add(const Place &place)
+{
+    return CatalogueLock::inTurn(m_database, kPlaces, [&](TransactionGuard &guard) {
+        if (find(place))
+            return AddResult::Exists;
+        insertRow(place);
+        return guard.commit() ? AddResult::Added : AddResult::NotCommitted;
+    });
+}
+
+void PlaceStorage::insertRow(const Place &place)
 {
     m_database.query()
         .prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "

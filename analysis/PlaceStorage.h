@@ -1,6 +1,8 @@
 #pragma once
 // Reads and writes institutions (table PLACES). The texts are stored exactly as given.
-// Writes stay in the shared transaction; the caller commits.
+// Writes stay in the shared transaction and the caller commits, but for add(). Saves that
+// add an institution take turns with other workstations' (CatalogueLock), so one
+// institution is stored once whatever the timing.
 
 #include "analysis/Place.h"
 
@@ -24,12 +26,22 @@ public:
     std::optional<int> find(const Place &place) const;
     // The stored institution place stands for: its own id when it has one (chosen from the
     // list); otherwise one with the same four texts, added when there is none, so that an
-    // institution typed into an analysis is kept with it.
+    // institution typed into an analysis is kept with it. One that another workstation has
+    // stored since the shared transaction began is found too. Throws DbError.
     int storedIdOf(const Place &place);
-    void insert(const Place &place);
+
+    enum class AddResult { Added, Exists, NotCommitted };
+    // Stores a new institution unless one with the same four texts is stored, in a
+    // transaction of its own, and commits. NotCommitted: the commit failed and was rolled
+    // back (Database::takeCommitFailure() says why). Throws DbError.
+    AddResult add(const Place &place);
     // Changes the institution place.id.
     void update(const Place &place);
 
 private:
+    // find() among the newest committed rows, whenever the shared transaction began.
+    std::optional<int> findNewest(const Place &place) const;
+    void insertRow(const Place &place);
+
     Database &m_database;
 };

@@ -153,15 +153,22 @@ void PlaceEditDialog::onSaveClicked()
 
     try {
         PlaceStorage storage(m_database);
-        if (isAdding() && storage.exists(place))
-            return refuse(QStringLiteral("Taka placówka już istnieje"), this);
-        TransactionGuard guard(m_database);
-        if (isAdding())
-            storage.insert(place);
-        else
+        if (isAdding()) {
+            switch (storage.add(place)) {
+            case PlaceStorage::AddResult::Exists:
+                return refuse(QStringLiteral("Taka placówka już istnieje"), this);
+            case PlaceStorage::AddResult::NotCommitted:
+                Msg::notice(m_database.takeCommitFailure(), this);
+                return; // rolled back; the entries stay for another try
+            case PlaceStorage::AddResult::Added:
+                break;
+            }
+        } else {
+            TransactionGuard guard(m_database);
             storage.update(place);
-        if (!Msg::commit(guard, this))
-            return; // rolled back and reported; the entries stay for another try
+            if (!Msg::commit(guard, this))
+                return; // rolled back and reported; the entries stay for another try
+        }
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;

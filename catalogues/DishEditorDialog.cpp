@@ -217,9 +217,21 @@ void DishEditorDialog::onSaveClicked()
             return;
         }
         const QList<DishIngredient> rows = DishStorage(m_database).workCopy();
-        TransactionGuard guard(m_database);
-        DishStorage(m_database).writeDish(m_mode, dish, m_previousName, rows);
-        stored = Msg::commit(guard, this);
+        // Another workstation may have stored the code or the name since the checks above.
+        switch (DishStorage(m_database).save(m_mode, dish, m_previousName, rows)) {
+        case DishStorage::SaveResult::CodeTaken:
+            refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
+            return;
+        case DishStorage::SaveResult::NameTaken:
+            refuse(QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić."), this);
+            return;
+        case DishStorage::SaveResult::NotCommitted:
+            Msg::notice(m_database.takeCommitFailure(), this);
+            break;
+        case DishStorage::SaveResult::Saved:
+            stored = true;
+            break;
+        }
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

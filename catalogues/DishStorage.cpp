@@ -1,5 +1,6 @@
 #include "catalogues/DishStorage.h"
 
+#include "db/CatalogueLock.h"
 #include "db/Database.h"
 
 namespace {
@@ -180,4 +181,18 @@ void DishStorage::writeDish(DishEditMode mode, const Dish &dish, const QString &
             .bind(QStringLiteral("BAZA"), row.base)
             .bind(QStringLiteral("ILOSCO"), row.perPortion)
             .exec();
+}
+
+DishStorage::SaveResult DishStorage::save(DishEditMode mode, const Dish &dish, const QString &previousName,
+                                          const QList<DishIngredient> &ingredients)
+{
+    const int otherThan = mode == DishEditMode::Change ? dish.id : 0;
+    return CatalogueLock::inTurn(m_db, QStringLiteral("POTRAWY"), [&](TransactionGuard &guard) {
+        if (codeTaken(dish.code, otherThan))
+            return SaveResult::CodeTaken;
+        if (nameTaken(dish.name, otherThan))
+            return SaveResult::NameTaken;
+        writeDish(mode, dish, previousName, ingredients);
+        return guard.commit() ? SaveResult::Saved : SaveResult::NotCommitted;
+    });
 }

@@ -3,7 +3,7 @@
 // The editor works on a scratch copy of the ingredients (POTRAWYTEMP) that the picker
 // fills; a save writes the dish and its ingredients from that copy.
 //
-// Nothing here commits: the editor's save checks, writes and commits once.
+// Nothing here commits but save(): the editor's save checks, writes and commits once.
 
 #include <QList>
 #include <QString>
@@ -64,6 +64,19 @@ public:
     // previousName; Add and Duplicate insert a new dish. Throws DbError.
     void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
                    const QList<DishIngredient> &ingredients);
+
+    enum class SaveResult {
+        Saved,
+        CodeTaken,    // another dish has the code; nothing was written
+        NameTaken,    // another dish has the name; nothing was written
+        NotCommitted, // the commit failed and was rolled back (Database::takeCommitFailure() says why)
+    };
+    // The editor's save: checks the code and the name and writes the dish (writeDish) in
+    // one transaction, and commits. It takes turns with the saves of other workstations
+    // (CatalogueLock), so one code and one name are one dish whatever the timing. Throws
+    // DbError after the rollback.
+    SaveResult save(DishEditMode mode, const Dish &dish, const QString &previousName,
+                    const QList<DishIngredient> &ingredients);
 
 private:
     void insertIntoWorkCopy(const DishIngredient &row);

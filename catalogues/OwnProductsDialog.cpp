@@ -129,7 +129,14 @@ bool OwnProductsDialog::saveNew(const ProductEntry &entry)
     product.market = values->market;
     product.edible = values->edible;
     try {
-        if (!Msg::reportCommit(OwnProductStorage(m_database).add(product), m_database, dialog))
+        const OwnProductStorage::SaveResult result = OwnProductStorage(m_database).add(product);
+        // Another workstation may have stored the name since the check above.
+        if (result == OwnProductStorage::SaveResult::NameTaken) {
+            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
+            dialog->m_nameEdit->setFocus();
+            return false;
+        }
+        if (!Msg::reportCommit(result == OwnProductStorage::SaveResult::Saved, m_database, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
@@ -166,7 +173,14 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     product.edible = values->edible;
     product.allergen = entry.allergen;
     try {
-        if (!Msg::reportCommit(OwnProductStorage(m_database).change(product), m_database, dialog))
+        const OwnProductStorage::SaveResult result = OwnProductStorage(m_database).change(product);
+        // Another workstation may have stored the name since the check above.
+        if (result == OwnProductStorage::SaveResult::NameTaken) {
+            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
+            dialog->m_nameEdit->setFocus();
+            return false;
+        }
+        if (!Msg::reportCommit(result == OwnProductStorage::SaveResult::Saved, m_database, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

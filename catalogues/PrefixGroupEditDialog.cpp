@@ -71,8 +71,14 @@ void PrefixGroupEditDialog::onSaveClicked()
             m_prefixEdit->setFocus();
             return;
         }
-        const bool stored = Msg::reportCommit(m_editMode == 1 ? storage.change(group) : storage.add(group), m_database, this);
-        if (!stored)
+        const PrefixStorage::SaveResult result = m_editMode == 1 ? storage.change(group) : storage.add(group);
+        // Another workstation may have stored the prefix since the check above.
+        if (result == PrefixStorage::SaveResult::PrefixTaken) {
+            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."), this);
+            m_prefixEdit->setFocus();
+            return;
+        }
+        if (!Msg::reportCommit(result == PrefixStorage::SaveResult::Saved, m_database, this))
             return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -1,5 +1,6 @@
 #include "catalogues/PrefixStorage.h"
 
+#include "db/CatalogueLock.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 
@@ -54,28 +55,34 @@ bool PrefixStorage::prefixTaken(const QString &prefix, int exceptId) const
     return query.next();
 }
 
-bool PrefixStorage::add(const PrefixGroup &group)
+PrefixStorage::SaveResult PrefixStorage::add(const PrefixGroup &group)
 {
-    TransactionGuard guard(m_db);
-    m_db.query()
-        .prepare(QStringLiteral("INSERT INTO %1 (PREFIX, KIND) VALUES (:PREFIX, :KIND)").arg(prefixTableName(m_table)))
-        .bind(QStringLiteral("PREFIX"), textValue(group.prefix))
-        .bind(QStringLiteral("KIND"), textValue(group.kind))
-        .exec();
-    return guard.commit();
+    return CatalogueLock::inTurn(m_db, prefixTableName(m_table), [&](TransactionGuard &guard) {
+        if (prefixTaken(group.prefix))
+            return SaveResult::PrefixTaken;
+        m_db.query()
+            .prepare(QStringLiteral("INSERT INTO %1 (PREFIX, KIND) VALUES (:PREFIX, :KIND)").arg(prefixTableName(m_table)))
+            .bind(QStringLiteral("PREFIX"), textValue(group.prefix))
+            .bind(QStringLiteral("KIND"), textValue(group.kind))
+            .exec();
+        return guard.commit() ? SaveResult::Saved : SaveResult::NotCommitted;
+    });
 }
 
-bool PrefixStorage::change(const PrefixGroup &group)
+PrefixStorage::SaveResult PrefixStorage::change(const PrefixGroup &group)
 {
-    TransactionGuard guard(m_db);
-    m_db.query()
-        .prepare(QStringLiteral("UPDATE %1 SET PREFIX = :PREFIX, KIND = :KIND WHERE %2 = :ID")
-                     .arg(prefixTableName(m_table), prefixKeyColumn(m_table)))
-        .bind(QStringLiteral("PREFIX"), textValue(group.prefix))
-        .bind(QStringLiteral("KIND"), textValue(group.kind))
-        .bind(QStringLiteral("ID"), group.id)
-        .exec();
-    return guard.commit();
+    return CatalogueLock::inTurn(m_db, prefixTableName(m_table), [&](TransactionGuard &guard) {
+        if (prefixTaken(group.prefix, group.id))
+            return SaveResult::PrefixTaken;
+        m_db.query()
+            .prepare(QStringLiteral("UPDATE %1 SET PREFIX = :PREFIX, KIND = :KIND WHERE %2 = :ID")
+                         .arg(prefixTableName(m_table), prefixKeyColumn(m_table)))
+            .bind(QStringLiteral("PREFIX"), textValue(group.prefix))
+            .bind(QStringLiteral("KIND"), textValue(group.kind))
+            .bind(QStringLiteral("ID"), group.id)
+            .exec();
+        return guard.commit() ? SaveResult::Saved : SaveResult::NotCommitted;
+    });
 }
 
 bool PrefixStorage::remove(int id)

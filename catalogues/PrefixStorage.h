@@ -32,10 +32,17 @@ public:
     // True when a group other than exceptId has this prefix (the database's equality).
     bool prefixTaken(const QString &prefix, int exceptId = 0) const;
 
-    // Each write commits; false when the commit failed (reported and rolled back).
-    // A failed statement throws DbError after the rollback.
-    bool add(const PrefixGroup &group);
-    bool change(const PrefixGroup &group);
+    enum class SaveResult {
+        Saved,
+        PrefixTaken,  // another group has the prefix; nothing was written
+        NotCommitted, // the commit failed and was rolled back (Database::takeCommitFailure() says why)
+    };
+    // Each write commits. add() and change() check the prefix in their own transaction,
+    // taking turns with the saves of other workstations (CatalogueLock): one prefix is one
+    // group whatever the timing. remove() is false when the commit failed (reported and
+    // rolled back). A failed statement throws DbError after the rollback.
+    SaveResult add(const PrefixGroup &group);
+    SaveResult change(const PrefixGroup &group);
     bool remove(int id);
 
 private:

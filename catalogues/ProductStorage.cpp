@@ -1,5 +1,6 @@
 #include "catalogues/ProductStorage.h"
 
+#include "db/CatalogueLock.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
@@ -244,47 +245,54 @@ int OwnProductStorage::nextLp() const
     return largest.isNull() ? 1 : int(std::floor(largest.toDouble())) + 1;
 }
 
-bool OwnProductStorage::add(Product &product)
+OwnProductStorage::SaveResult OwnProductStorage::add(Product &product)
 {
     checkValues(product);
-    TransactionGuard guard(m_db);
-    const int lp = nextLp();
-    insertRow(m_db, table(WeightKind::Market), lp, product, product.market);
-    insertRow(m_db, table(WeightKind::Edible), lp, product, product.edible);
-    if (!guard.commit())
-        return false;
-    product.key = ProductKey{lp, product.name};
-    product.hasEdibleRow = true;
-    return true;
+    return CatalogueLock::inTurn(m_db, table(WeightKind::Market), [&](TransactionGuard &guard) {
+        if (nameExists(product.name))
+            return SaveResult::NameTaken;
+        const int lp = nextLp();
+        insertRow(m_db, table(WeightKind::Market), lp, product, product.market);
+        insertRow(m_db, table(WeightKind::Edible), lp, product, product.edible);
+        if (!guard.commit())
+            return SaveResult::NotCommitted;
+        product.key = ProductKey{lp, product.name};
+        product.hasEdibleRow = true;
+        return SaveResult::Saved;
+    });
 }
 
-bool OwnProductStorage::change(Product &product)
+OwnProductStorage::SaveResult OwnProductStorage::change(Product &product)
 {
     checkValues(product);
-    TransactionGuard guard(m_db);
-    int edibleRows = 0;
-    for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
-        SqlQuery update = m_db.query();
-        update.prepare(QStringLiteral("UPDATE %1 SET KOD=:KOD, NAZ_PROD=:NAZ_PROD, %2, SK131=:SK131 WHERE %3")
-                           .arg(table(weight), assignments(1, ComponentModel::kCount),
-                                keyCondition(rowBy(catalogue(), weight))));
-        update.bind(QStringLiteral("KOD"), product.code);
-        update.bind(QStringLiteral("NAZ_PROD"), product.name);
-        bindValues(update, weight == WeightKind::Market ? product.market : product.edible, 1, ComponentModel::kCount);
-        update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
-        bindKey(update, product.key, rowBy(catalogue(), weight));
-        update.exec();
-        if (weight == WeightKind::Edible)
-            edibleRows = update.numRowsAffected();
-    }
-    // Every product has both rows; one that lost its edible row gets it back.
-    if (edibleRows <= 0)
-        insertRow(m_db, table(WeightKind::Edible), product.key.lp, product, product.edible);
-    if (!guard.commit())
-        return false;
-    product.key.name = product.name;
-    product.hasEdibleRow = true;
-    return true;
+    return CatalogueLock::inTurn(m_db, table(WeightKind::Market), [&](TransactionGuard &guard) {
+        if (nameExists(product.name, product.key))
+            return SaveResult::NameTaken;
+        int edibleRows = 0;
+        for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
+            SqlQuery update = m_db.query();
+            update.prepare(QStringLiteral("UPDATE %1 SET KOD=:KOD, NAZ_PROD=:NAZ_PROD, %2, SK131=:SK131 WHERE %3")
+                               .arg(table(weight), assignments(1, ComponentModel::kCount),
+                                    keyCondition(rowBy(catalogue(), weight))));
+            update.bind(QStringLiteral("KOD"), product.code);
+            update.bind(QStringLiteral("NAZ_PROD"), product.name);
+            bindValues(update, weight == WeightKind::Market ? product.market : product.edible, 1,
+                       ComponentModel::kCount);
+            update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
+            bindKey(update, product.key, rowBy(catalogue(), weight));
+            update.exec();
+            if (weight == WeightKind::Edible)
+                edibleRows = update.numRowsAffected();
+        }
+        // Every product has both rows; one that lost its edible row gets it back.
+        if (edibleRows <= 0)
+            insertRow(m_db, table(WeightKind::Edible), product.key.lp, product, product.edible);
+        if (!guard.commit())
+            return SaveResult::NotCommitted;
+        product.key.name = product.name;
+        product.hasEdibleRow = true;
+        return SaveResult::Saved;
+    });
 }
 
 InstituteProductStorage::InstituteProductStorage(Database &db)

@@ -102,14 +102,22 @@ public:
     // The running number a new product gets: one above the largest in RYNKW.
     int nextLp() const;
 
+    enum class SaveResult {
+        Saved,
+        NameTaken,    // another product has the name; nothing was written
+        NotCommitted, // the commit failed and was rolled back (Database::takeCommitFailure() says why)
+    };
+    // Both writes check the name in their own transaction, taking turns with the saves of
+    // other workstations (CatalogueLock): one name is one product whatever the timing. A
+    // failed statement throws DbError after the rollback.
+    //
     // Writes both rows of a new product in one transaction and commits. Sets the
-    // product's key. False when the commit failed (already reported and rolled back);
-    // a failed statement throws DbError after the rollback.
-    bool add(Product &product);
+    // product's key.
+    SaveResult add(Product &product);
     // Writes code, name, every value and the flag into both rows of the product stored
     // under product.key, in one transaction, and commits. An edible row that is missing
     // is written anew. Afterwards product.key follows the new name.
-    bool change(Product &product);
+    SaveResult change(Product &product);
 };
 
 // The institute's products (WOPRYN01, WOPJAD01): only the components the institute

@@ -121,6 +121,46 @@ QString Result::details() const
     return lines.join(QLatin1Char('\n'));
 }
 
+NeededObjects neededObjects(Database &db)
+{
+    NeededObjects needed;
+    needed.tables = present(Schema::tableNames() << Schema::numberClaimsTableName(),
+                            readNames(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
+    needed.generators = present(schemaObjects(QStringLiteral("SEQUENCE")),
+                                readNames(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
+    needed.procedures = present(schemaObjects(QStringLiteral("PROCEDURE")),
+                                readNames(db, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
+    return needed;
+}
+
+QString quotedUser(const QString &user)
+{
+    // Firebird keeps a name typed without quotes in capitals, as it signs the user in.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    const QString name = plain.match(user).hasMatch() ? user.toUpper() : user;
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QStringList grantStatements(const NeededObjects &objects, const QString &user)
+{
+    const QString grantee = QStringLiteral("USER ") + quotedUser(user);
+    QStringList rights;
+    for (const Right &right : kTableRights)
+        rights << QLatin1String(right.name);
+    // The object names come from the database's own lists of the program's objects.
+    QStringList statements;
+    for (const QString &table : objects.tables)
+        statements << QStringLiteral("GRANT %1 ON TABLE %2 TO %3").arg(rights.join(QStringLiteral(", ")), table, grantee);
+    for (const QString &generator : objects.generators)
+        statements << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO %2").arg(generator, grantee);
+    for (const QString &procedure : objects.procedures)
+        statements << QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO %2").arg(procedure, grantee);
+    return statements;
+}
+
 Result check(Database &db)
 {
     Result result;
@@ -140,17 +180,10 @@ Result check(Database &db)
             return result;
     }
 
-    const QStringList tables =
-        present(Schema::tableNames() << Schema::numberClaimsTableName(), readNames(db, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                                                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
-    const QStringList generators =
-        present(schemaObjects(QStringLiteral("SEQUENCE")),
-                readNames(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
-    const QStringList procedures =
-        present(schemaObjects(QStringLiteral("PROCEDURE")),
-                readNames(db, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
-                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")));
+    const NeededObjects needed = neededObjects(db);
+    const QStringList &tables = needed.tables;
+    const QStringList &generators = needed.generators;
+    const QStringList &procedures = needed.procedures;
 
     // Rights on a whole object (not on some of its columns), granted to the user, to
     // everyone or to the role he signed in with. Object name -> letters.

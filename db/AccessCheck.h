@@ -38,4 +38,21 @@ struct Result {
 // Throws DbError when the database cannot be read.
 Result check(Database &db);
 
+// The program's objects that the database holds, each in name order: on every table the
+// program needs SELECT, INSERT, UPDATE and DELETE, on every generator USAGE, on every
+// procedure EXECUTE. Throws DbError.
+struct NeededObjects {
+    QStringList tables;
+    QStringList generators;
+    QStringList procedures;
+};
+NeededObjects neededObjects(Database &db);
+
+// A server user's name as a quoted identifier: a plain name (letters, digits, "_", "$",
+// a letter first) in capitals, as Firebird signs it in; any other exactly as given. A
+// double quote in it is doubled, so the name cannot end the identifier.
+QString quotedUser(const QString &user);
+// The statements that grant the user every right the program needs on the objects.
+QStringList grantStatements(const NeededObjects &objects, const QString &user);
+
 } // namespace AccessCheck

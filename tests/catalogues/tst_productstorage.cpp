@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(*product->edible[2], 40.0);
         product->name = QStringLiteral("Śliwka węgierka");
         product->edible[2] = 42.0;
-        QVERIFY(storage.change(*product));
+        QCOMPARE(storage.change(*product), OwnProductStorage::SaveResult::Saved);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK3 FROM JADW WHERE NAZ_PROD = 'Śliwka węgierka'")).toDouble(), 42.0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT LP FROM JADW")).toInt(), edibleLp);

@@ -9,6 +9,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "db/AccessCheck.h"
 #include "db/DatabaseCreator.h"
 #include "db/MenuWorkTables.h"
 #include "widgets/ModalRunner.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -287,6 +289,110 @@ private slots:
         if (tableRights.isEmpty())
             for (const QString &table : tables)
                 QVERIFY2(message.details.contains(table), qPrintable(table));
+    }
+
+    void rightsGrantedByTheTool_data()
+    {
+        QTest::addColumn<QString>("created"); // as the server's administrator made the user
+        QTest::addColumn<QString>("typed");   // as the administrator names him to the tool
+        QTest::addColumn<QString>("signIn");
+        QTest::newRow("plain name, any case") << QStringLiteral("KUCHARKA") << QStringLiteral("kucharka")
+                                              << QStringLiteral("KUCHARKA");
+        // A name quoted when made, with a quote and a blank in it: it cannot end the
+        // identifier and grant something else.
+        QTest::newRow("quoted name") << QStringLiteral("\"Ala \"\"Ma\"\" Kot\"") << QStringLiteral("Ala \"Ma\" Kot")
+                                     << QStringLiteral("\"Ala \"\"Ma\"\" Kot\"");
+    }
+    // "zoda-createdb --grant" run as SYSDBA gives a server user every right the program
+    // needs: he signs in and works, and the program lets him.
+    void rightsGrantedByTheTool()
+    {
+        QFETCH(QString, created);
+        QFETCH(QString, typed);
+        QFETCH(QString, signIn);
+        if (!serverRunning())
+            QSKIP(qPrintable(m_server->failure()));
+        QTemporaryDir folder;
+        const QString path = ownedDatabase(folder.path(), QStringLiteral("ZODA"));
+        QVERIFY(!path.isEmpty());
+        const QString password = QStringLiteral("haslo-kucharki");
+        const QString notDone = m_server->runAsAdministrator(
+            path, {QStringLiteral("CREATE USER %1 PASSWORD '%2' USING PLUGIN Srp").arg(created, password)});
+        QVERIFY2(notDone.isEmpty(), qPrintable(notDone));
+        const QString databaseName = m_server->databaseName(path);
+        signInAs(signIn, password);
+        QVERIFY(!workWith(databaseName).isEmpty()); // nothing granted yet
+
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ISC_USER"), m_server->user());
+        environment.insert(QStringLiteral("ISC_PASSWORD"), m_server->password());
+        tool.setProcessEnvironment(environment);
+        tool.start(QString::fromUtf8(ZODA_CREATEDB), {QStringLiteral("--grant"), typed, databaseName});
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+                 qPrintable(QString::fromUtf8(tool.readAllStandardError())));
+
+        signInAs(signIn, password);
+        const QString refusal = workWith(databaseName);
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        Database db;
+        db.setDatabaseName(databaseName);
+        const AccessCheck::Result access = AccessCheck::check(db);
+        QVERIFY2(access.allowed(), qPrintable(access.details()));
+    }
+
+    // A backup restored on the server as the README says: the owner may not create a
+    // database there, SYSDBA restores it, and the program's user works in it as before.
+    void backupRestoredOnTheServer()
+    {
+        if (!serverRunning())
+            QSKIP(qPrintable(m_server->failure()));
+        const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+        if (gbak.isEmpty())
+            QSKIP("gbak is not installed");
+        QTemporaryDir folder;
+        const QString path = ownedDatabase(folder.path(), QStringLiteral("ZODA"));
+        QVERIFY(!path.isEmpty());
+        const QString password = QStringLiteral("haslo-zody");
+        QString notDone = m_server->runAsAdministrator(
+            path, {QStringLiteral("CREATE OR ALTER USER ZODA PASSWORD '%1' USING PLUGIN Srp").arg(password)});
+        QVERIFY2(notDone.isEmpty(), qPrintable(notDone));
+        const QString backup = folder.filePath(QStringLiteral("KOPIA.GBK"));
+        const QString restored = folder.filePath(QStringLiteral("ZODA-odtworzona.GDB"));
+        // Output and exit code of a tool run with the given sign-in.
+        auto run = [](const QString &program, const QStringList &arguments, const QString &user, const QString &secret) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ISC_USER"), user);
+            environment.insert(QStringLiteral("ISC_PASSWORD"), secret);
+            process.setProcessEnvironment(environment);
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(program, arguments);
+            process.waitForFinished(120000);
+            const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            return std::pair{code, QString::fromLocal8Bit(process.readAll())};
+        };
+        auto [backedUp, backupOutput] = run(gbak, {QStringLiteral("-b"), m_server->databaseName(path), backup},
+                                            m_server->user(), m_server->password());
+        QVERIFY2(backedUp == 0, qPrintable(backupOutput));
+
+        auto [asOwner, ownerOutput] = run(gbak, {QStringLiteral("-c"), backup, m_server->databaseName(restored)},
+                                          QStringLiteral("ZODA"), password);
+        QVERIFY(asOwner != 0);
+        QVERIFY2(ownerOutput.contains(QStringLiteral("no permission for CREATE access to DATABASE")), qPrintable(ownerOutput));
+
+        auto [asAdministrator, restoreOutput] = run(gbak, {QStringLiteral("-c"), backup, m_server->databaseName(restored)},
+                                                    m_server->user(), m_server->password());
+        QVERIFY2(asAdministrator == 0, qPrintable(restoreOutput));
+        // The rights on the program's objects come back with the copy.
+        signInAs(QStringLiteral("ZODA"), password);
+        const QString refusal = workWith(m_server->databaseName(restored));
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        Database db;
+        db.setDatabaseName(m_server->databaseName(restored));
+        const AccessCheck::Result access = AccessCheck::check(db);
+        QVERIFY2(access.allowed(), qPrintable(access.details()));
     }
 
     void databaseOfOneUserUsedByAnother()

@@ -20,6 +20,9 @@
 #include "app/MainWindow.h"
 #include "app/OpenDocumentDialog.h"
 #include "app/Startup.h"
+#include "catalogues/DishStorage.h"
+#include "catalogues/PrefixStorage.h"
+#include "catalogues/ProductStorage.h"
 #include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
@@ -34,6 +37,7 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSqlError>
 #include <QTcpServer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -50,6 +54,10 @@
 #include <thread>
 
 using namespace AnalysisFixtures;
+
+// What two workstations add at once under one new name.
+enum class NewName { OwnProduct, RenamedOwnProduct, Dish, OwnProductGroup, DishGroup, TypedInstitution };
+Q_DECLARE_METATYPE(NewName)
 
 // The results of both storages are compared as numbers.
 static_assert(int(RecipeStorage::SaveResult::Saved) == int(AnalysisStorage::SaveResult::Saved)
@@ -157,8 +165,16 @@ public:
         m_finished.acquire();
         return false;
     }
-    // Whether the job ended within the time, waiting no longer.
+    // Whether the job ended within the time, waiting no longer; a job that ended is waited for.
     bool waitFor(int ms) { return m_finished.tryAcquire(1, ms); }
+    // Whether the job started last ends within ms; wait() then returns at once.
+    bool finishedWithin(int ms)
+    {
+        if (!m_finished.tryAcquire(1, ms))
+            return false;
+        m_finished.release();
+        return true;
+    }
     bool run(std::function<void(Database &)> job)
     {
         start(std::move(job));
@@ -368,6 +384,83 @@ bool englishWords(const QString &text)
         if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+// The table a save of the kind adds its row to.
+QString tableOf(NewName what)
+{
+    switch (what) {
+    case NewName::OwnProduct:
+    case NewName::RenamedOwnProduct: return QStringLiteral("RYNKW");
+    case NewName::Dish: return QStringLiteral("POTRAWY");
+    case NewName::OwnProductGroup: return QStringLiteral("KINDSW");
+    case NewName::DishGroup: return QStringLiteral("KINDSPOT");
+    case NewName::TypedInstitution: return QStringLiteral("PLACES");
+    }
+    return QString();
+}
+
+// Keeps one workstation in the middle of its save, its transaction open: a trigger of the
+// test's own makes that workstation's row wait, once written, for a row the test holds
+// locked, until release(). Other workstations' rows go by.
+class HeldSave {
+public:
+    HeldSave(Database &db, const QString &table, qint64 attachment)
+        : m_db(db)
+    {
+        QSqlQuery ddl(db.connection());
+        // Names from the test's own list.
+        for (const QString &statement :
+             {QStringLiteral("CREATE TABLE HELD_SAVES (ATTACHMENT BIGINT)"),
+              QStringLiteral("CREATE TRIGGER TRG_HELD_SAVE FOR %1 ACTIVE AFTER INSERT OR UPDATE POSITION 99 AS\n"
+                             "BEGIN\n"
+                             "  UPDATE HELD_SAVES SET ATTACHMENT = ATTACHMENT WHERE ATTACHMENT = CURRENT_CONNECTION;\n"
+                             "END")
+                  .arg(table)}) {
+            QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
+        }
+        db.query().prepare(QStringLiteral("INSERT INTO HELD_SAVES VALUES (:A)")).bind(QStringLiteral("A"), attachment).exec();
+        QVERIFY(db.commit());
+        db.query().exec(QStringLiteral("UPDATE HELD_SAVES SET ATTACHMENT = ATTACHMENT"));
+        m_held = true;
+    }
+    ~HeldSave() { release(); }
+
+    // Lets the held save go on.
+    void release()
+    {
+        if (std::exchange(m_held, false))
+            m_db.rollback();
+    }
+
+private:
+    Database &m_db;
+    bool m_held = false;
+};
+
+// The server's number of a workstation's connection.
+qint64 attachmentOf(Database &db)
+{
+    const qint64 attachment = db.query().exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).scalar().toLongLong();
+    db.rollback();
+    return attachment;
+}
+
+// Whether the connection is running a statement that writes a row of the table (its save
+// held there), as the monitor's new transaction sees it.
+bool writing(Database &monitor, qint64 attachment, const QString &table)
+{
+    monitor.rollback();
+    SqlQuery query = monitor.query();
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = :A AND MON$STATE = 1 "
+                                 "AND (MON$SQL_TEXT CONTAINING :INSERT OR MON$SQL_TEXT CONTAINING :UPDATE)"))
+        .bind(QStringLiteral("A"), attachment)
+        .bind(QStringLiteral("INSERT"), QStringLiteral("INSERT INTO %1 ").arg(table))
+        .bind(QStringLiteral("UPDATE"), QStringLiteral("UPDATE %1 ").arg(table))
+        .exec();
+    const bool found = query.scalar().toInt() > 0;
+    monitor.rollback();
+    return found;
 }
 
 } // namespace
@@ -714,6 +807,147 @@ private slots:
                 QVERIFY(stored);
                 QVERIFY2(sameAnalysis(*stored, reopened(analyses[winner])), qPrintable(number));
             }
+        }
+    }
+
+    void sameNewNameAddedByBothAtOnce_data()
+    {
+        QTest::addColumn<NewName>("what");
+        QTest::newRow("own product") << NewName::OwnProduct;
+        QTest::newRow("own product renamed") << NewName::RenamedOwnProduct;
+        QTest::newRow("dish") << NewName::Dish;
+        QTest::newRow("group of own products") << NewName::OwnProductGroup;
+        QTest::newRow("group of dishes") << NewName::DishGroup;
+        QTest::newRow("institution typed into an analysis") << NewName::TypedInstitution;
+    }
+    // The first workstation is held in the middle of its save, its row written and not yet
+    // committed, while the second saves the same new name: the name is stored once. The
+    // second is told the name exists, as it would be had it come later; an institution is
+    // stored once and both analyses name it.
+    void sameNewNameAddedByBothAtOnce()
+    {
+        QFETCH(NewName, what);
+        TestDatabase t;
+        const QString name = serve(t);
+        StationMessages messages;
+        const QString newName = QStringLiteral("Kasza jaglana z jabłkiem");
+        const Place typed{0, QStringLiteral("Przedszkole nr 7 „Słoneczko”"), QStringLiteral("ul. Łąkowa 3"),
+                          QStringLiteral("Łódź"), QStringLiteral("90-001")};
+        if (what == NewName::TypedInstitution)
+            insertNorms(t.db());
+        if (what == NewName::RenamedOwnProduct)
+            for (const QString &stored : {QStringLiteral("Kasza gryczana"), QStringLiteral("Kasza manna")}) {
+                Product product;
+                product.code = QStringLiteral("K1");
+                product.name = stored;
+                QCOMPARE(OwnProductStorage(t.db()).add(product), OwnProductStorage::SaveResult::Saved);
+            }
+        QVERIFY(t.db().commit());
+
+        constexpr int kSaved = 0;
+        constexpr int kTaken = 1;
+        std::array<int, 3> results{-1, -1, -1};
+        std::array<int, 3> places{};
+        // Each workstation's save of the new name; kSaved or kTaken.
+        auto save = [&](int station) {
+            return [&, station](Database &db) {
+                switch (what) {
+                case NewName::OwnProduct:
+                case NewName::RenamedOwnProduct: {
+                    Product product;
+                    if (what == NewName::OwnProduct) {
+                        product.code = QStringLiteral("K%1").arg(station);
+                    } else {
+                        const QString before = station == 1 ? QStringLiteral("Kasza gryczana") : QStringLiteral("Kasza manna");
+                        const QList<ProductListRow> rows = OwnProductStorage(db).productsNamedLike(before);
+                        product = *OwnProductStorage(db).load(rows.first().key);
+                    }
+                    product.name = newName;
+                    product.market[0] = 100.0 + station;
+                    const auto result = what == NewName::OwnProduct ? OwnProductStorage(db).add(product)
+                                                                    : OwnProductStorage(db).change(product);
+                    results[station] = result == OwnProductStorage::SaveResult::Saved ? kSaved
+                                       : result == OwnProductStorage::SaveResult::NameTaken ? kTaken : -1;
+                    break;
+                }
+                case NewName::Dish: {
+                    const auto result = DishStorage(db).save(DishEditMode::Add, Dish{0, QStringLiteral("P%1").arg(station), newName, 250.0}, QString(), {});
+                    results[station] = result == DishStorage::SaveResult::Saved ? kSaved
+                                       : result == DishStorage::SaveResult::NameTaken ? kTaken : -1;
+                    break;
+                }
+                case NewName::OwnProductGroup:
+                case NewName::DishGroup: {
+                    const PrefixTable table = what == NewName::DishGroup ? PrefixTable::Dishes : PrefixTable::OwnProducts;
+                    const auto result = PrefixStorage(db, table).add(PrefixGroup{0, QStringLiteral("KJ"), newName + QString::number(station)});
+                    results[station] = result == PrefixStorage::SaveResult::Saved ? kSaved
+                                       : result == PrefixStorage::SaveResult::PrefixTaken ? kTaken : -1;
+                    break;
+                }
+                case NewName::TypedInstitution: {
+                    AnalysisModel model = analysisOf(1, QStringLiteral("A/%1").arg(station), 0, station);
+                    model.place = typed;
+                    AnalysisStorage storage(db);
+                    results[station] = DocumentSave::run(storage, nullptr, model) == AnalysisStorage::SaveResult::Saved ? kSaved : -1;
+                    places[station] = storage.savedPlaceId();
+                    break;
+                }
+                }
+            };
+        };
+
+        Station first(1, name);
+        Station second(2, name);
+        qint64 firstAttachment = 0;
+        QVERIFY(first.run([&](Database &db) { firstAttachment = attachmentOf(db); }));
+        HeldSave held(t.db(), tableOf(what), firstAttachment);
+        if (QTest::currentTestFailed())
+            return;
+        first.start(save(1));
+        Database monitor;
+        monitor.setDatabaseName(name);
+        QElapsedTimer waited;
+        waited.start();
+        while (!writing(monitor, firstAttachment, tableOf(what))) {
+            QVERIFY2(!first.finishedWithin(50), "the first save was not held");
+            QVERIFY2(waited.elapsed() < kStepLimitMs, "the first save never wrote its row");
+        }
+        second.start(save(2));
+        // Ended by now unless it waits for the first, which it may do only while that is held.
+        second.finishedWithin(3000);
+        held.release();
+        QVERIFY2(first.wait() && second.wait(), "a save waited for the other for ever");
+        for (Station *station : {&first, &second})
+            QVERIFY2(station->errors().isEmpty(), qPrintable(station->errors().join(QLatin1Char('\n'))));
+        QVERIFY2(messages.of(1).isEmpty() && messages.of(2).isEmpty(),
+                 qPrintable(messages.textsOf(1) + QStringLiteral(" | ") + messages.textsOf(2)));
+
+        t.db().rollback();
+        if (what == NewName::TypedInstitution) {
+            QCOMPARE(results[1], kSaved);
+            QCOMPARE(results[2], kSaved);
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
+            QCOMPARE(places[2], places[1]);
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(DISTINCT PLACE_ID) FROM ANALYSIS")).toInt(), 1);
+            return;
+        }
+        QCOMPARE(results[1], kSaved);
+        QCOMPARE(results[2], kTaken);
+        const QString column = what == NewName::OwnProductGroup || what == NewName::DishGroup ? QStringLiteral("PREFIX")
+                                                                                            : QStringLiteral("NAZ_PROD");
+        const QString value = column == QLatin1String("PREFIX") ? QStringLiteral("KJ") : newName;
+        SqlQuery count = t.db().query();
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :V").arg(tableOf(what), column))
+            .bind(QStringLiteral("V"), value)
+            .exec();
+        QCOMPARE(count.scalar().toInt(), 1);
+        if (what == NewName::OwnProduct || what == NewName::RenamedOwnProduct) {
+            // The product is the first workstation's, whole, in both rows.
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW WHERE NAZ_PROD = 'Kasza jaglana z jabłkiem'")).toInt(), 1);
+            const std::optional<Product> stored =
+                OwnProductStorage(t.db()).load(OwnProductStorage(t.db()).productsNamedLike(newName).first().key);
+            QVERIFY(stored);
+            QCOMPARE(stored->market[0], std::optional<double>(101.0));
         }
     }
 

@@ -1,0 +1,42 @@
+#include "db/CatalogueLock.h"
+
+#include "db/Database.h"
+#include "db/Schema.h"
+
+namespace CatalogueLock {
+
+bool take(Database &db, const QString &catalogue)
+{
+    {
+        SqlQuery present = db.query();
+        present.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABLE"))
+            .bind(QStringLiteral("TABLE"), Schema::numberClaimsTableName())
+            .exec();
+        if (present.scalar().toInt() == 0)
+            return true;
+    }
+    // The empty number is no document's: the row is the catalogue's alone. UPDATE OR INSERT
+    // makes it at the first save; two first saves at once write the same key, and the later
+    // is refused like a later change.
+    try {
+        db.query()
+            .prepare(QStringLiteral("UPDATE OR INSERT INTO %1 (HEADER_TABLE, DOC_NUMBER) VALUES (:CATALOGUE, '') "
+                                    "MATCHING (HEADER_TABLE, DOC_NUMBER)")
+                         .arg(Schema::numberClaimsTableName()))
+            .bind(QStringLiteral("CATALOGUE"), catalogue)
+            .exec();
+    } catch (const DbError &e) {
+        if (e.isConnectionLost() || e.userMessage() != DbError::concurrentChangeMessage())
+            throw;
+        return false;
+    }
+    return true;
+}
+
+QString busyMessage()
+{
+    return QStringLiteral("Inne stanowisko zapisuje w tej chwili dane tego samego rodzaju. "
+                          "Spróbuj zapisać ponownie za chwilę.");
+}
+
+} // namespace CatalogueLock

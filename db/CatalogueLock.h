@@ -1,0 +1,52 @@
+#pragma once
+// Saves that add a name to a catalogue (an own product, a dish, a group of products or
+// dishes, an institution) take turns, so that two workstations cannot both find a name free
+// and both store it. Each save first takes the catalogue's lock row in its transaction: a
+// row of NUMBER_CLAIMS under the catalogue's table name, written by the first save that
+// takes it, so a database needs nothing new for it.
+//
+// Firebird lets a transaction change that row only when no other has changed it since the
+// transaction began, and makes it wait for one that is changing it now. A lock refused so
+// means that another workstation has added to the catalogue meanwhile: this transaction
+// cannot see what it added, and a new one can.
+
+#include "db/RowVersions.h"
+#include "db/TransactionGuard.h"
+
+#include <QString>
+
+class Database;
+
+namespace CatalogueLock {
+
+// Takes the catalogue's lock (a table name from the program's own fixed list) in the shared
+// transaction, waiting for another transaction that holds it. False when another
+// workstation has taken it since the transaction began (then the transaction can go on,
+// without it). A database without the claims table yet takes no lock and saves as before.
+// Throws DbError for any other failure.
+bool take(Database &db, const QString &catalogue);
+
+// What the user is told when the catalogue could not be had for a save.
+QString busyMessage();
+
+// How many transactions a save tries before it gives up.
+inline constexpr int kAttempts = 5;
+
+// Runs a save of the catalogue in turn: ends the shared transaction with a commit (what it
+// wrote is the user's), so that the save sees the newest committed data, opens a
+// transaction, takes the lock and calls save(guard), which checks, writes and commits
+// through the guard. A lock taken by another workstation meanwhile starts it again in a new
+// transaction; after kAttempts such starts it throws DbError with busyMessage().
+template <typename Save>
+auto inTurn(Database &db, const QString &catalogue, Save &&save)
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        RowVersions::seeNewest(db);
+        TransactionGuard guard(db);
+        if (take(db, catalogue))
+            return save(guard);
+    }
+    throw DbError(busyMessage());
+}
+
+} // namespace CatalogueLock
