@@ -1,6 +1,9 @@
 #include "analysis/AnalysisModel.h"
 
+#include "analysis/AnalysisStorage.h"
+#include "analysis/DocumentReplace.h"
 #include "analysis/PeopleShares.h"
+#include "analysis/PlaceStorage.h"
 #include "analysis/StrToIntNoSpaces.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
@@ -59,6 +62,8 @@ QString AnalysisModel::headerProblem() const
     const std::optional<double> value = Numbers::parseDecimal(multiplier);
     if (multiplier.isEmpty() || multiplier == QLatin1String("0") || (value && *value <= 0.0))
         return QStringLiteral("Musisz podać większy od zera mnożnik norm.");
+    if (value && !Numbers::inRange(*value, Numbers::kMaxAmount))
+        return QStringLiteral("Mnożnik normy: %1").arg(Numbers::amountOutOfRange(multiplier));
     return QString();
 }
 
@@ -66,15 +71,21 @@ QString AnalysisModel::numberAndPlaceProblem(const QString &number, const Place 
 {
     if (number.isEmpty())
         return QStringLiteral("Musisz podać numer analizy.");
+    // Checked before the save reads the stored analysis of the number.
+    const QString numberFault =
+        DocumentReplace::numberProblem(AnalysisStorage::kHeaderRows, number, QStringLiteral("Numer analizy"));
+    if (!numberFault.isEmpty())
+        return numberFault;
     if (place.name.isEmpty())
         return QStringLiteral("Musisz podać nazwę placówki.");
-    if (place.zipCode.isEmpty() || place.zipCode == QLatin1String("  -   "))
+    // Blanks and the hyphen alone are the mask's empty code.
+    if (QString(place.zipCode).remove(QLatin1Char('-')).trimmed().isEmpty())
         return QStringLiteral("Musisz podać kod pocztowy.");
     if (place.address.isEmpty())
         return QStringLiteral("Musisz podać adres placówki.");
     if (place.city.isEmpty())
         return QStringLiteral("Musisz podać miejscowość.");
-    return QString();
+    return PlaceStorage::textProblem(place);
 }
 
 QString AnalysisModel::peopleProblem(int day, const QString &people)
@@ -105,7 +116,10 @@ QString AnalysisModel::entryProblem() const
             const std::optional<int> count = tryStrToIntNoSpaces(people);
             stored = count && *count >= 0 && *count <= PeopleShares::kMaxPeopleCount;
         } else {
-            stored = Numbers::parseDecimal(people).has_value();
+            const std::optional<double> count = Numbers::parseDecimal(people);
+            if (count && !Numbers::inRange(*count, Numbers::kMaxAmount))
+                return QStringLiteral("Liczba osób w dniu %1: %2").arg(day + 1).arg(Numbers::amountOutOfRange(people));
+            stored = count.has_value();
         }
         if (!stored)
             return peopleProblem(day, people);
@@ -113,9 +127,6 @@ QString AnalysisModel::entryProblem() const
     const QString groups = normGroupsProblem(kind, NormGroups);
     if (!groups.isEmpty())
         return groups;
-    const int numberLength = Schema::textLength(QStringLiteral("ANALYSIS"), QStringLiteral("AN_NUMBER"));
-    if (number.size() > numberLength)
-        return QStringLiteral("Numer analizy jest za długi: może mieć najwyżej %1 znaków.").arg(numberLength);
     return productsProblem(products);
 }
 

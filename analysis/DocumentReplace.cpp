@@ -2,6 +2,8 @@
 
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
+#include "db/Schema.h"
+#include "db/TextEncoding.h"
 
 namespace DocumentReplace {
 
@@ -75,6 +77,19 @@ Result save(Database &db, const QString &problem, const Request &request, const 
     if (!problem.isEmpty())
         return refused(Outcome::Refused, problem);
     return replace(db, request, write);
+}
+
+QString numberProblem(const RowVersions::HeaderRows &rows, const QString &number, const QString &what)
+{
+    const int longest = Schema::textLength(QLatin1String(rows.table), QLatin1String(rows.keyColumn));
+    if (number.size() > longest)
+        return QStringLiteral("%1 jest za długi: może mieć najwyżej %2 znaków.").arg(what).arg(longest);
+    const QString bad = TextEncoding::firstCharOutsideWin1250(number);
+    if (!bad.isEmpty())
+        return QStringLiteral("%1 „%2” zawiera znak „%3”, którego baza danych nie może zapisać. Usuń go lub zastąp "
+                              "innym.")
+            .arg(what, number, bad);
+    return QString();
 }
 
 int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString &number)

@@ -92,6 +92,11 @@ Result replace(Database &db, const Request &request, const std::function<void()>
 // says it with the caption "Błąd" (Refused); otherwise replace().
 Result save(Database &db, const QString &problem, const Request &request, const std::function<void()> &write);
 
+// Why a document number cannot be stored in the key column of rows, named as what (e.g.
+// "Numer analizy"): longer than the column, or with a character the database cannot hold.
+// Empty when it can be. Checked before anything reads the stored rows of the number.
+QString numberProblem(const RowVersions::HeaderRows &rows, const QString &number, const QString &what);
+
 // How many header rows carry the number.
 int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString &number);
 

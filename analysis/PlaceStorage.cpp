@@ -3,6 +3,8 @@
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
 #include "db/NewestRows.h"
+#include "db/Schema.h"
+#include "db/TextEncoding.h"
 
 namespace {
 
@@ -10,6 +12,36 @@ const QString kPlaces = QStringLiteral("PLACES");
 const char kSameTexts[] = "ADDRESS = ? AND ZIP_CODE = ? AND CITY = ? AND PLACE_NAME = ?";
 
 } // namespace
+
+QString PlaceStorage::textProblem(const Place &place)
+{
+    const struct {
+        const QString &text;
+        const char *column;
+        const char *caption;
+        const char *tooLong;
+    } fields[] = {
+        {place.name, "PLACE_NAME", "Nazwa placówki", "za długa"},
+        {place.address, "ADDRESS", "Adres placówki", "za długi"},
+        {place.zipCode, "ZIP_CODE", "Kod pocztowy", "za długi"},
+        {place.city, "CITY", "Miejscowość", "za długa"},
+    };
+    for (const auto &field : fields) {
+        const QString caption = QString::fromUtf8(field.caption);
+        const int longest = Schema::textLength(QStringLiteral("PLACES"), QLatin1String(field.column));
+        if (field.text.size() > longest)
+            return QStringLiteral("%1 jest %2: ma %3 znaków, a może mieć najwyżej %4.")
+                .arg(caption, QString::fromUtf8(field.tooLong))
+                .arg(field.text.size())
+                .arg(longest);
+        const QString bad = TextEncoding::firstCharOutsideWin1250(field.text);
+        if (!bad.isEmpty())
+            return QStringLiteral("%1 „%2” zawiera znak „%3”, którego baza danych nie może zapisać. Usuń go lub "
+                                  "zastąp innym.")
+                .arg(caption, field.text, bad);
+    }
+    return QString();
+}
 
 QList<Place> PlaceStorage::all() const
 {
@@ -36,6 +68,9 @@ bool PlaceStorage::exists(const Place &place) const
 
 std::optional<int> PlaceStorage::find(const Place &place) const
 {
+    // The comparison would otherwise be refused by the engine in its own words.
+    if (const QString problem = textProblem(place); !problem.isEmpty())
+        throw DbError(problem);
     SqlQuery query = m_database.query();
     query.prepare(QStringLiteral("SELECT ID_PLACES FROM PLACES WHERE ADDRESS = :ADDRESS AND ZIP_CODE = :ZIP_CODE "
                                  "AND CITY = :CITY AND PLACE_NAME = :PLACE_NAME ORDER BY ID_PLACES"))

@@ -22,7 +22,11 @@ public:
     QList<Place> all() const;
     // Whether an institution with the same name, address, postal code and town is stored.
     bool exists(const Place &place) const;
-    // The first stored institution with the same four texts.
+    // Why the texts of place cannot be stored: one longer than its column or with a
+    // character the database cannot hold, as the message the user sees; empty when they can.
+    static QString textProblem(const Place &place);
+    // The first stored institution with the same four texts. Texts that textProblem()
+    // refuses throw DbError with its message before anything is read.
     std::optional<int> find(const Place &place) const;
     // The stored institution place stands for: its own id when it has one (chosen from the
     // list); otherwise one with the same four texts, added when there is none, so that an

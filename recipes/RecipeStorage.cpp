@@ -54,6 +54,10 @@ QString RecipeStorage::problem(const RecipeCard &card)
 {
     if (card.number.trimmed().isEmpty())
         return QStringLiteral("Proszę wpisać nr receptury.");
+    // Checked before the save reads the stored card of the number.
+    const QString numberFault = DocumentReplace::numberProblem(kHeaderRows, card.number, QStringLiteral("Numer receptury"));
+    if (!numberFault.isEmpty())
+        return numberFault;
     if (card.title.trimmed().isEmpty())
         return QStringLiteral("Proszę wpisać tytuł.");
     if (card.products.isEmpty() || card.products.first().name.trimmed().isEmpty())

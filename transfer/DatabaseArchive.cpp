@@ -55,6 +55,13 @@ Outcome unbackedUp(const GbakResult &result, const QString &backupFile)
         return {false,
                 QStringLiteral("Program gbak nie utworzył pliku „%1”.").arg(QDir::toNativeSeparators(backupFile)),
                 output};
+    // gbak names the file it could not create, without the system's reason.
+    if (output.contains(QLatin1String("cannot open backup file"), Qt::CaseInsensitive))
+        return {false,
+                QStringLiteral("Nie można zapisać kopii zapasowej w katalogu „%1”: brak uprawnień do zapisu w tym "
+                               "katalogu albo katalog jest niedostępny. Wybierz inny katalog.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(backupFile).absolutePath())),
+                output};
     if (output.isEmpty())
         return {false, result.failureText()};
     return {false, QStringLiteral("Program gbak nie utworzył kopii zapasowej; jego komunikat podają szczegóły."),

@@ -248,9 +248,15 @@ void ImportDialog::runCommand(ImportTables::Command command)
     m_reader.setAlias(alias);
     const QList<ImportTables::TableCopy> copies = ImportTables::tablesOf(command);
     const QStringList tables = ImportTables::tableNamesOf(command);
+    // Stored analyses name their norms by number: after the import they read the new norm
+    // of the same number, whatever group it is.
+    const bool norms = command == ImportTables::Command::NormsInstitute || command == ImportTables::Command::NormsOwn;
+    const QString normsNote = norms ? QStringLiteral("Zapisane analizy będą korzystać z nowych norm o tych samych "
+                                                     "numerach, co normy zastąpione.\n")
+                                    : QString();
     if (!Msg::askYesNo(kTitle,
-                       QStringLiteral("%1 zostaną zastąpione danymi z bazy %2.\nCzy kontynuować?")
-                           .arg(replacedCatalogues(command), versionOf(alias)),
+                       QStringLiteral("%1 zostaną zastąpione danymi z bazy %2.\n%3Czy kontynuować?")
+                           .arg(replacedCatalogues(command), versionOf(alias), normsNote),
                        this))
         return;
 

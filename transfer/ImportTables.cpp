@@ -6,10 +6,10 @@
 #include "db/SqlQuery.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
+#include "norms/NormStorage.h"
 
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -258,13 +258,58 @@ QString skippedLine(const QString &table, int row, const QString &rowName, const
         .arg(rowName.isEmpty() ? QString() : QStringLiteral(" („%1”)").arg(rowName), fault);
 }
 
+// The market and edible tables of a product catalogue, and whether the edible row of a
+// product is found by its name alone (own products) or by its running number and name.
+struct ProductPair {
+    QString market;
+    QString edible;
+    bool byNameAlone;
+};
+
+const QList<ProductPair> &productPairs()
+{
+    static const QList<ProductPair> pairs{{QStringLiteral("WOPRYN01"), QStringLiteral("WOPJAD01"), false},
+                                          {QStringLiteral("RYNKW"), QStringLiteral("JADW"), true}};
+    return pairs;
+}
+
+// Whether two rows of a catalogue's two tables are the two rows of one product. A row
+// without its name is matched by its running number alone where the program finds the
+// rows by number and name; where it finds them by name it belongs to no product.
+bool sameProduct(const QVariantList &a, const QVariantList &b, int lp, int name, bool byNameAlone)
+{
+    const QString nameA = a[name].toString();
+    const QString nameB = b[name].toString();
+    if (byNameAlone)
+        return !nameA.isEmpty() && nameA == nameB;
+    return a[lp].toDouble() == b[lp].toDouble() && (nameA == nameB || nameA.isEmpty() || nameB.isEmpty());
+}
+
+QString leftOutBecauseOf(const char *what, int row, const QString &table)
+{
+    return QStringLiteral("%1 z powodu wiersza %2 tabeli „%3”").arg(QString::fromUtf8(what)).arg(row + 1).arg(table);
+}
+
 // Leaves out the rows that cannot be stored soundly, naming each; refuses losses that would
-// turn amounts negative. The row numbers are those of the source table.
+// turn amounts negative. A product or dish goes whole: a product's row in the other table
+// of its catalogue, a dish with its every ingredient. The row numbers are those of the source
+// table.
 void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
 {
+    QList<QHash<int, QString>> faults(tables.size()); // per table: row -> why it is left out
+    auto indexOf = [&tables](const QString &name) {
+        for (int t = 0; t < tables.size(); ++t)
+            if (tables[t].copy.table == name)
+                return t;
+        return -1;
+    };
+
+    // The faults of the rows themselves; an ingredient of a dish left out (dishes come first)
+    // is told as such.
     QSet<QString> keptDishes;
     QSet<QString> droppedDishes;
-    for (ConvertedTable &table : tables) {
+    for (int t = 0; t < tables.size(); ++t) {
+        const ConvertedTable &table = tables[t];
         const QString &name = table.copy.table;
         const bool losses = name == QLatin1String("REDUKCJE");
         QStringList nameColumns;
@@ -277,12 +322,9 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
         if (nameColumns.isEmpty() && !losses)
             continue;
         const double highest = losses ? Numbers::kMaxPercent : Numbers::kMaxAmount;
-        const int label = nameColumns.isEmpty() ? -1 : columnOf(table, nameColumns.last());
         const int dish = name == QLatin1String("POTRAWYS") ? columnOf(table, QStringLiteral("POTRAWA"))
                          : name == QLatin1String("POTRAWY") ? columnOf(table, QStringLiteral("NAZ_PROD"))
                                                             : -1;
-
-        QList<QVariantList> kept;
         for (int r = 0; r < table.rows.size(); ++r) {
             const QVariantList &row = table.rows[r];
             QString fault;
@@ -304,51 +346,92 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
                     fault = QStringLiteral("kolumna „%1” ma wartość „%2” spoza zakresu od 0 do %3")
                                 .arg(column.source.toUpper(), valueText(value), highestText(highest));
             }
-            if (fault.isEmpty()) {
-                if (name == QLatin1String("POTRAWY"))
-                    keptDishes.insert(row[dish].toString());
-                kept << row;
+            if (name == QLatin1String("POTRAWY"))
+                (fault.isEmpty() ? keptDishes : droppedDishes).insert(row[dish].toString());
+            if (fault.isEmpty())
                 continue;
-            }
             if (losses)
                 throw ImportError(QStringLiteral("W tabeli „%1” bazy źródłowej, w wierszu %2, %3.")
                                       .arg(name)
                                       .arg(r + 1)
                                       .arg(fault));
-            if (name == QLatin1String("POTRAWY"))
-                droppedDishes.insert(row[dish].toString());
-            table.skipped << skippedLine(name, r, label >= 0 ? row[label].toString() : QString(), fault);
+            faults[t].insert(r, fault);
+        }
+    }
+
+    // A product left out in one table of its catalogue takes its row in the other with it,
+    // so that no half of it is stored (a later product of the same name would find it).
+    for (const ProductPair &pair : productPairs()) {
+        const int market = indexOf(pair.market);
+        const int edible = indexOf(pair.edible);
+        if (market < 0 || edible < 0)
+            continue;
+        const int lp = columnOf(tables[market], QStringLiteral("LP"));
+        const int name = columnOf(tables[market], QStringLiteral("NAZ_PROD"));
+        const QHash<int, QString> ownFaults[2] = {faults[market], faults[edible]};
+        const int sides[2] = {market, edible};
+        for (int side = 0; side < 2; ++side) {
+            const int from = sides[side];
+            const int to = sides[1 - side];
+            for (auto it = ownFaults[side].constBegin(); it != ownFaults[side].constEnd(); ++it) {
+                const QVariantList &left = tables[from].rows[it.key()];
+                for (int r = 0; r < tables[to].rows.size(); ++r)
+                    if (!faults[to].contains(r) && sameProduct(left, tables[to].rows[r], lp, name, pair.byNameAlone))
+                        faults[to].insert(r, leftOutBecauseOf("produkt został pominięty", it.key(),
+                                                              tables[from].copy.table));
+            }
+        }
+    }
+
+    // A dish goes whole: an ingredient left out takes its dish with it, and a dish left out
+    // takes its ingredients. Dishes are matched by name; of several rows of one name, a kept
+    // one keeps the ingredients.
+    const int dishes = indexOf(QStringLiteral("POTRAWY"));
+    const int ingredients = indexOf(QStringLiteral("POTRAWYS"));
+    if (dishes >= 0 && ingredients >= 0) {
+        const int dishName = columnOf(tables[dishes], QStringLiteral("NAZ_PROD"));
+        const int dishOf = columnOf(tables[ingredients], QStringLiteral("POTRAWA"));
+        QHash<QString, int> faultyIngredient; // dish -> its first ingredient row left out
+        for (auto it = faults[ingredients].constBegin(); it != faults[ingredients].constEnd(); ++it) {
+            const QString dish = tables[ingredients].rows[it.key()][dishOf].toString();
+            if (!dish.isEmpty() && (!faultyIngredient.contains(dish) || it.key() < faultyIngredient.value(dish)))
+                faultyIngredient.insert(dish, it.key());
+        }
+        keptDishes.clear();
+        droppedDishes.clear();
+        for (int r = 0; r < tables[dishes].rows.size(); ++r) {
+            const QString dish = tables[dishes].rows[r][dishName].toString();
+            if (!faults[dishes].contains(r) && faultyIngredient.contains(dish))
+                faults[dishes].insert(r, leftOutBecauseOf("potrawa została pominięta", faultyIngredient.value(dish),
+                                                          tables[ingredients].copy.table));
+            (faults[dishes].contains(r) ? droppedDishes : keptDishes).insert(dish);
+        }
+        for (int r = 0; r < tables[ingredients].rows.size(); ++r) {
+            const QString dish = tables[ingredients].rows[r][dishOf].toString();
+            if (!faults[ingredients].contains(r) && droppedDishes.contains(dish) && !keptDishes.contains(dish))
+                faults[ingredients].insert(r, QStringLiteral("potrawa „%1” została pominięta").arg(dish));
+        }
+    }
+
+    for (int t = 0; t < tables.size(); ++t) {
+        if (faults[t].isEmpty())
+            continue;
+        ConvertedTable &table = tables[t];
+        const QString &name = table.copy.table;
+        const int label = isGroupTable(name)              ? columnOf(table, QStringLiteral("KIND"))
+                          : name == QLatin1String("POTRAWYS") ? columnOf(table, QStringLiteral("PRODUKT"))
+                                                              : columnOf(table, QStringLiteral("NAZ_PROD"));
+        QList<QVariantList> kept;
+        for (int r = 0; r < table.rows.size(); ++r) {
+            const QVariantList &row = table.rows[r];
+            const auto fault = faults[t].constFind(r);
+            if (fault == faults[t].constEnd())
+                kept << row;
+            else
+                table.skipped << skippedLine(name, r, label >= 0 ? row[label].toString() : QString(), *fault);
         }
         table.rows = kept;
     }
-}
-
-// Whether the numbers of a norm value lie from 0 to highest. A norm value is text, one
-// number or a range ("50-70"); a text that is neither is kept, as the norm editor keeps it.
-bool normValueInRange(const QString &value, double highest)
-{
-    // Digits with at most one decimal comma or point; a sign and an exponent are allowed.
-    static const QRegularExpression numberPattern(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
-    const QString text = value.trimmed();
-    QStringList numbers{text};
-    if (!numberPattern.match(text).hasMatch()) {
-        const qsizetype hyphen = text.indexOf(QLatin1Char('-'), 1);
-        if (hyphen < 0)
-            return true;
-        numbers = QStringList{text.left(hyphen).trimmed(), text.mid(hyphen + 1).trimmed()};
-        for (const QString &number : numbers)
-            if (!numberPattern.match(number).hasMatch())
-                return true;
-    }
-    for (QString number : numbers) {
-        number.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double parsed = QLocale::c().toDouble(number, &ok);
-        // A number too large for a double does not convert at all.
-        if (!ok || !Numbers::inRange(parsed, highest))
-            return false;
-    }
-    return true;
 }
 
 // Leaves out the norm groups that cannot be stored soundly, naming each row: a row without
@@ -376,7 +459,7 @@ void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
                 fault = QStringLiteral("pusta kolumna „RODZAJ”");
             for (int c = 0; fault.isEmpty() && c < table.copy.columns.size(); ++c) {
                 const ColumnCopy &column = table.copy.columns[c];
-                if (column.kind == K::PlainText && !normValueInRange(row[c].toString(), Numbers::kMaxAmount))
+                if (column.kind == K::PlainText && !NormStorage::valueInRange(row[c].toString()))
                     fault = QStringLiteral("kolumna „%1” ma wartość „%2” spoza zakresu od 0 do %3")
                                 .arg(column.source.toUpper(), row[c].toString().trimmed(),
                                      highestText(Numbers::kMaxAmount));
@@ -430,7 +513,7 @@ void checkProphylacticNorm(const QList<ConvertedTable> &tables)
             for (int c = 0; c < table.copy.columns.size(); ++c) {
                 const ColumnCopy &column = table.copy.columns[c];
                 const QString value = table.rows[r][c].toString();
-                if (head.contains(column.target) || normValueInRange(value, Numbers::kMaxAmount))
+                if (head.contains(column.target) || NormStorage::valueInRange(value))
                     continue;
                 throw ImportError(QStringLiteral("W tabeli „PROFIL” bazy źródłowej, w wierszu %1, kolumna „%2” ma "
                                                  "wartość „%3” spoza zakresu od 0 do %4.")

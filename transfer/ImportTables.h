@@ -78,7 +78,8 @@ struct ConvertedTable {
 // a product, dish, ingredient, group of products or dishes, or norm group without its name,
 // an amount (a component value, grams, a portion weight, a number in a norm value) beyond
 // 0 .. Numbers::kMaxAmount, the ingredients of a dish left out, the other level rows of a
-// norm group left out.
+// norm group left out. A product or a dish goes whole: a product left out in one table of its
+// catalogue takes its row in the other, an ingredient left out takes its dish.
 // A loss beyond 0 .. 100 %, a prophylactic-meal norm value beyond 0 .. Numbers::kMaxAmount
 // and a set-up table with fewer rows than a database needs (Schema::setupRowMinimum)
 // refuse the whole source. Throws ImportError.

@@ -19,9 +19,12 @@ class TestInputLimits : public QObject {
     Q_OBJECT
 private slots:
     // kind: "place" / "norm" type into the window's edit; "sql" writes the text past the
-    // edits; "grams" types an amount into a product picker; "analysis" saves an analysis with the product name or grams; "date" one without a date;
+    // edits; "grams" types an amount into a product picker; "analysis" ("sick": of sick people)
+    // saves an analysis with the product name or grams, the number, a typed institution's
+    // address or postal code, the first day's people or the multiplier; "date" one without a date;
     // "recipe" saves a recipe card with the field typed; "withoutNorms" an analysis without norms with
-    // the grams, the first share or no end date. An empty expectation is a save that succeeds.
+    // the grams, the first share, the number, a typed institution's town or postal code, or no end
+    // date. An empty expectation is a save that succeeds.
     void longTextsAndHugeNumbers_data()
     {
         QTest::addColumn<QString>("kind");
@@ -79,6 +82,37 @@ private slots:
             << "Procent całodziennego wyżywienia (I śniadanie): „-5” jest poza zakresem: wpisz liczbę od 0 do 100.";
         QTest::newRow("shares of the whole day") << "withoutNorms" << "shares" << "25" << "";
         QTest::newRow("without norms, no end date") << "withoutNorms" << "date" << "" << "Niepoprawna data analizy";
+
+        // Document numbers and institution texts are refused in Polish before the save reads
+        // the stored document of the number, never with the engine's English.
+        const QString emoji = QString::fromUtf8("A/\xF0\x9F\x98\x80");
+        const QString cyrillic = QString::fromUtf8("\xD0\x90/1"); // a Cyrillic A
+        const QString cannotStore = QStringLiteral("”, którego baza danych nie może zapisać. Usuń go lub zastąp innym.");
+        QTest::newRow("emoji in an analysis number") << "analysis" << "number" << emoji
+            << "Numer analizy „" + emoji + "” zawiera znak „" + emoji.mid(2) + cannotStore;
+        QTest::newRow("Cyrillic in a number without norms") << "withoutNorms" << "number" << cyrillic
+            << "Numer analizy „" + cyrillic + "” zawiera znak „" + cyrillic.left(1) + cannotStore;
+        QTest::newRow("emoji in a card number") << "recipe" << "number" << emoji
+            << "Numer receptury „" + emoji + "” zawiera znak „" + emoji.mid(2) + cannotStore;
+        QTest::newRow("29-character card number") << "recipe" << "number" << QString(29, QLatin1Char('7'))
+            << "Numer receptury jest za długi: może mieć najwyżej 28 znaków.";
+        QTest::newRow("28-character card number") << "recipe" << "number" << QString(28, QLatin1Char('7')) << "";
+        QTest::newRow("101-character institution address") << "analysis" << "address" << QString(101, QLatin1Char('a'))
+            << "Adres placówki jest za długi: ma 101 znaków, a może mieć najwyżej 100.";
+        QTest::newRow("Cyrillic in a town") << "withoutNorms" << "city" << cyrillic
+            << "Miejscowość „" + cyrillic + "” zawiera znak „" + cyrillic.left(1) + cannotStore;
+        QTest::newRow("postal code of six blanks") << "analysis" << "zip" << "      " << "Musisz podać kod pocztowy.";
+        QTest::newRow("postal code of blanks without norms") << "withoutNorms" << "zip" << "      "
+                                                             << "Musisz podać kod pocztowy.";
+
+        // The people of a day (kinds 1 and 2) and the norm multiplier are numbers in range.
+        QTest::newRow("-5 people a day") << "analysis" << "people" << "-5"
+            << "Liczba osób w dniu 1: „-5" + outOfRange;
+        QTest::newRow("-5 sick people a day") << "sick" << "people" << "-5" << "Liczba osób w dniu 1: „-5" + outOfRange;
+        const QString fortyDigits = QLatin1Char('1') + QString(39, QLatin1Char('0'));
+        QTest::newRow("multiplier of 40 digits") << "analysis" << "multiplier" << fortyDigits
+            << "Mnożnik normy: „" + fortyDigits + outOfRange;
+        QTest::newRow("multiplier of 1e300") << "sick" << "multiplier" << "1e300" << "Mnożnik normy: „1e300" + outOfRange;
     }
     void longTextsAndHugeNumbers()
     {
@@ -130,7 +164,9 @@ private slots:
             card.title = QStringLiteral("Zupa");
             card.date = QDate(2024, 3, 5);
             card.products = {{QStringLiteral("Marchew"), QStringLiteral("40"), QStringLiteral("I")}};
-            if (field == QLatin1String("portionWeight"))
+            if (field == QLatin1String("number"))
+                card.number = typed;
+            else if (field == QLatin1String("portionWeight"))
                 card.portionWeight = typed;
             else if (field == QLatin1String("portions"))
                 card.portions = typed;
@@ -154,8 +190,12 @@ private slots:
                                                                              QStringLiteral("ul. Krótka 1"), QStringLiteral("Kraków"), QStringLiteral("30-001")});
         if (kind == QLatin1String("withoutNorms")) {
             WithoutNormsModel model;
-            model.number = QStringLiteral("B/1");
+            model.number = field == QLatin1String("number") ? typed : QStringLiteral("B/1");
             model.place = AnalysisFixtures::sample(1, QString(), place).place;
+            if (field == QLatin1String("city"))
+                model.place = Place{0, QStringLiteral("Żłobek nr 2"), QStringLiteral("ul. Długa 2"), typed, QStringLiteral("30-002")};
+            if (field == QLatin1String("zip"))
+                model.place = Place{0, QStringLiteral("Żłobek nr 2"), QStringLiteral("ul. Długa 2"), QStringLiteral("Kraków"), typed};
             model.fromDate = QDate(2024, 3, 4);
             model.toDate = field == QLatin1String("date") ? QDate() : QDate(2024, 3, 13);
             model.dayPeople[0] = QStringLiteral("10");
@@ -179,9 +219,19 @@ private slots:
             return;
         }
         AnalysisFixtures::insertNorms(database.db());
-        AnalysisModel model = AnalysisFixtures::sample(1, QStringLiteral("A/1"), place);
+        AnalysisModel model = AnalysisFixtures::sample(kind == QLatin1String("sick") ? 2 : 1, QStringLiteral("A/1"), place);
         if (kind == QLatin1String("date"))
             model.toDate = QDate();
+        else if (field == QLatin1String("number"))
+            model.number = typed;
+        else if (field == QLatin1String("address"))
+            model.place = Place{0, QStringLiteral("Żłobek nr 2"), typed, QStringLiteral("Kraków"), QStringLiteral("30-002")};
+        else if (field == QLatin1String("zip"))
+            model.place = Place{0, QStringLiteral("Żłobek nr 2"), QStringLiteral("ul. Długa 2"), QStringLiteral("Kraków"), typed};
+        else if (field == QLatin1String("people"))
+            model.dayPeople[0] = typed;
+        else if (field == QLatin1String("multiplier"))
+            model.normMultiplier = typed;
         else if (field == QLatin1String("name"))
             model.products[0] << DayProductRow{typed, QStringLiteral("100"), QStringLiteral("O"), QStringLiteral("I")};
         else
@@ -190,6 +240,7 @@ private slots:
         QCOMPARE(DocumentSave::run(storage, nullptr, model), AnalysisStorage::SaveResult::Refused);
         QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
         QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
+        QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
         database.db().rollback();
     }
 };

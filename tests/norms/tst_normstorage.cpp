@@ -6,6 +6,7 @@
 #include "db/ComponentModel.h"
 #include "norms/NormStorage.h"
 
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -189,6 +190,54 @@ private slots:
         QCOMPARE(rowCount(t, QStringLiteral("NORMSCHAW")), 1);
     }
 
+    // Numbers beyond 0 .. 1 000 000, alone or in a range, are refused before anything is
+    // written; text that is no number is kept as typed, and a number too small for a double is 0.
+    void valuesBeyondTheRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("-1") << "-1" << false;
+        QTest::newRow("1e308") << "1e308" << false;
+        QTest::newRow("1e309") << "1e309" << false;
+        QTest::newRow("1000001") << "1000001" << false;
+        QTest::newRow("range beyond") << "10-2000000" << false;
+        QTest::newRow("1e-400") << "1e-400" << true;
+        QTest::newRow("0,0000001e-399") << "0,0000001e-399" << true;
+        QTest::newRow("1000000") << " 1000000 " << true;
+        QTest::newRow("range") << "0,5-1e6" << true;
+        QTest::newRow("text") << "b.d." << true;
+    }
+    void valuesBeyondTheRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        TestDatabase t;
+        const NormSet &set = *NormSets::forMode(3);
+        NormStorage storage(t.db());
+        NormGroup original = distinctGroup(QStringLiteral("o"));
+        QVERIFY(storage.save(set, original));
+
+        NormGroup group = original;
+        group.setValue(NormLevel::B, 3, typed);
+        QString message;
+        try {
+            QCOMPARE(storage.save(set, group), true);
+        } catch (const DbError &e) {
+            message = e.userMessage();
+        }
+        t.db().close();
+        if (stored) {
+            QCOMPARE(message, QString());
+            QCOMPARE(storedRow(t, set.table(NormLevel::B), *original.ident), expectedRow(group, NormLevel::B));
+            return;
+        }
+        const QString million = QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0);
+        QCOMPARE(message, QStringLiteral("Składnik „%1” (Średnie): „%2” jest poza zakresem: wpisz liczbę od 0 do %3.")
+                              .arg(ComponentModel::component(3).caption, typed, million));
+        for (NormLevel level : kNormLevels)
+            QCOMPARE(storedRow(t, set.table(level), *original.ident), expectedRow(original, level));
+    }
+
     void refusedThirdRowLeavesNothing_data()
     {
         QTest::addColumn<bool>("stored");
@@ -205,10 +254,11 @@ private slots:
         if (stored)
             QVERIFY(storage.save(set, original));
 
-        // The A row is written last; a value longer than its column makes the database refuse it.
+        // The A row is written last; a value longer than its column makes the database refuse it
+        // (a text, which the save keeps as typed: a number that long is refused before any write).
         NormGroup group = distinctGroup(QStringLiteral("n"));
         group.ident = original.ident;
-        group.setValue(NormLevel::A, 124, QString(21, QLatin1Char('9')));
+        group.setValue(NormLevel::A, 124, QString(21, QLatin1Char('x')));
         try {
             storage.save(set, group);
             QFAIL("the save was not refused");

@@ -252,10 +252,18 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("missingTool");
-        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("detail"); // %1 the folder
+        QTest::addColumn<QString>("before"); // commands run before the real gbak; empty: gbak alone
         QTest::newRow("folder under a file") << QStringLiteral("plik/kopie") << false
-                                             << QStringLiteral("Nie można utworzyć katalogu");
-        QTest::newRow("missing tool") << QStringLiteral("kopie") << true << QStringLiteral("Nie można uruchomić programu gbak");
+                                             << QStringLiteral("Nie można utworzyć katalogu") << QString();
+        QTest::newRow("missing tool") << QStringLiteral("kopie") << true << QStringLiteral("Nie można uruchomić programu gbak")
+                                      << QString();
+        // gbak cannot create its file (as in a folder without write rights, which binds no root).
+        QTest::newRow("folder cannot be written")
+            << QStringLiteral("kopie") << false
+            << QStringLiteral("Nie można zapisać kopii zapasowej w katalogu „%1”: brak uprawnień do zapisu w tym katalogu "
+                              "albo katalog jest niedostępny. Wybierz inny katalog.")
+            << QStringLiteral("set -- \"$1\" \"$2\" /proc/zoda-brak/kopia.GBK.part");
     }
 
     void backupFailures()
@@ -263,16 +271,23 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, missingTool);
         QFETCH(QString, detail);
+        QFETCH(QString, before);
         QFile file(m_dir.filePath(QStringLiteral("plik")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         if (missingTool)
             GbakRunner::setProgram(m_dir.filePath(QStringLiteral("brak/gbak")));
+        if (!before.isEmpty())
+            GbakRunner::setProgram(wrappedGbak(before));
 
         run(mainWindow()->m_backupAction, m_dir.filePath(folder));
-        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\n") + detail),
+        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\n")
+                                                  + detail.replace(QStringLiteral("%1"), m_dir.filePath(folder))),
                  qPrintable(messages().lastText()));
         QCOMPARE(messages().messages().last().title, QStringLiteral("Ostrzeżenie"));
+        if (!before.isEmpty()) // the tool's own words stay under the details
+            QVERIFY2(messages().messages().last().details.contains(QLatin1String("cannot open backup file")),
+                     qPrintable(messages().messages().last().details));
         QVERIFY(!QFileInfo::exists(todaysBackup(m_dir.filePath(folder))));
         QVERIFY(filesIn(m_dir.filePath(QStringLiteral("kopie"))).isEmpty());
         QCOMPARE(marker(), QStringLiteral("I śniadanie"));

@@ -573,23 +573,29 @@ private slots:
         const QString left = QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n");
         const QString names = QStringLiteral("SELECT LIST(NAZ_PROD, ',') FROM (SELECT NAZ_PROD FROM %1 ORDER BY LP)");
         QTest::newRow("negative component value") << C::ProductsInstitute << "UPDATE WOPRYN01 SET SK3 = -5 WHERE LP = 2"
-            << "WOPRYN01: 2\nWOPJAD01: 3\nKINDS: 1" + left + "WOPRYN01, wiersz 2 („Masło”): kolumna „SK3” ma wartość „-5” "
-                   "spoza zakresu od 0 do " + million
+            << "WOPRYN01: 2\nWOPJAD01: 2\nKINDS: 1" + left + "WOPRYN01, wiersz 2 („Masło”): kolumna „SK3” ma wartość „-5” "
+                   "spoza zakresu od 0 do " + million + "\nWOPJAD01, wiersz 2 („Masło”): produkt został pominięty z powodu "
+                   "wiersza 2 tabeli „WOPRYN01”"
             << names.arg("WOPRYN01") << "Mleko 2%,Chleb żytni";
         QTest::newRow("1e300 and 1e308") << C::ProductsOwn
             << "UPDATE RYNKW SET SK5 = 1e300 WHERE LP = 1; UPDATE JADW SET SK120 = 1e308 WHERE LP = 3"
-            << "RYNKW: 2\nJADW: 2\nKINDSW: 1" + left + "RYNKW, wiersz 1 („Mleko 2%”): kolumna „SK5” ma wartość „1E+300” "
-                   "spoza zakresu od 0 do " + million + "\nJADW, wiersz 3 („Chleb żytni”): kolumna „SK120” ma wartość "
-                   "„1E+308” spoza zakresu od 0 do " + million
-            << names.arg("JADW") << "Mleko 2%,Masło";
+            << "RYNKW: 1\nJADW: 1\nKINDSW: 1" + left + "RYNKW, wiersz 1 („Mleko 2%”): kolumna „SK5” ma wartość „1E+300” "
+                   "spoza zakresu od 0 do " + million + "\nRYNKW, wiersz 3 („Chleb żytni”): produkt został pominięty z "
+                   "powodu wiersza 3 tabeli „JADW”\nJADW, wiersz 1 („Mleko 2%”): produkt został pominięty z powodu "
+                   "wiersza 1 tabeli „RYNKW”\nJADW, wiersz 3 („Chleb żytni”): kolumna „SK120” ma wartość „1E+308” spoza "
+                   "zakresu od 0 do " + million
+            << names.arg("JADW") << "Masło";
         QTest::newRow("a product without a name") << C::ProductsInstitute << "UPDATE WOPJAD01 SET NAZ_PROD = NULL WHERE LP = 3"
-            << "WOPRYN01: 3\nWOPJAD01: 2\nKINDS: 1" + left + "WOPJAD01, wiersz 3: pusta kolumna „NAZ_PROD”"
-            << names.arg("WOPJAD01") << "Mleko 2%,Masło";
+            << "WOPRYN01: 2\nWOPJAD01: 2\nKINDS: 1" + left + "WOPRYN01, wiersz 3 („Chleb żytni”): produkt został "
+                   "pominięty z powodu wiersza 3 tabeli „WOPJAD01”\nWOPJAD01, wiersz 3: pusta kolumna „NAZ_PROD”"
+            << names.arg("WOPRYN01") << "Mleko 2%,Masło";
         QTest::newRow("negative grams of an ingredient") << C::DishesOwn
             << "UPDATE POTRAWYS SET ILOSC = -19.5 WHERE PRODUKT = 'Masło'"
-            << "POTRAWY: 1\nPOTRAWYS: 1\nKINDSPOT: 1" + left + "POTRAWYS, wiersz 2 („Masło”): kolumna „ILOSC” ma wartość "
-                   "„-19,5” spoza zakresu od 0 do " + million
-            << "SELECT LIST(PRODUKT, ',') FROM POTRAWYS" << "Mleko 2%";
+            << "POTRAWY: 0\nPOTRAWYS: 0\nKINDSPOT: 1" + left + "POTRAWY, wiersz 1 („Zupa mleczna”): potrawa została "
+                   "pominięta z powodu wiersza 2 tabeli „POTRAWYS”\nPOTRAWYS, wiersz 1 („Mleko 2%”): potrawa „Zupa "
+                   "mleczna” została pominięta\nPOTRAWYS, wiersz 2 („Masło”): kolumna „ILOSC” ma wartość „-19,5” spoza "
+                   "zakresu od 0 do " + million
+            << "SELECT COUNT(*) FROM POTRAWY" << "0";
         QTest::newRow("an ingredient of no dish") << C::DishesOwn
             << "UPDATE POTRAWYS SET POTRAWA = NULL WHERE PRODUKT = 'Masło'"
             << "POTRAWY: 1\nPOTRAWYS: 1\nKINDSPOT: 1" + left + "POTRAWYS, wiersz 2 („Masło”): pusta kolumna „POTRAWA”"
@@ -643,6 +649,9 @@ private slots:
             << "UPDATE NORMSZB SET SK5 = 'b.d.', SK6 = '0,5-1e6'"
             << "NORMSZZ: 1\nNORMSZB: 1\nNORMSZA: 1\nNORMSZRI: 1\nNORMSZUL: 1\nNORMSCHZ: 1\nNORMSCHB: 1\nNORMSCHA: 1"
             << "SELECT SK5 || '|' || SK6 FROM NORMSZB" << "b.d.|0,5-1e6";
+        QTest::newRow("a number too small for a double is 0") << C::NormsOwn << "UPDATE NORMSZBW SET SK5 = '1e-400'"
+            << "NORMSZZW: 1\nNORMSZBW: 1\nNORMSZAW: 1\nNORMSZRIW: 1\nNORMSZULW: 1\nNORMSCHZW: 1\nNORMSCHBW: 1\nNORMSCHAW: 1"
+            << "SELECT SK5 FROM NORMSZBW" << "1e-400";
     }
     void unsoundRowsAreLeftOutAndNamed()
     {
@@ -878,20 +887,28 @@ private slots:
     {
         QTest::addColumn<ImportTables::Command>("command");
         QTest::addColumn<QString>("replaced");
+        QTest::addColumn<QString>("note"); // what the replacement means for stored documents
         using C = ImportTables::Command;
-        QTest::newRow("institute norms") << C::NormsInstitute << "Wszystkie normy IŻŻ (dla osób zdrowych i dla osób chorych)";
-        QTest::newRow("own norms") << C::NormsOwn << "Wszystkie normy własne (dla osób zdrowych i dla osób chorych)";
-        QTest::newRow("own products") << C::ProductsOwn << "Wszystkie produkty własne i ich grupy";
-        QTest::newRow("own dishes") << C::DishesOwn << "Wszystkie potrawy własne z ich składnikami i grupy potraw";
-        QTest::newRow("institute products") << C::ProductsInstitute << "Wszystkie produkty IŻŻ i ich grupy";
+        // Stored analyses name their norms by number.
+        const QString byNumber = QStringLiteral("Zapisane analizy będą korzystać z nowych norm o tych samych numerach, "
+                                                "co normy zastąpione.\n");
+        QTest::newRow("institute norms") << C::NormsInstitute << "Wszystkie normy IŻŻ (dla osób zdrowych i dla osób chorych)"
+                                         << byNumber;
+        QTest::newRow("own norms") << C::NormsOwn << "Wszystkie normy własne (dla osób zdrowych i dla osób chorych)"
+                                   << byNumber;
+        QTest::newRow("own products") << C::ProductsOwn << "Wszystkie produkty własne i ich grupy" << "";
+        QTest::newRow("own dishes") << C::DishesOwn << "Wszystkie potrawy własne z ich składnikami i grupy potraw" << "";
+        QTest::newRow("institute products") << C::ProductsInstitute << "Wszystkie produkty IŻŻ i ich grupy" << "";
         QTest::newRow("the rest") << C::Settings
                                   << "Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór "
-                                     "składników do analiz, nazwy składników i lista rodzajów";
+                                     "składników do analiz, nazwy składników i lista rodzajów"
+                                  << "";
     }
     void questionNamesTheCatalogues()
     {
         QFETCH(ImportTables::Command, command);
         QFETCH(QString, replaced);
+        QFETCH(QString, note);
         QTemporaryDir lock;
         RunningProgram program(lock.path());
         mainWindow()->m_importAction->trigger();
@@ -900,7 +917,8 @@ private slots:
         click(buttonOf(command));
         QCOMPARE(program.messages().messages().size(), 1);
         const QString question = program.messages().lastText();
-        QCOMPARE(question, replaced + QStringLiteral(" zostaną zastąpione danymi z bazy Zoda 4.\nCzy kontynuować?"));
+        QCOMPARE(question, replaced + QStringLiteral(" zostaną zastąpione danymi z bazy Zoda 4.\n") + note
+                               + QStringLiteral("Czy kontynuować?"));
         for (const QString &table : ImportTables::tableNamesOf(command))
             QVERIFY2(!question.contains(table), qPrintable(table));
     }
