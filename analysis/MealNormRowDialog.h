@@ -32,13 +32,6 @@ public:
     // entered row after "Zatwierdź", or nothing after "Zamknij".
     void editRow(const DayNormRow &row, int kind, ConfirmedHandler confirmed);
 
-    QLineEdit *m_peopleEdit = nullptr;        // PeopleK, "Liczba osób"
-    QLineEdit *m_normEdit = nullptr;          // Norm
-    QLineEdit *m_baseEdit = nullptr;          // BazaEd, "Baza"
-    QPushButton *m_pickNormButton = nullptr;  // WybNorm, "+"
-    QPushButton *m_confirmButton = nullptr;   // ZatwierdzBut, "Zatwierdź"
-    QPushButton *m_closeButton = nullptr;     // AnulujBut, "Zamknij"
-
     void loadContents(const DayNormRow &row);
     void onPickNormClicked();
     void onConfirmClicked();
@@ -55,4 +48,11 @@ private:
     ConfirmedHandler m_confirmed;
     std::optional<DayNormRow> m_entry;
     std::optional<int> m_pickedNormId; // picked during the present showing
+
+    QLineEdit *m_peopleEdit = nullptr;        // PeopleK, "Liczba osób"
+    QLineEdit *m_normEdit = nullptr;          // Norm
+    QLineEdit *m_baseEdit = nullptr;          // BazaEd, "Baza"
+    QPushButton *m_pickNormButton = nullptr;  // WybNorm, "+"
+    QPushButton *m_confirmButton = nullptr;   // ZatwierdzBut, "Zatwierdź"
+    QPushButton *m_closeButton = nullptr;     // AnulujBut, "Zamknij"
 };

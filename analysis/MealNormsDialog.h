@@ -35,14 +35,6 @@ public:
     // Opens the dialog over the program on a day of the groups.
     void showDay(const NormGroupArray &groups, int dayIndex, int kind, ClosedHandler closed);
 
-    std::array<QTableWidget *, kAnalysisMeals> m_mealGrids{}; // StringGrid1..StringGrid5
-    std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> m_addButtons{};    // BS1Dodaj1..BKDodaj10, "+"
-    std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> m_removeButtons{}; // BS1Usun1..BKUsun10, "-"
-    std::array<QPushButton *, kNormGroupsPerMeal> m_wholeDayButtons{};                           // BCDodaj1..BCDodaj10
-    std::array<QLineEdit *, kAnalysisMeals> m_totalEdits{}; // ES1AllPeopleEdit..EKAllPeopleEdit
-    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
-    QPushButton *m_closeButton = nullptr;   // AnulujBut, "Zamknij"
-
     void loadContents();
     // "+" of a row of a meal (0..4, or DayNormRows::kWholeDay): opens the norm group dialog.
     void onAddClicked(int meal, int row);
@@ -66,4 +58,12 @@ private:
     NormGroupArray m_groups{};
     ClosedHandler m_closed;
     bool m_confirmed = false;
+
+    std::array<QTableWidget *, kAnalysisMeals> m_mealGrids{}; // StringGrid1..StringGrid5
+    std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> m_addButtons{};    // BS1Dodaj1..BKDodaj10, "+"
+    std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> m_removeButtons{}; // BS1Usun1..BKUsun10, "-"
+    std::array<QPushButton *, kNormGroupsPerMeal> m_wholeDayButtons{};                           // BCDodaj1..BCDodaj10
+    std::array<QLineEdit *, kAnalysisMeals> m_totalEdits{}; // ES1AllPeopleEdit..EKAllPeopleEdit
+    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
+    QPushButton *m_closeButton = nullptr;   // AnulujBut, "Zamknij"
 };

@@ -44,13 +44,6 @@ public:
     std::optional<PickedNorm> currentNorm() const;
     const QList<PickedNorm> &norms() const { return m_norms; }
 
-    QTableView *m_normsGrid = nullptr;            // normsGrid
-    QCheckBox *m_instituteBaseCheck = nullptr;    // CheckIZZ, "IŻŻ"
-    QCheckBox *m_ownBaseCheck = nullptr;          // CheckWlasna, "Własna"
-    QPushButton *m_previewButton = nullptr;       // PodgladBut, "Podgląd"
-    QPushButton *m_confirmButton = nullptr;       // ZatwierdzBut, "Zatwierdź"
-    QPushButton *m_closeButton = nullptr;         // AnulujBut, "Zamknij"
-
     // Every opening starts on the own norms of the kind.
     void loadContents();
     // Reads the table normTable() names into the list; the first row becomes current.
@@ -75,4 +68,11 @@ private:
     QButtonGroup *m_bases = nullptr;
     QStandardItemModel *m_model = nullptr;
     QList<PickedNorm> m_norms;
+
+    QTableView *m_normsGrid = nullptr;            // normsGrid
+    QCheckBox *m_instituteBaseCheck = nullptr;    // CheckIZZ, "IŻŻ"
+    QCheckBox *m_ownBaseCheck = nullptr;          // CheckWlasna, "Własna"
+    QPushButton *m_previewButton = nullptr;       // PodgladBut, "Podgląd"
+    QPushButton *m_confirmButton = nullptr;       // ZatwierdzBut, "Zatwierdź"
+    QPushButton *m_closeButton = nullptr;         // AnulujBut, "Zamknij"
 };

@@ -21,10 +21,6 @@ public:
     // The number of the current row; empty when the list is empty.
     QString currentNumber() const;
 
-    QTableWidget *m_numbersGrid = nullptr; // DBGrid1, "Nr analizy"
-    QPushButton *m_openButton = nullptr;   // ZatwierdzBut, "Otwórz"
-    QPushButton *m_closeButton = nullptr;  // ZamknijBut, "Zamknij"
-
     // Reads the list of numbers; the first becomes current.
     void loadContents();
     void onNumberDoubleClicked() { accept(); }
@@ -32,4 +28,8 @@ public:
 private:
     Database &m_database;
     std::function<void(const QString &)> m_onChosen;
+
+    QTableWidget *m_numbersGrid = nullptr; // DBGrid1, "Nr analizy"
+    QPushButton *m_openButton = nullptr;   // ZatwierdzBut, "Otwórz"
+    QPushButton *m_closeButton = nullptr;  // ZamknijBut, "Zamknij"
 };

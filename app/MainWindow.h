@@ -81,6 +81,96 @@ public:
     int reportKind() const { return m_reportKind; }
     void setReportKind(int kind) { m_reportKind = kind; }
 
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+
+    // The commands that start-up and the document host wire to their menu items.
+    enum class Command {
+        New, Open, Duplicate, Save, Delete,                                 // "Plik"
+        HealthyAnalysis, SickAnalysis, ProphylacticAnalysis, WithoutNormsAnalysis, // "Analiza"
+        Recipe,                                                             // "HACCP"
+        SimpleAnalysis, ShareAnalysis, CollectiveDemand,                    // "Raport"
+        AllProductComponents, Losses, ComponentChoice, ComponentHeadings,   // "Składniki"
+        OwnHealthyNorms, OwnSickNorms, OwnProducts, OwnProductPrefixes,     // "Baza"
+        InstituteHealthyNorms, InstituteSickNorms, InstituteProducts,
+        Dishes, DishPrefixes, Import, Backup, Restore,
+        UserData, Contact,                                                  // "Pomoc"
+    };
+    // Connects a command's handler to its menu item (and to the tool button that runs the
+    // same command) and enables them. Exceptions of the handler are shown.
+    void wireCommand(Command command, std::function<void()> handler);
+    // The menu item of a command.
+    QAction *commandItem(Command command) const;
+    // "Raport" and its tool buttons, which a recipe card has no use for.
+    void setAnalysisReportsEnabled(bool enabled);
+    // The same for a menu item of the window's own.
+    void wireCommand(QAction *menuItem, std::function<void()> handler);
+    // The tool button that runs the same command as a menu item, or null.
+    QAction *toolButtonFor(QAction *menuItem) const;
+
+    // ---- Status bar -------------------------------------------------------------------
+    // The second panel shows the database name; the data module announces it.
+    void showDatabaseName(const QString &name);
+    QString statusPanelText(int panel) const;
+
+    // ---- First show -------------------------------------------------------------------
+    // Reads the institution's name and address, refuses a second running instance and a
+    // user who may not do what the program does with the database, and empties the per-day
+    // menu work tables. Runs once, when the window is first shown.
+    void loadContents();
+    // True when another instance was running at first show; the program then ends.
+    bool instanceRefused() const { return m_instanceRefused; }
+    // True when the database's user lacked rights at first show; the program then ends.
+    bool accessRefused() const { return m_accessRefused; }
+    // Where the single-instance lock lives (tests point two windows at one file).
+    void setInstanceLockPath(const QString &path) { m_instanceLockPath = path; }
+    QString instanceLockPath() const { return m_instanceLockPath; }
+    static QString defaultInstanceLockPath();
+    // Lets another instance start (the program's ending).
+    void releaseInstanceLock();
+
+    // ---- Commands of the main window itself -------------------------------------------
+    void onUserDataTriggered();   // "Dane użytkownika"
+    void onContactTriggered();    // "Kontakt"
+    void onRemoteHelpTriggered();    // "Zdalna pomoc"
+    // The remote-help program named in the INI file (section [POMOC], key ZdalnaPomoc):
+    // a bare name is looked for on the search path, a relative path starts in the
+    // program's folder; empty when none is named.
+    static QString remoteHelpProgram();
+    static inline const QString kRemoteHelpKey = QStringLiteral("POMOC/ZdalnaPomoc");
+    // "Kopiuj dane" and "Wczytaj dane": the archive dialog, once no document window is open.
+    void onBackupTriggered();
+    void onRestoreTriggered();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildToolBar();
+    void buildStatusBar();
+    bool acquireInstanceLock();
+
+    Database &m_database;
+    QMdiArea *m_mdiArea = nullptr;
+    QString m_firmName;
+    QString m_firmAddress;
+    int m_analysisKind = 0;
+    bool m_newAnalysis = true;
+    bool m_newRecipe = true;
+    AnalysisWindow *m_openAnalysisWindow = nullptr;
+    WithoutNormsAnalysisWindow *m_openWithoutNormsWindow = nullptr;
+    RecipeCardWindow *m_openRecipeCardWindow = nullptr;
+    int m_normTableMode = 0;
+    int m_reportKind = 0;
+    QHash<QAction *, QAction *> m_toolButtonOf; // menu item -> tool button of the same command
+    QLabel *m_statusPanels[2] = {nullptr, nullptr};
+    QString m_instanceLockPath;
+    std::unique_ptr<QLockFile> m_instanceLock;
+    bool m_firstShowDone = false;
+    bool m_instanceRefused = false;
+    bool m_accessRefused = false;
+
     // ---- Menu (object names in the comments) --------------------------------------------
     QMenu *m_fileMenu = nullptr;                 // Plik1 "&Plik"
     QAction *m_newAction = nullptr;              // Nowy1 "Nowa"
@@ -150,93 +240,4 @@ public:
     QAction *m_helpButton = nullptr;            // SpeedButton7 "Pomoc", as the menu's "Kontakt"
 
     QStatusBar *m_statusBar = nullptr; // StatusBar1
-
-    QMdiArea *mdiArea() const { return m_mdiArea; }
-
-    // The commands that start-up and the document host wire to their menu items.
-    enum class Command {
-        New, Open, Duplicate, Save, Delete,                                 // "Plik"
-        HealthyAnalysis, SickAnalysis, ProphylacticAnalysis, WithoutNormsAnalysis, // "Analiza"
-        Recipe,                                                             // "HACCP"
-        SimpleAnalysis, ShareAnalysis, CollectiveDemand,                    // "Raport"
-        AllProductComponents, Losses, ComponentChoice, ComponentHeadings,   // "Składniki"
-        OwnHealthyNorms, OwnSickNorms, OwnProducts, OwnProductPrefixes,     // "Baza"
-        InstituteHealthyNorms, InstituteSickNorms, InstituteProducts,
-        Dishes, DishPrefixes, Import, Backup, Restore,
-        UserData, Contact,                                                  // "Pomoc"
-    };
-    // Connects a command's handler to its menu item (and to the tool button that runs the
-    // same command) and enables them. Exceptions of the handler are shown.
-    void wireCommand(Command command, std::function<void()> handler);
-    // "Raport" and its tool buttons, which a recipe card has no use for.
-    void setAnalysisReportsEnabled(bool enabled);
-    // The same for a menu item of the window's own.
-    void wireCommand(QAction *menuItem, std::function<void()> handler);
-    // The tool button that runs the same command as a menu item, or null.
-    QAction *toolButtonFor(QAction *menuItem) const;
-
-    // ---- Status bar -------------------------------------------------------------------
-    // The second panel shows the database name; the data module announces it.
-    void showDatabaseName(const QString &name);
-    QString statusPanelText(int panel) const;
-
-    // ---- First show -------------------------------------------------------------------
-    // Reads the institution's name and address, refuses a second running instance and a
-    // user who may not do what the program does with the database, and empties the per-day
-    // menu work tables. Runs once, when the window is first shown.
-    void loadContents();
-    // True when another instance was running at first show; the program then ends.
-    bool instanceRefused() const { return m_instanceRefused; }
-    // True when the database's user lacked rights at first show; the program then ends.
-    bool accessRefused() const { return m_accessRefused; }
-    // Where the single-instance lock lives (tests point two windows at one file).
-    void setInstanceLockPath(const QString &path) { m_instanceLockPath = path; }
-    QString instanceLockPath() const { return m_instanceLockPath; }
-    static QString defaultInstanceLockPath();
-    // Lets another instance start (the program's ending).
-    void releaseInstanceLock();
-
-    // ---- Commands of the main window itself -------------------------------------------
-    void onUserDataTriggered();   // "Dane użytkownika"
-    void onContactTriggered();    // "Kontakt"
-    void onRemoteHelpTriggered();    // "Zdalna pomoc"
-    // The remote-help program named in the INI file (section [POMOC], key ZdalnaPomoc):
-    // a bare name is looked for on the search path, a relative path starts in the
-    // program's folder; empty when none is named.
-    static QString remoteHelpProgram();
-    static inline const QString kRemoteHelpKey = QStringLiteral("POMOC/ZdalnaPomoc");
-    // "Kopiuj dane" and "Wczytaj dane": the archive dialog, once no document window is open.
-    void onBackupTriggered();
-    void onRestoreTriggered();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    QAction *commandItem(Command command) const;
-    void buildMenu();
-    void buildToolBar();
-    void buildStatusBar();
-    bool acquireInstanceLock();
-
-    Database &m_database;
-    QMdiArea *m_mdiArea = nullptr;
-    QString m_firmName;
-    QString m_firmAddress;
-    int m_analysisKind = 0;
-    bool m_newAnalysis = true;
-    bool m_newRecipe = true;
-    AnalysisWindow *m_openAnalysisWindow = nullptr;
-    WithoutNormsAnalysisWindow *m_openWithoutNormsWindow = nullptr;
-    RecipeCardWindow *m_openRecipeCardWindow = nullptr;
-    int m_normTableMode = 0;
-    int m_reportKind = 0;
-    QHash<QAction *, QAction *> m_toolButtonOf; // menu item -> tool button of the same command
-    QLabel *m_statusPanels[2] = {nullptr, nullptr};
-    QString m_instanceLockPath;
-    std::unique_ptr<QLockFile> m_instanceLock;
-    bool m_firstShowDone = false;
-    bool m_instanceRefused = false;
-    bool m_accessRefused = false;
 };

@@ -21,9 +21,6 @@ public:
     // The kind of the selected choice (1..5), 0 when none is selected.
     int chosenKind() const;
 
-    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut "Zatwierdź"
-    QPushButton *m_closeButton = nullptr;   // AnulujBut "Zamknij"
-
     // Sets the main window's kind to the chosen kind and ends with OK.
     void onConfirmClicked();
 
@@ -37,4 +34,7 @@ private:
     QGroupBox *m_recipeGroup = nullptr;           // GroupBox2 "Receptura"
     QRadioButton *m_recipeButton = nullptr;       // RadioButton4, kind 4 recipe card
     QButtonGroup *m_kinds = nullptr;
+
+    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut "Zatwierdź"
+    QPushButton *m_closeButton = nullptr;   // AnulujBut "Zamknij"
 };

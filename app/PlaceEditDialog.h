@@ -32,13 +32,6 @@ public:
     // ID_PLACES of the institution changed; 0 when adding.
     int editedPlaceId() const { return m_editedPlaceId; }
 
-    QLineEdit *m_placeNameEdit = nullptr; // PlaceNameEdit
-    QLineEdit *m_addressEdit = nullptr;   // AddressEdit
-    QLineEdit *m_zipCodeEdit = nullptr;   // ZipCodeEdit
-    QLineEdit *m_cityEdit = nullptr;      // CityEdit
-    QPushButton *m_saveButton = nullptr;  // ZapiszBut
-    QPushButton *m_closeButton = nullptr; // ZamknijBut
-
     // Checks the entries, stores the institution, commits and closes with OK; on any
     // refusal or failure the dialog stays open with the entries.
     void onSaveClicked();
@@ -47,4 +40,11 @@ public:
 private:
     Database &m_database;
     int m_editedPlaceId = 0;
+
+    QLineEdit *m_placeNameEdit = nullptr; // PlaceNameEdit
+    QLineEdit *m_addressEdit = nullptr;   // AddressEdit
+    QLineEdit *m_zipCodeEdit = nullptr;   // ZipCodeEdit
+    QLineEdit *m_cityEdit = nullptr;      // CityEdit
+    QPushButton *m_saveButton = nullptr;  // ZapiszBut
+    QPushButton *m_closeButton = nullptr; // ZamknijBut
 };

@@ -31,12 +31,6 @@ public:
     // The institution of the current row, if any.
     std::optional<Place> currentPlace() const;
 
-    QTableView *m_placesGrid = nullptr;     // SelectPlaceGrid
-    QPushButton *m_addButton = nullptr;     // DodajBut, "Dopisz"
-    QPushButton *m_editButton = nullptr;    // PoprawBut, "Popraw"
-    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
-    QPushButton *m_closeButton = nullptr;   // AnulujBut, "Zamknij"
-
     void onAddClicked();
     void onEditClicked();
     void onPlaceDoubleClicked();
@@ -55,4 +49,10 @@ private:
     QPointer<PlaceEditDialog> m_placeEditor;
     QStandardItemModel *m_model = nullptr;
     QList<Place> m_places;
+
+    QTableView *m_placesGrid = nullptr;     // SelectPlaceGrid
+    QPushButton *m_addButton = nullptr;     // DodajBut, "Dopisz"
+    QPushButton *m_editButton = nullptr;    // PoprawBut, "Popraw"
+    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
+    QPushButton *m_closeButton = nullptr;   // AnulujBut, "Zamknij"
 };

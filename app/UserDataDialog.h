@@ -31,13 +31,13 @@ public:
     UserFirm enteredFirm() const;
     bool isEditable() const { return m_editable; }
 
-    QLineEdit *m_nameEdit = nullptr;        // Edit1
-    QLineEdit *m_addressEdit = nullptr;     // Edit2
-    QPushButton *m_confirmButton = nullptr; // ZamknijBut, "Zatwierdź"
-
     // "Zatwierdź": editable, checks and stores both texts first.
     void onCloseClicked();
 
 private:
     bool m_editable = false;
+
+    QLineEdit *m_nameEdit = nullptr;        // Edit1
+    QLineEdit *m_addressEdit = nullptr;     // Edit2
+    QPushButton *m_confirmButton = nullptr; // ZamknijBut, "Zatwierdź"
 };

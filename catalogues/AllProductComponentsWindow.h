@@ -27,17 +27,6 @@ public:
 
     AllProductsModel *model() const { return m_model; }
 
-    QLabel *m_searchLabel = nullptr;      // "Label1"
-    QLineEdit *m_searchEdit = nullptr;    // "EdSzukaj"
-    QGroupBox *m_catalogueBox = nullptr;  // "GroupBox1"
-    QRadioButton *m_instituteRadio = nullptr; // "CheckIZZ"
-    QRadioButton *m_ownRadio = nullptr;   // "CheckWlasna"
-    QGroupBox *m_weightBox = nullptr;     // "GroupBox6", the weight kind, hidden: always market weight
-    QRadioButton *m_marketRadio = nullptr; // "RynkRadio"
-    QRadioButton *m_edibleRadio = nullptr; // "JadRadio"
-    QTableView *m_productsGrid = nullptr; // "DBGrid1"
-    QPushButton *m_closeButton = nullptr; // "ZamknijBut"
-
 public slots:
     void refreshProducts();
     void onTitleClicked(int column);
@@ -57,4 +46,15 @@ private:
     QString m_tableName;
     int m_sortDirection = 0;
     int m_sortBookmark = -1;
+
+    QLabel *m_searchLabel = nullptr;      // "Label1"
+    QLineEdit *m_searchEdit = nullptr;    // "EdSzukaj"
+    QGroupBox *m_catalogueBox = nullptr;  // "GroupBox1"
+    QRadioButton *m_instituteRadio = nullptr; // "CheckIZZ"
+    QRadioButton *m_ownRadio = nullptr;   // "CheckWlasna"
+    QGroupBox *m_weightBox = nullptr;     // "GroupBox6", the weight kind, hidden: always market weight
+    QRadioButton *m_marketRadio = nullptr; // "RynkRadio"
+    QRadioButton *m_edibleRadio = nullptr; // "JadRadio"
+    QTableView *m_productsGrid = nullptr; // "DBGrid1"
+    QPushButton *m_closeButton = nullptr; // "ZamknijBut"
 };

@@ -32,15 +32,6 @@ public:
 
     DishEditMode mode() const { return m_mode; }
 
-    QLineEdit *m_codeEdit = nullptr;          // "Kod", Edit1
-    QLineEdit *m_nameEdit = nullptr;          // "Nazwa", Edit2
-    QLineEdit *m_portionWeightEdit = nullptr; // "Waga porcji", Edit3
-    QTableWidget *m_ingredientsGrid = nullptr; // DBGrid1
-    QPushButton *m_addButton = nullptr;       // "Dopisz", DodajBut
-    QPushButton *m_deleteButton = nullptr;    // "Usuń", UsunBut
-    QPushButton *m_saveButton = nullptr;      // "Zapisz", ZapiszBut
-    QPushButton *m_closeButton = nullptr;     // "Zamknij", AnulujBut
-
     // The ingredients as the grid shows them.
     const QList<DishIngredient> &ingredients() const { return m_ingredients; }
 
@@ -57,4 +48,13 @@ private:
     QString m_previousName; // the stored name of the dish opened for Popraw
     QList<DishIngredient> m_ingredients;
     QPointer<ProductPickerDialog> m_ingredientPicker;
+
+    QLineEdit *m_codeEdit = nullptr;          // "Kod", Edit1
+    QLineEdit *m_nameEdit = nullptr;          // "Nazwa", Edit2
+    QLineEdit *m_portionWeightEdit = nullptr; // "Waga porcji", Edit3
+    QTableWidget *m_ingredientsGrid = nullptr; // DBGrid1
+    QPushButton *m_addButton = nullptr;       // "Dopisz", DodajBut
+    QPushButton *m_deleteButton = nullptr;    // "Usuń", UsunBut
+    QPushButton *m_saveButton = nullptr;      // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;     // "Zamknij", AnulujBut
 };

@@ -29,16 +29,16 @@ public:
     // The dish under the cursor, if any.
     std::optional<Dish> currentDish() const;
 
-    QTableWidget *m_dishesGrid = nullptr;     // DBGrid1
-    QPushButton *m_addButton = nullptr;       // "Dopisz", DodajBut
-    QPushButton *m_changeButton = nullptr;    // "Popraw", PoprawBut
-    QPushButton *m_duplicateButton = nullptr; // "Powiel", PowielBut
-    QPushButton *m_closeButton = nullptr;     // "Zamknij", AnulujBut
-
 private:
     void openEditor(DishEditMode mode);
 
     Database &m_database;
     QPointer<DishEditorDialog> m_dishEditor;
     QList<Dish> m_dishes;
+
+    QTableWidget *m_dishesGrid = nullptr;     // DBGrid1
+    QPushButton *m_addButton = nullptr;       // "Dopisz", DodajBut
+    QPushButton *m_changeButton = nullptr;    // "Popraw", PoprawBut
+    QPushButton *m_duplicateButton = nullptr; // "Powiel", PowielBut
+    QPushButton *m_closeButton = nullptr;     // "Zamknij", AnulujBut
 };

@@ -23,10 +23,6 @@ public:
     void setProductDialog(InstituteProductDataDialog *dialog) { m_dialog = dialog; }
     InstituteProductDataDialog *productDialog() const { return m_dialog; }
 
-    ProductListGrid *m_productsGrid = nullptr; // SelectPlaceGrid
-    QPushButton *m_changeButton = nullptr; // "Popraw", EdytujBut
-    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
-
 public slots:
     void onEditClicked();
     void onCloseClicked();
@@ -41,4 +37,8 @@ private:
     Database &m_database;
     InstituteProductDataDialog *m_dialog = nullptr;
     std::optional<Product> m_editing;
+
+    ProductListGrid *m_productsGrid = nullptr; // SelectPlaceGrid
+    QPushButton *m_changeButton = nullptr; // "Popraw", EdytujBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
 };

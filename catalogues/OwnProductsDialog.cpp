@@ -133,7 +133,7 @@ bool OwnProductsDialog::saveNew(const ProductEntry &entry)
         // Another workstation may have stored the name since the check above.
         if (result == OwnProductStorage::SaveResult::NameTaken) {
             Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->m_nameEdit->setFocus();
+            dialog->focusName();
             return false;
         }
         if (!Msg::reportCommit(result == OwnProductStorage::SaveResult::Saved, m_database, dialog))
@@ -177,7 +177,7 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
         // Another workstation may have stored the name since the check above.
         if (result == OwnProductStorage::SaveResult::NameTaken) {
             Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->m_nameEdit->setFocus();
+            dialog->focusName();
             return false;
         }
         if (!Msg::reportCommit(result == OwnProductStorage::SaveResult::Saved, m_database, dialog))

@@ -23,11 +23,6 @@ public:
     void setProductDialog(OwnProductDataDialog *dialog) { m_dialog = dialog; }
     OwnProductDataDialog *productDialog() const { return m_dialog; }
 
-    ProductListGrid *m_productsGrid = nullptr; // SelectPlaceGrid
-    QPushButton *m_addButton = nullptr;    // "Dopisz", DodajBut
-    QPushButton *m_changeButton = nullptr; // "Popraw", PoprawBut
-    QPushButton *m_closeButton = nullptr;  // "Zamknij", AnulujBut
-
 public slots:
     void onAddClicked();
     void onEditClicked();
@@ -46,4 +41,9 @@ private:
     OwnProductDataDialog *m_dialog = nullptr;
     std::optional<Product> m_editing;     // the product "Popraw" opened
     std::optional<ProductKey> m_selectAfterReload;
+
+    ProductListGrid *m_productsGrid = nullptr; // SelectPlaceGrid
+    QPushButton *m_addButton = nullptr;    // "Dopisz", DodajBut
+    QPushButton *m_changeButton = nullptr; // "Popraw", PoprawBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", AnulujBut
 };

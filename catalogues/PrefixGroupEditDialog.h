@@ -24,11 +24,6 @@ public:
     PrefixTable table() const { return m_table; }
     int currentId() const { return m_currentId; }
 
-    QLineEdit *m_prefixEdit = nullptr;    // "Prefiks:", EdP
-    QLineEdit *m_groupNameEdit = nullptr; // "Nazwa grupy:", EdN
-    QPushButton *m_saveButton = nullptr;  // "Zapisz", ZapiszBut
-    QPushButton *m_closeButton = nullptr; // "Zamknij", ZamknijBut
-
 public slots:
     void onSaveClicked();
     void onCloseClicked();
@@ -38,4 +33,9 @@ private:
     int m_editMode = 0;
     PrefixTable m_table = PrefixTable::OwnProducts;
     int m_currentId = 0;
+
+    QLineEdit *m_prefixEdit = nullptr;    // "Prefiks:", EdP
+    QLineEdit *m_groupNameEdit = nullptr; // "Nazwa grupy:", EdN
+    QPushButton *m_saveButton = nullptr;  // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr; // "Zamknij", ZamknijBut
 };

@@ -34,12 +34,6 @@ public:
     void setGroupDialog(PrefixGroupEditDialog *dialog) { m_dialog = dialog; }
     PrefixGroupEditDialog *groupDialog() const { return m_dialog; }
 
-    QTableWidget *m_groupsGrid = nullptr;   // DBGrid1
-    QPushButton *m_addButton = nullptr;     // "Dopisz", DodajBut
-    QPushButton *m_changeButton = nullptr;  // "Popraw", PoprawBut
-    QPushButton *m_deleteButton = nullptr;  // "Usuń", UsunBut
-    QPushButton *m_closeButton = nullptr;   // "Zamknij", AnulujBut
-
 public slots:
     void onAddClicked();
     void onEditClicked();
@@ -61,4 +55,10 @@ private:
     int m_mode = 0;
     QString m_kindsTable;
     int m_currentId = 0;
+
+    QTableWidget *m_groupsGrid = nullptr;   // DBGrid1
+    QPushButton *m_addButton = nullptr;     // "Dopisz", DodajBut
+    QPushButton *m_changeButton = nullptr;  // "Popraw", PoprawBut
+    QPushButton *m_deleteButton = nullptr;  // "Usuń", UsunBut
+    QPushButton *m_closeButton = nullptr;   // "Zamknij", AnulujBut
 };

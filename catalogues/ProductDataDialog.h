@@ -61,14 +61,6 @@ public:
     // Puts the cursor into the name, whose value the list refused.
     void focusName();
 
-    QLineEdit *m_codeEdit = nullptr;       // "Kod", Edit1
-    QLineEdit *m_nameEdit = nullptr;       // "Nazwa", Edit2
-    QCheckBox *m_allergenBox = nullptr;    // "Alergeny", CheckAlergeny: one box for both rows
-    QTabWidget *m_componentTabs = nullptr; // PageControl2
-    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
-    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
-    std::array<QLabel *, 27> m_userLabels{}; // "L1".."L27": the user-named components 87..113
-
 public slots:
     void onSaveClicked();
     // With changes, asks whether to save them first; the dialog stays when the user
@@ -93,4 +85,12 @@ private:
     ProductEntry m_unchanged; // what the edits held when set or last stored
     std::array<QLineEdit *, ComponentModel::kCount> m_marketEdits{};
     std::array<QLineEdit *, ComponentModel::kCount> m_edibleEdits{};
+
+    QLineEdit *m_codeEdit = nullptr;       // "Kod", Edit1
+    QLineEdit *m_nameEdit = nullptr;       // "Nazwa", Edit2
+    QCheckBox *m_allergenBox = nullptr;    // "Alergeny", CheckAlergeny: one box for both rows
+    QTabWidget *m_componentTabs = nullptr; // PageControl2
+    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
+    std::array<QLabel *, 27> m_userLabels{}; // "L1".."L27": the user-named components 87..113
 };

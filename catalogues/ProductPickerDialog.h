@@ -69,27 +69,6 @@ public:
     ProductBase base() const { return m_base; }
     ProductChoice::MealControls mealControls() const;
 
-    // Both uses.
-    QGroupBox *m_baseBox = nullptr;         // GroupBox1, "Baza produktów"
-    QCheckBox *m_instituteBox = nullptr;    // CheckIZZ, "IŻŻ"
-    QCheckBox *m_ownBox = nullptr;          // CheckWlasna, "Własna"
-    QTableWidget *m_groupsGrid = nullptr;   // KindsGrid
-    QLineEdit *m_searchEdit = nullptr;      // EdSzukaj
-    QTableWidget *m_productsGrid = nullptr; // ProdGrid
-    QLineEdit *m_quantityEdit = nullptr;    // Ilosc
-    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
-    QPushButton *m_previewButton = nullptr; // PodgladBut, "Podgląd"
-    // Day products only.
-    QCheckBox *m_dishesBox = nullptr;       // CheckPotrawy, "Potrawy"
-    QGroupBox *m_wholeDayBox = nullptr;     // RadioCal
-    QGroupBox *m_mealsBox = nullptr;        // RadioPos, "Posiłek"
-    QCheckBox *m_perPersonBox = nullptr;    // CheckBox1, "na osobę"
-    QTableWidget *m_approvedGrid = nullptr; // ZatwProd
-    QPushButton *m_saveButton = nullptr;    // ZapiszBut, "Zapisz"
-    QPushButton *m_cancelButton = nullptr;  // AnulujBut, "Anuluj"
-    // Dish ingredients only.
-    QPushButton *m_closeButton = nullptr;   // ZamknijBut, "Zamknij"
-
 private:
     void buildMealControls();
     void layOutDayProducts(QLayout *productColumn, QLabel *quantityLabel);
@@ -129,4 +108,25 @@ private:
     QRadioButton *m_wholeDay = nullptr;
     QButtonGroup *m_wholeDayGroup = nullptr;
     QButtonGroup *m_meals = nullptr;
+
+    // Both uses.
+    QGroupBox *m_baseBox = nullptr;         // GroupBox1, "Baza produktów"
+    QCheckBox *m_instituteBox = nullptr;    // CheckIZZ, "IŻŻ"
+    QCheckBox *m_ownBox = nullptr;          // CheckWlasna, "Własna"
+    QTableWidget *m_groupsGrid = nullptr;   // KindsGrid
+    QLineEdit *m_searchEdit = nullptr;      // EdSzukaj
+    QTableWidget *m_productsGrid = nullptr; // ProdGrid
+    QLineEdit *m_quantityEdit = nullptr;    // Ilosc
+    QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
+    QPushButton *m_previewButton = nullptr; // PodgladBut, "Podgląd"
+    // Day products only.
+    QCheckBox *m_dishesBox = nullptr;       // CheckPotrawy, "Potrawy"
+    QGroupBox *m_wholeDayBox = nullptr;     // RadioCal
+    QGroupBox *m_mealsBox = nullptr;        // RadioPos, "Posiłek"
+    QCheckBox *m_perPersonBox = nullptr;    // CheckBox1, "na osobę"
+    QTableWidget *m_approvedGrid = nullptr; // ZatwProd
+    QPushButton *m_saveButton = nullptr;    // ZapiszBut, "Zapisz"
+    QPushButton *m_cancelButton = nullptr;  // AnulujBut, "Anuluj"
+    // Dish ingredients only.
+    QPushButton *m_closeButton = nullptr;   // ZamknijBut, "Zamknij"
 };

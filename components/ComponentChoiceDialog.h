@@ -25,11 +25,6 @@ public:
     // Index n true where the box of component n is ticked, as the flags are read and written.
     QList<bool> ticked() const;
 
-    QLabel *m_headingLabel = nullptr;      // "Wybór składników do analizy", Label1
-    QTabWidget *m_componentTabs = nullptr; // PageControl2
-    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
-    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
-
 public slots:
     void onSaveClicked();
     void onCloseClicked();
@@ -43,4 +38,9 @@ private:
 
     Database &m_database;
     std::array<QCheckBox *, ComponentModel::kCount> m_boxes{};
+
+    QLabel *m_headingLabel = nullptr;      // "Wybór składników do analizy", Label1
+    QTabWidget *m_componentTabs = nullptr; // PageControl2
+    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamknijBut
 };

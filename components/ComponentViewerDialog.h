@@ -29,10 +29,10 @@ public:
     // Fills the group caption and the grid; a database error is shown to the user.
     void loadContents(const ComponentDetailSubject &subject);
 
+private:
+    Database &m_database;
+
     QGroupBox *m_subjectBox = nullptr;    // GroupBox1, titled with the norm group or product
     QTableWidget *m_valuesGrid = nullptr; // NormDetGrid
     QPushButton *m_closeButton = nullptr; // "Zamknij", ZamknijBut
-
-private:
-    Database &m_database;
 };

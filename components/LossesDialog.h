@@ -39,14 +39,6 @@ public:
     // True when an entry or a deduction differs from what was last loaded or saved.
     bool isModified() const;
 
-    QTabWidget *m_groupTabs = nullptr;        // PageControl1: "Dzieci 1-6", "Pozostali"
-    QTabWidget *m_childrenTabs = nullptr;     // PageControl2, tabs of "Dzieci 1-6"
-    QTabWidget *m_othersTabs = nullptr;       // PageControl3, tabs of "Pozostali"
-    QCheckBox *m_childrenDeductBox = nullptr; // "Odliczać" of "Dzieci 1-6", OdlDzieci
-    QCheckBox *m_othersDeductBox = nullptr;   // "Odliczać" of "Pozostali", OdlPozostali
-    QPushButton *m_saveButton = nullptr;      // "Zapisz", ZapiszBut
-    QPushButton *m_closeButton = nullptr;     // "Zamknij", AnulujBut
-
 public slots:
     void onSaveClicked();
     void onCancelClicked();
@@ -70,4 +62,12 @@ private:
     std::array<std::array<QLabel *, 27>, kPages> m_userLabels{};
     std::array<std::array<int, ComponentModel::kCount>, kPages> m_tabOf{};
     QStringList m_unchanged; // shownEntries() as loaded or saved
+
+    QTabWidget *m_groupTabs = nullptr;        // PageControl1: "Dzieci 1-6", "Pozostali"
+    QTabWidget *m_childrenTabs = nullptr;     // PageControl2, tabs of "Dzieci 1-6"
+    QTabWidget *m_othersTabs = nullptr;       // PageControl3, tabs of "Pozostali"
+    QCheckBox *m_childrenDeductBox = nullptr; // "Odliczać" of "Dzieci 1-6", OdlDzieci
+    QCheckBox *m_othersDeductBox = nullptr;   // "Odliczać" of "Pozostali", OdlPozostali
+    QPushButton *m_saveButton = nullptr;      // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;     // "Zamknij", AnulujBut
 };

@@ -30,9 +30,6 @@ public:
     // True when the edits differ from what the window showed or last saved.
     bool isModified() const;
 
-    QPushButton *m_saveButton = nullptr;  // "Zapisz", ZapiszBut
-    QPushButton *m_closeButton = nullptr; // "Zamknij", AnulujBut
-
 public slots:
     void onSaveClicked();
     void onCloseClicked();
@@ -54,4 +51,7 @@ private:
     std::array<QLineEdit *, kRows> m_names{};
     std::array<QLineEdit *, kRows> m_units{};
     QMap<int, ComponentName> m_unchanged; // what the edits held when shown or last saved
+
+    QPushButton *m_saveButton = nullptr;  // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr; // "Zamknij", AnulujBut
 };

@@ -39,11 +39,6 @@ public:
     std::optional<int> currentIdent() const;
     int rowCount() const;
 
-    QTableView *m_normsGrid = nullptr;    // SelectPlaceGrid
-    QPushButton *m_addButton = nullptr;   // "Dopisz", DodajBut
-    QPushButton *m_showButton = nullptr;  // "Pokaż", PoprawBut
-    QPushButton *m_closeButton = nullptr; // "Zamknij", AnulujBut
-
 public slots:
     void loadContents();
     void onAddClicked();
@@ -64,4 +59,9 @@ private:
     QStringList m_levelTables;
     QStandardItemModel *m_model = nullptr;
     int m_normTableMode = 0;
+
+    QTableView *m_normsGrid = nullptr;    // SelectPlaceGrid
+    QPushButton *m_addButton = nullptr;   // "Dopisz", DodajBut
+    QPushButton *m_showButton = nullptr;  // "Pokaż", PoprawBut
+    QPushButton *m_closeButton = nullptr; // "Zamknij", AnulujBut
 };

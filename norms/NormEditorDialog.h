@@ -57,16 +57,6 @@ public:
     // True when the edits differ from what the window showed or last saved.
     bool isModified() const;
 
-    QTabWidget *m_mainTabs = nullptr;      // PageControl1, the page "Normy"
-    QTabWidget *m_componentTabs = nullptr; // PageControl2, the eleven component tabs
-    QLineEdit *m_groupEdit = nullptr;      // "Grupa", Edit1
-    QLineEdit *m_ageEdit = nullptr;        // "Wiek", Edit2
-    QLineEdit *m_bodyMassEdit = nullptr;   // "Waga", EdWaga
-    QLineEdit *m_activityEdit = nullptr;   // "Aktywność", EdAkt
-    QCheckBox *m_childrenBox = nullptr;    // "Dzieci 1-6", ChDzieci: DZIECI of the group's rows
-    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
-    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamkknijBut
-
 signals:
     // A group was written and committed.
     void normSaved(int ident);
@@ -98,4 +88,14 @@ private:
     NormEditorRequest m_request;
     std::optional<int> m_shownIdent;
     NormGroup m_unchanged; // what the edits held when shown or last saved
+
+    QTabWidget *m_mainTabs = nullptr;      // PageControl1, the page "Normy"
+    QTabWidget *m_componentTabs = nullptr; // PageControl2, the eleven component tabs
+    QLineEdit *m_groupEdit = nullptr;      // "Grupa", Edit1
+    QLineEdit *m_ageEdit = nullptr;        // "Wiek", Edit2
+    QLineEdit *m_bodyMassEdit = nullptr;   // "Waga", EdWaga
+    QLineEdit *m_activityEdit = nullptr;   // "Aktywność", EdAkt
+    QCheckBox *m_childrenBox = nullptr;    // "Dzieci 1-6", ChDzieci: DZIECI of the group's rows
+    QPushButton *m_saveButton = nullptr;   // "Zapisz", ZapiszBut
+    QPushButton *m_closeButton = nullptr;  // "Zamknij", ZamkknijBut
 };

@@ -20,13 +20,6 @@ class ArchiveDialog : public QDialog {
 public:
     explicit ArchiveDialog(Database &database, QWidget *parent = nullptr);
 
-    QLabel *m_locationLabel = nullptr;    // Label1: what the location is
-    QLabel *m_explanationLabel = nullptr; // Label2: what "Wykonaj" will do
-    QPushButton *m_closeButton = nullptr; // AnulujBut, "Zamknij"
-    QPushButton *m_runButton = nullptr;   // ZatwierdzBut, "Wykonaj"
-    QToolButton *m_browseButton = nullptr; // SzukajBut, "..."
-    QLineEdit *m_locationEdit = nullptr;  // Katalog
-
     // True "Kopiuj dane", false "Wczytaj dane".
     void setBackup(bool backup) { m_backup = backup; }
     // The backup file of the last "Wykonaj".
@@ -59,4 +52,11 @@ private:
     QString m_location;        // the location shown in m_locationEdit
     bool m_backup = false;
     QString m_archivePath;
+
+    QLabel *m_locationLabel = nullptr;    // Label1: what the location is
+    QLabel *m_explanationLabel = nullptr; // Label2: what "Wykonaj" will do
+    QPushButton *m_closeButton = nullptr; // AnulujBut, "Zamknij"
+    QPushButton *m_runButton = nullptr;   // ZatwierdzBut, "Wykonaj"
+    QToolButton *m_browseButton = nullptr; // SzukajBut, "..."
+    QLineEdit *m_locationEdit = nullptr;  // Katalog
 };

@@ -26,17 +26,6 @@ class ImportDialog : public QDialog {
 public:
     ImportDialog(Database &database, OlderDatabaseReader &reader, QWidget *parent = nullptr);
 
-    QPushButton *m_instituteNormsButton = nullptr;    // ButNormyIZZ, "Normy IŻŻ"
-    QPushButton *m_ownNormsButton = nullptr;          // ButNormyW, "Normy własne"
-    QPushButton *m_ownProductsButton = nullptr;       // ButProdW, "Produkty własne"
-    QPushButton *m_ownDishesButton = nullptr;         // ButPotrawyW, "Potrawy własne"
-    QPushButton *m_instituteProductsButton = nullptr; // ButProdIZZ, "Produkty IŻŻ"
-    QPushButton *m_otherDataButton = nullptr;         // ButPozostale, "Pozostałe"
-    QPushButton *m_closeButton = nullptr;             // AnulujBut, "Zamknij"
-    QCheckBox *m_zoda3Box = nullptr;                  // ChW3, "z Zoda 3"
-    QCheckBox *m_zoda4Box = nullptr;                  // ChW4, "z Zoda 4"
-    QCheckBox *m_zoda5Box = nullptr;                  // ChW5, "z Zoda 5"
-
     // The reader of the older databases; it keeps the alias of the last command run.
     const OlderDatabaseReader &reader() const { return m_reader; }
 
@@ -65,4 +54,15 @@ private:
     QLabel *m_progressLabel = nullptr; // PostepLabel: what a running command is doing
     QButtonGroup *m_versions = nullptr;
     QHash<QString, QString> m_chosenFiles; // alias -> file the user pointed to in this run
+
+    QPushButton *m_instituteNormsButton = nullptr;    // ButNormyIZZ, "Normy IŻŻ"
+    QPushButton *m_ownNormsButton = nullptr;          // ButNormyW, "Normy własne"
+    QPushButton *m_ownProductsButton = nullptr;       // ButProdW, "Produkty własne"
+    QPushButton *m_ownDishesButton = nullptr;         // ButPotrawyW, "Potrawy własne"
+    QPushButton *m_instituteProductsButton = nullptr; // ButProdIZZ, "Produkty IŻŻ"
+    QPushButton *m_otherDataButton = nullptr;         // ButPozostale, "Pozostałe"
+    QPushButton *m_closeButton = nullptr;             // AnulujBut, "Zamknij"
+    QCheckBox *m_zoda3Box = nullptr;                  // ChW3, "z Zoda 3"
+    QCheckBox *m_zoda4Box = nullptr;                  // ChW4, "z Zoda 4"
+    QCheckBox *m_zoda5Box = nullptr;                  // ChW5, "z Zoda 5"
 };

@@ -13,15 +13,16 @@ class InstituteCopyDialog : public QDialog {
 public:
     explicit InstituteCopyDialog(QWidget *parent = nullptr);
 
-    QLineEdit *m_driveEdit = nullptr;      // Katalog: the CD drive
-    QPushButton *m_copyButton = nullptr;   // OkBut, "Kopiuj": only ends the window with OK
-    QPushButton *m_closeButton = nullptr;  // AnulujBut, "Zamknij"
-    QPushButton *m_browseButton = nullptr; // SearchBut, ">>": no action
-
     // The result "Zamknij" and Esc end the window with.
     static constexpr int kAbortResult = 3;
 
     // Closes this window only; the program goes on.
     void onCancelClicked();
     void reject() override { onCancelClicked(); }
+
+private:
+    QLineEdit *m_driveEdit = nullptr;      // Katalog: the CD drive
+    QPushButton *m_copyButton = nullptr;   // OkBut, "Kopiuj": only ends the window with OK
+    QPushButton *m_closeButton = nullptr;  // AnulujBut, "Zamknij"
+    QPushButton *m_browseButton = nullptr; // SearchBut, ">>": no action
 };

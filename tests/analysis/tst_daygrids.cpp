@@ -51,17 +51,17 @@ void approve(const QString &base, const QString &search, int meal, const QString
     QVERIFY(picker.isVisible());
     child<QCheckBox>(&picker, base)->click();
     // Typed and, for an empty search, rubbed out again: an emptied search lists the whole base.
-    picker.m_searchEdit->setText(search + QStringLiteral("x"));
-    picker.m_searchEdit->setText(search);
-    picker.m_productsGrid->selectAll();
+    child<QLineEdit>(&picker, "EdSzukaj")->setText(search + QStringLiteral("x"));
+    child<QLineEdit>(&picker, "EdSzukaj")->setText(search);
+    child<QTableWidget>(&picker, "ProdGrid")->selectAll();
     if (meal < 0)
-        picker.m_wholeDayBox->findChild<QRadioButton *>()->click();
+        child<QGroupBox>(&picker, "RadioCal")->findChild<QRadioButton *>()->click();
     else
         child<QRadioButton>(&picker, QStringLiteral("RadioPos%1").arg(meal))->click();
-    if (picker.m_perPersonBox->isChecked() != perPerson)
-        picker.m_perPersonBox->click();
-    picker.m_quantityEdit->setText(grams);
-    picker.m_confirmButton->click();
+    if (child<QCheckBox>(&picker, "CheckBox1")->isChecked() != perPerson)
+        child<QCheckBox>(&picker, "CheckBox1")->click();
+    child<QLineEdit>(&picker, "Ilosc")->setText(grams);
+    child<QPushButton>(&picker, "ZatwierdzBut")->click();
 }
 
 // A right click on a row: it becomes current unless rows are already selected.
@@ -114,7 +114,7 @@ private slots:
 
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("100"));
-        productPickerDialog->m_saveButton->click();
+        child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", ""}));
         QCOMPARE(DayGrids::rows(grid).first(),
                  (DayProductRow{"Chleb żytni", "100", "O", "I"}));
@@ -122,10 +122,10 @@ private slots:
         // Further products follow the ones already there; "Anuluj" adds nothing.
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckWlasna"), QString(), 2, QStringLiteral("20"));
-        productPickerDialog->m_saveButton->click();
+        child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         QTest::mouseClick(chooseButton(&window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QString(), 2, QStringLiteral("20"));
-        productPickerDialog->m_cancelButton->click();
+        child<QPushButton>(productPickerDialog, "AnulujBut")->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Chleb żytni", "Masło", "Mleko 2% tłuszczu", "Kisiel domowy", ""}));
         QCOMPARE(window.dayGrid(1)->rowCount(), 1);
         QVERIFY(messages.messages().isEmpty());
@@ -263,7 +263,7 @@ private slots:
         QTest::mouseClick(chooseButton(&window, 3), Qt::LeftButton);
         QCOMPARE(productPickerDialog->personsFactor().value_or(-1.0f), 25.0f);
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("12"), true);
-        productPickerDialog->m_saveButton->click();
+        child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         QCOMPARE(DayGrids::rows(window.dayGrid(3)),
                  QList<DayProductRow>{(DayProductRow{"Masło", "300,000", "K", "I"})});
     }
@@ -287,11 +287,11 @@ private slots:
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("mleko"), 0, QStringLiteral("200,5"));
         approve(QStringLiteral("CheckWlasna"), QStringLiteral("kisiel"), 3, QStringLiteral("150"));
         approve(QStringLiteral("CheckPotrawy"), QStringLiteral("zupa"), 2, QStringLiteral("250"));
-        productPickerDialog->m_saveButton->click();
+        child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         QTest::mouseClick(chooseButton(window, 2), Qt::LeftButton);
         approve(QStringLiteral("CheckPotrawy"), QStringLiteral("zupa"), 2, QStringLiteral("300"));
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("10"));
-        productPickerDialog->m_saveButton->click();
+        child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
 
         const QList<DayProductRow> day1{{"Chleb żytni", "80", "S1", "I"},
                                         {"Mleko 2% tłuszczu", "200,5", "S1", "I"},
@@ -320,8 +320,8 @@ private slots:
 
         // The reopened analysis locks the picker on meals.
         QTest::mouseClick(chooseButton(reopened, 3), Qt::LeftButton);
-        QVERIFY(!productPickerDialog->m_wholeDayBox->isEnabled());
-        productPickerDialog->m_cancelButton->click();
+        QVERIFY(!child<QGroupBox>(productPickerDialog, "RadioCal")->isEnabled());
+        child<QPushButton>(productPickerDialog, "AnulujBut")->click();
         documents.close();
     }
 };

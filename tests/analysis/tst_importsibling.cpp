@@ -60,7 +60,7 @@ void openPopup(QTableWidget *grid)
 
 QStringList numbersListed()
 {
-    return columnTexts(siblingImportDialog->m_numbersGrid, 0);
+    return columnTexts(child<QTableWidget>(siblingImportDialog, "DBGrid1"), 0);
 }
 
 } // namespace
@@ -104,14 +104,14 @@ private slots:
         importItem(window)->trigger();
         QVERIFY(siblingImportDialog->isVisible());
         QCOMPARE(numbersListed(), (QStringList{"A1", number}));
-        siblingImportDialog->m_closeButton->click();
+        child<QPushButton>(siblingImportDialog, "ZamknijBut")->click();
         QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing});
 
         // The chosen number's good rows follow the rows already there; the bad one is reported.
         openPopup(grid);
         importItem(window)->trigger();
-        siblingImportDialog->m_numbersGrid->selectRow(1);
-        siblingImportDialog->m_openButton->click();
+        child<QTableWidget>(siblingImportDialog, "DBGrid1")->selectRow(1);
+        child<QPushButton>(siblingImportDialog, "ZatwierdzBut")->click();
         const QList<DayProductRow> imported{{"Masło", "25", "S1", "I"},
                                             {"Kisiel domowy", "150,5", "P", "W"},
                                             {"Zupa pomidorowa", "250", "C", "P"}};
@@ -127,7 +127,7 @@ private slots:
         // The same number again appends its rows again; the double click confirms like "Otwórz".
         openPopup(grid);
         importItem(window)->trigger();
-        QTableWidget *list = siblingImportDialog->m_numbersGrid;
+        QTableWidget *list = child<QTableWidget>(siblingImportDialog, "DBGrid1");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
         siblingImportDialog->onNumberDoubleClicked();
         QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{existing} + imported + imported);

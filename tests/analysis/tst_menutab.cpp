@@ -119,7 +119,7 @@ private slots:
 
     void positionsListedByMealAndStoredOnlyWithAMeal()
     {
-        mainWindow()->m_healthyAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Dlaos1")->trigger();
         AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         showMenuPage(window, 1);
@@ -191,7 +191,7 @@ private slots:
 
     void menuDateIsTheStartDatePlusTheDaysBefore()
     {
-        mainWindow()->m_healthyAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Dlaos1")->trigger();
         AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         auto *from = child<QDateEdit>(window, QStringLiteral("FromEdit"));
         auto *menuDate = child<QDateEdit>(window, QStringLiteral("DataJadl"));
@@ -228,7 +228,7 @@ private slots:
 
     void dayPagesFollowThePeopleFields()
     {
-        mainWindow()->m_prophylacticAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Posi1")->trigger();
         AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         child<QLineEdit>(window, QStringLiteral("PeopleEdit3"))->clear();
@@ -241,7 +241,7 @@ private slots:
 
     void drukujPrintsTheDayShownWithTheDateShown()
     {
-        mainWindow()->m_healthyAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Dlaos1")->trigger();
         AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         // A position of an older program without a meal is neither listed nor printed.
         for (const char *values : {"(3, 'Budyń', '1 kubek')", "(2, 'Pierogi', '10 szt.')", "(-1, 'Sierota', '')",
@@ -277,14 +277,14 @@ private slots:
 
         addPosition(window, 4, 1, QStringLiteral("Jogurt"), QStringLiteral("1 kubek"));
         messages().clear();
-        mainWindow()->m_saveAction->trigger();
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADLOSPISY WHERE AN_NO = 'M/1'")).toInt(), 4);
         click(window, QStringLiteral("ZamknijBut"));
         QVERIFY(!mainWindow()->openAnalysisWindow());
 
         // A new analysis does not inherit the menu left in the work tables.
-        mainWindow()->m_healthyAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Dlaos1")->trigger();
         window = mainWindow()->openAnalysisWindow();
         for (int day : {1, 4}) {
             showMenuPage(window, day);
@@ -352,7 +352,7 @@ private slots:
         });
         messages().clear();
         const int globalKind = mainWindow()->analysisKind();
-        (reportKind == 1 ? mainWindow()->m_simpleAnalysisAction : mainWindow()->m_shareAnalysisAction)->trigger();
+        (reportKind == 1 ? child<QAction>(mainWindow(), "Proste1") : child<QAction>(mainWindow(), "Szczegowe1"))->trigger();
         QVERIFY(opened);
         QCOMPARE(mainWindow()->reportKind(), reportKind);
         QCOMPARE(confirmed.size(), 1);

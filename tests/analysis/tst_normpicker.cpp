@@ -2,6 +2,7 @@
 #include "ProgramStart.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
+#include "MealNormsControls.h"
 
 #include "analysis/NormChoice.h"
 #include "analysis/NormPickerDialog.h"
@@ -124,20 +125,20 @@ private slots:
         normPickerDialog->chooseNorm(kind, remember);
         QVERIFY(normPickerDialog->isVisible());
         QCOMPARE(normPickerDialog->windowTitle(), QStringLiteral("Wybór normy"));
-        QVERIFY(normPickerDialog->m_ownBaseCheck->isChecked() && !normPickerDialog->m_instituteBaseCheck->isChecked());
+        QVERIFY(child<QCheckBox>(normPickerDialog, "CheckWlasna")->isChecked() && !child<QCheckBox>(normPickerDialog, "CheckIZZ")->isChecked());
         QCOMPARE(normPickerDialog->normTable(), ownTable);
         QCOMPARE(listedGroups(), ownGroups);
 
-        normPickerDialog->m_instituteBaseCheck->click();
-        QVERIFY(!normPickerDialog->m_ownBaseCheck->isChecked());
+        child<QCheckBox>(normPickerDialog, "CheckIZZ")->click();
+        QVERIFY(!child<QCheckBox>(normPickerDialog, "CheckWlasna")->isChecked());
         QCOMPARE(normPickerDialog->normTable(), instituteTable);
         QCOMPARE(listedGroups(), instituteGroups);
         // A click on the ticked box keeps it ticked: a norm always comes with its base.
-        normPickerDialog->m_instituteBaseCheck->click();
-        QVERIFY(normPickerDialog->m_instituteBaseCheck->isChecked());
+        child<QCheckBox>(normPickerDialog, "CheckIZZ")->click();
+        QVERIFY(child<QCheckBox>(normPickerDialog, "CheckIZZ")->isChecked());
         QCOMPARE(listedGroups(), instituteGroups);
 
-        normPickerDialog->m_confirmButton->click();
+        child<QPushButton>(normPickerDialog, "ZatwierdzBut")->click();
         QVERIFY(!normPickerDialog->isVisible());
         QCOMPARE(closings, 1);
         QVERIFY(chosen);
@@ -146,9 +147,9 @@ private slots:
 
         // Closed on the institute's norms, opened again on the own ones; "Zamknij" chooses nothing.
         normPickerDialog->chooseNorm(kind, remember);
-        QVERIFY(normPickerDialog->m_ownBaseCheck->isChecked());
+        QVERIFY(child<QCheckBox>(normPickerDialog, "CheckWlasna")->isChecked());
         QCOMPARE(normPickerDialog->normTable(), ownTable);
-        normPickerDialog->m_closeButton->click();
+        child<QPushButton>(normPickerDialog, "AnulujBut")->click();
         QCOMPARE(closings, 2);
         QVERIFY(!chosen);
     }
@@ -159,8 +160,8 @@ private slots:
         std::optional<PickedNorm> chosen;
         normPickerDialog->chooseNorm(1, [&](const std::optional<PickedNorm> &norm) { chosen = norm; });
         // Titles and texts are shown whole.
-        QCOMPARE(cutColumns(normPickerDialog->m_normsGrid), QStringList());
-        normPickerDialog->m_normsGrid->selectRow(1);
+        QCOMPARE(cutColumns(child<QTableView>(normPickerDialog, "normsGrid")), QStringList());
+        child<QTableView>(normPickerDialog, "normsGrid")->selectRow(1);
 
         // "Podgląd" shows the norm under the cursor, read from the listed table; the picker stays open.
         QString viewerTitle;
@@ -170,15 +171,15 @@ private slots:
             viewerGroup = dialog.findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->title();
             return int(QDialog::Rejected);
         });
-        normPickerDialog->m_previewButton->click();
+        child<QPushButton>(normPickerDialog, "PodgladBut")->click();
         QCOMPARE(viewerTitle, QStringLiteral("Szczegóły normy"));
         QVERIFY2(viewerGroup.contains(QStringLiteral("Sportowcy")), qPrintable(viewerGroup));
         QVERIFY(normPickerDialog->isVisible());
 
-        const QModelIndex row = normPickerDialog->m_normsGrid->model()->index(1, 0);
-        const QPoint centre = normPickerDialog->m_normsGrid->visualRect(row).center();
-        QTest::mouseClick(normPickerDialog->m_normsGrid->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(normPickerDialog->m_normsGrid->viewport(), Qt::LeftButton, {}, centre);
+        const QModelIndex row = child<QTableView>(normPickerDialog, "normsGrid")->model()->index(1, 0);
+        const QPoint centre = child<QTableView>(normPickerDialog, "normsGrid")->visualRect(row).center();
+        QTest::mouseClick(child<QTableView>(normPickerDialog, "normsGrid")->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(child<QTableView>(normPickerDialog, "normsGrid")->viewport(), Qt::LeftButton, {}, centre);
         QVERIFY(!normPickerDialog->isVisible());
         QVERIFY(chosen);
         QCOMPARE(*chosen, (PickedNorm{kHealthyOwnOnlyNorm, "Sportowcy", "19-30 lat", "70", "180", "bardzo duża", "3200",
@@ -195,18 +196,18 @@ private slots:
             chosen = norm;
         });
         QVERIFY(normPickerDialog->norms().isEmpty());
-        QVERIFY(!normPickerDialog->m_confirmButton->isEnabled());
-        QVERIFY(!normPickerDialog->m_previewButton->isEnabled());
+        QVERIFY(!child<QPushButton>(normPickerDialog, "ZatwierdzBut")->isEnabled());
+        QVERIFY(!child<QPushButton>(normPickerDialog, "PodgladBut")->isEnabled());
         normPickerDialog->onNormDoubleClicked();
         normPickerDialog->onConfirmClicked();
         QVERIFY(normPickerDialog->isVisible());
         QVERIFY(!closed);
 
-        normPickerDialog->m_instituteBaseCheck->click();
-        QVERIFY(normPickerDialog->m_confirmButton->isEnabled());
-        normPickerDialog->m_ownBaseCheck->click();
-        QVERIFY(!normPickerDialog->m_confirmButton->isEnabled());
-        normPickerDialog->m_closeButton->click();
+        child<QCheckBox>(normPickerDialog, "CheckIZZ")->click();
+        QVERIFY(child<QPushButton>(normPickerDialog, "ZatwierdzBut")->isEnabled());
+        child<QCheckBox>(normPickerDialog, "CheckWlasna")->click();
+        QVERIFY(!child<QPushButton>(normPickerDialog, "ZatwierdzBut")->isEnabled());
+        child<QPushButton>(normPickerDialog, "AnulujBut")->click();
         QVERIFY(closed && !chosen);
         QVERIFY(messages().messages().isEmpty());
     }
@@ -214,7 +215,7 @@ private slots:
     void pickedNormKeepsItsLabelThroughStorage()
     {
         insertNorms(t().db());
-        mainWindow()->m_healthyAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Dlaos1")->trigger();
         AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         const QList<std::pair<const char *, QString>> typed{
@@ -239,22 +240,22 @@ private slots:
         for (int day = 1; day <= 2; ++day) {
             window->findChild<QPushButton *>(QStringLiteral("BDzien%1").arg(day))->click();
             QVERIFY(mealNormsDialog->isVisible());
-            mealNormsDialog->m_wholeDayButtons[0]->click();
+            MealNormsControls::wholeDayButton(mealNormsDialog, 0)->click();
             QVERIFY(mealNormRowDialog->isVisible());
-            QTest::keyClicks(mealNormRowDialog->m_peopleEdit, QStringLiteral("20"));
-            mealNormRowDialog->m_pickNormButton->click();
+            QTest::keyClicks(child<QLineEdit>(mealNormRowDialog, "PeopleK"), QStringLiteral("20"));
+            child<QPushButton>(mealNormRowDialog, "WybNorm")->click();
             QVERIFY(normPickerDialog->isVisible());
-            QVERIFY(normPickerDialog->m_ownBaseCheck->isChecked());
-            normPickerDialog->m_normsGrid->selectRow(1);
-            normPickerDialog->m_confirmButton->click();
-            QCOMPARE(mealNormRowDialog->m_normEdit->text(), sportsLabel());
-            QCOMPARE(mealNormRowDialog->m_baseEdit->text(), QStringLiteral("W"));
+            QVERIFY(child<QCheckBox>(normPickerDialog, "CheckWlasna")->isChecked());
+            child<QTableView>(normPickerDialog, "normsGrid")->selectRow(1);
+            child<QPushButton>(normPickerDialog, "ZatwierdzBut")->click();
+            QCOMPARE(child<QLineEdit>(mealNormRowDialog, "Norm")->text(), sportsLabel());
+            QCOMPARE(child<QLineEdit>(mealNormRowDialog, "BazaEd")->text(), QStringLiteral("W"));
             QCOMPARE(normPickerDialog->selectedNormId(), kHealthyOwnOnlyNorm);
-            mealNormRowDialog->m_confirmButton->click();
+            child<QPushButton>(mealNormRowDialog, "ZatwierdzBut")->click();
             QVERIFY(!mealNormRowDialog->isVisible());
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
-                QCOMPARE(mealNormsDialog->m_totalEdits[meal]->text(), QStringLiteral("20"));
-            mealNormsDialog->m_confirmButton->click();
+                QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, meal)->text(), QStringLiteral("20"));
+            child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
             QVERIFY(!mealNormsDialog->isVisible());
             QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob%1").arg(day))->text(), QStringLiteral("20,00"));
         }
@@ -285,10 +286,10 @@ private slots:
                 QCOMPARE(window->normGroups()[day][meal][0], picked);
         window->findChild<QPushButton *>(QStringLiteral("BDzien2"))->click();
         // The stored label, shown in words.
-        QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 1)->text(),
+        QCOMPARE(MealNormsControls::mealGrid(mealNormsDialog, 3)->item(0, 1)->text(),
                  QStringLiteral("Sportowcy, wiek 19-30 lat, masa ciała 70 kg, wzrost 180, aktywność bardzo duża"));
-        QCOMPARE(mealNormsDialog->m_mealGrids[3]->item(0, 2)->text(), QStringLiteral("W"));
-        mealNormsDialog->m_closeButton->click();
+        QCOMPARE(MealNormsControls::mealGrid(mealNormsDialog, 3)->item(0, 2)->text(), QStringLiteral("W"));
+        child<QPushButton>(mealNormsDialog, "AnulujBut")->click();
         QVERIFY(messages().messages().isEmpty());
     }
 };

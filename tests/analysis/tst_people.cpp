@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
+#include "MealNormsControls.h"
 
 #include "analysis/PeopleShares.h"
 #include "analysis/AnalysisWindow.h"
@@ -40,7 +41,7 @@ AnalysisModel::NormGroup group(int people, int normId = 5, const QString &label 
 
 QString cell(int meal, int row, int column)
 {
-    const QTableWidgetItem *item = mealNormsDialog->m_mealGrids[meal]->item(row, column);
+    const QTableWidgetItem *item = MealNormsControls::mealGrid(mealNormsDialog, meal)->item(row, column);
     return item ? item->text() : QString();
 }
 
@@ -135,7 +136,7 @@ private slots:
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QVERIFY(mealNormsDialog->isVisible());
         QCOMPARE(mealNormsDialog->dayIndex(), 1);
-        mealNormsDialog->m_confirmButton->click();
+        child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
         QVERIFY(!mealNormsDialog->isVisible());
         QCOMPARE(caption(&window, QStringLiteral("LOsob2")), average);
         if (!oneCourseDinner) // only the day shown is computed
@@ -191,41 +192,41 @@ private slots:
                 confirmed = *result;
         });
         QCOMPARE(mealNormsDialog->windowTitle(), QStringLiteral("Posiłki"));
-        QCOMPARE(mealNormsDialog->m_mealGrids[2]->horizontalHeaderItem(0)->text(), QStringLiteral("Liczba osób"));
+        QCOMPARE(MealNormsControls::mealGrid(mealNormsDialog, 2)->horizontalHeaderItem(0)->text(), QStringLiteral("Liczba osób"));
         // Filled rows as stored; a group below one person shows as an empty row.
         QCOMPARE(cell(2, 0, 0), QStringLiteral("10"));
         QCOMPARE(cell(2, 2, 1), QStringLiteral("Młodzież"));
         QCOMPARE(cell(2, 2, 2), QStringLiteral("I"));
         QVERIFY(cell(3, 0, 0).isEmpty() && cell(3, 0, 1).isEmpty());
-        QCOMPARE(mealNormsDialog->m_totalEdits[2]->text(), QStringLiteral("15"));
-        QCOMPARE(mealNormsDialog->m_totalEdits[3]->text(), QStringLiteral("0"));
+        QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, 2)->text(), QStringLiteral("15"));
+        QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, 3)->text(), QStringLiteral("0"));
 
         // "+" of a row whose row above is empty: refused, nothing opens, though the first row is filled.
-        mealNormsDialog->m_addButtons[2][2]->click();
+        MealNormsControls::addButton(mealNormsDialog, 2, 2)->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(!mealNormRowDialog->isVisible());
         // The first row never asks; the whole day asks of the first meal only.
         messages.clear();
-        mealNormsDialog->m_addButtons[0][0]->click();
+        MealNormsControls::addButton(mealNormsDialog, 0, 0)->click();
         QVERIFY(mealNormRowDialog->isVisible());
-        QVERIFY(mealNormRowDialog->m_peopleEdit->text().isEmpty() && mealNormRowDialog->m_normEdit->text().isEmpty());
-        mealNormRowDialog->m_closeButton->click();
-        mealNormsDialog->m_wholeDayButtons[1]->click();
+        QVERIFY(child<QLineEdit>(mealNormRowDialog, "PeopleK")->text().isEmpty() && child<QLineEdit>(mealNormRowDialog, "Norm")->text().isEmpty());
+        child<QPushButton>(mealNormRowDialog, "AnulujBut")->click();
+        MealNormsControls::wholeDayButton(mealNormsDialog, 1)->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
         QVERIFY(!mealNormRowDialog->isVisible());
 
         // "-" empties that row alone; the rows below stay where they are.
-        mealNormsDialog->m_removeButtons[2][0]->click();
+        MealNormsControls::removeButton(mealNormsDialog, 2, 0)->click();
         QVERIFY(cell(2, 0, 0).isEmpty() && cell(2, 0, 2).isEmpty());
         QCOMPARE(cell(2, 2, 0), QStringLiteral("5"));
-        QCOMPARE(mealNormsDialog->m_totalEdits[2]->text(), QStringLiteral("5"));
+        QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, 2)->text(), QStringLiteral("5"));
         messages.clear();
-        mealNormsDialog->m_addButtons[2][1]->click();
+        MealNormsControls::addButton(mealNormsDialog, 2, 1)->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw poprzednią linię."));
 
         // "Zatwierdź" writes the whole day back; the emptied and the negative rows become empty groups.
-        mealNormsDialog->m_confirmButton->click();
+        child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
         QVERIFY(closed);
         QCOMPARE(confirmed[0][2][0], AnalysisModel::NormGroup{});
         QCOMPARE(confirmed[0][2][2], groups[0][2][2]);
@@ -257,10 +258,10 @@ private slots:
                 confirmed = *result;
         });
         QCOMPARE(cell(4, 1, 1), shown);
-        QTableWidget *grid = mealNormsDialog->m_mealGrids[4];
+        QTableWidget *grid = MealNormsControls::mealGrid(mealNormsDialog, 4);
         QVERIFY(grid->columnWidth(1) >= grid->sizeHintForIndex(grid->model()->index(1, 1)).width());
         // What the analysis keeps is the description.
-        mealNormsDialog->m_confirmButton->click();
+        child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
         QCOMPARE(confirmed[0][4][1].label, label);
         QVERIFY(messages.messages().isEmpty());
     }
@@ -293,15 +294,15 @@ private slots:
         groups[0][1][0] = group(10, 5, QStringLiteral("Dzieci,4-6 lat,20,110,umiarkowana,1400"), QStringLiteral("I"));
         mealNormsDialog->showDay(groups, 0, 1, [](const NormGroupArray *) {});
 
-        mealNormsDialog->m_addButtons[1][0]->click();
+        MealNormsControls::addButton(mealNormsDialog, 1, 0)->click();
         QVERIFY(mealNormRowDialog->isVisible());
         QCOMPARE(mealNormRowDialog->windowTitle(), QStringLiteral("Wprowadzanie danych odnośnie normy"));
-        QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), QStringLiteral("10"));
-        QCOMPARE(mealNormRowDialog->m_normEdit->text(), groups[0][1][0].label);
-        QCOMPARE(mealNormRowDialog->m_baseEdit->text(), QStringLiteral("I"));
-        retype(mealNormRowDialog->m_peopleEdit, typed);
-        QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), shown);
-        mealNormRowDialog->m_confirmButton->click();
+        QCOMPARE(child<QLineEdit>(mealNormRowDialog, "PeopleK")->text(), QStringLiteral("10"));
+        QCOMPARE(child<QLineEdit>(mealNormRowDialog, "Norm")->text(), groups[0][1][0].label);
+        QCOMPARE(child<QLineEdit>(mealNormRowDialog, "BazaEd")->text(), QStringLiteral("I"));
+        retype(child<QLineEdit>(mealNormRowDialog, "PeopleK"), typed);
+        QCOMPARE(child<QLineEdit>(mealNormRowDialog, "PeopleK")->text(), shown);
+        child<QPushButton>(mealNormRowDialog, "ZatwierdzBut")->click();
 
         if (message.isEmpty()) {
             QVERIFY(messages.messages().isEmpty());
@@ -313,16 +314,16 @@ private slots:
             QCOMPARE(row.baza, QStringLiteral("I"));
             QCOMPARE(cell(1, 0, 0), shown);
             QCOMPARE(cell(1, 0, 1), QStringLiteral("Dzieci, wiek 4-6 lat, masa ciała 20 kg, wzrost 110, aktywność umiarkowana"));
-            QCOMPARE(mealNormsDialog->m_totalEdits[1]->text(), QString::number(people));
+            QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, 1)->text(), QString::number(people));
         } else {
             // Refused: the dialog stays open with the entry, and the row is as it was.
             QCOMPARE(messages.lastText(), message);
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
             QVERIFY(mealNormRowDialog->isVisible());
-            QCOMPARE(mealNormRowDialog->m_peopleEdit->text(), shown);
+            QCOMPARE(child<QLineEdit>(mealNormRowDialog, "PeopleK")->text(), shown);
             QCOMPARE(mealNormsDialog->rows()[1][0].peopleCount, 10);
             QCOMPARE(cell(1, 0, 0), QStringLiteral("10"));
-            mealNormRowDialog->m_closeButton->click();
+            child<QPushButton>(mealNormRowDialog, "AnulujBut")->click();
             QCOMPARE(mealNormsDialog->rows()[1][0].peopleCount, 10);
         }
     }
@@ -335,24 +336,24 @@ private slots:
         mealNormsDialog->showDay(groups, 0, 1, [](const NormGroupArray *) {});
 
         // An empty row: first the people, then the norm.
-        mealNormsDialog->m_addButtons[4][0]->click();
-        mealNormRowDialog->m_confirmButton->click();
+        MealNormsControls::addButton(mealNormsDialog, 4, 0)->click();
+        child<QPushButton>(mealNormRowDialog, "ZatwierdzBut")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz podać liczbę osób większą od zera."));
-        QTest::keyClicks(mealNormRowDialog->m_peopleEdit, QStringLiteral("12"));
-        mealNormRowDialog->m_confirmButton->click();
+        QTest::keyClicks(child<QLineEdit>(mealNormRowDialog, "PeopleK"), QStringLiteral("12"));
+        child<QPushButton>(mealNormRowDialog, "ZatwierdzBut")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
         QVERIFY(mealNormRowDialog->isVisible());
-        mealNormRowDialog->m_closeButton->click();
+        child<QPushButton>(mealNormRowDialog, "AnulujBut")->click();
         QVERIFY(!mealNormsDialog->rows()[4][0].isFilled());
 
         // A row whose norm has no base must take its norm again.
         messages.clear();
-        mealNormsDialog->m_addButtons[0][0]->click();
-        retype(mealNormRowDialog->m_peopleEdit, QStringLiteral("11"));
-        mealNormRowDialog->m_confirmButton->click();
+        MealNormsControls::addButton(mealNormsDialog, 0, 0)->click();
+        retype(child<QLineEdit>(mealNormRowDialog, "PeopleK"), QStringLiteral("11"));
+        child<QPushButton>(mealNormRowDialog, "ZatwierdzBut")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wybrać normę."));
         QVERIFY(mealNormRowDialog->isVisible());
-        mealNormRowDialog->m_closeButton->click();
+        child<QPushButton>(mealNormRowDialog, "AnulujBut")->click();
         QCOMPARE(mealNormsDialog->rows()[0][0].peopleCount, 10);
     }
 
@@ -368,19 +369,19 @@ private slots:
         mealNormsDialog->showDay(groups, 0, 1, [&](const NormGroupArray *result) { confirmed = *result; });
 
         // The whole day opens on the first meal's row and writes it into that row of all five.
-        mealNormsDialog->m_wholeDayButtons[2]->click();
+        MealNormsControls::wholeDayButton(mealNormsDialog, 2)->click();
         QCOMPARE(mealNormRowDialog->meal(), DayNormRows::kWholeDay);
         QCOMPARE(mealNormRowDialog->mealRow(), 2);
-        QCOMPARE(mealNormRowDialog->m_normEdit->text(), QStringLiteral("Cały dzień,,,,,"));
-        retype(mealNormRowDialog->m_peopleEdit, QStringLiteral("9"));
-        mealNormRowDialog->m_confirmButton->click();
+        QCOMPARE(child<QLineEdit>(mealNormRowDialog, "Norm")->text(), QStringLiteral("Cały dzień,,,,,"));
+        retype(child<QLineEdit>(mealNormRowDialog, "PeopleK"), QStringLiteral("9"));
+        child<QPushButton>(mealNormRowDialog, "ZatwierdzBut")->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
             QCOMPARE(cell(meal, 2, 0), QStringLiteral("9"));
             QCOMPARE(cell(meal, 2, 1), QStringLiteral("Cały dzień"));
             QCOMPARE(cell(meal, 2, 2), QStringLiteral("I"));
-            QCOMPARE(mealNormsDialog->m_totalEdits[meal]->text(), QString::number(2 * (meal + 1) + 9));
+            QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, meal)->text(), QString::number(2 * (meal + 1) + 9));
         }
-        mealNormsDialog->m_confirmButton->click();
+        child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
             QCOMPARE(confirmed[0][meal][2],
                      (AnalysisModel::NormGroup{30, 0, 9, QStringLiteral("Cały dzień,,,,,"), QStringLiteral("I")}));
@@ -405,31 +406,31 @@ private slots:
         // Day 4 without any first row while day 1 has one at every meal: asked first.
         child<QPushButton>(&window, QStringLiteral("BDzien4"))->click();
         messages.answerNext(QMessageBox::No);
-        mealNormsDialog->m_confirmButton->click();
+        child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
         QCOMPARE(messages.lastText(), DayNormRows::kEmptyDayQuestion);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Uwaga"));
         QVERIFY(mealNormsDialog->isVisible());
         messages.answerNext(QMessageBox::Yes);
-        mealNormsDialog->m_confirmButton->click();
+        child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
         QVERIFY(!mealNormsDialog->isVisible());
         QCOMPARE(window.normGroups()[3][1][1].peopleCount, 4);
         QCOMPARE(caption(&window, QStringLiteral("LOsob4")), QStringLiteral("0,40"));
 
         // "Zamknij" drops the changes; showing the day again shows the stored rows.
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
-        mealNormsDialog->m_removeButtons[0][0]->click();
-        mealNormsDialog->m_closeButton->click();
+        MealNormsControls::removeButton(mealNormsDialog, 0, 0)->click();
+        child<QPushButton>(mealNormsDialog, "AnulujBut")->click();
         QCOMPARE(window.normGroups()[1][0][0].peopleCount, 3);
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QCOMPARE(cell(0, 0, 0), QStringLiteral("3"));
-        mealNormsDialog->m_closeButton->click();
+        child<QPushButton>(mealNormsDialog, "AnulujBut")->click();
 
         // Day 1 is accepted even when emptied, and then day 2 can no longer be opened.
         messages.clear();
         child<QPushButton>(&window, QStringLiteral("BDzien1"))->click();
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            mealNormsDialog->m_removeButtons[meal][0]->click();
-        mealNormsDialog->m_confirmButton->click();
+            MealNormsControls::removeButton(mealNormsDialog, meal, 0)->click();
+        child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
         QVERIFY(messages.messages().isEmpty());
         QVERIFY(!AnalysisModel::isDayFilled(window.normGroups(), 0));
         QCOMPARE(caption(&window, QStringLiteral("LOsob1")), QStringLiteral("0,00"));

@@ -45,17 +45,17 @@ void selectProducts(ProductPickerDialog &picker, const QStringList &names)
 {
     bool first = true;
     for (const QString &name : names) {
-        const int row = int(columnTexts(picker.m_productsGrid, 0).indexOf(name));
+        const int row = int(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0).indexOf(name));
         QVERIFY2(row >= 0, qPrintable(name));
-        clickRow(picker.m_productsGrid, row, first ? Qt::NoModifier : Qt::ControlModifier);
+        clickRow(child<QTableWidget>(&picker, "ProdGrid"), row, first ? Qt::NoModifier : Qt::ControlModifier);
         first = false;
     }
 }
 
 void typeQuantity(ProductPickerDialog &picker, const QString &text)
 {
-    picker.m_quantityEdit->clear();
-    QTest::keyClicks(picker.m_quantityEdit, text);
+    child<QLineEdit>(&picker, "Ilosc")->clear();
+    QTest::keyClicks(child<QLineEdit>(&picker, "Ilosc"), text);
 }
 
 QRadioButton *meal(ProductPickerDialog &picker, int index)
@@ -132,8 +132,8 @@ private slots:
         QCOMPARE(ProductChoice::startMealControls(request, MealControls{true, true, false, -1}), expected);
         picker.choose(request, {});
         QCOMPARE(picker.mealControls(), expected);
-        QCOMPARE(picker.m_wholeDayBox->isEnabled(), expected.wholeDayEnabled);
-        QCOMPARE(picker.m_mealsBox->isEnabled(), expected.mealsEnabled);
+        QCOMPARE(child<QGroupBox>(&picker, "RadioCal")->isEnabled(), expected.wholeDayEnabled);
+        QCOMPARE(child<QGroupBox>(&picker, "RadioPos")->isEnabled(), expected.mealsEnabled);
         QCOMPARE(picker.recipeMode(), caller == Caller::RecipeCard ? 1 : 0);
     }
 
@@ -144,14 +144,14 @@ private slots:
         MessageRecorder messages;
         ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest(), {});
-        QCOMPARE(picker.m_groupsGrid->rowCount(), 2);
-        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
+        QCOMPARE(child<QTableWidget>(&picker, "KindsGrid")->rowCount(), 2);
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 0);
 
         // A group lists every product whose code starts with its prefix, by name.
-        clickRow(picker.m_groupsGrid, 1);
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Abc chleb", "aBrykos", "Pierogi 'ruskie'"}));
-        clickRow(picker.m_groupsGrid, 0);
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 1);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), (QStringList{"Abc chleb", "aBrykos", "Pierogi 'ruskie'"}));
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
 
         // The search matches the start of a name in any case; "%", "_" and quotes are plain text.
         const std::pair<QString, QStringList> searches[] = {
@@ -163,29 +163,29 @@ private slots:
             {QStringLiteral("żu"), {"Żurek w proszku"}},
         };
         for (const auto &[text, names] : searches) {
-            picker.m_searchEdit->setText(text);
-            QCOMPARE(columnTexts(picker.m_productsGrid, 0), names);
+            child<QLineEdit>(&picker, "EdSzukaj")->setText(text);
+            QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), names);
         }
-        picker.m_searchEdit->clear();
-        QCOMPARE(picker.m_productsGrid->rowCount(), 7);
+        child<QLineEdit>(&picker, "EdSzukaj")->clear();
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 7);
         QVERIFY(messages.messages().isEmpty());
 
         // Dishes: their own groups and search, and no component preview.
-        picker.m_dishesBox->click();
-        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
-        QVERIFY(!picker.m_previewButton->isEnabled());
-        QVERIFY(!picker.m_instituteBox->isChecked());
-        clickRow(picker.m_groupsGrid, 0);
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Zupa pomidorowa", "Żurek"}));
-        picker.m_searchEdit->setText(QStringLiteral("żU"));
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Żurek"});
+        child<QCheckBox>(&picker, "CheckPotrawy")->click();
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 0);
+        QVERIFY(!child<QPushButton>(&picker, "PodgladBut")->isEnabled());
+        QVERIFY(!child<QCheckBox>(&picker, "CheckIZZ")->isChecked());
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), (QStringList{"Zupa pomidorowa", "Żurek"}));
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("żU"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{"Żurek"});
         // The ticked base cannot be unticked: there is always a table to list.
-        picker.m_dishesBox->click();
-        QVERIFY(picker.m_dishesBox->isChecked());
-        picker.m_ownBox->click();
-        QVERIFY(picker.m_previewButton->isEnabled());
-        picker.m_searchEdit->clear();
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Kisiel domowy"});
+        child<QCheckBox>(&picker, "CheckPotrawy")->click();
+        QVERIFY(child<QCheckBox>(&picker, "CheckPotrawy")->isChecked());
+        child<QCheckBox>(&picker, "CheckWlasna")->click();
+        QVERIFY(child<QPushButton>(&picker, "PodgladBut")->isEnabled());
+        child<QLineEdit>(&picker, "EdSzukaj")->clear();
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{"Kisiel domowy"});
     }
 
     // A base without any group (a new user's own products) lists all its products at once,
@@ -224,14 +224,14 @@ private slots:
             picker.choose(analysisRequest(), {});
         }
         if (!baseBox.isEmpty()) {
-            QCOMPARE(picker.m_productsGrid->rowCount(), 0); // the institute base still has its groups
+            QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 0); // the institute base still has its groups
             child<QCheckBox>(&picker, baseBox)->click();
         }
-        QCOMPARE(picker.m_groupsGrid->rowCount(), 0);
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), listed);
+        QCOMPARE(child<QTableWidget>(&picker, "KindsGrid")->rowCount(), 0);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), listed);
         // The search narrows the list as usual.
-        picker.m_searchEdit->setText(listed.last().left(2));
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{listed.last()});
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(listed.last().left(2));
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{listed.last()});
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -261,21 +261,21 @@ private slots:
         componentViewerDialog = &viewer;
         QStringList titles;
         ModalRunner::setHandler([&titles](QDialog &dialog) {
-            titles << dialog.windowTitle() << componentViewerDialog->m_subjectBox->title();
+            titles << dialog.windowTitle() << child<QGroupBox>(componentViewerDialog, "GroupBox1")->title();
             return int(QDialog::Rejected);
         });
         ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.setComponentViewer(&viewer);
         picker.choose(analysisRequest(), {});
         if (own)
-            picker.m_ownBox->click();
+            child<QCheckBox>(&picker, "CheckWlasna")->click();
         if (!search.isEmpty())
-            picker.m_searchEdit->setText(search);
+            child<QLineEdit>(&picker, "EdSzukaj")->setText(search);
         if (group >= 0)
-            clickRow(picker.m_groupsGrid, group);
+            clickRow(child<QTableWidget>(&picker, "KindsGrid"), group);
         if (clicked >= 0)
-            clickRow(picker.m_productsGrid, clicked);
-        picker.m_previewButton->click();
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), clicked);
+        child<QPushButton>(&picker, "PodgladBut")->click();
         ModalRunner::setHandler({});
         QCOMPARE(titles, (QStringList{"Szczegóły produktu", shown}));
         QVERIFY(messages.messages().isEmpty());
@@ -290,17 +290,17 @@ private slots:
         request.caller = Caller::WithoutNormsWindow;
         request.edibleWeights = true;
         picker.choose(request, {});
-        clickRow(picker.m_groupsGrid, 0);
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Mleko jadalne"});
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{"Mleko jadalne"});
         // The search too: a product without an edible row would drop out of the analysis.
-        picker.m_searchEdit->setText(QStringLiteral("mleko"));
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Mleko jadalne"});
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("mleko"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{"Mleko jadalne"});
         picker.reject();
 
         request.edibleWeights = false;
         picker.choose(request, {});
-        picker.m_searchEdit->setText(QStringLiteral("mleko"));
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("mleko"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), (QStringList{"Mleko 2% tłuszczu", "Mleko 2,5% tłuszczu"}));
     }
 
     void approvalRefusals_data()
@@ -325,20 +325,20 @@ private slots:
         MessageRecorder messages;
         ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest(), {});
-        picker.m_searchEdit->setText(QStringLiteral("ab"));
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("ab"));
         selectProducts(picker, {"Abc chleb"});
         if (meal >= 0)
             ::meal(picker, meal)->click();
         typeQuantity(picker, typed);
-        picker.m_confirmButton->click();
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(messages.messages().first().icon, Msg::Icon::None);
         QCOMPARE(int(picker.chosenRows().size()), 0);
-        QCOMPARE(picker.m_approvedGrid->rowCount(), 1);
-        QCOMPARE(picker.m_quantityEdit->text(), typed);
-        QVERIFY(picker.m_wholeDayBox->isEnabled());
+        QCOMPARE(child<QTableWidget>(&picker, "ZatwProd")->rowCount(), 1);
+        QCOMPARE(child<QLineEdit>(&picker, "Ilosc")->text(), typed);
+        QVERIFY(child<QGroupBox>(&picker, "RadioCal")->isEnabled());
         QVERIFY(picker.isVisible());
     }
 
@@ -348,10 +348,10 @@ private slots:
         ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest(), {});
         typeQuantity(picker, QStringLiteral("1,5,2x-"));
-        QCOMPARE(picker.m_quantityEdit->text(), QStringLiteral("1,52"));
+        QCOMPARE(child<QLineEdit>(&picker, "Ilosc")->text(), QStringLiteral("1,52"));
         // A point always passes; what is not a number is refused when it is approved.
         typeQuantity(picker, QStringLiteral("2.5."));
-        QCOMPARE(picker.m_quantityEdit->text(), QStringLiteral("2.5."));
+        QCOMPARE(child<QLineEdit>(&picker, "Ilosc")->text(), QStringLiteral("2.5."));
     }
 
     void approvalsAndTheResult()
@@ -364,37 +364,37 @@ private slots:
         picker.choose(analysisRequest({}, 25.0f), [&results](const QList<DayProductRow> &rows) { results << rows; });
 
         // Three rows, 100 g each, at dinner; the first approval locks the picker on meals.
-        clickRow(picker.m_groupsGrid, 1);
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 1);
         selectProducts(picker, {"Pierogi 'ruskie'", "Abc chleb", "aBrykos"});
         meal(picker, 2)->click();
         typeQuantity(picker, QStringLiteral("100"));
-        picker.m_confirmButton->click();
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
         QCOMPARE(int(picker.chosenRows().size()), 3);
-        QVERIFY(!picker.m_wholeDayBox->isEnabled());
-        QVERIFY(picker.m_quantityEdit->text().isEmpty());
+        QVERIFY(!child<QGroupBox>(&picker, "RadioCal")->isEnabled());
+        QVERIFY(child<QLineEdit>(&picker, "Ilosc")->text().isEmpty());
 
         // "na osobę": the typed grams times the day's 25 people, for every selected row.
-        picker.m_perPersonBox->click();
+        child<QCheckBox>(&picker, "CheckBox1")->click();
         selectProducts(picker, {"aBrykos", "Abc chleb"});
         meal(picker, 4)->click();
         typeQuantity(picker, QStringLiteral("12"));
-        picker.m_confirmButton->click();
-        picker.m_perPersonBox->click();
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
+        child<QCheckBox>(&picker, "CheckBox1")->click();
 
         // Own products and dishes carry their own base code.
-        picker.m_ownBox->click();
-        clickRow(picker.m_groupsGrid, 0);
+        child<QCheckBox>(&picker, "CheckWlasna")->click();
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
         selectProducts(picker, {"Kisiel domowy"});
         typeQuantity(picker, QStringLiteral("12,5"));
-        picker.m_confirmButton->click();
-        picker.m_dishesBox->click();
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
+        child<QCheckBox>(&picker, "CheckPotrawy")->click();
         // With no product selected nothing is added and nothing said; the quantity stays.
         typeQuantity(picker, QStringLiteral("250"));
-        picker.m_confirmButton->click();
-        QCOMPARE(picker.m_quantityEdit->text(), QStringLiteral("250"));
-        picker.m_searchEdit->setText(QStringLiteral("zupa"));
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
+        QCOMPARE(child<QLineEdit>(&picker, "Ilosc")->text(), QStringLiteral("250"));
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("zupa"));
         selectProducts(picker, {"Zupa pomidorowa"});
-        picker.m_confirmButton->click();
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
         QVERIFY(messages.messages().isEmpty());
 
         const QList<DayProductRow> expected{
@@ -404,14 +404,14 @@ private slots:
             {"Zupa pomidorowa", "250", "K", "P"},
         };
         QCOMPARE(picker.chosenRows(), expected);
-        QCOMPARE(picker.m_approvedGrid->rowCount(), 8);
-        QCOMPARE(picker.m_approvedGrid->item(3, 1)->text(), QStringLiteral("300,000"));
-        QVERIFY(!picker.m_approvedGrid->item(7, 0));
+        QCOMPARE(child<QTableWidget>(&picker, "ZatwProd")->rowCount(), 8);
+        QCOMPARE(child<QTableWidget>(&picker, "ZatwProd")->item(3, 1)->text(), QStringLiteral("300,000"));
+        QVERIFY(!child<QTableWidget>(&picker, "ZatwProd")->item(7, 0));
         // Quantities, meals and bases are shown whole; the name takes the rest.
-        for (const QString &title : cutColumns(picker.m_approvedGrid))
+        for (const QString &title : cutColumns(child<QTableWidget>(&picker, "ZatwProd")))
             QCOMPARE(title, QStringLiteral("Nazwa produktu"));
         QVERIFY(results.isEmpty());
-        picker.m_saveButton->click();
+        child<QPushButton>(&picker, "ZapiszBut")->click();
         QCOMPARE(results, QList<QList<DayProductRow>>{expected});
         QVERIFY(!picker.isVisible());
 
@@ -419,19 +419,19 @@ private slots:
         picker.choose(analysisRequest(), [&results](const QList<DayProductRow> &rows) { results << rows; });
         QCOMPARE(int(picker.chosenRows().size()), 0);
         QVERIFY(picker.chosenRows().isEmpty());
-        QCOMPARE(picker.m_approvedGrid->rowCount(), 1);
-        QVERIFY(picker.m_instituteBox->isChecked());
+        QCOMPARE(child<QTableWidget>(&picker, "ZatwProd")->rowCount(), 1);
+        QVERIFY(child<QCheckBox>(&picker, "CheckIZZ")->isChecked());
         QCOMPARE(picker.mealControls(), (MealControls{true, false, true, -1}));
-        picker.m_wholeDayBox->findChild<QRadioButton *>()->click();
+        child<QGroupBox>(&picker, "RadioCal")->findChild<QRadioButton *>()->click();
         QCOMPARE(picker.mealControls(), (MealControls{true, true, true, -1}));
         meal(picker, 1)->click();
         QCOMPARE(picker.mealControls(), (MealControls{true, false, true, 1}));
-        picker.m_cancelButton->click();
+        child<QPushButton>(&picker, "AnulujBut")->click();
         QCOMPARE(results.size(), 1);
 
         // "Zapisz" without any approval hands over an empty list.
         picker.choose(analysisRequest(), [&results](const QList<DayProductRow> &rows) { results << rows; });
-        picker.m_saveButton->click();
+        child<QPushButton>(&picker, "ZapiszBut")->click();
         QCOMPARE(results.size(), 2);
         QVERIFY(results.last().isEmpty());
     }
@@ -441,16 +441,16 @@ private slots:
         TestDatabase t;
         ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
         picker.choose(analysisRequest({}, 4.0f), {});
-        picker.m_perPersonBox->click();
-        QVERIFY(picker.m_perPersonBox->isChecked());
+        child<QCheckBox>(&picker, "CheckBox1")->click();
+        QVERIFY(child<QCheckBox>(&picker, "CheckBox1")->isChecked());
         ProductChoice::Request noPeople = analysisRequest({}, 0.0f);
         picker.choose(noPeople, {});
-        QVERIFY(!picker.m_perPersonBox->isEnabled());
-        QVERIFY(!picker.m_perPersonBox->isChecked());
+        QVERIFY(!child<QCheckBox>(&picker, "CheckBox1")->isEnabled());
+        QVERIFY(!child<QCheckBox>(&picker, "CheckBox1")->isChecked());
         noPeople.caller = Caller::RecipeCard;
         noPeople.personsFactor.reset();
         picker.choose(noPeople, {});
-        QVERIFY(!picker.m_perPersonBox->isEnabled());
+        QVERIFY(!child<QCheckBox>(&picker, "CheckBox1")->isEnabled());
         QCOMPARE(ProductChoice::perPersonQuantity(QStringLiteral("12"), 25.0f), QStringLiteral("300,000"));
         QCOMPARE(ProductChoice::perPersonQuantity(QStringLiteral("0,1"), 3.0f), QStringLiteral("0,300"));
     }

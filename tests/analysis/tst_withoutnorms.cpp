@@ -501,25 +501,25 @@ private slots:
 
         window->onPickProductsClicked(4);
         QVERIFY(picker.isVisible());
-        QCOMPARE(picker.m_perPersonBox->isEnabled(), perPerson);
+        QCOMPARE(child<QCheckBox>(&picker, "CheckBox1")->isEnabled(), perPerson);
         if (perPerson)
             QCOMPARE(*picker.personsFactor(), 12.0f);
-        picker.m_searchEdit->setText(QStringLiteral("mle"));
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), found);
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("mle"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), found);
 
         // The approved entries land on the day's grid in the picker's order.
         const struct {
             QCheckBox *base;
             const char *name;
             int meal;
-        } approvals[] = {{picker.m_instituteBox, "A", 2}, {picker.m_ownBox, "B", 2}, {picker.m_dishesBox, "C", 4}};
+        } approvals[] = {{child<QCheckBox>(&picker, "CheckIZZ"), "A", 2}, {child<QCheckBox>(&picker, "CheckWlasna"), "B", 2}, {child<QCheckBox>(&picker, "CheckPotrawy"), "C", 4}};
         for (const auto &approval : approvals) {
             approval.base->click();
-            picker.m_searchEdit->setText(QString::fromLatin1(approval.name));
-            picker.m_productsGrid->selectAll();
+            child<QLineEdit>(&picker, "EdSzukaj")->setText(QString::fromLatin1(approval.name));
+            child<QTableWidget>(&picker, "ProdGrid")->selectAll();
             child<QRadioButton>(&picker, QStringLiteral("RadioPos%1").arg(approval.meal))->click();
-            picker.m_quantityEdit->setText(QStringLiteral("1"));
-            picker.m_confirmButton->click();
+            child<QLineEdit>(&picker, "Ilosc")->setText(QStringLiteral("1"));
+            child<QPushButton>(&picker, "ZatwierdzBut")->click();
         }
         QCOMPARE(int(picker.chosenRows().size()), 3);
         picker.accept();

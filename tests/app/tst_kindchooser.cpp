@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "app/MainWindow.h"
 #include "db/Database.h"
@@ -55,7 +56,7 @@ private slots:
             checked += button->isChecked() ? 1 : 0;
         QCOMPARE(checked, 1);
 
-        m_dialog->m_confirmButton->click();
+        child<QPushButton>(m_dialog.get(), "ZatwierdzBut")->click();
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QCOMPARE(m_main->analysisKind(), kind);
     }
@@ -63,7 +64,7 @@ private slots:
     void nothingChosenNeverConfirmsAStaleKind()
     {
         m_main->setAnalysisKind(2); // left by an earlier command
-        QVERIFY(!m_dialog->m_confirmButton->isEnabled());
+        QVERIFY(!child<QPushButton>(m_dialog.get(), "ZatwierdzBut")->isEnabled());
         QTest::keyClick(m_dialog.get(), Qt::Key_Return);
         m_dialog->onConfirmClicked();
         QVERIFY(m_dialog->isVisible());
@@ -74,13 +75,13 @@ private slots:
     void closeKeepsKindAndTheChoiceStaysForTheNextShowing()
     {
         choice("RadioButton3")->click();
-        m_dialog->m_confirmButton->click();
+        child<QPushButton>(m_dialog.get(), "ZatwierdzBut")->click();
         QCOMPARE(m_main->analysisKind(), 3);
 
         m_dialog->show();
         QVERIFY(choice("RadioButton3")->isChecked());
         choice("RadioButton1")->click();
-        m_dialog->m_closeButton->click();
+        child<QPushButton>(m_dialog.get(), "AnulujBut")->click();
         QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
         QCOMPARE(m_main->analysisKind(), 3);
     }

@@ -74,16 +74,16 @@ private slots:
     void documentCommandsAreWired()
     {
         QVERIFY(openDocumentDialog);
-        for (QAction *item : {mainWindow()->m_newAction, mainWindow()->m_openAction, mainWindow()->m_duplicateAction, mainWindow()->m_saveAction, mainWindow()->m_deleteAction, mainWindow()->m_healthyAnalysisAction,
-                              mainWindow()->m_sickAnalysisAction, mainWindow()->m_prophylacticAnalysisAction, mainWindow()->m_withoutNormsAnalysisAction, mainWindow()->m_recipeAction, mainWindow()->m_simpleAnalysisAction,
-                              mainWindow()->m_shareAnalysisAction, mainWindow()->m_openButton, mainWindow()->m_newButton, mainWindow()->m_saveButton,
-                              mainWindow()->m_simpleAnalysisButton, mainWindow()->m_shareAnalysisButton})
+        for (QAction *item : {child<QAction>(mainWindow(), "Nowy1"), child<QAction>(mainWindow(), "Otwrz1"), child<QAction>(mainWindow(), "Powiel1"), child<QAction>(mainWindow(), "Zapisz1"), mainWindow()->commandItem(MainWindow::Command::Delete), child<QAction>(mainWindow(), "Dlaos1"),
+                              child<QAction>(mainWindow(), "Dlaosbchorych1"), child<QAction>(mainWindow(), "Posi1"), child<QAction>(mainWindow(), "Tylkosk1"), child<QAction>(mainWindow(), "Receptury1"), child<QAction>(mainWindow(), "Proste1"),
+                              child<QAction>(mainWindow(), "Szczegowe1"), child<QAction>(mainWindow(), "SpeedButton1"), child<QAction>(mainWindow(), "SpeedButton2"), child<QAction>(mainWindow(), "SpeedButton3"),
+                              child<QAction>(mainWindow(), "WgNormButP"), child<QAction>(mainWindow(), "WgProcButP")})
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     }
 
     void analysisThroughTheMainWindow()
     {
-        mainWindow()->m_sickAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Dlaosbchorych1")->trigger();
         AnalysisWindow *window = mainWindow()->openAnalysisWindow();
         QVERIFY(window);
         QCOMPARE(mainWindow()->analysisKind(), 2);
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(mainWindow()->mdiArea()->subWindowList().first()->widget(), window);
 
         // A second "Dla osób chorych" or another kind changes nothing while it is open.
-        mainWindow()->m_prophylacticAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Posi1")->trigger();
         QCOMPARE(mainWindow()->openAnalysisWindow(), window);
         QCOMPARE(mainWindow()->analysisKind(), 2);
 
@@ -113,11 +113,11 @@ private slots:
 
         // Saved again: the window's analysis is the stored one now, replaced without a question.
         messages().clear();
-        mainWindow()->m_saveButton->trigger();
+        child<QAction>(mainWindow(), "SpeedButton3")->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
 
         // Stored without people and norms: nothing to analyse yet.
-        mainWindow()->m_simpleAnalysisButton->trigger();
+        child<QAction>(mainWindow(), "WgNormButP")->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana."));
         QCOMPARE(mainWindow()->reportKind(), 1);
 
@@ -139,7 +139,7 @@ private slots:
 
         // The analysis just opened is replaced without a question.
         messages().clear();
-        mainWindow()->m_saveAction->trigger();
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
     }
 
@@ -147,14 +147,14 @@ private slots:
     void analysisWithoutNormsThroughTheMainWindow()
     {
         const QString number = QStringLiteral("B'12");
-        mainWindow()->m_withoutNormsAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Tylkosk1")->trigger();
         WithoutNormsAnalysisWindow *window = mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
         QCOMPARE(mainWindow()->analysisKind(), 5);
         QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
         QVERIFY(mainWindow()->mdiArea()->subWindowList().first()->isMaximized());
         // The analysis windows wait until it is closed.
-        mainWindow()->m_healthyAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Dlaos1")->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Musisz najpierw zamknąć otwarte okno"));
         QVERIFY(!mainWindow()->openAnalysisWindow());
 
@@ -162,7 +162,7 @@ private slots:
         click(window, QStringLiteral("ZapiszBut"));
         QCOMPARE(messages().lastText(), QStringLiteral("Musisz podać numer analizy."));
         typeText(window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit")), number);
-        mainWindow()->m_saveAction->trigger();
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Musisz podać nazwę placówki."));
         messages().clear();
 
@@ -194,7 +194,7 @@ private slots:
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
             child<QPushButton>(mealRangeDialog, QStringLiteral("ZatwierdzBut"))->click();
         });
-        mainWindow()->m_simpleAnalysisButton->trigger();
+        child<QAction>(mainWindow(), "WgNormButP")->trigger();
         QVERIFY(chooserOpened);
         QVERIFY(!messages().contains(QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")));
         QVERIFY(resultShown);
@@ -215,7 +215,7 @@ private slots:
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
             child<QPushButton>(mealRangeDialog, QStringLiteral("ZatwierdzBut"))->click();
         });
-        mainWindow()->m_shareAnalysisButton->trigger();
+        child<QAction>(mainWindow(), "WgProcButP")->trigger();
         QVERIFY(chooserOpened);
         QVERIFY(sharesShown);
         QCOMPARE(shares.analysisNumber, number);
@@ -232,7 +232,7 @@ private slots:
         // The weights chosen after the save are a change: dropped with "Nie".
         messages().clear();
         messages().answerNext(QMessageBox::No);
-        mainWindow()->m_newAction->trigger();
+        child<QAction>(mainWindow(), "Nowy1")->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         QVERIFY(chooserShown);
         QVERIFY(mainWindow()->openWithoutNormsWindow());
@@ -258,7 +258,7 @@ private slots:
             QVERIFY(opened);
             QVERIFY(listed.contains(number));
         };
-        openFromList(mainWindow()->m_openAction);
+        openFromList(child<QAction>(mainWindow(), "Otwrz1"));
         window = mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
         QCOMPARE(window->number(), number);
@@ -267,15 +267,15 @@ private slots:
         QCOMPARE(mainWindow()->analysisKind(), 5);
         QVERIFY(!mainWindow()->isNewAnalysis());
         messages().clear();
-        mainWindow()->m_saveAction->trigger(); // its own number: replaced without a question
+        child<QAction>(mainWindow(), "Zapisz1")->trigger(); // its own number: replaced without a question
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
 
-        openFromList(mainWindow()->m_duplicateAction);
+        openFromList(child<QAction>(mainWindow(), "Powiel1"));
         QVERIFY(mainWindow()->openWithoutNormsWindow() == window);
         auto *numberEdit = window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
         QVERIFY(!numberEdit->isReadOnly());
         retypeText(numberEdit, QStringLiteral("C1"));
-        mainWindow()->m_saveButton->trigger();
+        child<QAction>(mainWindow(), "SpeedButton3")->trigger();
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
         click(window, QStringLiteral("ZamknijBut"));
 
@@ -287,7 +287,7 @@ private slots:
             messages().answerNext(QMessageBox::Yes); // "Usuń" asks before deleting
             click(openDocumentDialog, QStringLiteral("UsunBut"));
         });
-        mainWindow()->m_deleteAction->trigger();
+        mainWindow()->commandItem(MainWindow::Command::Delete)->trigger();
         QVERIFY(deleting);
         for (const char *sql : {"SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = 'B''12'",
                                 "SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = 'B''12'",
@@ -306,12 +306,12 @@ private slots:
         number->clear();
         QTest::keyClicks(number, QStringLiteral("S2"));
         messages().answerNext(QMessageBox::Yes);
-        mainWindow()->m_saveAction->trigger();
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), QStringLiteral("Analiza o tym numerze już istnieje.\nCzy chcesz nadpisać?"));
         for (int save = 0; save < 2; ++save) {
             messages().clear();
-            mainWindow()->m_saveAction->trigger();
+            child<QAction>(mainWindow(), "Zapisz1")->trigger();
             QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         }
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
@@ -367,7 +367,7 @@ private slots:
                 click(newAnalysisKindDialog->findChild<QAbstractButton *>(QStringLiteral("RadioButton1")));
                 click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
             });
-            mainWindow()->m_newAction->trigger();
+            child<QAction>(mainWindow(), "Nowy1")->trigger();
             QVERIFY(opened);
         } else {
             programGoes = mainWindow()->close();
@@ -453,7 +453,7 @@ private slots:
         } else if (way == QLatin1String("frame")) {
             mainWindow()->mdiArea()->subWindowList().first()->close();
         } else if (way == QLatin1String("end")) {
-            mainWindow()->m_quitAction->trigger();
+            child<QAction>(mainWindow(), "Zakocz1")->trigger();
         } else if (way == QLatin1String("new")) {
             bool opened = false;
             whenOpened(newAnalysisKindDialog, &opened, [recipe] {
@@ -461,7 +461,7 @@ private slots:
                     ->click();
                 click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
             });
-            mainWindow()->m_newAction->trigger();
+            child<QAction>(mainWindow(), "Nowy1")->trigger();
             QVERIFY(opened);
         } else {
             bool opened = false;
@@ -471,7 +471,7 @@ private slots:
                 clickRow(list, int(columnTexts(list, 0).indexOf(recipe ? QStringLiteral("R2") : QStringLiteral("B2"))));
                 click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
             });
-            mainWindow()->m_openAction->trigger();
+            child<QAction>(mainWindow(), "Otwrz1")->trigger();
             QVERIFY(opened);
         }
 
@@ -560,13 +560,13 @@ private slots:
                 clickRow(list, int(columnTexts(list, 0).indexOf(words.at(2))));
                 click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
             });
-            mainWindow()->m_openAction->trigger();
+            child<QAction>(mainWindow(), "Otwrz1")->trigger();
         } else {
             whenOpened(newAnalysisKindDialog, &opened, [&words] {
                 child<QRadioButton>(newAnalysisKindDialog, words.at(1))->click();
                 click(newAnalysisKindDialog, QStringLiteral("ZatwierdzBut"));
             });
-            mainWindow()->m_newAction->trigger();
+            child<QAction>(mainWindow(), "Nowy1")->trigger();
         }
         QVERIFY(opened);
 
@@ -614,7 +614,7 @@ private slots:
         else if (way == QLatin1String("chosen and changed"))
             expected.address = QStringLiteral("ul. Polna 3");
 
-        (listKind == 1 ? mainWindow()->m_healthyAnalysisAction : mainWindow()->m_withoutNormsAnalysisAction)->trigger();
+        (listKind == 1 ? child<QAction>(mainWindow(), "Dlaos1") : child<QAction>(mainWindow(), "Tylkosk1"))->trigger();
         AnalysisDocumentWindow *window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(mainWindow()->openAnalysisWindow())
                                                        : mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
@@ -629,8 +629,8 @@ private slots:
         } else {
             bool shown = false;
             whenOpened(placePickerDialog, &shown, [] {
-                placePickerDialog->m_placesGrid->selectRow(0);
-                click(placePickerDialog->m_confirmButton);
+                child<QTableView>(placePickerDialog, "SelectPlaceGrid")->selectRow(0);
+                click(child<QPushButton>(placePickerDialog, "ZatwierdzBut"));
             });
             click(window, QStringLiteral("WybierzBut"));
             QVERIFY(shown);
@@ -674,7 +674,7 @@ private slots:
             clickRow(list, row);
             click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
         });
-        mainWindow()->m_openAction->trigger();
+        child<QAction>(mainWindow(), "Otwrz1")->trigger();
         QVERIFY(listed);
         QCOMPARE(nameInList, expected.name);
         window = listKind == 1 ? static_cast<AnalysisDocumentWindow *>(mainWindow()->openAnalysisWindow())
@@ -731,7 +731,7 @@ private slots:
             clickRow(list, int(columnTexts(list, 0).indexOf(number)));
             click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
         });
-        mainWindow()->m_openAction->trigger();
+        child<QAction>(mainWindow(), "Otwrz1")->trigger();
         QVERIFY(opened);
         const QString changed = listKind == 2 ? QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?")
                                               : QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?");
@@ -744,7 +744,7 @@ private slots:
 
         retypeText(edit, second);
         messages().clear();
-        mainWindow()->m_saveAction->trigger();
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
         QCOMPARE(t().scalar(storedValue).toString(), second);
         QCOMPARE(edit->text(), second);
@@ -754,7 +754,7 @@ private slots:
     // "Tak", it replaces its rows without asking whether to overwrite them.
     void aSavedNewAnalysisWithoutNormsIsSavedAgainOnClose()
     {
-        mainWindow()->m_withoutNormsAnalysisAction->trigger();
+        child<QAction>(mainWindow(), "Tylkosk1")->trigger();
         WithoutNormsAnalysisWindow *window = mainWindow()->openWithoutNormsWindow();
         QVERIFY(window);
         const QList<std::pair<const char *, QString>> header{{"AnNoEdit", QStringLiteral("B7")},
@@ -796,7 +796,7 @@ private slots:
         messages().clear();
         messages().answerNext(QMessageBox::No);
         messages().answerNext(QMessageBox::Cancel);
-        mainWindow()->m_quitAction->trigger();
+        child<QAction>(mainWindow(), "Zakocz1")->trigger();
         QCOMPARE(messages().messages().size(), 2);
         QCOMPARE(messages().messages().at(0).text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
         QCOMPARE(messages().messages().at(1).text, QStringLiteral("Analiza została zmieniona.\nCzy zapisać zmiany?"));
@@ -808,7 +808,7 @@ private slots:
         // Asked again, the kept one goes with its changes saved.
         messages().clear();
         messages().answerNext(QMessageBox::Yes);
-        mainWindow()->m_quitAction->trigger();
+        child<QAction>(mainWindow(), "Zakocz1")->trigger();
         QCOMPARE(messages().messages().size(), 1);
         QVERIFY(!mainWindow()->isVisible());
         QCOMPARE(t().scalar(QStringLiteral("SELECT MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = 'S1'")).toDouble(), 2.0);
@@ -861,7 +861,7 @@ private slots:
             chosenAfter = openDocumentDialog->listKind();
             QCOMPARE(mainWindow()->mdiArea()->subWindowList().isEmpty(), windowGoes);
         });
-        mainWindow()->m_deleteAction->trigger();
+        mainWindow()->commandItem(MainWindow::Command::Delete)->trigger();
         QVERIFY(shown);
         QCOMPARE(messages().messages().size(), 1); // only "Czy usunąć …?"
         QCOMPARE(chosenAfter, listKind);
@@ -870,7 +870,7 @@ private slots:
         QCOMPARE(!window, windowGoes);
 
         messages().clear();
-        mainWindow()->m_saveAction->trigger();
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
         const QString count = listKind == 2 ? QStringLiteral("SELECT COUNT(*) FROM RECEPTURY WHERE NUMER = '%1'")
                                             : QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = '%1'");
         QCOMPARE(t().scalar(count.arg(deleted)).toInt(), 0);

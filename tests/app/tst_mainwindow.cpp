@@ -124,12 +124,12 @@ private slots:
                                      "Pomoc"}));
 
         QStringList buttons;
-        for (QAction *button : mainWindow()->m_toolBar->actions())
+        for (QAction *button : child<QToolBar>(mainWindow(), "ToolBar1")->actions())
             buttons << button->objectName() + QLatin1Char('=') + button->text();
         QCOMPARE(buttons, QStringList({"SpeedButton1=Otwórz", "SpeedButton2=Nowa", "SpeedButton3=Zapisz",
                                        "WgNormButP=Analiza prosta", "WgProcButP=Wg udziału %", "SpeedButton4=Produkty",
                                        "SpeedButton5=Potrawy", "SpeedButton7=Pomoc"}));
-        QCOMPARE(mainWindow()->m_toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(child<QToolBar>(mainWindow(), "ToolBar1")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 
         // Items are found by name; those whose windows exist are enabled, the others wait.
         const QList<std::tuple<const char *, QString, bool>> items = {
@@ -153,10 +153,10 @@ private slots:
             QCOMPARE(action->text(), caption);
             QCOMPARE(action->isEnabled(), enabled);
         }
-        QCOMPARE(mainWindow()->m_ownHealthyNormsAction->parent(), mainWindow()->m_ownNormsMenu);
-        QCOMPARE(mainWindow()->m_ownNormsMenu->title(), QStringLiteral("Normy własne"));
-        QVERIFY(!mainWindow()->m_setRangeAction->isVisible());
-        QVERIFY(mainWindow()->m_helpButton->isEnabled());
+        QCOMPARE(child<QAction>(mainWindow(), "Dlaosbzdrowych1")->parent(), child<QMenu>(mainWindow(), "Normy2"));
+        QCOMPARE(child<QMenu>(mainWindow(), "Normy2")->title(), QStringLiteral("Normy własne"));
+        QVERIFY(!child<QAction>(mainWindow(), "Ustawzakres1")->isVisible());
+        QVERIFY(child<QAction>(mainWindow(), "SpeedButton7")->isEnabled());
 
         QVERIFY(newAnalysisKindDialog && userDataDialog && aboutDialog && savedDialog && placePickerDialog && placeEditDialog && abortDialog && emptyDialog);
         QVERIFY(importDialog && instituteCopyDialog && legacyAnalysisEntryDialog);
@@ -182,12 +182,12 @@ private slots:
             if (++runs == 2)
                 throw DbError(QStringLiteral("Nie można odczytać potraw."), QString(), QStringLiteral("driver text"));
         });
-        QVERIFY(mainWindow()->m_dishesAction->isEnabled());
-        QCOMPARE(mainWindow()->toolButtonFor(mainWindow()->m_dishesAction), mainWindow()->m_dishesButton);
-        QVERIFY(mainWindow()->m_dishesButton->isEnabled());
+        QVERIFY(child<QAction>(mainWindow(), "DodajPopraw1")->isEnabled());
+        QCOMPARE(mainWindow()->toolButtonFor(child<QAction>(mainWindow(), "DodajPopraw1")), child<QAction>(mainWindow(), "SpeedButton5"));
+        QVERIFY(child<QAction>(mainWindow(), "SpeedButton5")->isEnabled());
 
-        mainWindow()->m_dishesAction->trigger();
-        mainWindow()->m_dishesButton->trigger();
+        child<QAction>(mainWindow(), "DodajPopraw1")->trigger();
+        child<QAction>(mainWindow(), "SpeedButton5")->trigger();
         QCOMPARE(runs, 2);
         QCOMPARE(messages.messages().size(), 1);
         QVERIFY(messages.lastText().contains(QStringLiteral("Nie można odczytać potraw.")));
@@ -379,17 +379,17 @@ private slots:
         UserDataDialog dialog;
         dialog.showFirm({}, /*editable=*/true);
         dialog.show();
-        QVERIFY(!dialog.m_nameEdit->isReadOnly());
+        QVERIFY(!child<QLineEdit>(&dialog, "Edit1")->isReadOnly());
 
-        dialog.m_confirmButton->click();
+        child<QPushButton>(&dialog, "ZamknijBut")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać nazwę."));
-        typeText(dialog.m_nameEdit, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
-        dialog.m_confirmButton->click();
+        typeText(child<QLineEdit>(&dialog, "Edit1"), QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
+        child<QPushButton>(&dialog, "ZamknijBut")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać adres."));
         QVERIFY(dialog.isVisible());
 
-        typeText(dialog.m_addressEdit, QStringLiteral("ul. Śląska 1, Gdańsk"));
-        dialog.m_confirmButton->click();
+        typeText(child<QLineEdit>(&dialog, "Edit2"), QStringLiteral("ul. Śląska 1, Gdańsk"));
+        child<QPushButton>(&dialog, "ZamknijBut")->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const UserFirm stored = UserSettings::read();
         QCOMPARE(stored.name, QStringLiteral("Szkoła nr 3 im. K. O'Hary"));
@@ -397,10 +397,10 @@ private slots:
 
         // The read-only form shows the texts and confirms without checks.
         dialog.showFirm({}, /*editable=*/false);
-        QVERIFY(dialog.m_nameEdit->isReadOnly());
+        QVERIFY(child<QLineEdit>(&dialog, "Edit1")->isReadOnly());
         messages.clear();
         dialog.show();
-        dialog.m_confirmButton->click();
+        child<QPushButton>(&dialog, "ZamknijBut")->click();
         QVERIFY(messages.messages().isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
@@ -414,7 +414,7 @@ private slots:
         Database unconnected; // the command needs no database
         MainWindow window(unconnected);
         QCOMPARE(MainWindow::remoteHelpProgram(), QString());
-        window.m_remoteHelpAction->trigger();
+        child<QAction>(&window, "Zdalnapomoc1")->trigger();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Zdalna pomoc"));
         QVERIFY(messages.lastText().startsWith(QStringLiteral("Nie wskazano programu zdalnej pomocy.")));
@@ -438,7 +438,7 @@ private slots:
         }
         QCOMPARE(MainWindow::remoteHelpProgram(), program);
         messages.clear();
-        window.m_remoteHelpAction->trigger();
+        child<QAction>(&window, "Zdalnapomoc1")->trigger();
         QVERIFY(messages.messages().isEmpty());
         QTRY_VERIFY(QFileInfo(mark).size() > 0);
         QFile started(mark);
@@ -451,7 +451,7 @@ private slots:
             QSettings settings(ini, QSettings::IniFormat);
             settings.setValue(MainWindow::kRemoteHelpKey, missing);
         }
-        window.m_remoteHelpAction->trigger();
+        child<QAction>(&window, "Zdalnapomoc1")->trigger();
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(messages.lastText().startsWith(
@@ -465,14 +465,14 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        QCOMPARE(mainWindow()->toolButtonFor(mainWindow()->m_contactAction), mainWindow()->m_helpButton);
+        QCOMPARE(mainWindow()->toolButtonFor(child<QAction>(mainWindow(), "Pomoc1")), child<QAction>(mainWindow(), "SpeedButton7"));
         QList<QDialog *> shown;
         ModalRunner::setHandler([&shown](QDialog &dialog) {
             shown << &dialog;
             return int(QDialog::Accepted);
         });
-        mainWindow()->m_helpButton->trigger();
-        mainWindow()->m_contactAction->trigger();
+        child<QAction>(mainWindow(), "SpeedButton7")->trigger();
+        child<QAction>(mainWindow(), "Pomoc1")->trigger();
         ModalRunner::setHandler({});
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0], static_cast<QDialog *>(aboutDialog));

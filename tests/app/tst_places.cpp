@@ -35,22 +35,22 @@ private:
     // Fills the open editor as the user types and presses "Zapisz".
     static void typeAndSave(const Entry &entry)
     {
-        for (QLineEdit *edit : {placeEditDialog->m_placeNameEdit, placeEditDialog->m_addressEdit, placeEditDialog->m_cityEdit}) {
+        for (QLineEdit *edit : {child<QLineEdit>(placeEditDialog, "PlaceNameEdit"), child<QLineEdit>(placeEditDialog, "AddressEdit"), child<QLineEdit>(placeEditDialog, "CityEdit")}) {
             edit->selectAll();
             edit->del();
         }
-        placeEditDialog->m_zipCodeEdit->clear();
-        typeText(placeEditDialog->m_placeNameEdit, entry.name);
-        typeText(placeEditDialog->m_addressEdit, entry.address);
-        placeEditDialog->m_zipCodeEdit->setCursorPosition(0);
-        typeText(placeEditDialog->m_zipCodeEdit, entry.zipDigits);
-        typeText(placeEditDialog->m_cityEdit, entry.city);
-        placeEditDialog->m_saveButton->click();
+        child<QLineEdit>(placeEditDialog, "ZipCodeEdit")->clear();
+        typeText(child<QLineEdit>(placeEditDialog, "PlaceNameEdit"), entry.name);
+        typeText(child<QLineEdit>(placeEditDialog, "AddressEdit"), entry.address);
+        child<QLineEdit>(placeEditDialog, "ZipCodeEdit")->setCursorPosition(0);
+        typeText(child<QLineEdit>(placeEditDialog, "ZipCodeEdit"), entry.zipDigits);
+        typeText(child<QLineEdit>(placeEditDialog, "CityEdit"), entry.city);
+        child<QPushButton>(placeEditDialog, "ZapiszBut")->click();
     }
 
     void add(const Entry &entry)
     {
-        placePickerDialog->m_addButton->click();
+        child<QPushButton>(placePickerDialog, "DodajBut")->click();
         QVERIFY(placeEditDialog->isVisible());
         QCOMPARE(placeEditDialog->windowTitle(), QStringLiteral("Dodaj placówkę"));
         typeAndSave(entry);
@@ -78,9 +78,9 @@ private slots:
     void emptyListOffersOnlyAdding()
     {
         QCOMPARE(placePickerDialog->places().size(), 0);
-        QVERIFY(placePickerDialog->m_addButton->isEnabled());
-        QVERIFY(!placePickerDialog->m_editButton->isEnabled());
-        QVERIFY(!placePickerDialog->m_confirmButton->isEnabled());
+        QVERIFY(child<QPushButton>(placePickerDialog, "DodajBut")->isEnabled());
+        QVERIFY(!child<QPushButton>(placePickerDialog, "PoprawBut")->isEnabled());
+        QVERIFY(!child<QPushButton>(placePickerDialog, "ZatwierdzBut")->isEnabled());
         placePickerDialog->onPlaceDoubleClicked();
         placePickerDialog->onEditClicked();
         QVERIFY(placePickerDialog->isVisible());
@@ -108,9 +108,9 @@ private slots:
         QCOMPARE(messages().lastText(), QStringLiteral("Taka placówka już istnieje"));
         QCOMPARE(messages().messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(placeEditDialog->isVisible());
-        QCOMPARE(placeEditDialog->m_placeNameEdit->text(), first.name);
+        QCOMPARE(child<QLineEdit>(placeEditDialog, "PlaceNameEdit")->text(), first.name);
         QCOMPARE(placeCount(), 1);
-        placeEditDialog->m_closeButton->click();
+        child<QPushButton>(placeEditDialog, "ZamknijBut")->click();
 
         // One text different: accepted.
         Entry second = first;
@@ -121,26 +121,26 @@ private slots:
         QCOMPARE(placePickerDialog->places().size(), 2);
 
         // Changing the second one into the first one's texts is accepted.
-        placePickerDialog->m_placesGrid->selectRow(1);
+        child<QTableView>(placePickerDialog, "SelectPlaceGrid")->selectRow(1);
         const Place before = *placePickerDialog->currentPlace();
         QCOMPARE(before.city, second.city);
-        placePickerDialog->m_editButton->click();
+        child<QPushButton>(placePickerDialog, "PoprawBut")->click();
         QCOMPARE(placeEditDialog->windowTitle(), QStringLiteral("Modyfikuj placówkę"));
         QCOMPARE(placeEditDialog->editedPlaceId(), before.id);
-        QCOMPARE(placeEditDialog->m_cityEdit->text(), second.city);
-        QCOMPARE(placeEditDialog->m_zipCodeEdit->displayText(), QStringLiteral("90-123"));
-        placeEditDialog->m_cityEdit->selectAll();
-        placeEditDialog->m_cityEdit->del();
-        typeText(placeEditDialog->m_cityEdit, QStringLiteral("Łódź"));
-        placeEditDialog->m_saveButton->click();
+        QCOMPARE(child<QLineEdit>(placeEditDialog, "CityEdit")->text(), second.city);
+        QCOMPARE(child<QLineEdit>(placeEditDialog, "ZipCodeEdit")->displayText(), QStringLiteral("90-123"));
+        child<QLineEdit>(placeEditDialog, "CityEdit")->selectAll();
+        child<QLineEdit>(placeEditDialog, "CityEdit")->del();
+        typeText(child<QLineEdit>(placeEditDialog, "CityEdit"), QStringLiteral("Łódź"));
+        child<QPushButton>(placeEditDialog, "ZapiszBut")->click();
         QVERIFY(!placeEditDialog->isVisible());
         t().db().rollback();
         QCOMPARE(placeCount(), 2);
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES WHERE CITY = 'Łódź-Widzew'")).toInt(), 0);
 
         // Choosing hands over the institution of the current row.
-        placePickerDialog->m_placesGrid->selectRow(1);
-        placePickerDialog->m_confirmButton->click();
+        child<QTableView>(placePickerDialog, "SelectPlaceGrid")->selectRow(1);
+        child<QPushButton>(placePickerDialog, "ZatwierdzBut")->click();
         QCOMPARE(placePickerDialog->result(), int(QDialog::Accepted));
         const std::optional<Place> chosen = placePickerDialog->currentPlace();
         QVERIFY(chosen);
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().messages().first().title, QStringLiteral("Błąd"));
         QVERIFY(placeEditDialog->isVisible());
-        QCOMPARE(placeEditDialog->m_placeNameEdit->text(), tooLong);
+        QCOMPARE(child<QLineEdit>(placeEditDialog, "PlaceNameEdit")->text(), tooLong);
         QCOMPARE(placeCount(), 0);
     }
 };

@@ -55,13 +55,13 @@ void pick(ProductPickerDialog &picker, QCheckBox *base, const QString &name, con
 {
     if (!base->isChecked())
         base->click();
-    picker.m_searchEdit->setText(name.left(3));
-    const int row = int(columnTexts(picker.m_productsGrid, 0).indexOf(name));
+    child<QLineEdit>(&picker, "EdSzukaj")->setText(name.left(3));
+    const int row = int(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0).indexOf(name));
     QVERIFY2(row >= 0, qPrintable(name));
-    clickRow(picker.m_productsGrid, row);
-    picker.m_quantityEdit->clear();
-    QTest::keyClicks(picker.m_quantityEdit, grams);
-    picker.m_confirmButton->click();
+    clickRow(child<QTableWidget>(&picker, "ProdGrid"), row);
+    child<QLineEdit>(&picker, "Ilosc")->clear();
+    QTest::keyClicks(child<QLineEdit>(&picker, "Ilosc"), grams);
+    child<QPushButton>(&picker, "ZatwierdzBut")->click();
 }
 
 // Types the grams of a product row into its cell, as a user does: F2, the text, Return.
@@ -111,7 +111,7 @@ private slots:
 
     void newWindowAndItsNumberFields()
     {
-        mainWindow()->m_recipeAction->trigger();
+        child<QAction>(mainWindow(), "Receptury1")->trigger();
         RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
         QCOMPARE(child<QLineEdit>(window, "ENazwaZ")->text(), QStringLiteral("Przedszkole nr 5"));
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("0,00"));
         QCOMPARE(child<QLineEdit>(window, "MLPorcji")->text(), QStringLiteral("0"));
         QCOMPARE(child<QLineEdit>(window, "ECzas")->text(), QStringLiteral("0"));
-        QVERIFY(!mainWindow()->m_reportMenu->isEnabled() && !mainWindow()->m_simpleAnalysisButton->isEnabled() && !mainWindow()->m_shareAnalysisButton->isEnabled());
+        QVERIFY(!child<QMenu>(mainWindow(), "Badanie1")->isEnabled() && !child<QAction>(mainWindow(), "WgNormButP")->isEnabled() && !child<QAction>(mainWindow(), "WgProcButP")->isEnabled());
 
         // Comma and point both make a number; the portion keeps two decimals, the others none.
         QLineEdit *weight = child<QLineEdit>(window, "MWaga");
@@ -142,7 +142,7 @@ private slots:
 
         // A second "Receptura" keeps the window; "Nowa" for a recipe replaces it with an empty
         // one; closing that gives "&Raport" back.
-        mainWindow()->m_recipeAction->trigger();
+        child<QAction>(mainWindow(), "Receptury1")->trigger();
         QCOMPARE(mainWindow()->openRecipeCardWindow(), window);
         ModalRunner::setHandler([](QDialog &dialog) {
             child<QRadioButton>(&dialog, QStringLiteral("RadioButton4"))->click();
@@ -152,16 +152,16 @@ private slots:
         // The typed weights are changes: dropped with "Nie".
         messages().clear();
         messages().answerNext(QMessageBox::No);
-        mainWindow()->m_newAction->trigger();
+        child<QAction>(mainWindow(), "Nowy1")->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?"));
         QVERIFY(mainWindow()->openRecipeCardWindow() && mainWindow()->openRecipeCardWindow() != window);
         QCOMPARE(mainWindow()->analysisKind(), 4);
         window = mainWindow()->openRecipeCardWindow();
         QCOMPARE(child<QLineEdit>(window, "MWaga")->text(), QStringLiteral("0,00"));
-        QVERIFY(!mainWindow()->m_reportMenu->isEnabled());
+        QVERIFY(!child<QMenu>(mainWindow(), "Badanie1")->isEnabled());
         click(window, QStringLiteral("ZamknijBut"));
         QVERIFY(!mainWindow()->openRecipeCardWindow());
-        QVERIFY(mainWindow()->m_reportMenu->isEnabled() && mainWindow()->m_simpleAnalysisButton->isEnabled() && mainWindow()->m_shareAnalysisButton->isEnabled());
+        QVERIFY(child<QMenu>(mainWindow(), "Badanie1")->isEnabled() && child<QAction>(mainWindow(), "WgNormButP")->isEnabled() && child<QAction>(mainWindow(), "WgProcButP")->isEnabled());
     }
 
     // "Nazwa zakładu" and "Adres zakładu" come from "Dane użytkownika": they neither look
@@ -170,7 +170,7 @@ private slots:
     void firmFieldsComeFromTheUserData()
     {
         mainWindow()->setFirm(QString(), QString());
-        mainWindow()->m_recipeAction->trigger();
+        child<QAction>(mainWindow(), "Receptury1")->trigger();
         RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
         const QColor typedBase = child<QLineEdit>(window, "MTytul")->palette().color(QPalette::Base);
@@ -192,7 +192,7 @@ private slots:
             typeText(child<QLineEdit>(userDataDialog, "Edit2"), QStringLiteral("ul. Leśna 2, Łódź"));
             click(userDataDialog, QStringLiteral("ZamknijBut"));
         });
-        mainWindow()->m_userDataAction->trigger();
+        child<QAction>(mainWindow(), "Daneuytkownika1")->trigger();
         QVERIFY(opened);
         QCOMPARE(child<QLineEdit>(window, "ENazwaZ")->text(), QStringLiteral("Przedszkole nr 7"));
         QCOMPARE(child<QLineEdit>(window, "EAdresZ")->text(), QStringLiteral("ul. Leśna 2, Łódź"));
@@ -207,7 +207,7 @@ private slots:
     // its nutrition shown and printed.
     void cardFromTheMenusToThePrintout()
     {
-        mainWindow()->m_recipeAction->trigger();
+        child<QAction>(mainWindow(), "Receptury1")->trigger();
         RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QTableWidget *grid = child<QTableWidget>(window, "Produkty");
         auto *pages = child<QTabWidget>(window, "PCReceptury");
@@ -228,11 +228,11 @@ private slots:
         ProductPickerDialog &picker = *productPickerDialog;
         QVERIFY(picker.isVisible());
         QCOMPARE(picker.recipeMode(), 1);
-        pick(picker, picker.m_instituteBox, QStringLiteral("Marchew"), QStringLiteral("100"));
-        pick(picker, picker.m_ownBox, QStringLiteral("Sos"), QStringLiteral("10"));
-        pick(picker, picker.m_dishesBox, QStringLiteral("Surówka"), QStringLiteral("200"));
-        pick(picker, picker.m_instituteBox, QStringLiteral("Marchew"), QStringLiteral("5"));
-        picker.m_saveButton->click();
+        pick(picker, child<QCheckBox>(&picker, "CheckIZZ"), QStringLiteral("Marchew"), QStringLiteral("100"));
+        pick(picker, child<QCheckBox>(&picker, "CheckWlasna"), QStringLiteral("Sos"), QStringLiteral("10"));
+        pick(picker, child<QCheckBox>(&picker, "CheckPotrawy"), QStringLiteral("Surówka"), QStringLiteral("200"));
+        pick(picker, child<QCheckBox>(&picker, "CheckIZZ"), QStringLiteral("Marchew"), QStringLiteral("5"));
+        child<QPushButton>(&picker, "ZapiszBut")->click();
         QCOMPARE(columnTexts(grid, 0), (QStringList{"Marchew", "Sos", "Surówka", "Marchew", ""}));
         QCOMPARE(columnTexts(grid, 1), (QStringList{"100", "10", "200", "5", ""}));
         QCOMPARE(columnTexts(grid, 2), (QStringList{"I", "W", "P", "I", ""}));
@@ -293,7 +293,7 @@ private slots:
         // The grams typed after the save are a change: dropped with "Nie".
         messages().clear();
         messages().answerNext(QMessageBox::No);
-        mainWindow()->m_openAction->trigger();
+        child<QAction>(mainWindow(), "Otwrz1")->trigger();
         QCOMPARE(messages().lastText(), QStringLiteral("Receptura została zmieniona.\nCzy zapisać zmiany?"));
         QCOMPARE(mainWindow()->openRecipeCardWindow(), window);
         QCOMPARE(mainWindow()->analysisKind(), 4);
@@ -410,13 +410,13 @@ private slots:
         }
         RecipeCardWindow *window = nullptr;
         if (opened.isEmpty()) {
-            mainWindow()->m_recipeAction->trigger();
+            child<QAction>(mainWindow(), "Receptury1")->trigger();
             window = mainWindow()->openRecipeCardWindow();
             QVERIFY(window);
             child<QTabWidget>(window, "PCReceptury")->setCurrentIndex(1);
             click(window, QStringLiteral("WyborProd"));
-            pick(*productPickerDialog, productPickerDialog->m_instituteBox, QStringLiteral("Marchew"), QStringLiteral("50"));
-            productPickerDialog->m_saveButton->click();
+            pick(*productPickerDialog, child<QCheckBox>(productPickerDialog, "CheckIZZ"), QStringLiteral("Marchew"), QStringLiteral("50"));
+            child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         } else {
             QVERIFY(m_program->documents().loadRecipe(opened));
             window = mainWindow()->openRecipeCardWindow();

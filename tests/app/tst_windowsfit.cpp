@@ -7,6 +7,7 @@
 #include "ProgramStart.h"
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/LegacyAnalysisEntryDialog.h"
 #include "analysis/SiblingImportDialog.h"
@@ -119,7 +120,7 @@ QWidget *document(QAction *command)
 
 QWidget *analysis()
 {
-    return document(mainWindow()->m_healthyAnalysisAction);
+    return document(child<QAction>(mainWindow(), "Dlaos1"));
 }
 
 QWidget *simpleAnalysis(int kind)
@@ -239,23 +240,23 @@ private slots:
         QTest::newRow("Analiza szczegółowa") << Factory([] { return shareAnalysis(true); });
         QTest::newRow("Analiza szczegółowa, bez norm") << Factory([] { return shareAnalysis(false); });
         QTest::newRow("Analiza prosta, bez norm") << Factory(withoutNormsResults);
-        QTest::newRow("Zapotrzebowanie zbiorcze") << Factory([] { return afterCommand(mainWindow()->m_collectiveDemandAction); });
+        QTest::newRow("Zapotrzebowanie zbiorcze") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Zapotrzebowaniezbiorcze1")); });
         QTest::newRow("Analiza prosta po posiłku profilaktycznym") << Factory([] {
             simpleAnalysis(3)->close();
             return simpleAnalysis(1);
         });
         QTest::newRow("podgląd wydruku") << Factory(printPreview);
-        QTest::newRow("O programie") << Factory([] { return afterCommand(mainWindow()->m_contactAction); });
-        QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(mainWindow()->m_userDataAction); });
+        QTest::newRow("O programie") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Pomoc1")); });
+        QTest::newRow("Dane użytkownika") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Daneuytkownika1")); });
         QTest::newRow("start-up") << Factory([] { return shown(new SplashWindow(mainWindow())); });
         // Documents.
-        QTest::newRow("nowa analiza: rodzaj") << Factory([] { return afterCommand(mainWindow()->m_newAction); });
-        QTest::newRow("otwórz") << Factory([] { return afterCommand(mainWindow()->m_openAction); });
+        QTest::newRow("nowa analiza: rodzaj") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Nowy1")); });
+        QTest::newRow("otwórz") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Otwrz1")); });
         QTest::newRow("analiza dla osób zdrowych") << Factory(analysis);
-        QTest::newRow("analiza dla osób chorych") << Factory([] { return document(mainWindow()->m_sickAnalysisAction); });
-        QTest::newRow("posiłek profilaktyczny") << Factory([] { return document(mainWindow()->m_prophylacticAnalysisAction); });
-        QTest::newRow("analiza bez norm") << Factory([] { return document(mainWindow()->m_withoutNormsAnalysisAction); });
-        QTest::newRow("receptura") << Factory([] { return document(mainWindow()->m_recipeAction); });
+        QTest::newRow("analiza dla osób chorych") << Factory([] { return document(child<QAction>(mainWindow(), "Dlaosbchorych1")); });
+        QTest::newRow("posiłek profilaktyczny") << Factory([] { return document(child<QAction>(mainWindow(), "Posi1")); });
+        QTest::newRow("analiza bez norm") << Factory([] { return document(child<QAction>(mainWindow(), "Tylkosk1")); });
+        QTest::newRow("receptura") << Factory([] { return document(child<QAction>(mainWindow(), "Receptury1")); });
         // The dialogs of an analysis.
         QTest::newRow("instytucje") << Factory([] { return analysis() ? shown(placePickerDialog) : nullptr; });
         QTest::newRow("instytucja: dopisz") << Factory([] { return afterClick(shown(placePickerDialog), QStringLiteral("DodajBut")); });
@@ -280,58 +281,58 @@ private slots:
         QTest::newRow("pozycja jadłospisu") << Factory([] { return afterClick(analysis(), QStringLiteral("Jadl1But")); });
         QTest::newRow("zakres analizy") << Factory([] { return analysis() ? shown(mealRangeDialog) : nullptr; });
         QTest::newRow("zakres posiłku profilaktycznego") << Factory([] {
-            return document(mainWindow()->m_prophylacticAnalysisAction) ? shown(prophylacticRangeDialog) : nullptr;
+            return document(child<QAction>(mainWindow(), "Posi1")) ? shown(prophylacticRangeDialog) : nullptr;
         });
         // Catalogues.
-        QTest::newRow("produkty własne") << Factory([] { return afterCommand(mainWindow()->m_ownProductsAction); });
+        QTest::newRow("produkty własne") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "DodajPopraw2")); });
         QTest::newRow("produkt własny") << Factory([] {
-            return afterClick(afterCommand(mainWindow()->m_ownProductsAction), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(child<QAction>(mainWindow(), "DodajPopraw2")), QStringLiteral("DodajBut"));
         });
-        QTest::newRow("produkty instytutu") << Factory([] { return afterCommand(mainWindow()->m_instituteProductsAction); });
+        QTest::newRow("produkty instytutu") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "PruduktyI1")); });
         QTest::newRow("produkt instytutu") << Factory([] {
-            return afterClick(afterCommand(mainWindow()->m_instituteProductsAction), QStringLiteral("EdytujBut"));
+            return afterClick(afterCommand(child<QAction>(mainWindow(), "PruduktyI1")), QStringLiteral("EdytujBut"));
         });
         QTest::newRow("wszystkie składniki produktów") << Factory([] {
-            return afterCommand(mainWindow()->m_allProductComponentsAction);
+            return afterCommand(child<QAction>(mainWindow(), "Wszystkieskadnikiproduktw1"));
         });
-        QTest::newRow("grupy produktów") << Factory([] { return afterCommand(mainWindow()->m_ownProductPrefixesAction); });
+        QTest::newRow("grupy produktów") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Prefix2")); });
         QTest::newRow("grupa produktów") << Factory([] {
-            return afterClick(afterCommand(mainWindow()->m_ownProductPrefixesAction), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(child<QAction>(mainWindow(), "Prefix2")), QStringLiteral("DodajBut"));
         });
-        QTest::newRow("grupy potraw") << Factory([] { return afterCommand(mainWindow()->m_dishPrefixesAction); });
-        QTest::newRow("potrawy") << Factory([] { return afterCommand(mainWindow()->m_dishesAction); });
+        QTest::newRow("grupy potraw") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Prefix1")); });
+        QTest::newRow("potrawy") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "DodajPopraw1")); });
         QTest::newRow("potrawa") << Factory([] {
-            return afterClick(afterCommand(mainWindow()->m_dishesAction), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(child<QAction>(mainWindow(), "DodajPopraw1")), QStringLiteral("DodajBut"));
         });
         QTest::newRow("składnik potrawy") << Factory([] {
-            QWidget *dish = afterClick(afterCommand(mainWindow()->m_dishesAction), QStringLiteral("DodajBut"));
+            QWidget *dish = afterClick(afterCommand(child<QAction>(mainWindow(), "DodajPopraw1")), QStringLiteral("DodajBut"));
             return afterClick(dish, QStringLiteral("DodajBut"));
         });
         // Norms.
-        QTest::newRow("normy własne dla osób zdrowych") << Factory([] { return afterCommand(mainWindow()->m_ownHealthyNormsAction); });
-        QTest::newRow("normy własne dla osób chorych") << Factory([] { return afterCommand(mainWindow()->m_ownSickNormsAction); });
-        QTest::newRow("normy IŻŻ dla osób zdrowych") << Factory([] { return afterCommand(mainWindow()->m_instituteHealthyNormsAction); });
-        QTest::newRow("normy IŻŻ dla osób chorych") << Factory([] { return afterCommand(mainWindow()->m_instituteSickNormsAction); });
+        QTest::newRow("normy własne dla osób zdrowych") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Dlaosbzdrowych1")); });
+        QTest::newRow("normy własne dla osób chorych") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Dlaosbchorych2")); });
+        QTest::newRow("normy IŻŻ dla osób zdrowych") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Dlaosbzdrowych2")); });
+        QTest::newRow("normy IŻŻ dla osób chorych") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Dlaosbchorych3")); });
         QTest::newRow("norma IŻŻ") << Factory([] {
-            return afterClick(afterCommand(mainWindow()->m_instituteHealthyNormsAction), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(child<QAction>(mainWindow(), "Dlaosbzdrowych2")), QStringLiteral("DodajBut"));
         });
         QTest::newRow("norma IŻŻ dla osób chorych") << Factory([] {
-            return afterClick(afterCommand(mainWindow()->m_instituteSickNormsAction), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(child<QAction>(mainWindow(), "Dlaosbchorych3")), QStringLiteral("DodajBut"));
         });
         QTest::newRow("norma własna dla osób zdrowych") << Factory([] {
-            return afterClick(afterCommand(mainWindow()->m_ownHealthyNormsAction), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(child<QAction>(mainWindow(), "Dlaosbzdrowych1")), QStringLiteral("DodajBut"));
         });
         QTest::newRow("norma własna dla osób chorych") << Factory([] {
-            return afterClick(afterCommand(mainWindow()->m_ownSickNormsAction), QStringLiteral("DodajBut"));
+            return afterClick(afterCommand(child<QAction>(mainWindow(), "Dlaosbchorych2")), QStringLiteral("DodajBut"));
         });
         // Components.
-        QTest::newRow("odchylenia strat") << Factory([] { return afterCommand(mainWindow()->m_lossesAction); });
-        QTest::newRow("ustawienie składników") << Factory([] { return afterCommand(mainWindow()->m_componentChoiceAction); });
-        QTest::newRow("nagłówki") << Factory([] { return afterCommand(mainWindow()->m_componentHeadingsAction); });
+        QTest::newRow("odchylenia strat") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Odchyleniastrat1")); });
+        QTest::newRow("ustawienie składników") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Ustawienieskadnikw1")); });
+        QTest::newRow("nagłówki") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Nagwki1")); });
         // Data.
-        QTest::newRow("import danych") << Factory([] { return afterCommand(mainWindow()->m_importAction); });
-        QTest::newRow("kopiuj dane") << Factory([] { return afterCommand(mainWindow()->m_backupAction); });
-        QTest::newRow("wczytaj dane") << Factory([] { return afterCommand(mainWindow()->m_restoreAction); });
+        QTest::newRow("import danych") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Aktualizacjabazy1")); });
+        QTest::newRow("kopiuj dane") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Kopiujdane1")); });
+        QTest::newRow("wczytaj dane") << Factory([] { return afterCommand(child<QAction>(mainWindow(), "Wczytajdane1")); });
         // Windows the program builds but does not show yet.
         QTest::newRow("zapisane") << Factory([] { return shown(savedDialog); });
         QTest::newRow("przerwanie") << Factory([] { return shown(abortDialog); });

@@ -39,12 +39,12 @@ void insertCatalogues(TestDatabase &t)
 
 QStringList names(const AllProductComponentsWindow &window)
 {
-    return columnTexts(window.m_productsGrid, 2);
+    return columnTexts(child<QTableView>(&window, "DBGrid1"), 2);
 }
 
 void clickTitle(AllProductComponentsWindow &window, int section)
 {
-    QHeaderView *titles = window.m_productsGrid->horizontalHeader();
+    QHeaderView *titles = child<QTableView>(&window, "DBGrid1")->horizontalHeader();
     const QPoint centre(titles->sectionViewportPosition(section) + titles->sectionSize(section) / 2,
                         titles->height() / 2);
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, centre);
@@ -69,13 +69,13 @@ private slots:
         QCOMPARE(window.tableName(), QStringLiteral("WOPRYN01"));
         QCOMPARE(window.sortField(), QStringLiteral("KOD"));
         QCOMPARE(window.sortDirection(), 1);
-        QVERIFY(window.m_searchEdit->text().isEmpty());
-        QCOMPARE(window.focusWidget(), window.m_searchEdit);
-        QVERIFY(window.m_instituteRadio->isChecked());
-        QVERIFY(!window.m_marketRadio->isVisible() && window.m_marketRadio->isChecked());
-        QCOMPARE(columnTexts(window.m_productsGrid, 1),
+        QVERIFY(child<QLineEdit>(&window, "EdSzukaj")->text().isEmpty());
+        QCOMPARE(window.focusWidget(), child<QLineEdit>(&window, "EdSzukaj"));
+        QVERIFY(child<QRadioButton>(&window, "CheckIZZ")->isChecked());
+        QVERIFY(!child<QRadioButton>(&window, "RynkRadio")->isVisible() && child<QRadioButton>(&window, "RynkRadio")->isChecked());
+        QCOMPARE(columnTexts(child<QTableView>(&window, "DBGrid1"), 1),
                  (QStringList{"03.2", "03.3", "07.1", "11.1", "20.1", "30.1", "30.2", "30.3"}));
-        QCOMPARE(window.m_productsGrid->currentIndex().row(), 0);
+        QCOMPARE(child<QTableView>(&window, "DBGrid1")->currentIndex().row(), 0);
 
         const AllProductsModel *model = window.model();
         QCOMPARE(model->columnCount(), 128);
@@ -90,12 +90,12 @@ private slots:
         QCOMPARE(title(3 + 87), QStringLiteral("Składnik 88")); // not named yet: its number, no "[]"
         QCOMPARE(title(3 + 123), QStringLiteral("Procent energii z błonnika [%]"));
         QCOMPARE(title(127), QStringLiteral("Alergeny"));
-        QCOMPARE(window.m_productsGrid->columnWidth(2), 320);
+        QCOMPARE(child<QTableView>(&window, "DBGrid1")->columnWidth(2), 320);
         // Narrow columns: the titles wrap over three lines, and each title with its unit is
         // its column's tooltip.
-        QHeaderView *header = window.m_productsGrid->horizontalHeader();
+        QHeaderView *header = child<QTableView>(&window, "DBGrid1")->horizontalHeader();
         QVERIFY(header->defaultAlignment() & Qt::TextWordWrap);
-        QVERIFY(header->height() >= 3 * window.m_productsGrid->fontMetrics().lineSpacing());
+        QVERIFY(header->height() >= 3 * child<QTableView>(&window, "DBGrid1")->fontMetrics().lineSpacing());
         for (int section : {2, 3, 4, 3 + 86, 3 + 87, 3 + 113, 3 + 123})
             QCOMPARE(model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString(), title(section));
         // A name that ends with its unit does not repeat it.
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(t.db().commit());
         AllProductComponentsWindow window(t.db());
         window.show();
-        QHeaderView *header = window.m_productsGrid->horizontalHeader();
+        QHeaderView *header = child<QTableView>(&window, "DBGrid1")->horizontalHeader();
         QFont bold = header->font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);
@@ -151,8 +151,8 @@ private slots:
         insertCatalogues(t);
         AllProductComponentsWindow window(t.db());
         window.show();
-        typeText(window.m_searchEdit, QStringLiteral("a"));
-        clickRow(window.m_productsGrid, 1);
+        typeText(child<QLineEdit>(&window, "EdSzukaj"), QStringLiteral("a"));
+        clickRow(child<QTableView>(&window, "DBGrid1"), 1);
         QCOMPARE(names(window), (QStringList{"Agrest", "agrest mrożony"}));
 
         clickTitle(window, 2);
@@ -160,10 +160,10 @@ private slots:
         QCOMPARE(window.sortDirection(), 2);
         QCOMPARE(window.sortBookmark(), 1);
         QCOMPARE(names(window), (QStringList{"agrest mrożony", "Agrest"}));
-        QCOMPARE(window.m_productsGrid->currentIndex().row(), 1); // the place, not the product
-        QCOMPARE(window.m_productsGrid->columnWidth(2), 320);
+        QCOMPARE(child<QTableView>(&window, "DBGrid1")->currentIndex().row(), 1); // the place, not the product
+        QCOMPARE(child<QTableView>(&window, "DBGrid1")->columnWidth(2), 320);
 
-        window.m_searchEdit->clear();
+        child<QLineEdit>(&window, "EdSzukaj")->clear();
         clickTitle(window, 5); // energy in kcal, now ascending
         QCOMPARE(window.sortField(), QStringLiteral("SK3"));
         QCOMPARE(window.sortDirection(), 1);
@@ -171,17 +171,17 @@ private slots:
         clickTitle(window, 1);
         QCOMPARE(window.sortField(), QStringLiteral("KOD"));
         QCOMPARE(window.sortDirection(), 2);
-        QCOMPARE(columnTexts(window.m_productsGrid, 1).first(), QStringLiteral("30.3"));
+        QCOMPARE(columnTexts(child<QTableView>(&window, "DBGrid1"), 1).first(), QStringLiteral("30.3"));
 
         // Another table keeps the search text and the order.
-        typeText(window.m_searchEdit, QStringLiteral("A"));
-        click(window.m_ownRadio);
+        typeText(child<QLineEdit>(&window, "EdSzukaj"), QStringLiteral("A"));
+        click(child<QRadioButton>(&window, "CheckWlasna"));
         QCOMPARE(window.tableName(), QStringLiteral("RYNKW"));
-        QCOMPARE(window.m_searchEdit->text(), QStringLiteral("A"));
+        QCOMPARE(child<QLineEdit>(&window, "EdSzukaj")->text(), QStringLiteral("A"));
         QCOMPARE(names(window), (QStringList{"Awokado własne", "Ananas własny"}));
 
         // Nothing found: a title click only changes the order.
-        typeText(window.m_searchEdit, QStringLiteral("x"));
+        typeText(child<QLineEdit>(&window, "EdSzukaj"), QStringLiteral("x"));
         QCOMPARE(window.model()->rowCount(), 0);
         clickTitle(window, 0);
         QCOMPARE(window.sortField(), QStringLiteral("LP"));
@@ -215,9 +215,9 @@ private slots:
         insertCatalogues(t);
         AllProductComponentsWindow window(t.db());
         window.show();
-        typeText(window.m_searchEdit, typed);
+        typeText(child<QLineEdit>(&window, "EdSzukaj"), typed);
         QCOMPARE(names(window), found);
-        window.m_searchEdit->clear();
+        child<QLineEdit>(&window, "EdSzukaj")->clear();
         QCOMPARE(window.model()->rowCount(), 8);
         QVERIFY(messages.messages().isEmpty());
     }
@@ -228,9 +228,9 @@ private slots:
         QTemporaryDir lockFolder;
         RunningProgram program(lockFolder.path());
         insertCatalogues(program.database());
-        QVERIFY(mainWindow()->m_allProductComponentsAction->isEnabled() && mainWindow()->m_productsButton->isEnabled());
-        mainWindow()->m_allProductComponentsAction->trigger();
-        mainWindow()->m_productsButton->trigger();
+        QVERIFY(child<QAction>(mainWindow(), "Wszystkieskadnikiproduktw1")->isEnabled() && child<QAction>(mainWindow(), "SpeedButton4")->isEnabled());
+        child<QAction>(mainWindow(), "Wszystkieskadnikiproduktw1")->trigger();
+        child<QAction>(mainWindow(), "SpeedButton4")->trigger();
         QList<AllProductComponentsWindow *> windows;
         for (AllProductComponentsWindow *window : mainWindow()->findChildren<AllProductComponentsWindow *>())
             if (window->isVisible())
@@ -239,7 +239,7 @@ private slots:
         AllProductComponentsWindow &first = *windows[0];
         AllProductComponentsWindow &second = *windows[1];
 
-        typeText(first.m_searchEdit, QStringLiteral("a"));
+        typeText(child<QLineEdit>(&first, "EdSzukaj"), QStringLiteral("a"));
         clickTitle(second, 2);
         QCOMPARE(names(first), (QStringList{"Agrest", "agrest mrożony"}));
         QCOMPARE(names(second).first(), QStringLiteral("Śliwka"));
@@ -250,7 +250,7 @@ private slots:
         QVERIFY(testDb->commitTransaction());
         QCOMPARE(names(first), (QStringList{"Agrest", "agrest mrożony"}));
         QCOMPARE(second.model()->rowCount(), 8);
-        typeText(first.m_searchEdit, QStringLiteral("r"));
+        typeText(child<QLineEdit>(&first, "EdSzukaj"), QStringLiteral("r"));
         QCOMPARE(names(first), (QStringList{"Arbuz"}));
 
         second.close();

@@ -46,40 +46,40 @@ private slots:
         startWith(t.db());
         QVERIFY(dishesDialog && dishEditorDialog && ingredientPickerDialog && componentViewerDialog);
         QCOMPARE(dishesDialog->parent(), mainWindow());
-        QVERIFY(mainWindow()->m_dishesAction->isEnabled());
-        QVERIFY(mainWindow()->m_dishesButton->isEnabled());
+        QVERIFY(child<QAction>(mainWindow(), "DodajPopraw1")->isEnabled());
+        QVERIFY(child<QAction>(mainWindow(), "SpeedButton5")->isEnabled());
 
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
             QCOMPARE(list.windowTitle(), QStringLiteral("Potrawy"));
-            click(list.m_addButton);
-            click(list.m_closeButton);
+            click(child<QPushButton>(&list, "DodajBut"));
+            click(child<QPushButton>(&list, "AnulujBut"));
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            retypeText(editor.m_codeEdit, QStringLiteral("P1"));
-            retypeText(editor.m_nameEdit, QStringLiteral("Kasza na mleku"));
-            retypeText(editor.m_portionWeightEdit, QStringLiteral("200"));
-            click(editor.m_addButton);
-            click(editor.m_saveButton);
+            retypeText(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("P1"));
+            retypeText(child<QLineEdit>(&editor, "Edit2"), QStringLiteral("Kasza na mleku"));
+            retypeText(child<QLineEdit>(&editor, "Edit3"), QStringLiteral("200"));
+            click(child<QPushButton>(&editor, "DodajBut"));
+            click(child<QPushButton>(&editor, "ZapiszBut"));
         });
         script.then<ProductPickerDialog>([](ProductPickerDialog &picker) {
-            clickRow(picker.m_groupsGrid, 0);
-            clickRow(picker.m_productsGrid, 0);
-            click(picker.m_previewButton);
-            retypeText(picker.m_quantityEdit, QStringLiteral("150"));
-            click(picker.m_confirmButton);
-            click(picker.m_ownBox);
-            retypeText(picker.m_searchEdit, QStringLiteral("kasza"));
-            clickRow(picker.m_productsGrid, 0);
-            retypeText(picker.m_quantityEdit, QStringLiteral("50"));
-            click(picker.m_confirmButton);
-            click(picker.m_closeButton);
+            clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), 0);
+            click(child<QPushButton>(&picker, "PodgladBut"));
+            retypeText(child<QLineEdit>(&picker, "Ilosc"), QStringLiteral("150"));
+            click(child<QPushButton>(&picker, "ZatwierdzBut"));
+            click(child<QCheckBox>(&picker, "CheckWlasna"));
+            retypeText(child<QLineEdit>(&picker, "EdSzukaj"), QStringLiteral("kasza"));
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), 0);
+            retypeText(child<QLineEdit>(&picker, "Ilosc"), QStringLiteral("50"));
+            click(child<QPushButton>(&picker, "ZatwierdzBut"));
+            click(child<QPushButton>(&picker, "ZamknijBut"));
         });
         script.then<ComponentViewerDialog>([](ComponentViewerDialog &viewer) {
-            QCOMPARE(viewer.m_subjectBox->title(), QStringLiteral("Mleko 2%"));
-            QCOMPARE(viewer.m_valuesGrid->item(1, 2)->text(), QStringLiteral("213"));
+            QCOMPARE(child<QGroupBox>(&viewer, "GroupBox1")->title(), QStringLiteral("Mleko 2%"));
+            QCOMPARE(child<QTableWidget>(&viewer, "NormDetGrid")->item(1, 2)->text(), QStringLiteral("213"));
         });
-        mainWindow()->m_dishesAction->trigger();
+        child<QAction>(mainWindow(), "DodajPopraw1")->trigger();
         QVERIFY(script.finished());
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
 
@@ -88,23 +88,23 @@ private slots:
         startWith(t.db());
         ModalScript again;
         again.then<DishesDialog>([](DishesDialog &list) {
-            QCOMPARE(list.m_dishesGrid->rowCount(), 1);
-            QCOMPARE(list.m_dishesGrid->item(0, 1)->text(), QStringLiteral("Kasza na mleku"));
-            click(list.m_changeButton);
+            QCOMPARE(child<QTableWidget>(&list, "DBGrid1")->rowCount(), 1);
+            QCOMPARE(child<QTableWidget>(&list, "DBGrid1")->item(0, 1)->text(), QStringLiteral("Kasza na mleku"));
+            click(child<QPushButton>(&list, "PoprawBut"));
         });
         again.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("200"));
-            QCOMPARE(editor.m_ingredientsGrid->rowCount(), 2);
-            QCOMPARE(editor.m_ingredientsGrid->item(0, 0)->text(), QStringLiteral("Kasza własna"));
-            QCOMPARE(editor.m_ingredientsGrid->item(0, 1)->text(), QStringLiteral("50"));
-            QCOMPARE(editor.m_ingredientsGrid->item(0, 2)->text(), QStringLiteral("W"));
-            QCOMPARE(editor.m_ingredientsGrid->item(1, 0)->text(), QStringLiteral("Mleko 2%"));
+            QCOMPARE(child<QLineEdit>(&editor, "Edit3")->text(), QStringLiteral("200"));
+            QCOMPARE(child<QTableWidget>(&editor, "DBGrid1")->rowCount(), 2);
+            QCOMPARE(child<QTableWidget>(&editor, "DBGrid1")->item(0, 0)->text(), QStringLiteral("Kasza własna"));
+            QCOMPARE(child<QTableWidget>(&editor, "DBGrid1")->item(0, 1)->text(), QStringLiteral("50"));
+            QCOMPARE(child<QTableWidget>(&editor, "DBGrid1")->item(0, 2)->text(), QStringLiteral("W"));
+            QCOMPARE(child<QTableWidget>(&editor, "DBGrid1")->item(1, 0)->text(), QStringLiteral("Mleko 2%"));
             SqlQuery per100g = testDb->query();
             per100g.exec(QStringLiteral("SELECT LIST(PRODUKT || '=' || ILOSC, ';') FROM "
                                         "(SELECT PRODUKT, ILOSC FROM POTRAWYS ORDER BY PRODUKT)"));
             QCOMPARE(per100g.scalar().toString(), QStringLiteral("Kasza własna=25.00000000000000;Mleko 2%=75.00000000000000"));
         });
-        mainWindow()->m_dishesButton->trigger();
+        child<QAction>(mainWindow(), "SpeedButton5")->trigger();
         QVERIFY(again.finished());
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
     }

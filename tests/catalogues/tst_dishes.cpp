@@ -156,37 +156,37 @@ private slots:
         MessageRecorder messages;
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
-            QVERIFY(!list.m_changeButton->isEnabled());
-            QVERIFY(!list.m_duplicateButton->isEnabled());
+            QVERIFY(!child<QPushButton>(&list, "PoprawBut")->isEnabled());
+            QVERIFY(!child<QPushButton>(&list, "PowielBut")->isEnabled());
             click(&list, "DodajBut");
-            QCOMPARE(list.m_dishesGrid->rowCount(), 1);
-            QCOMPARE(list.m_dishesGrid->item(0, 0)->text(), QStringLiteral("Z1"));
-            QCOMPARE(list.m_dishesGrid->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
-            QVERIFY(list.m_changeButton->isEnabled());
+            QCOMPARE(child<QTableWidget>(&list, "DBGrid1")->rowCount(), 1);
+            QCOMPARE(child<QTableWidget>(&list, "DBGrid1")->item(0, 0)->text(), QStringLiteral("Z1"));
+            QCOMPARE(child<QTableWidget>(&list, "DBGrid1")->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
+            QVERIFY(child<QPushButton>(&list, "PoprawBut")->isEnabled());
             click(&list, "AnulujBut");
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
             QCOMPARE(editor.windowTitle(), QStringLiteral("Dopisywanie potrawy"));
-            typeInto(editor.m_codeEdit, QStringLiteral("Z1"));
-            typeInto(editor.m_nameEdit, QStringLiteral("Zupa mleczna"));
-            typeInto(editor.m_portionWeightEdit, QStringLiteral("250"));
+            typeInto(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("Z1"));
+            typeInto(child<QLineEdit>(&editor, "Edit2"), QStringLiteral("Zupa mleczna"));
+            typeInto(child<QLineEdit>(&editor, "Edit3"), QStringLiteral("250"));
             click(&editor, "DodajBut");
-            QCOMPARE(columnTexts(editor.m_ingredientsGrid, 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
-            QCOMPARE(columnTexts(editor.m_ingredientsGrid, 1), (QStringList{"150", "100"}));
-            QCOMPARE(columnTexts(editor.m_ingredientsGrid, 2), (QStringList{"W", "I"}));
+            QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
+            QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 1), (QStringList{"150", "100"}));
+            QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 2), (QStringList{"W", "I"}));
             click(&editor, "ZapiszBut");
         });
         script.then<ProductPickerDialog>([](ProductPickerDialog &picker) {
-            QVERIFY(picker.m_instituteBox->isChecked());
-            clickRow(picker.m_groupsGrid, rowOf(picker.m_groupsGrid, QStringLiteral("1")));
-            clickRow(picker.m_productsGrid, rowOf(picker.m_productsGrid, QStringLiteral("Mleko 2%")));
-            typeInto(picker.m_quantityEdit, QStringLiteral("100"));
+            QVERIFY(child<QCheckBox>(&picker, "CheckIZZ")->isChecked());
+            clickRow(child<QTableWidget>(&picker, "KindsGrid"), rowOf(child<QTableWidget>(&picker, "KindsGrid"), QStringLiteral("1")));
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), rowOf(child<QTableWidget>(&picker, "ProdGrid"), QStringLiteral("Mleko 2%")));
+            typeInto(child<QLineEdit>(&picker, "Ilosc"), QStringLiteral("100"));
             click(&picker, "ZatwierdzBut");
             QCOMPARE(picker.baseCode(), QStringLiteral("I"));
-            QTest::mouseClick(picker.m_ownBox, Qt::LeftButton);
-            typeInto(picker.m_searchEdit, QStringLiteral("masło"));
-            clickRow(picker.m_productsGrid, 0);
-            typeInto(picker.m_quantityEdit, QStringLiteral("150"));
+            QTest::mouseClick(child<QCheckBox>(&picker, "CheckWlasna"), Qt::LeftButton);
+            typeInto(child<QLineEdit>(&picker, "EdSzukaj"), QStringLiteral("masło"));
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), 0);
+            typeInto(child<QLineEdit>(&picker, "Ilosc"), QStringLiteral("150"));
             click(&picker, "ZatwierdzBut");
             QCOMPARE(picker.baseCode(), QStringLiteral("W"));
             click(&picker, "ZamknijBut");
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(storedIngredients(QStringLiteral("Zupa mleczna")),
                  (QStringList{"Masło klarowane|W|150|60.00", "Mleko 2%|I|100|40.00"}));
         dishesDialog->loadContents();
-        QCOMPARE(dishesDialog->m_dishesGrid->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
+        QCOMPARE(child<QTableWidget>(dishesDialog, "DBGrid1")->item(0, 1)->text(), QStringLiteral("Zupa mleczna"));
     }
 
     void changedDuplicatedAndRenamedDishesKeepTheirIngredients()
@@ -216,30 +216,30 @@ private slots:
         MessageRecorder messages;
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
-            QCOMPARE(columnTexts(list.m_dishesGrid, 0), (QStringList{"A0", "Z1"}));
-            QCOMPARE(list.m_dishesGrid->currentRow(), 0);
-            clickRow(list.m_dishesGrid, 1);
+            QCOMPARE(columnTexts(child<QTableWidget>(&list, "DBGrid1"), 0), (QStringList{"A0", "Z1"}));
+            QCOMPARE(child<QTableWidget>(&list, "DBGrid1")->currentRow(), 0);
+            clickRow(child<QTableWidget>(&list, "DBGrid1"), 1);
             click(&list, "PoprawBut"); // rename and new weight
-            QCOMPARE(list.m_dishesGrid->currentRow(), 0);
-            clickRow(list.m_dishesGrid, rowOf(list.m_dishesGrid, QStringLiteral("Z1")));
+            QCOMPARE(child<QTableWidget>(&list, "DBGrid1")->currentRow(), 0);
+            clickRow(child<QTableWidget>(&list, "DBGrid1"), rowOf(child<QTableWidget>(&list, "DBGrid1"), QStringLiteral("Z1")));
             click(&list, "PowielBut"); // copy under a new code and name
-            QCOMPARE(columnTexts(list.m_dishesGrid, 0), (QStringList{"A0", "Z1", "Z2"}));
+            QCOMPARE(columnTexts(child<QTableWidget>(&list, "DBGrid1"), 0), (QStringList{"A0", "Z1", "Z2"}));
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            QCOMPARE(editor.m_codeEdit->text(), QStringLiteral("Z1"));
-            QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Zupa"));
-            QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("250"));
+            QCOMPARE(child<QLineEdit>(&editor, "Edit1")->text(), QStringLiteral("Z1"));
+            QCOMPARE(child<QLineEdit>(&editor, "Edit2")->text(), QStringLiteral("Zupa"));
+            QCOMPARE(child<QLineEdit>(&editor, "Edit3")->text(), QStringLiteral("250"));
             QCOMPARE(editor.ingredients().size(), 2);
-            typeInto(editor.m_nameEdit, QStringLiteral("Zupa mleczna"));
-            typeInto(editor.m_portionWeightEdit, QStringLiteral("300"));
+            typeInto(child<QLineEdit>(&editor, "Edit2"), QStringLiteral("Zupa mleczna"));
+            typeInto(child<QLineEdit>(&editor, "Edit3"), QStringLiteral("300"));
             click(&editor, "ZapiszBut");
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
             QCOMPARE(editor.mode(), DishEditMode::Duplicate);
-            QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Zupa mleczna"));
-            typeInto(editor.m_codeEdit, QStringLiteral("Z2"));
-            typeInto(editor.m_nameEdit, QStringLiteral("Zupa mleczna duża"));
-            typeInto(editor.m_portionWeightEdit, QStringLiteral("500"));
+            QCOMPARE(child<QLineEdit>(&editor, "Edit2")->text(), QStringLiteral("Zupa mleczna"));
+            typeInto(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("Z2"));
+            typeInto(child<QLineEdit>(&editor, "Edit2"), QStringLiteral("Zupa mleczna duża"));
+            typeInto(child<QLineEdit>(&editor, "Edit3"), QStringLiteral("500"));
             click(&editor, "ZapiszBut");
         });
         dishesDialog->showList();
@@ -289,9 +289,9 @@ private slots:
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(mode, alfa));
         editor.show();
-        typeInto(editor.m_codeEdit, code);
-        typeInto(editor.m_nameEdit, name);
-        typeInto(editor.m_portionWeightEdit, QStringLiteral("100"));
+        typeInto(child<QLineEdit>(&editor, "Edit1"), code);
+        typeInto(child<QLineEdit>(&editor, "Edit2"), name);
+        typeInto(child<QLineEdit>(&editor, "Edit3"), QStringLiteral("100"));
         click(&editor, "ZapiszBut");
 
         if (refusal.isEmpty()) {
@@ -302,8 +302,8 @@ private slots:
             QCOMPARE(messages.lastText(), refusal);
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
             QVERIFY(editor.isVisible());
-            QCOMPARE(editor.m_codeEdit->text(), code);
-            QCOMPARE(editor.m_nameEdit->text(), name);
+            QCOMPARE(child<QLineEdit>(&editor, "Edit1")->text(), code);
+            QCOMPARE(child<QLineEdit>(&editor, "Edit2")->text(), name);
             QCOMPARE(editor.ingredients().size(), mode == DishEditMode::Add ? 0 : 1);
         }
         t.db().close();
@@ -338,9 +338,9 @@ private slots:
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(DishEditMode::Add, Dish{}));
         editor.show();
-        typeInto(editor.m_codeEdit, QStringLiteral("K1"));
-        typeInto(editor.m_nameEdit, QStringLiteral("Kompot"));
-        typeInto(editor.m_portionWeightEdit, typed);
+        typeInto(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("K1"));
+        typeInto(child<QLineEdit>(&editor, "Edit2"), QStringLiteral("Kompot"));
+        typeInto(child<QLineEdit>(&editor, "Edit3"), typed);
         click(&editor, "ZapiszBut");
         if (refusal.isEmpty()) {
             QVERIFY(messages.messages().isEmpty());
@@ -349,8 +349,8 @@ private slots:
         } else {
             QCOMPARE(messages.lastText(), refusal);
             QVERIFY(editor.isVisible());
-            QCOMPARE(editor.m_portionWeightEdit->text(), typed);
-            QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Kompot"));
+            QCOMPARE(child<QLineEdit>(&editor, "Edit3")->text(), typed);
+            QCOMPARE(child<QLineEdit>(&editor, "Edit2")->text(), QStringLiteral("Kompot"));
             QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWY")).toInt(), 0);
         }
     }
@@ -375,20 +375,20 @@ private slots:
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(DishEditMode::Change, alfa));
         editor.show();
-        typeInto(editor.m_nameEdit, QStringLiteral("Awaria"));
-        typeInto(editor.m_portionWeightEdit, QStringLiteral("400"));
+        typeInto(child<QLineEdit>(&editor, "Edit2"), QStringLiteral("Awaria"));
+        typeInto(child<QLineEdit>(&editor, "Edit3"), QStringLiteral("400"));
         click(&editor, "ZapiszBut");
         QVERIFY(messages.contains(QStringLiteral("Błąd zapisu danych do bazy.")));
         QVERIFY(editor.isVisible());
-        QCOMPARE(editor.m_nameEdit->text(), QStringLiteral("Awaria"));
-        QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("400"));
-        QCOMPARE(columnTexts(editor.m_ingredientsGrid, 0), (QStringList{"Chleb", "Mleko 2%"}));
+        QCOMPARE(child<QLineEdit>(&editor, "Edit2")->text(), QStringLiteral("Awaria"));
+        QCOMPARE(child<QLineEdit>(&editor, "Edit3")->text(), QStringLiteral("400"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), (QStringList{"Chleb", "Mleko 2%"}));
         QCOMPARE(DishStorage(*testDb).workCopy().size(), 2);
         QCOMPARE(storedIngredients(QStringLiteral("Alfa")).size(), 2);
 
         // The user corrects the name and saves again; nothing was lost.
         messages.clear();
-        typeInto(editor.m_nameEdit, QStringLiteral("Gamma"));
+        typeInto(child<QLineEdit>(&editor, "Edit2"), QStringLiteral("Gamma"));
         click(&editor, "ZapiszBut");
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QVERIFY(!editor.isVisible());
@@ -410,10 +410,10 @@ private slots:
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(DishEditMode::Change, dish));
         editor.show();
-        QCOMPARE(editor.m_ingredientsGrid->rowCount(), 3);
-        clickRow(editor.m_ingredientsGrid, 1);
+        QCOMPARE(child<QTableWidget>(&editor, "DBGrid1")->rowCount(), 3);
+        clickRow(child<QTableWidget>(&editor, "DBGrid1"), 1);
         click(&editor, "UsunBut");
-        QCOMPARE(columnTexts(editor.m_ingredientsGrid, 0), QStringList{"Masło"});
+        QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), QStringList{"Masło"});
         click(&editor, "ZapiszBut");
         t.db().close();
         QCOMPARE(storedIngredients(QStringLiteral("Alfa")), QStringList{"Masło|W|5|5.00"});
@@ -446,45 +446,45 @@ private slots:
         ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        QCOMPARE(columnTexts(picker.m_groupsGrid, 0), (QStringList{"1", "12"}));
-        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
-        QVERIFY(!picker.m_previewButton->isEnabled());
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "KindsGrid"), 0), (QStringList{"1", "12"}));
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 0);
+        QVERIFY(!child<QPushButton>(&picker, "PodgladBut")->isEnabled());
 
-        clickRow(picker.m_groupsGrid, 0);
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
-        clickRow(picker.m_groupsGrid, 1);
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Ser żółty"});
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 1);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{"Ser żółty"});
 
-        typeInto(picker.m_searchEdit, QStringLiteral("mLE"));
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Mleko 2%"});
-        typeInto(picker.m_searchEdit, QStringLiteral("łos"));
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"Łosoś wędzony"});
-        typeInto(picker.m_searchEdit, QStringLiteral("o'h"));
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), QStringList{"O'Hara twarożek"});
-        typeInto(picker.m_searchEdit, QStringLiteral("%"));
-        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
-        picker.m_searchEdit->clear();
-        QCOMPARE(picker.m_productsGrid->rowCount(), 6);
+        typeInto(child<QLineEdit>(&picker, "EdSzukaj"), QStringLiteral("mLE"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{"Mleko 2%"});
+        typeInto(child<QLineEdit>(&picker, "EdSzukaj"), QStringLiteral("łos"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{"Łosoś wędzony"});
+        typeInto(child<QLineEdit>(&picker, "EdSzukaj"), QStringLiteral("o'h"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), QStringList{"O'Hara twarożek"});
+        typeInto(child<QLineEdit>(&picker, "EdSzukaj"), QStringLiteral("%"));
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 0);
+        child<QLineEdit>(&picker, "EdSzukaj")->clear();
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 6);
 
         // The own base lists its own groups and products and empties the list first.
-        QTest::mouseClick(picker.m_ownBox, Qt::LeftButton);
-        QVERIFY(!picker.m_instituteBox->isChecked());
-        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
-        QCOMPARE(columnTexts(picker.m_groupsGrid, 1), QStringList{"Moje zupy"});
-        clickRow(picker.m_groupsGrid, 0);
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
+        QTest::mouseClick(child<QCheckBox>(&picker, "CheckWlasna"), Qt::LeftButton);
+        QVERIFY(!child<QCheckBox>(&picker, "CheckIZZ")->isChecked());
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 0);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "KindsGrid"), 1), QStringList{"Moje zupy"});
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), (QStringList{"Masło klarowane", "Mleko 2%"}));
         // Clicking the ticked box leaves it ticked: there is always a table to read.
-        QTest::mouseClick(picker.m_ownBox, Qt::LeftButton);
-        QVERIFY(picker.m_ownBox->isChecked());
+        QTest::mouseClick(child<QCheckBox>(&picker, "CheckWlasna"), Qt::LeftButton);
+        QVERIFY(child<QCheckBox>(&picker, "CheckWlasna")->isChecked());
 
         // Every showing starts again from the institute groups.
-        typeInto(picker.m_quantityEdit, QStringLiteral("5"));
+        typeInto(child<QLineEdit>(&picker, "Ilosc"), QStringLiteral("5"));
         picker.loadContents();
-        QVERIFY(picker.m_instituteBox->isChecked());
-        QVERIFY(picker.m_quantityEdit->text().isEmpty());
-        QVERIFY(picker.m_searchEdit->text().isEmpty());
-        QCOMPARE(picker.m_groupsGrid->rowCount(), 2);
-        QCOMPARE(picker.m_productsGrid->rowCount(), 0);
+        QVERIFY(child<QCheckBox>(&picker, "CheckIZZ")->isChecked());
+        QVERIFY(child<QLineEdit>(&picker, "Ilosc")->text().isEmpty());
+        QVERIFY(child<QLineEdit>(&picker, "EdSzukaj")->text().isEmpty());
+        QCOMPARE(child<QTableWidget>(&picker, "KindsGrid")->rowCount(), 2);
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->rowCount(), 0);
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -514,16 +514,16 @@ private slots:
         ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        picker.m_searchEdit->setText(QStringLiteral("m"));
-        picker.m_searchEdit->clear(); // every institute product
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("m"));
+        child<QLineEdit>(&picker, "EdSzukaj")->clear(); // every institute product
         if (select) {
-            clickRow(picker.m_productsGrid, 0);
-            clickRow(picker.m_productsGrid, 2, Qt::ControlModifier);
-            clickRow(picker.m_productsGrid, 3, Qt::ControlModifier);
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), 0);
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), 2, Qt::ControlModifier);
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), 3, Qt::ControlModifier);
         } else {
-            picker.m_productsGrid->clearSelection();
+            child<QTableWidget>(&picker, "ProdGrid")->clearSelection();
         }
-        typeInto(picker.m_quantityEdit, typed);
+        typeInto(child<QLineEdit>(&picker, "Ilosc"), typed);
         click(&picker, "ZatwierdzBut");
 
         const QList<DishIngredient> rows = DishStorage(*testDb).workCopy();
@@ -542,9 +542,9 @@ private slots:
         }
         // The quantity is emptied only by an approval that added rows.
         if (rowsAdded > 0)
-            QVERIFY(picker.m_quantityEdit->text().isEmpty());
+            QVERIFY(child<QLineEdit>(&picker, "Ilosc")->text().isEmpty());
         else
-            QCOMPARE(picker.m_quantityEdit->text(), typed);
+            QCOMPARE(child<QLineEdit>(&picker, "Ilosc")->text(), typed);
     }
 
     void sameProductApprovedTwiceIsAddedTwice()
@@ -555,10 +555,10 @@ private slots:
         ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        clickRow(picker.m_groupsGrid, 1);
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 1);
         for (const char *quantity : {"10", "20"}) {
-            clickRow(picker.m_productsGrid, 0);
-            typeInto(picker.m_quantityEdit, QString::fromLatin1(quantity));
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), 0);
+            typeInto(child<QLineEdit>(&picker, "Ilosc"), QString::fromLatin1(quantity));
             click(&picker, "ZatwierdzBut");
         }
         const QList<DishIngredient> rows = DishStorage(*testDb).workCopy();
@@ -574,8 +574,8 @@ private slots:
         ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        typeKeys(picker.m_quantityEdit, QStringLiteral("1a2,5-,3 .x"));
-        QCOMPARE(picker.m_quantityEdit->text(), QStringLiteral("12,53."));
+        typeKeys(child<QLineEdit>(&picker, "Ilosc"), QStringLiteral("1a2,5-,3 .x"));
+        QCOMPARE(child<QLineEdit>(&picker, "Ilosc")->text(), QStringLiteral("12,53."));
     }
 
     void previewShowsTheProductUnderTheCursorAndLeavesTheListAsItWas()
@@ -588,10 +588,10 @@ private slots:
         const auto checkViewer = [](const QString &product, const QString &energy) {
             return [product, energy](ComponentViewerDialog &viewer) {
                 QCOMPARE(viewer.windowTitle(), ComponentViewerDialog::kProductCaption);
-                QCOMPARE(viewer.m_subjectBox->title(), product);
-                QCOMPARE(viewer.m_valuesGrid->item(1, 0)->text(), QStringLiteral("Energia"));
-                QCOMPARE(viewer.m_valuesGrid->item(1, 1)->text(), QStringLiteral("[kJ]"));
-                QCOMPARE(viewer.m_valuesGrid->item(1, 2)->text(), energy);
+                QCOMPARE(child<QGroupBox>(&viewer, "GroupBox1")->title(), product);
+                QCOMPARE(child<QTableWidget>(&viewer, "NormDetGrid")->item(1, 0)->text(), QStringLiteral("Energia"));
+                QCOMPARE(child<QTableWidget>(&viewer, "NormDetGrid")->item(1, 1)->text(), QStringLiteral("[kJ]"));
+                QCOMPARE(child<QTableWidget>(&viewer, "NormDetGrid")->item(1, 2)->text(), energy);
                 click(&viewer, "ZamknijBut");
             };
         };
@@ -601,16 +601,16 @@ private slots:
         ProductPickerDialog &picker = *ingredientPickerDialog;
         picker.loadContents();
         picker.show();
-        clickRow(picker.m_groupsGrid, 0);
-        clickRow(picker.m_productsGrid, 1);
-        QVERIFY(picker.m_previewButton->isEnabled());
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
+        clickRow(child<QTableWidget>(&picker, "ProdGrid"), 1);
+        QVERIFY(child<QPushButton>(&picker, "PodgladBut")->isEnabled());
         click(&picker, "PodgladBut");
-        QCOMPARE(columnTexts(picker.m_productsGrid, 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
-        QCOMPARE(picker.m_productsGrid->currentRow(), 1);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), (QStringList{"Jogurt naturalny", "Mleko 2%"}));
+        QCOMPARE(child<QTableWidget>(&picker, "ProdGrid")->currentRow(), 1);
 
-        QTest::mouseClick(picker.m_ownBox, Qt::LeftButton);
-        typeInto(picker.m_searchEdit, QStringLiteral("mleko"));
-        clickRow(picker.m_productsGrid, 0);
+        QTest::mouseClick(child<QCheckBox>(&picker, "CheckWlasna"), Qt::LeftButton);
+        typeInto(child<QLineEdit>(&picker, "EdSzukaj"), QStringLiteral("mleko"));
+        clickRow(child<QTableWidget>(&picker, "ProdGrid"), 0);
         click(&picker, "PodgladBut");
         QVERIFY(script.finished());
         QCOMPARE(script.shown(), (QStringList{"DetailForm", "DetailForm"}));

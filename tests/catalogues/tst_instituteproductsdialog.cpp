@@ -23,17 +23,17 @@ struct InstituteProductsWindow {
     QLineEdit *edit(int number) { return dialog.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(number)); }
     void open(const QString &code)
     {
-        for (int row = 0; row < list.m_productsGrid->rowCount(); ++row)
-            if (list.m_productsGrid->item(row, 0)->text() == code)
-                list.m_productsGrid->setCurrentCell(row, 0);
-        QTest::mouseClick(list.m_changeButton, Qt::LeftButton);
+        for (int row = 0; row < child<ProductListGrid>(&list, "SelectPlaceGrid")->rowCount(); ++row)
+            if (child<ProductListGrid>(&list, "SelectPlaceGrid")->item(row, 0)->text() == code)
+                child<ProductListGrid>(&list, "SelectPlaceGrid")->setCurrentCell(row, 0);
+        QTest::mouseClick(child<QPushButton>(&list, "EdytujBut"), Qt::LeftButton);
     }
     void retype(int editNumber, const QString &text)
     {
         edit(editNumber)->clear();
         typeText(edit(editNumber), text);
     }
-    void save() { QTest::mouseClick(dialog.m_saveButton, Qt::LeftButton); }
+    void save() { QTest::mouseClick(child<QPushButton>(&dialog, "ZapiszBut"), Qt::LeftButton); }
 };
 
 class TestInstituteProductsDialog : public QObject {
@@ -59,23 +59,23 @@ private slots:
         insertCatalogue(t);
         InstituteProductsWindow w(t.db());
         QCOMPARE(w.list.windowTitle(), QStringLiteral("Modyfikacja produktów IŻŻ"));
-        QCOMPARE(w.list.m_productsGrid->rowCount(), 3);
+        QCOMPARE(child<ProductListGrid>(&w.list, "SelectPlaceGrid")->rowCount(), 3);
         w.open(QStringLiteral("2.02"));
         QVERIFY(w.dialog.isVisible());
         QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Modyfikuj dane produktu"));
-        QCOMPARE(w.dialog.m_codeEdit->text(), QStringLiteral("2.02"));
-        QCOMPARE(w.dialog.m_nameEdit->text(), QStringLiteral("Mąka pszenna"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "Edit1")->text(), QStringLiteral("2.02"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "Edit2")->text(), QStringLiteral("Mąka pszenna"));
         QCOMPARE(w.edit(5)->text(), QStringLiteral("348"));  // institute value, read-only
         QCOMPARE(w.edit(6)->text(), QString());              // empty base values stay empty
         QCOMPARE(w.edit(175)->text(), QStringLiteral("0"));  // empty user value starts at 0
         QCOMPARE(w.edit(249)->text(), QStringLiteral("4,5"));
         QCOMPARE(w.edit(15)->text(), QStringLiteral("349"));
-        QVERIFY(!w.dialog.m_allergenBox->isChecked());       // the market row's flag
+        QVERIFY(!child<QCheckBox>(&w.dialog, "CheckAlergeny")->isChecked());       // the market row's flag
 
         w.retype(175, QStringLiteral("1,5"));  // market sk87
         w.retype(182, QStringLiteral("2"));    // edible sk87
         w.retype(229, QStringLiteral("1450")); // market sk120
-        w.dialog.m_allergenBox->setChecked(true);
+        child<QCheckBox>(&w.dialog, "CheckAlergeny")->setChecked(true);
         w.save();
         QVERIFY(!w.dialog.isVisible());
         QVERIFY(messages.messages().isEmpty());
@@ -116,7 +116,7 @@ private slots:
         InstituteProductsWindow w(t.db());
         w.open(QStringLiteral("2.01"));
         w.retype(175, QStringLiteral("9"));
-        w.dialog.m_allergenBox->setChecked(true);
+        child<QCheckBox>(&w.dialog, "CheckAlergeny")->setChecked(true);
         w.retype(editNumber, QStringLiteral("1;5"));
         w.save();
         QCOMPARE(messages.lastText(), message);

@@ -26,16 +26,16 @@ struct OwnProductsWindow {
     QLineEdit *edit(int number) { return dialog.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(number)); }
     void select(const QString &code)
     {
-        for (int row = 0; row < list.m_productsGrid->rowCount(); ++row)
-            if (list.m_productsGrid->item(row, 0)->text() == code)
-                list.m_productsGrid->setCurrentCell(row, 0);
+        for (int row = 0; row < child<ProductListGrid>(&list, "SelectPlaceGrid")->rowCount(); ++row)
+            if (child<ProductListGrid>(&list, "SelectPlaceGrid")->item(row, 0)->text() == code)
+                child<ProductListGrid>(&list, "SelectPlaceGrid")->setCurrentCell(row, 0);
     }
     void retype(int editNumber, const QString &text)
     {
         edit(editNumber)->clear();
         typeText(edit(editNumber), text);
     }
-    void save() { QTest::mouseClick(dialog.m_saveButton, Qt::LeftButton); }
+    void save() { QTest::mouseClick(child<QPushButton>(&dialog, "ZapiszBut"), Qt::LeftButton); }
 };
 
 class TestOwnProductsDialog : public QObject {
@@ -47,31 +47,31 @@ private slots:
         MessageRecorder messages;
         {
             OwnProductsWindow w(t.db());
-            QCOMPARE(w.list.m_productsGrid->rowCount(), 0);
-            QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+            QCOMPARE(child<ProductListGrid>(&w.list, "SelectPlaceGrid")->rowCount(), 0);
+            QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
             QVERIFY(w.dialog.isVisible());
             QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Dodaj produkt"));
-            QCOMPARE(w.dialog.m_codeEdit->text(), QString());
+            QCOMPARE(child<QLineEdit>(&w.dialog, "Edit1")->text(), QString());
             QCOMPARE(w.edit(3)->text(), QStringLiteral("0"));
             QCOMPARE(w.edit(250)->text(), QStringLiteral("0"));
-            typeText(w.dialog.m_codeEdit, QStringLiteral("1.05"));
-            typeText(w.dialog.m_nameEdit, QStringLiteral("Twaróg półtłusty"));
+            typeText(child<QLineEdit>(&w.dialog, "Edit1"), QStringLiteral("1.05"));
+            typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Twaróg półtłusty"));
             w.retype(5, QStringLiteral("133,5"));   // sk3, energy in kcal
             w.retype(175, QStringLiteral("0.25"));  // sk87, a point is a decimal too
             w.retype(15, QStringLiteral("120"));    // edible sk3, in the "Jadalne" group
-            w.dialog.m_allergenBox->setChecked(true);
+            child<QCheckBox>(&w.dialog, "CheckAlergeny")->setChecked(true);
             w.save();
             QVERIFY(!w.dialog.isVisible());
             QVERIFY(messages.messages().isEmpty());
-            QCOMPARE(w.list.m_productsGrid->rowCount(), 1);
-            QCOMPARE(w.list.m_productsGrid->item(0, 0)->text(), QStringLiteral(" 1.05"));
-            QCOMPARE(w.list.m_productsGrid->item(0, 1)->text(), QStringLiteral("Twaróg półtłusty"));
+            QCOMPARE(child<ProductListGrid>(&w.list, "SelectPlaceGrid")->rowCount(), 1);
+            QCOMPARE(child<ProductListGrid>(&w.list, "SelectPlaceGrid")->item(0, 0)->text(), QStringLiteral(" 1.05"));
+            QCOMPARE(child<ProductListGrid>(&w.list, "SelectPlaceGrid")->item(0, 1)->text(), QStringLiteral("Twaróg półtłusty"));
 
-            QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
-            typeText(w.dialog.m_codeEdit, QStringLiteral("1.23456789")); // eleven characters once normalised
-            typeText(w.dialog.m_nameEdit, QStringLiteral("Chleb razowy"));
+            QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
+            typeText(child<QLineEdit>(&w.dialog, "Edit1"), QStringLiteral("1.23456789")); // eleven characters once normalised
+            typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Chleb razowy"));
             w.save();
-            QCOMPARE(w.list.m_productsGrid->rowCount(), 2);
+            QCOMPARE(child<ProductListGrid>(&w.list, "SelectPlaceGrid")->rowCount(), 2);
         }
         // Committed: a new connection finds both rows of both products.
         t.db().close();
@@ -100,22 +100,22 @@ private slots:
         insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("8.2"), QStringLiteral("Kefir"));
         QVERIFY(t.db().commit());
         OwnProductsWindow w(t.db());
-        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
-        typeText(w.dialog.m_codeEdit, QStringLiteral("8.3"));
-        typeText(w.dialog.m_nameEdit, QStringLiteral("Mleko 2%"));
+        QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
+        typeText(child<QLineEdit>(&w.dialog, "Edit1"), QStringLiteral("8.3"));
+        typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Mleko 2%"));
         w.retype(5, QStringLiteral("51"));
         w.save();
         QCOMPARE(messages.lastText(), QStringLiteral("Taka nazwa już istnieje."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.m_nameEdit->text(), QStringLiteral("Mleko 2%"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "Edit2")->text(), QStringLiteral("Mleko 2%"));
         QCOMPARE(w.edit(5)->text(), QStringLiteral("51"));
         QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 1);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
 
         // A name that only the institute has is the user's to take; the next LP follows the largest.
-        w.dialog.m_nameEdit->clear();
-        typeText(w.dialog.m_nameEdit, QStringLiteral("Kefir"));
+        child<QLineEdit>(&w.dialog, "Edit2")->clear();
+        typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Kefir"));
         w.save();
         QVERIFY(!w.dialog.isVisible());
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 8, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 51.0);
@@ -152,15 +152,15 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         OwnProductsWindow w(t.db());
-        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
-        typeText(w.dialog.m_codeEdit, QStringLiteral("5"));
-        typeText(w.dialog.m_nameEdit, QStringLiteral("Marchew"));
+        QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
+        typeText(child<QLineEdit>(&w.dialog, "Edit1"), QStringLiteral("5"));
+        typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Marchew"));
         w.retype(4, QStringLiteral("41"));
         w.retype(editNumber, typed);
         w.save();
         QCOMPARE(messages.lastText(), message);
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.m_codeEdit->text(), QStringLiteral("5"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "Edit1")->text(), QStringLiteral("5"));
         QCOMPARE(w.edit(4)->text(), QStringLiteral("41"));
         QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 0);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 0);
@@ -189,19 +189,19 @@ private slots:
         QVERIFY(t.db().commit());
         OwnProductsWindow w(t.db());
         w.select(QStringLiteral("7.2"));
-        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
         QVERIFY(w.dialog.isVisible());
         QCOMPARE(w.dialog.windowTitle(), QStringLiteral("Modyfikuj dane produktu"));
-        QCOMPARE(w.dialog.m_codeEdit->text(), QStringLiteral("7.2"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "Edit1")->text(), QStringLiteral("7.2"));
         QCOMPARE(w.edit(5)->text(), QStringLiteral("52"));
         QCOMPARE(w.edit(6)->text(), QStringLiteral("84"));
         QCOMPARE(w.edit(7)->text(), QStringLiteral("0")); // stored empty
-        QVERIFY(w.dialog.m_allergenBox->isChecked());     // the edible row's flag
+        QVERIFY(child<QCheckBox>(&w.dialog, "CheckAlergeny")->isChecked());     // the edible row's flag
 
-        w.dialog.m_nameEdit->clear();
-        typeText(w.dialog.m_nameEdit, QStringLiteral("Jabłko zielone"));
+        child<QLineEdit>(&w.dialog, "Edit2")->clear();
+        typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Jabłko zielone"));
         w.retype(5, QStringLiteral("50,5"));
-        w.dialog.m_allergenBox->setChecked(false);
+        child<QCheckBox>(&w.dialog, "CheckAlergeny")->setChecked(false);
         w.save();
         QVERIFY(!w.dialog.isVisible());
         QVERIFY(messages.messages().isEmpty());
@@ -232,20 +232,20 @@ private slots:
         QVERIFY(t.db().commit());
         OwnProductsWindow w(t.db());
         w.select(QStringLiteral("8.2"));
-        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
-        w.dialog.m_nameEdit->clear();
-        typeText(w.dialog.m_nameEdit, QStringLiteral("Mleko 2%"));
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
+        child<QLineEdit>(&w.dialog, "Edit2")->clear();
+        typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Mleko 2%"));
         w.save();
         QCOMPARE(messages.lastText(), QStringLiteral("Taka nazwa już istnieje."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.m_nameEdit->text(), QStringLiteral("Mleko 2%"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "Edit2")->text(), QStringLiteral("Mleko 2%"));
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Kefir"), QStringLiteral("SK3")).toDouble(), 49.0);
 
         // Its own name is no conflict.
         messages.clear();
-        w.dialog.m_nameEdit->clear();
-        typeText(w.dialog.m_nameEdit, QStringLiteral("Kefir"));
+        child<QLineEdit>(&w.dialog, "Edit2")->clear();
+        typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Kefir"));
         w.retype(5, QStringLiteral("50"));
         w.save();
         QVERIFY(!w.dialog.isVisible());
@@ -261,20 +261,20 @@ private slots:
             insertProductRow(t, table, 1, QStringLiteral("3.1"), QStringLiteral("Kasza jaglana"), {{"sk3", 348}});
         QVERIFY(t.db().commit());
         OwnProductsWindow w(t.db());
-        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
-        w.dialog.m_nameEdit->clear();
-        typeText(w.dialog.m_nameEdit, QStringLiteral("Kasza"));
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
+        child<QLineEdit>(&w.dialog, "Edit2")->clear();
+        typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Kasza"));
         w.retype(5, QStringLiteral("350"));
         w.retype(22, QStringLiteral("?")); // edible sk10
         w.save();
         QCOMPARE(messages.lastText(), QStringLiteral("Niepoprawny format numeryczny"));
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.m_nameEdit->text(), QStringLiteral("Kasza"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "Edit2")->text(), QStringLiteral("Kasza"));
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
             QCOMPARE(productValue(t, table, 1, QStringLiteral("Kasza jaglana"), QStringLiteral("SK3")).toDouble(), 348.0);
         // Closed with the typed entry given up.
         messages.answerNext(QMessageBox::No);
-        QTest::mouseClick(w.dialog.m_closeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.dialog, "ZamknijBut"), Qt::LeftButton);
         QCOMPARE(messages.lastText(), QStringLiteral("Produkt został zmieniony.\nCzy zapisać zmiany?"));
         QVERIFY(!w.dialog.isVisible());
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, QStringLiteral("Kasza jaglana"), QStringLiteral("SK3")).toDouble(), 348.0);
@@ -287,9 +287,9 @@ private slots:
         insertProductRow(t, QStringLiteral("RYNKW"), 4, QStringLiteral("5.5"), QStringLiteral("Seler"), {{"sk3", 21}}, 1);
         QVERIFY(t.db().commit());
         OwnProductsWindow w(t.db());
-        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
         QCOMPARE(w.edit(15)->text(), QStringLiteral("0"));
-        QVERIFY(w.dialog.m_allergenBox->isChecked()); // the market row's flag when there is no edible row
+        QVERIFY(child<QCheckBox>(&w.dialog, "CheckAlergeny")->isChecked()); // the market row's flag when there is no edible row
         w.retype(5, QStringLiteral("22"));
         w.save();
         QVERIFY(!w.dialog.isVisible());
@@ -306,7 +306,7 @@ private slots:
     {
         TestDatabase t;
         OwnProductsWindow w(t.db());
-        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
         QVERIFY(!w.dialog.isVisible());
     }
 };

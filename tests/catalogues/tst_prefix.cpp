@@ -23,23 +23,23 @@ struct PrefixWindow {
     QStringList shownPrefixes() const
     {
         QStringList prefixes;
-        for (int row = 0; row < list.m_groupsGrid->rowCount(); ++row)
-            prefixes << list.m_groupsGrid->item(row, 0)->text();
+        for (int row = 0; row < child<QTableWidget>(&list, "DBGrid1")->rowCount(); ++row)
+            prefixes << child<QTableWidget>(&list, "DBGrid1")->item(row, 0)->text();
         return prefixes;
     }
     void select(const QString &prefix)
     {
-        for (int row = 0; row < list.m_groupsGrid->rowCount(); ++row)
-            if (list.m_groupsGrid->item(row, 0)->text() == prefix)
-                list.m_groupsGrid->setCurrentCell(row, 0);
+        for (int row = 0; row < child<QTableWidget>(&list, "DBGrid1")->rowCount(); ++row)
+            if (child<QTableWidget>(&list, "DBGrid1")->item(row, 0)->text() == prefix)
+                child<QTableWidget>(&list, "DBGrid1")->setCurrentCell(row, 0);
     }
     void type(const QString &prefix, const QString &name)
     {
-        dialog.m_prefixEdit->clear();
-        typeText(dialog.m_prefixEdit, prefix);
-        dialog.m_groupNameEdit->clear();
-        typeText(dialog.m_groupNameEdit, name);
-        QTest::mouseClick(dialog.m_saveButton, Qt::LeftButton);
+        child<QLineEdit>(&dialog, "EdP")->clear();
+        typeText(child<QLineEdit>(&dialog, "EdP"), prefix);
+        child<QLineEdit>(&dialog, "EdN")->clear();
+        typeText(child<QLineEdit>(&dialog, "EdN"), name);
+        QTest::mouseClick(child<QPushButton>(&dialog, "ZapiszBut"), Qt::LeftButton);
     }
 };
 
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(w.shownPrefixes(), (QStringList{"1", "3"}));
 
         // Add; a prefix of the other table is free here.
-        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
         QVERIFY(w.dialog.isVisible());
         QCOMPARE(w.dialog.editMode(), 0);
         w.type(QStringLiteral("9"), QStringLiteral("Słodycze"));
@@ -89,16 +89,16 @@ private slots:
 
         // Change the name only: the group's own prefix does not block it.
         w.select(QStringLiteral("3"));
-        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
         QCOMPARE(w.dialog.editMode(), 1);
-        QCOMPARE(w.dialog.m_prefixEdit->text(), QStringLiteral("3"));
-        QCOMPARE(w.dialog.m_groupNameEdit->text(), QStringLiteral("Kasze"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "EdP")->text(), QStringLiteral("3"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "EdN")->text(), QStringLiteral("Kasze"));
         w.type(QStringLiteral("3"), QStringLiteral("Kasze i ryż"));
         QVERIFY(!w.dialog.isVisible());
 
         // Delete, at once.
         w.select(QStringLiteral("1"));
-        QTest::mouseClick(w.list.m_deleteButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "UsunBut"), Qt::LeftButton);
         QCOMPARE(w.shownPrefixes(), (QStringList{"3", "9"}));
         QVERIFY(messages.messages().isEmpty());
 
@@ -121,19 +121,19 @@ private slots:
         insertGroup(t, QStringLiteral("KINDSW"), QStringLiteral("2"), QStringLiteral("Mąka"));
         QVERIFY(t.db().commit());
         PrefixWindow w(t.db(), 1);
-        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
         w.type(QStringLiteral("2"), QStringLiteral("Makarony"));
         QCOMPARE(messages.lastText(), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(w.dialog.isVisible());
-        QCOMPARE(w.dialog.m_prefixEdit->text(), QStringLiteral("2"));
-        QCOMPARE(w.dialog.m_groupNameEdit->text(), QStringLiteral("Makarony"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "EdP")->text(), QStringLiteral("2"));
+        QCOMPARE(child<QLineEdit>(&w.dialog, "EdN")->text(), QStringLiteral("Makarony"));
         QCOMPARE(rowCount(t, QStringLiteral("KINDSW")), 2);
-        QTest::mouseClick(w.dialog.m_closeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.dialog, "ZamknijBut"), Qt::LeftButton);
 
         // Changing a group to another group's prefix is refused too.
         w.select(QStringLiteral("1"));
-        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
         w.type(QStringLiteral("2"), QStringLiteral("Pieczywo"));
         QCOMPARE(messages.messages().size(), 2);
         QVERIFY(w.dialog.isVisible());
@@ -148,13 +148,13 @@ private slots:
         QVERIFY(t.db().commit());
         PrefixWindow w(t.db(), 2);
         // "_" and "%" match only themselves, so "1_" is not taken by "1%".
-        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
         w.type(QStringLiteral("1_"), QStringLiteral("Zupy 'domowe'"));
         QVERIFY(!w.dialog.isVisible());
-        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
         w.type(QStringLiteral("O'"), QStringLiteral("Obiady"));
         QVERIFY(!w.dialog.isVisible());
-        QTest::mouseClick(w.list.m_addButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "DodajBut"), Qt::LeftButton);
         w.type(QStringLiteral("O'"), QStringLiteral("Drugi raz"));
         QCOMPARE(messages.lastText(), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."));
         QCOMPARE(messages.messages().size(), 1);
@@ -168,10 +168,10 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         PrefixWindow w(t.db(), 1);
-        QTest::mouseClick(w.list.m_changeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
         QVERIFY(!w.dialog.isVisible());
-        QTest::mouseClick(w.list.m_deleteButton, Qt::LeftButton);
-        QCOMPARE(w.list.m_groupsGrid->rowCount(), 0);
+        QTest::mouseClick(child<QPushButton>(&w.list, "UsunBut"), Qt::LeftButton);
+        QCOMPARE(child<QTableWidget>(&w.list, "DBGrid1")->rowCount(), 0);
         QVERIFY(messages.messages().isEmpty());
     }
 };

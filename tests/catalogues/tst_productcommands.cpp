@@ -84,71 +84,71 @@ private slots:
         startWith(t.db());
 
         // An own product with its composition.
-        mainWindow()->m_ownProductsAction->trigger();
-        click(ownProductsDialog->m_addButton);
-        typeText(ownProductDataDialog->m_codeEdit, QStringLiteral("4.2"));
-        typeText(ownProductDataDialog->m_nameEdit, QStringLiteral("Ziemniaki młode"));
+        child<QAction>(mainWindow(), "DodajPopraw2")->trigger();
+        click(child<QPushButton>(ownProductsDialog, "DodajBut"));
+        typeText(child<QLineEdit>(ownProductDataDialog, "Edit1"), QStringLiteral("4.2"));
+        typeText(child<QLineEdit>(ownProductDataDialog, "Edit2"), QStringLiteral("Ziemniaki młode"));
         retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 3), QStringLiteral("74,5"));
         retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 87), QStringLiteral("1"));
-        click(ownProductDataDialog->m_saveButton);
-        QCOMPARE(ownProductsDialog->m_productsGrid->rowCount(), 1);
+        click(child<QPushButton>(ownProductDataDialog, "ZapiszBut"));
+        QCOMPARE(child<ProductListGrid>(ownProductsDialog, "SelectPlaceGrid")->rowCount(), 1);
         // Found in the list and changed.
-        QCOMPARE(ownProductsDialog->m_productsGrid->item(0, 1)->text(), QStringLiteral("Ziemniaki młode"));
-        click(ownProductsDialog->m_changeButton);
+        QCOMPARE(child<ProductListGrid>(ownProductsDialog, "SelectPlaceGrid")->item(0, 1)->text(), QStringLiteral("Ziemniaki młode"));
+        click(child<QPushButton>(ownProductsDialog, "PoprawBut"));
         QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("74,5"));
         retypeText(ownProductDataDialog->valueEdit(WeightKind::Market, 3), QStringLiteral("76"));
-        click(ownProductDataDialog->m_saveButton);
-        click(ownProductsDialog->m_closeButton);
+        click(child<QPushButton>(ownProductDataDialog, "ZapiszBut"));
+        click(child<QPushButton>(ownProductsDialog, "AnulujBut"));
 
         // An institute product gets a user value and the allergen flag.
-        mainWindow()->m_instituteProductsAction->trigger();
-        click(instituteProductsDialog->m_changeButton);
+        child<QAction>(mainWindow(), "PruduktyI1")->trigger();
+        click(child<QPushButton>(instituteProductsDialog, "EdytujBut"));
         retypeText(instituteProductDataDialog->valueEdit(WeightKind::Market, 118), QStringLiteral("0,2"));
-        instituteProductDataDialog->m_allergenBox->setChecked(true);
-        click(instituteProductDataDialog->m_saveButton);
-        click(instituteProductsDialog->m_closeButton);
+        child<QCheckBox>(instituteProductDataDialog, "CheckAlergeny")->setChecked(true);
+        click(child<QPushButton>(instituteProductDataDialog, "ZapiszBut"));
+        click(child<QPushButton>(instituteProductsDialog, "ZamknijBut"));
 
         // A group of own products and a group of dishes.
-        mainWindow()->m_ownProductPrefixesAction->trigger();
-        click(prefixGroupsDialog->m_addButton);
-        typeText(prefixGroupEditDialog->m_prefixEdit, QStringLiteral("4"));
-        typeText(prefixGroupEditDialog->m_groupNameEdit, QStringLiteral("Ziemniaki"));
-        click(prefixGroupEditDialog->m_saveButton);
-        click(prefixGroupsDialog->m_closeButton);
-        mainWindow()->m_dishPrefixesAction->trigger();
-        click(prefixGroupsDialog->m_addButton);
-        typeText(prefixGroupEditDialog->m_prefixEdit, QStringLiteral("Z"));
-        typeText(prefixGroupEditDialog->m_groupNameEdit, QStringLiteral("Zupy"));
-        click(prefixGroupEditDialog->m_saveButton);
-        click(prefixGroupsDialog->m_closeButton);
+        child<QAction>(mainWindow(), "Prefix2")->trigger();
+        click(child<QPushButton>(prefixGroupsDialog, "DodajBut"));
+        typeText(child<QLineEdit>(prefixGroupEditDialog, "EdP"), QStringLiteral("4"));
+        typeText(child<QLineEdit>(prefixGroupEditDialog, "EdN"), QStringLiteral("Ziemniaki"));
+        click(child<QPushButton>(prefixGroupEditDialog, "ZapiszBut"));
+        click(child<QPushButton>(prefixGroupsDialog, "AnulujBut"));
+        child<QAction>(mainWindow(), "Prefix1")->trigger();
+        click(child<QPushButton>(prefixGroupsDialog, "DodajBut"));
+        typeText(child<QLineEdit>(prefixGroupEditDialog, "EdP"), QStringLiteral("Z"));
+        typeText(child<QLineEdit>(prefixGroupEditDialog, "EdN"), QStringLiteral("Zupy"));
+        click(child<QPushButton>(prefixGroupEditDialog, "ZapiszBut"));
+        click(child<QPushButton>(prefixGroupsDialog, "AnulujBut"));
         QVERIFY(messages.messages().isEmpty());
 
         restart(t);
-        mainWindow()->m_ownProductsAction->trigger();
-        QCOMPARE(ownProductsDialog->m_productsGrid->rowCount(), 1);
-        click(ownProductsDialog->m_changeButton);
-        QCOMPARE(ownProductDataDialog->m_codeEdit->text(), QStringLiteral(" 4.2"));
+        child<QAction>(mainWindow(), "DodajPopraw2")->trigger();
+        QCOMPARE(child<ProductListGrid>(ownProductsDialog, "SelectPlaceGrid")->rowCount(), 1);
+        click(child<QPushButton>(ownProductsDialog, "PoprawBut"));
+        QCOMPARE(child<QLineEdit>(ownProductDataDialog, "Edit1")->text(), QStringLiteral(" 4.2"));
         QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 3)->text(), QStringLiteral("76"));
         QCOMPARE(ownProductDataDialog->valueEdit(WeightKind::Market, 87)->text(), QStringLiteral("1"));
-        click(ownProductDataDialog->m_closeButton);
-        click(ownProductsDialog->m_closeButton);
+        click(child<QPushButton>(ownProductDataDialog, "ZamknijBut"));
+        click(child<QPushButton>(ownProductsDialog, "AnulujBut"));
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
 
-        mainWindow()->m_instituteProductsAction->trigger();
-        click(instituteProductsDialog->m_changeButton);
+        child<QAction>(mainWindow(), "PruduktyI1")->trigger();
+        click(child<QPushButton>(instituteProductsDialog, "EdytujBut"));
         QCOMPARE(instituteProductDataDialog->valueEdit(WeightKind::Market, 118)->text(), QStringLiteral("0,2"));
         QCOMPARE(instituteProductDataDialog->valueEdit(WeightKind::Edible, 3)->text(), QStringLiteral("77"));
-        QVERIFY(instituteProductDataDialog->m_allergenBox->isChecked());
-        click(instituteProductDataDialog->m_closeButton);
-        click(instituteProductsDialog->m_closeButton);
+        QVERIFY(child<QCheckBox>(instituteProductDataDialog, "CheckAlergeny")->isChecked());
+        click(child<QPushButton>(instituteProductDataDialog, "ZamknijBut"));
+        click(child<QPushButton>(instituteProductsDialog, "ZamknijBut"));
 
-        mainWindow()->m_ownProductPrefixesAction->trigger();
-        QCOMPARE(prefixGroupsDialog->m_groupsGrid->rowCount(), 1);
-        QCOMPARE(prefixGroupsDialog->m_groupsGrid->item(0, 1)->text(), QStringLiteral("Ziemniaki"));
-        click(prefixGroupsDialog->m_closeButton);
-        mainWindow()->m_dishPrefixesAction->trigger();
-        QCOMPARE(prefixGroupsDialog->m_groupsGrid->rowCount(), 1);
-        QCOMPARE(prefixGroupsDialog->m_groupsGrid->item(0, 1)->text(), QStringLiteral("Zupy"));
+        child<QAction>(mainWindow(), "Prefix2")->trigger();
+        QCOMPARE(child<QTableWidget>(prefixGroupsDialog, "DBGrid1")->rowCount(), 1);
+        QCOMPARE(child<QTableWidget>(prefixGroupsDialog, "DBGrid1")->item(0, 1)->text(), QStringLiteral("Ziemniaki"));
+        click(child<QPushButton>(prefixGroupsDialog, "AnulujBut"));
+        child<QAction>(mainWindow(), "Prefix1")->trigger();
+        QCOMPARE(child<QTableWidget>(prefixGroupsDialog, "DBGrid1")->rowCount(), 1);
+        QCOMPARE(child<QTableWidget>(prefixGroupsDialog, "DBGrid1")->item(0, 1)->text(), QStringLiteral("Zupy"));
         QVERIFY(messages.messages().isEmpty());
     }
 
@@ -190,33 +190,33 @@ private slots:
         QString question;
         std::function<QString()> stored; // what the database holds where the typing went
         if (window == QLatin1String("headings")) {
-            mainWindow()->m_componentHeadingsAction->trigger();
+            child<QAction>(mainWindow(), "Nagwki1")->trigger();
             dialog = userComponentNamesDialog;
             edit = userComponentNamesDialog->nameEdit(87);
-            closeButton = userComponentNamesDialog->m_closeButton;
+            closeButton = child<QPushButton>(userComponentNamesDialog, "AnulujBut");
             question = QStringLiteral("Nazwy składników zostały zmienione.\nCzy zapisać zmiany?");
             stored = [&t] { return t.scalar(QStringLiteral("SELECT NAZWA_SKL FROM SKLADN01 WHERE NR = 87")).toString(); };
         } else if (window == QLatin1String("institute product changed")) {
-            mainWindow()->m_instituteProductsAction->trigger();
-            click(instituteProductsDialog->m_changeButton);
+            child<QAction>(mainWindow(), "PruduktyI1")->trigger();
+            click(child<QPushButton>(instituteProductsDialog, "EdytujBut"));
             dialog = instituteProductDataDialog;
             edit = instituteProductDataDialog->valueEdit(WeightKind::Market, 118);
-            closeButton = instituteProductDataDialog->m_closeButton;
+            closeButton = child<QPushButton>(instituteProductDataDialog, "ZamknijBut");
             question = QStringLiteral("Produkt został zmieniony.\nCzy zapisać zmiany?");
             stored = [&t] { return productValue(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("Dorsz"), QStringLiteral("SK124")).toString(); };
         } else {
             const bool adding = window == QLatin1String("own product added");
-            mainWindow()->m_ownProductsAction->trigger();
-            click(adding ? ownProductsDialog->m_addButton : ownProductsDialog->m_changeButton);
+            child<QAction>(mainWindow(), "DodajPopraw2")->trigger();
+            click(adding ? child<QPushButton>(ownProductsDialog, "DodajBut") : child<QPushButton>(ownProductsDialog, "PoprawBut"));
             QCOMPARE(ownProductDataDialog->windowTitle(),
                      adding ? QStringLiteral("Dodaj produkt") : QStringLiteral("Modyfikuj dane produktu"));
             dialog = ownProductDataDialog;
             if (adding && typed) {
-                typeText(ownProductDataDialog->m_codeEdit, QStringLiteral("4.2"));
-                typeText(ownProductDataDialog->m_nameEdit, QStringLiteral("Ziemniaki"));
+                typeText(child<QLineEdit>(ownProductDataDialog, "Edit1"), QStringLiteral("4.2"));
+                typeText(child<QLineEdit>(ownProductDataDialog, "Edit2"), QStringLiteral("Ziemniaki"));
             }
             edit = ownProductDataDialog->valueEdit(WeightKind::Market, 3);
-            closeButton = ownProductDataDialog->m_closeButton;
+            closeButton = child<QPushButton>(ownProductDataDialog, "ZamknijBut");
             question = QStringLiteral("Produkt został zmieniony.\nCzy zapisać zmiany?");
             const QString name = adding ? QStringLiteral("Ziemniaki") : QStringLiteral("Kasza jaglana");
             stored = [&t, name] {

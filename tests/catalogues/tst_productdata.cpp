@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "catalogues/ProductEntry.h"
 #include "catalogues/OwnProductDataDialog.h"
@@ -150,8 +151,8 @@ private slots:
         QCOMPARE(form.valueEdit(WeightKind::Edible, component), edit(&form, edible));
         // Each edit stands on the page of its component.
         const int page = ComponentModel::component(component).tab;
-        QVERIFY(form.m_componentTabs->widget(page)->isAncestorOf(edit(&form, market)));
-        QVERIFY(form.m_componentTabs->widget(page)->isAncestorOf(edit(&form, edible)));
+        QVERIFY(child<QTabWidget>(&form, "PageControl2")->widget(page)->isAncestorOf(edit(&form, market)));
+        QVERIFY(child<QTabWidget>(&form, "PageControl2")->widget(page)->isAncestorOf(edit(&form, edible)));
     }
 
     void editsAreNumberedWithoutGapsOrRepeats()
@@ -165,9 +166,9 @@ private slots:
             QVERIFY2(numbers.contains(number), qPrintable(QString::number(number)));
         Database database; // never opened: the form is not shown
         InstituteProductDataDialog form(database);
-        QCOMPARE(form.m_componentTabs->count(), 10);
-        QCOMPARE(form.m_componentTabs->tabText(3), QStringLiteral("Kwasy tłuszczowe"));
-        QCOMPARE(form.m_componentTabs->tabText(9), QStringLiteral("Dodatkowe"));
+        QCOMPARE(child<QTabWidget>(&form, "PageControl2")->count(), 10);
+        QCOMPARE(child<QTabWidget>(&form, "PageControl2")->tabText(3), QStringLiteral("Kwasy tłuszczowe"));
+        QCOMPARE(child<QTabWidget>(&form, "PageControl2")->tabText(9), QStringLiteral("Dodatkowe"));
     }
 
     void editableColumnsFollowTheCatalogue_data()
@@ -201,9 +202,9 @@ private slots:
             form = std::make_unique<OwnProductDataDialog>(database);
         QCOMPARE(!form->valueEdit(WeightKind::Market, component)->isReadOnly(), editable);
         QCOMPARE(!form->valueEdit(WeightKind::Edible, component)->isReadOnly(), editable);
-        QCOMPARE(form->m_codeEdit->isReadOnly(), institute);
-        QCOMPARE(form->m_nameEdit->isReadOnly(), institute);
-        QCOMPARE(form->m_nameEdit->maxLength(), institute ? 67 : 64);
+        QCOMPARE(child<QLineEdit>(form.get(), "Edit1")->isReadOnly(), institute);
+        QCOMPARE(child<QLineEdit>(form.get(), "Edit2")->isReadOnly(), institute);
+        QCOMPARE(child<QLineEdit>(form.get(), "Edit2")->maxLength(), institute ? 67 : 64);
     }
 
     // Own products are typed in both weights; the institute's twin shows the market values
@@ -225,7 +226,7 @@ private slots:
             form = std::make_unique<OwnProductDataDialog>(t.db());
         form->show();
         for (int component : {3, 9, 60, 87, 123}) {
-            form->m_componentTabs->setCurrentIndex(ComponentModel::component(component).tab);
+            child<QTabWidget>(form.get(), "PageControl2")->setCurrentIndex(ComponentModel::component(component).tab);
             QVERIFY(form->valueEdit(WeightKind::Market, component)->isVisibleTo(form.get()));
             QCOMPARE(form->valueEdit(WeightKind::Edible, component)->isVisibleTo(form.get()), !institute);
         }
@@ -237,13 +238,13 @@ private slots:
         for (int component : {1, 9, 10, 117, 60, 124}) {
             QLineEdit *market = form->valueEdit(WeightKind::Market, component);
             QLineEdit *edible = form->valueEdit(WeightKind::Edible, component);
-            form->m_componentTabs->setCurrentIndex(ComponentModel::component(component).tab);
+            child<QTabWidget>(form.get(), "PageControl2")->setCurrentIndex(ComponentModel::component(component).tab);
             if (!institute)
                 QCOMPARE(edible->mapTo(form.get(), QPoint()).y(), market->mapTo(form.get(), QPoint()).y());
         }
         // A typed edible value that is not a number brings its edit forward.
         if (!institute) {
-            form->m_componentTabs->setCurrentIndex(0);
+            child<QTabWidget>(form.get(), "PageControl2")->setCurrentIndex(0);
             ProductEntry entry;
             entry.market.fill(QStringLiteral("0"));
             entry.edible.fill(QStringLiteral("0"));
@@ -251,7 +252,7 @@ private slots:
             MessageRecorder messages;
             QVERIFY(!form->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny")));
             QCOMPARE(messages.lastText(), QStringLiteral("Niepoprawny format numeryczny"));
-            QCOMPARE(form->m_componentTabs->currentIndex(), ComponentModel::component(83).tab);
+            QCOMPARE(child<QTabWidget>(form.get(), "PageControl2")->currentIndex(), ComponentModel::component(83).tab);
         }
         ProductEntry entry;
         entry.code = QStringLiteral("12.1");
@@ -310,9 +311,9 @@ private slots:
         t.exec(QStringLiteral("DELETE FROM SKLADN01 WHERE NR = 101"));
         OwnProductDataDialog form(t.db());
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L1"))->text(), QStringLiteral("Indeks glikiemiczny"));
-        form.m_componentTabs->setCurrentIndex(5);
+        child<QTabWidget>(&form, "PageControl2")->setCurrentIndex(5);
         form.show();
-        QCOMPARE(form.m_componentTabs->currentIndex(), 0);
+        QCOMPARE(child<QTabWidget>(&form, "PageControl2")->currentIndex(), 0);
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L1"))->text(), QStringLiteral("Indeks glikemiczny"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("L14"))->text(), QStringLiteral("Luteina"));
         // Without a name (no row 101, or an empty one) the edits show the component's number.
@@ -329,8 +330,8 @@ private slots:
         OwnProductDataDialog form(t.db());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTabBar *tabs = form.m_componentTabs->tabBar();
-        QCOMPARE(form.m_componentTabs->tabText(tabs->count() - 1), QStringLiteral("Dodatkowe"));
+        QTabBar *tabs = child<QTabWidget>(&form, "PageControl2")->tabBar();
+        QCOMPARE(child<QTabWidget>(&form, "PageControl2")->tabText(tabs->count() - 1), QStringLiteral("Dodatkowe"));
         QVERIFY(tabs->tabRect(tabs->count() - 1).right() < tabs->width());
         QVERIFY(form.width() <= 1270);
     }
@@ -347,32 +348,32 @@ private slots:
             return store;
         });
         form.show();
-        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&form, "ZapiszBut"), Qt::LeftButton);
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać kod produktu."));
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         QVERIFY(handed.isEmpty());
         QVERIFY(form.isVisible());
 
-        QTest::keyClicks(form.m_codeEdit, QStringLiteral("1.05"));
-        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(&form, "Edit1"), QStringLiteral("1.05"));
+        QTest::mouseClick(child<QPushButton>(&form, "ZapiszBut"), Qt::LeftButton);
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać nazwę produktu."));
         QVERIFY(handed.isEmpty());
 
         // A blank is a name; the handler refuses, so nothing changes on screen.
-        QTest::keyClicks(form.m_nameEdit, QStringLiteral(" "));
-        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(&form, "Edit2"), QStringLiteral(" "));
+        QTest::mouseClick(child<QPushButton>(&form, "ZapiszBut"), Qt::LeftButton);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed.last().code, QStringLiteral(" 1.05"));
         QCOMPARE(handed.last().name, QStringLiteral(" "));
         QVERIFY(form.isVisible());
-        QCOMPARE(form.m_codeEdit->text(), QStringLiteral("1.05"));
+        QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QStringLiteral("1.05"));
 
         store = true;
-        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&form, "ZapiszBut"), Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.m_codeEdit->text(), QStringLiteral(" 1.05"));
+        QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QStringLiteral(" 1.05"));
         QCOMPARE(messages.messages().size(), 2);
     }
 
@@ -382,11 +383,11 @@ private slots:
         OwnProductDataDialog form(t.db());
         form.setSaveHandler([](const ProductEntry &entry) { return entry.code == QStringLiteral(" 1.23456789"); });
         form.show();
-        QTest::keyClicks(form.m_codeEdit, QStringLiteral("1.23456789"));
-        QTest::keyClicks(form.m_nameEdit, QStringLiteral("Ser"));
-        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(&form, "Edit1"), QStringLiteral("1.23456789"));
+        QTest::keyClicks(child<QLineEdit>(&form, "Edit2"), QStringLiteral("Ser"));
+        QTest::mouseClick(child<QPushButton>(&form, "ZapiszBut"), Qt::LeftButton);
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.m_codeEdit->text(), QStringLiteral(" 1.23456789"));
+        QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QStringLiteral(" 1.23456789"));
     }
 
     void instituteTwinSavesWithoutChecksAndCloseCancels()
@@ -400,13 +401,13 @@ private slots:
             return true;
         });
         form.show();
-        QTest::mouseClick(form.m_saveButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&form, "ZapiszBut"), Qt::LeftButton);
         QCOMPARE(calls, 1);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY(messages.messages().isEmpty());
 
         form.show();
-        QTest::mouseClick(form.m_closeButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&form, "ZamknijBut"), Qt::LeftButton);
         QCOMPARE(calls, 1);
         QCOMPARE(form.result(), int(QDialog::Rejected));
     }

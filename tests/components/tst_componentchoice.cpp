@@ -62,9 +62,9 @@ void refuseCommitWhen(TestDatabase &t, const QStringList &queries)
 void tick(ComponentChoiceDialog &window, int component)
 {
     QCheckBox *box = window.box(component);
-    for (int tab = 0; tab < window.m_componentTabs->count(); ++tab)
-        if (window.m_componentTabs->widget(tab)->isAncestorOf(box))
-            window.m_componentTabs->setCurrentIndex(tab);
+    for (int tab = 0; tab < child<QTabWidget>(&window, "PageControl2")->count(); ++tab)
+        if (child<QTabWidget>(&window, "PageControl2")->widget(tab)->isAncestorOf(box))
+            child<QTabWidget>(&window, "PageControl2")->setCurrentIndex(tab);
     click(box);
 }
 
@@ -109,13 +109,13 @@ private slots:
         auto *check = child<QCheckBox>(&window, box);
         QCOMPARE(check, window.box(component));
         QCOMPARE(check->text(), caption);
-        QVERIFY(window.m_componentTabs->widget(tab)->isAncestorOf(check));
-        QCOMPARE(window.m_componentTabs->currentIndex(), 0);
+        QVERIFY(child<QTabWidget>(&window, "PageControl2")->widget(tab)->isAncestorOf(check));
+        QCOMPARE(child<QTabWidget>(&window, "PageControl2")->currentIndex(), 0);
         QVERIFY(!check->isChecked());
 
         tick(window, component);
-        QCOMPARE(window.m_componentTabs->currentIndex(), tab);
-        click(window.m_saveButton);
+        QCOMPARE(child<QTabWidget>(&window, "PageControl2")->currentIndex(), tab);
+        click(child<QPushButton>(&window, "ZapiszBut"));
         QVERIFY(!window.isVisible());
         t.db().rollback();
         QCOMPARE(storedFlag(t, component), 1);
@@ -124,9 +124,9 @@ private slots:
         // Unticked and closed without saving: the next showing shows the stored tick.
         window.show();
         QVERIFY(check->isChecked());
-        QCOMPARE(window.m_componentTabs->currentIndex(), 0);
+        QCOMPARE(child<QTabWidget>(&window, "PageControl2")->currentIndex(), 0);
         tick(window, component);
-        click(window.m_closeButton);
+        click(child<QPushButton>(&window, "ZamknijBut"));
         window.show();
         QVERIFY(check->isChecked());
 
@@ -136,7 +136,7 @@ private slots:
         window.hide();
         window.show();
         QVERIFY(!check->isChecked());
-        click(window.m_saveButton);
+        click(child<QPushButton>(&window, "ZapiszBut"));
         t.db().rollback();
         QCOMPARE(tickedCount(t), 0);
         QVERIFY(messages.messages().isEmpty());
@@ -151,11 +151,11 @@ private slots:
         ComponentChoiceDialog window(t.db());
         window.show();
         tick(window, 16);
-        click(window.m_closeButton);
+        click(child<QPushButton>(&window, "ZamknijBut"));
         window.show();
         QVERIFY(!window.box(16)->isChecked());
         QVERIFY(window.box(3)->isChecked());
-        click(window.m_saveButton);
+        click(child<QPushButton>(&window, "ZapiszBut"));
         t.db().rollback();
         QCOMPARE(storedFlag(t, 16), 0);
         QCOMPARE(storedFlag(t, 3), 1);
@@ -179,7 +179,7 @@ private slots:
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             QVERIFY(!window.box(n)->isChecked());
         tick(window, 16);
-        click(window.m_saveButton);
+        click(child<QPushButton>(&window, "ZapiszBut"));
         QVERIFY(!window.isVisible());
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN WHERE WARTOSC = 'Liczyc'")).toInt(), 1);
@@ -201,7 +201,7 @@ private slots:
         ComponentChoiceDialog window(t.db());
         window.show();
         tick(window, 16);
-        click(window.m_saveButton);
+        click(child<QPushButton>(&window, "ZapiszBut"));
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(DISTINCT SK16 + 10 * SK5 + 100 * SK1) FROM SKLADN")).toInt(), 1);
     }
@@ -231,7 +231,7 @@ private slots:
 
         // The missing row is made when the names are saved.
         typeText(names.nameEdit(88), QStringLiteral("Teina"));
-        click(names.m_saveButton);
+        click(child<QPushButton>(&names, "ZapiszBut"));
         QVERIFY(!names.isVisible());
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT NAZWA_SKL FROM SKLADN01 WHERE NR = 88")).toString(),
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(names.unitEdit(87)->text(), QStringLiteral("mgxx"));
         retypeText(names.unitEdit(87), QStringLiteral("mg"));
         retypeText(names.nameEdit(113), QStringLiteral("Żółcień"));
-        click(names.m_saveButton);
+        click(child<QPushButton>(&names, "ZapiszBut"));
         QVERIFY(!names.isVisible());
 
         // Typing and closing without saving changes nothing.
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(names.nameEdit(87)->text(), QStringLiteral("Kofeina"));
         retypeText(names.nameEdit(87), QStringLiteral("Teina"));
         messages.answerNext(QMessageBox::No);
-        click(names.m_closeButton);
+        click(child<QPushButton>(&names, "AnulujBut"));
         QCOMPARE(messages.lastText(), QStringLiteral("Nazwy składników zostały zmienione.\nCzy zapisać zmiany?"));
         messages.clear();
         names.show();
@@ -356,7 +356,7 @@ private slots:
             dialog.reset(choice);
             choice->show();
             tick(*choice, 16);
-            click(choice->m_saveButton);
+            click(child<QPushButton>(choice, "ZapiszBut"));
             entriesKept = [choice] { return choice->box(16)->isChecked(); };
         } else if (window == QLatin1String("names")) {
             auto *names = new UserComponentNamesDialog(t.db());
@@ -364,7 +364,7 @@ private slots:
             names->show();
             retypeText(names->nameEdit(87), QStringLiteral("Kofeina"));
             retypeText(names->nameEdit(90), QStringLiteral("Odmowa"));
-            click(names->m_saveButton);
+            click(child<QPushButton>(names, "ZapiszBut"));
             entriesKept = [names] { return names->nameEdit(90)->text() == QLatin1String("Odmowa"); };
         } else {
             auto *losses = new LossesDialog(t.db());
@@ -372,7 +372,7 @@ private slots:
             losses->show();
             retypeText(losses->edit(0, 3), QStringLiteral("15"));
             retypeText(losses->edit(1, 16), QStringLiteral("99"));
-            click(losses->m_saveButton);
+            click(child<QPushButton>(losses, "ZapiszBut"));
             entriesKept = [losses] { return losses->edit(0, 3)->text() == QLatin1String("15"); };
         }
         QCOMPARE(messages.messages().size(), 1);
@@ -396,22 +396,22 @@ private slots:
         QVERIFY(testDb->commit());
         QCOMPARE(SimpleAnalysisEngine().compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110}).rowOf(16), -1);
 
-        for (QAction *item : {mainWindow()->m_componentChoiceAction, mainWindow()->m_componentHeadingsAction, mainWindow()->m_lossesAction})
+        for (QAction *item : {child<QAction>(mainWindow(), "Ustawienieskadnikw1"), child<QAction>(mainWindow(), "Nagwki1"), child<QAction>(mainWindow(), "Odchyleniastrat1")})
             QVERIFY(item->isEnabled());
-        mainWindow()->m_componentChoiceAction->trigger();
+        child<QAction>(mainWindow(), "Ustawienieskadnikw1")->trigger();
         QVERIFY(componentChoiceDialog->isVisible() && componentChoiceDialog->isModal());
         QCOMPARE(child<QCheckBox>(componentChoiceDialog, QStringLiteral("skl16"))->text(), QStringLiteral("Żelazo"));
         tick(*componentChoiceDialog, 16);
-        click(componentChoiceDialog->m_saveButton);
+        click(child<QPushButton>(componentChoiceDialog, "ZapiszBut"));
         QVERIFY(!componentChoiceDialog->isVisible());
         QVERIFY(SimpleAnalysisEngine().compute(program.database().db(), {Fixture::kFixtureNumber, 1, 110}).rowOf(16) >= 0);
 
-        mainWindow()->m_componentHeadingsAction->trigger();
+        child<QAction>(mainWindow(), "Nagwki1")->trigger();
         QVERIFY(userComponentNamesDialog->isVisible() && userComponentNamesDialog->isModal());
-        click(userComponentNamesDialog->m_closeButton);
-        mainWindow()->m_lossesAction->trigger();
+        click(child<QPushButton>(userComponentNamesDialog, "AnulujBut"));
+        child<QAction>(mainWindow(), "Odchyleniastrat1")->trigger();
         QVERIFY(lossesDialog->isVisible() && lossesDialog->isModal());
-        click(lossesDialog->m_closeButton);
+        click(child<QPushButton>(lossesDialog, "AnulujBut"));
         QVERIFY(program.messages().messages().isEmpty());
     }
 };

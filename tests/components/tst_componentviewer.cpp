@@ -233,20 +233,20 @@ private slots:
         flagOnly(t, {2, 3, 4});
         form.loadContents(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
         QCOMPARE(form.windowTitle(), ComponentViewerDialog::kProductCaption);
-        QCOMPARE(form.m_subjectBox->title(), QStringLiteral("Jabłko"));
-        QCOMPARE(columnTexts(form.m_valuesGrid, 0), (QStringList{"Energia", "Energia", "Woda"}));
-        QCOMPARE(columnTexts(form.m_valuesGrid, 1), (QStringList{"[kJ]", "[kcal]", "[g]"}));
-        QCOMPARE(columnTexts(form.m_valuesGrid, 2), (QStringList{"200", "48", ""}));
+        QCOMPARE(child<QGroupBox>(&form, "GroupBox1")->title(), QStringLiteral("Jabłko"));
+        QCOMPARE(columnTexts(child<QTableWidget>(&form, "NormDetGrid"), 0), (QStringList{"Energia", "Energia", "Woda"}));
+        QCOMPARE(columnTexts(child<QTableWidget>(&form, "NormDetGrid"), 1), (QStringList{"[kJ]", "[kcal]", "[g]"}));
+        QCOMPARE(columnTexts(child<QTableWidget>(&form, "NormDetGrid"), 2), (QStringList{"200", "48", ""}));
 
         flagOnly(t, {2});
         form.loadContents(ComponentDetailSubject::norm(QStringLiteral("NORMSCHB"), 3));
         QCOMPARE(form.windowTitle(), ComponentViewerDialog::kNormCaption);
-        QCOMPARE(form.m_subjectBox->title(), QStringLiteral("Dieta, wiek a, masa ciała b, wzrost c, aktywność d"));
-        QCOMPARE(form.m_valuesGrid->rowCount(), 1);
-        QCOMPARE(columnTexts(form.m_valuesGrid, 2), QStringList{"8000-9000"});
-        QCOMPARE(form.m_valuesGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Składniki"));
-        QCOMPARE(form.m_valuesGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Jednostki"));
-        QCOMPARE(form.m_valuesGrid->horizontalHeaderItem(2)->text(), QStringLiteral("Masa"));
+        QCOMPARE(child<QGroupBox>(&form, "GroupBox1")->title(), QStringLiteral("Dieta, wiek a, masa ciała b, wzrost c, aktywność d"));
+        QCOMPARE(child<QTableWidget>(&form, "NormDetGrid")->rowCount(), 1);
+        QCOMPARE(columnTexts(child<QTableWidget>(&form, "NormDetGrid"), 2), QStringList{"8000-9000"});
+        QCOMPARE(child<QTableWidget>(&form, "NormDetGrid")->horizontalHeaderItem(0)->text(), QStringLiteral("Składniki"));
+        QCOMPARE(child<QTableWidget>(&form, "NormDetGrid")->horizontalHeaderItem(1)->text(), QStringLiteral("Jednostki"));
+        QCOMPARE(child<QTableWidget>(&form, "NormDetGrid")->horizontalHeaderItem(2)->text(), QStringLiteral("Masa"));
     }
 
     // Every name is shown whole, with the grid wide enough for all columns, and each
@@ -259,7 +259,7 @@ private slots:
         form.loadContents(ComponentDetailSubject::product(QStringLiteral("WOPRYN01"), QStringLiteral("Jabłko")));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTableWidget *grid = form.m_valuesGrid;
+        QTableWidget *grid = child<QTableWidget>(&form, "NormDetGrid");
         const QFontMetrics metrics(grid->font());
         int widest = 0;
         for (const QString &name : columnTexts(grid, 0))

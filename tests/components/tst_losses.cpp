@@ -243,23 +243,23 @@ private slots:
 
         LossesDialog window(t.db());
         window.show();
-        QCOMPARE(window.m_groupTabs->currentIndex(), 0);
+        QCOMPARE(child<QTabWidget>(&window, "PageControl1")->currentIndex(), 0);
         QCOMPARE(window.edit(1, 16)->text(), QStringLiteral("8"));
-        window.m_groupTabs->setCurrentIndex(1);
-        window.m_othersTabs->setCurrentIndex(1);
+        child<QTabWidget>(&window, "PageControl1")->setCurrentIndex(1);
+        child<QTabWidget>(&window, "PageControl3")->setCurrentIndex(1);
         retypeText(window.edit(1, 16), typed);
         QCOMPARE(window.edit(1, 16)->text(), shown);
         retypeText(window.edit(0, 3), QStringLiteral("3,5"));
-        window.m_groupTabs->setCurrentIndex(0);
-        click(window.m_saveButton);
+        child<QTabWidget>(&window, "PageControl1")->setCurrentIndex(0);
+        click(child<QPushButton>(&window, "ZapiszBut"));
         t.db().rollback();
 
         if (!stored.isValid()) {
             QCOMPARE(messages.lastText(), reopened);
             QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
             QVERIFY(window.isVisible());
-            QCOMPARE(window.m_groupTabs->currentIndex(), 1);
-            QCOMPARE(window.m_othersTabs->currentIndex(), 1);
+            QCOMPARE(child<QTabWidget>(&window, "PageControl1")->currentIndex(), 1);
+            QCOMPARE(child<QTabWidget>(&window, "PageControl3")->currentIndex(), 1);
             QCOMPARE(storedLoss(t, 2, 16).toDouble(), 8.0);
             QCOMPARE(storedLoss(t, 1, 3).toDouble(), 1.0);
             return;
@@ -354,19 +354,19 @@ private slots:
         if (!typed.isNull())
             retypeText(window.edit(0, 3), typed);
         if (tick) {
-            window.m_groupTabs->setCurrentIndex(1);
-            click(window.m_othersDeductBox);
+            child<QTabWidget>(&window, "PageControl1")->setCurrentIndex(1);
+            click(child<QCheckBox>(&window, "OdlPozostali"));
         }
         if (answer != QMessageBox::NoButton)
             messages.answerNext(QMessageBox::StandardButton(answer));
         if (way == QLatin1String("button")) {
-            click(window.m_closeButton);
+            click(child<QPushButton>(&window, "AnulujBut"));
         } else if (way == QLatin1String("closeBox")) {
             window.close();
         } else {
             // Escape in an edit is refused; on the tick box it leaves the window.
-            window.m_childrenDeductBox->setFocus();
-            QTest::keyClick(window.m_childrenDeductBox, Qt::Key_Escape);
+            child<QCheckBox>(&window, "OdlDzieci")->setFocus();
+            QTest::keyClick(child<QCheckBox>(&window, "OdlDzieci"), Qt::Key_Escape);
         }
 
         if (answer == QMessageBox::NoButton) {
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(window.isVisible(), kept);
         if (kept) {
             QCOMPARE(window.edit(0, 3)->text(), typed.isNull() ? QStringLiteral("1") : typed);
-            QCOMPARE(window.m_othersDeductBox->isChecked(), tick);
+            QCOMPARE(child<QCheckBox>(&window, "OdlPozostali")->isChecked(), tick);
         }
         t.db().rollback();
         QCOMPARE(storedLoss(t, 1, 3).toDouble(), stored);
@@ -392,7 +392,7 @@ private slots:
     {
         TestDatabase t;
         LossesDialog window(t.db());
-        for (QTabWidget *tabs : {window.m_childrenTabs, window.m_othersTabs}) {
+        for (QTabWidget *tabs : {child<QTabWidget>(&window, "PageControl2"), child<QTabWidget>(&window, "PageControl3")}) {
             QCOMPARE(tabs->count(), 10);
             QCOMPARE(tabs->tabText(8), QStringLiteral("Dodatkowe"));
             QCOMPARE(tabs->tabText(9), QStringLiteral("Dodatkowe"));
@@ -408,17 +408,17 @@ private slots:
         QVERIFY(t.db().commit());
         LossesDialog window(t.db());
         window.show();
-        QVERIFY(window.m_childrenDeductBox->isChecked());
-        QVERIFY(!window.m_othersDeductBox->isChecked());
+        QVERIFY(child<QCheckBox>(&window, "OdlDzieci")->isChecked());
+        QVERIFY(!child<QCheckBox>(&window, "OdlPozostali")->isChecked());
         QCOMPARE(window.edit(0, 3)->text(), QStringLiteral("10"));
         QCOMPARE(window.edit(1, 3)->text(), QString());
 
-        window.m_groupTabs->setCurrentIndex(1);
+        child<QTabWidget>(&window, "PageControl1")->setCurrentIndex(1);
         retypeText(window.edit(1, 5), QStringLiteral("7"));
-        click(window.m_othersDeductBox);
-        window.m_groupTabs->setCurrentIndex(0);
-        click(window.m_childrenDeductBox);
-        click(window.m_saveButton);
+        click(child<QCheckBox>(&window, "OdlPozostali"));
+        child<QTabWidget>(&window, "PageControl1")->setCurrentIndex(0);
+        click(child<QCheckBox>(&window, "OdlDzieci"));
+        click(child<QPushButton>(&window, "ZapiszBut"));
         QVERIFY(!window.isVisible());
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT ODLICZANIE FROM REDUKCJE WHERE IDENT = 1")).toInt(), 0);

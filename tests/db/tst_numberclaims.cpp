@@ -212,7 +212,7 @@ private slots:
             click(openDocumentDialog, QStringLiteral("ZatwierdzBut"));
         });
         messages.clear();
-        mainWindow()->m_openAction->trigger();
+        child<QAction>(mainWindow(), "Otwrz1")->trigger();
         QVERIFY(opened);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), listKind == 2 ? RecipeStorage::heldTwiceMessage(number)
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(mainWindow()->mdiArea()->subWindowList().size(), 1);
 
         messages.clear();
-        mainWindow()->m_saveAction->trigger();
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(rowsOf(header), 1);
         QCOMPARE(rowsOf(products), productRows);

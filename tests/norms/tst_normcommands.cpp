@@ -73,12 +73,12 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         startWith(t.db());
-        mainWindow()->m_ownHealthyNormsAction->trigger();
-        click(normCatalogueDialog->m_addButton);
-        type(normEditorDialog->m_groupEdit, QStringLiteral("Młodzież"));
-        type(normEditorDialog->m_ageEdit, QStringLiteral("13-15 lat"));
-        type(normEditorDialog->m_bodyMassEdit, QStringLiteral("50"));
-        type(normEditorDialog->m_activityEdit, QStringLiteral("duża"));
+        child<QAction>(mainWindow(), "Dlaosbzdrowych1")->trigger();
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
+        type(child<QLineEdit>(normEditorDialog, "Edit1"), QStringLiteral("Młodzież"));
+        type(child<QLineEdit>(normEditorDialog, "Edit2"), QStringLiteral("13-15 lat"));
+        type(child<QLineEdit>(normEditorDialog, "EdWaga"), QStringLiteral("50"));
+        type(child<QLineEdit>(normEditorDialog, "EdAkt"), QStringLiteral("duża"));
         const QList<std::pair<int, QString>> typed = {
             {3, QStringLiteral("2500")},  // tab 1, Zalecane, energy in kcal
             {53, QStringLiteral("700")},  // tab 3, Średnie, vitamin A
@@ -87,24 +87,24 @@ private slots:
         };
         for (const auto &[number, text] : typed) {
             QWidget *page = normEditorDialog->edit(number)->parentWidget()->parentWidget()->parentWidget();
-            normEditorDialog->m_componentTabs->setCurrentWidget(page);
+            child<QTabWidget>(normEditorDialog, "PageControl2")->setCurrentWidget(page);
             type(normEditorDialog->edit(number), text);
         }
-        click(normEditorDialog->m_saveButton);
-        click(normEditorDialog->m_closeButton);
-        click(normCatalogueDialog->m_closeButton);
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
+        click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
+        click(child<QPushButton>(normCatalogueDialog, "AnulujBut"));
         QVERIFY(messages.messages().isEmpty());
 
         Startup::finish();
         t.db().close();
         startWith(t.db());
-        mainWindow()->m_ownHealthyNormsAction->trigger();
+        child<QAction>(mainWindow(), "Dlaosbzdrowych1")->trigger();
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
-        click(normCatalogueDialog->m_showButton);
-        QCOMPARE(normEditorDialog->m_groupEdit->text(), QStringLiteral("Młodzież"));
-        QCOMPARE(normEditorDialog->m_ageEdit->text(), QStringLiteral("13-15 lat"));
-        QCOMPARE(normEditorDialog->m_bodyMassEdit->text(), QStringLiteral("50"));
-        QCOMPARE(normEditorDialog->m_activityEdit->text(), QStringLiteral("duża"));
+        click(child<QPushButton>(normCatalogueDialog, "PoprawBut"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "Edit1")->text(), QStringLiteral("Młodzież"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "Edit2")->text(), QStringLiteral("13-15 lat"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "EdWaga")->text(), QStringLiteral("50"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "EdAkt")->text(), QStringLiteral("duża"));
         for (const auto &[number, text] : typed)
             QCOMPARE(normEditorDialog->edit(number)->text(), text);
         QCOMPARE(normEditorDialog->edit(4)->text(), QStringLiteral("0"));

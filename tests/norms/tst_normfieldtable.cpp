@@ -1,6 +1,7 @@
 // The editor's field table and the window built from it.
 
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "db/ComponentModel.h"
 #include "norms/NormFieldTable.h"
@@ -97,9 +98,9 @@ private slots:
     {
         Database database; // never opened: the window is not shown
         NormEditorDialog editor(database);
-        QCOMPARE(editor.m_componentTabs->count(), 11);
+        QCOMPARE(child<QTabWidget>(&editor, "PageControl2")->count(), 11);
         for (const Band &band : bands()) {
-            QWidget *page = editor.m_componentTabs->widget(band.tab - 1);
+            QWidget *page = child<QTabWidget>(&editor, "PageControl2")->widget(band.tab - 1);
             QCOMPARE(page->objectName(), tabs().at(band.tab - 1).pageName);
             for (NormLevel level : kNormLevels) {
                 auto *box = editor.findChild<QGroupBox *>(boxName(band.boxes[levelIndex(level)]));
@@ -131,8 +132,8 @@ private slots:
         TestDatabase database; // showing reads the names of the user-named rows
         NormEditorDialog editor(database.db());
         editor.show();
-        for (int tab = 0; tab < editor.m_componentTabs->count(); ++tab) {
-            editor.m_componentTabs->setCurrentIndex(tab);
+        for (int tab = 0; tab < child<QTabWidget>(&editor, "PageControl2")->count(); ++tab) {
+            child<QTabWidget>(&editor, "PageControl2")->setCurrentIndex(tab);
             QCoreApplication::processEvents();
             for (const Band &band : bands()) {
                 if (band.tab != tab + 1)

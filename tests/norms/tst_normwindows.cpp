@@ -93,21 +93,21 @@ private slots:
     void everyCellRoundTripsThroughTheEditor()
     {
         normCatalogueDialog->showForMode(1);
-        click(normCatalogueDialog->m_addButton);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
         QVERIFY(normEditorDialog->isVisible());
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
 
-        type(normEditorDialog->m_groupEdit, QStringLiteral("Przedszkolaki"));
-        type(normEditorDialog->m_ageEdit, QStringLiteral("4-6 lat"));
-        type(normEditorDialog->m_bodyMassEdit, QStringLiteral("19"));
-        type(normEditorDialog->m_activityEdit, QStringLiteral("umiarkowana"));
+        type(child<QLineEdit>(normEditorDialog, "Edit1"), QStringLiteral("Przedszkolaki"));
+        type(child<QLineEdit>(normEditorDialog, "Edit2"), QStringLiteral("4-6 lat"));
+        type(child<QLineEdit>(normEditorDialog, "EdWaga"), QStringLiteral("19"));
+        type(child<QLineEdit>(normEditorDialog, "EdAkt"), QStringLiteral("umiarkowana"));
         for (const NormFieldTable::Band &band : NormFieldTable::bands()) {
-            normEditorDialog->m_componentTabs->setCurrentIndex(band.tab - 1);
+            child<QTabWidget>(normEditorDialog, "PageControl2")->setCurrentIndex(band.tab - 1);
             for (NormLevel level : kNormLevels)
                 for (int n : band.rows)
                     type(normEditorDialog->levelEdit(n, level), cellText(level, n));
         }
-        click(normEditorDialog->m_saveButton);
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
         QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->lastText()));
         QVERIFY(normEditorDialog->isVisible());
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
@@ -122,8 +122,8 @@ private slots:
                 QCOMPARE(storedText(*m_database, table, ComponentModel::columnOf(n), ident), cellText(level, n));
         }
 
-        click(normEditorDialog->m_closeButton);
-        click(normCatalogueDialog->m_closeButton);
+        click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
+        click(child<QPushButton>(normCatalogueDialog, "AnulujBut"));
         QVERIFY(!normEditorDialog->isVisible());
         QVERIFY(!normCatalogueDialog->isVisible());
 
@@ -133,12 +133,12 @@ private slots:
         NormWindows::createGlobalWindows(m_database->db());
         normCatalogueDialog->showForMode(1);
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
-        click(normCatalogueDialog->m_showButton);
+        click(child<QPushButton>(normCatalogueDialog, "PoprawBut"));
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Popraw normę własną dla osób zdrowych"));
-        QCOMPARE(normEditorDialog->m_groupEdit->text(), QStringLiteral("Przedszkolaki"));
-        QCOMPARE(normEditorDialog->m_ageEdit->text(), QStringLiteral("4-6 lat"));
-        QCOMPARE(normEditorDialog->m_bodyMassEdit->text(), QStringLiteral("19"));
-        QCOMPARE(normEditorDialog->m_activityEdit->text(), QStringLiteral("umiarkowana"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "Edit1")->text(), QStringLiteral("Przedszkolaki"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "Edit2")->text(), QStringLiteral("4-6 lat"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "EdWaga")->text(), QStringLiteral("19"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "EdAkt")->text(), QStringLiteral("umiarkowana"));
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             for (NormLevel level : kNormLevels)
                 QCOMPARE(normEditorDialog->levelEdit(n, level)->text(), cellText(level, n));
@@ -161,11 +161,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         normCatalogueDialog->showForMode(2);
-        click(normCatalogueDialog->m_addButton);
-        QLineEdit *fields[] = {normEditorDialog->m_groupEdit, normEditorDialog->m_ageEdit, normEditorDialog->m_bodyMassEdit, normEditorDialog->m_activityEdit};
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
+        QLineEdit *fields[] = {child<QLineEdit>(normEditorDialog, "Edit1"), child<QLineEdit>(normEditorDialog, "Edit2"), child<QLineEdit>(normEditorDialog, "EdWaga"), child<QLineEdit>(normEditorDialog, "EdAkt")};
         for (int i = 0; i < 4; ++i)
             type(fields[i], head[i]);
-        click(normEditorDialog->m_saveButton);
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
 
         QVERIFY(normEditorDialog->isVisible());
         if (message.isEmpty()) {
@@ -188,10 +188,10 @@ private slots:
         normCatalogueDialog->showForMode(2);
         QCOMPARE(normCatalogueDialog->rowCount(), 0);
         QVERIFY(!normCatalogueDialog->currentIdent());
-        click(normCatalogueDialog->m_showButton);
+        click(child<QPushButton>(normCatalogueDialog, "PoprawBut"));
         QVERIFY(!normEditorDialog->isVisible());
         QCOMPARE(normCatalogueDialog->editMode(), 0);
-        click(normCatalogueDialog->m_addButton);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
         QVERIFY(normEditorDialog->isVisible());
     }
 
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(normCatalogueDialog->levelTables(), (QStringList{"NormsCHZ", "NormsCHB", "", "NormsCHA"}));
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
         QCOMPARE(normCatalogueDialog->currentIdent(), sick.ident);
-        click(normCatalogueDialog->m_showButton);
+        click(child<QPushButton>(normCatalogueDialog, "PoprawBut"));
         QCOMPARE(normCatalogueDialog->editMode(), 1);
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Popraw normę IŻŻ dla osób chorych"));
         for (QGroupBox *box : adequateBoxes())
@@ -216,19 +216,19 @@ private slots:
         QCOMPARE(normEditorDialog->levelEdit(5, NormLevel::A)->text(), sick.value(NormLevel::A, 5));
 
         type(normEditorDialog->levelEdit(5, NormLevel::B), QStringLiteral("55"));
-        click(normEditorDialog->m_saveButton);
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
         QVERIFY(m_messages->messages().isEmpty());
         QCOMPARE(storedText(*m_database, QStringLiteral("NORMSCHB"), QStringLiteral("SK5"), *sick.ident), QStringLiteral("55"));
         QCOMPARE(storedText(*m_database, QStringLiteral("NORMSCHA"), QStringLiteral("SK5"), *sick.ident),
                  sick.value(NormLevel::A, 5));
-        click(normEditorDialog->m_closeButton);
-        click(normCatalogueDialog->m_closeButton);
+        click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
+        click(child<QPushButton>(normCatalogueDialog, "AnulujBut"));
 
         normCatalogueDialog->showForMode(1);
         QCOMPARE(normCatalogueDialog->windowTitle(), QStringLiteral("Normy własne dla osób zdrowych"));
         QCOMPARE(normCatalogueDialog->levelTables(), (QStringList{"NormsZZW", "NormsZBW", "", "NormsZAW"}));
         QCOMPARE(normCatalogueDialog->currentIdent(), healthy.ident);
-        click(normCatalogueDialog->m_addButton);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
         QCOMPARE(normCatalogueDialog->editMode(), 0);
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę własną dla osób zdrowych"));
         for (QGroupBox *box : adequateBoxes())
@@ -236,11 +236,11 @@ private slots:
         for (int n = 1; n <= 392; ++n)
             if (QLineEdit *edit = normEditorDialog->edit(n))
                 QCOMPARE(edit->text(), QStringLiteral("0"));
-        QCOMPARE(normEditorDialog->m_bodyMassEdit->text(), QStringLiteral("0"));
-        QCOMPARE(normEditorDialog->m_activityEdit->text(), QString());
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "EdWaga")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "EdAkt")->text(), QString());
 
-        type(normEditorDialog->m_activityEdit, QStringLiteral("mała"));
-        click(normEditorDialog->m_saveButton);
+        type(child<QLineEdit>(normEditorDialog, "EdAkt"), QStringLiteral("mała"));
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
         QCOMPARE(normEditorDialog->windowTitle(), QStringLiteral("Dodaj normę dla osób zdrowych"));
         QCOMPARE(normCatalogueDialog->rowCount(), 2);
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSCHZ")).toInt(), 1);
@@ -254,14 +254,14 @@ private slots:
         const NormGroup second = storedGroup(3, QStringLiteral("2"));
         normCatalogueDialog->showForMode(3);
         QCOMPARE(normCatalogueDialog->rowCount(), 2);
-        clickRow(normCatalogueDialog->m_normsGrid, 1);
+        clickRow(child<QTableView>(normCatalogueDialog, "SelectPlaceGrid"), 1);
         QCOMPARE(normCatalogueDialog->currentIdent(), second.ident);
-        click(normCatalogueDialog->m_showButton);
-        QCOMPARE(normEditorDialog->m_groupEdit->text(), second.rodzaj);
+        click(child<QPushButton>(normCatalogueDialog, "PoprawBut"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "Edit1")->text(), second.rodzaj);
 
         for (const QString &name : {QStringLiteral("Zmieniona"), QStringLiteral("Jeszcze raz")}) {
-            type(normEditorDialog->m_groupEdit, name);
-            click(normEditorDialog->m_saveButton);
+            type(child<QLineEdit>(normEditorDialog, "Edit1"), name);
+            click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
             QCOMPARE(normCatalogueDialog->currentIdent(), first.ident);
             for (const char *table : {"NORMSZZ", "NORMSZB", "NORMSZA"}) {
                 const QString t = QLatin1String(table);
@@ -270,14 +270,14 @@ private slots:
                 QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 2);
             }
         }
-        click(normEditorDialog->m_closeButton);
+        click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
 
-        click(normCatalogueDialog->m_addButton);
-        type(normEditorDialog->m_groupEdit, QStringLiteral("Nowa"));
-        type(normEditorDialog->m_activityEdit, QStringLiteral("duża"));
-        click(normEditorDialog->m_saveButton);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
+        type(child<QLineEdit>(normEditorDialog, "Edit1"), QStringLiteral("Nowa"));
+        type(child<QLineEdit>(normEditorDialog, "EdAkt"), QStringLiteral("duża"));
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
         type(normEditorDialog->levelEdit(1, NormLevel::Z), QStringLiteral("12"));
-        click(normEditorDialog->m_saveButton);
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
         QVERIFY(m_messages->messages().isEmpty());
         QCOMPARE(normCatalogueDialog->rowCount(), 3);
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT SK1 FROM NORMSZZ WHERE RODZAJ = 'Nowa'")).toString(),
@@ -287,26 +287,26 @@ private slots:
     void refusedSaveKeepsNothingAndTheEntries()
     {
         normCatalogueDialog->showForMode(1);
-        click(normCatalogueDialog->m_addButton);
-        type(normEditorDialog->m_groupEdit, QStringLiteral("Seniorzy"));
-        type(normEditorDialog->m_activityEdit, QStringLiteral("mała"));
-        normEditorDialog->m_componentTabs->setCurrentIndex(7);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
+        type(child<QLineEdit>(normEditorDialog, "Edit1"), QStringLiteral("Seniorzy"));
+        type(child<QLineEdit>(normEditorDialog, "EdAkt"), QStringLiteral("mała"));
+        child<QTabWidget>(normEditorDialog, "PageControl2")->setCurrentIndex(7);
         const QString tooLong = QStringLiteral("7中"); // a text the database cannot hold
         type(normEditorDialog->edit(392), tooLong);
-        click(normEditorDialog->m_saveButton);
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
 
         QCOMPARE(m_messages->messages().size(), 1);
         QCOMPARE(m_messages->messages().first().title, QStringLiteral("Błąd"));
         QVERIFY(normEditorDialog->isVisible());
         QCOMPARE(normEditorDialog->edit(392)->text(), tooLong);
-        QCOMPARE(normEditorDialog->m_groupEdit->text(), QStringLiteral("Seniorzy"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "Edit1")->text(), QStringLiteral("Seniorzy"));
         QCOMPARE(normCatalogueDialog->rowCount(), 0);
         m_database->db().close();
         for (const char *table : {"NORMSZZW", "NORMSZBW", "NORMSZAW"})
             QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
 
         type(normEditorDialog->edit(392), QStringLiteral("7"));
-        click(normEditorDialog->m_saveButton);
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
         QCOMPARE(m_messages->messages().size(), 1);
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
     }
@@ -345,24 +345,24 @@ private slots:
         QFETCH(QString, stored);
         storedGroup(1, QStringLiteral("1"));
         normCatalogueDialog->showForMode(1);
-        click(adding ? normCatalogueDialog->m_addButton : normCatalogueDialog->m_showButton);
+        click(adding ? child<QPushButton>(normCatalogueDialog, "DodajBut") : child<QPushButton>(normCatalogueDialog, "PoprawBut"));
         QVERIFY(normEditorDialog->isVisible());
         if (!typed.isNull()) {
-            type(normEditorDialog->m_groupEdit, typed);
+            type(child<QLineEdit>(normEditorDialog, "Edit1"), typed);
             if (adding) {
-                type(normEditorDialog->m_ageEdit, QStringLiteral("7 lat"));
-                type(normEditorDialog->m_activityEdit, QStringLiteral("mała"));
+                type(child<QLineEdit>(normEditorDialog, "Edit2"), QStringLiteral("7 lat"));
+                type(child<QLineEdit>(normEditorDialog, "EdAkt"), QStringLiteral("mała"));
             }
         }
         if (answer != QMessageBox::NoButton)
             m_messages->answerNext(QMessageBox::StandardButton(answer));
 
         if (way == QLatin1String("button"))
-            click(normEditorDialog->m_closeButton);
+            click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
         else if (way == QLatin1String("closeBox"))
             normEditorDialog->close();
         else
-            QTest::keyClick(normEditorDialog->m_groupEdit, Qt::Key_Escape);
+            QTest::keyClick(child<QLineEdit>(normEditorDialog, "Edit1"), Qt::Key_Escape);
 
         if (typed.isNull()) {
             QVERIFY2(m_messages->messages().isEmpty(), qPrintable(m_messages->lastText()));
@@ -374,7 +374,7 @@ private slots:
         }
         QCOMPARE(normEditorDialog->isVisible(), kept);
         if (kept)
-            QCOMPARE(normEditorDialog->m_groupEdit->text(), typed);
+            QCOMPARE(child<QLineEdit>(normEditorDialog, "Edit1")->text(), typed);
         QStringList groups;
         SqlQuery query = m_database->db().query();
         query.exec(QStringLiteral("SELECT RODZAJ FROM NORMSZZW ORDER BY IDENT"));
@@ -395,35 +395,35 @@ private slots:
             return stored;
         };
         normCatalogueDialog->showForMode(1);
-        click(normCatalogueDialog->m_addButton);
-        QVERIFY(!normEditorDialog->m_childrenBox->isChecked());
-        type(normEditorDialog->m_groupEdit, QStringLiteral("Przedszkolaki"));
-        type(normEditorDialog->m_ageEdit, QStringLiteral("4-6 lat"));
-        type(normEditorDialog->m_activityEdit, QStringLiteral("umiarkowana"));
-        normEditorDialog->m_childrenBox->click();
-        click(normEditorDialog->m_saveButton);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
+        QVERIFY(!child<QCheckBox>(normEditorDialog, "ChDzieci")->isChecked());
+        type(child<QLineEdit>(normEditorDialog, "Edit1"), QStringLiteral("Przedszkolaki"));
+        type(child<QLineEdit>(normEditorDialog, "Edit2"), QStringLiteral("4-6 lat"));
+        type(child<QLineEdit>(normEditorDialog, "EdAkt"), QStringLiteral("umiarkowana"));
+        child<QCheckBox>(normEditorDialog, "ChDzieci")->click();
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
         const int ident = *normEditorDialog->shownIdent();
         QCOMPARE(marks(ident), (QStringList{"1", "1", "1"}));
-        click(normEditorDialog->m_closeButton);
+        click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
         QVERIFY(!normEditorDialog->isVisible());
 
         // The next new norm starts unticked.
-        click(normCatalogueDialog->m_addButton);
-        QVERIFY(!normEditorDialog->m_childrenBox->isChecked());
-        click(normEditorDialog->m_closeButton);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
+        QVERIFY(!child<QCheckBox>(normEditorDialog, "ChDzieci")->isChecked());
+        click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
 
         // Opened again it shows the tick; unticking alone is a change to ask about.
-        click(normCatalogueDialog->m_showButton);
-        QVERIFY(normEditorDialog->m_childrenBox->isChecked());
-        normEditorDialog->m_childrenBox->click();
+        click(child<QPushButton>(normCatalogueDialog, "PoprawBut"));
+        QVERIFY(child<QCheckBox>(normEditorDialog, "ChDzieci")->isChecked());
+        child<QCheckBox>(normEditorDialog, "ChDzieci")->click();
         m_messages->answerNext(QMessageBox::Yes);
-        click(normEditorDialog->m_closeButton);
+        click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
         QCOMPARE(m_messages->lastText(), QStringLiteral("Norma została zmieniona.\nCzy zapisać zmiany?"));
         QVERIFY(!normEditorDialog->isVisible());
         m_database->db().close();
         QCOMPARE(marks(ident), (QStringList{"0", "0", "0"}));
-        click(normCatalogueDialog->m_showButton);
-        QVERIFY(!normEditorDialog->m_childrenBox->isChecked());
+        click(child<QPushButton>(normCatalogueDialog, "PoprawBut"));
+        QVERIFY(!child<QCheckBox>(normEditorDialog, "ChDzieci")->isChecked());
     }
 
     void userNamedRowsShowTheirCurrentNames()
@@ -432,18 +432,18 @@ private slots:
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Luteina' WHERE NR = 113"));
         QVERIFY(m_database->db().commit());
         normCatalogueDialog->showForMode(1);
-        normEditorDialog->m_componentTabs->setCurrentIndex(9);
-        click(normCatalogueDialog->m_addButton);
-        QCOMPARE(normEditorDialog->m_componentTabs->currentIndex(), 0);
+        child<QTabWidget>(normEditorDialog, "PageControl2")->setCurrentIndex(9);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
+        QCOMPARE(child<QTabWidget>(normEditorDialog, "PageControl2")->currentIndex(), 0);
         auto label = [](const char *name) { return normEditorDialog->findChild<QLabel *>(QLatin1String(name))->text(); };
         QCOMPARE(label("L1"), QStringLiteral("Kofeina"));
         QCOMPARE(label("L2"), QStringLiteral("Składnik 88")); // no name yet: its number
         QCOMPARE(label("L27"), QStringLiteral("Luteina"));
-        click(normEditorDialog->m_closeButton);
+        click(child<QPushButton>(normEditorDialog, "ZamkknijBut"));
 
         m_database->exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Teobromina' WHERE NR = 87"));
         QVERIFY(m_database->db().commit());
-        click(normCatalogueDialog->m_addButton);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
         QCOMPARE(label("L1"), QStringLiteral("Teobromina"));
     }
 

@@ -139,7 +139,7 @@ private slots:
             if (mealRangeDialog->isVisible())
                 child<QPushButton>(mealRangeDialog, QStringLiteral("AnulujBut"))->click();
         });
-        main->m_simpleAnalysisAction->trigger();
+        child<QAction>(main, "Proste1")->trigger();
         QVERIFY(chooserOpened);
         QVERIFY(analysisOpened);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));

@@ -15,7 +15,7 @@ class QTableView;
 class QWidget;
 
 // The named control below parent; a missing one ends the run, as no check can go on without it.
-template <typename W> W *child(QObject *parent, const QString &name)
+template <typename W> W *child(const QObject *parent, const QString &name)
 {
     W *widget = parent->findChild<W *>(name);
     if (!widget)

@@ -65,8 +65,8 @@ private:
         messages().clear();
         command->trigger();
         QVERIFY(archiveDialog->isVisible());
-        retypeText(archiveDialog->m_locationEdit, location);
-        click(archiveDialog->m_runButton);
+        retypeText(child<QLineEdit>(archiveDialog, "Katalog"), location);
+        click(child<QPushButton>(archiveDialog, "ZatwierdzBut"));
     }
 
     QString todaysBackup(const QString &folder)
@@ -77,7 +77,7 @@ private:
     QString makeBackup()
     {
         const QString folder = m_dir.filePath(QStringLiteral("kopie"));
-        run(mainWindow()->m_backupAction, folder);
+        run(child<QAction>(mainWindow(), "Kopiujdane1"), folder);
         if (messages().lastText() != QStringLiteral("Poprawnie zakończono archiwizację"))
             qWarning("backup failed: %s", qPrintable(messages().lastText()));
         return todaysBackup(folder);
@@ -146,26 +146,26 @@ private slots:
     {
         QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("ArchZoda"));
         QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).remove(QStringLiteral("LastBackup"));
-        mainWindow()->m_backupAction->trigger();
+        child<QAction>(mainWindow(), "Kopiujdane1")->trigger();
         QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Kopiuj dane - szybka kopia"));
-        QCOMPARE(archiveDialog->m_locationLabel->text(), QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
+        QCOMPARE(child<QLabel>(archiveDialog, "Label1")->text(), QStringLiteral("Utwórz kopię zapasową plików baz w katalogu :"));
         // The backup is one file in the chosen folder, no folder of its own.
-        QCOMPARE(archiveDialog->m_explanationLabel->text(),
+        QCOMPARE(child<QLabel>(archiveDialog, "Label2")->text(),
                  QStringLiteral("Kopia zostanie zapisana w podanym katalogu w pliku %1, z dzisiejszą datą w nazwie.")
                      .arg(DatabaseArchive::backupFileName(QDate::currentDate())));
-        QCOMPARE(archiveDialog->m_locationEdit->text(), QDir::home().filePath(QStringLiteral("ArchZoda")));
-        retypeText(archiveDialog->m_locationEdit, QStringLiteral("/inny"));
-        click(archiveDialog->m_closeButton);
+        QCOMPARE(child<QLineEdit>(archiveDialog, "Katalog")->text(), QDir::home().filePath(QStringLiteral("ArchZoda")));
+        retypeText(child<QLineEdit>(archiveDialog, "Katalog"), QStringLiteral("/inny"));
+        click(child<QPushButton>(archiveDialog, "AnulujBut"));
         QVERIFY(!archiveDialog->isVisible());
 
-        mainWindow()->m_restoreAction->trigger();
+        child<QAction>(mainWindow(), "Wczytajdane1")->trigger();
         QCOMPARE(archiveDialog->windowTitle(), QStringLiteral("Wczytaj dane"));
         // The restore reads one backup file, no folder.
-        QCOMPARE(archiveDialog->m_locationLabel->text(), QStringLiteral("Wczytaj kopię zapasową z pliku :"));
-        QCOMPARE(archiveDialog->m_explanationLabel->text(),
+        QCOMPARE(child<QLabel>(archiveDialog, "Label1")->text(), QStringLiteral("Wczytaj kopię zapasową z pliku :"));
+        QCOMPARE(child<QLabel>(archiveDialog, "Label2")->text(),
                  QStringLiteral("Zostanie przywrócona baza zapisana w podanym pliku kopii zapasowej."));
-        QCOMPARE(archiveDialog->m_locationEdit->text(), QDir::home().filePath(QStringLiteral("ArchZoda"))); // reset at every showing
-        click(archiveDialog->m_closeButton);
+        QCOMPARE(child<QLineEdit>(archiveDialog, "Katalog")->text(), QDir::home().filePath(QStringLiteral("ArchZoda"))); // reset at every showing
+        click(child<QPushButton>(archiveDialog, "AnulujBut"));
         QVERIFY(messages().messages().isEmpty());
     }
 
@@ -175,8 +175,8 @@ private slots:
     {
         const QString backup = makeBackup();
         FileChooser::setHandler({});
-        mainWindow()->m_restoreAction->trigger();
-        retypeText(archiveDialog->m_locationEdit, QFileInfo(backup).absolutePath());
+        child<QAction>(mainWindow(), "Wczytajdane1")->trigger();
+        retypeText(child<QLineEdit>(archiveDialog, "Katalog"), QFileInfo(backup).absolutePath());
 
         QString shownDate;
         bool opened = false;
@@ -202,19 +202,19 @@ private slots:
             dialog->reject();
         };
         QTimer::singleShot(0, look);
-        click(archiveDialog->m_browseButton);
+        click(child<QToolButton>(archiveDialog, "SzukajBut"));
         QVERIFY(opened);
         QCOMPARE(shownDate, QLocale(QLocale::Polish, QLocale::Poland)
                                 .toString(QFileInfo(backup).lastModified(), QLocale::ShortFormat));
-        QCOMPARE(archiveDialog->m_locationEdit->text(), QFileInfo(backup).absolutePath()); // cancelled: nothing changed
-        click(archiveDialog->m_closeButton);
+        QCOMPARE(child<QLineEdit>(archiveDialog, "Katalog")->text(), QFileInfo(backup).absolutePath()); // cancelled: nothing changed
+        click(child<QPushButton>(archiveDialog, "AnulujBut"));
     }
 
     void backupWhileConnectedAndAskBeforeReplacing()
     {
         setMarker(QStringLiteral("przed kopią"));
         const QString folder = m_dir.filePath(QStringLiteral("kopie/nowy katalog"));
-        run(mainWindow()->m_backupAction, folder);
+        run(child<QAction>(mainWindow(), "Kopiujdane1"), folder);
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
         QVERIFY(!archiveDialog->isVisible());
         QCOMPARE(filesIn(folder), QStringList(DatabaseArchive::backupFileName(QDate::currentDate())));
@@ -223,26 +223,26 @@ private slots:
         QCOMPARE(marker(), QStringLiteral("przed kopią"));
 
         // "Wczytaj dane" starts where the last backup went, and its chooser there too.
-        mainWindow()->m_restoreAction->trigger();
-        QCOMPARE(archiveDialog->m_locationEdit->text(), folder);
-        click(archiveDialog->m_runButton);
+        child<QAction>(mainWindow(), "Wczytajdane1")->trigger();
+        QCOMPARE(child<QLineEdit>(archiveDialog, "Katalog")->text(), folder);
+        click(child<QPushButton>(archiveDialog, "ZatwierdzBut"));
         QCOMPARE(m_choices.size(), 1);
         QCOMPARE(m_choices.last().startPath, folder);
-        click(archiveDialog->m_closeButton);
+        click(child<QPushButton>(archiveDialog, "AnulujBut"));
         m_choices.clear();
 
         // The same day again: nothing runs until the user agrees to replace the file.
         const qint64 size = QFileInfo(todaysBackup(folder)).size();
         QFile(todaysBackup(folder)).resize(10);
         messages().answerNext(QMessageBox::No);
-        run(mainWindow()->m_backupAction, folder);
+        run(child<QAction>(mainWindow(), "Kopiujdane1"), folder);
         QCOMPARE(messages().messages().size(), 1);
         QVERIFY(messages().lastText().contains(QStringLiteral("już istnieje")));
         QVERIFY(archiveDialog->isVisible());
         QCOMPARE(QFileInfo(todaysBackup(folder)).size(), qint64(10));
 
         messages().answerNext(QMessageBox::Yes);
-        click(archiveDialog->m_runButton);
+        click(child<QPushButton>(archiveDialog, "ZatwierdzBut"));
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
         QCOMPARE(QFileInfo(todaysBackup(folder)).size(), size);
         QCOMPARE(filesIn(folder).size(), 1);
@@ -280,7 +280,7 @@ private slots:
         if (!before.isEmpty())
             GbakRunner::setProgram(wrappedGbak(before));
 
-        run(mainWindow()->m_backupAction, m_dir.filePath(folder));
+        run(child<QAction>(mainWindow(), "Kopiujdane1"), m_dir.filePath(folder));
         QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie skopiowano\n\n")
                                                   + detail.replace(QStringLiteral("%1"), m_dir.filePath(folder))),
                  qPrintable(messages().lastText()));
@@ -300,7 +300,7 @@ private slots:
         setMarker(QStringLiteral("po kopii"));
 
         // The shown folder is no file: the chooser asks, and a cancel stops the restore.
-        run(mainWindow()->m_restoreAction, m_dir.filePath(QStringLiteral("kopie")));
+        run(child<QAction>(mainWindow(), "Wczytajdane1"), m_dir.filePath(QStringLiteral("kopie")));
         QCOMPARE(m_choices.size(), 1);
         QCOMPARE(m_choices.last().kind, FileChooser::Kind::OpenFile);
         QVERIFY(m_choices.last().filter.contains(QStringLiteral("*.GBK")));
@@ -312,7 +312,7 @@ private slots:
         // Nothing is replaced before the user has agreed, told which copy replaces what.
         m_chosen = backup;
         messages().answerNext(QMessageBox::No);
-        click(archiveDialog->m_runButton);
+        click(child<QPushButton>(archiveDialog, "ZatwierdzBut"));
         QCOMPARE(messages().messages().size(), 1);
         QCOMPARE(messages().lastText(), restoreQuestion(backup));
         QCOMPARE(messages().messages().last().defaultButton, QMessageBox::No);
@@ -322,7 +322,7 @@ private slots:
 
         messages().clear();
         messages().answerNext(QMessageBox::Yes);
-        click(archiveDialog->m_runButton);
+        click(child<QPushButton>(archiveDialog, "ZatwierdzBut"));
         QVERIFY(!archiveDialog->isVisible());
         QCOMPARE(marker(), QStringLiteral("w kopii"));
 
@@ -357,11 +357,11 @@ private slots:
 
         m_chosen = backup;
         messages().clear();
-        mainWindow()->m_restoreAction->trigger();
+        child<QAction>(mainWindow(), "Wczytajdane1")->trigger();
         QVERIFY(archiveDialog->isVisible());
-        retypeText(archiveDialog->m_locationEdit, m_dir.filePath(QStringLiteral("kopie")));
+        retypeText(child<QLineEdit>(archiveDialog, "Katalog"), m_dir.filePath(QStringLiteral("kopie")));
         messages().answerNext(QMessageBox::Yes); // replace the current data
-        click(archiveDialog->m_runButton);
+        click(child<QPushButton>(archiveDialog, "ZatwierdzBut"));
         QVERIFY2(messages().lastText().startsWith(QStringLiteral("Poprawnie zakończono przywracanie danych")),
                  qPrintable(messages().lastText()));
         QCOMPARE(marker(), QStringLiteral("w kopii"));
@@ -435,7 +435,7 @@ private slots:
         const QStringList before = filesIn(t().folder());
 
         messages().answerNext(QMessageBox::Yes);
-        run(mainWindow()->m_restoreAction, file);
+        run(child<QAction>(mainWindow(), "Wczytajdane1"), file);
         QFile::setPermissions(t().folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(m_choices.isEmpty());
         const Msg::Request &shown = messages().messages().last();
@@ -482,7 +482,7 @@ private slots:
             GbakRunner::setProgram(wrappedGbak(QStringLiteral("for last in \"$@\"; do :; done\n"
                                                               "rm -f \"$last\"; ln -s /dev/full \"$last\"")));
             messages().answerNext(QMessageBox::Yes); // replace today's backup
-            run(mainWindow()->m_backupAction, QFileInfo(earlier).absolutePath());
+            run(child<QAction>(mainWindow(), "Kopiujdane1"), QFileInfo(earlier).absolutePath());
             detail = detail.arg(QFileInfo(earlier).absolutePath());
         } else {
             const QString truncated = m_dir.filePath(QStringLiteral("ucięta.GBK"));
@@ -492,7 +492,7 @@ private slots:
             file.close();
             GbakRunner::setProgram(wrappedGbak(QString()));
             messages().answerNext(QMessageBox::Yes);
-            run(mainWindow()->m_restoreAction, truncated);
+            run(child<QAction>(mainWindow(), "Wczytajdane1"), truncated);
             detail = detail.arg(truncated);
         }
         const QString heading = backup ? QStringLiteral("Nie skopiowano") : QStringLiteral("Nie przywrócono danych.");
@@ -544,7 +544,7 @@ private slots:
         }
 
         messages().answerNext(QMessageBox::Yes);
-        run(mainWindow()->m_restoreAction, backup);
+        run(child<QAction>(mainWindow(), "Wczytajdane1"), backup);
         QVERIFY2(messages().lastText().startsWith(QStringLiteral("Nie przywrócono danych.\n\nZ bazy danych „%1” korzysta "
                                                                  "teraz inny program.")
                                                       .arg(t().path())),
@@ -632,7 +632,7 @@ private slots:
         testDb->setDatabaseName(serverName);
 
         const QString folder = m_dir.filePath(QStringLiteral("kopie"));
-        run(mainWindow()->m_backupAction, folder);
+        run(child<QAction>(mainWindow(), "Kopiujdane1"), folder);
         qputenv("ISC_USER", oldUser);
         qputenv("ISC_PASSWORD", oldPassword);
         QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
@@ -647,7 +647,7 @@ private slots:
         recorded.close();
         QFile::remove(log);
         messages().clear();
-        mainWindow()->m_restoreAction->trigger();
+        child<QAction>(mainWindow(), "Wczytajdane1")->trigger();
         QVERIFY(!archiveDialog->isVisible());
         QVERIFY(messages().lastText().contains(QStringLiteral("przez serwer")));
         QVERIFY(!QFileInfo::exists(log));
@@ -656,7 +656,7 @@ private slots:
     void refusedWhileADocumentIsOpen()
     {
         mainWindow()->mdiArea()->addSubWindow(new QWidget)->show();
-        for (QAction *command : {mainWindow()->m_backupAction, mainWindow()->m_restoreAction}) {
+        for (QAction *command : {child<QAction>(mainWindow(), "Kopiujdane1"), child<QAction>(mainWindow(), "Wczytajdane1")}) {
             messages().clear();
             command->trigger();
             QVERIFY(!archiveDialog->isVisible());

@@ -282,17 +282,17 @@ QPushButton *buttonOf(ImportTables::Command command)
 {
     switch (command) {
     case ImportTables::Command::NormsInstitute:
-        return importDialog->m_instituteNormsButton;
+        return child<QPushButton>(importDialog, "ButNormyIZZ");
     case ImportTables::Command::NormsOwn:
-        return importDialog->m_ownNormsButton;
+        return child<QPushButton>(importDialog, "ButNormyW");
     case ImportTables::Command::ProductsOwn:
-        return importDialog->m_ownProductsButton;
+        return child<QPushButton>(importDialog, "ButProdW");
     case ImportTables::Command::DishesOwn:
-        return importDialog->m_ownDishesButton;
+        return child<QPushButton>(importDialog, "ButPotrawyW");
     case ImportTables::Command::ProductsInstitute:
-        return importDialog->m_instituteProductsButton;
+        return child<QPushButton>(importDialog, "ButProdIZZ");
     case ImportTables::Command::Settings:
-        return importDialog->m_otherDataButton;
+        return child<QPushButton>(importDialog, "ButPozostale");
     }
     return nullptr;
 }
@@ -301,10 +301,10 @@ QPushButton *buttonOf(ImportTables::Command command)
 // and runs the command.
 void runImport(MessageRecorder &messages, ImportTables::Command command)
 {
-    mainWindow()->m_importAction->trigger();
+    child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
     QVERIFY(importDialog->isVisible());
     if (importDialog->chosenAlias().isEmpty())
-        click(importDialog->m_zoda5Box);
+        click(child<QCheckBox>(importDialog, "ChW5"));
     messages.answerNext(QMessageBox::Yes);
     click(buttonOf(command));
 }
@@ -694,11 +694,11 @@ private slots:
 
         ModalScript script;
         script.then<DishesDialog>([](DishesDialog &list) {
-            clickRow(list.m_dishesGrid, 0);
+            clickRow(child<QTableWidget>(&list, "DBGrid1"), 0);
             click(&list, "PoprawBut");
         });
         script.then<DishEditorDialog>([](DishEditorDialog &editor) {
-            QCOMPARE(editor.m_portionWeightEdit->text(), QStringLiteral("100"));
+            QCOMPARE(child<QLineEdit>(&editor, "Edit3")->text(), QStringLiteral("100"));
             click(&editor, "ZapiszBut");
         });
         dishesDialog->showList();
@@ -911,8 +911,8 @@ private slots:
         QFETCH(QString, note);
         QTemporaryDir lock;
         RunningProgram program(lock.path());
-        mainWindow()->m_importAction->trigger();
-        click(importDialog->m_zoda4Box);
+        child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
+        click(child<QCheckBox>(importDialog, "ChW4"));
         program.messages().answerNext(QMessageBox::No);
         click(buttonOf(command));
         QCOMPARE(program.messages().messages().size(), 1);
@@ -931,7 +931,7 @@ private slots:
         OlderDatabase older;
         buildDishes(older);
         mapAlias(QStringLiteral("Zoda3"), older.path());
-        mainWindow()->m_importAction->trigger();
+        child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
         QCOMPARE(importDialog->chosenAlias(), QString());
         QList<FileChooser::Request> chooserRequests;
         answerChooser(chooserRequests, QString());
@@ -939,21 +939,21 @@ private slots:
         const QStringList before = snapshot(tables);
 
         // No version ticked: the command asks for one and goes no further.
-        click(importDialog->m_ownDishesButton);
+        click(child<QPushButton>(importDialog, "ButPotrawyW"));
         QCOMPARE(program.messages().messages().size(), 1);
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaznacz wersję programu, z której pochodzą dane: „z Zoda 3”, „z Zoda 4” albo „z Zoda 5”."));
         QVERIFY(chooserRequests.isEmpty());
-        click(importDialog->m_zoda5Box);
+        click(child<QCheckBox>(importDialog, "ChW5"));
         QCOMPARE(importDialog->chosenAlias(), QStringLiteral("Zoda5"));
 
         // Declined: nothing asked further.
         program.messages().answerNext(QMessageBox::No);
-        click(importDialog->m_ownDishesButton);
+        click(child<QPushButton>(importDialog, "ButPotrawyW"));
         QVERIFY(chooserRequests.isEmpty());
         // Version 5 has no database: the user is asked for a file and cancels.
         program.messages().answerNext(QMessageBox::Yes);
-        click(importDialog->m_ownDishesButton);
+        click(child<QPushButton>(importDialog, "ButPotrawyW"));
         QCOMPARE(chooserRequests.size(), 1);
         QCOMPARE(chooserRequests[0].caption, QStringLiteral("Baza Zoda 5 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)"));
         QCOMPARE(chooserRequests[0].kind, FileChooser::Kind::OpenFile);
@@ -963,19 +963,19 @@ private slots:
         QCOMPARE(snapshot(tables), before);
 
         // Version 3 is ticked, then 4 and 3 again: one box at a time, version 3 read.
-        click(importDialog->m_zoda3Box);
-        click(importDialog->m_zoda4Box);
-        click(importDialog->m_zoda3Box);
-        QVERIFY(importDialog->m_zoda3Box->isChecked() && !importDialog->m_zoda4Box->isChecked() && !importDialog->m_zoda5Box->isChecked());
+        click(child<QCheckBox>(importDialog, "ChW3"));
+        click(child<QCheckBox>(importDialog, "ChW4"));
+        click(child<QCheckBox>(importDialog, "ChW3"));
+        QVERIFY(child<QCheckBox>(importDialog, "ChW3")->isChecked() && !child<QCheckBox>(importDialog, "ChW4")->isChecked() && !child<QCheckBox>(importDialog, "ChW5")->isChecked());
         program.messages().answerNext(QMessageBox::Yes);
-        click(importDialog->m_ownDishesButton);
+        click(child<QPushButton>(importDialog, "ButPotrawyW"));
         QCOMPARE(program.messages().messages().at(program.messages().messages().size() - 2).text,
                  QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw zostaną zastąpione danymi "
                                 "z bazy Zoda 3.\nCzy kontynuować?"));
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaimportowano wiersze z bazy Zoda 3:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
         QCOMPARE(importDialog->reader().alias(), QStringLiteral("Zoda3"));
-        click(importDialog->m_closeButton);
+        click(child<QPushButton>(importDialog, "AnulujBut"));
         QVERIFY(!importDialog->isVisible());
     }
 
@@ -988,7 +988,7 @@ private slots:
         QVERIFY(!instituteCopyDialog->isVisible());
         mainWindow()->show();
         instituteCopyDialog->show();
-        click(instituteCopyDialog->m_closeButton);
+        click(child<QPushButton>(instituteCopyDialog, "AnulujBut"));
         QVERIFY(!instituteCopyDialog->isVisible());
         QCOMPARE(instituteCopyDialog->result(), InstituteCopyDialog::kAbortResult);
         QVERIFY(mainWindow() && mainWindow()->isVisible());
