@@ -1,6 +1,7 @@
 #include "db/SchemaUpgrade.h"
 
 #include "db/Database.h"
+#include "db/DatabaseFileLock.h"
 #include "db/EmbeddedEngine.h"
 #include "db/NowaitTransaction.h"
 #include "db/ProgramEnd.h"
@@ -275,42 +276,6 @@ QString keptName(const QString &databasePath, const QString &suffix, const QDate
            + suffix;
 }
 
-// The engine's own lock on a database file: every Firebird engine that has the file open
-// holds one, so taking it exclusively succeeds only while nobody has the database open, and
-// keeps everybody out while it is held.
-class DatabaseFileLock {
-public:
-    explicit DatabaseFileLock(const QString &path)
-    {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return;
-        release();
-    }
-    ~DatabaseFileLock() { release(); }
-    DatabaseFileLock(const DatabaseFileLock &) = delete;
-    DatabaseFileLock &operator=(const DatabaseFileLock &) = delete;
-
-    bool held() const { return m_fd >= 0; }
-    void release()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-};
-
-bool sameFile(const QString &a, const QString &b)
-{
-    struct stat first {};
-    struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 bool flushFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -330,7 +295,7 @@ void removeLeftovers(const QString &databaseFile, const QString &working)
     const QStringList kept = info.dir().entryList({info.completeBaseName() + QStringLiteral("-przed-aktualizacja-*")},
                                                   QDir::Files);
     for (const QString &name : kept)
-        if (sameFile(info.dir().filePath(name), databaseFile))
+        if (DatabaseFileLock::sameFile(info.dir().filePath(name), databaseFile))
             QFile::remove(info.dir().filePath(name));
 }
 
@@ -606,7 +571,6 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
             outcome.menuWorkTablesShared = true;
     return outcome;
 }
-
 
 } // namespace
 

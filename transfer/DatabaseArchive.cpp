@@ -2,6 +2,7 @@
 
 #include "db/Schema.h"
 #include "db/Database.h"
+#include "db/DatabaseFileLock.h"
 #include "transfer/GbakRunner.h"
 
 #include <QDir>
@@ -133,47 +134,6 @@ void swapStepDone(int step)
 {
     if (swapObserver())
         swapObserver()(step);
-}
-
-// The engine's own lock on a database file: every Firebird engine that has the file open
-// (the embedded one of any program, a server on this machine) holds a lock on it, so
-// taking it exclusively succeeds only when nobody has the database open, and keeps
-// everybody out while it is held.
-class DatabaseFileLock {
-public:
-    explicit DatabaseFileLock(const QString &path)
-    {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return;
-        m_error = errno;
-        release();
-    }
-    ~DatabaseFileLock() { release(); }
-    DatabaseFileLock(const DatabaseFileLock &) = delete;
-    DatabaseFileLock &operator=(const DatabaseFileLock &) = delete;
-
-    bool held() const { return m_fd >= 0; }
-    bool usedElsewhere() const { return m_error == EWOULDBLOCK; }
-    QString errorText() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
-    void release()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-    int m_error = 0;
-};
-
-bool sameFile(const QString &a, const QString &b)
-{
-    struct stat first {};
-    struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The names keptFileName gives beside databaseFile.
@@ -368,7 +328,7 @@ bool finishInterruptedRestore(const QString &databaseName)
     if (databaseFile.isEmpty() || !QFileInfo::exists(databaseFile))
         return false;
     for (const QString &kept : keptFilesBeside(databaseFile)) {
-        if (!sameFile(kept, databaseFile))
+        if (!DatabaseFileLock::sameFile(kept, databaseFile))
             continue;
         // The old file got its kept name, the restored one has not yet taken its place.
         const QString restored = databaseFile + QStringLiteral(".new");
