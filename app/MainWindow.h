@@ -102,8 +102,6 @@ public:
     QAction *commandItem(Command command) const;
     // "Raport" and its tool buttons, which a recipe card has no use for.
     void setAnalysisReportsEnabled(bool enabled);
-    // The same for a menu item of the window's own.
-    void wireCommand(QAction *menuItem, std::function<void()> handler);
     // The tool button that runs the same command as a menu item, or null.
     QAction *toolButtonFor(QAction *menuItem) const;
 
@@ -146,6 +144,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Connects a handler to a menu item (and its tool button) and enables them; the
+    // commands and the window's own items ("Zakończ", "Zdalna pomoc") go through it.
+    void wireCommand(QAction *menuItem, std::function<void()> handler);
     void buildMenu();
     void buildToolBar();
     void buildStatusBar();
