@@ -222,6 +222,5 @@ void AnalysisMenuPage::onRemoveClicked(int day)
 void AnalysisMenuPage::onPrintClicked(int day)
 {
     // The date shown when "Drukuj" is pressed, also one set by hand.
-    if (printDay)
-        printDay(m_menuDate->date(), m_positions[day - 1]);
+    emit printDay(m_menuDate->date(), m_positions[day - 1]);
 }

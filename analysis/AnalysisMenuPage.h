@@ -43,10 +43,6 @@ public:
     // The date on which the day with page index 0..9 falls.
     QDate dateOfDayPage(int index) const;
 
-    // What "Drukuj" does with the day's positions and the date shown; the program sets it to
-    // preview the day's printout.
-    std::function<void(const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions)> printDay;
-
     void onMenuPageShown();
     void onDayPageChanged(int index);
     void onFromDateChanged();
@@ -54,6 +50,10 @@ public:
     void onEditClicked(int day);
     void onRemoveClicked(int day);
     void onPrintClicked(int day);
+
+signals:
+    // "Drukuj": the day's positions and the date shown; the program previews the day's printout.
+    void printDay(const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

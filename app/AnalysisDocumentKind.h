@@ -34,8 +34,9 @@ public:
     {
     }
 
-    // Where every window's "Znajdź" takes its institution from.
-    std::function<std::optional<Place>()> placePicker;
+    // Where every window's "Znajdź" takes its institution from. A setter, not a signal: the
+    // picker answers with the institution chosen.
+    void setPlacePicker(std::function<std::optional<Place>()> picker) { m_placePicker = std::move(picker); }
 
     void created() {}
     void reuse(Window &) {}
@@ -65,7 +66,7 @@ protected:
     // The picker as the window's "Znajdź" asks it.
     void wirePlacePicker(Window &window)
     {
-        window.setPlacePicker([this] { return placePicker ? placePicker() : std::optional<Place>(); });
+        window.setPlacePicker([this] { return m_placePicker ? m_placePicker() : std::optional<Place>(); });
     }
     QString missingMessage(const QString &number) const
     {
@@ -73,4 +74,7 @@ protected:
     }
 
     Database &m_database;
+
+private:
+    std::function<std::optional<Place>()> m_placePicker;
 };

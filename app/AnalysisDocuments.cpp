@@ -21,9 +21,10 @@ AnalysisWindow *AnalysisKind::newWindow(int kind)
     window->menuPage()->setPositionDialog(menuPositionDialog);
     window->dayProducts()->setProductPicker(productPickerDialog);
     wirePlacePicker(*window);
-    window->menuPage()->printDay = [window](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
-        Reports::showPreview(Reports::dayMenuPrintout(date, Reports::dayMenuRows(positions)), window);
-    };
+    QObject::connect(window->menuPage(), &AnalysisMenuPage::printDay, window,
+                     [window](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
+                         Reports::showPreview(Reports::dayMenuPrintout(date, Reports::dayMenuRows(positions)), window);
+                     });
     return window;
 }
 

@@ -5,9 +5,12 @@
 // is in a DocumentKind (AnalysisKind, WithoutNormsKind, RecipeKind), whose contract the
 // concept below writes down.
 //
+// The host tells of its open window with windowChanged (DocumentHostSignals).
+//
 // The window's own "Zapisz" (after its own checks) saves through its host; closing it asks
 // about its changes unless the host closes it without a question.
 
+#include "app/DocumentHostSignals.h"
 #include "app/DocumentWindow.h"
 #include "db/Database.h"
 #include "widgets/MessageBox.h"
@@ -66,7 +69,7 @@ concept DocumentKind = requires(Kind kind, const Kind constKind, typename Kind::
 };
 
 template <DocumentKind Kind>
-class DocumentWindowHost : public QObject {
+class DocumentWindowHost : public DocumentHostSignals {
 public:
     using Window = typename Kind::Window;
     using Model = typename Kind::Model;
@@ -76,7 +79,7 @@ public:
 
     // Windows go into the MDI area; without one they are shown as top-level windows.
     DocumentWindowHost(Database &db, QMdiArea *area, QObject *parent = nullptr)
-        : QObject(parent),
+        : DocumentHostSignals(parent),
           m_database(db),
           m_area(area),
           m_kind(db)
@@ -85,9 +88,6 @@ public:
 
     // What differs for this kind, and its own settings.
     Kind &kind() { return m_kind; }
-
-    // Told of the open window: a new one, or null once it has closed.
-    std::function<void(Window *window)> windowChanged;
 
     // The open window, or null.
     Window *window() const { return m_window; }
@@ -102,15 +102,13 @@ public:
             if (m_window != window)
                 return;
             m_window = nullptr;
-            if (windowChanged)
-                windowChanged(nullptr);
+            emit windowChanged(nullptr);
         });
         showDocumentWindow(m_area, window);
         m_window = window;
         m_kind.created();
         markUnchanged();
-        if (windowChanged)
-            windowChanged(window);
+        emit windowChanged(window);
         return window;
     }
 

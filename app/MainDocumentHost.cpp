@@ -22,18 +22,27 @@ MainDocumentHost::MainDocumentHost(MainWindow *main, Database &db)
       m_commands(*this, db)
 {
     auto choosePlace = [] { return placePickerDialog ? placePickerDialog->choosePlace() : std::optional<Place>(); };
-    m_analyses.kind().placePicker = choosePlace;
-    m_analyses.windowChanged = [this](AnalysisWindow *window) { m_main->setOpenAnalysisWindow(window); };
-    m_withoutNorms.kind().placePicker = choosePlace;
-    m_withoutNorms.windowChanged = [this](WithoutNormsAnalysisWindow *window) { m_main->setOpenWithoutNormsWindow(window); };
-    m_recipes.kind().showFirm = [this](RecipeCardWindow &window) {
-        window.setFirm(m_main->firmName(), m_main->firmAddress());
-    };
-    m_recipes.windowChanged = [this](RecipeCardWindow *window) {
-        m_main->setOpenRecipeCardWindow(window);
+    m_analyses.kind().setPlacePicker(choosePlace);
+    // Each host's window is of the host's Window type.
+    connect(&m_analyses, &DocumentHostSignals::windowChanged, this, [this](QWidget *window) {
+        m_main->setOpenAnalysisWindow(static_cast<AnalysisWindow *>(window));
+    });
+    m_withoutNorms.kind().setPlacePicker(choosePlace);
+    connect(&m_withoutNorms, &DocumentHostSignals::windowChanged, this, [this](QWidget *window) {
+        m_main->setOpenWithoutNormsWindow(static_cast<WithoutNormsAnalysisWindow *>(window));
+    });
+    connect(&m_recipes.kind(), &RecipeKind::firmWanted, this, [this](RecipeCardWindow *window) {
+        window->setFirm(m_main->firmName(), m_main->firmAddress());
+    });
+    connect(&m_recipes.kind(), &RecipeKind::printoutReady, this, [this](const Reports::Report &report) {
+        Reports::showPreview(report, m_recipes.window());
+    });
+    connect(&m_recipes, &DocumentHostSignals::windowChanged, this, [this](QWidget *window) {
+        auto *recipeWindow = static_cast<RecipeCardWindow *>(window);
+        m_main->setOpenRecipeCardWindow(recipeWindow);
         // A recipe card has no use for "&Raport" and its two tool buttons.
-        m_main->setAnalysisReportsEnabled(!window);
-    };
+        m_main->setAnalysisReportsEnabled(!recipeWindow);
+    });
 }
 
 void MainDocumentHost::wireCommands()

@@ -18,15 +18,10 @@ RecipeCardWindow *RecipeKind::newWindow(int)
 {
     auto *window = new RecipeCardWindow(m_database);
     window->setProductPicker(productPickerDialog);
-    if (showFirm)
-        showFirm(*window);
-    window->printCard = [this, window](const RecipeCard &, const RecipeNutrition::Values &) {
-        const Reports::Report report = Reports::recipePrintout(printoutValues(*window));
-        if (showPrintout)
-            showPrintout(report);
-        else
-            Reports::showPreview(report, window);
-    };
+    emit firmWanted(window);
+    connect(window, &RecipeCardWindow::printRequested, this, [this, window] {
+        emit printoutReady(Reports::recipePrintout(printoutValues(*window)));
+    });
     return window;
 }
 
@@ -54,8 +49,7 @@ std::optional<RecipeKind::Stored> RecipeKind::read(const QString &number, int, Q
 
 void RecipeKind::reuse(RecipeCardWindow &window)
 {
-    if (showFirm)
-        showFirm(window);
+    emit firmWanted(&window);
     window.resetForOpen();
 }
 

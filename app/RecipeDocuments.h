@@ -1,19 +1,20 @@
 #pragma once
 // The one recipe window of the main window, as a DocumentWindowHost: the card window holds
 // no stored number of its own, so its kind remembers the number and version of the stored
-// card the window shows; printing the card goes to showPrintout.
+// card the window shows; printing the card hands the printout on with printoutReady.
 
 #include "app/DocumentWindowHost.h"
 #include "recipes/RecipeCardWindow.h"
 #include "recipes/RecipeStorage.h"
 #include "reports/RecipePrintout.h"
 
-#include <functional>
+#include <QObject>
 #include <optional>
 
 class Database;
 
-class RecipeKind {
+class RecipeKind : public QObject {
+    Q_OBJECT
 public:
     using Window = RecipeCardWindow;
     using Model = RecipeCard;
@@ -31,11 +32,6 @@ public:
     static QString subject() { return QStringLiteral("Receptura"); }
 
     explicit RecipeKind(Database &db);
-
-    // Shows the institution the card is written for in a window.
-    std::function<void(RecipeCardWindow &window)> showFirm;
-    // Where a printout goes: the print preview unless replaced.
-    std::function<void(const Reports::Report &report)> showPrintout;
 
     // What the printout shows of a window: its fields, its nutrition per portion and the
     // products of its grid.
@@ -56,6 +52,12 @@ public:
     // The version the window holds counts only for the card of the number it came from.
     RecipeStorage::SaveResult saveWith(RecipeStorage &storage, RecipeCardWindow &window, const RecipeCard &card);
     void saved(RecipeCardWindow &window, const RecipeCard &card, const RecipeStorage &storage);
+
+signals:
+    // A new or reused window is to show the institution the card is written for.
+    void firmWanted(RecipeCardWindow *window);
+    // The card's printout was built; whoever holds the recipe window shows it (the print preview).
+    void printoutReady(const Reports::Report &report);
 
 private:
     Database &m_database;

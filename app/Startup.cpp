@@ -73,6 +73,15 @@ std::unique_ptr<OlderDatabaseReader> ownOlderDatabaseReader;
 // The splash window again, while the program waits for a database server.
 std::unique_ptr<SplashWindow> serverNotice;
 
+// The printouts a window hands on are shown in the print preview over it.
+template <typename Window>
+void previewPrintouts(Window *window, void (Window::*printoutReady)(const Reports::Report &))
+{
+    QObject::connect(window, printoutReady, window, [window](const Reports::Report &report) {
+        Reports::showPreview(report, window);
+    });
+}
+
 void showServerWait(const QString &server)
 {
     if (server.isEmpty()) {
@@ -247,7 +256,12 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"prophylacticRangeDialog", [] { prophylacticRangeDialog = new ProphylacticRangeDialog(s_mainWindow); }},
 
-        {"withoutNormsResultsWindow", [&database] { withoutNormsResultsWindow = new WithoutNormsResultsWindow(database, s_mainWindow); }},
+        // The printouts of the result windows go to the print preview.
+        {"withoutNormsResultsWindow",
+         [&database] {
+             withoutNormsResultsWindow = new WithoutNormsResultsWindow(database, s_mainWindow);
+             previewPrintouts(withoutNormsResultsWindow.data(), &WithoutNormsResultsWindow::printoutReady);
+         }},
 
         {"analysisShareResultsWindow", [&database] { analysisShareResultsWindow = new AnalysisShareResultsWindow(database, s_mainWindow); }},
 
@@ -274,11 +288,18 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
         {"olderDatabaseReader", [] { ownOlderDatabaseReader = std::make_unique<OlderDatabaseReader>(); }},
 
         {"simpleAnalysisResultsWindow",
-         [&database] { simpleAnalysisResultsWindow = new SimpleAnalysisResultsWindow(database, s_mainWindow); }},
+         [&database] {
+             simpleAnalysisResultsWindow = new SimpleAnalysisResultsWindow(database, s_mainWindow);
+             previewPrintouts(simpleAnalysisResultsWindow.data(), &SimpleAnalysisResultsWindow::printoutReady);
+         }},
 
         {"importDialog", [&database] { importDialog = new ImportDialog(database, *ownOlderDatabaseReader, s_mainWindow); }},
 
-        {"collectiveDemandDialog", [&database] { collectiveDemandDialog = new CollectiveDemandDialog(database, s_mainWindow); }},
+        {"collectiveDemandDialog",
+         [&database] {
+             collectiveDemandDialog = new CollectiveDemandDialog(database, s_mainWindow);
+             previewPrintouts(collectiveDemandDialog.data(), &CollectiveDemandDialog::printoutReady);
+         }},
 
         {"archiveDialog", [&database] { archiveDialog = new ArchiveDialog(database, s_mainWindow); }},
     };

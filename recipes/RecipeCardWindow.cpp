@@ -513,6 +513,5 @@ void RecipeCardWindow::onReportClicked()
 {
     if (!refreshNutrition())
         return;
-    if (printCard)
-        printCard(toCard(), m_portionValues);
+    emit printRequested(toCard(), m_portionValues);
 }

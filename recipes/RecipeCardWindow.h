@@ -34,9 +34,6 @@ public:
     // The last nutrition computed, per portion.
     const RecipeNutrition::Values &portionValues() const { return m_portionValues; }
 
-    // Where "Raport" sends the card and its nutrition to be printed.
-    std::function<void(const RecipeCard &card, const RecipeNutrition::Values &values)> printCard;
-
     RecipeCard toCard() const;
     // Shows a stored card: its fields, then its products; the first page is shown. A date
     // that is not valid leaves today's.
@@ -71,6 +68,8 @@ signals:
     void saveRequested();
     // The window is closing; whoever points to it forgets it.
     void closing();
+    // "Raport": the card and its nutrition per portion, to be printed.
+    void printRequested(const RecipeCard &card, const RecipeNutrition::Values &values);
 
 public slots:
     void onSaveClicked();

@@ -59,7 +59,6 @@ CollectiveDemandDialog::CollectiveDemandDialog(Database &database, QWidget *pare
 
     connect(m_printButton, &QToolButton::clicked, this, &CollectiveDemandDialog::onReportClicked);
     connect(m_closeButton, &QToolButton::clicked, this, &CollectiveDemandDialog::onCloseClicked);
-    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 }
 
 void CollectiveDemandDialog::setVisible(bool visible)
@@ -125,8 +124,8 @@ void CollectiveDemandDialog::onReportClicked()
         const CollectiveDemand::Result demand = CollectiveDemand::compute(m_database, numbers);
         report = Reports::demandReport(demand.rows, allergenListText(demand.allergens));
     });
-    if (report && showPrintout)
-        showPrintout(*report);
+    if (report)
+        emit printoutReady(*report);
 }
 
 void CollectiveDemandDialog::onCloseClicked()

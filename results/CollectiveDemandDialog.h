@@ -36,8 +36,9 @@ public:
     // What "Wydruk" says when no analysis is chosen.
     static QString nothingChosenMessage();
 
-    // Where the printout goes: the print preview unless replaced.
-    std::function<void(const Reports::Report &report)> showPrintout;
+signals:
+    // A printout was built; whoever created the window shows it (the print preview).
+    void printoutReady(const Reports::Report &report);
 
 private:
     Database &m_database;

@@ -221,7 +221,6 @@ SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(Database &database, QWi
         const Printout printout = item.printout;
         connect(action, &QAction::triggered, this, [this, printout] { onPrintoutChosen(printout); });
     }
-    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 
     connect(m_closeButton, &QToolButton::clicked, this, &SimpleAnalysisResultsWindow::onCloseClicked);
     connect(m_printoutsButton, &QToolButton::clicked, this, &SimpleAnalysisResultsWindow::onReportClicked);
@@ -440,8 +439,8 @@ void SimpleAnalysisResultsWindow::onPrintoutChosen(SimpleAnalysisPrintout printo
 {
     std::optional<Reports::Report> report;
     runShowingExceptions([this, printout, &report] { report = buildPrintout(printout); });
-    if (report && showPrintout)
-        showPrintout(*report);
+    if (report)
+        emit printoutReady(*report);
 }
 
 Reports::AnalysisHeaderTexts SimpleAnalysisResultsWindow::headerTextsOf(const QString &firmName, const QString &firmAddress,

@@ -62,8 +62,6 @@ public:
     QTableWidget *grid() const { return m_resultsGrid; }
     // The printouts' menu.
     QMenu *printoutMenu() const { return m_printoutMenu; }
-    // Where a printout goes: the print preview unless replaced.
-    std::function<void(const Reports::Report &report)> showPrintout;
     // The texts of the printouts' headers (the user's firm, the analysis), handed in with the
     // request; empty texts without them.
     void setHeaderTexts(const Reports::AnalysisHeaderTexts &texts) { m_headerTexts = texts; }
@@ -82,6 +80,10 @@ public:
     static constexpr int kWidth = 1337;
     static constexpr int kProphylacticWidth = 692;
     static constexpr int kHeight = 719;
+
+signals:
+    // A printout was built; whoever created the window shows it (the print preview).
+    void printoutReady(const Reports::Report &report);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

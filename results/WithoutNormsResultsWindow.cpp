@@ -81,7 +81,6 @@ WithoutNormsResultsWindow::WithoutNormsResultsWindow(Database &database, QWidget
     connect(m_demandButton, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onDemandPrintClicked);
     connect(m_menuButton, &QPushButton::clicked, this, &WithoutNormsResultsWindow::onMenuPrintClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    showPrintout = [this](const Reports::Report &report) { Reports::showPreview(report, this); };
 }
 
 void WithoutNormsResultsWindow::loadContents()
@@ -178,8 +177,8 @@ void WithoutNormsResultsWindow::print(const std::function<Reports::Report()> &bu
         return;
     std::optional<Reports::Report> report;
     runShowingExceptions([&report, &build] { report = build(); });
-    if (report && showPrintout)
-        showPrintout(*report);
+    if (report)
+        emit printoutReady(*report);
 }
 
 void WithoutNormsResultsWindow::onReportClicked()

@@ -32,8 +32,6 @@ public:
     int peopleCount() const { return m_result.people; }
     QTableWidget *grid() const { return m_resultsGrid; }
 
-    // Where a printout goes: the print preview unless replaced.
-    std::function<void(const Reports::Report &report)> showPrintout;
     // The texts of the component list's header (the user's firm, the analysis), handed in
     // with the request; empty texts without them.
     void setHeaderTexts(const Reports::AnalysisHeaderTexts &texts) { m_headerTexts = texts; }
@@ -50,6 +48,10 @@ public:
     void onReportClicked();
     void onDemandPrintClicked();
     void onMenuPrintClicked();
+
+signals:
+    // A printout was built; whoever created the window shows it (the print preview).
+    void printoutReady(const Reports::Report &report);
 
 private:
     // After a run that stopped, its message instead of a printout of stale scratch rows.

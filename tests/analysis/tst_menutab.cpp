@@ -249,11 +249,13 @@ private slots:
             t().exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES %1").arg(QString::fromUtf8(values)));
         QList<QDate> dates;
         QStringList printed;
-        window->menuPage()->printDay = [&](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
-            dates << date;
-            for (const MenuWorkTables::MenuPosition &position : positions)
-                printed << QStringList{position.mealName, position.line.position, position.line.amount}.join(QLatin1Char('|'));
-        };
+        replaceConnections(window->menuPage(), &AnalysisMenuPage::printDay,
+                           [&](const QDate &date, const QList<MenuWorkTables::MenuPosition> &positions) {
+                               dates << date;
+                               for (const MenuWorkTables::MenuPosition &position : positions)
+                                   printed << QStringList{position.mealName, position.line.position, position.line.amount}
+                                                  .join(QLatin1Char('|'));
+                           });
 
         showMenuPage(window, 2);
         // The user may set the date by hand; the printout takes the date shown.

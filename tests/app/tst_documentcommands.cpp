@@ -534,8 +534,8 @@ private slots:
         TestHost host(t.db());
         DocumentCommands commands(host, t.db());
         host.commands = &commands;
-        host.documents.kind().placePicker = [&] { return std::optional<Place>(Place{placeId, place.name, place.address,
-                                                                             place.city, place.zipCode}); };
+        host.documents.kind().setPlacePicker([&] { return std::optional<Place>(Place{placeId, place.name, place.address,
+                                                                                  place.city, place.zipCode}); });
 
         commands.newAnalysis(1);
         AnalysisWindow *window = host.documents.window();

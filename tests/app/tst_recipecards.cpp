@@ -269,7 +269,8 @@ private slots:
         // "Raport": the card with the window's rows.
         RecipeDocuments *documents = &m_program->documents().recipes();
         std::optional<Reports::Report> printed;
-        documents->kind().showPrintout = [&printed](const Reports::Report &report) { printed = report; };
+        replaceConnections(&documents->kind(), &RecipeKind::printoutReady,
+                           [&printed](const Reports::Report &report) { printed = report; });
         typeWeight(grid, 2, QStringLiteral("150,5"));
         click(window, QStringLiteral("ReportBut"));
         QVERIFY(printed);

@@ -180,11 +180,13 @@ QWidget *withoutNormsResults()
 QWidget *printPreview()
 {
     simpleAnalysis(1);
-    simpleAnalysisResultsWindow->showPrintout = [](const Reports::Report &report) {
-        Reports::ReportPreviewDialog *preview = Reports::createPreviewDialog(report, simpleAnalysisResultsWindow);
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->show();
-    };
+    replaceConnections(simpleAnalysisResultsWindow.data(), &SimpleAnalysisResultsWindow::printoutReady,
+                       [](const Reports::Report &report) {
+                           Reports::ReportPreviewDialog *preview =
+                               Reports::createPreviewDialog(report, simpleAnalysisResultsWindow);
+                           preview->setAttribute(Qt::WA_DeleteOnClose);
+                           preview->show();
+                       });
     QAction *fullReport = simpleAnalysisResultsWindow->printoutMenu()->findChild<QAction *>(QStringLiteral("Raportpeny1"));
     return fullReport ? openedBy([fullReport] { fullReport->trigger(); }) : nullptr;
 }

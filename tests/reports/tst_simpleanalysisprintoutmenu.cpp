@@ -114,7 +114,8 @@ private slots:
         QList<Reports::Report> printed;
         QStringList menuCaptions;
         QList<QStringList> grid;
-        simpleAnalysisResultsWindow->showPrintout = [&printed](const Reports::Report &report) { printed << report; };
+        replaceConnections(simpleAnalysisResultsWindow.data(), &SimpleAnalysisResultsWindow::printoutReady,
+                           [&printed](const Reports::Report &report) { printed << report; });
 
         bool chooserOpened = false;
         bool analysisOpened = false;

@@ -81,7 +81,8 @@ struct PrintoutWindow {
         : db(database),
           form(database)
     {
-        form.showPrintout = [this](const Report &report) { printed << report; };
+        QObject::connect(&form, &SimpleAnalysisResultsWindow::printoutReady, &form,
+                         [this](const Report &report) { printed << report; });
         form.setRequest({number, kind, rangeCode});
         form.show();
     }

@@ -143,7 +143,8 @@ private slots:
         MessageRecorder messages;
         CollectiveDemandDialog window(t.db());
         std::optional<Reports::Report> printed;
-        window.showPrintout = [&printed](const Reports::Report &report) { printed = report; };
+        QObject::connect(&window, &CollectiveDemandDialog::printoutReady, &window,
+                         [&printed](const Reports::Report &report) { printed = report; });
         window.show();
         QTableWidget *list = window.list();
         list->clearSelection();
@@ -174,7 +175,8 @@ private slots:
         MessageRecorder messages;
         CollectiveDemandDialog window(t.db());
         std::optional<Reports::Report> printed;
-        window.showPrintout = [&printed](const Reports::Report &report) { printed = report; };
+        QObject::connect(&window, &CollectiveDemandDialog::printoutReady, &window,
+                         [&printed](const Reports::Report &report) { printed = report; });
         window.show();
         QCOMPARE(window.list()->currentRow(), 0);
         QCOMPARE(window.chosenNumbers(), QStringList{QStringLiteral("A/1")});
@@ -201,7 +203,8 @@ private slots:
         MessageRecorder messages;
         CollectiveDemandDialog window(t.db());
         std::optional<Reports::Report> printed;
-        window.showPrintout = [&printed](const Reports::Report &report) { printed = report; };
+        QObject::connect(&window, &CollectiveDemandDialog::printoutReady, &window,
+                         [&printed](const Reports::Report &report) { printed = report; });
         window.show();
         QTableWidget *list = window.list();
         list->clearSelection();

@@ -33,7 +33,8 @@ struct Printed {
     std::optional<Reports::Report> report;
     void attach(WithoutNormsResultsWindow &window)
     {
-        window.showPrintout = [this](const Reports::Report &r) { report = r; };
+        QObject::connect(&window, &WithoutNormsResultsWindow::printoutReady, &window,
+                         [this](const Reports::Report &r) { report = r; });
     }
     QString text()
     {

@@ -6,8 +6,10 @@
 #include "db/Database.h"
 
 #include <QList>
+#include <QObject>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
 
 // The database of the innermost TestDatabase, which the fixtures fill.
 extern Database *testDb;
@@ -54,3 +56,13 @@ private:
     QList<Msg::Request> m_messages;
     QList<QMessageBox::StandardButton> m_answers;
 };
+
+// Connects a window's signal to the test's own receiver in place of whatever the program
+// connected it to (the print preview, say), so that no modal window opens and the test sees
+// what the window hands on.
+template <typename Sender, typename Signal, typename Receiver>
+void replaceConnections(Sender *sender, Signal signal, Receiver receiver)
+{
+    QObject::disconnect(sender, signal, nullptr, nullptr);
+    QObject::connect(sender, signal, sender, std::move(receiver));
+}
