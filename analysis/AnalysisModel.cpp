@@ -30,7 +30,7 @@ QString normGroupsProblem(int kind, const AnalysisModel::NormGroupArray &groups)
                 if (!group.isFilled())
                     continue;
                 const QString count = QString::number(group.peopleCount);
-                if (kind == 3 && !PeopleShares::dayPeople(count))
+                if (kind == AnalysisKinds::kProphylactic && !PeopleShares::dayPeople(count))
                     return AnalysisModel::peopleProblem(day, count);
                 const QString problem = PeopleShares::checkGroupPeople(count).problem;
                 if (!problem.isEmpty())
@@ -100,7 +100,7 @@ QString AnalysisModel::quantityProblem(int day, const DayProductRow &row)
 
 QString AnalysisModel::entryProblem() const
 {
-    if (kind < 1 || kind > 3)
+    if (kind < AnalysisKinds::kHealthy || kind > AnalysisKinds::kProphylactic)
         return QStringLiteral("Nieznany rodzaj analizy.");
     // The shares weigh the day's meals: each from 0 to 100 %, together the whole day.
     const QString share = PeopleShares::sharesSumProblem(shares);
@@ -109,9 +109,9 @@ QString AnalysisModel::entryProblem() const
     if (!Numbers::parseDecimal(multiplierText()))
         return QStringLiteral("Niepoprawny mnożnik normy: „%1”.").arg(multiplierText());
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const QString &people = kind == 3 ? dayPeopleProf[day] : dayPeople[day];
+        const QString &people = kind == AnalysisKinds::kProphylactic ? dayPeopleProf[day] : dayPeople[day];
         bool stored = false;
-        if (kind == 3) {
+        if (kind == AnalysisKinds::kProphylactic) {
             // A count of people, as the people edits take it.
             const std::optional<int> count = tryStrToIntNoSpaces(people);
             stored = count && *count >= 0 && *count <= PeopleShares::kMaxPeopleCount;
@@ -171,10 +171,10 @@ QString AnalysisModel::kindText(int kind)
 
 int AnalysisModel::kindFromText(const QString &text)
 {
-    for (int kind = 1; kind <= 3; ++kind)
+    for (int kind = AnalysisKinds::kHealthy; kind <= AnalysisKinds::kProphylactic; ++kind)
         if (text == kindText(kind))
             return kind;
-    return 0;
+    return AnalysisKinds::kNone;
 }
 
 std::optional<float> AnalysisModel::dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares)

@@ -17,6 +17,18 @@ constexpr int kNormGroupsPerMeal = 10;
 
 using MealShares = std::array<QString, kAnalysisMeals>;
 
+// The kinds of analysis as AnalysisModel::kind and its stored kind hold them (1..3), and as
+// the main window's kind holds them, which names the windows of a recipe card and of an
+// analysis without norms too.
+namespace AnalysisKinds {
+constexpr int kNone = 0;
+constexpr int kHealthy = 1;
+constexpr int kSick = 2;
+constexpr int kProphylactic = 3;
+constexpr int kRecipe = 4;
+constexpr int kWithoutNorms = 5;
+} // namespace AnalysisKinds
+
 struct AnalysisModel {
     // Persons and norm of one norm group of one meal of one day.
     struct NormGroup {
@@ -33,7 +45,7 @@ struct AnalysisModel {
     using NormGroupArray =
         std::array<std::array<std::array<NormGroup, kNormGroupsPerMeal>, kAnalysisMeals>, kAnalysisDays>;
 
-    int kind = 0;         // 1 healthy people, 2 sick people, 3 prophylactic meal
+    int kind = 0;         // AnalysisKinds: healthy people, sick people, prophylactic meal
     QString number;       // the analysis number, key of every stored row
     QString loadedNumber; // the number it was opened with; empty for a new analysis
     // The version of the stored analysis of loadedNumber that this one was opened or last
@@ -59,7 +71,7 @@ struct AnalysisModel {
     friend bool operator==(const AnalysisModel &, const AnalysisModel &) = default;
 
     // The multiplier of this kind.
-    QString multiplierText() const { return kind == 3 ? normMultiplierProf : normMultiplier; }
+    QString multiplierText() const { return kind == AnalysisKinds::kProphylactic ? normMultiplierProf : normMultiplier; }
     void clearNormGroups();
 
     // The first header fault as the message the user sees; empty when the header may be stored.

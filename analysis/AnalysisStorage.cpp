@@ -311,7 +311,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
                     .bind(QStringLiteral("SPECIAL"), group.special)
                     .bind(QStringLiteral("DZIEN"), day)
                     .bind(QStringLiteral("POSILEK"), meal)
-                    .bind(QStringLiteral("BAZA"), model.kind == 3 ? QStringLiteral("I") : group.baza)
+                    .bind(QStringLiteral("BAZA"), model.kind == AnalysisKinds::kProphylactic ? QStringLiteral("I") : group.baza)
                     .bind(QStringLiteral("INDEKS"), slot)
                     .exec();
             }
@@ -321,7 +321,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
     // A day of no people has no row.
     DayPeople people;
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const double count = model.kind == 3 ? double(strToIntNoSpaces(model.dayPeopleProf[day]))
+        const double count = model.kind == AnalysisKinds::kProphylactic ? double(strToIntNoSpaces(model.dayPeopleProf[day]))
                                              : Numbers::parseDecimal(model.dayPeople[day]).value();
         if (count != 0.0)
             people[day] = count;
@@ -360,11 +360,11 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         model.toDate = header->toDate;
         model.shares = header->shares;
         const int kind = AnalysisModel::kindFromText(header->kindText);
-        model.kind = kind != 0 ? kind : fallbackKind;
+        model.kind = kind != AnalysisKinds::kNone ? kind : fallbackKind;
 
         const QVariant &multiply = header->multiply;
         const QString multiplyText = multiply.isNull() ? QString() : AnalysisModel::formatGeneral(multiply.toDouble());
-        if (model.kind == 3) {
+        if (model.kind == AnalysisKinds::kProphylactic) {
             model.normMultiplierProf = multiplyText;
         } else {
             model.normMultiplier = multiplyText;
@@ -385,7 +385,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         return day >= 0 && day < kAnalysisDays && meal >= 0 && meal < kAnalysisMeals && slot >= 0
                && slot < kNormGroupsPerMeal;
     };
-    if (model.kind == 3) {
+    if (model.kind == AnalysisKinds::kProphylactic) {
         SqlQuery norms = m_database.query();
         norms.prepare(QStringLiteral("SELECT PEOPLECOUNT, DZIEN FROM ANNORM WHERE AN_ID = :NR"))
             .bind(QStringLiteral("NR"), number)
@@ -403,7 +403,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
     } else {
         // Each slot is labelled as the norm picker labels it, from the table the norm was
         // picked from: the level-B table of its kind and base.
-        const int normKind = model.kind == 2 ? 2 : 1;
+        const int normKind = model.kind == AnalysisKinds::kSick ? 2 : 1;
         const QString institute = NormChoice::table(normKind, NormChoice::kInstituteBase);
         const QString own = NormChoice::table(normKind, NormChoice::kOwnBase);
         SqlQuery norms = m_database.query();

@@ -223,12 +223,12 @@ void AnalysisWindow::loadContents()
 
 void AnalysisWindow::applyKind(int kind)
 {
-    if (kind < 1 || kind > 3)
+    if (kind < AnalysisKinds::kHealthy || kind > AnalysisKinds::kProphylactic)
         return;
     m_kind = kind;
     m_header->titleLabel()->setText(AnalysisModel::kindTitle(kind));
-    m_pages->setTabVisible(m_pages->indexOf(m_peopleNormsPage), kind != 3);
-    m_pages->setTabVisible(m_pages->indexOf(m_peopleProfPage), kind == 3);
+    m_pages->setTabVisible(m_pages->indexOf(m_peopleNormsPage), kind != AnalysisKinds::kProphylactic);
+    m_pages->setTabVisible(m_pages->indexOf(m_peopleProfPage), kind == AnalysisKinds::kProphylactic);
 }
 
 AnalysisModel AnalysisWindow::toModel() const

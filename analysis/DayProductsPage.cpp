@@ -63,7 +63,7 @@ float DayProductsPage::personsOfDay(const AnalysisModel &model, int day)
     if (day < 1 || day > kAnalysisDays)
         return 0.0f;
     // The prophylactic meal keeps its people in the slots; its day captions are not filled.
-    if (model.kind == 3)
+    if (model.kind == AnalysisKinds::kProphylactic)
         return float(model.NormGroups[day - 1][0][0].peopleCount);
     return float(Numbers::parseDecimal(model.dayPeople[day - 1]).value_or(0.0));
 }

@@ -35,11 +35,11 @@ void chooseRangeAndShowResult(RangeChooserDialog &chooser, const AnalysisResultR
 
 void showAnalysisResult(const AnalysisResultRequest &request)
 {
-    if (request.reportKind != 1 && request.reportKind != 3)
+    if (request.reportKind != ReportKinds::kSimpleAnalysis && request.reportKind != ReportKinds::kShareAnalysis)
         return;
     // The share analysis takes the kind of the analysis window itself, never a kind kept
     // elsewhere, and the weights the window of an analysis without norms has chosen.
-    if (request.reportKind == 3) {
+    if (request.reportKind == ReportKinds::kShareAnalysis) {
         if (request.withoutNorms) {
             if (withoutNormsShareResultsWindow)
                 withoutNormsShareResultsWindow->showFor(

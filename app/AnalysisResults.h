@@ -10,8 +10,14 @@
 class MainWindow;
 class RangeChooserDialog;
 
+// The kinds of report of "&Raport" (AnalysisResultRequest::reportKind, the main window's).
+namespace ReportKinds {
+constexpr int kSimpleAnalysis = 1; // "Analiza prosta"
+constexpr int kShareAnalysis = 3;  // "Wg udziału %"
+} // namespace ReportKinds
+
 struct AnalysisResultRequest {
-    int reportKind = 0;         // 1 "Analiza prosta", 3 "Wg udziału %"
+    int reportKind = 0;         // ReportKinds
     int rangeCode = 0;          // the chooser's RangeCode (analysis/AnalysisRange.h), once confirmed
     bool prophylactic = false;  // a prophylactic meal (kind 3), chosen by whole days
     bool withoutNorms = false;  // an analysis without norms

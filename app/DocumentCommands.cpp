@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "analysis/AnalysisModel.h"
 #include "db/MenuWorkTables.h"
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
@@ -38,7 +39,7 @@ void DocumentCommands::newDocument()
         return;
     const int kind = *chosen;
     // A refused "Nowa" changes nothing: the kind and the open window's menu stay.
-    if (kind == 4) {
+    if (kind == AnalysisKinds::kRecipe) {
         if (m_host.analysisWindowOpen()) {
             refuse(QStringLiteral("Musisz najpierw zamknąć okno analiz"));
             return;
@@ -61,23 +62,23 @@ void DocumentCommands::newDocument()
         refuse(QStringLiteral("Musisz najpierw zamknąć okno receptur"));
         return;
     }
-    if (kind >= 1 && kind <= 3 && m_host.withoutNormsWindowOpen()) {
+    if (kind >= AnalysisKinds::kHealthy && kind <= AnalysisKinds::kProphylactic && m_host.withoutNormsWindowOpen()) {
         refuse(kCloseOpenWindowFirst);
         return;
     }
     // Asked before the menu work tables are emptied: they hold the open window's menu.
     if (m_host.analysisWindowOpen() && !m_host.analysisWindowMayClose())
         return;
-    if (kind == 5 && m_host.withoutNormsWindowOpen() && !m_host.withoutNormsWindowMayClose())
+    if (kind == AnalysisKinds::kWithoutNorms && m_host.withoutNormsWindowOpen() && !m_host.withoutNormsWindowMayClose())
         return;
-    if (!emptyMenuWorkTables(kind == 5 ? MenuUse::NoMenu : MenuUse::Menu))
+    if (!emptyMenuWorkTables(kind == AnalysisKinds::kWithoutNorms ? MenuUse::NoMenu : MenuUse::Menu))
         return;
     m_host.setAnalysisKind(kind);
     if (m_host.analysisWindowOpen())
         m_host.closeAnalysisWindow();
-    if (kind >= 1 && kind <= 3) {
+    if (kind >= AnalysisKinds::kHealthy && kind <= AnalysisKinds::kProphylactic) {
         m_host.createAnalysisWindow(kind);
-    } else if (kind == 5) {
+    } else if (kind == AnalysisKinds::kWithoutNorms) {
         if (m_host.withoutNormsWindowOpen())
             m_host.closeWithoutNormsWindow();
         m_host.createWithoutNormsWindow();
@@ -109,7 +110,7 @@ void DocumentCommands::newWithoutNorms()
         return;
     if (!emptyMenuWorkTables(MenuUse::NoMenu))
         return;
-    m_host.setAnalysisKind(5);
+    m_host.setAnalysisKind(AnalysisKinds::kWithoutNorms);
     m_host.createWithoutNormsWindow();
 }
 
@@ -163,7 +164,7 @@ void DocumentCommands::openOrDuplicate(OpenDialogMode mode)
             refuse(QStringLiteral("Musisz najpierw zamknąć okno analiz."));
             return;
         }
-        if (choice.listKind == 2 ? m_host.withoutNormsWindowOpen() : m_host.recipeWindowOpen()) {
+        if (choice.listKind == DocumentLists::kRecipes ? m_host.withoutNormsWindowOpen() : m_host.recipeWindowOpen()) {
             refuse(kCloseOpenWindowFirst);
             return;
         }
@@ -171,7 +172,7 @@ void DocumentCommands::openOrDuplicate(OpenDialogMode mode)
             refuse(nothingChosen);
             return;
         }
-        loaded = choice.listKind == 2 ? m_host.loadRecipe(choice.key) : m_host.loadWithoutNorms(choice.key);
+        loaded = choice.listKind == DocumentLists::kRecipes ? m_host.loadRecipe(choice.key) : m_host.loadWithoutNorms(choice.key);
         break;
     case 0:
         refuse(nothingChosen);
@@ -179,7 +180,7 @@ void DocumentCommands::openOrDuplicate(OpenDialogMode mode)
     default:
         return;
     }
-    if (mode == OpenDialogMode::Duplicate && loaded && choice.listKind != 2)
+    if (mode == OpenDialogMode::Duplicate && loaded && choice.listKind != DocumentLists::kRecipes)
         m_host.setNumberEditable(choice.listKind);
 }
 
@@ -216,7 +217,7 @@ void DocumentCommands::report(int reportKind)
         return;
     }
     if (saved != 0) {
-        refuse(reportKind == 1 ? QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")
+        refuse(reportKind == ReportKinds::kSimpleAnalysis ? QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")
                                : QStringLiteral("Brak danych do analizy.\nUpewnij się czy projekt został zapisany."));
         return;
     }
@@ -226,7 +227,7 @@ void DocumentCommands::report(int reportKind)
     request.withoutNorms = !analysisWindow;
     request.analysisNumber = number;
     request.analysisKind = analysisWindow ? m_host.analysisWindowKind() : 5;
-    request.prophylactic = request.analysisKind == 3;
+    request.prophylactic = request.analysisKind == AnalysisKinds::kProphylactic;
     request.marketWeights = !analysisWindow && m_host.withoutNormsMarketWeights();
     request.header = m_host.reportHeader(request.withoutNorms);
     m_host.showRangeChooser(request);

@@ -11,10 +11,18 @@
 
 class Database;
 
+// The lists of the open dialog (OpenChoice::listKind, OpenDocumentDialog::listKind()).
+namespace DocumentLists {
+constexpr int kNone = 0;
+constexpr int kAnalyses = 1; // analyses with norms
+constexpr int kRecipes = 2;  // recipe cards
+constexpr int kWithoutNorms = 5;
+} // namespace DocumentLists
+
 // What the open dialog handed back.
 struct OpenChoice {
     bool accepted = false; // closed with "Otwórz" / "Powiel" or a double click
-    int listKind = 0;      // 0 none, 1 analyses with norms, 2 recipe cards, 5 analyses without norms
+    int listKind = DocumentLists::kNone;
     QString key;           // the document's number in the chosen list's current row
 };
 

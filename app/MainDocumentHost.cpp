@@ -52,20 +52,20 @@ void MainDocumentHost::wireCommands()
     m_main->wireCommand(MainWindow::Command::Duplicate, [this] { m_commands.duplicate(); });
     m_main->wireCommand(MainWindow::Command::Save, [this] { m_commands.save(); });
     m_main->wireCommand(MainWindow::Command::Delete, [this] { m_commands.remove(); });
-    m_main->wireCommand(MainWindow::Command::HealthyAnalysis, [this] { m_commands.newAnalysis(1); });
-    m_main->wireCommand(MainWindow::Command::SickAnalysis, [this] { m_commands.newAnalysis(2); });
-    m_main->wireCommand(MainWindow::Command::ProphylacticAnalysis, [this] { m_commands.newAnalysis(3); });
+    m_main->wireCommand(MainWindow::Command::HealthyAnalysis, [this] { m_commands.newAnalysis(AnalysisKinds::kHealthy); });
+    m_main->wireCommand(MainWindow::Command::SickAnalysis, [this] { m_commands.newAnalysis(AnalysisKinds::kSick); });
+    m_main->wireCommand(MainWindow::Command::ProphylacticAnalysis, [this] { m_commands.newAnalysis(AnalysisKinds::kProphylactic); });
     m_main->wireCommand(MainWindow::Command::WithoutNormsAnalysis, [this] { m_commands.newWithoutNorms(); });
     m_main->wireCommand(MainWindow::Command::Recipe, [this] { m_commands.newRecipe(); });
-    m_main->wireCommand(MainWindow::Command::SimpleAnalysis, [this] { m_commands.report(1); });
-    m_main->wireCommand(MainWindow::Command::ShareAnalysis, [this] { m_commands.report(3); });
+    m_main->wireCommand(MainWindow::Command::SimpleAnalysis, [this] { m_commands.report(ReportKinds::kSimpleAnalysis); });
+    m_main->wireCommand(MainWindow::Command::ShareAnalysis, [this] { m_commands.report(ReportKinds::kShareAnalysis); });
     if (openDocumentDialog)
         connect(openDocumentDialog, &OpenDocumentDialog::documentDeleted, this, &MainDocumentHost::closeDeletedDocument);
 }
 
 void MainDocumentHost::closeDeletedDocument(int listKind, const QString &number)
 {
-    if (listKind == 2) {
+    if (listKind == DocumentLists::kRecipes) {
         if (m_recipes.showsStored(number))
             closeRecipeWindow();
         return;
@@ -104,7 +104,7 @@ bool MainDocumentHost::withoutNormsWindowOpen()
 
 int MainDocumentHost::analysisWindowKind()
 {
-    return m_analyses.window() ? m_analyses.window()->kind() : 0;
+    return m_analyses.window() ? m_analyses.window()->kind() : AnalysisKinds::kNone;
 }
 
 QString MainDocumentHost::analysisWindowNumber()
@@ -210,7 +210,7 @@ bool MainDocumentHost::loadAnalysis(const QString &number)
 bool MainDocumentHost::loadRecipe(const QString &number)
 {
     m_main->setNewRecipe(false);
-    m_main->setAnalysisKind(4);
+    m_main->setAnalysisKind(AnalysisKinds::kRecipe);
     return m_recipes.load(number);
 }
 
@@ -219,15 +219,15 @@ bool MainDocumentHost::loadWithoutNorms(const QString &number)
     m_main->setNewAnalysis(false);
     if (!m_withoutNorms.load(number))
         return false;
-    m_main->setAnalysisKind(5);
+    m_main->setAnalysisKind(AnalysisKinds::kWithoutNorms);
     return true;
 }
 
 void MainDocumentHost::setNumberEditable(int listKind)
 {
-    if (listKind == 1 && m_analyses.window())
+    if (listKind == DocumentLists::kAnalyses && m_analyses.window())
         m_analyses.window()->setNumberEditable(true);
-    else if (listKind == 5 && m_withoutNorms.window())
+    else if (listKind == DocumentLists::kWithoutNorms && m_withoutNorms.window())
         m_withoutNorms.window()->startDuplicate();
 }
 

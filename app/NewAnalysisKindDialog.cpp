@@ -1,5 +1,6 @@
 #include "app/NewAnalysisKindDialog.h"
 
+#include "analysis/AnalysisModel.h"
 #include "app/MainWindow.h"
 
 #include <QButtonGroup>
@@ -57,7 +58,7 @@ NewAnalysisKindDialog::NewAnalysisKindDialog(MainWindow *main)
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_kinds, &QButtonGroup::idToggled, this, [this] { m_confirmButton->setEnabled(chosenKind() != 0); });
+    connect(m_kinds, &QButtonGroup::idToggled, this, [this] { m_confirmButton->setEnabled(chosenKind() != AnalysisKinds::kNone); });
     connect(m_confirmButton, &QPushButton::clicked, this, &NewAnalysisKindDialog::onConfirmClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -65,13 +66,13 @@ NewAnalysisKindDialog::NewAnalysisKindDialog(MainWindow *main)
 int NewAnalysisKindDialog::chosenKind() const
 {
     const int kind = m_kinds->checkedId();
-    return kind > 0 ? kind : 0;
+    return kind > AnalysisKinds::kNone ? kind : AnalysisKinds::kNone;
 }
 
 void NewAnalysisKindDialog::onConfirmClicked()
 {
     const int kind = chosenKind();
-    if (kind == 0)
+    if (kind == AnalysisKinds::kNone)
         return;
     if (m_main)
         m_main->setAnalysisKind(kind);

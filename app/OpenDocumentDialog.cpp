@@ -1,6 +1,7 @@
 #include "app/OpenDocumentDialog.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "app/DocumentCommands.h"
 #include "recipes/RecipeStorage.h"
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
@@ -197,7 +198,7 @@ bool OpenDocumentDialog::loadContents()
             }
         }
     }
-    chooseList(0);
+    chooseList(DocumentLists::kNone);
     return loaded;
 }
 
@@ -265,11 +266,11 @@ void OpenDocumentDialog::onDuplicateClicked()
 void OpenDocumentDialog::onDeleteClicked()
 {
     const QString key = chosenKey();
-    if (m_listKind == 0 || key.isEmpty()) {
+    if (m_listKind == DocumentLists::kNone || key.isEmpty()) {
         Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Nie wybrano żadnego pliku"), this);
         return;
     }
-    const QString question = m_listKind == 2 ? QStringLiteral("Czy usunąć recepturę nr %1?")
+    const QString question = m_listKind == DocumentLists::kRecipes ? QStringLiteral("Czy usunąć recepturę nr %1?")
                                            : QStringLiteral("Czy usunąć analizę nr %1?");
     if (!Msg::askYesNo(QStringLiteral("Uwaga"), question.arg(key), this))
         return;
@@ -301,16 +302,16 @@ void OpenDocumentDialog::onDeleteClicked()
 
 void OpenDocumentDialog::deleteDocumentRows(Database &db, const QString &key, int kind)
 {
-    if (kind == 1 || kind == 5) {
+    if (kind == DocumentLists::kAnalyses || kind == DocumentLists::kWithoutNorms) {
         AnalysisStorage::deleteRows(db, key);
-    } else if (kind == 2) {
+    } else if (kind == DocumentLists::kRecipes) {
         RecipeStorage::deleteRows(db, key);
     }
 }
 
 bool OpenDocumentDialog::deleteDocument(const QString &key, int kind)
 {
-    if (kind != 1 && kind != 2 && kind != 5)
+    if (kind != DocumentLists::kAnalyses && kind != DocumentLists::kRecipes && kind != DocumentLists::kWithoutNorms)
         return false;
     try {
         TransactionGuard guard(m_database);

@@ -321,15 +321,18 @@ MainDocumentHost &wireCommands(Database &database)
 
     // The norm commands choose the norm set, then show the catalogue.
     const std::pair<MainWindow::Command, int> normCommands[] = {
-        {MainWindow::Command::OwnHealthyNorms, 1}, {MainWindow::Command::OwnSickNorms, 2}, {MainWindow::Command::InstituteHealthyNorms, 3}, {MainWindow::Command::InstituteSickNorms, 4}};
+        {MainWindow::Command::OwnHealthyNorms, NormTableModes::kOwnHealthy},
+        {MainWindow::Command::OwnSickNorms, NormTableModes::kOwnSick},
+        {MainWindow::Command::InstituteHealthyNorms, NormTableModes::kInstituteHealthy},
+        {MainWindow::Command::InstituteSickNorms, NormTableModes::kInstituteSick}};
     for (const auto &[item, mode] : normCommands)
         s_mainWindow->wireCommand(item, [mode = mode] { s_mainWindow->setNormTableMode(mode); normCatalogueDialog->showForMode(mode); });
 
     // Own and institute products, and the prefix groups of own products (1) and dishes (2).
     s_mainWindow->wireCommand(MainWindow::Command::OwnProducts, [] { ModalRunner::open(*ownProductsDialog); });
     s_mainWindow->wireCommand(MainWindow::Command::InstituteProducts, [] { ModalRunner::open(*instituteProductsDialog); });
-    s_mainWindow->wireCommand(MainWindow::Command::OwnProductPrefixes, [] { prefixGroupsDialog->setMode(1); ModalRunner::open(*prefixGroupsDialog); });
-    s_mainWindow->wireCommand(MainWindow::Command::DishPrefixes, [] { prefixGroupsDialog->setMode(2); ModalRunner::open(*prefixGroupsDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::OwnProductPrefixes, [] { prefixGroupsDialog->setMode(PrefixGroupsDialog::kOwnProducts); ModalRunner::open(*prefixGroupsDialog); });
+    s_mainWindow->wireCommand(MainWindow::Command::DishPrefixes, [] { prefixGroupsDialog->setMode(PrefixGroupsDialog::kDishes); ModalRunner::open(*prefixGroupsDialog); });
 
     s_mainWindow->wireCommand(MainWindow::Command::CollectiveDemand, [] { ModalRunner::open(*collectiveDemandDialog); });
 

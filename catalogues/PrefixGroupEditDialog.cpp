@@ -62,7 +62,7 @@ void PrefixGroupEditDialog::focusPrefix()
 
 void PrefixGroupEditDialog::onSaveClicked()
 {
-    const PrefixGroup group{m_editMode == 1 ? m_currentId : 0, m_prefixEdit->text(), m_groupNameEdit->text()};
+    const PrefixGroup group{m_editMode == kChange ? m_currentId : 0, m_prefixEdit->text(), m_groupNameEdit->text()};
     try {
         PrefixStorage storage(m_database, m_table);
         // The prefix as typed, blanks and case kept; a changed group may keep its own.
@@ -71,7 +71,7 @@ void PrefixGroupEditDialog::onSaveClicked()
             m_prefixEdit->setFocus();
             return;
         }
-        const PrefixStorage::SaveResult result = m_editMode == 1 ? storage.change(group) : storage.add(group);
+        const PrefixStorage::SaveResult result = m_editMode == kChange ? storage.change(group) : storage.add(group);
         // Another workstation may have stored the prefix since the check above.
         if (result == PrefixStorage::SaveResult::PrefixTaken) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."), this);

@@ -15,7 +15,11 @@ class PrefixGroupEditDialog : public QDialog {
 public:
     explicit PrefixGroupEditDialog(Database &database, QWidget *parent = nullptr);
 
-    // Set by the list window before it shows the dialog: 0 add, 1 change the group currentId,
+    // The edit modes: add a group, change the group currentId.
+    static constexpr int kAdd = 0;
+    static constexpr int kChange = 1;
+
+    // Set by the list window before it shows the dialog: kAdd, or kChange the group currentId,
     // whose prefix and name the edits show (empty ones to add).
     void setEditing(int editMode, PrefixTable table, int currentId, const PrefixGroup &group);
     // Puts the cursor into "Prefiks:".

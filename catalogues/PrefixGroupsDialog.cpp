@@ -72,9 +72,9 @@ void PrefixGroupsDialog::showEvent(QShowEvent *event)
 
 void PrefixGroupsDialog::loadContents()
 {
-    if (m_mode == 1)
+    if (m_mode == kOwnProducts)
         m_kindsTable = QStringLiteral("KindsW");
-    else if (m_mode == 2)
+    else if (m_mode == kDishes)
         m_kindsTable = QStringLiteral("KindsPot");
     reloadList();
 }
@@ -125,7 +125,7 @@ void PrefixGroupsDialog::onAddClicked()
 {
     if (!table())
         return;
-    openDialog(0, PrefixGroup{});
+    openDialog(PrefixGroupEditDialog::kAdd, PrefixGroup{});
 }
 
 void PrefixGroupsDialog::onEditClicked()
@@ -135,7 +135,7 @@ void PrefixGroupsDialog::onEditClicked()
     if (!group || !table())
         return;
     m_currentId = group->id;
-    openDialog(1, *group);
+    openDialog(PrefixGroupEditDialog::kChange, *group);
 }
 
 void PrefixGroupsDialog::onDeleteClicked()

@@ -18,7 +18,11 @@ class PrefixGroupsDialog : public QDialog {
 public:
     explicit PrefixGroupsDialog(Database &database, QWidget *parent = nullptr);
 
-    // 1 own-product groups, 2 dish groups; set before the window is shown.
+    // The modes: own-product groups, dish groups.
+    static constexpr int kOwnProducts = 1;
+    static constexpr int kDishes = 2;
+
+    // Set before the window is shown.
     void setMode(int mode) { m_mode = mode; }
     int mode() const { return m_mode; }
     // "KindsW" or "KindsPot", chosen from the mode when shown.

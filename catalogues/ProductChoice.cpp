@@ -19,7 +19,7 @@ QString sourceCode(ProductBase base)
 
 MealControls startMealControls(const Request &request, const MealControls &previous)
 {
-    if (request.recipeMode() == 1)
+    if (request.recipeMode() == Request::kRecipe)
         return MealControls{false, false, false, -1};
     if (request.caller == Request::Caller::EntryWindow)
         return previous;

@@ -39,7 +39,10 @@ struct Request {
     // Window without norms with "Jadalne": groups list the edible rows.
     bool edibleWeights = false;
 
-    int recipeMode() const { return caller == Caller::RecipeCard ? 1 : 0; }
+    // The recipe modes: for a recipe card or for anything else.
+    static constexpr int kNotRecipe = 0;
+    static constexpr int kRecipe = 1;
+    int recipeMode() const { return caller == Caller::RecipeCard ? kRecipe : kNotRecipe; }
 };
 
 // The two meal groups: "Całodzienny" and the five meals.

@@ -388,7 +388,7 @@ bool ProductPickerDialog::edibleWeights() const
 
 bool ProductPickerDialog::asksForMeal() const
 {
-    return m_use == Use::DayProducts && m_request.recipeMode() == 0;
+    return m_use == Use::DayProducts && m_request.recipeMode() == ProductChoice::Request::kNotRecipe;
 }
 
 void ProductPickerDialog::showProducts(const QStringList &names)

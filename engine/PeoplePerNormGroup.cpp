@@ -1,5 +1,6 @@
 #include "engine/PeoplePerNormGroup.h"
 
+#include "analysis/AnalysisModel.h"
 #include "db/Schema.h"
 #include "db/Database.h"
 
@@ -9,8 +10,8 @@ void fill(Database &db, const Request &request)
 {
     db.query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
 
-    const bool prophylactic = request.kind == 3;
-    const Schema::NormPeople normPeople = request.kind == 1 ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
+    const bool prophylactic = request.kind == AnalysisKinds::kProphylactic;
+    const Schema::NormPeople normPeople = request.kind == AnalysisKinds::kHealthy ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
     const QString instituteTable = prophylactic ? QStringLiteral("PROFIL")
                                                 : Schema::normTable(normPeople, Schema::NormTableLevel::Z, false);
     const QString ownTable = prophylactic ? QStringLiteral("PROFIL")

@@ -1,5 +1,6 @@
 #include "engine/ProductShareEngine.h"
 
+#include "analysis/AnalysisModel.h"
 #include "analysis/AnalysisRange.h"
 #include "components/AnalysedComponents.h"
 #include "components/ComponentNames.h"
@@ -142,7 +143,7 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild(Database &db)
         tabs.push_back({component, ComponentModel::columnOf(component).toUpper(), caption, 0, {}});
     };
     // The prophylactic meal always shows its four components, whatever is chosen.
-    if (kind == 3) {
+    if (kind == AnalysisKinds::kProphylactic) {
         for (int component : ProductShares::prophylacticComponents())
             add(component, ProductShares::fixedCaption(component));
         return tabs;
@@ -151,7 +152,7 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild(Database &db)
     statement();
     const QList<bool> selected = AnalysedComponents::readFlags(db);
     QMap<int, ComponentName> userNamed;
-    const bool withNorms = kind != 5;
+    const bool withNorms = kind != AnalysisKinds::kWithoutNorms;
     bool anyUserNamed = false;
     for (int component : ProductShares::tabComponents(withNorms))
         anyUserNamed = anyUserNamed || (selected.value(component) && ComponentModel::isUserNamed(component));
@@ -174,10 +175,10 @@ ProductShareResult ProductShareEngine::compute(Database &db, const ProductShareR
     m_result = ProductShareResult{};
     m_result.request = request;
     const int kind = request.kind;
-    if (kind != 1 && kind != 2 && kind != 3 && kind != 5)
+    if (kind != AnalysisKinds::kHealthy && kind != AnalysisKinds::kSick && kind != AnalysisKinds::kProphylactic && kind != AnalysisKinds::kWithoutNorms)
         throw std::invalid_argument("share analysis of a kind that is no analysis");
-    const bool withNorms = kind != 5;
-    const bool prophylactic = kind == 3;
+    const bool withNorms = kind != AnalysisKinds::kWithoutNorms;
+    const bool prophylactic = kind == AnalysisKinds::kProphylactic;
 
     std::optional<AnalysisRange> range = prophylactic ? AnalysisRange::fromProfRangeCode(request.rangeCode)
                                                       : AnalysisRange::fromRangeCode(request.rangeCode);

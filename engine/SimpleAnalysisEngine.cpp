@@ -1,5 +1,6 @@
 #include "engine/SimpleAnalysisEngine.h"
 
+#include "analysis/AnalysisModel.h"
 #include "components/AnalysedComponents.h"
 #include "components/ComponentNames.h"
 #include "components/LossStorage.h"
@@ -37,11 +38,11 @@ const std::array<QString, 5> kLevelNames{QStringLiteral("RDA"), QStringLiteral("
 std::array<std::optional<LevelSource>, 5> levelSources(int kind)
 {
     using L = Schema::NormTableLevel;
-    const Schema::NormPeople people = kind == 1 ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
+    const Schema::NormPeople people = kind == AnalysisKinds::kHealthy ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
     auto source = [people](L level) {
         return LevelSource{Schema::normTable(people, level, false), Schema::normTable(people, level, true)};
     };
-    if (kind == 1)
+    if (kind == AnalysisKinds::kHealthy)
         return {source(L::Z), source(L::B), source(L::A), source(L::RI), source(L::UL)};
     return {source(L::Z), source(L::B), source(L::A), std::nullopt, std::nullopt};
 }
@@ -89,7 +90,7 @@ int SimpleAnalysisResult::rowOf(int component) const
 QStringList SimpleAnalysisResult::cellTexts(int row) const
 {
     const SimpleAnalysisRow &r = rows.at(size_t(row));
-    const bool prophylactic = request.kind == 3;
+    const bool prophylactic = request.kind == AnalysisKinds::kProphylactic;
     QStringList cells(prophylactic ? 5 : 13);
     cells[0] = r.caption;
     cells[1] = r.unit;
@@ -123,7 +124,7 @@ namespace {
 
 std::optional<AnalysisRange> rangeOf(const SimpleAnalysisRequest &request)
 {
-    return request.kind == 3 ? AnalysisRange::fromProfRangeCode(request.rangeCode)
+    return request.kind == AnalysisKinds::kProphylactic ? AnalysisRange::fromProfRangeCode(request.rangeCode)
                              : AnalysisRange::fromRangeCode(request.rangeCode);
 }
 
@@ -160,9 +161,9 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(Database &db, const SimpleAna
     m_result.request = request;
     m_levelRows.assign(5, {});
     m_levelFailed = {};
-    if (request.kind < 1 || request.kind > 3)
+    if (request.kind < AnalysisKinds::kHealthy || request.kind > AnalysisKinds::kProphylactic)
         throw std::invalid_argument("simple analysis of an analysis kind without norms");
-    const bool prophylactic = request.kind == 3;
+    const bool prophylactic = request.kind == AnalysisKinds::kProphylactic;
     const std::optional<AnalysisRange> range = rangeOf(request);
     if (!range)
         throw std::invalid_argument("range code that no range chooser gives");
@@ -227,7 +228,7 @@ void SimpleAnalysisEngine::fillPeoplePerNormGroup(Database &db, const AnalysisRa
     // A whole day counts each slot's people by the share of the day its meal carries,
     // so a group present at every meal counts once.
     const int kind = m_result.request.kind;
-    const bool weightByMeal = kind != 3 && range.day && !range.meal;
+    const bool weightByMeal = kind != AnalysisKinds::kProphylactic && range.day && !range.meal;
     statement();
     statement();
     PeoplePerNormGroup::fill(db, {m_result.request.analysisNumber, kind, range, mealShares,
@@ -238,7 +239,7 @@ void SimpleAnalysisEngine::fillPeoplePerNormGroup(Database &db, const AnalysisRa
 void SimpleAnalysisEngine::readComponentRows(Database &db)
 {
     m_result.rows.clear();
-    if (m_result.request.kind == 3) {
+    if (m_result.request.kind == AnalysisKinds::kProphylactic) {
         const QList<int> &fixed = C::prophylacticComponents();
         for (int r = 0; r < fixed.size(); ++r) {
             SimpleAnalysisRow row;
@@ -441,7 +442,7 @@ void SimpleAnalysisEngine::computeContents()
 
 void SimpleAnalysisEngine::computeNormsAndRealisation()
 {
-    const bool prophylactic = m_result.request.kind == 3;
+    const bool prophylactic = m_result.request.kind == AnalysisKinds::kProphylactic;
     for (int level = 0; level < m_result.levelCount; ++level) {
         const std::vector<NormRow> &groups = m_levelRows[size_t(level)];
         double people = 0;

@@ -149,7 +149,7 @@ std::optional<int> NormCatalogueDialog::currentIdent() const
 
 void NormCatalogueDialog::onAddClicked()
 {
-    m_editMode = 0;
+    m_editMode = NormEditorRequest::kAdd;
     openEditor(std::nullopt);
 }
 
@@ -160,7 +160,7 @@ void NormCatalogueDialog::onEditClicked()
     const std::optional<int> ident = currentIdent();
     if (!ident)
         return;
-    m_editMode = 1;
+    m_editMode = NormEditorRequest::kChange;
     openEditor(ident);
 }
 

@@ -257,11 +257,11 @@ void NormEditorDialog::loadContents()
     try {
         showUserLabels();
         clearValues();
-        if (set && m_request.editMode == 0)
+        if (set && m_request.editMode == NormEditorRequest::kAdd)
             setWindowTitle(set->addCaption);
-        else if (set && m_request.editMode == 1)
+        else if (set && m_request.editMode == NormEditorRequest::kChange)
             setWindowTitle(set->editCaption);
-        if (set && m_request.editMode == 1 && m_request.ident) {
+        if (set && m_request.editMode == NormEditorRequest::kChange && m_request.ident) {
             showGroup(NormStorage(m_database).load(*set, *m_request.ident));
             m_shownIdent = m_request.ident;
         }
@@ -371,7 +371,7 @@ bool NormEditorDialog::saveGroup()
     // From now on the window shows the stored group: a further "Zapisz" rewrites it
     // instead of adding a copy.
     m_shownIdent = group.ident;
-    if (m_request.editMode == 0 && m_request.normTableMode == 1) {
+    if (m_request.editMode == NormEditorRequest::kAdd && m_request.normTableMode == NormTableModes::kOwnHealthy) {
         setWindowTitle(QStringLiteral("Dodaj normę dla osób zdrowych"));
         setAdequateBoxesVisible(true);
     }

@@ -27,8 +27,12 @@ class QTabWidget;
 
 // What the catalogue opens the editor for.
 struct NormEditorRequest {
-    int normTableMode = 0;     // norm set 1..4
-    int editMode = 0;          // 0 add a group, 1 show and change a stored one
+    // The edit modes: add a group, show and change a stored one.
+    static constexpr int kAdd = 0;
+    static constexpr int kChange = 1;
+
+    int normTableMode = 0;     // norm set 1..4 (NormTableModes)
+    int editMode = kAdd;
     std::optional<int> ident;  // the stored group (edit mode)
 };
 

@@ -25,7 +25,7 @@ const NormSet *forMode(int mode)
          QStringLiteral("Popraw normę IŻŻ dla osób chorych"),
          {normTable(People::Sick, L::Z, false), normTable(People::Sick, L::B, false), normTable(People::Sick, L::A, false)}, false},
     }};
-    if (mode < 1 || mode > 4)
+    if (mode < NormTableModes::kOwnHealthy || mode > NormTableModes::kInstituteSick)
         return nullptr;
     return &sets[mode - 1];
 }

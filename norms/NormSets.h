@@ -6,6 +6,14 @@
 #include <QString>
 #include <array>
 
+// The norm table modes, in the order of the main window's norm commands.
+namespace NormTableModes {
+constexpr int kOwnHealthy = 1;
+constexpr int kOwnSick = 2;
+constexpr int kInstituteHealthy = 3;
+constexpr int kInstituteSick = 4;
+} // namespace NormTableModes
+
 enum class NormLevel { Z = 0, B = 1, A = 2 };
 
 constexpr std::array<NormLevel, 3> kNormLevels{NormLevel::Z, NormLevel::B, NormLevel::A};

@@ -316,7 +316,7 @@ StoredAnalysisTexts storedAnalysisTexts(const SimpleAnalysisPrintoutRows::Stored
 
 AnalysisReportLayout analysisReportLayout(bool shortReport, int kind)
 {
-    if (kind == 3)
+    if (kind == AnalysisKinds::kProphylactic)
         return AnalysisReportLayout::Prophylactic;
     return shortReport ? AnalysisReportLayout::Short : AnalysisReportLayout::Full;
 }

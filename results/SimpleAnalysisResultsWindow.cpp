@@ -274,7 +274,7 @@ void SimpleAnalysisResultsWindow::loadContents()
 
 void SimpleAnalysisResultsWindow::setLayoutOfKind(int kind)
 {
-    const bool prophylactic = kind == 3;
+    const bool prophylactic = kind == AnalysisKinds::kProphylactic;
     const int columns = prophylactic ? kProphylacticColumns : kColumnsWithNorms;
     m_resultsGrid->setColumnCount(columns);
     // The narrow window of the prophylactic meal has room for its five columns only.
