@@ -9,6 +9,7 @@
 #include "app/NewAnalysisKindDialog.h"
 #include "widgets/ModalRunner.h"
 #include "app/StartupWindows.h"
+#include "reports/ReportOutputProgress.h"
 
 #include <QAction>
 #include <QMenu>

@@ -26,6 +26,7 @@
 #include "app/NewAnalysisKindDialog.h"
 #include "app/SavedDialog.h"
 #include "widgets/ModalRunner.h"
+#include "reports/ReportOutputProgress.h"
 #include "results/AnalysisShareResultsWindow.h"
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "results/WithoutNormsShareResultsWindow.h"
