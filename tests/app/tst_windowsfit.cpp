@@ -31,6 +31,7 @@
 #include "widgets/ModalRunner.h"
 #include "app/StartupWindows.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -49,6 +50,7 @@
 #include <QSplitterHandle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -364,6 +366,49 @@ private slots:
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // What a window prints reaches the print preview over it, wired as the program wires it.
+    void printoutsReachThePreview_data()
+    {
+        QTest::addColumn<Factory>("open");
+        QTest::addColumn<QString>("print");
+        QTest::newRow("Analiza prosta") << Factory([] { return simpleAnalysis(1); }) << QStringLiteral("Raportpeny1");
+        QTest::newRow("Analiza prosta, bez norm") << Factory(withoutNormsResults) << QStringLiteral("ReportBut");
+        QTest::newRow("Zapotrzebowanie zbiorcze") << Factory([] {
+            Fixture::insertHandWorkedMenu();
+            return afterCommand(child<QAction>(mainWindow(), "Zapotrzebowaniezbiorcze1"));
+        }) << QStringLiteral("RaportBut");
+        QTest::newRow("receptura") << Factory([] { return document(child<QAction>(mainWindow(), "Receptury1")); })
+                                   << QStringLiteral("ReportBut");
+        QTest::newRow("jadłospis dnia") << Factory(analysis) << QStringLiteral("Druk2");
+    }
+
+    void printoutsReachThePreview()
+    {
+        QFETCH(Factory, open);
+        QFETCH(QString, print);
+        QWidget *window = open();
+        QVERIFY2(window, qPrintable(m_program->messages().lastText()));
+        int previewPages = -1;
+        QWidget *previewParent = nullptr;
+        ModalRunner::setHandler([&](QDialog &dialog) {
+            if (auto *preview = qobject_cast<Reports::ReportPreviewDialog *>(&dialog)) {
+                previewPages = preview->pageCount();
+                previewParent = preview->parentWidget();
+            }
+            return int(QDialog::Rejected);
+        });
+        if (auto *list = window->findChild<QTableWidget *>(); list && list->rowCount() > 0 && !list->currentItem())
+            list->selectRow(0);
+        if (auto *item = window->findChild<QAction *>(print))
+            item->trigger();
+        else if (auto *button = window->findChild<QAbstractButton *>(print))
+            button->click();
+        else
+            QFAIL(qPrintable(QStringLiteral("no %1 in %2").arg(print, window->objectName())));
+        QVERIFY2(previewPages > 0, qPrintable(m_program->messages().lastText()));
+        QCOMPARE(previewParent, window);
     }
 };
 
