@@ -49,7 +49,7 @@ AnalysisModel::AnalysisModel()
 
 void AnalysisModel::clearNormGroups()
 {
-    NormGroups = NormGroupArray{};
+    normGroups = NormGroupArray{};
 }
 
 QString AnalysisModel::headerProblem() const
@@ -124,7 +124,7 @@ QString AnalysisModel::entryProblem() const
         if (!stored)
             return peopleProblem(day, people);
     }
-    const QString groups = normGroupsProblem(kind, NormGroups);
+    const QString groups = normGroupsProblem(kind, normGroups);
     if (!groups.isEmpty())
         return groups;
     return productsProblem(products);

@@ -59,7 +59,7 @@ struct AnalysisModel {
     QString normMultiplierProf = QStringLiteral("1"); // kind 3
     bool nurseryChildren = false; // "Dzieci w żłobku i przedszkolu"
     bool oneCourseDinner = false; // "Obiad jednodaniowy"
-    NormGroupArray NormGroups{};
+    NormGroupArray normGroups{};
     // People of each day: kinds 1 and 2 the computed averages as shown ("12,50"); kind 3
     // keeps the same captions from storage, and its typed counts in dayPeopleProf.
     std::array<QString, kAnalysisDays> dayPeople;

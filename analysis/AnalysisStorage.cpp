@@ -302,7 +302,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
     for (int day = 0; day < kAnalysisDays; ++day)
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             for (int slot = 0; slot < kNormGroupsPerMeal; ++slot) {
-                const AnalysisModel::NormGroup &group = model.NormGroups[day][meal][slot];
+                const AnalysisModel::NormGroup &group = model.normGroups[day][meal][slot];
                 if (!group.isFilled())
                     continue;
                 norm.bind(QStringLiteral("AN_ID"), number)
@@ -394,12 +394,12 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
             const int day = norms.value(1).toInt();
             if (!inRange(day, 0, 0))
                 continue;
-            model.NormGroups[day][0][0].peopleCount = norms.value(0).toInt();
+            model.normGroups[day][0][0].peopleCount = norms.value(0).toInt();
         }
         // The people page is a view of these slots; filling it here keeps a save right
         // after the open from dropping the people rows.
         for (int day = 0; day < kAnalysisDays; ++day)
-            model.dayPeopleProf[day] = QString::number(model.NormGroups[day][0][0].peopleCount);
+            model.dayPeopleProf[day] = QString::number(model.normGroups[day][0][0].peopleCount);
     } else {
         // Each slot is labelled as the norm picker labels it, from the table the norm was
         // picked from: the level-B table of its kind and base.
@@ -423,7 +423,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
             const int slot = norms.value(2).toInt();
             if (!inRange(day, meal, slot))
                 continue;
-            AnalysisModel::NormGroup &group = model.NormGroups[day][meal][slot];
+            AnalysisModel::NormGroup &group = model.normGroups[day][meal][slot];
             group.peopleCount = norms.value(3).toInt();
             group.normId = norms.value(4).toInt();
             group.special = norms.value(5).toInt();

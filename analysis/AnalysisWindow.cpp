@@ -240,7 +240,7 @@ AnalysisModel AnalysisWindow::toModel() const
     model.normMultiplierProf = m_normMultEditProf->text();
     model.nurseryChildren = m_checkZlobek->isChecked();
     model.oneCourseDinner = m_checkOb->isChecked();
-    model.NormGroups = m_normGroups;
+    model.normGroups = m_normGroups;
     for (int day = 0; day < kAnalysisDays; ++day) {
         model.dayPeople[day] = m_dayPeopleLabels[day]->text();
         // An emptied people edit counts as no people.
@@ -266,7 +266,7 @@ void AnalysisWindow::showModel(const AnalysisModel &model)
     m_normMultEditProf->setText(model.normMultiplierProf);
     showShares(model.shares);
 
-    m_normGroups = model.NormGroups;
+    m_normGroups = model.normGroups;
     for (int day = 0; day < kAnalysisDays; ++day) {
         m_dayPeopleLabels[day]->setText(model.dayPeople[day]);
         const QSignalBlocker block(m_peopleEdits[day]);

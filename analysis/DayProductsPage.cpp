@@ -64,7 +64,7 @@ float DayProductsPage::personsOfDay(const AnalysisModel &model, int day)
         return 0.0f;
     // The prophylactic meal keeps its people in the slots; its day captions are not filled.
     if (model.kind == AnalysisKinds::kProphylactic)
-        return float(model.NormGroups[day - 1][0][0].peopleCount);
+        return float(model.normGroups[day - 1][0][0].peopleCount);
     return float(Numbers::parseDecimal(model.dayPeople[day - 1]).value_or(0.0));
 }
 
@@ -75,7 +75,7 @@ ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model
     request.personsFactor = personsOfDay(model, day);
     request.wholeDayAllowed = true;
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        request.wholeDayAllowed = request.wholeDayAllowed && model.NormGroups[0][meal][0].peopleCount != 0;
+        request.wholeDayAllowed = request.wholeDayAllowed && model.normGroups[0][meal][0].peopleCount != 0;
     for (const QList<DayProductRow> &rows : model.products)
         request.firstMealCodes << (rows.isEmpty() ? QString() : rows.first().meal);
     return request;

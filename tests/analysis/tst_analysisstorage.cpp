@@ -379,7 +379,7 @@ private slots:
                                             QStringLiteral("I")};
         // A group that holds people in each sample: the first filled slot of the first day.
         AnalysisModel::NormGroup *group = nullptr;
-        for (auto &meal : edited.NormGroups[0])
+        for (auto &meal : edited.normGroups[0])
             for (AnalysisModel::NormGroup &slot : meal)
                 if (!group && slot.isFilled())
                     group = &slot;

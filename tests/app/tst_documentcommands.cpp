@@ -147,7 +147,7 @@ void storeAnalyses(TestDatabase &t)
     QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("Z1"), placeId)), AnalysisStorage::SaveResult::Saved);
     QCOMPARE(AnalysisStorage(t.db()).save(sample(3, QStringLiteral("P3"), placeId)), AnalysisStorage::SaveResult::Saved);
     AnalysisModel withoutNormRows = sample(1, QStringLiteral("N0"), placeId);
-    withoutNormRows.NormGroups = NormGroupArray{};
+    withoutNormRows.normGroups = NormGroupArray{};
     withoutNormRows.dayPeople[0] = QStringLiteral("5,00");
     QCOMPARE(AnalysisStorage(t.db()).save(withoutNormRows), AnalysisStorage::SaveResult::Saved);
     t.exec(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, RODZAJ) VALUES ('H1', 'Dla osób zdrowych')"));

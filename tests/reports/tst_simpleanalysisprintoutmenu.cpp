@@ -58,11 +58,11 @@ AnalysisModel handWorkedAnalysis(int placeId)
     model.normMultiplier = QStringLiteral("1");
     for (int day : {0, 1})
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            model.NormGroups[day][meal][0] =
+            model.normGroups[day][meal][0] =
                 AnalysisModel::NormGroup{7, 0, 2, QStringLiteral("Dorośli;19-30 lat;;;"), QStringLiteral("I")};
     for (int day = 0; day < kAnalysisDays; ++day)
         model.dayPeople[day] = AnalysisModel::formatPeople(
-            AnalysisModel::dayAveragePeople(model.NormGroups, day, model.shares).value());
+            AnalysisModel::dayAveragePeople(model.normGroups, day, model.shares).value());
     model.products[0] = {{QStringLiteral("Mleko"), QStringLiteral("200"), QStringLiteral("S1"), QStringLiteral("I")},
                          {QStringLiteral("Kaszka"), QStringLiteral("250"), QStringLiteral("O"), QStringLiteral("P")}};
     model.products[1] = {{QStringLiteral("Mleko"), QStringLiteral("300"), QStringLiteral("S1"), QStringLiteral("I")},

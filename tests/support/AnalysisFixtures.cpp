@@ -87,7 +87,7 @@ AnalysisModel sample(int kind, const QString &number, int placeId)
     model.toDate = QDate(2024, 3, 13);
 
     auto slot = [&](int day, int meal, int group, int normId, int people, const QString &base, const QString &label) {
-        model.NormGroups[day][meal][group] = AnalysisModel::NormGroup{normId, 0, people, label, base};
+        model.normGroups[day][meal][group] = AnalysisModel::NormGroup{normId, 0, people, label, base};
     };
     if (kind == 1) {
         model.normMultiplier = QStringLiteral("0,75");
@@ -107,13 +107,13 @@ AnalysisModel sample(int kind, const QString &number, int placeId)
         model.normMultiplierProf = QStringLiteral("1,5");
         model.dayPeopleProf[0] = QStringLiteral("30");
         model.dayPeopleProf[1] = QStringLiteral("25");
-        model.NormGroups[0][0][0].peopleCount = 30;
-        model.NormGroups[1][0][0].peopleCount = 25;
+        model.normGroups[0][0][0].peopleCount = 30;
+        model.normGroups[1][0][0].peopleCount = 25;
     }
     if (kind != 3)
         for (int day = 0; day < kAnalysisDays; ++day)
             model.dayPeople[day] = AnalysisModel::formatPeople(
-                AnalysisModel::dayAveragePeople(model.NormGroups, day, model.shares).value());
+                AnalysisModel::dayAveragePeople(model.normGroups, day, model.shares).value());
 
     model.products[0] = {{QStringLiteral("Mleko 2%"), QStringLiteral("250"), QStringLiteral("S1"), QStringLiteral("I")},
                          {QStringLiteral("Zupa pomidorowa"), QStringLiteral("12,5"), QStringLiteral("O"),
@@ -161,7 +161,7 @@ bool sameAnalysis(const AnalysisModel &actual, const AnalysisModel &expected)
                 & check(actual.multiplierText() == expected.multiplierText(), "multiplier")
                 & check(actual.nurseryChildren == expected.nurseryChildren, "nurseryChildren")
                 & check(actual.oneCourseDinner == expected.oneCourseDinner, "oneCourseDinner")
-                & check(actual.NormGroups == expected.NormGroups, "NormGroups")
+                & check(actual.normGroups == expected.normGroups, "normGroups")
                 & check(actual.dayPeople == expected.dayPeople, "dayPeople")
                 & check(actual.products == expected.products, "products")
                 & check(actual.menu == expected.menu, "menu");
@@ -171,8 +171,8 @@ bool sameAnalysis(const AnalysisModel &actual, const AnalysisModel &expected)
         for (int day = 0; day < kAnalysisDays; ++day)
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
                 for (int group = 0; group < kNormGroupsPerMeal; ++group) {
-                    const AnalysisModel::NormGroup &a = actual.NormGroups[day][meal][group];
-                    const AnalysisModel::NormGroup &e = expected.NormGroups[day][meal][group];
+                    const AnalysisModel::NormGroup &a = actual.normGroups[day][meal][group];
+                    const AnalysisModel::NormGroup &e = expected.normGroups[day][meal][group];
                     if (!(a == e))
                         qWarning("slot [%d][%d][%d]: %d/%d/%s/%s vs %d/%d/%s/%s", day, meal, group, a.normId,
                                  a.peopleCount, qPrintable(a.label), qPrintable(a.baza), e.normId, e.peopleCount,
