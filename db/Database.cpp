@@ -187,8 +187,7 @@ void Database::setDatabaseName(const QString &name)
 
 QSqlDatabase Database::connection()
 {
-    if (ProgramEnd::hasRun())
-        throw DbError(QStringLiteral("Program kończy pracę: baza danych jest już zamknięta."));
+    throwIfProgramEnded();
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
@@ -197,6 +196,30 @@ QSqlDatabase Database::connection()
     if (!db.isValid())
         throw DbError(QStringLiteral("Brak sterownika bazy danych Firebird (QIBASE)."));
 
+    openConnection(db);
+    ProgramEnd::afterAttach();
+    if (!checkAccess()) {
+        // Nothing is upgraded, and the menu work waits for a user who may do it.
+        m_menuWorkTablesShared = true;
+        m_inTransaction = false;
+        return db;
+    }
+    upgradeSchema(db);
+    addNumberClaims(db);
+    m_inTransaction = false;
+    m_wroteInTransaction = false;
+    restoreMenuRows(db);
+    return db;
+}
+
+void Database::throwIfProgramEnded() const
+{
+    if (ProgramEnd::hasRun())
+        throw DbError(QStringLiteral("Program kończy pracę: baza danych jest już zamknięta."));
+}
+
+void Database::openConnection(QSqlDatabase &db)
+{
     db.setDatabaseName(m_databaseName);
     bool opened = false;
     if (ServerProbe::isEmbedded(m_databaseName)) {
@@ -206,8 +229,7 @@ QSqlDatabase Database::connection()
         db.setUserName(credentials.user);
         db.setPassword(credentials.password);
         const QString silentServer = ServerProbe::open(db, ServerProbe::timeoutMs());
-        if (ProgramEnd::hasRun()) // ended while the server was asked
-            throw DbError(QStringLiteral("Program kończy pracę: baza danych jest już zamknięta."));
+        throwIfProgramEnded(); // ended while the server was asked
         if (!silentServer.isEmpty())
             throw DbError(silentServer);
         opened = db.isOpen();
@@ -216,7 +238,10 @@ QSqlDatabase Database::connection()
     }
     if (!opened)
         throw DbError::cannotOpen(m_databaseName, db.lastError().text());
-    ProgramEnd::afterAttach();
+}
+
+bool Database::checkAccess()
+{
     // A user without the rights the program needs could upgrade nothing and would only meet
     // the server's refusals: the start-up tells him what is missing, and the upgrade waits
     // for the owner.
@@ -226,16 +251,15 @@ QSqlDatabase Database::connection()
     } catch (const DbError &) {
         // The upgrade's own statements say what is wrong.
     }
-    if (m_watch && m_watch->cut())
-        throw replaceLostConnection(QString(), QString(), false);
+    throwIfCallCut();
     // Only the check's reading ends here: changes lost with a connection this one replaces
     // still keep the next commit from storing the rest alone.
     rollbackTransaction();
-    if (!mayWork) {
-        m_menuWorkTablesShared = true;
-        m_inTransaction = false;
-        return db;
-    }
+    return mayWork;
+}
+
+void Database::upgradeSchema(const QSqlDatabase &db)
+{
     // An older database is brought up to date first; the program does not work on one it
     // could not finish. Work tables still shared refuse the menu work (MenuWorkTables).
     // Its steps, like every other of the connection, are cut when the server stops answering.
@@ -244,13 +268,16 @@ QSqlDatabase Database::connection()
         const auto call = serverCall();
         upgrade = SchemaUpgrade::run(db);
     }
-    if (m_watch && m_watch->cut())
-        throw replaceLostConnection(upgrade.detail, QString(), false);
+    throwIfCallCut(upgrade.detail);
     if (!upgrade.failure.isEmpty()) {
         discardConnection();
         throw DbError(upgrade.failure, QString(), upgrade.detail);
     }
     m_menuWorkTablesShared = upgrade.menuWorkTablesShared;
+}
+
+void Database::addNumberClaims(const QSqlDatabase &db)
+{
     // A database made before numbers were claimed gets the claims now; one that cannot take
     // them now (in use elsewhere, a user who may not alter it) works as before until the
     // next connection tries again.
@@ -258,26 +285,32 @@ QSqlDatabase Database::connection()
         const auto call = serverCall();
         Schema::addNumberClaims(db);
     }
-    if (m_watch && m_watch->cut())
-        throw replaceLostConnection(QString(), QString(), false);
-    m_inTransaction = false;
-    m_wroteInTransaction = false;
+    throwIfCallCut();
+}
+
+void Database::restoreMenuRows(const QSqlDatabase &db)
+{
     // The menu of the open analysis lives in the work tables of the connection: a new
     // connection in place of a lost or closed one gets it back, or is not used (the menu
     // would be saved empty).
-    if (m_keptMenu) {
-        QString notRestored;
-        {
-            const auto call = serverCall();
-            notRestored = MenuWorkTables::restoreRows(db, *m_keptMenu);
-        }
-        if (!notRestored.isEmpty()) {
-            discardConnection();
-            throw DbError(QStringLiteral("Nie można przywrócić jadłospisu otwartej analizy w nowym połączeniu z bazą danych."),
-                          QString(), notRestored);
-        }
+    if (!m_keptMenu)
+        return;
+    QString notRestored;
+    {
+        const auto call = serverCall();
+        notRestored = MenuWorkTables::restoreRows(db, *m_keptMenu);
     }
-    return db;
+    if (!notRestored.isEmpty()) {
+        discardConnection();
+        throw DbError(QStringLiteral("Nie można przywrócić jadłospisu otwartej analizy w nowym połączeniu z bazą danych."),
+                      QString(), notRestored);
+    }
+}
+
+void Database::throwIfCallCut(const QString &driverText)
+{
+    if (m_watch && m_watch->cut())
+        throw replaceLostConnection(driverText, QString(), false);
 }
 
 MenuWorkTables::KeptRows &Database::menuRowsOfTransaction()
@@ -379,17 +412,40 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
 bool Database::commit(QString *driverError)
 {
     m_commitLoss.reset();
-    if (m_changesLost) {
-        rollback();
-        m_commitLoss = DbError::connectionLost(
-            QStringLiteral("Utracono połączenie z serwerem bazy danych, zanim zmiany zostały zapisane, i nic nie "
-                           "zostało zapisane. Powtórz ostatnią czynność."),
-            QString(), QString());
-        if (driverError)
-            *driverError = m_commitLoss->userMessage();
+    if (m_changesLost)
+        return refuseLostChanges(driverError);
+    QString error;
+    if (commitSharedTransaction(&error))
+        return true;
+    if (driverError)
+        *driverError = error;
+    // The menu's changes of the failed transaction are gone; the kept rows are the menu.
+    m_menuOfTransaction.reset();
+    if (m_commitLoss)
+        return false;
+    if ((m_watch && m_watch->cut()) || DbError::isLostConnection(error)) {
+        // The server rolls back the transaction of an attachment that is gone.
+        m_commitLoss = replaceLostConnection(error, QString(), true);
         return false;
     }
-    QString error;
+    endStrandedTransaction(driverError);
+    return false;
+}
+
+bool Database::refuseLostChanges(QString *driverError)
+{
+    rollback();
+    m_commitLoss = DbError::connectionLost(
+        QStringLiteral("Utracono połączenie z serwerem bazy danych, zanim zmiany zostały zapisane, i nic nie "
+                       "zostało zapisane. Powtórz ostatnią czynność."),
+        QString(), QString());
+    if (driverError)
+        *driverError = m_commitLoss->userMessage();
+    return false;
+}
+
+bool Database::commitSharedTransaction(QString *error)
+{
     try {
         ensureTransaction();
         QSqlDatabase db = connection();
@@ -405,23 +461,17 @@ bool Database::commit(QString *driverError)
                 m_keptMenu = std::exchange(m_menuOfTransaction, std::nullopt);
             return true;
         }
-        error = db.lastError().text();
+        *error = db.lastError().text();
     } catch (const DbError &e) {
-        error = e.fullText();
+        *error = e.fullText();
         if (e.isConnectionLost())
             m_commitLoss = e;
     }
-    if (driverError)
-        *driverError = error;
-    // The menu's changes of the failed transaction are gone; the kept rows are the menu.
-    m_menuOfTransaction.reset();
-    if (m_commitLoss)
-        return false;
-    if ((m_watch && m_watch->cut()) || DbError::isLostConnection(error)) {
-        // The server rolls back the transaction of an attachment that is gone.
-        m_commitLoss = replaceLostConnection(error, QString(), true);
-        return false;
-    }
+    return false;
+}
+
+void Database::endStrandedTransaction(QString *driverError)
+{
     // The driver forgets a transaction whose commit failed while the server keeps it
     // (with its locks) open, and the attachment cannot be detached with it; end that
     // attachment from a fresh one so the transaction is rolled back and its locks go.
@@ -429,29 +479,31 @@ bool Database::commit(QString *driverError)
     discardConnection();
     // A user may end only attachments of his own, which the stranded one is; when even that
     // is refused, the reason goes with the failed commit's text.
-    if (stale.isValid()) {
-        QString notEnded;
-        try {
-            QSqlQuery end(connection());
-            const auto call = serverCall();
-            if (!end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")))
-                notEnded = end.lastError().text();
-            else {
-                end.bindValue(QStringLiteral(":ID"), stale);
-                if (!end.exec())
-                    notEnded = end.lastError().text();
-                else if (end.numRowsAffected() == 0)
-                    notEnded = QStringLiteral("serwer nie pozwolił go zakończyć");
-            }
-        } catch (const DbError &e) {
-            notEnded = e.fullText();
-        }
-        if (!notEnded.isEmpty() && driverError)
-            *driverError += QStringLiteral("\nNie można zakończyć przerwanego połączenia z bazą danych (%1); "
-                                           "jego blokady znikną, gdy serwer je zamknie.")
-                                .arg(notEnded);
+    if (!stale.isValid())
+        return;
+    const QString notEnded = endAttachment(stale);
+    if (!notEnded.isEmpty() && driverError)
+        *driverError += QStringLiteral("\nNie można zakończyć przerwanego połączenia z bazą danych (%1); "
+                                       "jego blokady znikną, gdy serwer je zamknie.")
+                            .arg(notEnded);
+}
+
+QString Database::endAttachment(const QVariant &attachment)
+{
+    try {
+        QSqlQuery end(connection());
+        const auto call = serverCall();
+        if (!end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")))
+            return end.lastError().text();
+        end.bindValue(QStringLiteral(":ID"), attachment);
+        if (!SqlQuery::execDirect(end))
+            return end.lastError().text();
+        if (end.numRowsAffected() == 0)
+            return QStringLiteral("serwer nie pozwolił go zakończyć");
+    } catch (const DbError &e) {
+        return e.fullText();
     }
-    return false;
+    return QString();
 }
 
 bool Database::commitTransaction()
@@ -510,7 +562,7 @@ QVariant Database::currentAttachment()
         return QVariant();
     QSqlQuery query(db);
     const auto call = serverCall();
-    if (query.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && query.next())
+    if (SqlQuery::execDirect(query, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && query.next())
         return query.value(0);
     return QVariant();
 }
@@ -535,6 +587,18 @@ void Database::close()
 {
     rollback();
     discardConnection();
+}
+
+void Database::countStatementsOn(const QSqlDriver *driver, int count)
+{
+    if (!driver)
+        return;
+    for (Database *module : liveModules())
+        if (QSqlDatabase::contains(module->m_connectionName)
+            && QSqlDatabase::database(module->m_connectionName, false).driver() == driver) {
+            module->countStatements(count);
+            return;
+        }
 }
 
 Currency Database::roundHalfUp2(Currency x)

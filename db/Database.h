@@ -49,6 +49,16 @@ public:
     // A statement on the shared connection and transaction.
     SqlQuery query() { return SqlQuery(*this); }
 
+    // The SQL statements run on this module's connections so far, each counted where it is
+    // run (SqlQuery, and the few calls of the client library beside it): the statements of a
+    // piece of work are the difference over it.
+    qint64 statementsRun() const { return m_statementsRun; }
+    // Counts statements run on this module's connection beside SqlQuery.
+    void countStatements(int count = 1) { m_statementsRun += count; }
+    // Counts statements run straight on a connection of Qt's driver for the module whose
+    // connection it is; nothing when it is no module's (a database being made or read).
+    static void countStatementsOn(const QSqlDriver *driver, int count = 1);
+
     // The open connection; connects on first use. Throws DbError naming the database.
     QSqlDatabase connection();
     // Starts the shared transaction when none is active.
@@ -141,6 +151,35 @@ private:
     friend class SqlQuery; // tells of the statements that write
 
     static QList<Database *> &liveModules();
+
+    // The steps of making a connection, in their order.
+    void throwIfProgramEnded() const;
+    // Opens the database as the embedded engine's owner or on the server (the latter
+    // watched for silence); throws DbError when it cannot be opened.
+    void openConnection(QSqlDatabase &db);
+    // Whether the user has the rights the program needs; leaves no transaction of its own.
+    bool checkAccess();
+    // Brings an older database up to date; throws DbError when that could not be finished.
+    void upgradeSchema(const QSqlDatabase &db);
+    void addNumberClaims(const QSqlDatabase &db);
+    // Gives a new connection the menu kept at the last commit; throws DbError when it cannot.
+    void restoreMenuRows(const QSqlDatabase &db);
+    // Throws the lost connection's error when the watch cut the last call.
+    void throwIfCallCut(const QString &driverText = QString());
+
+    // The steps of a commit.
+    // Refuses the commit of a transaction that lost what it wrote with its connection.
+    bool refuseLostChanges(QString *driverError);
+    // Commits the shared transaction; on failure the driver's text (or the error thrown,
+    // kept in m_commitLoss for a lost connection) goes to error.
+    bool commitSharedTransaction(QString *error);
+    // The driver forgets a transaction whose commit failed while the server may keep it
+    // open; ends its attachment from a fresh connection, appending to driverError why
+    // that could not be done.
+    void endStrandedTransaction(QString *driverError);
+    // Empty when the server ended the attachment, else why not.
+    QString endAttachment(const QVariant &attachment);
+
     // Rolls the shared transaction back; a connection found gone meanwhile is let go.
     void rollbackTransaction();
     void discardConnection();
@@ -168,5 +207,6 @@ private:
     bool m_changesLost = false;
     std::optional<DbError> m_commitLoss;
     std::optional<Notice> m_commitFailure;
+    qint64 m_statementsRun = 0;
 };
 

@@ -50,7 +50,7 @@ QString createDatabase(const QString &path)
         QSqlDatabase connection = db.connection();
         for (const QString &statement : Schema::definitionStatements()) {
             QSqlQuery query(connection);
-            if (!query.exec(statement))
+            if (!SqlQuery::execDirect(query, statement))
                 return QStringLiteral("Błąd tworzenia bazy danych:\n%1\n%2").arg(statement, query.lastError().text());
         }
         Schema::insertSetupRows(db);

@@ -1,5 +1,7 @@
 #include "db/EmbeddedEngine.h"
 
+#include "db/SqlQuery.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QSqlDatabase>
@@ -15,7 +17,7 @@ namespace {
 QString otherOwner(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT TRIM(CURRENT_USER), TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS "
+    if (!SqlQuery::execDirect(query, QStringLiteral("SELECT TRIM(CURRENT_USER), TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS "
                                    "WHERE RDB$RELATION_NAME = 'RDB$DATABASE'"))
         || !query.next())
         return QString();

@@ -67,7 +67,7 @@ QString restoreRows(const QSqlDatabase &connection, const KeptRows &rows)
             continue;
         {
             QSqlQuery count(db);
-            if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !count.next()) {
+            if (!SqlQuery::execDirect(count, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !count.next()) {
                 failure = count.lastError().text();
                 break;
             }
@@ -86,7 +86,7 @@ QString restoreRows(const QSqlDatabase &connection, const KeptRows &rows)
             insert.bindValue(QStringLiteral(":POSILEK"), row.line.meal);
             insert.bindValue(QStringLiteral(":POZYCJA"), row.line.position);
             insert.bindValue(QStringLiteral(":ILOSC"), row.line.amount);
-            if (!insert.exec()) {
+            if (!SqlQuery::execDirect(insert)) {
                 failure = insert.lastError().text();
                 break;
             }

@@ -12,7 +12,7 @@ namespace NewestRows {
 namespace {
 
 // Runs the statement; false, with the transaction's error() saying why, when it failed.
-bool run(NowaitTransaction &transaction, const QByteArray &sql, const QStringList &texts,
+bool run(Database &db, NowaitTransaction &transaction, const QByteArray &sql, const QStringList &texts,
          std::optional<qint64> &value)
 {
     ISC_STATUS_ARRAY status;
@@ -76,6 +76,7 @@ bool run(NowaitTransaction &transaction, const QByteArray &sql, const QStringLis
     column.sqldata = reinterpret_cast<char *>(&result);
     column.sqlind = &resultNull;
     column.sqltype = short(columnType + 1);
+    db.countStatements();
     if (isc_dsql_execute(status, transaction.handle(), &statement, SQL_DIALECT_V6, input))
         return fail();
     const ISC_STATUS fetched = isc_dsql_fetch(status, &statement, SQL_DIALECT_V6, output);
@@ -110,7 +111,7 @@ std::optional<qint64> firstInteger(Database &db, const QByteArray &sql, const QS
         const auto call = db.serverCall();
         NowaitTransaction transaction(*attachment, NowaitTransaction::Isolation::ReadCommitted);
         std::optional<qint64> value;
-        if (transaction.started() && run(transaction, sql, texts, value))
+        if (transaction.started() && run(db, transaction, sql, texts, value))
             return value;
         error = transaction.error();
     }

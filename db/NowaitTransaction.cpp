@@ -1,5 +1,6 @@
 #include "db/NowaitTransaction.h"
 
+#include "db/Database.h"
 #include "db/FirebirdStatus.h"
 #include "db/ServerProbe.h"
 
@@ -53,14 +54,18 @@ bool NowaitTransaction::commit()
     return false;
 }
 
-QString NowaitTransaction::run(isc_db_handle attachment, const QStringList &statements)
+QString NowaitTransaction::run(const QSqlDatabase &connection, const QStringList &statements)
 {
-    NowaitTransaction transaction(attachment, Isolation::Snapshot);
+    const std::optional<isc_db_handle> attachment = attachmentOf(connection);
+    if (!attachment)
+        return QStringLiteral("Brak połączenia z bazą danych.");
+    NowaitTransaction transaction(*attachment, Isolation::Snapshot);
     if (!transaction.started())
         return transaction.error();
     for (const QString &statement : statements) {
         const QByteArray sql = statement.toUtf8();
         ISC_STATUS_ARRAY status{};
+        Database::countStatementsOn(connection.driver());
         if (isc_dsql_execute_immediate(status, transaction.attachment(), transaction.handle(), 0, sql.constData(), 3,
                                        nullptr)) {
             transaction.fail(status);

@@ -42,9 +42,9 @@ public:
     bool commit();
 
     // Runs the statements (no parameters, no rows) in one snapshot transaction of this kind
-    // on the attachment and commits it. Empty when committed, else the server's text (and
-    // nothing was changed).
-    static QString run(isc_db_handle attachment, const QStringList &statements);
+    // on the connection's attachment and commits it. Empty when committed, else the server's
+    // text (and nothing was changed).
+    static QString run(const QSqlDatabase &connection, const QStringList &statements);
 
     // The parameters every transaction of Qt's driver starts with: those of the server's
     // defaults (writing, snapshot, waiting for locks) with the wait for another connection's

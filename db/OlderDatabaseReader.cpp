@@ -102,7 +102,7 @@ QList<OlderTable> OlderDatabaseReader::readTables(const QString &databaseName, c
         QSqlQuery query(older);
         query.setForwardOnly(true);
         // The name was checked against the program's own tables above.
-        if (!query.exec(QStringLiteral("SELECT * FROM ") + read.name))
+        if (!SqlQuery::execDirect(query, QStringLiteral("SELECT * FROM ") + read.name))
             throw DbError(QStringLiteral("Nie można odczytać tabeli „%1” z bazy „%2”.").arg(read.name, databaseName),
                           QString(), query.lastError().text());
         const QSqlRecord record = query.record();

@@ -18,8 +18,9 @@ namespace {
 // locks, and the transaction's end lets go of them.
 class ProbeTransaction {
 public:
-    explicit ProbeTransaction(isc_db_handle attachment)
-        : m_transaction(attachment, NowaitTransaction::Isolation::ReadCommitted)
+    ProbeTransaction(Database &db, isc_db_handle attachment)
+        : m_db(db),
+          m_transaction(attachment, NowaitTransaction::Isolation::ReadCommitted)
     {
     }
 
@@ -70,6 +71,7 @@ public:
         column.sqlscale = 0;
         column.sqldata = reinterpret_cast<char *>(&value);
         column.sqlind = &valueNull;
+        m_db.countStatements();
         if (isc_dsql_execute(status, m_transaction.handle(), &statement, SQL_DIALECT_V6, input))
             return fail();
         ISC_STATUS fetched;
@@ -83,6 +85,7 @@ public:
     }
 
 private:
+    Database &m_db;
     NowaitTransaction m_transaction;
 };
 
@@ -126,7 +129,7 @@ Probe probe(Database &db, const HeaderRows &rows, const QString &key)
     QString error;
     {
         const auto call = db.serverCall();
-        ProbeTransaction transaction(*attachment);
+        ProbeTransaction transaction(db, *attachment);
         QList<qint64> versions;
         if (transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr)) {
             result.version = newest(versions);

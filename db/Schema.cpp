@@ -377,7 +377,7 @@ QStringList addMissingColumns(const QSqlDatabase &database)
     {
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+        if (!SqlQuery::execDirect(query, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
             return {query.lastError().text()};
         while (query.next()) {
@@ -398,7 +398,7 @@ QStringList addMissingColumns(const QSqlDatabase &database)
         // Names and types from the fixed list above. Without waiting: a table another
         // connection is changing is refused at once rather than waited for.
         const QString failure = NowaitTransaction::run(
-            *attachment, {QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type)});
+            database, {QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(added.table, added.column, added.type)});
         if (!failure.isEmpty())
             failures << failure;
     }
@@ -435,7 +435,7 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database, QStringLis
         query.setForwardOnly(true);
         // RDB$RELATION_TYPE: 0 an ordinary table, 4 a global temporary table that keeps
         // its rows until the connection ends.
-        if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+        if (!SqlQuery::execDirect(query, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
                                        "AND COALESCE(RDB$RELATION_TYPE, 0) = 0")))
             return {query.lastError().text()};
@@ -461,7 +461,7 @@ QStringList makeWorkTablesPerConnection(const QSqlDatabase &database, QStringLis
         if (!ordinary.contains(table.name))
             continue;
         const QString failure = NowaitTransaction::run(
-            *attachment, QStringList{createTable(table, QStringLiteral("RECREATE"))}
+            database, QStringList{createTable(table, QStringLiteral("RECREATE"))}
                             + workTableTriggers(table.name, QStringLiteral("CREATE OR ALTER")));
         if (!failure.isEmpty())
             failures << failure;
@@ -477,7 +477,7 @@ QStringList addNumberClaims(const QSqlDatabase &database)
     {
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+        if (!SqlQuery::execDirect(query, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
                                        "UNION ALL SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
@@ -500,7 +500,7 @@ QStringList addNumberClaims(const QSqlDatabase &database)
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
     if (!attachment)
         return {QStringLiteral("Brak połączenia z bazą danych.")};
-    const QString failure = NowaitTransaction::run(*attachment, statements);
+    const QString failure = NowaitTransaction::run(database, statements);
     return failure.isEmpty() ? QStringList() : QStringList{failure};
 }
 

@@ -81,7 +81,7 @@ QList<Schema::LineNumberedTable> presentTables(const QSqlDatabase &database, QSt
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_FIELDS "
+    if (!SqlQuery::execDirect(query, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_FIELDS "
                                    "WHERE RDB$FIELD_NAME = 'LP'"))) {
         *error = query.lastError().text();
         return {};
@@ -105,7 +105,7 @@ QList<Schema::LineNumberedTable> tablesWithUnnumberedRows(const QSqlDatabase &da
     for (const Schema::LineNumberedTable &numbered : present) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE LP IS NULL").arg(numbered.table))) {
+        if (!SqlQuery::execDirect(query, QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE LP IS NULL").arg(numbered.table))) {
             *error = query.lastError().text();
             return {};
         }
@@ -189,7 +189,7 @@ QList<Schema::LineNumberedTable> missingIndexes(const QSqlDatabase &database,
         query.setForwardOnly(true);
         query.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME"));
         query.bindValue(QStringLiteral(":NAME"), numbered.index);
-        if (!query.exec()) {
+        if (!SqlQuery::execDirect(query)) {
             *error = query.lastError().text();
             return {};
         }
@@ -205,7 +205,7 @@ bool lacksAddedColumns(const QSqlDatabase &database, QString *error)
     QSet<QString> present;
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+    if (!SqlQuery::execDirect(query, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))) {
         *error = query.lastError().text();
         return false;
@@ -243,7 +243,7 @@ QMap<QString, qint64> rowCounts(const QSqlDatabase &database, QString *error)
     for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables()) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(numbered.table)) || !query.next()) {
+        if (!SqlQuery::execDirect(query, QStringLiteral("SELECT COUNT(*) FROM %1").arg(numbered.table)) || !query.next()) {
             *error = query.lastError().text();
             return {};
         }
@@ -252,7 +252,7 @@ QMap<QString, qint64> rowCounts(const QSqlDatabase &database, QString *error)
     for (const Schema::LineNumberedTable &numbered : presentTables(database, error)) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT COUNT(LP) FROM %1").arg(numbered.table)) || !query.next()) {
+        if (!SqlQuery::execDirect(query, QStringLiteral("SELECT COUNT(LP) FROM %1").arg(numbered.table)) || !query.next()) {
             *error = query.lastError().text();
             return {};
         }
@@ -448,7 +448,7 @@ QString keptCopyNoted(const QSqlDatabase &database)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) || !query.next())
+    if (!SqlQuery::execDirect(query, QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) || !query.next())
         return QString();
     const QString note = query.value(0).toString();
     return note.startsWith(QLatin1String(kKeptCopyNote)) ? note.mid(int(qstrlen(kKeptCopyNote))) : QString();
@@ -465,7 +465,7 @@ QString noteKeptCopy(const QSqlDatabase &database, const QString &kept)
         QString note = QLatin1String(kKeptCopyNote) + kept;
         text = QLatin1Char('\'') + note.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
-    return NowaitTransaction::run(*attachment, {QStringLiteral("COMMENT ON DATABASE IS ") + text});
+    return NowaitTransaction::run(database, {QStringLiteral("COMMENT ON DATABASE IS ") + text});
 }
 
 // The database's file as its engine names it.
@@ -473,7 +473,7 @@ QString databasePath(const QSqlDatabase &database, QString *error)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE")) || !query.next()) {
+    if (!SqlQuery::execDirect(query, QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE")) || !query.next()) {
         *error = query.lastError().text();
         return QString();
     }
@@ -547,7 +547,7 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
         QStringList statements;
         for (const Schema::LineNumberedTable &numbered : unnumbered)
             statements << numberingStatement(numbered);
-        error = retrying([&] { return NowaitTransaction::run(*attachment, statements); });
+        error = retrying([&] { return NowaitTransaction::run(database, statements); });
         if (!error.isEmpty())
             return failedStep(QStringLiteral("nie udało się ponumerować wierszy zapisanych dokumentów"), error);
     }
@@ -556,7 +556,7 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
             announce();
         // Names from the fixed list of the schema.
         const QString statement = QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table);
-        error = retrying([&] { return NowaitTransaction::run(*attachment, {statement}); });
+        error = retrying([&] { return NowaitTransaction::run(database, {statement}); });
         if (!error.isEmpty())
             return failedStep(QStringLiteral("nie udało się założyć indeksu %1").arg(numbered.index), error);
     }

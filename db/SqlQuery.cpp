@@ -282,6 +282,7 @@ SqlQuery &SqlQuery::exec()
         if (!m_bound.contains(name))
             throw DbError(QStringLiteral("Błąd programu: parametr „%1” nie ma wartości.").arg(name), m_sql);
     bool executed = false;
+    m_db.countStatements();
     {
         const auto call = m_db.serverCall();
         executed = m_query.exec();
@@ -308,6 +309,18 @@ SqlQuery &SqlQuery::exec(const QString &sql)
 {
     prepare(sql);
     return exec();
+}
+
+bool SqlQuery::execDirect(QSqlQuery &query)
+{
+    Database::countStatementsOn(query.driver());
+    return query.exec();
+}
+
+bool SqlQuery::execDirect(QSqlQuery &query, const QString &sql)
+{
+    Database::countStatementsOn(query.driver());
+    return query.exec(sql);
 }
 
 bool SqlQuery::next()

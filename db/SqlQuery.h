@@ -100,6 +100,12 @@ public:
     // The first column of the first row (e.g. a COUNT or MAX); invalid when no row.
     QVariant scalar();
 
+    // Runs a statement of Qt's driver made beside this helper (the steps of a connection, a
+    // database being made or read), counted for the data module whose connection it is on:
+    // the prepared one, or the given text.
+    static bool execDirect(QSqlQuery &query);
+    static bool execDirect(QSqlQuery &query, const QString &sql);
+
     // Names of the ":NAME" placeholders of a statement, outside quotes and comments.
     static QStringList placeholders(const QString &sql);
     // The table an INSERT, UPDATE, UPDATE OR INSERT, MERGE or DELETE writes, upper-cased

@@ -149,7 +149,6 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild(Database &db)
         return tabs;
     }
 
-    statement();
     const QList<bool> selected = AnalysedComponents::readFlags(db);
     QMap<int, ComponentName> userNamed;
     const bool withNorms = kind != AnalysisKinds::kWithoutNorms;
@@ -157,7 +156,6 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild(Database &db)
     for (int component : ProductShares::tabComponents(withNorms))
         anyUserNamed = anyUserNamed || (selected.value(component) && ComponentModel::isUserNamed(component));
     if (anyUserNamed) {
-        statement();
         userNamed = ComponentNames(db).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     }
     for (int component : ProductShares::tabComponents(withNorms)) {
@@ -171,6 +169,14 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild(Database &db)
 }
 
 ProductShareResult ProductShareEngine::compute(Database &db, const ProductShareRequest &request)
+{
+    const qint64 statementsBefore = db.statementsRun();
+    computeTabs(db, request);
+    m_result.statementCount = int(db.statementsRun() - statementsBefore);
+    return m_result;
+}
+
+void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &request)
 {
     m_result = ProductShareResult{};
     m_result.request = request;
@@ -194,14 +200,10 @@ ProductShareResult ProductShareEngine::compute(Database &db, const ProductShareR
         // Every slot counts by its meal's share of the day; the prophylactic meal only
         // within one day.
         const bool weighted = !prophylactic || range->day;
-        statement();
         const std::array<double, 5> shares = PeoplePerNormGroup::readMealShares(db, request.analysisNumber);
-        statement();
-        statement();
         PeoplePerNormGroup::fill(db, {request.analysisNumber, kind, *range, shares,
                                   weighted ? PeoplePerNormGroup::Weighting::ByMealShare
                                            : PeoplePerNormGroup::Weighting::None});
-        statement();
         SqlQuery people = db.query();
         if (wholeMenu) {
             people.prepare(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
@@ -227,17 +229,15 @@ ProductShareResult ProductShareEngine::compute(Database &db, const ProductShareR
     for (const ProductShareTab &tab : tabs)
         products.components << tab.component;
     const RangeSums sums = sumRangeProducts(db, products);
-    m_result.statementCount += sums.statementCount;
     ProductShares::computeShares(tabs, m_result.products, sums);
     if (m_result.products.isEmpty()) {
         m_result.stop = ProductShareStop::NoProducts;
-        return m_result;
+        return;
     }
     if (noPeople) {
         m_result.stop = ProductShareStop::NoPeople;
-        return m_result;
+        return;
     }
     m_result.tabs = std::move(tabs);
     m_result.activeTab = ProductShares::activeTab(m_result.tabs, prophylactic);
-    return m_result;
 }

@@ -80,7 +80,7 @@ public:
     ProductShareResult compute(Database &db, const ProductShareRequest &request);
 
 private:
-    int statement() { return ++m_result.statementCount; }
+    void computeTabs(Database &db, const ProductShareRequest &request);
     std::vector<ProductShareTab> tabsToBuild(Database &db);
 
     ProductShareResult m_result;

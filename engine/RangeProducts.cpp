@@ -160,8 +160,8 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     const bool everyRow = request.findAllergens || request.findMissing || request.keepNames;
     // Sorting the wide joined rows costs more than the rest of the statement: the grouped
     // rows are numbered in name order instead, and put in that order here.
+    const qint64 statementsBefore = db.statementsRun();
     RangeSums sums;
-    ++sums.statementCount;
     SqlQuery read = db.query();
     read.prepare(QStringLiteral("SELECT r.SEQ, COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.PRODUCT, r.ZRODLO, r.GRAMS, r.DISHROWS,\n"
                                 "       %1, %7, %9, %2\n"
@@ -296,7 +296,6 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         total /= 100.0;
 
     if (missingApart) {
-        ++sums.statementCount;
         SqlQuery missing = db.query();
         missing.prepare(QStringLiteral(
                             "SELECT DISTINCT TRIM(r.PRODUCT)\n"
@@ -310,5 +309,6 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         while (missing.next())
             sums.missingProducts << missing.value(0).toString();
     }
+    sums.statementCount = int(db.statementsRun() - statementsBefore);
     return sums;
 }

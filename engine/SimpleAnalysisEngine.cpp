@@ -157,6 +157,14 @@ std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> SimpleAnalysisResult::p
 
 SimpleAnalysisResult SimpleAnalysisEngine::compute(Database &db, const SimpleAnalysisRequest &request)
 {
+    const qint64 statementsBefore = db.statementsRun();
+    computeFigures(db, request);
+    m_result.statementCount = int(db.statementsRun() - statementsBefore);
+    return m_result;
+}
+
+void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequest &request)
+{
     m_result = SimpleAnalysisResult{};
     m_result.request = request;
     m_levelRows.assign(5, {});
@@ -172,7 +180,6 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(Database &db, const SimpleAna
 
     std::array<double, 5> mealShares{};
     {
-        statement();
         SqlQuery header = db.query();
         header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK, MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = :AN"));
         header.bind(kAn, request.analysisNumber).exec();
@@ -186,18 +193,16 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(Database &db, const SimpleAna
 
     fillPeoplePerNormGroup(db, *range, mealShares);
     if (!range->day && !range->meal) {
-        statement();
         SqlQuery people = db.query();
         people.prepare(QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
         m_result.people = number(people.bind(kAn, request.analysisNumber).exec().scalar());
     } else {
-        statement();
         SqlQuery people = db.query();
         people.exec(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANNORMTEMP"));
         people.next();
         if (people.value(0).toInt() == 0) {
             m_result.stop = SimpleAnalysisStop::NoNormGroupsInRange;
-            return m_result;
+            return;
         }
         m_result.people = number(people.value(1));
     }
@@ -212,14 +217,13 @@ SimpleAnalysisResult SimpleAnalysisEngine::compute(Database &db, const SimpleAna
 
     sumProducts(db, *range);
     if (m_result.stop != SimpleAnalysisStop::None)
-        return m_result;
+        return;
     if (m_result.people == 0.0) {
         m_result.stop = SimpleAnalysisStop::NoPeople;
-        return m_result;
+        return;
     }
     computeContents();
     computeNormsAndRealisation();
-    return m_result;
 }
 
 void SimpleAnalysisEngine::fillPeoplePerNormGroup(Database &db, const AnalysisRange &range,
@@ -229,8 +233,6 @@ void SimpleAnalysisEngine::fillPeoplePerNormGroup(Database &db, const AnalysisRa
     // so a group present at every meal counts once.
     const int kind = m_result.request.kind;
     const bool weightByMeal = kind != AnalysisKinds::kProphylactic && range.day && !range.meal;
-    statement();
-    statement();
     PeoplePerNormGroup::fill(db, {m_result.request.analysisNumber, kind, range, mealShares,
                               weightByMeal ? PeoplePerNormGroup::Weighting::ByMealShare
                                            : PeoplePerNormGroup::Weighting::None});
@@ -252,9 +254,7 @@ void SimpleAnalysisEngine::readComponentRows(Database &db)
         return;
     }
 
-    statement();
     const QList<bool> selected = AnalysedComponents::readFlags(db);
-    statement();
     const QMap<int, ComponentName> userNamed =
         ComponentNames(db).names(ComponentModel::kFirstUserNamed, ComponentModel::kLastUserNamed);
     for (int n : C::displayOrder()) {
@@ -285,7 +285,6 @@ void SimpleAnalysisEngine::readNormLevels(Database &db)
     // Most menus use the norms of one base only: the tables of the other are not read.
     QSet<QString> bases;
     {
-        statement();
         SqlQuery read = db.query();
         read.prepare(QStringLiteral("SELECT DISTINCT BAZA FROM ANNORMTEMP WHERE AN_ID = :AN"));
         read.bind(kAn, m_result.request.analysisNumber).exec();
@@ -300,7 +299,6 @@ void SimpleAnalysisEngine::readNormLevels(Database &db)
                                           std::pair{sources[level]->ownTable, QStringLiteral("W")}}) {
             if (!bases.contains(base))
                 continue;
-            statement();
             SqlQuery read = db.query();
             read.prepare(QStringLiteral("SELECT t.NORMID, t.SPECIAL, n.IDENT, n.WIEK, t.PEOPLECOUNT, n.DZIECI%1\n"
                                         "  FROM ANNORMTEMP t JOIN %2 n ON n.IDENT = t.NORMID\n"
@@ -348,7 +346,6 @@ void SimpleAnalysisEngine::readNormLevels(Database &db)
 
 void SimpleAnalysisEngine::readProphylacticNorm(Database &db)
 {
-    statement();
     SqlQuery read = db.query();
     read.prepare(QStringLiteral("SELECT t.PEOPLECOUNT, p.WIEK, p.ENERGIA, p.WEGLOW, p.TLUSZCZ, p.BIALKO, "
                                 "p.PEB, p.PET, p.PEW\n"
@@ -379,7 +376,6 @@ void SimpleAnalysisEngine::readProphylacticNorm(Database &db)
 
 void SimpleAnalysisEngine::applyLosses(Database &db)
 {
-    statement();
     const LossStorage::BothGroups losses = LossStorage(db).readBoth();
     const std::optional<LossRow> &children = losses.children;
     const std::optional<LossRow> &adults = losses.others;
@@ -403,7 +399,6 @@ void SimpleAnalysisEngine::applyLosses(Database &db)
 void SimpleAnalysisEngine::sumProducts(Database &db, const AnalysisRange &range)
 {
     const RangeSums sums = sumRangeProducts(db, productsRequest(m_result, range));
-    m_result.statementCount += sums.statementCount;
     if (sums.empty()) {
         m_result.stop = SimpleAnalysisStop::NoProducts;
         return;

@@ -113,6 +113,7 @@ private:
         std::optional<NormValueProblem> problem; // that text
     };
 
+    void computeFigures(Database &db, const SimpleAnalysisRequest &request);
     void fillPeoplePerNormGroup(Database &db, const AnalysisRange &range, const std::array<double, 5> &mealShares);
     void readComponentRows(Database &db);
     void readNormLevels(Database &db);
@@ -121,8 +122,6 @@ private:
     void sumProducts(Database &db, const AnalysisRange &range);
     void computeContents();
     void computeNormsAndRealisation();
-
-    int statement() { return ++m_result.statementCount; }
 
     SimpleAnalysisResult m_result;
     std::vector<std::vector<NormRow>> m_levelRows;

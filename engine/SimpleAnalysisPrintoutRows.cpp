@@ -222,7 +222,7 @@ std::shared_ptr<PrintoutSource> printoutSource(const RangeSums &sums)
 namespace {
 
 // The stored rows of the range: one statement.
-int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
+void readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
 {
     SqlQuery rows = db.query();
     rows.prepare(QStringLiteral("SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
@@ -246,7 +246,6 @@ int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
         source.rows.emplace_back(StoredRow{rows.value(0).toString(), number(rows.value(2)), rows.value(3).toInt(),
                                            int(mealIndex), baseCode(rows.value(1).toString())});
     }
-    return 1;
 }
 
 // The recipe of each dish of the range's stored rows, its rows in stored order. A range
@@ -254,7 +253,7 @@ int readRows(Database &db, const PrintoutRange &range, PrintoutSource &source)
 // and keeps the rows of its dishes; a shorter one has the database find its dishes among
 // its rows, a grouping by name that costs more than the whole table once the menu is long.
 // None without a dish row, else two statements.
-int readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &source)
+void readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &source)
 {
     source.dishes.clear();
     source.dishIndex.clear();
@@ -266,7 +265,7 @@ int readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &source
             rangeDishes.insert(keyOf(row.product));
         }
     if (rangeDishes.isEmpty())
-        return 0;
+        return;
 
     SqlQuery count = db.query();
     const bool wholeTable = count.exec(QStringLiteral("SELECT COUNT(*) FROM POTRAWYS")).scalar().toLongLong() <= dishRows;
@@ -302,18 +301,17 @@ int readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &source
         dish.recipe << RecipeRow{recipes.value(1).toString(), baseCode(recipes.value(2).toString()),
                                  recipes.value(3).isNull() ? 0.0 : recipes.value(3).toDouble()};
     }
-    return 2;
 }
 
 // The source of the range's printouts, its rows read at the first printout; the names of
 // the range are read when the range has none from its analysis run, or when a row names
 // one that run did not see.
-std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange &range, int &statementCount)
+std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange &range)
 {
     std::shared_ptr<PrintoutSource> source = range.source ? range.source : std::make_shared<PrintoutSource>();
     if (!source->rowsRead) {
-        statementCount += readRows(db, range, *source);
-        statementCount += readRecipes(db, range, *source);
+        readRows(db, range, *source);
+        readRecipes(db, range, *source);
         source->rowsRead = true;
     }
     if (source->namesRead && source->resolved.size() == source->rows.size() && !source->rows.empty())
@@ -324,9 +322,7 @@ std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange
         request.range = range.range;
         request.weights = range.weights;
         request.keepNames = true;
-        const RangeSums sums = sumRangeProducts(db, request);
-        statementCount += sums.statementCount;
-        source->takeNames(sums);
+        source->takeNames(sumRangeProducts(db, request));
         source->resolve();
     }
     return source;
@@ -399,7 +395,9 @@ QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multipl
 ProductRows productRows(Database &db, const PrintoutRange &range)
 {
     ProductRows result;
-    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range, result.statementCount);
+    const qint64 statementsBefore = db.statementsRun();
+    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range);
+    result.statementCount = int(db.statementsRun() - statementsBefore);
     struct Row {
         qint64 order;
         int day;
@@ -485,7 +483,9 @@ ProductRows productRows(Database &db, const PrintoutRange &range)
 MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, double kcalLossFraction)
 {
     MenuRows result;
-    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range, result.statementCount);
+    const qint64 statementsBefore = db.statementsRun();
+    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range);
+    result.statementCount = int(db.statementsRun() - statementsBefore);
     const double kept = 1.0 - kcalLossFraction;
     // A dish's energy per 100 g and its ingredient names, once per dish.
     struct DishFigures {

@@ -161,13 +161,20 @@ std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> WithoutNormsResult::pri
 
 WithoutNormsResult WithoutNormsEngine::compute(Database &db, const WithoutNormsRequest &request)
 {
+    const qint64 statementsBefore = db.statementsRun();
     WithoutNormsResult result;
     result.request = request;
+    computeFigures(db, request, result);
+    result.statementCount = int(db.statementsRun() - statementsBefore);
+    return result;
+}
+
+void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest &request, WithoutNormsResult &result)
+{
     const std::optional<AnalysisRange> range = AnalysisRange::fromRangeCode(request.rangeCode);
     if (!range)
         throw std::invalid_argument("range code that no range chooser gives");
 
-    ++result.statementCount;
     const QList<bool> chosen = AnalysedComponents::readFlags(db);
     for (const RowDefinition &definition : rowTable()) {
         if (definition.component >= chosen.size() || !chosen[definition.component])
@@ -188,12 +195,11 @@ WithoutNormsResult WithoutNormsEngine::compute(Database &db, const WithoutNormsR
     products.findOwnWithoutValues = request.weights == WeightKind::Edible;
     const RangeSums sums = sumRangeProducts(db, products);
     result.printoutSource = SimpleAnalysisPrintoutRows::printoutSource(sums);
-    result.statementCount += sums.statementCount;
     result.missingProducts = sums.missingProducts;
     result.ownWithoutValues = sums.ownWithoutValues;
     if (sums.empty()) {
         result.stop = WithoutNormsStop::NoProducts;
-        return result;
+        return;
     }
     result.totalGrams = sums.grams;
     const size_t kcal = result.rows.size();
@@ -219,7 +225,6 @@ WithoutNormsResult WithoutNormsEngine::compute(Database &db, const WithoutNormsR
         QString sql = QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN");
         if (range->day)
             sql += QStringLiteral(" AND DAY_NO = :DAY_NO");
-        ++result.statementCount;
         SqlQuery people = db.query();
         people.prepare(sql);
         people.bind(QStringLiteral("AN"), request.analysisNumber);
@@ -230,7 +235,7 @@ WithoutNormsResult WithoutNormsEngine::compute(Database &db, const WithoutNormsR
     if (result.people <= 0) {
         result.people = 0;
         result.stop = WithoutNormsStop::NoPeople;
-        return result;
+        return;
     }
     for (WithoutNormsRow &row : result.rows) {
         if (row.empty)
@@ -238,5 +243,4 @@ WithoutNormsResult WithoutNormsEngine::compute(Database &db, const WithoutNormsR
         // A share of energy is the same for the group and for each person.
         row.perPerson = row.component == kFibreEnergyShare ? row.total : row.total / result.people;
     }
-    return result;
 }

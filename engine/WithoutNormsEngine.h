@@ -73,4 +73,7 @@ public:
     static const std::vector<RowDefinition> &rowTable();
     // The share of energy from fibre: averaged by energy, never summed.
     static constexpr int kFibreEnergyShare = 124;
+
+private:
+    void computeFigures(Database &db, const WithoutNormsRequest &request, WithoutNormsResult &result);
 };

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "db/Numbers.h"
+#include "db/NowaitTransaction.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 
@@ -378,6 +379,56 @@ private slots:
         QVERIFY2(!told.contains(QStringLiteral("No space")), qPrintable(told));
         if (!details.isEmpty()) // the statement's failure keeps the engine's words for the details
             QVERIFY2(details.contains(QStringLiteral("No space left on device")), qPrintable(details));
+    }
+
+    // Each statement is counted once, for the module whose connection runs it, wherever it
+    // is run: through the helper (a failed one too, not one refused before the driver),
+    // straight on the connection, in a transaction of its own, or as a step of connecting.
+    void statementsAreCountedWhereTheyRun()
+    {
+        TestDatabase t;
+        Database &db = t.db();
+        db.connection();
+        qint64 expected = db.statementsRun();
+
+        db.query().exec(QStringLiteral("SELECT COUNT(*) FROM PLACES")).scalar();
+        expected += 1;
+        SqlQuery insert = db.query();
+        insert.prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:NAME)"));
+        insert.bind(QStringLiteral("NAME"), QStringLiteral("Pierwsze")).exec();
+        insert.bind(QStringLiteral("NAME"), QStringLiteral("Drugie")).exec();
+        expected += 2;
+        QVERIFY_THROWS_EXCEPTION(DbError, db.query().exec(QStringLiteral("SELECT NO_SUCH_COLUMN FROM PLACES")));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.query().exec(QStringLiteral("UPDATE PLACES SET CITY = 1 / 0")));
+        expected += 1; // the first is refused when prepared, the second fails when run
+        SqlQuery unbound = db.query();
+        unbound.prepare(QStringLiteral("SELECT COUNT(*) FROM PLACES WHERE PLACE_NAME = :NAME"));
+        QVERIFY_THROWS_EXCEPTION(DbError, unbound.exec());
+        QCOMPARE(db.statementsRun(), expected);
+
+        QSqlQuery direct(db.connection());
+        QVERIFY(SqlQuery::execDirect(direct, QStringLiteral("SELECT 1 FROM RDB$DATABASE")));
+        expected += 1;
+        QVERIFY(NowaitTransaction::run(db.connection(), {QStringLiteral("UPDATE PLACES SET CITY = CITY WHERE 1 = 0"),
+                                                         QStringLiteral("DELETE FROM PLACES WHERE 1 = 0")})
+                    .isEmpty());
+        expected += 2;
+        QCOMPARE(db.statementsRun(), expected);
+
+        // Another module's statements are its own.
+        Database other;
+        other.setDatabaseName(t.path());
+        other.query().exec(QStringLiteral("SELECT COUNT(*) FROM PLACES"));
+        QSqlQuery otherDirect(other.connection());
+        QVERIFY(SqlQuery::execDirect(otherDirect, QStringLiteral("SELECT 1 FROM RDB$DATABASE")));
+        QVERIFY(other.statementsRun() > 0);
+        QCOMPARE(db.statementsRun(), expected);
+        other.close();
+
+        // A new connection reads what it must know before the first statement runs.
+        db.close();
+        db.query().exec(QStringLiteral("SELECT COUNT(*) FROM PLACES"));
+        QVERIFY2(db.statementsRun() > expected + 1, qPrintable(QString::number(db.statementsRun() - expected)));
     }
 
     void closingWithoutCommitRollsBack()
