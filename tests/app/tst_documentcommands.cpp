@@ -144,12 +144,12 @@ void storeAnalyses(TestDatabase &t)
 {
     insertNorms(t.db());
     const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
-    QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("Z1"), placeId)), AnalysisStorage::SaveResult::Saved);
-    QCOMPARE(AnalysisStorage(t.db()).save(sample(3, QStringLiteral("P3"), placeId)), AnalysisStorage::SaveResult::Saved);
+    QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("Z1"), placeId)), DocumentReplace::Outcome::Saved);
+    QCOMPARE(AnalysisStorage(t.db()).save(sample(3, QStringLiteral("P3"), placeId)), DocumentReplace::Outcome::Saved);
     AnalysisModel withoutNormRows = sample(1, QStringLiteral("N0"), placeId);
     withoutNormRows.NormGroups = NormGroupArray{};
     withoutNormRows.dayPeople[0] = QStringLiteral("5,00");
-    QCOMPARE(AnalysisStorage(t.db()).save(withoutNormRows), AnalysisStorage::SaveResult::Saved);
+    QCOMPARE(AnalysisStorage(t.db()).save(withoutNormRows), DocumentReplace::Outcome::Saved);
     t.exec(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, RODZAJ) VALUES ('H1', 'Dla osób zdrowych')"));
     t.exec(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, RODZAJ) VALUES ('B1', 'Analiza bez norm')"));
     t.exec(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO, DAY_NO, PEOPLECOUNT) VALUES ('B1', 1, 10)"));
@@ -518,7 +518,7 @@ private slots:
         storeAnalyses(t);
         QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("O'Brien"),
                                                      t.scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt())),
-                 AnalysisStorage::SaveResult::Saved);
+                 DocumentReplace::Outcome::Saved);
         QCOMPARE(DocumentCommands::isAnalysisSaved(t.db(), number, withNorms), result);
     }
 
