@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -355,6 +356,29 @@ private slots:
             QVERIFY(host.documents.window());
             QCOMPARE(host.documents.window()->number(), number);
         }
+    }
+
+    // A check that cannot read the stored analysis says why, as every window shows a database error.
+    void reportOfAnUnreadableAnalysisSaysWhy()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        TestHost host(t.db());
+        DocumentCommands commands(host, t.db());
+        host.commands = &commands;
+        host.kind = 1;
+        host.loadAnalysis(QStringLiteral("Z1"));
+        QSqlQuery ddl(t.db().connection());
+        QVERIFY2(ddl.exec(QStringLiteral("DROP TABLE ANPROD")), qPrintable(ddl.lastError().text()));
+        QVERIFY(t.db().commitTransaction());
+        messages.clear();
+
+        commands.report(1);
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QVERIFY2(messages.lastText().contains(QStringLiteral("ANPROD")), qPrintable(messages.lastText()));
+        QVERIFY(!host.requested);
     }
 
     void refusedNewKeepsTheMenuAndAcceptedNewEmptiesIt()
