@@ -69,11 +69,11 @@ void AnalysisStorage::deleteRows(Database &db, const QString &number)
 
 DocumentReplace::Outcome AnalysisStorage::save(const AnalysisModel &model)
 {
-    return trySave(m_database, saveProblem(model), replaceRequest(model.number, model.loadedNumber, model.loadedVersion),
-                   [&] {
-                       deleteRows(m_database, model.number);
-                       writeRows(model);
-                   });
+    const DocumentReplace::Request request = replaceRequest(model.number, model.loadedNumber, model.loadedVersion);
+    return trySave(m_database, saveProblem(model), request, [&] {
+        deleteRows(m_database, model.number);
+        writeRows(model);
+    });
 }
 
 QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
