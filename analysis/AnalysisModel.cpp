@@ -1,7 +1,7 @@
 #include "analysis/AnalysisModel.h"
 
 #include "analysis/AnalysisStorage.h"
-#include "analysis/DocumentReplace.h"
+#include "db/DocumentReplace.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/PlaceStorage.h"
 #include "analysis/StrToIntNoSpaces.h"

@@ -1,6 +1,6 @@
 #include "analysis/AnalysisStorage.h"
 
-#include "analysis/DocumentReplace.h"
+#include "db/DocumentReplace.h"
 #include "analysis/NormChoice.h"
 #include "analysis/PlaceStorage.h"
 #include "analysis/StrToIntNoSpaces.h"
@@ -9,7 +9,6 @@
 #include "db/Schema.h"
 
 #include <QRegularExpression>
-#include <utility>
 
 namespace {
 
@@ -68,13 +67,13 @@ void AnalysisStorage::deleteRows(Database &db, const QString &number)
         db.query().prepare(sql).bind(QStringLiteral("KEY"), number).exec();
 }
 
-AnalysisStorage::SaveResult AnalysisStorage::save(const AnalysisModel &model)
+DocumentReplace::Outcome AnalysisStorage::save(const AnalysisModel &model)
 {
-    m_lastTry = replaceRows(m_database, saveProblem(model), model.number, model.loadedNumber, model.loadedVersion,
-                            std::exchange(m_confirmedVersion, 0), [&] { writeRows(model); });
-    if (m_lastTry.outcome == DocumentReplace::Outcome::Saved)
-        m_savedVersion = m_lastTry.savedVersion;
-    return DocumentReplace::resultOf<SaveResult>(m_lastTry.outcome);
+    const DocumentReplace::Request request = replaceRequest(model.number, model.loadedNumber, model.loadedVersion);
+    return trySave(m_database, saveProblem(model), request, [&] {
+        deleteRows(m_database, model.number);
+        writeRows(model);
+    });
 }
 
 QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate)
@@ -87,9 +86,8 @@ QString AnalysisStorage::datesProblem(const QDate &fromDate, const QDate &toDate
     return QString();
 }
 
-DocumentReplace::Result AnalysisStorage::replaceRows(Database &db, const QString &problem, const QString &number,
-                                                     const QString &loadedNumber, qint64 loadedVersion,
-                                                     qint64 confirmedVersion, const std::function<void()> &write)
+DocumentReplace::Request AnalysisStorage::replaceRequest(const QString &number, const QString &loadedNumber,
+                                                         qint64 loadedVersion)
 {
     DocumentReplace::Request request;
     request.rows = kHeaderRows;
@@ -105,11 +103,7 @@ DocumentReplace::Result AnalysisStorage::replaceRows(Database &db, const QString
     request.changedQuestion = {true, QStringLiteral("Uwaga"),
                                QStringLiteral("Analiza została w międzyczasie zmieniona na innym stanowisku.\n"
                                               "Czy zastąpić ją swoją wersją?")};
-    request.confirmedVersion = confirmedVersion;
-    return DocumentReplace::save(db, problem, request, [&] {
-        deleteRows(db, number);
-        write();
-    });
+    return request;
 }
 
 std::array<double, kAnalysisMeals> AnalysisStorage::shareFractions(const MealShares &shares, double *weight)

@@ -6,7 +6,7 @@
 // transaction.
 
 #include "analysis/AnalysisModel.h"
-#include "analysis/DocumentReplace.h"
+#include "db/DocumentReplace.h"
 #include "db/RowVersions.h"
 
 #include <QVariant>
@@ -15,16 +15,11 @@
 
 class Database;
 
-class AnalysisStorage {
+// A save's Refused: a header fault or an entry that is not a number; Declined: the user would
+// not replace the stored analysis of that number. lastTry(), confirm() and savedVersion() (the
+// next save's loadedVersion) come with DocumentReplace::Tries.
+class AnalysisStorage : public DocumentReplace::Tries {
 public:
-    enum class SaveResult {
-        Saved,
-        Refused,           // a header fault or an entry that is not a number; lastTry().message says it
-        Declined,          // the user would not replace the stored analysis of that number
-        Failed,            // the database refused; rolled back, lastTry().message says why
-        NeedsConfirmation, // nothing written: lastTry().question must be answered "Tak" first
-    };
-
     explicit AnalysisStorage(Database &db)
         : m_database(db)
     {
@@ -36,14 +31,7 @@ public:
     // it was opened or last saved (model.loadedVersion); then deletes and writes in one
     // transaction and commits once. Whatever goes wrong, the stored analysis stays exactly as it was. Asks and
     // shows nothing: DocumentSave::run does.
-    SaveResult save(const AnalysisModel &model);
-    // What the last save did: its message, its question.
-    const DocumentReplace::Result &lastTry() const { return m_lastTry; }
-    // The user answered "Tak" to the question of the last save: the next save replaces the
-    // stored version the question was about, and only that one.
-    void confirm() { m_confirmedVersion = m_lastTry.questionVersion; }
-    // The version the last successful save stored (the next save's loadedVersion).
-    qint64 savedVersion() const { return m_savedVersion; }
+    DocumentReplace::Outcome save(const AnalysisModel &model);
     // The institution the last successful save stored the analysis with: the chosen one, or
     // the one its typed texts were found or added as.
     int savedPlaceId() const { return m_savedPlaceId; }
@@ -88,14 +76,11 @@ public:
             problem = datesProblem(model.fromDate, model.toDate);
         return problem;
     }
-    // With a problem refuses ("Błąd"). Otherwise needs a confirmation before a number stored
-    // by another analysis is replaced (not the loaded one), or the loaded one when it is no
-    // longer loadedVersion, then deletes every row of the number and runs write in one
-    // transaction, committed once (DocumentReplace). On a database failure the stored rows
-    // stay as they were. confirmedVersion: the stored version the user agreed to replace.
-    static DocumentReplace::Result replaceRows(Database &db, const QString &problem, const QString &number,
-                                               const QString &loadedNumber, qint64 loadedVersion,
-                                               qint64 confirmedVersion, const std::function<void()> &write);
+    // What replacing the stored analysis of number asks (DocumentReplace): a number stored by
+    // another analysis (not the loaded one) is asked about, and so is the loaded one when it
+    // is no longer loadedVersion.
+    static DocumentReplace::Request replaceRequest(const QString &number, const QString &loadedNumber,
+                                                   qint64 loadedVersion);
     // The fractions of the day of the five shares (checked to be numbers) and their sum.
     static std::array<double, kAnalysisMeals> shareFractions(const MealShares &shares, double *weight);
     static void writeProducts(Database &db, const QString &number, const DayProducts &products);
@@ -142,8 +127,5 @@ private:
     void writeRows(const AnalysisModel &model);
 
     Database &m_database;
-    qint64 m_savedVersion = 0;
     int m_savedPlaceId = 0;
-    DocumentReplace::Result m_lastTry;
-    qint64 m_confirmedVersion = 0;
 };

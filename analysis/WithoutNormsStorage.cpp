@@ -3,16 +3,14 @@
 #include "analysis/PlaceStorage.h"
 #include "db/Database.h"
 
-#include <utility>
 
-WithoutNormsStorage::SaveResult WithoutNormsStorage::save(const WithoutNormsModel &model)
+DocumentReplace::Outcome WithoutNormsStorage::save(const WithoutNormsModel &model)
 {
-    m_lastTry = AnalysisStorage::replaceRows(m_database, AnalysisStorage::saveProblem(model), model.number,
-                                             model.loadedNumber, model.loadedVersion,
-                                             std::exchange(m_confirmedVersion, 0), [&] { writeRows(model); });
-    if (m_lastTry.outcome == DocumentReplace::Outcome::Saved)
-        m_savedVersion = m_lastTry.savedVersion;
-    return DocumentReplace::resultOf<SaveResult>(m_lastTry.outcome);
+    return trySave(m_database, AnalysisStorage::saveProblem(model),
+                   AnalysisStorage::replaceRequest(model.number, model.loadedNumber, model.loadedVersion), [&] {
+                       AnalysisStorage::deleteRows(m_database, model.number);
+                       writeRows(model);
+                   });
 }
 
 void WithoutNormsStorage::writeRows(const WithoutNormsModel &model)

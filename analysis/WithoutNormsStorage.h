@@ -12,10 +12,10 @@
 
 class Database;
 
-class WithoutNormsStorage {
+// lastTry(), confirm() and savedVersion() (the next save's loadedVersion) come with
+// DocumentReplace::Tries.
+class WithoutNormsStorage : public DocumentReplace::Tries {
 public:
-    using SaveResult = AnalysisStorage::SaveResult;
-
     explicit WithoutNormsStorage(Database &db)
         : m_database(db)
     {
@@ -27,14 +27,7 @@ public:
     // workstation has saved that one since it was opened or last saved (model.loadedVersion);
     // then deletes and writes in one transaction and commits once. Whatever goes wrong, what
     // was stored stays as it was. Asks and shows nothing: DocumentSave::run does.
-    SaveResult save(const WithoutNormsModel &model);
-    // What the last save did: its message, its question.
-    const DocumentReplace::Result &lastTry() const { return m_lastTry; }
-    // The user answered "Tak" to the question of the last save: the next save replaces the
-    // stored version the question was about, and only that one.
-    void confirm() { m_confirmedVersion = m_lastTry.questionVersion; }
-    // The version the last successful save stored (the next save's loadedVersion).
-    qint64 savedVersion() const { return m_savedVersion; }
+    DocumentReplace::Outcome save(const WithoutNormsModel &model);
     // The institution the last successful save stored the analysis with (as AnalysisStorage).
     int savedPlaceId() const { return m_savedPlaceId; }
 
@@ -45,8 +38,5 @@ private:
     void writeRows(const WithoutNormsModel &model);
 
     Database &m_database;
-    qint64 m_savedVersion = 0;
     int m_savedPlaceId = 0;
-    DocumentReplace::Result m_lastTry;
-    qint64 m_confirmedVersion = 0;
 };

@@ -50,7 +50,7 @@ public:
     {
         return !window.loadedNumber().isEmpty() && window.loadedNumber() == number && window.number() == number;
     }
-    typename Storage::SaveResult saveWith(Storage &storage, Window &window, const Model &model)
+    DocumentReplace::Outcome saveWith(Storage &storage, Window &window, const Model &model)
     {
         return DocumentSave::run(storage, &window, model);
     }

@@ -55,10 +55,8 @@ bool AnalysisKind::prepareShow(const Stored &stored)
     try {
         TransactionGuard guard(m_database);
         MenuWorkTables::replace(m_database, stored.model.menu);
-        if (!guard.commit()) {
-            Msg::notice(m_database.takeCommitFailure());
+        if (!Msg::commit(guard))
             return false;
-        }
     } catch (const DbError &e) {
         Msg::warning(QStringLiteral("Błąd"), e.fullText());
         return false;

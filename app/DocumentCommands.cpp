@@ -212,8 +212,8 @@ void DocumentCommands::report(int reportKind)
     int saved = 0;
     try {
         saved = isAnalysisSaved(m_db, number, analysisWindow);
-    } catch (const DbError &) {
-        Msg::plain(QString(), QStringLiteral("Błąd odczytu bazy danych."));
+    } catch (const DbError &e) {
+        refuse(e.fullText());
         return;
     }
     if (saved != 0) {

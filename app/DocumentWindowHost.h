@@ -13,6 +13,7 @@
 #include "app/DocumentHostSignals.h"
 #include "app/DocumentWindow.h"
 #include "db/Database.h"
+#include "db/DocumentReplace.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 
@@ -33,11 +34,10 @@ concept DocumentKind = requires(Kind kind, const Kind constKind, typename Kind::
                                 const typename Kind::Storage &constStorage, const QString &number, int windowKind,
                                 QString *missing) {
     // The window (with saveRequested, closing and onCloseClicked), its plain data (compared
-    // by isModified) and its storage (built on the database, with its SaveResult).
+    // by isModified) and its storage (built on the database).
     typename Kind::Window;
     typename Kind::Model;
     typename Kind::Storage;
-    typename Kind::Storage::SaveResult;
     // A stored document as opening reads it.
     typename Kind::Stored;
     // "Brak danych do zapisania" when "Zapisz" finds no window.
@@ -64,7 +64,7 @@ concept DocumentKind = requires(Kind kind, const Kind constKind, typename Kind::
     // What a save stores (nothing after the window's message); the storage's save, asking
     // and showing; the window then holds it as stored.
     { kind.toSave(window) } -> std::same_as<std::optional<typename Kind::Model>>;
-    { kind.saveWith(storage, window, model) } -> std::same_as<typename Kind::Storage::SaveResult>;
+    { kind.saveWith(storage, window, model) } -> std::same_as<DocumentReplace::Outcome>;
     kind.saved(window, model, constStorage);
 };
 
@@ -74,7 +74,7 @@ public:
     using Window = typename Kind::Window;
     using Model = typename Kind::Model;
     using Storage = typename Kind::Storage;
-    using SaveResult = typename Storage::SaveResult;
+    using SaveResult = DocumentReplace::Outcome;
     using Stored = typename Kind::Stored;
 
     // Windows go into the MDI area; without one they are shown as top-level windows.

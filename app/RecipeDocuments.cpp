@@ -76,7 +76,7 @@ bool RecipeKind::showsStored(const RecipeCardWindow &window, const QString &numb
     return m_storedNumber == number && window.toCard().number == number;
 }
 
-RecipeStorage::SaveResult RecipeKind::saveWith(RecipeStorage &storage, RecipeCardWindow &window, const RecipeCard &card)
+DocumentReplace::Outcome RecipeKind::saveWith(RecipeStorage &storage, RecipeCardWindow &window, const RecipeCard &card)
 {
     const qint64 heldVersion = m_storedNumber == card.number ? m_storedVersion : 0;
     return DocumentSave::run(storage, &window, card, heldVersion);

@@ -50,7 +50,7 @@ public:
     bool showsStored(const RecipeCardWindow &window, const QString &number) const;
     std::optional<RecipeCard> toSave(RecipeCardWindow &window) { return window.toCard(); }
     // The version the window holds counts only for the card of the number it came from.
-    RecipeStorage::SaveResult saveWith(RecipeStorage &storage, RecipeCardWindow &window, const RecipeCard &card);
+    DocumentReplace::Outcome saveWith(RecipeStorage &storage, RecipeCardWindow &window, const RecipeCard &card);
     void saved(RecipeCardWindow &window, const RecipeCard &card, const RecipeStorage &storage);
 
 signals:

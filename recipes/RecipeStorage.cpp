@@ -1,7 +1,7 @@
 #include "recipes/RecipeStorage.h"
 
 #include "analysis/AnalysisStorage.h"
-#include "analysis/DocumentReplace.h"
+#include "db/DocumentReplace.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
 #include "db/Schema.h"
@@ -104,7 +104,7 @@ void RecipeStorage::deleteRows(Database &db, const QString &number)
         db.query().prepare(QString::fromLatin1(sql)).bind(QStringLiteral("KEY"), number).exec();
 }
 
-RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, qint64 heldVersion)
+DocumentReplace::Outcome RecipeStorage::save(const RecipeCard &card, qint64 heldVersion)
 {
     DocumentReplace::Request request;
     request.rows = kHeaderRows;
@@ -117,14 +117,13 @@ RecipeStorage::SaveResult RecipeStorage::save(const RecipeCard &card, qint64 hel
     request.changedQuestion = {true, QStringLiteral("Uwaga"),
                                QStringLiteral("Receptura została w międzyczasie zmieniona na innym stanowisku.\n"
                                               "Czy zastąpić ją swoją wersją?")};
-    request.confirmedVersion = std::exchange(m_confirmedVersion, 0);
-    m_lastTry = DocumentReplace::save(m_database, problem(card), request, [&] {
+    const DocumentReplace::Outcome outcome = trySave(m_database, problem(card), request, [&] {
         deleteRows(m_database, card.number);
         writeRows(card);
     });
-    if (m_lastTry.outcome == DocumentReplace::Outcome::Saved)
-        m_version = m_lastTry.savedVersion;
-    return DocumentReplace::resultOf<SaveResult>(m_lastTry.outcome);
+    if (outcome == DocumentReplace::Outcome::Saved)
+        m_version = savedVersion();
+    return outcome;
 }
 
 void RecipeStorage::writeRows(const RecipeCard &card)

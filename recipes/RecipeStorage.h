@@ -3,7 +3,7 @@
 // row per product of a portion, keyed by the card number. A save replaces the stored card
 // of the number in one transaction.
 
-#include "analysis/DocumentReplace.h"
+#include "db/DocumentReplace.h"
 #include "db/RowVersions.h"
 
 #include <QDate>
@@ -50,16 +50,10 @@ struct RecipeCard {
     friend bool operator==(const RecipeCard &, const RecipeCard &) = default;
 };
 
-class RecipeStorage {
+// A save's Refused: an entry is missing or is not a number; Declined: the user would not
+// replace the stored card of that number. lastTry() and confirm() come with DocumentReplace::Tries.
+class RecipeStorage : public DocumentReplace::Tries {
 public:
-    enum class SaveResult {
-        Saved,
-        Refused,           // an entry is missing or is not a number; lastTry().message says it
-        Declined,          // the user would not replace the stored card of that number
-        Failed,            // the database refused; rolled back, lastTry().message says why
-        NeedsConfirmation, // nothing written: lastTry().question must be answered "Tak" first
-    };
-
     explicit RecipeStorage(Database &db)
         : m_database(db)
     {
@@ -82,12 +76,7 @@ public:
     // saved it since, and then the question says so. Whatever goes wrong, the stored card
     // stays as it was.
     // Asks and shows nothing: DocumentSave::run does.
-    SaveResult save(const RecipeCard &card, qint64 heldVersion = 0);
-    // What the last save did: its message, its question.
-    const DocumentReplace::Result &lastTry() const { return m_lastTry; }
-    // The user answered "Tak" to the question of the last save: the next save replaces the
-    // stored version the question was about, and only that one.
-    void confirm() { m_confirmedVersion = m_lastTry.questionVersion; }
+    DocumentReplace::Outcome save(const RecipeCard &card, qint64 heldVersion = 0);
 
     // The stored card of that number, or nothing when there is none. A stored date that
     // cannot be read leaves the date invalid and its stored text in *unreadableDate.
@@ -116,6 +105,4 @@ private:
 
     Database &m_database;
     qint64 m_version = 0;
-    DocumentReplace::Result m_lastTry;
-    qint64 m_confirmedVersion = 0;
 };

@@ -738,7 +738,7 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
         }
         bool saved = true;
         const Timing save = timeRuns(db, runs, [&] {
-            saved = saved && storage.save(*model) == AnalysisStorage::SaveResult::Saved;
+            saved = saved && storage.save(*model) == DocumentReplace::Outcome::Saved;
             // Saved as a new version: the next run saves over its own save, as a window does.
             model->loadedVersion = storage.savedVersion();
             return 0;

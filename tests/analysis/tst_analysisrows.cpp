@@ -89,21 +89,21 @@ private slots:
             auto again = [&](auto storage) {
                 auto model = storage.load(number);
                 if (!model)
-                    return AnalysisStorage::SaveResult::Failed;
+                    return DocumentReplace::Outcome::Failed;
                 if (change)
                     change(model->products[kAnalysisDays - 1]);
                 return DocumentSave::run(storage, nullptr, *model);
             };
             return kind == 0 ? again(WithoutNormsStorage(t.db())) : again(AnalysisStorage(t.db()));
         };
-        const AnalysisStorage::SaveResult first = kind == 0
+        const DocumentReplace::Outcome first = kind == 0
                                                       ? DocumentSave::run(WithoutNormsStorage(t.db()), nullptr, withoutNorms(number, place))
                                                       : DocumentSave::run(AnalysisStorage(t.db()), nullptr, sample(kind, number, place.id));
-        QCOMPARE(first, AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(first, DocumentReplace::Outcome::Saved);
         const QStringList stored = storedRows(t, number);
         QCOMPARE(stored.size(), rows);
 
-        QCOMPARE(saveOpened(), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(saveOpened(), DocumentReplace::Outcome::Saved);
         QCOMPARE(storedRows(t, number), stored);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
 
@@ -115,7 +115,7 @@ private slots:
                      lastDay << DayProductRow{QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("K"),
                                               QStringLiteral("I")};
                  }),
-                 AnalysisStorage::SaveResult::Failed);
+                 DocumentReplace::Outcome::Failed);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(storedRows(t, number), stored);
@@ -142,7 +142,7 @@ private slots:
             }
         }
         AnalysisStorage storage(t.db());
-        QCOMPARE(DocumentSave::run(storage, nullptr, model), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, model), DocumentReplace::Outcome::Saved);
 
         QStringList reordered;
         for (int reload = 1; reload <= 30; ++reload) {
@@ -151,7 +151,7 @@ private slots:
             QVERIFY(opened);
             if (opened->products != model.products || opened->menu != model.menu)
                 reordered << QString::number(reload);
-            QCOMPARE(DocumentSave::run(storage, nullptr, *opened), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(storage, nullptr, *opened), DocumentReplace::Outcome::Saved);
         }
         QVERIFY2(reordered.isEmpty(), qPrintable(QStringLiteral("reloads reordered: ") + reordered.join(QLatin1Char(' '))));
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));

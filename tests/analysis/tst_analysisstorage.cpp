@@ -119,7 +119,7 @@ private slots:
             WithoutNormsModel model = withoutNormsSample(number, 0, weights);
             model.place.id = insertPlace(t.db(), model.place);
             WithoutNormsStorage storage(t.db());
-            QCOMPARE(DocumentSave::run(storage, nullptr, model), WithoutNormsStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(storage, nullptr, model), DocumentReplace::Outcome::Saved);
             QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
             const std::optional<WithoutNormsModel> opened = storage.load(number);
             QVERIFY(opened);
@@ -128,7 +128,7 @@ private slots:
             insertNorms(t.db());
             const AnalysisModel model = sample(kind, number, insertPlace(t.db(), sample(kind, number, 0).place));
             AnalysisStorage storage(t.db());
-            QCOMPARE(DocumentSave::run(storage, nullptr, model), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(storage, nullptr, model), DocumentReplace::Outcome::Saved);
             const std::optional<AnalysisModel> opened = storage.load(number);
             QVERIFY(opened);
             QVERIFY(sameAnalysis(*opened, reopened(model)));
@@ -177,7 +177,7 @@ private slots:
 
         AnalysisDocuments documents(t.db(), nullptr);
         showInNewWindow(documents, t, saved);
-        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Saved);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
 
         // Stored as numbers and fractions, whatever the user typed.
@@ -240,7 +240,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(1, QStringLiteral("7/2024"), insertPlace(t.db(), sample(1, {}, 0).place));
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), DocumentReplace::Outcome::Saved);
 
         QSqlQuery ddl(t.db().connection());
         if (refusal == QLatin1String("commit")) {
@@ -270,7 +270,7 @@ private slots:
         const AnalysisModel edited = window->toModel();
         messages.clear();
 
-        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Failed);
         QCOMPARE(messages.messages().size(), 1);
         if (refusal == QLatin1String("commit"))
             QCOMPARE(messages.lastText(), QStringLiteral("Błąd zapisu danych do bazy."));
@@ -310,7 +310,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(1, QStringLiteral("N1"), insertPlace(t.db(), sample(1, {}, 0).place));
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), DocumentReplace::Outcome::Saved);
         const QList<int> before = documentRowCounts(t, first.number);
 
         AnalysisModel edited = first;
@@ -325,7 +325,7 @@ private slots:
         else
             edited.dayPeople[1] = value;
 
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, edited), AnalysisStorage::SaveResult::Refused);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, edited), DocumentReplace::Outcome::Refused);
         QCOMPARE(messages.messages().size(), 1); // no overwrite question before the entries pass
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
@@ -371,7 +371,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(kind, QStringLiteral("N1"), insertPlace(t.db(), sample(kind, {}, 0).place));
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), DocumentReplace::Outcome::Saved);
         const QList<int> before = documentRowCounts(t, first.number);
 
         AnalysisModel edited = first;
@@ -405,7 +405,7 @@ private slots:
         else
             edited.fromDate = QDate(-44, 3, 15);
 
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, edited), AnalysisStorage::SaveResult::Refused);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, edited), DocumentReplace::Outcome::Refused);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
@@ -429,7 +429,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(kind, QStringLiteral("U1"), insertPlace(t.db(), sample(kind, {}, 0).place));
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, first), DocumentReplace::Outcome::Saved);
         const QVariant storedShare = storedValue(t, QStringLiteral("SELECT WS1 FROM ANALYSIS WHERE AN_NUMBER = :N"),
                                                  first.number);
 
@@ -482,7 +482,7 @@ private slots:
         insertNorms(t.db());
         const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
         for (const QString &number : {QStringLiteral("S1"), QStringLiteral("S2")})
-            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sample(1, number, placeId)), DocumentReplace::Outcome::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
         AnalysisWindow *window = nullptr;
@@ -522,7 +522,7 @@ private slots:
         insertNorms(t.db());
         const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
         for (const QString &number : {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")})
-            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sample(1, number, placeId)), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sample(1, number, placeId)), DocumentReplace::Outcome::Saved);
         const QList<int> full = documentRowCounts(t, QStringLiteral("D2"));
         QVERIFY(!full.contains(0));
 
@@ -556,8 +556,8 @@ private slots:
         AnalysisModel healthy = sample(1, QStringLiteral("ZD"), placeId);
         healthy.products[0].clear();
         healthy.menu[0].clear();
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sick), AnalysisStorage::SaveResult::Saved);
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, healthy), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, sick), DocumentReplace::Outcome::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, healthy), DocumentReplace::Outcome::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
         AnalysisWindow *window = documents.load(sick.number, 0);
@@ -575,7 +575,7 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         AnalysisModel orphan = sample(3, QStringLiteral("Sierota"), 424242);
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, orphan), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, orphan), DocumentReplace::Outcome::Saved);
         const std::optional<AnalysisModel> opened = AnalysisStorage(t.db()).load(orphan.number);
         QVERIFY(opened);
         QCOMPARE(opened->place.id, 424242);

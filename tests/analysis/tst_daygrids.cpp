@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(DayGrids::rows(window->dayGrid(1)), day1);
         QCOMPARE(DayGrids::rows(window->dayGrid(2)), day2);
 
-        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Saved);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPROD WHERE AN_NO = '7/2024' AND ZRODLO = 'P'")).toInt(), 2);
         QCOMPARE(t.scalar(QStringLiteral("SELECT QUANTITY FROM ANPROD WHERE POS = 'S1' AND PRODUCT STARTING WITH 'Mleko'"))

@@ -94,7 +94,7 @@ private:
             t().db(), Place{0, QStringLiteral("Przedszkole nr 5 „Słoneczko”"), QStringLiteral("ul. Łąkowa 3"),
                             QStringLiteral("Łódź"), QStringLiteral("90-001")});
         const AnalysisModel model = AnalysisFixtures::sample(kind, number, placeId);
-        if (AnalysisStorage(t().db()).save(model) != AnalysisStorage::SaveResult::Saved)
+        if (AnalysisStorage(t().db()).save(model) != DocumentReplace::Outcome::Saved)
             qFatal("the sample analysis was not stored");
         return model;
     }

@@ -31,16 +31,17 @@ const QString kRecipeExists = QStringLiteral("Wpis o tym numerze już istnieje.\
 
 enum class Result { Saved, Refused, Declined, Failed };
 
-template <typename R> Result resultOf(R result)
+Result resultOf(DocumentReplace::Outcome result)
 {
     switch (result) {
-    case R::Saved:
+    case DocumentReplace::Outcome::Saved:
         return Result::Saved;
-    case R::Refused:
+    case DocumentReplace::Outcome::Refused:
         return Result::Refused;
-    case R::Declined:
+    case DocumentReplace::Outcome::Declined:
         return Result::Declined;
-    case R::Failed:
+    case DocumentReplace::Outcome::Failed:
+    case DocumentReplace::Outcome::NeedsConfirmation: // DocumentSave::run never returns it
         break;
     }
     return Result::Failed;

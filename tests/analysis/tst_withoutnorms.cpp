@@ -27,7 +27,7 @@
 #include <QTest>
 
 using Weights = WithoutNormsModel::Weights;
-using SaveResult = WithoutNormsStorage::SaveResult;
+using SaveResult = DocumentReplace::Outcome;
 
 Q_DECLARE_METATYPE(Weights)
 
@@ -242,7 +242,7 @@ private slots:
         const int placeId = newPlace(t);
         AnalysisFixtures::insertNorms(t.db());
         QCOMPARE(AnalysisStorage(t.db()).save(AnalysisFixtures::sample(1, QStringLiteral("Z1"), placeId)),
-                 AnalysisStorage::SaveResult::Saved);
+                 DocumentReplace::Outcome::Saved);
         QCOMPARE(WithoutNormsStorage(t.db()).save(sample(QStringLiteral("B1"), placeId)), SaveResult::Saved);
         if (fault == QLatin1String("commit")) {
             QSqlQuery ddl(t.db().connection());
@@ -320,7 +320,7 @@ private slots:
         if (storedKind == QLatin1String("with")) {
             AnalysisFixtures::insertNorms(t.db());
             QCOMPARE(AnalysisStorage(t.db()).save(AnalysisFixtures::sample(1, number, placeId)),
-                     AnalysisStorage::SaveResult::Saved);
+                     DocumentReplace::Outcome::Saved);
         } else {
             QCOMPARE(WithoutNormsStorage(t.db()).save(sample(number, placeId)), SaveResult::Saved);
         }

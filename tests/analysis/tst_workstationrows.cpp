@@ -83,8 +83,8 @@ private slots:
         const AnalysisModel an4 = sample(1, QStringLiteral("AN4"), place);
         AnalysisModel an2 = sample(1, QStringLiteral("AN2"), place);
         an2.menu = otherMenu();
-        QCOMPARE(AnalysisStorage(t.db()).save(an4), AnalysisStorage::SaveResult::Saved);
-        QCOMPARE(AnalysisStorage(t.db()).save(an2), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(AnalysisStorage(t.db()).save(an4), DocumentReplace::Outcome::Saved);
+        QCOMPARE(AnalysisStorage(t.db()).save(an2), DocumentReplace::Outcome::Saved);
 
         Database second;
         second.setDatabaseName(t.path());
@@ -97,7 +97,7 @@ private slots:
             MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});
             QVERIFY(t.db().commitTransaction());
         });
-        QCOMPARE(a.act([&] { return a.documents().save(); }), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(a.act([&] { return a.documents().save(); }), DocumentReplace::Outcome::Saved);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
 
         MenuWorkTables::DayMenus an4Edited = an4.menu;
@@ -109,7 +109,7 @@ private slots:
         // What the menu tab shows on each: its own analysis's menu.
         QCOMPARE(MenuWorkTables::dayList(second, 6).size(), 2);
         QCOMPARE(MenuWorkTables::dayList(t.db(), 6).size(), 0);
-        QCOMPARE(b.act([&] { return b.documents().save(); }), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(b.act([&] { return b.documents().save(); }), DocumentReplace::Outcome::Saved);
         QCOMPARE(AnalysisStorage(t.db()).load(QStringLiteral("AN2"))->menu, an2.menu);
         b.act([&] { b.documents().close(); });
         a.act([&] { a.documents().close(); });
@@ -179,7 +179,7 @@ private slots:
         MessageRecorder messages;
         insertNorms(t.db());
         const AnalysisModel first = sample(1, QStringLiteral("AN4"), insertPlace(t.db(), sample(1, {}, 0).place));
-        QCOMPARE(AnalysisStorage(t.db()).save(first), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(AnalysisStorage(t.db()).save(first), DocumentReplace::Outcome::Saved);
         {
             QSqlQuery ddl(t.db().connection());
             QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'")));
@@ -217,7 +217,7 @@ private slots:
             QTableWidget *grid = window->dayGrid(10);
             DayGrids::append(grid, {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                           QStringLiteral("I")});
-            QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
+            QCOMPARE(documents.save(), DocumentReplace::Outcome::Failed);
             grid->removeRow(grid->rowCount() - 2); // the last row is the empty one for typing
             messages.clear();
         } else {
@@ -232,7 +232,7 @@ private slots:
 
         const auto r = documents.save();
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
-        QCOMPARE(r, AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(r, DocumentReplace::Outcome::Saved);
         QCOMPARE(AnalysisStorage(t.db()).load(first.number)->menu, menu);
         documents.close();
     }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -144,12 +145,12 @@ void storeAnalyses(TestDatabase &t)
 {
     insertNorms(t.db());
     const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
-    QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("Z1"), placeId)), AnalysisStorage::SaveResult::Saved);
-    QCOMPARE(AnalysisStorage(t.db()).save(sample(3, QStringLiteral("P3"), placeId)), AnalysisStorage::SaveResult::Saved);
+    QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("Z1"), placeId)), DocumentReplace::Outcome::Saved);
+    QCOMPARE(AnalysisStorage(t.db()).save(sample(3, QStringLiteral("P3"), placeId)), DocumentReplace::Outcome::Saved);
     AnalysisModel withoutNormRows = sample(1, QStringLiteral("N0"), placeId);
     withoutNormRows.normGroups = NormGroupArray{};
     withoutNormRows.dayPeople[0] = QStringLiteral("5,00");
-    QCOMPARE(AnalysisStorage(t.db()).save(withoutNormRows), AnalysisStorage::SaveResult::Saved);
+    QCOMPARE(AnalysisStorage(t.db()).save(withoutNormRows), DocumentReplace::Outcome::Saved);
     t.exec(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, RODZAJ) VALUES ('H1', 'Dla osób zdrowych')"));
     t.exec(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, RODZAJ) VALUES ('B1', 'Analiza bez norm')"));
     t.exec(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO, DAY_NO, PEOPLECOUNT) VALUES ('B1', 1, 10)"));
@@ -357,6 +358,29 @@ private slots:
         }
     }
 
+    // A check that cannot read the stored analysis says why, as every window shows a database error.
+    void reportOfAnUnreadableAnalysisSaysWhy()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        TestHost host(t.db());
+        DocumentCommands commands(host, t.db());
+        host.commands = &commands;
+        host.kind = 1;
+        host.loadAnalysis(QStringLiteral("Z1"));
+        QSqlQuery ddl(t.db().connection());
+        QVERIFY2(ddl.exec(QStringLiteral("DROP TABLE ANPROD")), qPrintable(ddl.lastError().text()));
+        QVERIFY(t.db().commitTransaction());
+        messages.clear();
+
+        commands.report(1);
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QVERIFY2(messages.lastText().contains(QStringLiteral("ANPROD")), qPrintable(messages.lastText()));
+        QVERIFY(!host.requested);
+    }
+
     void refusedNewKeepsTheMenuAndAcceptedNewEmptiesIt()
     {
         TestDatabase t;
@@ -518,7 +542,7 @@ private slots:
         storeAnalyses(t);
         QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("O'Brien"),
                                                      t.scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt())),
-                 AnalysisStorage::SaveResult::Saved);
+                 DocumentReplace::Outcome::Saved);
         QCOMPARE(DocumentCommands::isAnalysisSaved(t.db(), number, withNorms), result);
     }
 

@@ -177,11 +177,11 @@ private slots:
             const auto result = DocumentSave::run(RecipeStorage(database.db()), nullptr, card);
             database.db().close();
             if (expected.isEmpty()) {
-                QCOMPARE(result, RecipeStorage::SaveResult::Saved);
+                QCOMPARE(result, DocumentReplace::Outcome::Saved);
                 QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD")).toInt(), 1);
                 return;
             }
-            QCOMPARE(result, RecipeStorage::SaveResult::Refused);
+            QCOMPARE(result, DocumentReplace::Outcome::Refused);
             QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
             QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), 0);
             return;
@@ -209,11 +209,11 @@ private slots:
             const auto result = DocumentSave::run(WithoutNormsStorage(database.db()), nullptr, model);
             database.db().close();
             if (expected.isEmpty()) {
-                QCOMPARE(result, WithoutNormsStorage::SaveResult::Saved);
+                QCOMPARE(result, DocumentReplace::Outcome::Saved);
                 QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 1);
                 return;
             }
-            QCOMPARE(result, WithoutNormsStorage::SaveResult::Refused);
+            QCOMPARE(result, DocumentReplace::Outcome::Refused);
             QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
             QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
             return;
@@ -237,7 +237,7 @@ private slots:
         else
             model.products[0] << DayProductRow{QStringLiteral("Mleko"), typed, QStringLiteral("O"), QStringLiteral("I")};
         AnalysisStorage storage(database.db());
-        QCOMPARE(DocumentSave::run(storage, nullptr, model), AnalysisStorage::SaveResult::Refused);
+        QCOMPARE(DocumentSave::run(storage, nullptr, model), DocumentReplace::Outcome::Refused);
         QVERIFY2(messages.lastText().startsWith(expected), qPrintable(messages.lastText()));
         QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 0);
         QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);

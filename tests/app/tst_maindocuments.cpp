@@ -895,7 +895,7 @@ private:
             card.title = number == QLatin1String("R1") ? QStringLiteral("Bigos") : QStringLiteral("Bigos 2");
             card.date = QDate(2025, 1, 2);
             card.products = {{QStringLiteral("Kapusta"), QStringLiteral("100"), QStringLiteral("I")}};
-            if (RecipeStorage(t().db()).save(card) != RecipeStorage::SaveResult::Saved)
+            if (RecipeStorage(t().db()).save(card) != DocumentReplace::Outcome::Saved)
                 qFatal("the sample card was not stored");
         }
     }
@@ -913,7 +913,7 @@ private:
             model.toDate = QDate(2025, 3, 4);
             model.dayPeople[0] = QStringLiteral("10");
             model.products[0] = {{QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"), QStringLiteral("I")}};
-            if (WithoutNormsStorage(t().db()).save(model) != WithoutNormsStorage::SaveResult::Saved)
+            if (WithoutNormsStorage(t().db()).save(model) != DocumentReplace::Outcome::Saved)
                 qFatal("the sample analysis without norms was not stored");
         }
     }
@@ -924,7 +924,7 @@ private:
         const int placeId = AnalysisFixtures::insertPlace(t().db(), AnalysisFixtures::sample(1, {}, 0).place);
         for (const QString &number : numbers)
             if (AnalysisStorage(t().db()).save(AnalysisFixtures::sample(1, number, placeId))
-                != AnalysisStorage::SaveResult::Saved)
+                != DocumentReplace::Outcome::Saved)
                 qFatal("the sample analysis was not stored");
     }
 };

@@ -337,7 +337,7 @@ private slots:
         card.title = QStringLiteral("Surówka");
         card.date = QDate(2024, 3, 5);
         card.products = {{QStringLiteral("Marchew"), QStringLiteral("100"), QStringLiteral("I")}};
-        QCOMPARE(RecipeStorage(t().db()).save(card), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(RecipeStorage(t().db()).save(card), DocumentReplace::Outcome::Saved);
         QVERIFY(m_program->documents().loadRecipe(card.number));
         RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
         QVERIFY(window);
@@ -349,7 +349,7 @@ private slots:
         std::optional<RecipeCard> theirs = elsewhere.load(card.number);
         QVERIFY(theirs);
         theirs->title = QStringLiteral("Surówka z jabłkiem");
-        QCOMPARE(elsewhere.save(*theirs, elsewhere.version()), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(elsewhere.save(*theirs, elsewhere.version()), DocumentReplace::Outcome::Saved);
         auto storedTitle = [this] {
             t().db().rollback();
             return t().scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R/5'")).toString();
@@ -407,7 +407,7 @@ private slots:
             card.title = QStringLiteral("Karta %1").arg(stored);
             card.date = QDate(2024, 3, 5);
             card.products = {{QStringLiteral("Marchew"), QStringLiteral("100"), QStringLiteral("I")}};
-            QCOMPARE(RecipeStorage(t().db()).save(card), RecipeStorage::SaveResult::Saved);
+            QCOMPARE(RecipeStorage(t().db()).save(card), DocumentReplace::Outcome::Saved);
         }
         RecipeCardWindow *window = nullptr;
         if (opened.isEmpty()) {

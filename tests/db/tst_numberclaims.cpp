@@ -153,7 +153,7 @@ private slots:
                 card.date = QDate(2025, 1, 2);
                 card.products = {{QStringLiteral("Kapusta"), QStringLiteral("100"), QStringLiteral("I")},
                                  {QStringLiteral("Cebula"), QStringLiteral("20"), QStringLiteral("I")}};
-                QCOMPARE(RecipeStorage(t.db()).save(card), RecipeStorage::SaveResult::Saved);
+                QCOMPARE(RecipeStorage(t.db()).save(card), DocumentReplace::Outcome::Saved);
             }
             tables = QStringList{QStringLiteral("RECEPTURY.NUMER"), QStringLiteral("RECPROD.NUMER")};
         } else {
@@ -162,10 +162,10 @@ private slots:
             for (const QString &saved : {number, other}) {
                 if (listKind == 1)
                     QCOMPARE(AnalysisStorage(t.db()).save(AnalysisFixtures::sample(1, saved, placeId)),
-                             AnalysisStorage::SaveResult::Saved);
+                             DocumentReplace::Outcome::Saved);
                 else
                     QCOMPARE(WithoutNormsStorage(t.db()).save(AnalysisFixtures::withoutNormsSample(saved, placeId)),
-                             WithoutNormsStorage::SaveResult::Saved);
+                             DocumentReplace::Outcome::Saved);
             }
             tables = QStringList{QStringLiteral("ANALYSIS.AN_NUMBER"), QStringLiteral("ANNORM.AN_ID"),
                                  QStringLiteral("ANPEOPLE.AN_NO"), QStringLiteral("ANPROD.AN_NO"),

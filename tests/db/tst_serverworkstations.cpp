@@ -47,6 +47,8 @@
 #include <QTableView>
 
 #include <array>
+#include <type_traits>
+#include <utility>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -59,10 +61,9 @@ using namespace AnalysisFixtures;
 enum class NewName { OwnProduct, RenamedOwnProduct, Dish, OwnProductGroup, DishGroup, TypedInstitution };
 Q_DECLARE_METATYPE(NewName)
 
-// The results of both storages are compared as numbers.
-static_assert(int(RecipeStorage::SaveResult::Saved) == int(AnalysisStorage::SaveResult::Saved)
-              && int(RecipeStorage::SaveResult::Declined) == int(AnalysisStorage::SaveResult::Declined)
-              && int(RecipeStorage::SaveResult::Failed) == int(AnalysisStorage::SaveResult::Failed));
+// The results of both storages are compared as numbers: both return the one save result.
+static_assert(std::is_same_v<decltype(std::declval<RecipeStorage &>().save(RecipeCard())),
+                             decltype(std::declval<AnalysisStorage &>().save(AnalysisModel()))>);
 
 namespace {
 
@@ -271,7 +272,7 @@ AnalysisModel openAnalysis(Database &db, const QString &number)
 }
 
 // Saving it as its window does: the menu as the work tables hold it.
-AnalysisStorage::SaveResult saveAnalysis(Database &db, AnalysisModel model)
+DocumentReplace::Outcome saveAnalysis(Database &db, AnalysisModel model)
 {
     model.menu = MenuWorkTables::read(db);
     AnalysisStorage storage(db);
@@ -569,7 +570,7 @@ private slots:
             Station &s = station == 1 ? first : second;
             QVERIFY2(s.errors().isEmpty(), qPrintable(s.errors().join(QLatin1Char('\n'))));
             QVERIFY2(messages.of(station).isEmpty(), qPrintable(messages.textsOf(station)));
-            QCOMPARE(results[station], QList<int>(2 * kDocuments, int(AnalysisStorage::SaveResult::Saved)));
+            QCOMPARE(results[station], QList<int>(2 * kDocuments, int(DocumentReplace::Outcome::Saved)));
         }
         // Each document reads back as its workstation saved it.
         t.db().rollback();
@@ -612,9 +613,9 @@ private slots:
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const QString number = QStringLiteral("7/2024");
         if (recipe)
-            QCOMPARE(DocumentSave::run(RecipeStorage(t.db()), nullptr, recipeCard(number)), RecipeStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(RecipeStorage(t.db()), nullptr, recipeCard(number)), DocumentReplace::Outcome::Saved);
         else
-            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, analysisOf(1, number, place)), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, analysisOf(1, number, place)), DocumentReplace::Outcome::Saved);
         QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
 
         Station first(1, name);
@@ -663,9 +664,9 @@ private slots:
             QVERIFY(second.run(save(2)));
         }
 
-        constexpr int saved = int(AnalysisStorage::SaveResult::Saved);
-        constexpr int declined = int(AnalysisStorage::SaveResult::Declined);
-        constexpr int failed = int(AnalysisStorage::SaveResult::Failed);
+        constexpr int saved = int(DocumentReplace::Outcome::Saved);
+        constexpr int declined = int(DocumentReplace::Outcome::Declined);
+        constexpr int failed = int(DocumentReplace::Outcome::Failed);
         std::array<bool, 3> asked{};
         for (int id : {1, 2}) {
             Station &station = id == 1 ? first : second;
@@ -743,8 +744,8 @@ private slots:
         Station first(1, name);
         Station second(2, name);
         constexpr int kRounds = 10;
-        constexpr int saved = int(AnalysisStorage::SaveResult::Saved);
-        constexpr int failed = int(AnalysisStorage::SaveResult::Failed);
+        constexpr int saved = int(DocumentReplace::Outcome::Saved);
+        constexpr int failed = int(DocumentReplace::Outcome::Failed);
         for (int round = 0; round < kRounds; ++round) {
             const QString number = QStringLiteral("N/%1").arg(round);
             std::array<RecipeCard, 3> cards;
@@ -888,7 +889,7 @@ private slots:
                     AnalysisModel model = analysisOf(1, QStringLiteral("A/%1").arg(station), 0, station);
                     model.place = typed;
                     AnalysisStorage storage(db);
-                    results[station] = DocumentSave::run(storage, nullptr, model) == AnalysisStorage::SaveResult::Saved ? kSaved : -1;
+                    results[station] = DocumentSave::run(storage, nullptr, model) == DocumentReplace::Outcome::Saved ? kSaved : -1;
                     places[station] = storage.savedPlaceId();
                     break;
                 }
@@ -962,8 +963,8 @@ private slots:
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const AnalysisModel an4 = analysisOf(1, QStringLiteral("AN4"), place, 4);
         const AnalysisModel an2 = analysisOf(2, QStringLiteral("AN2"), place, 2);
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, an4), AnalysisStorage::SaveResult::Saved);
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, an2), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, an4), DocumentReplace::Outcome::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, an2), DocumentReplace::Outcome::Saved);
 
         Database other;
         other.setDatabaseName(name);
@@ -979,9 +980,9 @@ private slots:
         an4Edited.menu[1] << added;
 
         QCOMPARE(MenuWorkTables::read(t.db()), an4Edited.menu);
-        QCOMPARE(first.save(), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(first.save(), DocumentReplace::Outcome::Saved);
         QCOMPARE(MenuWorkTables::read(other), an2.menu);
-        QCOMPARE(second.save(), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(second.save(), DocumentReplace::Outcome::Saved);
         QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
 
         t.db().rollback();
@@ -1001,7 +1002,7 @@ private slots:
         insertNorms(t.db());
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, analysisOf(1, QStringLiteral("AN1"), place)),
-                 AnalysisStorage::SaveResult::Saved);
+                 DocumentReplace::Outcome::Saved);
         OlderDatabase::shareWorkTables(t.db());
         t.db().close();
         const QString name = serve(t);
@@ -1045,7 +1046,7 @@ private slots:
         const std::array<AnalysisModel, 2> others{analysisOf(1, QStringLiteral("B/1"), place, 1),
                                                   analysisOf(1, QStringLiteral("B/2"), place, 2)};
         for (const AnalysisModel &model : others)
-            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, model), AnalysisStorage::SaveResult::Saved);
+            QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, model), DocumentReplace::Outcome::Saved);
 
         Station analysing(1, name);
         Station editing(2, name);
@@ -1080,7 +1081,7 @@ private slots:
         QVERIFY2(messages.of(1).isEmpty() && messages.of(2).isEmpty(),
                  qPrintable(messages.textsOf(1) + QLatin1Char('\n') + messages.textsOf(2)));
         QCOMPARE(runs, QList<QStringList>(kRounds, alone.first()));
-        QCOMPARE(saves, QList<int>(kRounds, int(AnalysisStorage::SaveResult::Saved)));
+        QCOMPARE(saves, QList<int>(kRounds, int(DocumentReplace::Outcome::Saved)));
         t.db().rollback();
         for (const AnalysisModel &model : others)
             QCOMPARE(AnalysisStorage(t.db()).load(model.number).value().menu, model.menu);
@@ -1160,7 +1161,7 @@ private slots:
         insertNorms(t.db());
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const AnalysisModel stored = analysisOf(1, QStringLiteral("5/2024"), place);
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, stored), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, stored), DocumentReplace::Outcome::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
         QVERIFY(documents.load(stored.number, 0));
@@ -1200,7 +1201,7 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         if (inSave)
-            QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
+            QCOMPARE(documents.save(), DocumentReplace::Outcome::Failed);
         else
             QCOMPARE(listedAnalyses(t.db()), QStringList());
         // A stalled server leaves the program waiting for the bound, not the whole stall.
@@ -1219,7 +1220,7 @@ private slots:
 
         // The next actions work, and the open analysis is saved as the window and its menu hold it.
         QCOMPARE(listedAnalyses(t.db()), QStringList{stored.number});
-        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Saved);
         QVERIFY2(messages.of(0).size() == 1, qPrintable(messages.textsOf(0)));
         Database reader;
         reader.setDatabaseName(name);
@@ -1245,7 +1246,7 @@ private slots:
         insertNorms(t.db());
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const AnalysisModel stored = analysisOf(1, QStringLiteral("6/2024"), place);
-        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, stored), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, stored), DocumentReplace::Outcome::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
         QVERIFY(documents.load(stored.number, 0));
@@ -1266,13 +1267,13 @@ private slots:
                      QString());
         }
 
-        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Failed);
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Failed);
         QCOMPARE(messages.of(0).size(), 1);
         const QString text = messages.of(0).first().text;
         QVERIFY2(text.startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych"))
                      && text.contains(QStringLiteral("Połączenie zostało przywrócone")),
                  qPrintable(text));
-        QCOMPARE(documents.save(), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Saved);
         QVERIFY2(messages.of(0).size() == 1, qPrintable(messages.textsOf(0)));
         Database reader;
         reader.setDatabaseName(name);

@@ -92,7 +92,7 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         RecipeStorage storage(t.db());
-        QCOMPARE(DocumentSave::run(storage, nullptr, card), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, card), DocumentReplace::Outcome::Saved);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT MIN(DATA) FROM RECEPTURY")).toString(), QStringLiteral("2024/03/05"));
@@ -157,7 +157,7 @@ private slots:
         QFETCH(QString, message);
         TestDatabase t;
         MessageRecorder messages;
-        QCOMPARE(DocumentSave::run(RecipeStorage(t.db()), nullptr, card), RecipeStorage::SaveResult::Refused);
+        QCOMPARE(DocumentSave::run(RecipeStorage(t.db()), nullptr, card), DocumentReplace::Outcome::Refused);
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
@@ -175,35 +175,35 @@ private slots:
         MessageRecorder messages;
         RecipeStorage storage(t.db());
         const RecipeCard stored = fullCard(QStringLiteral("R/1"));
-        QCOMPARE(storage.save(stored), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(stored), DocumentReplace::Outcome::Saved);
 
         RecipeCard untitled = stored;
         untitled.title.clear();
-        QCOMPARE(storage.save(untitled), RecipeStorage::SaveResult::Refused);
+        QCOMPARE(storage.save(untitled), DocumentReplace::Outcome::Refused);
         QCOMPARE(storage.lastTry().message.caption, QStringLiteral("Błąd"));
         QCOMPARE(storage.lastTry().message.text, QStringLiteral("Proszę wpisać tytuł."));
 
         RecipeCard other = stored;
         other.title = QStringLiteral("Krupnik");
-        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::NeedsConfirmation);
+        QCOMPARE(storage.save(other), DocumentReplace::Outcome::NeedsConfirmation);
         QCOMPARE(storage.lastTry().question.caption, QStringLiteral("Uwaga"));
         QCOMPARE(storage.lastTry().question.text, QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"));
-        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::NeedsConfirmation);
+        QCOMPARE(storage.save(other), DocumentReplace::Outcome::NeedsConfirmation);
         QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(stored));
 
         // Saved elsewhere between the question and the answer: the answer was about another card.
         RecipeStorage elsewhere(t.db());
-        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::NeedsConfirmation);
+        QCOMPARE(storage.save(other), DocumentReplace::Outcome::NeedsConfirmation);
         storage.confirm();
         RecipeCard theirs = stored;
         theirs.title = QStringLiteral("Barszcz");
-        QCOMPARE(elsewhere.save(theirs, storage.lastTry().questionVersion), RecipeStorage::SaveResult::Saved);
-        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::Failed);
+        QCOMPARE(elsewhere.save(theirs, storage.lastTry().questionVersion), DocumentReplace::Outcome::Saved);
+        QCOMPARE(storage.save(other), DocumentReplace::Outcome::Failed);
         QCOMPARE(storage.lastTry().message.text, DbError::concurrentChangeMessage());
 
-        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::NeedsConfirmation);
+        QCOMPARE(storage.save(other), DocumentReplace::Outcome::NeedsConfirmation);
         storage.confirm();
-        QCOMPARE(storage.save(other), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(other), DocumentReplace::Outcome::Saved);
         QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(other));
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
     }
@@ -216,13 +216,13 @@ private slots:
         MessageRecorder messages;
         RecipeStorage storage(t.db());
         const RecipeCard stored = fullCard(QStringLiteral("R/1"));
-        QCOMPARE(DocumentSave::run(storage, nullptr, stored), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, stored), DocumentReplace::Outcome::Saved);
 
         RecipeCard other = stored;
         other.title = QStringLiteral("Krupnik");
         other.products = {{QStringLiteral("Kasza jęczmienna"), QStringLiteral("30"), QStringLiteral("I")}};
         messages.answerNext(QMessageBox::No);
-        QCOMPARE(DocumentSave::run(storage, nullptr, other), RecipeStorage::SaveResult::Declined);
+        QCOMPARE(DocumentSave::run(storage, nullptr, other), DocumentReplace::Outcome::Declined);
         QCOMPARE(messages.lastText(), QStringLiteral("Wpis o tym numerze już istnieje.\nCzy chcesz go nadpisać?"));
         QCOMPARE(messages.messages().last().title, QStringLiteral("Uwaga"));
         QCOMPARE(messages.messages().last().icon, Msg::Icon::None);
@@ -231,11 +231,11 @@ private slots:
         RecipeCard tooLong = other;
         tooLong.dishGroup = QStringLiteral("grupa dłuższa niż piętnaście znaków");
         messages.answerNext(QMessageBox::Yes);
-        QCOMPARE(DocumentSave::run(storage, nullptr, tooLong), RecipeStorage::SaveResult::Failed);
+        QCOMPARE(DocumentSave::run(storage, nullptr, tooLong), DocumentReplace::Outcome::Failed);
         QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(stored));
 
         messages.answerNext(QMessageBox::Yes);
-        QCOMPARE(DocumentSave::run(storage, nullptr, other), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, other), DocumentReplace::Outcome::Saved);
         QVERIFY(*storage.load(stored.number) == reopenedRecipeCard(other));
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECPROD")).toInt(), 1);
     }
@@ -255,7 +255,7 @@ private slots:
                     card.products << RecipeProductRow{name, QStringLiteral("10"), QStringLiteral("I")};
                 if (turn > 0)
                     messages.answerNext(QMessageBox::Yes);
-                QCOMPARE(DocumentSave::run(storage, nullptr, card), RecipeStorage::SaveResult::Saved);
+                QCOMPARE(DocumentSave::run(storage, nullptr, card), DocumentReplace::Outcome::Saved);
             }
             t.db().close();
             QStringList reordered;
@@ -302,7 +302,7 @@ private slots:
         QVERIFY2(reordered.isEmpty(), qPrintable(reordered.join(QLatin1Char(' '))));
 
         const RecipeCard card = fullCard(QStringLiteral("R/1"));
-        QCOMPARE(DocumentSave::run(storage, nullptr, card), RecipeStorage::SaveResult::Saved);
+        QCOMPARE(DocumentSave::run(storage, nullptr, card), DocumentReplace::Outcome::Saved);
         QVERIFY(*storage.load(card.number) == reopenedRecipeCard(card));
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(LP, ',') FROM (SELECT LP FROM RECPROD WHERE NUMER = 'R/1' ORDER BY LP)"))
                      .toString(),

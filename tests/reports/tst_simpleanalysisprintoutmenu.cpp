@@ -104,7 +104,7 @@ private slots:
         const int placeId = AnalysisFixtures::insertPlace(t.db(), Place{0, QStringLiteral("Przedszkole nr 5"),
                                                                          QStringLiteral("ul. Łąkowa 3"),
                                                                          QStringLiteral("Łódź"), QStringLiteral("90-001")});
-        QCOMPARE(AnalysisStorage(t.db()).save(handWorkedAnalysis(placeId)), AnalysisStorage::SaveResult::Saved);
+        QCOMPARE(AnalysisStorage(t.db()).save(handWorkedAnalysis(placeId)), DocumentReplace::Outcome::Saved);
         QVERIFY(documents.loadAnalysis(Fixture::kFixtureNumber));
         QVERIFY(main->openAnalysisWindow());
 

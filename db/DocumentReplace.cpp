@@ -1,9 +1,11 @@
-#include "analysis/DocumentReplace.h"
+#include "db/DocumentReplace.h"
 
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/TextEncoding.h"
+
+#include <utility>
 
 namespace DocumentReplace {
 
@@ -101,6 +103,15 @@ int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString
         .bind(QStringLiteral("NR"), number)
         .exec();
     return query.scalar().toInt();
+}
+
+Outcome Tries::trySave(Database &db, const QString &problem, Request request, const std::function<void()> &write)
+{
+    request.confirmedVersion = std::exchange(m_confirmedVersion, 0);
+    m_lastTry = DocumentReplace::save(db, problem, request, write);
+    if (m_lastTry.outcome == Outcome::Saved)
+        m_savedVersion = m_lastTry.savedVersion;
+    return m_lastTry.outcome;
 }
 
 } // namespace DocumentReplace

@@ -20,6 +20,8 @@ class Database;
 
 namespace DocumentReplace {
 
+// What a document's save did: the one result of the saves of analyses, analyses without
+// norms and recipe cards, and of their windows' "Zapisz".
 enum class Outcome {
     Saved,
     Refused,           // the document cannot be stored as it is; message() holds its first fault
@@ -27,25 +29,6 @@ enum class Outcome {
     Failed,            // nothing written; message() says why
     NeedsConfirmation, // nothing written; question() must be answered "Tak" first
 };
-
-// The same outcome as a storage's SaveResult (Saved, Refused, Declined, Failed, NeedsConfirmation).
-template <typename SaveResult>
-SaveResult resultOf(Outcome outcome)
-{
-    switch (outcome) {
-    case Outcome::Saved:
-        return SaveResult::Saved;
-    case Outcome::Refused:
-        return SaveResult::Refused;
-    case Outcome::Declined:
-        return SaveResult::Declined;
-    case Outcome::NeedsConfirmation:
-        return SaveResult::NeedsConfirmation;
-    case Outcome::Failed:
-        break;
-    }
-    return SaveResult::Failed;
-}
 
 // A yes/no question ("Tak", "Nie", "Nie" the default) with its caption.
 struct Question {
@@ -99,5 +82,29 @@ QString numberProblem(const RowVersions::HeaderRows &rows, const QString &number
 
 // How many header rows carry the number.
 int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString &number);
+
+// The question-and-confirm round of a document storage, shared by the storages of the
+// documents: a try keeps its result (the question, the message), the user's "Tak" is
+// remembered for the next try only, and a successful try keeps the version it stored.
+class Tries {
+public:
+    // What the last try did: its message, its question.
+    const Result &lastTry() const { return m_lastTry; }
+    // The user answered "Tak" to the question of the last try: the next try replaces the
+    // stored version the question was about, and only that one.
+    void confirm() { m_confirmedVersion = m_lastTry.questionVersion; }
+    // The version the last successful try stored.
+    qint64 savedVersion() const { return m_savedVersion; }
+
+protected:
+    // One try: save() of the request with the answer to the last try's question, if any
+    // (used by this try alone).
+    Outcome trySave(Database &db, const QString &problem, Request request, const std::function<void()> &write);
+
+private:
+    Result m_lastTry;
+    qint64 m_confirmedVersion = 0;
+    qint64 m_savedVersion = 0;
+};
 
 } // namespace DocumentReplace
