@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
@@ -392,6 +393,8 @@ private slots:
         QVERIFY2(window, qPrintable(m_program->messages().lastText()));
         int previewPages = -1;
         QWidget *previewParent = nullptr;
+        // The handler below sees this test's locals: the usual one is back before they go.
+        const auto restoreHandler = qScopeGuard(leaveRunDialogsOpen);
         ModalRunner::setHandler([&](QDialog &dialog) {
             if (auto *preview = qobject_cast<Reports::ReportPreviewDialog *>(&dialog)) {
                 previewPages = preview->pageCount();
