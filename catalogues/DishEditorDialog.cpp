@@ -5,6 +5,7 @@
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/UnsavedChanges.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -127,8 +128,33 @@ bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &dish)
         m_portionWeightEdit->setText(Numbers::formatShortest(dish.portionWeight));
     }
     showIngredients();
+    m_unchangedFields = shownFields();
+    m_unchangedIngredients = m_ingredients;
     m_codeEdit->setFocus();
     return true;
+}
+
+QStringList DishEditorDialog::shownFields() const
+{
+    return {m_codeEdit->text(), m_nameEdit->text(), m_portionWeightEdit->text()};
+}
+
+bool DishEditorDialog::isModified() const
+{
+    return shownFields() != m_unchangedFields || m_ingredients != m_unchangedIngredients;
+}
+
+void DishEditorDialog::reject()
+{
+    bool saved = false;
+    if (!UnsavedChanges::mayDiscard(QStringLiteral("Potrawa"), isModified(), [this, &saved] { return saved = saveDish(); },
+                                    this))
+        return;
+    // A dish stored on "Tak" is reported as "Zapisz" reports it, so the list shows it.
+    if (saved)
+        accept();
+    else
+        QDialog::reject();
 }
 
 bool DishEditorDialog::editDish(DishEditMode mode, const Dish &dish)
@@ -185,23 +211,29 @@ void DishEditorDialog::onDeleteClicked()
 
 void DishEditorDialog::onSaveClicked()
 {
+    if (saveDish())
+        accept();
+}
+
+bool DishEditorDialog::saveDish()
+{
     const QString weightText = m_portionWeightEdit->text();
     if (weightText.trimmed().isEmpty()) {
         refuse(QStringLiteral("Musisz wpisać wagę porcji potrawy."), this);
-        return;
+        return false;
     }
     if (!Numbers::parseDecimal(weightText)) {
         refuse(QStringLiteral("„%1” nie jest liczbą.").arg(weightText), this);
-        return;
+        return false;
     }
     if (!Numbers::parseAmount(weightText)) {
         refuse(Numbers::amountOutOfRange(weightText), this);
-        return;
+        return false;
     }
     const std::optional<double> weight = usablePortionWeight(weightText);
     if (!weight) {
         refuse(QStringLiteral("Musisz wpisać wagę porcji potrawy."), this);
-        return;
+        return false;
     }
 
     const Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), m_nameEdit->text(), *weight};
@@ -210,21 +242,21 @@ void DishEditorDialog::onSaveClicked()
     try {
         if (DishStorage(m_database).codeTaken(dish.code, otherThan)) {
             refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
-            return;
+            return false;
         }
         if (DishStorage(m_database).nameTaken(dish.name, otherThan)) {
             refuse(QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić."), this);
-            return;
+            return false;
         }
         const QList<DishIngredient> rows = DishStorage(m_database).workCopy();
         // Another workstation may have stored the code or the name since the checks above.
         switch (DishStorage(m_database).save(m_mode, dish, m_previousName, rows)) {
         case DishStorage::SaveResult::CodeTaken:
             refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
-            return;
+            return false;
         case DishStorage::SaveResult::NameTaken:
             refuse(QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić."), this);
-            return;
+            return false;
         case DishStorage::SaveResult::NotCommitted:
             Msg::notice(m_database.takeCommitFailure(), this);
             break;
@@ -243,7 +275,9 @@ void DishEditorDialog::onSaveClicked()
         } catch (const DbError &e) {
             Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         }
-        return;
+        return false;
     }
-    accept();
+    m_unchangedFields = shownFields();
+    m_unchangedIngredients = m_ingredients;
+    return true;
 }

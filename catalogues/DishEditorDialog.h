@@ -2,7 +2,8 @@
 // "Dopisywanie potrawy" — the dish editor: code, name, portion weight and the ingredients
 // per portion. It edits a work copy of the ingredients (POTRAWYTEMP) that the picker
 // fills; "Zapisz" checks everything, writes the dish with its ingredients per 100 g and
-// commits once. A refused or failed save keeps the window open with what was entered.
+// commits once. A refused or failed save keeps the window open with what was entered;
+// leaving it with unsaved entries asks first.
 
 #include "catalogues/DishStorage.h"
 #include "catalogues/ProductPickerDialog.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Database;
 class QLineEdit;
@@ -34,11 +36,20 @@ public:
 
     // The ingredients as the grid shows them.
     const QList<DishIngredient> &ingredients() const { return m_ingredients; }
+    // Whether the fields or the ingredients differ from what was loaded or last stored.
+    bool isModified() const;
+
+public slots:
+    // "Zamknij", Esc and the close box: asks before typed entries are dropped.
+    void reject() override;
 
 private:
     void onAddClicked();
     void onDeleteClicked();
     void onSaveClicked();
+    // Checks and stores the dish; false (told to the user) keeps the entries.
+    bool saveDish();
+    QStringList shownFields() const;
     void reloadWorkCopy();
     void showIngredients();
 
@@ -47,6 +58,8 @@ private:
     int m_dishId = 0;       // the dish opened for Popraw or Powiel; 0 for Dopisz
     QString m_previousName; // the stored name of the dish opened for Popraw
     QList<DishIngredient> m_ingredients;
+    QStringList m_unchangedFields;             // code, name and weight as loaded
+    QList<DishIngredient> m_unchangedIngredients; // the work copy as loaded
     QPointer<ProductPickerDialog> m_ingredientPicker;
 
     QLineEdit *m_codeEdit = nullptr;          // "Kod", Edit1

@@ -21,6 +21,8 @@ struct DishIngredient {
     double perPortion = 0; // ILOSCO, grams (or ml) per portion as entered
     double per100g = 0;    // ILOSC, grams per 100 g of dish
     QString base;          // "I" or "W"
+
+    bool operator==(const DishIngredient &) const = default;
 };
 
 enum class DishEditMode { Add = 0, Change = 1, Duplicate = 2 };

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -396,6 +397,92 @@ private slots:
         QCOMPARE(storedIngredients(QStringLiteral("Gamma")),
                  (QStringList{"Chleb|I|50|12.50", "Mleko 2%|W|150|37.50"}));
         QVERIFY(storedIngredients(QStringLiteral("Alfa")).isEmpty());
+    }
+
+    // "Dopisz", a dish typed, then "Zamknij", Esc or the close box: asks as the other editing
+    // windows do. "Anuluj" keeps the window and the entries, "Nie" drops them, "Tak" stores
+    // the dish (or, refused, keeps the window). Nothing typed, nothing is asked.
+    void leavingTheEditorAsksAboutTheTypedDish_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("fields");     // code, name and weight typed
+        QTest::addColumn<bool>("ingredient"); // one ingredient picked
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("stored");
+        const int none = QMessageBox::NoButton;
+        for (const char *way : {"button", "closeBox", "escape"}) {
+            const QByteArray w(way);
+            QTest::newRow(w + " nothing typed") << way << false << false << "" << none << false << false;
+            QTest::newRow(w + " cancelled") << way << true << true << "250" << int(QMessageBox::Cancel) << true << false;
+            QTest::newRow(w + " not saved") << way << true << true << "250" << int(QMessageBox::No) << false << false;
+            QTest::newRow(w + " saved") << way << true << true << "250" << int(QMessageBox::Yes) << false << true;
+        }
+        QTest::newRow("an ingredient only") << "button" << false << true << "" << int(QMessageBox::Cancel) << true << false;
+        QTest::newRow("save refused") << "button" << true << true << "0" << int(QMessageBox::Yes) << true << false;
+    }
+    void leavingTheEditorAsksAboutTheTypedDish()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, fields);
+        QFETCH(bool, ingredient);
+        QFETCH(QString, weight);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        QFETCH(bool, stored);
+        TestDatabase t;
+        const DishWindowsOn windows(t.db());
+        seedCatalogue(t);
+        MessageRecorder messages;
+        ModalScript script;
+        script.then<ProductPickerDialog>([](ProductPickerDialog &picker) {
+            clickRow(child<QTableWidget>(&picker, "KindsGrid"), rowOf(child<QTableWidget>(&picker, "KindsGrid"), QStringLiteral("1")));
+            clickRow(child<QTableWidget>(&picker, "ProdGrid"), rowOf(child<QTableWidget>(&picker, "ProdGrid"), QStringLiteral("Mleko 2%")));
+            typeInto(child<QLineEdit>(&picker, "Ilosc"), QStringLiteral("100"));
+            click(&picker, "ZatwierdzBut");
+            click(&picker, "ZamknijBut");
+        });
+        DishEditorDialog &editor = *dishEditorDialog;
+        QVERIFY(editor.loadContents(DishEditMode::Add, Dish{}));
+        editor.show();
+        if (fields) {
+            typeInto(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("Z1"));
+            typeInto(child<QLineEdit>(&editor, "Edit2"), QStringLiteral("Zupa mleczna"));
+            typeInto(child<QLineEdit>(&editor, "Edit3"), weight);
+        }
+        if (ingredient) {
+            click(&editor, "DodajBut");
+            QVERIFY(script.finished());
+            QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), QStringList{"Mleko 2%"});
+        }
+        if (answer != QMessageBox::NoButton)
+            messages.answerNext(QMessageBox::StandardButton(answer));
+        if (way == QLatin1String("button"))
+            click(&editor, "AnulujBut");
+        else if (way == QLatin1String("closeBox"))
+            editor.close();
+        else
+            QTest::keyClick(child<QLineEdit>(&editor, "Edit1"), Qt::Key_Escape);
+
+        if (answer == QMessageBox::NoButton) {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        } else {
+            QCOMPARE(messages.messages().first().text, QStringLiteral("Potrawa została zmieniona.\nCzy zapisać zmiany?"));
+            QCOMPARE(messages.messages().first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        QCOMPARE(editor.isVisible(), kept);
+        if (kept) {
+            QCOMPARE(child<QLineEdit>(&editor, "Edit2")->text(), fields ? QStringLiteral("Zupa mleczna") : QString());
+            QCOMPARE(child<QLineEdit>(&editor, "Edit3")->text(), weight);
+            QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), QStringList{"Mleko 2%"});
+        }
+        // The list takes a dish stored on "Tak" as one stored by "Zapisz".
+        QCOMPARE(editor.result() == QDialog::Accepted, stored);
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWY")).toInt(), stored ? 1 : 0);
+        QCOMPARE(storedIngredients(QStringLiteral("Zupa mleczna")),
+                 stored ? QStringList{"Mleko 2%|I|100|40.00"} : QStringList());
     }
 
     void removingAnIngredientTakesEveryRowOfThatProduct()
