@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
+#include "widgets/UnsavedChanges.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -134,21 +135,42 @@ void ComponentChoiceDialog::loadContents()
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
+    m_unchanged = ticked();
+}
+
+bool ComponentChoiceDialog::isModified() const
+{
+    return ticked() != m_unchanged;
 }
 
 void ComponentChoiceDialog::onSaveClicked()
 {
+    if (saveChoice())
+        accept();
+}
+
+bool ComponentChoiceDialog::saveChoice()
+{
     try {
         if (!Msg::reportCommit(AnalysedComponents::saveFlags(m_database, ticked()), m_database, this))
-            return; // reported; the ticks stay for another try
+            return false; // reported; the ticks stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
-        return;
+        return false;
     }
-    accept();
+    m_unchanged = ticked();
+    return true;
 }
 
 void ComponentChoiceDialog::onCloseClicked()
 {
     reject();
+}
+
+void ComponentChoiceDialog::reject()
+{
+    if (!UnsavedChanges::mayDiscardAfter(QStringLiteral("Wybór składników został zmieniony."), isModified(),
+                                         [this] { return saveChoice(); }, this))
+        return;
+    QDialog::reject();
 }

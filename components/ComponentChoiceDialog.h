@@ -1,6 +1,7 @@
 #pragma once
 // "Wybór składników": one box per component on ten tabs; "Zapisz" stores the ticks as
-// the component flags that the analyses, their printouts and the viewer go by.
+// the component flags that the analyses, their printouts and the viewer go by. Leaving it
+// with unsaved ticks asks first.
 
 #include "db/ComponentModel.h"
 
@@ -24,10 +25,14 @@ public:
     QCheckBox *box(int number) const { return m_boxes[size_t(number - 1)]; }
     // Index n true where the box of component n is ticked, as the flags are read and written.
     QList<bool> ticked() const;
+    // Whether a box differs from the flags shown or last stored.
+    bool isModified() const;
 
 public slots:
     void onSaveClicked();
     void onCloseClicked();
+    // "Zamknij", Esc and the close box: asks before changed ticks are dropped.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -35,9 +40,12 @@ protected:
 private:
     // Every box takes its stored flag and the user-named boxes their stored names.
     void loadContents();
+    // Stores the ticks; false (told to the user) keeps them.
+    bool saveChoice();
 
     Database &m_database;
     std::array<QCheckBox *, ComponentModel::kCount> m_boxes{};
+    QList<bool> m_unchanged; // the ticks as loaded or last stored
 
     QLabel *m_headingLabel = nullptr;      // "Wybór składników do analizy", Label1
     QTabWidget *m_componentTabs = nullptr; // PageControl2

@@ -126,7 +126,10 @@ private slots:
         QVERIFY(check->isChecked());
         QCOMPARE(child<QTabWidget>(&window, "PageControl2")->currentIndex(), 0);
         tick(window, component);
+        messages.answerNext(QMessageBox::No);
         click(child<QPushButton>(&window, "ZamknijBut"));
+        QCOMPARE(messages.lastText(), QStringLiteral("Wybór składników został zmieniony.\nCzy zapisać zmiany?"));
+        messages.clear();
         window.show();
         QVERIFY(check->isChecked());
 
@@ -151,6 +154,7 @@ private slots:
         ComponentChoiceDialog window(t.db());
         window.show();
         tick(window, 16);
+        messages.answerNext(QMessageBox::No);
         click(child<QPushButton>(&window, "ZamknijBut"));
         window.show();
         QVERIFY(!window.box(16)->isChecked());
@@ -158,6 +162,74 @@ private slots:
         click(child<QPushButton>(&window, "ZapiszBut"));
         t.db().rollback();
         QCOMPARE(storedFlag(t, 16), 0);
+        QCOMPARE(storedFlag(t, 3), 1);
+    }
+
+    // Leaving the window with changed ticks asks as the other editing windows do: "Anuluj"
+    // keeps the window and the ticks, "Nie" drops them, "Tak" stores them (or, refused,
+    // keeps the window). A box ticked and unticked again is no change.
+    void leavingAsksAboutChangedTicks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QList<int>>("clicked"); // boxes clicked, in order
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("refuseCommit");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<int>("stored"); // the flag of component 16 afterwards
+        const int none = QMessageBox::NoButton;
+        for (const char *way : {"button", "closeBox", "escape"}) {
+            const QByteArray w(way);
+            QTest::newRow(w + " unchanged") << way << QList<int>{} << none << false << false << 0;
+            QTest::newRow(w + " cancelled") << way << QList<int>{16} << int(QMessageBox::Cancel) << false << true << 0;
+            QTest::newRow(w + " not saved") << way << QList<int>{16} << int(QMessageBox::No) << false << false << 0;
+            QTest::newRow(w + " saved") << way << QList<int>{16} << int(QMessageBox::Yes) << false << false << 1;
+        }
+        QTest::newRow("ticked and unticked again") << "button" << QList<int>{16, 16} << none << false << false << 0;
+        QTest::newRow("another box unticked") << "button" << QList<int>{3, 16, 16} << int(QMessageBox::Cancel) << false
+                                              << true << 0;
+        QTest::newRow("save refused") << "button" << QList<int>{16} << int(QMessageBox::Yes) << true << true << 0;
+    }
+    void leavingAsksAboutChangedTicks()
+    {
+        QFETCH(QString, way);
+        QFETCH(QList<int>, clicked);
+        QFETCH(int, answer);
+        QFETCH(bool, refuseCommit);
+        QFETCH(bool, kept);
+        QFETCH(int, stored);
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::selectComponents({3});
+        QVERIFY(t.db().commit());
+        if (refuseCommit)
+            refuseCommitWhen(t, {QStringLiteral("SELECT 1 FROM SKLADN WHERE SK16 = 1")});
+        ComponentChoiceDialog window(t.db());
+        window.show();
+        for (int component : clicked)
+            tick(window, component);
+        const QList<bool> ticks = window.ticked();
+        if (answer != QMessageBox::NoButton)
+            messages.answerNext(QMessageBox::StandardButton(answer));
+        if (way == QLatin1String("button")) {
+            click(child<QPushButton>(&window, "ZamknijBut"));
+        } else if (way == QLatin1String("closeBox")) {
+            window.close();
+        } else {
+            QTest::keyClick(window.box(clicked.value(0, 3)), Qt::Key_Escape);
+        }
+
+        if (answer == QMessageBox::NoButton) {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        } else {
+            QCOMPARE(messages.messages().first().text,
+                     QStringLiteral("Wybór składników został zmieniony.\nCzy zapisać zmiany?"));
+            QCOMPARE(messages.messages().first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        QCOMPARE(window.isVisible(), kept);
+        if (kept)
+            QCOMPARE(window.ticked(), ticks);
+        t.db().rollback();
+        QCOMPARE(storedFlag(t, 16), stored);
         QCOMPARE(storedFlag(t, 3), 1);
     }
 
