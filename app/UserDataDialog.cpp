@@ -1,6 +1,7 @@
 #include "app/UserDataDialog.h"
 
 #include "widgets/MessageBox.h"
+#include "widgets/UnsavedChanges.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,6 +64,7 @@ UserDataDialog::UserDataDialog(QWidget *parent)
 void UserDataDialog::showFirm(const UserFirm &firm, bool editable)
 {
     m_editable = editable;
+    m_shown = firm;
     m_nameEdit->setText(firm.name);
     m_addressEdit->setText(firm.address);
     m_nameEdit->setReadOnly(!editable);
@@ -74,22 +76,48 @@ UserFirm UserDataDialog::enteredFirm() const
     return {m_nameEdit->text(), m_addressEdit->text()};
 }
 
+bool UserDataDialog::isModified() const
+{
+    const UserFirm entered = enteredFirm();
+    return m_editable && (entered.name != m_shown.name || entered.address != m_shown.address);
+}
+
 void UserDataDialog::onCloseClicked()
 {
-    if (m_editable) {
-        const UserFirm firm = enteredFirm();
-        if (firm.name.trimmed().isEmpty()) {
-            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać nazwę."), this);
-            return;
-        }
-        if (firm.address.trimmed().isEmpty()) {
-            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać adres."), this);
-            return;
-        }
-        if (!UserSettings::write(firm)) {
-            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Nie można zapisać danych użytkownika."), this);
-            return;
-        }
+    if (saveFirm())
+        accept();
+}
+
+bool UserDataDialog::saveFirm()
+{
+    if (!m_editable)
+        return true;
+    const UserFirm firm = enteredFirm();
+    if (firm.name.trimmed().isEmpty()) {
+        Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać nazwę."), this);
+        return false;
     }
-    accept();
+    if (firm.address.trimmed().isEmpty()) {
+        Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać adres."), this);
+        return false;
+    }
+    if (!UserSettings::write(firm)) {
+        Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Nie można zapisać danych użytkownika."), this);
+        return false;
+    }
+    m_shown = firm;
+    return true;
+}
+
+void UserDataDialog::reject()
+{
+    bool saved = false;
+    if (!UnsavedChanges::mayDiscardAfter(QStringLiteral("Dane użytkownika zostały zmienione."), isModified(),
+                                         [this, &saved] { return saved = saveFirm(); }, this))
+        return;
+    // Texts stored on "Tak" are reported as "Zatwierdź" reports them, so the program takes them.
+    if (saved)
+        accept();
+    else
+        QDialog::reject();
 }

@@ -405,6 +405,69 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    // Esc on typed texts asks as the other editing windows do: "Anuluj" keeps the window and the
+    // texts, "Nie" drops them, "Tak" stores them (or, refused, keeps the window). Nothing
+    // typed: nothing is asked.
+    void leavingUserDataAsksAboutTypedTexts_data()
+    {
+        QTest::addColumn<QString>("address"); // typed after the name "Żłobek nr 2"; null: nothing typed
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("stored");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("nothing typed") << QString() << none << false << false;
+        QTest::newRow("cancelled") << "ul. Łąkowa 5" << int(QMessageBox::Cancel) << true << false;
+        QTest::newRow("not saved") << "ul. Łąkowa 5" << int(QMessageBox::No) << false << false;
+        QTest::newRow("saved") << "ul. Łąkowa 5" << int(QMessageBox::Yes) << false << true;
+        QTest::newRow("save refused") << "" << int(QMessageBox::Yes) << true << false;
+    }
+    void leavingUserDataAsksAboutTypedTexts()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        QFETCH(bool, stored);
+        TestDatabase t;
+        MessageRecorder messages;
+        startWith(t.db());
+        mainWindow()->setFirm(QStringLiteral("Szkoła"), QStringLiteral("ul. Polna 1"));
+        QSettings(QStringLiteral("VERMADI"), QStringLiteral("Zoda6.0")).clear();
+
+        bool opened = false;
+        whenOpened(userDataDialog, &opened, [&] {
+            if (!address.isNull()) {
+                retypeText(child<QLineEdit>(userDataDialog, "Edit1"), QStringLiteral("Żłobek nr 2"));
+                retypeText(child<QLineEdit>(userDataDialog, "Edit2"), address);
+            }
+            if (answer != QMessageBox::NoButton)
+                messages.answerNext(QMessageBox::StandardButton(answer));
+            QTest::keyClick(child<QLineEdit>(userDataDialog, "Edit2"), Qt::Key_Escape);
+
+            if (answer == QMessageBox::NoButton) {
+                QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+            } else {
+                QCOMPARE(messages.messages().first().text,
+                         QStringLiteral("Dane użytkownika zostały zmienione.\nCzy zapisać zmiany?"));
+                QCOMPARE(messages.messages().first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            }
+            QCOMPARE(userDataDialog->isVisible(), kept);
+            if (kept) {
+                QCOMPARE(child<QLineEdit>(userDataDialog, "Edit1")->text(), QStringLiteral("Żłobek nr 2"));
+                QCOMPARE(child<QLineEdit>(userDataDialog, "Edit2")->text(), address);
+                messages.answerNext(QMessageBox::No);
+                QTest::keyClick(child<QLineEdit>(userDataDialog, "Edit2"), Qt::Key_Escape);
+                QVERIFY(!userDataDialog->isVisible());
+            }
+        });
+        child<QAction>(mainWindow(), "Daneuytkownika1")->trigger();
+        QVERIFY(opened);
+        // What "Tak" stored is what the program goes by from now on, as after "Zatwierdź".
+        QCOMPARE(UserSettings::read().name, stored ? QStringLiteral("Żłobek nr 2") : QString());
+        QCOMPARE(UserSettings::read().address, stored ? address : QString());
+        QCOMPARE(mainWindow()->firmName(), stored ? QStringLiteral("Żłobek nr 2") : QStringLiteral("Szkoła"));
+        QCOMPARE(mainWindow()->firmAddress(), stored ? address : QStringLiteral("ul. Polna 1"));
+    }
+
     // "Zdalna pomoc" starts the program the INI file names; without one it says how to name it.
     void remoteHelpProgramComesFromTheIniFile()
     {
