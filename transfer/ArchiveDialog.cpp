@@ -171,7 +171,7 @@ bool ArchiveDialog::backupDatabase()
     m_location = folder;
     if (!QDir().mkpath(folder)) {
         reportFailure(kBackupFailed, {false, QStringLiteral("Nie można utworzyć katalogu „%1”.").arg(folder)}, this);
-        return true;
+        return false;
     }
     m_archivePath = QDir::toNativeSeparators(QDir(folder).filePath(DatabaseArchive::backupFileName(QDate::currentDate())));
     if (QFileInfo::exists(m_archivePath)
@@ -183,12 +183,12 @@ bool ArchiveDialog::backupDatabase()
     const DatabaseArchive::Outcome outcome = DatabaseArchive::backup(m_database, m_archivePath, &progress);
     if (ProgramEnd::hasRun())
         return true; // the program is ending: nobody to tell
-    if (outcome.ok) {
-        programSettings().setValue(kLastBackupKey, m_archivePath);
-        Msg::plain(QStringLiteral("Informacja"), QStringLiteral("Poprawnie zakończono archiwizację"), this);
-    } else {
+    if (!outcome.ok) {
         reportFailure(kBackupFailed, outcome, this);
+        return false; // the user may correct the folder and try again
     }
+    programSettings().setValue(kLastBackupKey, m_archivePath);
+    Msg::plain(QStringLiteral("Informacja"), QStringLiteral("Poprawnie zakończono archiwizację"), this);
     return true;
 }
 

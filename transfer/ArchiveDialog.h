@@ -29,7 +29,8 @@ public:
     void loadContents();
     // "...": a folder (backup) or a backup file (restore); a cancel changes nothing.
     void onBrowseClicked();
-    // "Wykonaj": the backup or the restore; the dialog closes once it has run.
+    // "Wykonaj": the backup or the restore; the dialog closes once it has run, except after a
+    // failed backup, which keeps it open with the location typed.
     void onConfirmClicked();
     void onCancelClicked() { reject(); }
 
@@ -43,7 +44,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Each returns false when the user stopped before anything ran (the dialog stays).
+    // Each returns false when the dialog stays: the user stopped before anything ran, or
+    // the backup failed.
     bool backupDatabase();
     bool restoreDatabase();
 

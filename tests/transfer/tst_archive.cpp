@@ -291,6 +291,17 @@ private slots:
         QVERIFY(!QFileInfo::exists(todaysBackup(m_dir.filePath(folder))));
         QVERIFY(filesIn(m_dir.filePath(QStringLiteral("kopie"))).isEmpty());
         QCOMPARE(marker(), QStringLiteral("I śniadanie"));
+
+        // The message's OK leaves the dialog with what was typed, for another try.
+        QVERIFY(archiveDialog->isVisible());
+        QCOMPARE(child<QLineEdit>(archiveDialog, "Katalog")->text(), m_dir.filePath(folder));
+        GbakRunner::setProgram(QString());
+        const QString other = m_dir.filePath(QStringLiteral("kopie/inny"));
+        retypeText(child<QLineEdit>(archiveDialog, "Katalog"), other);
+        click(child<QPushButton>(archiveDialog, "ZatwierdzBut"));
+        QCOMPARE(messages().lastText(), QStringLiteral("Poprawnie zakończono archiwizację"));
+        QVERIFY(!archiveDialog->isVisible());
+        QVERIFY(QFileInfo::exists(todaysBackup(other)));
     }
 
     void roundTripKeepsTheOldFile()
