@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace Numbers {
 
@@ -39,7 +40,66 @@ std::optional<double> parsePlain(QStringView text)
     return value;
 }
 
+// One number of a norm value: digits with at most one decimal comma or point, at least one digit.
+std::optional<double> normNumber(QStringView text)
+{
+    std::string digits;
+    digits.reserve(size_t(text.size()));
+    bool separator = false;
+    bool anyDigit = false;
+    bool wholeDigits = false; // a digit other than 0 before the separator
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            anyDigit = true;
+            wholeDigits = wholeDigits || (!separator && u != u'0');
+            digits += char(u);
+        } else if ((u == u',' || u == u'.') && !separator) {
+            separator = true;
+            digits += '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    double value = 0;
+    const char *end = digits.data() + digits.size();
+    const auto [last, error] = std::from_chars(digits.data(), end, value, std::chars_format::fixed);
+    // Without an exponent only hundreds of zeros after the separator make a number too small
+    // for a double; it is 0. One too large is no number the program can count with.
+    if (error == std::errc::result_out_of_range)
+        return wholeDigits ? std::nullopt : std::optional<double>(0.0);
+    if (error != std::errc() || last != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
+
+bool NormValue::inRange() const
+{
+    return count == 0 || (Numbers::inRange(low, kMaxAmount) && Numbers::inRange(high, kMaxAmount));
+}
+
+std::optional<NormValue> parseNormValue(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty())
+        return NormValue{};
+    const qsizetype hyphen = trimmed.indexOf(u'-');
+    if (hyphen < 0) {
+        const std::optional<double> number = normNumber(trimmed);
+        if (!number)
+            return std::nullopt;
+        return NormValue{1, *number, *number};
+    }
+    const std::optional<double> low = normNumber(trimmed.left(hyphen).trimmed());
+    const std::optional<double> high = normNumber(trimmed.mid(hyphen + 1).trimmed());
+    if (!low || !high)
+        return std::nullopt;
+    return NormValue{2, *low, *high};
+}
 
 std::optional<double> parseDecimal(const QString &text)
 {

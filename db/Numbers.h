@@ -27,6 +27,24 @@ QString outOfRange(const QString &typed, double highest);
 std::optional<double> parseAmount(const QString &text);
 // The Polish refusal of a typed number beyond that range.
 QString amountOutOfRange(const QString &typed);
+// A norm value as the norm tables hold it: empty (no norm), one number, or a range of two
+// numbers joined by a hyphen ("10-15"). A number is digits with at most one decimal comma or
+// point; blanks may stand around the value and around the hyphen. Signs, exponents, NaN,
+// infinities, hexadecimal and any other text are no norm value. The editor, the import and the
+// analyses all read a norm value through parseNormValue, so each reads it to the same numbers.
+struct NormValue {
+    int count = 0; // 0 empty, 1 one number, 2 a range
+    double low = 0.0;
+    double high = 0.0;
+
+    // What the analyses count: 0 when empty, the number, or the midpoint of the range.
+    double value() const { return count == 0 ? 0.0 : (low + high) * 0.5; }
+    // Whether every number lies from 0 to kMaxAmount.
+    bool inRange() const;
+};
+// "", " 5 ", "1,5", "10-20", "2,5 - 3.5" -> a norm value; "5e-1", "NaN", "0x10", "1,2,3", "-5", "5-",
+// "1-2-3" -> nothing.
+std::optional<NormValue> parseNormValue(const QString &text);
 // Whole number of digits only (spaces around are ignored); signs and letters are refused.
 std::optional<int> parseDigits(const QString &text);
 // Two decimals with a decimal comma: 12.5 -> "12,50".

@@ -9,17 +9,10 @@ namespace SimpleAnalysisFormulas {
 
 std::optional<double> normValue(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0.0;
-    const qsizetype hyphen = trimmed.indexOf(QLatin1Char('-'));
-    if (hyphen < 0)
-        return Numbers::parseDecimal(trimmed);
-    const auto low = Numbers::parseDecimal(trimmed.left(hyphen));
-    const auto high = Numbers::parseDecimal(trimmed.mid(hyphen + 1));
-    if (!low || !high)
+    const std::optional<Numbers::NormValue> norm = Numbers::parseNormValue(text);
+    if (!norm)
         return std::nullopt;
-    return (*low + *high) * 0.5;
+    return norm->value();
 }
 
 double weightedNorm(double peopleTimesNormSum, double levelPeople, double multiplier, double mealFactor,

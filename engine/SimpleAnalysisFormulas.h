@@ -8,9 +8,9 @@
 
 namespace SimpleAnalysisFormulas {
 
-// A norm as the norm tables hold it: a number ("1,5" or "1.5"), a range of two numbers
-// joined by a hyphen ("10-20", meaning 15), or empty (no norm: 0). Anything else,
-// a text beginning with the hyphen included, is not a number: none.
+// A norm as the norm tables hold it (Numbers::parseNormValue): a number ("1,5" or "1.5"),
+// a range of two numbers joined by a hyphen ("10-20", meaning 15), or empty (no norm: 0).
+// Anything else, a text beginning with the hyphen or an exponent included, is not a number: none.
 std::optional<double> normValue(const QString &text);
 
 // Norm per person of a level: Σ(people × norm) / Σ people of the groups the level has

@@ -8,7 +8,6 @@
 #include "norms/NormFieldTable.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <stdexcept>
 
 namespace {
@@ -49,78 +48,36 @@ void bindValues(SqlQuery &query, const NormGroup &group, NormLevel level)
     query.bind(kChildrenColumn, group.children ? 1 : 0);
 }
 
-// A number as a norm value writes it (a decimal comma or point, an exponent); nothing when it
-// lies beyond a double. A number too small for a double is 0.
-std::optional<double> normNumber(QString text)
-{
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double parsed = QLocale::c().toDouble(text, &ok);
-    if (ok)
-        return parsed;
-    // The decimal order of the number tells an overflow from an underflow.
-    const qsizetype e = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-    QString mantissa = e < 0 ? text : text.left(e);
-    const QString exponentText = e < 0 ? QString() : text.mid(e + 1);
-    if (mantissa.startsWith(QLatin1Char('+')) || mantissa.startsWith(QLatin1Char('-')))
-        mantissa.remove(0, 1);
-    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
-    QString whole = point < 0 ? mantissa : mantissa.left(point);
-    const QString fraction = point < 0 ? QString() : mantissa.mid(point + 1);
-    while (whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    qsizetype fractionZeros = 0;
-    while (fractionZeros < fraction.size() && fraction.at(fractionZeros) == QLatin1Char('0'))
-        ++fractionZeros;
-    if (whole.isEmpty() && fractionZeros == fraction.size())
-        return 0.0;
-    // Exponents beyond any double's are told by their sign alone.
-    bool exponentOk = false;
-    long long exponent = exponentText.isEmpty() ? 0 : exponentText.toLongLong(&exponentOk);
-    if (!exponentText.isEmpty() && (!exponentOk || exponent > 100000 || exponent < -100000))
-        exponent = exponentText.startsWith(QLatin1Char('-')) ? -100000 : 100000;
-    const long long order = whole.isEmpty() ? exponent - fractionZeros : exponent + whole.size();
-    if (order <= 0)
-        return 0.0;
-    return std::nullopt;
-}
-
 } // namespace
 
-bool NormStorage::valueInRange(const QString &value)
+bool NormStorage::isStorable(const QString &value)
 {
-    // Digits with at most one decimal comma or point; a sign and an exponent are allowed.
-    static const QRegularExpression numberPattern(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
-    const QString text = value.trimmed();
-    QStringList numbers{text};
-    if (!numberPattern.match(text).hasMatch()) {
-        const qsizetype hyphen = text.indexOf(QLatin1Char('-'), 1);
-        if (hyphen < 0)
-            return true;
-        numbers = QStringList{text.left(hyphen).trimmed(), text.mid(hyphen + 1).trimmed()};
-        for (const QString &number : numbers)
-            if (!numberPattern.match(number).hasMatch())
-                return true;
-    }
-    for (const QString &number : numbers) {
-        const std::optional<double> parsed = normNumber(number);
-        if (!parsed || !Numbers::inRange(*parsed, Numbers::kMaxAmount))
-            return false;
-    }
-    return true;
+    const std::optional<Numbers::NormValue> norm = Numbers::parseNormValue(value);
+    return norm && norm->inRange();
+}
+
+QString NormStorage::valueProblem(const QString &value)
+{
+    const std::optional<Numbers::NormValue> norm = Numbers::parseNormValue(value);
+    if (!norm)
+        return QStringLiteral("„%1” nie jest liczbą ani zakresem: wpisz liczbę od 0 do %2 albo dwie takie liczby "
+                              "połączone łącznikiem, np. 10-15.")
+            .arg(value.trimmed(), QLocale(QLocale::Polish, QLocale::Poland).toString(Numbers::kMaxAmount, 'f', 0));
+    if (!norm->inRange())
+        return Numbers::amountOutOfRange(value);
+    return QString();
 }
 
 QString NormStorage::valuesProblem(const NormGroup &group)
 {
     for (NormLevel level : kNormLevels)
         for (int n = 1; n <= ComponentModel::kCount; ++n) {
-            const QString value = group.value(level, n);
-            if (valueInRange(value))
+            const QString problem = valueProblem(group.value(level, n));
+            if (problem.isEmpty())
                 continue;
             const QString caption = ComponentModel::isUserNamed(n) ? ComponentModel::userNamedCaption(n, QString())
                                                                    : ComponentModel::component(n).caption;
-            return QStringLiteral("Składnik „%1” (%2): %3")
-                .arg(caption, NormSets::levelCaption(level), Numbers::amountOutOfRange(value));
+            return QStringLiteral("Składnik „%1” (%2): %3").arg(caption, NormSets::levelCaption(level), problem);
         }
     return QString();
 }

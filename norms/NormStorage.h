@@ -26,16 +26,17 @@ public:
     // added under its IDENT. Returns false when the commit failed (already reported to
     // the user); throws DbError when a statement is refused. Either way nothing of the
     // save is kept.
-    // The values are checked first (valuesProblem): a value beyond the range refuses the
-    // save with DbError before anything is written.
+    // The values are checked first (valuesProblem): a value that may not be stored refuses
+    // the save with DbError before anything is written.
     bool save(const NormSet &set, NormGroup &group);
 
-    // Whether the numbers of a norm value lie from 0 to Numbers::kMaxAmount. A value is one
-    // number, a range ("50-70") or any other text, which is kept as typed; a number too small
-    // for a double is 0.
-    static bool valueInRange(const QString &value);
-    // The first value of the group beyond that range, as the message the user sees; empty
-    // when every value can be stored.
+    // Whether a norm value may be stored: empty, or one number or a range of two
+    // (Numbers::parseNormValue, as the analyses read it) from 0 to Numbers::kMaxAmount.
+    static bool isStorable(const QString &value);
+    // Why a value may not be stored, as the user reads it; empty when it may.
+    static QString valueProblem(const QString &value);
+    // The first value of the group that may not be stored, as the message the user sees,
+    // naming its component and level; empty when every value can be stored.
     static QString valuesProblem(const NormGroup &group);
 
 private:

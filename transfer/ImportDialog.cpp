@@ -294,6 +294,20 @@ void ImportDialog::runCommand(ImportTables::Command command)
             }
             report += QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n") + skipped.join(QLatin1Char('\n'));
         }
+        QStringList emptied;
+        for (const ImportTables::ConvertedTable &table : converted)
+            emptied << table.emptied;
+        if (!emptied.isEmpty()) {
+            // Fewer lines than of the rows left out, so both lists fit the screen together.
+            constexpr int kShownEmptied = 10;
+            const qsizetype total = emptied.size();
+            if (total > kShownEmptied) {
+                emptied = emptied.mid(0, kShownEmptied);
+                emptied << QStringLiteral("…\nRazem pustych wartości: %1.").arg(total);
+            }
+            report += QStringLiteral("\n\nNormy zaimportowano, ale te ich wartości pozostawiono puste:\n")
+                      + emptied.join(QLatin1Char('\n'));
+        }
         Msg::information(kTitle, report, this);
     } catch (const ImportTables::ImportError &e) {
         showProgress(QString());

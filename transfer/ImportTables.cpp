@@ -434,10 +434,44 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
     }
 }
 
-// Leaves out the norm groups that cannot be stored soundly, naming each row: a row without
-// its group name (RODZAJ) or with a value beyond 0 .. Numbers::kMaxAmount takes the rows
-// of its group (its IDENT) in every level table of its people with it, so that no group is
-// left with some of its levels. The row numbers are those of the source table.
+// The report line of a norm value left empty.
+QString emptiedLine(const QString &table, int row, const QString &rowName, const QString &column, const QString &value)
+{
+    return skippedLine(table, row, rowName,
+                       QStringLiteral("kolumna „%1” ma wartość „%2”, która nie jest liczbą ani zakresem od 0 do %3")
+                           .arg(column.toUpper(), value.trimmed(), highestText(Numbers::kMaxAmount)));
+}
+
+// Empties the norm values (in the columns values) of a row that the norm editor would refuse
+// (NormStorage::isStorable), naming each in the table's emptied lines; the row is kept.
+void emptyUnsoundNormValues(ConvertedTable &table, int r, const QList<int> &values)
+{
+    QVariantList &row = table.rows[r];
+    const int label = columnOf(table, QStringLiteral("RODZAJ"));
+    for (int c : values) {
+        const QString value = row[c].toString();
+        if (NormStorage::isStorable(value))
+            continue;
+        table.emptied << emptiedLine(table.copy.table, r, row[label].toString(), table.copy.columns[c].source, value);
+        row[c] = QStringLiteral("");
+    }
+}
+
+// The columns of a table that hold norm values: those whose kind is given and whose names are not
+// in skip.
+QList<int> normValueColumns(const ConvertedTable &table, ColumnConversion kind, const QStringList &skip = {})
+{
+    QList<int> columns;
+    for (int c = 0; c < table.copy.columns.size(); ++c)
+        if (table.copy.columns[c].kind == kind && !skip.contains(table.copy.columns[c].target))
+            columns << c;
+    return columns;
+}
+
+// Leaves out the norm groups without their name, naming each row: a row without its group name
+// (RODZAJ) takes the rows of its group (its IDENT) in every level table of its people with it, so
+// that no group is left with some of its levels. In the rows kept, a value the norm editor would
+// refuse is left empty and named. The row numbers are those of the source table.
 void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
 {
     const QStringList normTables = Schema::normTableNames();
@@ -454,26 +488,14 @@ void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
         const int ident = columnOf(table, QStringLiteral("IDENT"));
         for (int r = 0; r < table.rows.size(); ++r) {
             const QVariantList &row = table.rows[r];
-            QString fault;
-            if (row[label].toString().isEmpty())
-                fault = QStringLiteral("pusta kolumna „RODZAJ”");
-            for (int c = 0; fault.isEmpty() && c < table.copy.columns.size(); ++c) {
-                const ColumnCopy &column = table.copy.columns[c];
-                if (column.kind == K::PlainText && !NormStorage::valueInRange(row[c].toString()))
-                    fault = QStringLiteral("kolumna „%1” ma wartość „%2” spoza zakresu od 0 do %3")
-                                .arg(column.source.toUpper(), row[c].toString().trimmed(),
-                                     highestText(Numbers::kMaxAmount));
-            }
-            if (fault.isEmpty())
+            if (!row[label].toString().isEmpty())
                 continue;
-            faults[t].insert(r, fault);
+            faults[t].insert(r, QStringLiteral("pusta kolumna „RODZAJ”"));
             const QPair<int, int> group{setOf(name), row[ident].toInt()};
             if (!droppedGroups.contains(group))
                 droppedGroups.insert(group, QStringLiteral("wiersza %1 tabeli „%2”").arg(r + 1).arg(name));
         }
     }
-    if (droppedGroups.isEmpty())
-        return;
     for (int t = 0; t < tables.size(); ++t) {
         ConvertedTable &table = tables[t];
         const QString &name = table.copy.table;
@@ -482,6 +504,7 @@ void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
         const int label = columnOf(table, QStringLiteral("RODZAJ"));
         const int ident = columnOf(table, QStringLiteral("IDENT"));
         const QHash<int, QString> &own = faults[t];
+        const QList<int> values = normValueColumns(table, K::PlainText);
         QList<QVariantList> kept;
         for (int r = 0; r < table.rows.size(); ++r) {
             const QVariantList &row = table.rows[r];
@@ -489,7 +512,8 @@ void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
             if (fault.isEmpty()) {
                 const auto dropped = droppedGroups.constFind({setOf(name), row[ident].toInt()});
                 if (dropped == droppedGroups.constEnd()) {
-                    kept << row;
+                    emptyUnsoundNormValues(table, r, values);
+                    kept << table.rows[r];
                     continue;
                 }
                 fault = QStringLiteral("grupa norm została pominięta z powodu %1").arg(*dropped);
@@ -500,26 +524,18 @@ void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
     }
 }
 
-// The prophylactic meal's norm (PROFIL) is a set-up row every database needs: a value
-// beyond 0 .. Numbers::kMaxAmount refuses the whole source, as a loss beyond 100 % does.
-void checkProphylacticNorm(const QList<ConvertedTable> &tables)
+// The prophylactic meal's norm (PROFIL) is a set-up row every database needs: a value the norm
+// editor would refuse is left empty and named, as in the other norm tables.
+void checkProphylacticNorm(QList<ConvertedTable> &tables)
 {
     static const QStringList head{QStringLiteral("RODZAJ"), QStringLiteral("WIEK"), QStringLiteral("WAGA"),
                                   QStringLiteral("AKT")};
-    for (const ConvertedTable &table : tables) {
+    for (ConvertedTable &table : tables) {
         if (table.copy.table != QLatin1String("PROFIL"))
             continue;
+        const QList<int> values = normValueColumns(table, K::TrimmedText, head);
         for (int r = 0; r < table.rows.size(); ++r)
-            for (int c = 0; c < table.copy.columns.size(); ++c) {
-                const ColumnCopy &column = table.copy.columns[c];
-                const QString value = table.rows[r][c].toString();
-                if (head.contains(column.target) || NormStorage::valueInRange(value))
-                    continue;
-                throw ImportError(QStringLiteral("W tabeli „PROFIL” bazy źródłowej, w wierszu %1, kolumna „%2” ma "
-                                                 "wartość „%3” spoza zakresu od 0 do %4.")
-                                      .arg(r + 1)
-                                      .arg(column.source.toUpper(), value, highestText(Numbers::kMaxAmount)));
-            }
+            emptyUnsoundNormValues(table, r, values);
     }
 }
 

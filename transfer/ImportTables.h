@@ -68,6 +68,7 @@ struct ConvertedTable {
     TableCopy copy;
     QList<QVariantList> rows; // one value per column of copy, in its order
     QStringList skipped;      // one Polish line per source row left out, saying why
+    QStringList emptied;      // one Polish line per norm value left empty, naming it
 };
 
 // Checks and converts the older tables (in any order, matched by name) for the copies.
@@ -76,13 +77,14 @@ struct ConvertedTable {
 // its grams per 100 g and the dish's weight, loss rows without their keys are numbered
 // in their order. Rows that cannot be stored soundly are left out and named in skipped:
 // a product, dish, ingredient, group of products or dishes, or norm group without its name,
-// an amount (a component value, grams, a portion weight, a number in a norm value) beyond
+// an amount (a component value, grams, a portion weight) beyond
 // 0 .. Numbers::kMaxAmount, the ingredients of a dish left out, the other level rows of a
 // norm group left out. A product or a dish goes whole: a product left out in one table of its
 // catalogue takes its row in the other, an ingredient left out takes its dish.
-// A loss beyond 0 .. 100 %, a prophylactic-meal norm value beyond 0 .. Numbers::kMaxAmount
-// and a set-up table with fewer rows than a database needs (Schema::setupRowMinimum)
-// refuse the whole source. Throws ImportError.
+// A norm value the norm editor would refuse (NormStorage::isStorable), in a norm table or the
+// prophylactic meal's norm, is left empty and named in emptied; its norm is kept.
+// A loss beyond 0 .. 100 % and a set-up table with fewer rows than a database needs
+// (Schema::setupRowMinimum) refuse the whole source. Throws ImportError.
 QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older);
 
 using RowCounts = QList<QPair<QString, int>>;

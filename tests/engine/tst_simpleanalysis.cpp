@@ -67,6 +67,11 @@ private slots:
         QTest::newRow("leading hyphen") << "-5" << std::optional<double>();
         QTest::newRow("open range") << "10-" << std::optional<double>();
         QTest::newRow("three parts") << "1-2-3" << std::optional<double>();
+        QTest::newRow("blanks around the hyphen") << " 10 - 20 " << std::optional<double>(15);
+        QTest::newRow("exponent") << "5e1" << std::optional<double>();
+        QTest::newRow("exponent's minus is no range") << "1e-400-5" << std::optional<double>();
+        QTest::newRow("blank inside a number") << "1 234" << std::optional<double>();
+        QTest::newRow("plus sign") << "+5" << std::optional<double>();
     }
     void normValue()
     {

@@ -83,7 +83,7 @@ private slots:
             {3, QStringLiteral("2500")},  // tab 1, Zalecane, energy in kcal
             {53, QStringLiteral("700")},  // tab 3, Średnie, vitamin A
             {330, QStringLiteral("10-15")}, // tab 8, Wystarczające, energy from protein
-            {246, QStringLiteral("b.d.")},  // tab 11, Średnie, last user-named component
+            {246, QStringLiteral("7,5")},   // tab 11, Średnie, last user-named component
         };
         for (const auto &[number, text] : typed) {
             QWidget *page = normEditorDialog->edit(number)->parentWidget()->parentWidget()->parentWidget();

@@ -4,16 +4,17 @@
 
 #include "db/Schema.h"
 #include "db/ComponentModel.h"
+#include "engine/SimpleAnalysisFormulas.h"
 #include "norms/NormStorage.h"
+#include "transfer/ImportTables.h"
 
 #include <QLocale>
 #include <QTest>
 
 namespace {
 
-const char kLevelLetters[] = {'Z', 'B', 'A'};
-
-// Every (component, level) cell holds its own text, e.g. "B114-x".
+// Every (component, level) cell holds its own range, e.g. "2114-120" for level B,
+// component 114 and tag "x".
 NormGroup distinctGroup(const QString &tag)
 {
     NormGroup group;
@@ -21,9 +22,12 @@ NormGroup distinctGroup(const QString &tag)
     group.wiek = QStringLiteral("4-6 lat");
     group.waga = QStringLiteral("19");
     group.akt = QStringLiteral("umiarkowana");
+    int tagNumber = 0;
+    for (const QChar c : tag)
+        tagNumber += c.unicode();
     for (NormLevel level : kNormLevels)
         for (int n = 1; n <= ComponentModel::kCount; ++n)
-            group.setValue(level, n, QStringLiteral("%1%2-%3").arg(QLatin1Char(kLevelLetters[levelIndex(level)])).arg(n).arg(tag));
+            group.setValue(level, n, QStringLiteral("%1%2-%3").arg(levelIndex(level) + 1).arg(n).arg(tagNumber));
     return group;
 }
 
@@ -134,14 +138,14 @@ private slots:
         group.setValue(NormLevel::Z, 2, QStringLiteral("50-70"));
         group.setValue(NormLevel::B, 2, QStringLiteral(" 12,5 "));
         group.setValue(NormLevel::A, 2, QString());
-        group.setValue(NormLevel::A, 3, QStringLiteral("brak"));
+        group.setValue(NormLevel::A, 3, QStringLiteral("7,"));
         QVERIFY(NormStorage(t.db()).save(set, group));
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK2 FROM NORMSZZW WHERE IDENT = %1").arg(*group.ident)).toString(),
                  QStringLiteral("50-70"));
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK2 FROM NORMSZBW WHERE IDENT = %1").arg(*group.ident)).toString(),
                  QStringLiteral(" 12,5 "));
         // An edit left empty is empty text, not NULL.
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSZAW WHERE SK2 = '' AND SK3 = 'brak'")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSZAW WHERE SK2 = '' AND SK3 = '7,'")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT WAGA FROM NORMSZAW")).toString(), QStringLiteral("  "));
     }
 
@@ -190,33 +194,65 @@ private slots:
         QCOMPARE(rowCount(t, QStringLiteral("NORMSCHAW")), 1);
     }
 
-    // Numbers beyond 0 .. 1 000 000, alone or in a range, are refused before anything is
-    // written; text that is no number is kept as typed, and a number too small for a double is 0.
-    void valuesBeyondTheRange_data()
+    // One reading of a norm value. What the editor stores, the analysis reads to the same number;
+    // what it refuses, naming the component and the level, the import leaves empty, keeping the
+    // norm, and names in its report.
+    void normValueReadAlikeByEditorImportAndAnalysis_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("stored");
-        QTest::newRow("-1") << "-1" << false;
-        QTest::newRow("1e308") << "1e308" << false;
-        QTest::newRow("1e309") << "1e309" << false;
-        QTest::newRow("1000001") << "1000001" << false;
-        QTest::newRow("range beyond") << "10-2000000" << false;
-        QTest::newRow("1e-400") << "1e-400" << true;
-        QTest::newRow("0,0000001e-399") << "0,0000001e-399" << true;
-        QTest::newRow("1000000") << " 1000000 " << true;
-        QTest::newRow("range") << "0,5-1e6" << true;
-        QTest::newRow("text") << "b.d." << true;
+        QTest::addColumn<QString>("refusal"); // how the editor refuses it; empty: stored
+        QTest::addColumn<double>("reading");  // what the analysis counts when stored
+        const QString notANorm = QStringLiteral("nie jest liczbą ani zakresem: wpisz liczbę od 0 do %1 albo dwie "
+                                                "takie liczby połączone łącznikiem, np. 10-15.");
+        const QString beyond = QStringLiteral("jest poza zakresem: wpisz liczbę od 0 do %1.");
+        QTest::newRow("empty") << "" << "" << 0.0;
+        QTest::newRow("blanks") << "   " << "" << 0.0;
+        QTest::newRow("whole number") << "5" << "" << 5.0;
+        QTest::newRow("decimal comma, blanks around") << " 12,5 " << "" << 12.5;
+        QTest::newRow("decimal point") << "1.5" << "" << 1.5;
+        QTest::newRow("no whole part") << ",5" << "" << 0.5;
+        QTest::newRow("no fraction") << "5," << "" << 5.0;
+        QTest::newRow("range") << "10-20" << "" << 15.0;
+        QTest::newRow("range with blanks and both separators") << "2,5 - 3.5" << "" << 3.0;
+        QTest::newRow("range high to low") << "20-10" << "" << 15.0;
+        QTest::newRow("highest") << "1000000" << "" << 1000000.0;
+        QTest::newRow("range to the highest") << "0-1000000" << "" << 500000.0;
+        QTest::newRow("exponent") << "5e-1" << notANorm << 0.0;
+        QTest::newRow("exponent with a comma") << "2,5E-2" << notANorm << 0.0;
+        QTest::newRow("too small for a double") << "1e-400" << notANorm << 0.0;
+        QTest::newRow("too large for a double") << "1e309" << notANorm << 0.0;
+        QTest::newRow("exponent then a range") << "1e-400-5" << notANorm << 0.0;
+        QTest::newRow("range ending in an exponent") << "5e-1-7" << notANorm << 0.0;
+        QTest::newRow("NaN") << "NaN" << notANorm << 0.0;
+        QTest::newRow("inf") << "inf" << notANorm << 0.0;
+        QTest::newRow("hexadecimal") << "0x10" << notANorm << 0.0;
+        QTest::newRow("words") << "abc" << notANorm << 0.0;
+        QTest::newRow("abbreviation with points") << "b.d." << notANorm << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << notANorm << 0.0;
+        QTest::newRow("a comma alone") << "," << notANorm << 0.0;
+        QTest::newRow("blank inside a number") << "1 234" << notANorm << 0.0;
+        QTest::newRow("hyphen alone") << "-" << notANorm << 0.0;
+        QTest::newRow("open range") << "5-" << notANorm << 0.0;
+        QTest::newRow("negative") << "-5" << notANorm << 0.0;
+        QTest::newRow("plus sign") << "+5" << notANorm << 0.0;
+        QTest::newRow("three numbers") << "1-2-3" << notANorm << 0.0;
+        QTest::newRow("above the highest") << "1000001" << beyond << 0.0;
+        QTest::newRow("range beyond") << "10-2000000" << beyond << 0.0;
+        QTest::newRow("twenty digits") << "99999999999999999999" << beyond << 0.0;
     }
-    void valuesBeyondTheRange()
+    void normValueReadAlikeByEditorImportAndAnalysis()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, stored);
+        QFETCH(QString, refusal);
+        QFETCH(double, reading);
+        const QString million = QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0);
+
+        // The editor's save.
         TestDatabase t;
         const NormSet &set = *NormSets::forMode(3);
         NormStorage storage(t.db());
         NormGroup original = distinctGroup(QStringLiteral("o"));
         QVERIFY(storage.save(set, original));
-
         NormGroup group = original;
         group.setValue(NormLevel::B, 3, typed);
         QString message;
@@ -226,16 +262,46 @@ private slots:
             message = e.userMessage();
         }
         t.db().close();
-        if (stored) {
+
+        // The import of the same text into the same level of an older version's norm.
+        const ImportTables::TableCopy copy = ImportTables::tablesOf(ImportTables::Command::NormsInstitute).at(1);
+        QCOMPARE(copy.table, set.table(NormLevel::B).toUpper());
+        OlderTable older{copy.table, {}, QList<QVariantList>{QVariantList{}}};
+        for (const ImportTables::ColumnCopy &column : copy.columns) {
+            older.columns << column.source.toUpper();
+            const int n = ComponentModel::numberOfColumn(column.source);
+            older.rows[0] << (column.source == QLatin1String("RODZAJ") ? QVariant(QStringLiteral("Dzieci"))
+                              : column.source == QLatin1String("IDENT") ? QVariant(7)
+                              : n == 3 ? QVariant(typed)
+                              : n > 0 ? QVariant(QStringLiteral("1"))
+                                      : QVariant());
+        }
+        const ImportTables::ConvertedTable imported = ImportTables::convertTables({copy}, {older}).first();
+        QCOMPARE(imported.rows.size(), 1);
+        QVERIFY(imported.skipped.isEmpty());
+        const int sk3 = older.columnIndex(ComponentModel::columnOf(3));
+        const QString importedText = imported.rows[0][sk3].toString();
+
+        if (refusal.isEmpty()) {
             QCOMPARE(message, QString());
-            QCOMPARE(storedRow(t, set.table(NormLevel::B), *original.ident), expectedRow(group, NormLevel::B));
+            const QStringList stored = storedRow(t, set.table(NormLevel::B), *original.ident);
+            QCOMPARE(stored, expectedRow(group, NormLevel::B));
+            const std::optional<double> read = SimpleAnalysisFormulas::normValue(stored.at(4 + 2));
+            QVERIFY(read);
+            QCOMPARE(*read, reading);
+            QCOMPARE(importedText, typed);
+            QVERIFY(imported.emptied.isEmpty());
             return;
         }
-        const QString million = QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0);
-        QCOMPARE(message, QStringLiteral("Składnik „%1” (Średnie): „%2” jest poza zakresem: wpisz liczbę od 0 do %3.")
-                              .arg(ComponentModel::component(3).caption, typed, million));
+        QCOMPARE(message, QStringLiteral("Składnik „%1” (Średnie): „%2” %3")
+                              .arg(ComponentModel::component(3).caption, typed.trimmed(), refusal.arg(million)));
         for (NormLevel level : kNormLevels)
             QCOMPARE(storedRow(t, set.table(level), *original.ident), expectedRow(original, level));
+        QCOMPARE(importedText, QString());
+        QCOMPARE(imported.emptied,
+                 QStringList{QStringLiteral("NORMSZB, wiersz 1 („Dzieci”): kolumna „SK3” ma wartość „%1”, która nie jest "
+                                            "liczbą ani zakresem od 0 do %2")
+                                 .arg(typed.trimmed(), million)});
     }
 
     void refusedThirdRowLeavesNothing_data()
@@ -254,11 +320,10 @@ private slots:
         if (stored)
             QVERIFY(storage.save(set, original));
 
-        // The A row is written last; a value longer than its column makes the database refuse it
-        // (a text, which the save keeps as typed: a number that long is refused before any write).
+        // The A row is written last; a value longer than its column makes the database refuse it.
         NormGroup group = distinctGroup(QStringLiteral("n"));
         group.ident = original.ident;
-        group.setValue(NormLevel::A, 124, QString(21, QLatin1Char('x')));
+        group.setValue(NormLevel::A, 124, QStringLiteral("0,") + QString(19, QLatin1Char('1')));
         try {
             storage.save(set, group);
             QFAIL("the save was not refused");

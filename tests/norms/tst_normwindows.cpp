@@ -24,14 +24,12 @@
 
 namespace {
 
-const char kLevelLetters[] = {'Z', 'B', 'A'};
-
 QString cellText(NormLevel level, int component)
 {
     // One cell holds a range, as norms are often written.
     if (level == NormLevel::Z && component == 2)
         return QStringLiteral("8000-9000");
-    return QStringLiteral("%1%2").arg(QLatin1Char(kLevelLetters[levelIndex(level)])).arg(component);
+    return QStringLiteral("%1%2").arg(levelIndex(level) + 1).arg(component);
 }
 
 void type(QLineEdit *edit, const QString &text)
@@ -199,8 +197,8 @@ private slots:
     // whichever button opens the editor, and hidden values are still kept.
     void eachSetWithItsTablesAndLevelBoxes()
     {
-        const NormGroup healthy = storedGroup(1, QStringLiteral("h"));
-        const NormGroup sick = storedGroup(4, QStringLiteral("s"));
+        const NormGroup healthy = storedGroup(1, QStringLiteral("7"));
+        const NormGroup sick = storedGroup(4, QStringLiteral("8"));
 
         normCatalogueDialog->showForMode(4);
         QCOMPARE(normCatalogueDialog->windowTitle(), QStringLiteral("Normy IŻŻ dla osób chorych"));
@@ -309,6 +307,33 @@ private slots:
         click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
         QCOMPARE(m_messages->messages().size(), 1);
         QCOMPARE(normCatalogueDialog->rowCount(), 1);
+    }
+
+    // A value that is no number nor range is refused with a message naming its component and
+    // level; the editor keeps the entries and nothing is stored.
+    void valueThatIsNoNormIsRefused()
+    {
+        normCatalogueDialog->showForMode(1);
+        click(child<QPushButton>(normCatalogueDialog, "DodajBut"));
+        type(child<QLineEdit>(normEditorDialog, "Edit1"), QStringLiteral("Seniorzy"));
+        type(child<QLineEdit>(normEditorDialog, "EdAkt"), QStringLiteral("mała"));
+        for (const NormFieldTable::Band &band : NormFieldTable::bands())
+            if (band.rows.contains(5))
+                child<QTabWidget>(normEditorDialog, "PageControl2")->setCurrentIndex(band.tab - 1);
+        type(normEditorDialog->levelEdit(5, NormLevel::A), QStringLiteral("5e-1"));
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
+
+        QCOMPARE(m_messages->messages().size(), 1);
+        QCOMPARE(m_messages->messages().first().title, QStringLiteral("Błąd"));
+        QVERIFY2(m_messages->lastText().startsWith(QStringLiteral("Składnik „%1” (%2): „5e-1” nie jest liczbą ani zakresem")
+                                                       .arg(ComponentModel::component(5).caption,
+                                                            NormSets::levelCaption(NormLevel::A))),
+                 qPrintable(m_messages->lastText()));
+        QVERIFY(normEditorDialog->isVisible());
+        QCOMPARE(normEditorDialog->levelEdit(5, NormLevel::A)->text(), QStringLiteral("5e-1"));
+        QCOMPARE(normCatalogueDialog->rowCount(), 0);
+        m_database->db().close();
+        QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM NORMSZAW")).toInt(), 0);
     }
 
     // "Zamknij", the close box and Escape ask about typed changes, as the document windows

@@ -514,9 +514,6 @@ private slots:
         QTest::newRow("negative loss") << C::Settings << "" << "UPDATE REDUKCJE SET SK3 = '-1' WHERE IDENT = 1"
                                        << "W tabeli „REDUKCJE” bazy źródłowej, w wierszu 2, kolumna „SK3” ma wartość „-1” "
                                           "spoza zakresu od 0 do 100.";
-        QTest::newRow("prophylactic norm of 1e309 kcal") << C::Settings << "" << "UPDATE PROFIL SET ENERGIA = '1e309'"
-            << "W tabeli „PROFIL” bazy źródłowej, w wierszu 1, kolumna „ENERGIA” ma wartość „1e309” spoza zakresu od 0 do "
-                   + QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0) + ".";
         QTest::newRow("three component names, no meals, no losses")
             << C::Settings << "" << "DELETE FROM SKLADN01 WHERE NR > 3; DELETE FROM POSILKI; DELETE FROM REDUKCJE"
             << "W tabeli „SKLADN01” bazy źródłowej jest za mało wierszy (3); baza programu potrzebuje co najmniej 124.";
@@ -616,42 +613,48 @@ private slots:
             << "POTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 0" + left + "KINDSPOT, wiersz 1: pusta kolumna „KIND”"
             << "SELECT COUNT(*) FROM KINDSPOT" << "0";
         // A norm group goes whole, with its rows at every level of its people.
-        const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM NORMS%1Z%3) || ',' || (SELECT COUNT(*) FROM "
-                                              "NORMS%2Z%3) FROM RDB$DATABASE");
-        const QString healthyLeft = "NORMSZZ: 0\nNORMSZB: 0\nNORMSZA: 0\nNORMSZRI: 0\nNORMSZUL: 0\nNORMSCHZ: 1\n"
-                                    "NORMSCHB: 1\nNORMSCHA: 1" + left;
         const QString group = QStringLiteral(" („Dzieci”): grupa norm została pominięta z powodu wiersza 1 tabeli „%1”");
-        QTest::newRow("a norm value of 1e308") << C::NormsInstitute << "UPDATE NORMSZB SET SK5 = '1e308'"
-            << healthyLeft + "NORMSZZ, wiersz 1" + group.arg("NORMSZB") + "\nNORMSZB, wiersz 1 („Dzieci”): kolumna „SK5” "
-                   "ma wartość „1e308” spoza zakresu od 0 do " + million + "\nNORMSZA, wiersz 1" + group.arg("NORMSZB")
-                   + "\nNORMSZRI, wiersz 1" + group.arg("NORMSZB") + "\nNORMSZUL, wiersz 1" + group.arg("NORMSZB")
-            << counts.arg("Z", "CH", "") << "0,1";
-        QTest::newRow("1e309 at the sick people's last level") << C::NormsOwn << "UPDATE NORMSCHAW SET SK7 = ' 1e309 '"
-            << "NORMSZZW: 1\nNORMSZBW: 1\nNORMSZAW: 1\nNORMSZRIW: 1\nNORMSZULW: 1\nNORMSCHZW: 0\nNORMSCHBW: 0\n"
-                   "NORMSCHAW: 0" + left + "NORMSCHZW, wiersz 1" + group.arg("NORMSCHAW") + "\nNORMSCHBW, wiersz 1"
-                   + group.arg("NORMSCHAW") + "\nNORMSCHAW, wiersz 1 („Dzieci”): kolumna „SK7” ma wartość „1e309” "
-                   "spoza zakresu od 0 do " + million
-            << counts.arg("Z", "CH", "W") << "1,0";
-        QTest::newRow("a negative norm and a range beyond") << C::NormsInstitute
-            << "UPDATE NORMSCHZ SET SK9 = '-5'; UPDATE NORMSCHB SET SK9 = '10-2000000'"
-            << "NORMSZZ: 1\nNORMSZB: 1\nNORMSZA: 1\nNORMSZRI: 1\nNORMSZUL: 1\nNORMSCHZ: 0\nNORMSCHB: 0\nNORMSCHA: 0"
-                   + left + "NORMSCHZ, wiersz 1 („Dzieci”): kolumna „SK9” ma wartość „-5” spoza zakresu od 0 do "
-                   + million + "\nNORMSCHB, wiersz 1 („Dzieci”): kolumna „SK9” ma wartość „10-2000000” spoza zakresu od "
-                   "0 do " + million + "\nNORMSCHA, wiersz 1" + group.arg("NORMSCHZ")
-            << counts.arg("Z", "CH", "") << "1,0";
         QTest::newRow("a norm level without its group's name") << C::NormsOwn << "UPDATE NORMSZAW SET RODZAJ = NULL"
             << "NORMSZZW: 0\nNORMSZBW: 0\nNORMSZAW: 0\nNORMSZRIW: 0\nNORMSZULW: 0\nNORMSCHZW: 1\nNORMSCHBW: 1\n"
                    "NORMSCHAW: 1" + left + "NORMSZZW, wiersz 1" + group.arg("NORMSZAW") + "\nNORMSZBW, wiersz 1"
                    + group.arg("NORMSZAW") + "\nNORMSZAW, wiersz 1: pusta kolumna „RODZAJ”\nNORMSZRIW, wiersz 1"
                    + group.arg("NORMSZAW") + "\nNORMSZULW, wiersz 1" + group.arg("NORMSZAW")
-            << counts.arg("Z", "CH", "W") << "0,1";
-        QTest::newRow("words and ranges in range are kept") << C::NormsInstitute
-            << "UPDATE NORMSZB SET SK5 = 'b.d.', SK6 = '0,5-1e6'"
-            << "NORMSZZ: 1\nNORMSZB: 1\nNORMSZA: 1\nNORMSZRI: 1\nNORMSZUL: 1\nNORMSCHZ: 1\nNORMSCHB: 1\nNORMSCHA: 1"
-            << "SELECT SK5 || '|' || SK6 FROM NORMSZB" << "b.d.|0,5-1e6";
-        QTest::newRow("a number too small for a double is 0") << C::NormsOwn << "UPDATE NORMSZBW SET SK5 = '1e-400'"
-            << "NORMSZZW: 1\nNORMSZBW: 1\nNORMSZAW: 1\nNORMSZRIW: 1\nNORMSZULW: 1\nNORMSCHZW: 1\nNORMSCHBW: 1\nNORMSCHAW: 1"
-            << "SELECT SK5 FROM NORMSZBW" << "1e-400";
+            << "SELECT (SELECT COUNT(*) FROM NORMSZZW) || ',' || (SELECT COUNT(*) FROM NORMSCHZW) FROM RDB$DATABASE"
+            << "0,1";
+        // A norm value the norm editor would refuse is left empty and named; its norm is imported.
+        const QString emptied = QStringLiteral("\n\nNormy zaimportowano, ale te ich wartości pozostawiono puste:\n");
+        const QString notANorm = QStringLiteral("”, która nie jest liczbą ani zakresem od 0 do ") + million;
+        const QString institute = QStringLiteral("NORMSZZ: 1\nNORMSZB: 1\nNORMSZA: 1\nNORMSZRI: 1\nNORMSZUL: 1\n"
+                                                 "NORMSCHZ: 1\nNORMSCHB: 1\nNORMSCHA: 1");
+        const QString own = QStringLiteral("NORMSZZW: 1\nNORMSZBW: 1\nNORMSZAW: 1\nNORMSZRIW: 1\nNORMSZULW: 1\n"
+                                           "NORMSCHZW: 1\nNORMSCHBW: 1\nNORMSCHAW: 1");
+        QTest::newRow("a norm value of 1e308") << C::NormsInstitute << "UPDATE NORMSZB SET SK5 = '1e308'"
+            << institute + emptied + "NORMSZB, wiersz 1 („Dzieci”): kolumna „SK5” ma wartość „1e308" + notANorm
+            << "SELECT '[' || SK5 || ']' || SK6 || RODZAJ FROM NORMSZB" << "[]6Dzieci";
+        QTest::newRow("1e309 at the sick people's last level") << C::NormsOwn << "UPDATE NORMSCHAW SET SK7 = ' 1e309 '"
+            << own + emptied + "NORMSCHAW, wiersz 1 („Dzieci”): kolumna „SK7” ma wartość „1e309" + notANorm
+            << "SELECT '[' || SK7 || ']' || SK8 FROM NORMSCHAW" << "[]8";
+        QTest::newRow("a negative norm and a range beyond") << C::NormsInstitute
+            << "UPDATE NORMSCHZ SET SK9 = '-5'; UPDATE NORMSCHB SET SK9 = '10-2000000'"
+            << institute + emptied + "NORMSCHZ, wiersz 1 („Dzieci”): kolumna „SK9” ma wartość „-5" + notANorm
+                   + "\nNORMSCHB, wiersz 1 („Dzieci”): kolumna „SK9” ma wartość „10-2000000" + notANorm
+            << "SELECT (SELECT SK9 FROM NORMSCHZ) || '|' || (SELECT SK9 FROM NORMSCHB) || '|' || (SELECT SK9 FROM "
+               "NORMSCHA) FROM RDB$DATABASE"
+            << "||9";
+        QTest::newRow("words and exponents emptied, numbers and ranges kept") << C::NormsInstitute
+            << "UPDATE NORMSZB SET SK5 = 'b.d.', SK6 = '0,5-1e6', SK7 = ' 2,5 - 3.5 ', SK8 = '1e-400'"
+            << institute + emptied + "NORMSZB, wiersz 1 („Dzieci”): kolumna „SK5” ma wartość „b.d." + notANorm
+                   + "\nNORMSZB, wiersz 1 („Dzieci”): kolumna „SK6” ma wartość „0,5-1e6" + notANorm
+                   + "\nNORMSZB, wiersz 1 („Dzieci”): kolumna „SK8” ma wartość „1e-400" + notANorm
+            << "SELECT SK5 || '|' || SK6 || '|' || SK7 || '|' || SK8 || '|' || SK3 FROM NORMSZB"
+            << "|| 2,5 - 3.5 || 1800-2000 ";
+        QTest::newRow("the prophylactic meal's norm") << C::Settings
+            << "UPDATE PROFIL SET ENERGIA = '1e309', BIALKO = 'dużo'"
+            << "POSILKI: 6\nPROFIL: 1\nREDUKCJE: 2\nRODZAJ: 3\nSKLADN: 1\nSKLADN01: 124" + emptied
+                   + "PROFIL, wiersz 1 („Posiłek profilaktyczny”): kolumna „ENERGIA” ma wartość „1e309" + notANorm
+                   + "\nPROFIL, wiersz 1 („Posiłek profilaktyczny”): kolumna „BIALKO” ma wartość „dużo" + notANorm
+            << "SELECT RODZAJ || '|' || ENERGIA || '|' || BIALKO || '|' || PEB FROM PROFIL"
+            << "Posiłek profilaktyczny|||12,5";
     }
     void unsoundRowsAreLeftOutAndNamed()
     {
@@ -663,6 +666,7 @@ private slots:
         QTemporaryDir lock;
         RunningProgram program(lock.path());
         OlderDatabase older;
+        buildSettings(older);
         buildProducts(older, true);
         buildProducts(older, false);
         buildDishes(older);
