@@ -433,7 +433,9 @@ private slots:
             const QMarginsF shown = pages->pageLayout().margins(QPageLayout::Millimeter);
             const QRectF sheetMm(QPointF(0, 0), sheet.size(QPageSize::Millimeter));
             // A rule may reach a tenth of a millimetre and a pixel past its edge.
-            const QRectF inside = sheetMm.marginsRemoved(shown).adjusted(-0.25, -0.25, 0.25, 0.25);
+            const QMarginsF slack(0.25, 0.25, 0.25, 0.25);
+            const QRectF inside = sheetMm.marginsRemoved(kept - slack);
+            const QRectF insideShown = sheetMm.marginsRemoved(shown - slack);
             for (int p = 0; p < pages->pageCount(); ++p) {
                 const QRectF ink = inkOf(*pages, p);
                 const auto where = [&] {
@@ -450,6 +452,7 @@ private slots:
                 };
                 QVERIFY2(!ink.isEmpty(), qPrintable(where()));
                 QVERIFY2(inside.contains(ink), qPrintable(where()));
+                QVERIFY2(insideShown.contains(ink), qPrintable(where()));
             }
             QVERIFY2(shown.left() >= kept.left() && shown.top() >= kept.top() && shown.right() >= kept.right()
                          && shown.bottom() >= kept.bottom(),
