@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -359,6 +360,34 @@ double neededWidth(const Report &report, TextMeasurer &measurer)
     return needed;
 }
 
+// The margins a report keeps on page, in millimetres: its own, in proportion to a sheet
+// smaller than its own (a sheet's side in proportion to its area's root, so A5 takes 0.71 of
+// A4's, whichever way it lies); wider ones where the page sets them; never less than the
+// device can print on. A page's margins no wider than the report's own are taken for them:
+// the page set-up keeps the margins of the sheet before.
+QMarginsF marginsOn(const QPageLayout &page, const PageSetup &own)
+{
+    QPageLayout sheet = page;
+    sheet.setUnits(QPageLayout::Millimeter);
+    const QSizeF ownSize = QPageSize(own.size).size(QPageSize::Millimeter);
+    const QSizeF size = sheet.fullRect().size();
+    const double ratio = std::min(1.0, std::sqrt(size.width() * size.height() / (ownSize.width() * ownSize.height())));
+    // Margins a unit conversion changed by less than this are the same.
+    constexpr double kSameMm = 0.05;
+    auto side = [ratio](double ownMm, double setMm, double leastMm) {
+        double margin = ownMm * ratio;
+        if (setMm > ownMm + kSameMm)
+            margin = std::max(margin, setMm);
+        return std::max(margin, leastMm);
+    };
+    const QMarginsF set = sheet.margins();
+    const QMarginsF least = sheet.minimumMargins();
+    const QMarginsF &ownMargins = own.marginsMm;
+    return QMarginsF(side(ownMargins.left(), set.left(), least.left()), side(ownMargins.top(), set.top(), least.top()),
+                     side(ownMargins.right(), set.right(), least.right()),
+                     side(ownMargins.bottom(), set.bottom(), least.bottom()));
+}
+
 QString pageTooSmallMessage(const Report &report, const QPageLayout &page)
 {
     const QString name = report.documentName.isEmpty() ? QString() : QStringLiteral(" „%1”").arg(report.documentName);
@@ -429,11 +458,13 @@ ReportPages::ReportPages(const Report &report, const QImage &background, const Q
 {
     d->report = report;
     d->background = background;
-    d->pageLayout = page;
     // The sheet and the printable area in layout units; the layer applies the margins itself,
     // so that a background may cover the whole sheet.
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
-    const QMarginsF margins = page.margins(QPageLayout::Millimeter);
+    const QMarginsF margins = marginsOn(page, report.page);
+    d->pageLayout = page;
+    d->pageLayout.setUnits(QPageLayout::Millimeter);
+    d->pageLayout.setMargins(margins);
     const QRectF sheetMm(0, 0, full.width(), full.height());
     auto toUnits = [](const QRectF &rectMm) {
         return QRectF(mm(rectMm.left()), mm(rectMm.top()), mm(rectMm.width()), mm(rectMm.height()));

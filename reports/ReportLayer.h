@@ -31,6 +31,9 @@
 // right edge as wide as its widest word) is laid out on a proportionally larger page and
 // drawn smaller, uniformly, to fit. On its own page a report is drawn as laid out. A sheet
 // that would make it smaller than kLeastScale is refused (see layOut()).
+// The printable area keeps the report's own margins, in proportion on a sheet smaller than
+// its own, or the page's where it sets them wider, and never less than the page's minimum
+// margins (what the printer cannot print on).
 
 #include <QImage>
 #include <QList>
@@ -176,7 +179,7 @@ public:
     int pageCount() const;
     const Report &report() const;
     const QImage &background() const;
-    // The sheet and margins the pages were laid out on.
+    // The sheet the pages were laid out on, with the margins they keep.
     const QPageLayout &pageLayout() const;
     // The whole sheet in layout units, its top-left corner at the origin.
     QRectF sheet() const;

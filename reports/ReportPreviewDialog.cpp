@@ -38,6 +38,18 @@ QIcon previewPicture(const QString &name)
     return icon;
 }
 
+// Whether the printer of page cannot print as near the edges as the pages shown on shown.
+bool printsLess(QPageLayout page, QPageLayout shown)
+{
+    page.setUnits(QPageLayout::Millimeter);
+    shown.setUnits(QPageLayout::Millimeter);
+    // Less than this apart is a unit conversion's rounding.
+    const QMarginsF least = page.minimumMargins() - QMarginsF(0.01, 0.01, 0.01, 0.01);
+    const QMarginsF kept = shown.margins();
+    return least.left() > kept.left() || least.top() > kept.top() || least.right() > kept.right()
+           || least.bottom() > kept.bottom();
+}
+
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(std::shared_ptr<const ReportPages> pages, QWidget *parent)
@@ -150,7 +162,7 @@ bool ReportPreviewDialog::followPrinterPage()
 {
     QPageLayout page = printer()->pageLayout();
     page.setMode(QPageLayout::FullPageMode);
-    if (page.isEquivalentTo(m_pages->pageLayout()))
+    if (page.isEquivalentTo(m_pages->pageLayout()) && !printsLess(page, m_pages->pageLayout()))
         return true;
     QString problem;
     std::shared_ptr<const ReportPages> pages = layOut(m_pages->report(), &problem, page);
@@ -161,6 +173,8 @@ bool ReportPreviewDialog::followPrinterPage()
         return false;
     }
     m_pages = std::move(pages);
+    // The page set-up shows the margins the pages keep.
+    printer()->setPageLayout(m_pages->pageLayout());
     m_view->setPages(m_pages);
     updateControls();
     return true;

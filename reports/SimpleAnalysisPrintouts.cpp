@@ -433,21 +433,20 @@ Report menuSections(const QList<MenuEntry> &entries, bool withIngredients)
     Report report;
     report.documentName = QStringLiteral("Jadłospis");
     report.page.orientation = QPageLayout::Portrait;
-    // The picture covers the whole sheet; the bands keep their own distance from its edges.
-    report.page.marginsMm = QMarginsF(0, 0, 0, 0);
+    // On A4 the table is ruled from 3 to 205 mm, the first page's title 13 mm from the top and
+    // the further pages' column titles 5 mm from it, the last row at most 7 mm from the bottom.
+    report.page.marginsMm = QMarginsF(3, 5, 5, 7);
 
-    report.titleBand << spacer(10)
+    report.titleBand << spacer(8)
                      << textLine(QStringLiteral("Jadłospis na dzień ...................................................."),
-                                 style(12, true, true), 57)
-                     << spacer(4);
-    // Ruled from 3 to 205 mm with the column lines at 133 and 170 mm.
-    const QList<Column> columns{column(3, 130), column(133, 37, Qt::AlignRight | Qt::AlignTop),
-                                column(170, 35, Qt::AlignRight | Qt::AlignTop)};
-    report.pageHeader << spacer(2)
-                      << row({column(3, 130), column(133, 37), column(170, 35)},
+                                 style(12, true, true), 54)
+                     << spacer(6);
+    // The column lines at 130 and 167 mm.
+    const QList<Column> columns{column(0, 130), column(130, 37, Qt::AlignRight | Qt::AlignTop),
+                                column(167, 35, Qt::AlignRight | Qt::AlignTop)};
+    report.pageHeader << row({column(0, 130), column(130, 37), column(167, 35)},
                              {QStringLiteral("Potrawa"), QStringLiteral("Ilość g/ml"), QStringLiteral("kcal")},
                              style(10), Frame::Grid, 6);
-    report.pageFooter << spacer(10);
 
     for (const MealSection &section : mealSections()) {
         const QString &code = section.code;
@@ -456,7 +455,7 @@ Report menuSections(const QList<MenuEntry> &entries, bool withIngredients)
             if (entry.mealCode != code)
                 continue;
             if (!headed) {
-                report.body << spacer(1) << heading(QString::fromUtf8(section.heading), style(12, true), 3, 200);
+                report.body << spacer(1) << heading(QString::fromUtf8(section.heading), style(12, true), 0, 200);
                 headed = true;
             }
             Line line = cellsLine(columns,
@@ -468,7 +467,7 @@ Report menuSections(const QList<MenuEntry> &entries, bool withIngredients)
                 continue;
             }
             line.keepWithNext = true; // the ingredients stay under their dish
-            report.body << line << textLine(ingredientList(entry.ingredients), style(10), 3, 200);
+            report.body << line << textLine(ingredientList(entry.ingredients), style(10), 0, 200);
         }
     }
     return report;
@@ -508,10 +507,10 @@ Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, con
     Report report = menuSections(entries, true);
     setBackground(report, backgroundPicture);
 
-    report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10, true), 3, 200))
-                   << textLine(allergens, style(10), 3, 200);
+    report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10, true), 0, 200))
+                   << textLine(allergens, style(10), 0, 200);
     if (!nutrients.isEmpty())
-        report.summary << spacer(4) << nutrientTable(nutrients, 3);
+        report.summary << spacer(4) << nutrientTable(nutrients, 0);
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include "reports/ReportOutputProgress.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -155,7 +156,7 @@ QList<Printout> printouts()
          smallPortrait},
         {"Raport posiłku profilaktycznego",
          [] { return analysisReport(AnalysisReportLayout::Prophylactic, header(), stored(), gridRows(), kAllergens); },
-         {QStringLiteral("A6 pionowo")}},
+         {}},
         {"Zapotrzebowanie", [] { return demandReport(demandRows(), kAllergens); }, {}},
         {"Jadłospis wer. 1", [] { return menuReport(menuEntries(), kAllergens, {}, QString()); }, {}},
         {"Jadłospis wer. 2", [] { return menuReport(menuEntries(), kAllergens, nutrients(), QString()); }, {}},
@@ -165,11 +166,11 @@ QList<Printout> printouts()
              return componentListReport(header(), stored(),
                                         {{"Energia", "kcal", "12345,60", "1234,56"}, {"Białko ogółem", "g", "452,00", "45,20"}});
          },
-         {QStringLiteral("A6 pionowo")}},
+         {}},
         {"Lista produktów", [] { return productListReport(demandRows()); }, {}},
         {"Jadłospis na osobę", [] { return perPersonMenuReport(menuEntries()); }, {}},
         {"Jadłospis dnia", [] { return dayMenuPrintout(QDate(2024, 3, 4), dayRows()); }, {}},
-        {"Receptura", [] { return recipePrintout(recipe()); }, {QStringLiteral("A6 pionowo")}},
+        {"Receptura", [] { return recipePrintout(recipe()); }, {}},
     };
 }
 
@@ -252,6 +253,36 @@ QList<PrintedWord> printedWords(const QString &pdfPath, QSizeF *pageSize)
     return words;
 }
 
+// Where a page's ink lies, in millimetres from the sheet's top-left corner: every pixel not
+// white of the page painted at 8 pixels a millimetre (an empty rectangle: none).
+QRectF inkOf(const ReportPages &pages, int page)
+{
+    constexpr double kPixelsPerMm = 8;
+    const QSizeF sheetMm = pages.sheet().size() * (25.4 / kLayoutDpi);
+    QImage image((sheetMm * kPixelsPerMm).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kPixelsPerMm * 25.4 / kLayoutDpi, kPixelsPerMm * 25.4 / kLayoutDpi);
+        pages.paintPage(painter, page);
+    }
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xffffff) != 0xffffff) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0)
+        return QRectF();
+    return QRectF(QPointF(left, top) / kPixelsPerMm, QPointF(right + 1, bottom + 1) / kPixelsPerMm);
+}
+
 QString pageName(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
 {
     return QPageSize(size).name() + (orientation == QPageLayout::Portrait ? QStringLiteral(" pionowo")
@@ -321,7 +352,7 @@ private slots:
         QSizeF sheet;
         const QList<PrintedWord> words = printedWords(path, &sheet);
         QVERIFY(!words.isEmpty());
-        const QMarginsF margins = report.page.marginsMm * kPointsPerMm;
+        const QMarginsF margins = pages->pageLayout().margins(QPageLayout::Millimeter) * kPointsPerMm;
         const QRectF printable = QRectF(QPointF(0, 0), sheet).marginsRemoved(margins).adjusted(-0.5, -0.5, 0.5, 0.5);
         QSet<QString> printed;
         for (const PrintedWord &word : words) {
@@ -341,6 +372,96 @@ private slots:
         // Every word whole: none cut off, none broken in two.
         for (const QString &word : wordsOf(report))
             QVERIFY2(printed.contains(word), qPrintable(QStringLiteral("\"%1\" not printed whole").arg(word)));
+    }
+
+    // The menus keep their margins of A4 (3 mm left, 5 mm at the top and right, 7 mm at the
+    // bottom) in proportion on a smaller sheet, frames and figures included, on every page;
+    // never less than the printer's own margins, and the pages tell the margins they keep, as
+    // the page set-up shows them. The user's page comes with the report's margins or none.
+    void menusKeepTheirMargins_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QMarginsF>("printerLeast");
+        QTest::addColumn<QMarginsF>("kept"); // the least margins, millimetres
+        const QMarginsF none;
+        const QMarginsF printer(6.35, 4.2, 6.35, 4.2);
+        const struct {
+            const char *name;
+            QPageSize::PageSizeId size;
+            QMarginsF least;
+            QMarginsF kept;
+        } sheets[] = {
+            {"A4", QPageSize::A4, none, {3, 5, 5, 7}},
+            {"A5", QPageSize::A5, none, {2.11, 3.52, 3.52, 4.94}},
+            {"A6", QPageSize::A6, none, {1.49, 2.49, 2.49, 3.49}},
+            {"Letter", QPageSize::Letter, none, {2.94, 4.91, 4.91, 6.88}},
+            {"A4 on a printer", QPageSize::A4, printer, {6.35, 5, 6.35, 7}},
+            {"A5 on a printer", QPageSize::A5, printer, {6.35, 4.2, 6.35, 4.94}},
+            {"Letter on a printer", QPageSize::Letter, printer, {6.35, 4.91, 6.35, 6.88}},
+        };
+        const struct {
+            const char *name;
+            int version;
+        } menus[] = {{"Jadłospis wer. 1", 1}, {"Jadłospis wer. 2", 2}, {"Jadłospis na osobę", 0}};
+        for (const auto &menu : menus)
+            for (const auto &sheet : sheets)
+                QTest::addRow("%s, %s", menu.name, sheet.name) << menu.version << int(sheet.size) << sheet.least << sheet.kept;
+    }
+
+    void menusKeepTheirMargins()
+    {
+        QFETCH(int, version);
+        QFETCH(int, size);
+        QFETCH(QMarginsF, printerLeast);
+        QFETCH(QMarginsF, kept);
+        QList<MenuEntry> entries;
+        for (int i = 0; i < 25; ++i)
+            entries << menuEntries();
+        const Report report = version == 0 ? perPersonMenuReport(entries)
+                                           : menuReport(entries, kAllergens, version == 2 ? nutrients() : QList<NutrientLine>(),
+                                                        QString());
+        const QPageSize sheet{QPageSize::PageSizeId(size)};
+        for (const QMarginsF &set : {report.page.marginsMm, QMarginsF()}) {
+            QPageLayout page(sheet, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter, printerLeast);
+            page.setMode(QPageLayout::FullPageMode);
+            page.setMargins(set);
+            QString problem;
+            const std::shared_ptr<const ReportPages> pages = layOut(report, &problem, page);
+            QVERIFY2(pages, qPrintable(problem));
+            QVERIFY(pages->pageCount() > 1);
+            const QMarginsF shown = pages->pageLayout().margins(QPageLayout::Millimeter);
+            const QRectF sheetMm(QPointF(0, 0), sheet.size(QPageSize::Millimeter));
+            // A rule may reach a tenth of a millimetre and a pixel past its edge.
+            const QMarginsF slack(0.25, 0.25, 0.25, 0.25);
+            const QRectF inside = sheetMm.marginsRemoved(kept - slack);
+            const QRectF insideShown = sheetMm.marginsRemoved(shown - slack);
+            for (int p = 0; p < pages->pageCount(); ++p) {
+                const QRectF ink = inkOf(*pages, p);
+                const auto where = [&] {
+                    return QStringLiteral("page %1: ink from %2, %3 to %4, %5 mm, the margins %6, %7, %8, %9")
+                                          .arg(p + 1)
+                                          .arg(ink.left())
+                                          .arg(ink.top())
+                                          .arg(ink.right())
+                                          .arg(ink.bottom())
+                                          .arg(shown.left())
+                                          .arg(shown.top())
+                                          .arg(shown.right())
+                                          .arg(shown.bottom());
+                };
+                QVERIFY2(!ink.isEmpty(), qPrintable(where()));
+                QVERIFY2(inside.contains(ink), qPrintable(where()));
+                QVERIFY2(insideShown.contains(ink), qPrintable(where()));
+            }
+            QVERIFY2(shown.left() >= kept.left() && shown.top() >= kept.top() && shown.right() >= kept.right()
+                         && shown.bottom() >= kept.bottom(),
+                     qPrintable(QStringLiteral("margins %1, %2, %3, %4")
+                                    .arg(shown.left())
+                                    .arg(shown.top())
+                                    .arg(shown.right())
+                                    .arg(shown.bottom())));
+        }
     }
 
     // Over a background picture a menu keeps inside the picture's frame, on every page.

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace Reports;
 
 namespace {
@@ -701,6 +703,49 @@ private slots:
         for (const char *whole : {"Żłobek Miejski nr 3", "ul. Kwiatowa 7", "(RI)", "(UL)", "UL w %", "Składnik 40"})
             QVERIFY2(text.contains(QString::fromUtf8(whole)), whole);
         QCOMPARE(text.count(QStringLiteral("25,00")), 40);
+    }
+
+    // The page set-up shows the margins the menu keeps: its own on A4, in proportion on A5; a
+    // printer that cannot print so near the edges has it laid out again within its margins.
+    void pageSetupShowsTheMarginsKept()
+    {
+        MessageRecorder messages;
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(Reports::perPersonMenuReport({})));
+        const auto marginsShown = [&] {
+            const QMarginsF shown = dialog->printer()->pageLayout().margins(QPageLayout::Millimeter);
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(shown.left(), 0, 'f', 2)
+                .arg(shown.top(), 0, 'f', 2)
+                .arg(shown.right(), 0, 'f', 2)
+                .arg(shown.bottom(), 0, 'f', 2);
+        };
+        QCOMPARE(marginsShown(), QStringLiteral("3.00 5.00 5.00 7.00"));
+
+        const auto setUp = [&](const std::function<void(QPrinter &)> &change) {
+            ModalRunner::setHandler([change](QDialog &shown) {
+                auto *setup = qobject_cast<QPageSetupDialog *>(&shown);
+                if (!setup)
+                    return int(QDialog::Rejected);
+                change(*setup->printer());
+                return int(QDialog::Accepted);
+            });
+            dialog->findChild<QAction *>(QStringLiteral("pageSetupAction"))->trigger();
+            ModalRunner::setHandler({});
+        };
+        setUp([](QPrinter &printer) { printer.setPageSize(QPageSize(QPageSize::A5)); });
+        QCOMPARE(marginsShown(), QStringLiteral("2.12 3.53 3.53 4.94"));
+
+        const QMarginsF least(6.35, 4.2, 6.35, 4.2);
+        setUp([least](QPrinter &printer) {
+            QPageLayout page(printer.pageLayout().pageSize(), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter,
+                             least);
+            page.setMode(QPageLayout::FullPageMode);
+            page.setMargins(printer.pageLayout().margins(QPageLayout::Millimeter));
+            printer.setPageLayout(page);
+        });
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(marginsShown(), QStringLiteral("6.35 4.20 6.35 4.94"));
+        QCOMPARE(dialog->pageView()->pages()->pageLayout().margins(QPageLayout::Millimeter).left(), 6.35);
     }
 
     // After a fitted zoom the zoom box shows the zoom in use, also when it had the focus.
