@@ -249,7 +249,8 @@ void Database::checkLockWaitBound(const QSqlDatabase &db)
     const int bound = NowaitTransaction::lockTimeoutSeconds();
     if (seconds == bound || m_lockWaitUnbounded)
         return;
-    // Told once: every later connection would find the same.
+    // Told once: every later connection would find the same. A read that failed counts too:
+    // nothing then says that the bound holds.
     m_lockWaitUnbounded = true;
     const QString found = !seconds ? QStringLiteral("nie udało się tego sprawdzić")
                           : *seconds < 0 ? QStringLiteral("czeka bez końca")
