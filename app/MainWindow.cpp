@@ -6,6 +6,7 @@
 #include "widgets/MessageBox.h"
 #include "app/AboutDialog.h"
 #include "db/AccessCheck.h"
+#include "db/IniFile.h"
 #include "db/Database.h"
 #include "db/MenuWorkTables.h"
 #include "db/SchemaUpgrade.h"
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QCloseEvent>
 #include <QLockFile>
@@ -27,7 +27,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -384,6 +383,7 @@ void MainWindow::loadContents()
                                   this);
             return;
         }
+        Msg::notice(m_database.takeLockWaitWarning(), this);
         // Work tables still shared by every connection hold other workstations' menus: they
         // are left as they are, and the user learns now why the menu work is refused.
         if (m_database.menuWorkTablesShared()) {
@@ -432,10 +432,10 @@ void MainWindow::onContactTriggered()
 
 QString MainWindow::remoteHelpProgram()
 {
-    const QString ini = Database::iniFilePath(QCoreApplication::applicationFilePath());
-    if (!QFileInfo(ini).isReadable())
-        return QString();
-    const QString named = QSettings(ini, QSettings::IniFormat).value(kRemoteHelpKey).toString().trimmed();
+    const IniFile ini(Database::iniFilePath(QCoreApplication::applicationFilePath()));
+    if (!ini.error().isEmpty())
+        throw DbError(ini.error(), QString(), ini.errorDetails());
+    const QString named = ini.value(QStringLiteral("POMOC"), QStringLiteral("ZdalnaPomoc"));
     // A bare name is looked for on the search path; a relative path starts in the program's folder.
     if (named.isEmpty() || !named.contains(QLatin1Char('/')) || QDir::isAbsolutePath(named))
         return named;

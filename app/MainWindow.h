@@ -132,9 +132,9 @@ public:
     void onRemoteHelpTriggered();    // "Zdalna pomoc"
     // The remote-help program named in the INI file (section [POMOC], key ZdalnaPomoc):
     // a bare name is looked for on the search path, a relative path starts in the
-    // program's folder; empty when none is named.
+    // program's folder; empty when none is named. Throws DbError saying so when the INI
+    // file is there but cannot be read.
     static QString remoteHelpProgram();
-    static inline const QString kRemoteHelpKey = QStringLiteral("POMOC/ZdalnaPomoc");
     // "Kopiuj dane" and "Wczytaj dane": the archive dialog, once no document window is open.
     void onBackupTriggered();
     void onRestoreTriggered();

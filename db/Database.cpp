@@ -2,6 +2,7 @@
 
 #include "db/AccessCheck.h"
 #include "db/EmbeddedEngine.h"
+#include "db/IniFile.h"
 #include "db/MenuWorkTables.h"
 #include "db/NowaitTransaction.h"
 #include "db/ProgramEnd.h"
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -22,6 +25,8 @@
 
 namespace {
 const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
+// The driver's property that names the module whose connection it is.
+constexpr char kModuleProperty[] = "zodaDatabase";
 
 // A watch that cuts the client library's connection under a call that outlasts the bound
 // while the server does not answer, as the library itself does when told to abort: the
@@ -84,34 +89,7 @@ QString Database::iniFilePath(const QString &programFilePath)
 
 QString Database::readServerPrefix(const QString &iniFilePath)
 {
-    return iniValue(iniFilePath, QStringLiteral("SERWER"), QStringLiteral("S"));
-}
-
-QString Database::iniValue(const QString &iniFilePath, const QString &section, const QString &key)
-{
-    // Read by hand: Qt's INI reading takes a value with a comma for a list and cuts it at
-    // a semicolon, and a password may have either.
-    QFile file(iniFilePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    bool inSection = false;
-    while (!file.atEnd()) {
-        QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QChar(0xFEFF))) // a byte-order mark that an editor put first
-            line = line.mid(1).trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inSection || equals < 0 || line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        QString value = line.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2);
-        return value.isNull() ? QString(QLatin1String("")) : value;
-    }
-    return QString();
+    return IniFile(iniFilePath).value(QStringLiteral("SERWER"), QStringLiteral("S"));
 }
 
 bool Database::namesWholeDatabase(const QString &value)
@@ -143,8 +121,9 @@ ServerCredentials Database::serverCredentials()
 ServerCredentials Database::readServerCredentials(const QString &iniFilePath)
 {
     ServerCredentials credentials{qEnvironmentVariable("ISC_USER"), qEnvironmentVariable("ISC_PASSWORD")};
-    const QString user = iniValue(iniFilePath, QStringLiteral("SERWER"), QStringLiteral("User"));
-    const QString password = iniValue(iniFilePath, QStringLiteral("SERWER"), QStringLiteral("Password"));
+    const IniFile ini(iniFilePath);
+    const QString user = ini.value(QStringLiteral("SERWER"), QStringLiteral("User"));
+    const QString password = ini.value(QStringLiteral("SERWER"), QStringLiteral("Password"));
     if (!user.isNull())
         credentials.user = user;
     if (!password.isNull())
@@ -171,7 +150,11 @@ bool Database::isScratchTable(const QString &table)
 void Database::useProgramDatabase()
 {
     const QString programFile = QCoreApplication::applicationFilePath();
-    const QString prefix = readServerPrefix(iniFilePath(programFile));
+    // A file that cannot be read may name a server: the local database is not opened in its stead.
+    const IniFile ini(iniFilePath(programFile));
+    if (!ini.error().isEmpty())
+        throw DbError(ini.error(), QString(), ini.errorDetails());
+    const QString prefix = ini.value(QStringLiteral("SERWER"), QStringLiteral("S"));
     setDatabaseName(composeDatabaseName(prefix, QFileInfo(programFile).absolutePath()));
 }
 
@@ -198,6 +181,9 @@ QSqlDatabase Database::connection()
 
     openConnection(db);
     ProgramEnd::afterAttach();
+    // Statements run straight on the driver are counted for the module whose connection it is.
+    db.driver()->setProperty(kModuleProperty, QVariant::fromValue(QPointer<Database>(this)));
+    checkLockWaitBound(db);
     if (!checkAccess()) {
         // Nothing is upgraded, and the menu work waits for a user who may do it.
         m_menuWorkTablesShared = true;
@@ -238,6 +224,45 @@ void Database::openConnection(QSqlDatabase &db)
     }
     if (!opened)
         throw DbError::cannotOpen(m_databaseName, db.lastError().text());
+}
+
+void Database::checkLockWaitBound(const QSqlDatabase &db)
+{
+    // The bound on waits for another connection's locks rests on the program's own start of
+    // the driver's transactions (NowaitTransaction); a driver or client library that reaches
+    // past it would leave every such wait endless again without a word. The server is asked
+    // what a transaction of the driver got.
+    std::optional<int> seconds;
+    QString driverText;
+    {
+        QSqlQuery read(db);
+        const auto call = serverCall();
+        countStatements();
+        if (read.exec(QStringLiteral("SELECT MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS "
+                                     "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"))
+            && read.next())
+            seconds = read.value(0).toInt();
+        else
+            driverText = read.lastError().text();
+    }
+    throwIfCallCut(driverText);
+    const int bound = NowaitTransaction::lockTimeoutSeconds();
+    if (seconds == bound || m_lockWaitUnbounded)
+        return;
+    // Told once: every later connection would find the same. A read that failed counts too:
+    // nothing then says that the bound holds.
+    m_lockWaitUnbounded = true;
+    const QString found = !seconds ? QStringLiteral("nie udało się tego sprawdzić")
+                          : *seconds < 0 ? QStringLiteral("czeka bez końca")
+                                         : QStringLiteral("czeka %1 s").arg(*seconds);
+    m_lockWaitWarning = Notice{
+        Notice::Kind::Warning, QStringLiteral("Ostrzeżenie"),
+        QStringLiteral("Program nie ogranicza czasu oczekiwania na dane, które zapisuje inne stanowisko: "
+                       "miał czekać najwyżej %1 s, a %2. Gdy dwa stanowiska zapisują te same dane, program może "
+                       "czekać bez końca. Zgłoś to osobie, która zainstalowała program.")
+            .arg(bound)
+            .arg(found),
+        seconds ? QStringLiteral("MON$LOCK_TIMEOUT = %1").arg(*seconds) : driverText};
 }
 
 bool Database::checkAccess()
@@ -593,12 +618,9 @@ void Database::countStatementsOn(const QSqlDriver *driver, int count)
 {
     if (!driver)
         return;
-    for (Database *module : liveModules())
-        if (QSqlDatabase::contains(module->m_connectionName)
-            && QSqlDatabase::database(module->m_connectionName, false).driver() == driver) {
-            module->countStatements(count);
-            return;
-        }
+    // The driver is of the statement's own thread; other threads' connections are not asked.
+    if (const QPointer<Database> module = driver->property(kModuleProperty).value<QPointer<Database>>())
+        module->countStatements(count);
 }
 
 Currency Database::roundHalfUp2(Currency x)

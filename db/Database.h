@@ -39,7 +39,8 @@ public:
     ~Database() override;
 
     // Composes the database name from the INI file beside the program and announces
-    // it (the main window shows it in its status bar). Does not connect.
+    // it (the main window shows it in its status bar). Does not connect. Throws DbError
+    // saying so when the INI file is there but cannot be read (IniFile).
     void useProgramDatabase();
 
     QString databaseName() const { return m_databaseName; }
@@ -56,7 +57,8 @@ public:
     // Counts statements run on this module's connection beside SqlQuery.
     void countStatements(int count = 1) { m_statementsRun += count; }
     // Counts statements run straight on a connection of Qt's driver for the module whose
-    // connection it is; nothing when it is no module's (a database being made or read).
+    // connection it is; nothing when it is no module's (a database being made or read). Asks
+    // the driver alone, so it holds on any thread.
     static void countStatementsOn(const QSqlDriver *driver, int count = 1);
 
     // The open connection; connects on first use. Throws DbError naming the database.
@@ -110,6 +112,14 @@ public:
     // Whether the menu work tables are still the ordinary tables every connection shares (an
     // older database whose tables another connection held when this one connected). Connects.
     bool menuWorkTablesShared();
+    // Each connection reads back the lock timeout of a transaction the driver started: when it
+    // is not the bound (NowaitTransaction::lockTimeoutSeconds), a wait for rows another
+    // workstation holds would have no end. What the user is told of that, once; nothing
+    // otherwise or once taken.
+    std::optional<Notice> takeLockWaitWarning() { return std::exchange(m_lockWaitWarning, std::nullopt); }
+    // Whether a connection of this module found the driver's lock waits not bounded so.
+    bool lockWaitUnbounded() const { return m_lockWaitUnbounded; }
+
     // Rolls back and closes every data module's connection and removes it from Qt's list
     // of connections (the program's last step on every way out).
     static void closeAll();
@@ -118,7 +128,7 @@ public:
     static Currency roundHalfUp2(Currency x);
 
     // Where the database name comes from: <program path without extension>Stale.INI,
-    // section SERWER, key S; a missing file or key gives the empty prefix.
+    // section SERWER, key S (read by IniFile); a missing file or key gives the empty prefix.
     static QString iniFilePath(const QString &programFilePath);
     static QString readServerPrefix(const QString &iniFilePath);
     // The value of S followed by the program's folder and ZODA.GDB ("serwer:" gives
@@ -133,11 +143,6 @@ public:
     static ServerCredentials serverCredentials();
     // The same from a given INI file (none, or keys missing: the environment's).
     static ServerCredentials readServerCredentials(const QString &iniFilePath);
-    // The value of a key of an INI file's section as written, whole: commas, semicolons and
-    // backslashes are part of it (a password "Ab,cd"); only double quotes around the whole
-    // value are taken off. Section and key are matched without regard to case. Null when
-    // the file, the section or the key is missing.
-    static QString iniValue(const QString &iniFilePath, const QString &section, const QString &key);
 
     // Whether a table holds only rows that an analysis or a printout prepares for itself
     // (the engines' scratch tables): such rows lost with a connection are made again by the
@@ -157,6 +162,8 @@ private:
     // Opens the database as the embedded engine's owner or on the server (the latter
     // watched for silence); throws DbError when it cannot be opened.
     void openConnection(QSqlDatabase &db);
+    // Reads back the lock timeout the driver's transactions get (takeLockWaitWarning).
+    void checkLockWaitBound(const QSqlDatabase &db);
     // Whether the user has the rights the program needs; leaves no transaction of its own.
     bool checkAccess();
     // Brings an older database up to date; throws DbError when that could not be finished.
@@ -208,5 +215,7 @@ private:
     std::optional<DbError> m_commitLoss;
     std::optional<Notice> m_commitFailure;
     qint64 m_statementsRun = 0;
+    bool m_lockWaitUnbounded = false;
+    std::optional<Notice> m_lockWaitWarning;
 };
 

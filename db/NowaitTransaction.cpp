@@ -8,8 +8,12 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
+#include <cstring>
 #include <vector>
+
+#include <dlfcn.h>
 
 std::optional<isc_db_handle> NowaitTransaction::attachmentOf(const QSqlDatabase &connection)
 {
@@ -77,18 +81,43 @@ QString NowaitTransaction::run(const QSqlDatabase &connection, const QStringList
 
 namespace {
 
-// An entry of the client library's vector of attachments to start a transaction on.
+// An entry of the client library's vector of attachments to start a transaction on, with the
+// field types of the library's own (its length an int, as isc_start_transaction reads it).
 struct TransactionAttachment {
     isc_db_handle *attachment;
-    long parameterLength;
-    const char *parameters;
+    int parameterLength;
+    const ISC_UCHAR *parameters;
 };
+
+std::atomic<bool> s_driverStartsBounded{true};
+
+// Whether code at this address is Qt's Firebird driver: the engine library calls the same
+// start for its own transactions, which keep the server's defaults.
+bool isDriverCode(const void *address)
+{
+    Dl_info object{};
+    if (!address || !dladdr(address, &object) || !object.dli_fname)
+        return false;
+    const char *slash = std::strrchr(object.dli_fname, '/');
+    const char *file = slash ? slash + 1 : object.dli_fname;
+    return std::strncmp(file, "libqsqlibase", std::strlen("libqsqlibase")) == 0;
+}
 
 } // namespace
 
+int NowaitTransaction::lockTimeoutSeconds()
+{
+    return std::max(1, (ServerProbe::timeoutMs() + 999) / 1000);
+}
+
+void NowaitTransaction::boundDriverStarts(bool bounded)
+{
+    s_driverStartsBounded = bounded;
+}
+
 QByteArray NowaitTransaction::boundedWaitParameters()
 {
-    const int seconds = std::max(1, (ServerProbe::timeoutMs() + 999) / 1000);
+    const int seconds = lockTimeoutSeconds();
     QByteArray parameters;
     for (int item : {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4})
         parameters.append(char(item));
@@ -100,12 +129,14 @@ QByteArray NowaitTransaction::boundedWaitParameters()
 // Qt's driver starts every transaction with the server's defaults, which wait for another
 // connection's lock as long as it is held; it has no way to be given other parameters. So
 // the client library's start of a transaction is taken here (the program exports it, and it
-// comes before the library's own): a start without parameters gets the same ones with a
-// lock wait bounded as a server call is, and the refusal then says the data are in use
-// elsewhere. Every other start goes to the library unchanged.
+// comes before the library's own): the driver's start without parameters gets the same ones
+// with a lock wait bounded as a server call is, and the refusal then says the data are in
+// use elsewhere. Every other start goes to the library unchanged. Database reads the bound
+// back after connecting, in case a driver or library reaches past this.
 extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS *status, isc_tr_handle *transaction, short count, ...)
 {
-    const QByteArray bounded = NowaitTransaction::boundedWaitParameters();
+    const bool bound = s_driverStartsBounded && isDriverCode(__builtin_return_address(0));
+    const QByteArray bounded = bound ? NowaitTransaction::boundedWaitParameters() : QByteArray();
     std::vector<TransactionAttachment> attachments;
     va_list arguments;
     va_start(arguments, count);
@@ -113,10 +144,10 @@ extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS *status, isc_tr_handle *t
         TransactionAttachment entry{};
         entry.attachment = va_arg(arguments, isc_db_handle *);
         entry.parameterLength = va_arg(arguments, int);
-        entry.parameters = va_arg(arguments, const char *);
-        if (entry.parameterLength == 0 || !entry.parameters) {
-            entry.parameterLength = long(bounded.size());
-            entry.parameters = bounded.constData();
+        entry.parameters = reinterpret_cast<const ISC_UCHAR *>(va_arg(arguments, const char *));
+        if (bound && (entry.parameterLength == 0 || !entry.parameters)) {
+            entry.parameterLength = int(bounded.size());
+            entry.parameters = reinterpret_cast<const ISC_UCHAR *>(bounded.constData());
         }
         attachments.push_back(entry);
     }

@@ -50,6 +50,11 @@ public:
     // defaults (writing, snapshot, waiting for locks) with the wait for another connection's
     // lock bounded as a server call is (ServerProbe::timeoutMs, in whole seconds).
     static QByteArray boundedWaitParameters();
+    // That bound in whole seconds, as the server keeps it for a transaction (MON$LOCK_TIMEOUT).
+    static int lockTimeoutSeconds();
+    // Whether the driver's starts get those parameters; on unless a test turns it off to see
+    // the connection's read-back of the bound tell (Database).
+    static void boundDriverStarts(bool bounded);
 
 private:
     isc_db_handle m_attachment;

@@ -5,9 +5,9 @@
 #include "db/ServerProbe.h"
 #include "db/SqlQuery.h"
 #include "db/Database.h"
+#include "db/IniFile.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,8 +66,10 @@ private:
 
 QString OlderDatabaseReader::databaseNameOf(const QString &alias) const
 {
-    QSettings ini(Database::iniFilePath(QCoreApplication::applicationFilePath()), QSettings::IniFormat);
-    return ini.value(QStringLiteral("ALIASY/") + alias).toString();
+    const IniFile ini(Database::iniFilePath(QCoreApplication::applicationFilePath()));
+    if (!ini.error().isEmpty())
+        throw DbError(ini.error(), QString(), ini.errorDetails());
+    return ini.value(QStringLiteral("ALIASY"), alias);
 }
 
 QString OlderDatabaseReader::openError(const QString &databaseName)

@@ -25,7 +25,8 @@ public:
 
     void setAlias(const QString &alias) { m_alias = alias; }
     QString alias() const { return m_alias; }
-    // The database an alias stands for; empty when the settings do not name one.
+    // The database an alias stands for; empty when the settings do not name one. Throws
+    // DbError saying so when the INI file is there but cannot be read.
     virtual QString databaseNameOf(const QString &alias) const;
 
     // Empty when the database opens; otherwise the driver's text.

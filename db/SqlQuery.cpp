@@ -57,11 +57,20 @@ DbError DbError::cannotOpen(const QString &databaseName, const QString &driverTe
     else if (isServerUnreachable(driverText))
         reason = QStringLiteral(": nie można połączyć się z serwerem bazy danych. Sprawdź, czy serwer działa "
                                 "i czy ten komputer ma z nim połączenie.");
+    else if (isOpenedByAnotherProgram(driverText))
+        reason = QStringLiteral(": inny program ma ją już otwartą. Bez serwera Firebird bazę danych może mieć "
+                                "otwartą tylko jeden program naraz – zamknij tamten program i spróbuj ponownie "
+                                "albo korzystaj z bazy przez serwer Firebird.");
     if (reason.isEmpty())
         return DbError(head + QLatin1Char('.'), QString(), driverText);
     DbError error(head + reason, QString(), driverText);
     error.m_driverTextInDetails = true;
     return error;
+}
+
+bool DbError::isOpenedByAnotherProgram(const QString &driverText)
+{
+    return driverText.contains(QLatin1String("Database already opened with engine instance"));
 }
 
 bool DbError::isLostConnection(const QString &driverText)

@@ -34,14 +34,17 @@ public:
     // A connection to the server that is gone or was cut; the user message says so in Polish.
     static DbError connectionLost(const QString &userMessage, const QString &sql, const QString &driverText);
     bool isConnectionLost() const { return m_connectionLost; }
-    // The database could not be opened. A server that refused the user name or password, and
-    // a server that could not be reached, are told in words of their own, the client
+    // The database could not be opened. A server that refused the user name or password, a
+    // server that could not be reached, and a database file another program has open through
+    // the embedded engine, are told in words of their own, the client
     // library's going under details(); any other failure with the library's text.
     static DbError cannotOpen(const QString &databaseName, const QString &driverText);
     // The client library's text of isc_login: the server knows no such user and password.
     static bool isSignInRefused(const QString &driverText);
     // The client library's text of isc_network_error: no connection to the server could be made.
     static bool isServerUnreachable(const QString &driverText);
+    // The embedded engine's text when another program's engine has the database file open.
+    static bool isOpenedByAnotherProgram(const QString &driverText);
     // Whether the driver's text tells that the connection to the server is gone: the client
     // library's texts of isc_network_error, isc_net_read_err, isc_net_write_err,
     // isc_att_shutdown, isc_lost_db_connection and isc_conn_lost.

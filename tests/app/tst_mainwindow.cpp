@@ -2,6 +2,8 @@
 #include "ProgramStart.h"
 #include "StallingServer.h"
 #include "TestSupport.h"
+
+#include "db/NowaitTransaction.h"
 #include "WidgetDriving.h"
 
 #include "app/PlaceEditDialog.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSysInfo>
 #include <QDir>
@@ -219,6 +222,30 @@ private slots:
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(rowsOf(t, day), 0);
         QVERIFY(messages.messages().isEmpty());
+    }
+
+    // Transactions of the driver that would wait for a held row without end are told at the
+    // first show, once.
+    void unboundedLockWaitIsToldAtTheFirstShow()
+    {
+        TestDatabase t;
+        t.db().close();
+        NowaitTransaction::boundDriverStarts(false);
+        const auto bounded = qScopeGuard([] { NowaitTransaction::boundDriverStarts(true); });
+        Database unbounded;
+        unbounded.setDatabaseName(t.path());
+        MessageRecorder messages;
+        startWith(unbounded);
+        mainWindow()->showMaximized();
+        QVERIFY(!mainWindow()->accessRefused());
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Program nie ogranicza czasu oczekiwania na dane")),
+                 qPrintable(messages.lastText()));
+        unbounded.close();
+        unbounded.connection();
+        QVERIFY(!unbounded.takeLockWaitWarning());
+        Startup::finish();
     }
 
     void secondInstanceIsRefusedAndLeavesWorkTables()
@@ -496,8 +523,9 @@ private slots:
             script.setPermissions(script.permissions() | QFile::ExeOwner);
         }
         {
-            QSettings settings(ini, QSettings::IniFormat);
-            settings.setValue(MainWindow::kRemoteHelpKey, program);
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QStringLiteral("[POMOC]\r\nZdalnaPomoc=%1\r\n").arg(program).toUtf8());
         }
         QCOMPARE(MainWindow::remoteHelpProgram(), program);
         messages.clear();
@@ -511,8 +539,9 @@ private slots:
         // A named program that is not there.
         const QString missing = folder.filePath(QStringLiteral("brak/pomoc"));
         {
-            QSettings settings(ini, QSettings::IniFormat);
-            settings.setValue(MainWindow::kRemoteHelpKey, missing);
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QStringLiteral("[POMOC]\r\nZdalnaPomoc=%1\r\n").arg(missing).toUtf8());
         }
         child<QAction>(&window, "Zdalnapomoc1")->trigger();
         QCOMPARE(messages.messages().size(), 1);

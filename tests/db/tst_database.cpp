@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include "app/MainWindow.h"
 #include "db/Numbers.h"
+#include "db/OlderDatabaseReader.h"
 #include "db/NowaitTransaction.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
@@ -8,13 +10,108 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+
+#include <ibase.h>
 
 #include <sys/mount.h>
+
+namespace {
+
+// Set in the environment of the test's own copy that holds a database open, as a second
+// program on this computer would.
+constexpr char kHeldDatabase[] = "ZODA_TEST_HOLD_DATABASE";
+
+int holdDatabaseAsChild(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    Database db;
+    db.setDatabaseName(qEnvironmentVariable(kHeldDatabase));
+    try {
+        db.query().exec(QStringLiteral("SELECT COUNT(*) FROM PLACES")).scalar();
+    } catch (const DbError &e) {
+        fprintf(stderr, "%s\n", qPrintable(e.fullText()));
+        return 1;
+    }
+    fputs("otwarta\n", stdout);
+    fflush(stdout);
+    // Held until the test closes the input.
+    char line[16];
+    while (fgets(line, sizeof line, stdin)) {
+    }
+    db.close();
+    return 0;
+}
+
+// The program's INI file, written with these bytes for as long as it lives.
+class ProgramIniFile {
+public:
+    explicit ProgramIniFile(const QByteArray &bytes)
+        : m_path(Database::iniFilePath(QCoreApplication::applicationFilePath()))
+    {
+        QFile file(m_path);
+        m_written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    }
+    ~ProgramIniFile() { QFile::remove(m_path); }
+    bool written() const { return m_written; }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    bool m_written = false;
+};
+
+QByteArray encoded(const QString &text, const QString &encoding)
+{
+    if (encoding == QLatin1String("UTF-16LE"))
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    if (encoding == QLatin1String("UTF-16BE")) {
+        QByteArray bytes("\xFE\xFF");
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        return bytes;
+    }
+    if (encoding == QLatin1String("Windows-1250")) {
+        // The letters the cases use.
+        static const QList<std::pair<QChar, char>> letters{
+            {u'ą', '\xB9'}, {u'ć', '\xE6'}, {u'ę', '\xEA'}, {u'ł', '\xB3'}, {u'ń', '\xF1'}, {u'ó', '\xF3'},
+            {u'ś', '\x9C'}, {u'ź', '\x9F'}, {u'ż', '\xBF'}, {u'Ł', '\xA3'}, {u'Ż', '\xAF'}};
+        QByteArray bytes;
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                bytes.append(char(c.unicode()));
+                continue;
+            }
+            const auto letter = std::find_if(letters.begin(), letters.end(), [c](const auto &l) { return l.first == c; });
+            if (letter == letters.end())
+                return QByteArray();
+            bytes.append(letter->second);
+        }
+        return bytes;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    return encoding == QLatin1String("UTF-8 BOM") ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
+}
+
+// A transaction's lock timeout as the server keeps it.
+QVariant lockTimeoutOf(Database &db, qint64 transactionId)
+{
+    SqlQuery read = db.query();
+    read.prepare(QStringLiteral("SELECT MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :ID"));
+    return read.bind(QStringLiteral("ID"), transactionId).exec().scalar();
+}
+
+} // namespace
 
 class TestDatabaseConnection : public QObject {
     Q_OBJECT
@@ -141,6 +238,108 @@ private slots:
         expected.replace(QStringLiteral("<dir>"), dir);
         QCOMPARE(Database::composeDatabaseName(value, dir), expected);
         QCOMPARE(Database::composeDatabaseName(value, dir + QLatin1Char('/')), expected);
+    }
+
+    // Every section of the INI file is read by the program's one reader: the server's name,
+    // the older databases of the import and the remote-help program alike.
+    void iniSectionsReadAlike_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QByteArray>("bytes"); // the file
+        QTest::addColumn<QString>("expected"); // null: the key is not found
+
+        struct Case {
+            const char *name;
+            QString text; // %1 the section, %2 the key
+            QString encoding;
+            QString expected;
+        };
+        const QString path = QStringLiteral("/home/k/stara,kopia/ZODA.GDB");
+        const QList<Case> cases{
+            {"plain", "[<S>]\n<K>=/srv/zoda/ZODA.GDB\n", "UTF-8", "/srv/zoda/ZODA.GDB"},
+            {"byte-order mark", "[<S>]\n<K>=/srv/zoda/ZODA.GDB\n", "UTF-8 BOM", "/srv/zoda/ZODA.GDB"},
+            {"quotes around the value", "[<S>]\n<K>=\"/srv/a b/ZODA.GDB\"\n", "UTF-8", "/srv/a b/ZODA.GDB"},
+            {"CRLF", "[INNE]\r\nX=1\r\n[<S>]\r\n<K> = /srv/zoda/ZODA.GDB \r\n", "UTF-8", "/srv/zoda/ZODA.GDB"},
+            {"CR alone", "[INNE]\rX=1\r[<S>]\r<K>=/srv/zoda/ZODA.GDB\rY=2\r", "UTF-8", "/srv/zoda/ZODA.GDB"},
+            {"UTF-16 little-endian", "[<S>]\r\n<K>=/srv/Łódź/zażółć.GDB\r\n", "UTF-16LE", "/srv/Łódź/zażółć.GDB"},
+            {"UTF-16 big-endian", "[<S>]\n<K>=/srv/Łódź/zażółć.GDB\n", "UTF-16BE", "/srv/Łódź/zażółć.GDB"},
+            {"Windows-1250", "[<S>]\r\n<K>=/srv/Łódź/zażółć.GDB\r\n", "Windows-1250", "/srv/Łódź/zażółć.GDB"},
+            {"UTF-8 Polish letters", "[<S>]\n<K>=/srv/Łódź/zażółć.GDB\n", "UTF-8", "/srv/Łódź/zażółć.GDB"},
+            {"section and key in small letters", "[<s>]\n<k>=/srv/zoda/ZODA.GDB\n", "UTF-8", "/srv/zoda/ZODA.GDB"},
+            {"equals sign", "[<S>]\n<K>=/srv/a=b/ZODA.GDB\n", "UTF-8", "/srv/a=b/ZODA.GDB"},
+            {"hash", "[<S>]\n<K>=/srv/a#b/ZODA.GDB\n", "UTF-8", "/srv/a#b/ZODA.GDB"},
+            {"semicolon", "[<S>]\n<K>=/srv/a;b/ZODA.GDB\n", "UTF-8", "/srv/a;b/ZODA.GDB"},
+            {"comma", "[<S>]\n<K>=" + path + "\n", "UTF-8", path},
+            {"backslashes", "[<S>]\n<K>=C:\\Zoda\\ZODA.GDB\n", "UTF-8", "C:\\Zoda\\ZODA.GDB"},
+            {"first of two equal keys", "[<S>]\n<K>=/srv/pierwsza\n<K>=/srv/druga\n", "UTF-8", "/srv/pierwsza"},
+            {"first of two keys in other letters, in two sections",
+             "[<S>]\n<k>=/srv/pierwsza\n[<s>]\n<K>=/srv/druga\n", "UTF-8", "/srv/pierwsza"},
+            {"the key of another section", "[INNE]\n<K>=/srv/inna\n[<S>]\nX=1\n", "UTF-8", QString()},
+            {"a comment", "[<S>]\n;<K>=/srv/komentarz\n", "UTF-8", QString()},
+        };
+        const QList<std::pair<QString, QString>> keys{{"SERWER", "S"}, {"ALIASY", "Zoda5"}, {"POMOC", "ZdalnaPomoc"}};
+        for (const Case &c : cases)
+            for (const auto &[section, key] : keys) {
+                QString text = c.text;
+                text.replace(QStringLiteral("<S>"), section).replace(QStringLiteral("<s>"), section.toLower());
+                text.replace(QStringLiteral("<K>"), key).replace(QStringLiteral("<k>"), key.toLower());
+                QTest::addRow("%s: %s", qPrintable(section), c.name) << section << encoded(text, c.encoding) << c.expected;
+            }
+    }
+    void iniSectionsReadAlike()
+    {
+        QFETCH(QString, section);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QVERIFY(!bytes.isEmpty());
+        const ProgramIniFile ini(bytes);
+        QVERIFY(ini.written());
+        if (section == QLatin1String("SERWER")) {
+            QCOMPARE(Database::readServerPrefix(ini.path()), expected);
+            // A file that names a server is never read as naming none.
+            Database db;
+            db.useProgramDatabase();
+            QCOMPARE(db.databaseName(),
+                     Database::composeDatabaseName(expected, QCoreApplication::applicationDirPath()));
+        } else if (section == QLatin1String("ALIASY")) {
+            QCOMPARE(OlderDatabaseReader().databaseNameOf(QStringLiteral("Zoda5")), expected);
+        } else {
+            QCOMPARE(MainWindow::remoteHelpProgram(), expected);
+        }
+    }
+
+    // A file that cannot be read is told, naming it, wherever it is read; the program's database
+    // is not the local one in its stead.
+    void unreadableIniFileIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray server = "[SERWER]\r\nS=serwer:\r\n";
+        QByteArray utf16;
+        for (const char c : server)
+            utf16.append(c).append('\0');
+        QTest::newRow("UTF-16 without its byte-order mark") << utf16;
+        QTest::newRow("UTF-16 cut within a character") << QByteArray("\xFF\xFE") + utf16.chopped(1);
+        QTest::newRow("a byte Windows-1250 leaves unassigned") << server + "User=Zo\x81" "da\r\n";
+    }
+    void unreadableIniFileIsTold()
+    {
+        QFETCH(QByteArray, bytes);
+        const ProgramIniFile ini(bytes);
+        QVERIFY(ini.written());
+        const QString told = QStringLiteral("Nie można odczytać pliku ustawień „%1”").arg(ini.path());
+        const auto checkTold = [&](const std::function<void()> &read) {
+            try {
+                read();
+                QFAIL("the file was read");
+            } catch (const DbError &e) {
+                QVERIFY2(e.userMessage().startsWith(told), qPrintable(e.userMessage()));
+            }
+        };
+        Database db;
+        checkTold([&] { db.useProgramDatabase(); });
+        QCOMPARE(db.databaseName(), QString());
+        checkTold([] { OlderDatabaseReader().databaseNameOf(QStringLiteral("Zoda5")); });
+        checkTold([] { MainWindow::remoteHelpProgram(); });
     }
 
     void iniBesideAProgramWithExtension()
@@ -431,6 +630,142 @@ private slots:
         QVERIFY2(db.statementsRun() > expected + 1, qPrintable(QString::number(db.statementsRun() - expected)));
     }
 
+    // A module of another thread counts its statements for itself, without asking for the
+    // connections of this one's (which Qt refuses with a warning).
+    void statementsOfAnotherThreadAreCountedThere()
+    {
+        TestDatabase t;
+        t.db().connection();
+        const qint64 before = t.db().statementsRun();
+        static QMutex warningsLock;
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            const QMutexLocker locked(&warningsLock);
+            warnings << text;
+        });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        qint64 counted = 0;
+        QString failure;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            try {
+                Database elsewhere;
+                elsewhere.setDatabaseName(t.path());
+                elsewhere.query().exec(QStringLiteral("SELECT COUNT(*) FROM PLACES")).scalar();
+                QSqlQuery direct(elsewhere.connection());
+                const qint64 beforeDirect = elsewhere.statementsRun();
+                SqlQuery::execDirect(direct, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+                counted = elsewhere.statementsRun() - beforeDirect;
+                elsewhere.close();
+            } catch (const DbError &e) {
+                failure = e.fullText();
+            }
+        }));
+        other->start();
+        other->wait();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(counted, 1);
+        QCOMPARE(t.db().statementsRun(), before);
+        const QMutexLocker locked(&warningsLock);
+        QVERIFY2(warnings.filter(QStringLiteral("does not belong to the calling thread")).isEmpty(),
+                 qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
+    // The driver's transactions wait for another connection's lock within the bound, and each
+    // connection reads that back from the server; the engine's and the program's own starts
+    // keep what they ask for.
+    void lockWaitBoundIsReadBack()
+    {
+        TestDatabase t;
+        Database &db = t.db();
+        db.connection();
+        QVERIFY(!db.lockWaitUnbounded());
+        QVERIFY(!db.takeLockWaitWarning());
+        const int bound = NowaitTransaction::lockTimeoutSeconds();
+        QCOMPARE(db.query().exec(QStringLiteral("SELECT MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS "
+                                                "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"))
+                     .scalar()
+                     .toInt(),
+                 bound);
+        db.rollback();
+
+        // A start of the program's own without parameters gets the server's defaults.
+        isc_db_handle attachment = *NowaitTransaction::attachmentOf(db.connection());
+        isc_tr_handle own = 0;
+        ISC_STATUS_ARRAY status{};
+        QVERIFY(!isc_start_transaction(status, &own, 1, &attachment, 0, nullptr));
+        const auto end = qScopeGuard([&] {
+            ISC_STATUS_ARRAY ignored{};
+            isc_rollback_transaction(ignored, &own);
+        });
+        const char items[] = {isc_info_tra_id, isc_info_end};
+        char answer[32]{};
+        QVERIFY(!isc_transaction_info(status, &own, short(sizeof items), items, short(sizeof answer), answer));
+        QCOMPARE(answer[0], char(isc_info_tra_id));
+        const short length = short(isc_vax_integer(answer + 1, 2));
+        const qint64 ownId = isc_portable_integer(reinterpret_cast<const ISC_UCHAR *>(answer + 3), length);
+        QCOMPARE(lockTimeoutOf(db, ownId).toInt(), -1);
+        db.rollback();
+
+        // A driver start that reaches past the program's is told, once.
+        NowaitTransaction::boundDriverStarts(false);
+        const auto bounded = qScopeGuard([] { NowaitTransaction::boundDriverStarts(true); });
+        Database unbounded;
+        unbounded.setDatabaseName(t.path());
+        unbounded.connection();
+        QVERIFY(unbounded.lockWaitUnbounded());
+        const std::optional<Notice> warning = unbounded.takeLockWaitWarning();
+        QVERIFY(warning);
+        QCOMPARE(warning->caption, QStringLiteral("Ostrzeżenie"));
+        const QString told = QStringLiteral("Program nie ogranicza czasu oczekiwania na dane, które zapisuje inne "
+                                            "stanowisko: miał czekać najwyżej %1 s, a czeka bez końca.")
+                                 .arg(bound);
+        QVERIFY2(warning->text.startsWith(told), qPrintable(warning->text));
+        QCOMPARE(warning->details, QStringLiteral("MON$LOCK_TIMEOUT = -1"));
+        unbounded.close();
+        unbounded.connection();
+        QVERIFY(!unbounded.takeLockWaitWarning());
+        unbounded.close();
+    }
+
+    // The embedded engine lets one program at a time have the file: a second one is refused
+    // at once, in Polish.
+    void databaseAnotherProgramHoldsIsRefusedInPolish()
+    {
+        TestDatabase t;
+        t.db().close();
+        QProcess holder;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kHeldDatabase), t.path());
+        holder.setProcessEnvironment(environment);
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(QCoreApplication::applicationFilePath(), {});
+        const auto ended = qScopeGuard([&] {
+            holder.closeWriteChannel();
+            if (!holder.waitForFinished(30000))
+                holder.kill();
+        });
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return holder.canReadLine() || holder.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("otwarta"));
+
+        Database second;
+        second.setDatabaseName(t.path());
+        try {
+            second.connection();
+            QFAIL("a database another program holds was opened");
+        } catch (const DbError &e) {
+            QCOMPARE(e.userMessage(),
+                     QStringLiteral("Nie można otworzyć bazy danych „%1”: inny program ma ją już otwartą. Bez serwera "
+                                    "Firebird bazę danych może mieć otwartą tylko jeden program naraz – zamknij tamten "
+                                    "program i spróbuj ponownie albo korzystaj z bazy przez serwer Firebird.")
+                         .arg(t.path()));
+            QVERIFY2(e.details().contains(QStringLiteral("Database already opened with engine instance")),
+                     qPrintable(e.details()));
+            QVERIFY(!e.fullText().contains(QStringLiteral("Database already opened")));
+        }
+    }
+
     void closingWithoutCommitRollsBack()
     {
         TestDatabase t;
@@ -440,5 +775,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseConnection)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kHeldDatabase))
+        return holdDatabaseAsChild(argc, argv);
+    QCoreApplication application(argc, argv);
+    TestDatabaseConnection test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_database.moc"

@@ -40,6 +40,9 @@ TestDatabase::TestDatabase()
 TestDatabase::~TestDatabase()
 {
     testDb = m_previousGlobal;
+    // The bound on waits for another connection's locks holds on every connection a test makes.
+    if (m_db->lockWaitUnbounded())
+        QTest::qFail("The driver's transactions do not wait for a lock within the bound", __FILE__, __LINE__);
     m_db.reset();
 }
 

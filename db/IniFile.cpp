@@ -1,0 +1,92 @@
+#include "db/IniFile.h"
+
+#include "db/TextEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+IniFile::IniFile(const QString &path)
+    : m_path(path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("Nie można odczytać pliku ustawień „%1”. Sprawdź, czy użytkownik programu może go "
+                                 "czytać.")
+                      .arg(shown);
+        m_errorDetails = file.errorString();
+        return;
+    }
+    const std::optional<QString> text = decode(file.readAll());
+    if (!text) {
+        m_error = QStringLiteral("Nie można odczytać pliku ustawień „%1”: nie jest to tekst zapisany w UTF-8, "
+                                 "Windows-1250 ani UTF-16 ze znacznikiem kolejności bajtów. Zapisz go ponownie "
+                                 "w jednym z tych kodowań.")
+                      .arg(shown);
+        return;
+    }
+    parse(*text);
+}
+
+std::optional<QString> IniFile::decode(const QByteArray &bytes)
+{
+    const auto utf16 = [&bytes](QStringConverter::Encoding encoding) -> std::optional<QString> {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(bytes.mid(2));
+        if (decoder.hasError() || bytes.size() % 2 != 0)
+            return std::nullopt;
+        return text;
+    };
+    if (bytes.startsWith("\xFF\xFE"))
+        return utf16(QStringConverter::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF"))
+        return utf16(QStringConverter::Utf16BE);
+    // No text file of the program holds a zero byte: one without a byte-order mark is UTF-16
+    // or no text at all, and either would read as nothing.
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    return TextEncoding::fromWin1250(bytes);
+}
+
+void IniFile::parse(const QString &text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QString section;
+    bool inSection = false;
+    for (const QString &raw : text.split(lineEnd)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            inSection = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSection || equals <= 0)
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        m_entries.append({section, line.left(equals).trimmed(), value});
+    }
+}
+
+QString IniFile::value(const QString &section, const QString &key) const
+{
+    for (const Entry &entry : m_entries)
+        if (entry.section.compare(section, Qt::CaseInsensitive) == 0 && entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            return entry.value.isNull() ? QString(QLatin1String("")) : entry.value;
+    return QString();
+}
