@@ -127,6 +127,22 @@ void insertRow(Database &db, const QString &table, const QVariant &lp, const Pro
     insert.exec();
 }
 
+// An own edible row of a name that no market row holds is what is left of a product (an
+// older database's half): found by name alone, it would stand in for the product about to
+// take the name. Rows of the product's own current name stay.
+void removeOrphanEdibleRows(Database &db, const QString &name, const std::optional<QString> &currentName)
+{
+    SqlQuery remove = db.query();
+    if (currentName) {
+        remove.prepare(QStringLiteral("DELETE FROM JADW WHERE NAZ_PROD = :NAZ AND NAZ_PROD <> :CURRENT"));
+        remove.bind(QStringLiteral("CURRENT"), *currentName);
+    } else {
+        remove.prepare(QStringLiteral("DELETE FROM JADW WHERE NAZ_PROD = :NAZ"));
+    }
+    remove.bind(QStringLiteral("NAZ"), name);
+    remove.exec();
+}
+
 } // namespace
 
 ProductStorage::ProductStorage(Database &db, ProductCatalogue catalogue)
@@ -251,6 +267,7 @@ OwnProductStorage::SaveResult OwnProductStorage::add(Product &product)
     return CatalogueLock::inTurn(m_db, table(WeightKind::Market), [&](TransactionGuard &guard) {
         if (nameExists(product.name))
             return SaveResult::NameTaken;
+        removeOrphanEdibleRows(m_db, product.name, std::nullopt);
         const int lp = nextLp();
         insertRow(m_db, table(WeightKind::Market), lp, product, product.market);
         insertRow(m_db, table(WeightKind::Edible), lp, product, product.edible);
@@ -268,6 +285,7 @@ OwnProductStorage::SaveResult OwnProductStorage::change(Product &product)
     return CatalogueLock::inTurn(m_db, table(WeightKind::Market), [&](TransactionGuard &guard) {
         if (nameExists(product.name, product.key))
             return SaveResult::NameTaken;
+        removeOrphanEdibleRows(m_db, product.name, product.key.name);
         int edibleRows = 0;
         for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
             SqlQuery update = m_db.query();

@@ -97,7 +97,8 @@ public:
     explicit OwnProductStorage(Database &db);
 
     // True when a market row already has this name (the database's equality), leaving out
-    // the product stored under except.
+    // the product stored under except. An edible row without a market row of its name is
+    // no product: the product that takes the name next replaces it.
     bool nameExists(const QString &name, const std::optional<ProductKey> &except = std::nullopt) const;
     // The running number a new product gets: one above the largest in RYNKW.
     int nextLp() const;

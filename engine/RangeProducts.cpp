@@ -164,7 +164,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     RangeSums sums;
     SqlQuery read = db.query();
     read.prepare(QStringLiteral("SELECT r.SEQ, COALESCE(i.NAZ_PROD, o.NAZ_PROD), r.PRODUCT, r.ZRODLO, r.GRAMS, r.DISHROWS,\n"
-                                "       %1, %7, %9, %2\n"
+                                "       %1, %7, %9, COALESCE(i.LP, o.LP), %2\n"
                                 "  FROM (SELECT x.PRODUCT, x.ZRODLO, SUM(x.QUANTITY) AS GRAMS, %8,\n"
                                 "               ROW_NUMBER() OVER (ORDER BY x.PRODUCT, x.ZRODLO) AS SEQ\n"
                                 "          FROM (%3) x\n"
@@ -183,8 +183,8 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     read.exec();
     // The columns of the statement.
     enum {
-        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kOwnValue, kWasteShare,
-        kFirstComponent
+        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kOwnValue, kHeldLp,
+        kWasteShare, kFirstComponent
     };
 
     std::vector<bool> corrected;
@@ -192,6 +192,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         corrected.push_back(request.wasteCorrection && n != C::kWaste && C::wasteCorrected().contains(n));
     struct Row {
         qint64 sequence;
+        double heldLp;                      // of the table's row, to choose one of a name's rows
         bool allergen;
         bool dishRowsOnly;                  // only dish rows of the range stand in it
         bool ownValue;                      // an own row that holds a value
@@ -207,7 +208,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     };
     std::vector<Row> rows;
     while (read.next()) {
-        Row row{read.value(kSequence).toLongLong(), read.value(kAllergen).toInt() == 1,
+        Row row{read.value(kSequence).toLongLong(), read.value(kHeldLp).toDouble(), read.value(kAllergen).toInt() == 1,
                 read.value(kDishRowsOnly).toInt() == 1, read.value(kOwnValue).toInt() == 1,
                 read.value(kRangeName).toString(), QString(),
                 std::nullopt, std::nullopt, std::nullopt};
@@ -239,8 +240,13 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         }
         rows.push_back(std::move(row));
     }
-    // A name that stands in several rows of a table gives one row each, in the order read.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.sequence < b.sequence; });
+    // A name that stands in several rows of a table (an older database's copies) counts once,
+    // with the values of its row of the lowest running number.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return a.sequence != b.sequence ? a.sequence < b.sequence : a.heldLp < b.heldLp;
+    });
+    rows.erase(std::unique(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.sequence == b.sequence; }),
+               rows.end());
 
     if (request.keepNames) {
         // The grouped rows come by name and base: a name keeps its place while the
@@ -275,15 +281,8 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
             addName(sums.allergens, allergens, row.rangeName);
         if (request.findMissing && !missingApart && !row.sum && !row.dishRowsOnly)
             addName(sums.missingProducts, missing, row.rangeName);
-        // The rows of one own product stand together; the first of them decides for all.
-        if (request.findOwnWithoutValues && row.sum && row.sum->base == QLatin1Char('W')
-            && (r == 0 || rows[r - 1].sequence != row.sequence)) {
-            bool anyValue = false;
-            for (size_t same = r; same < rows.size() && rows[same].sequence == row.sequence; ++same)
-                anyValue = anyValue || rows[same].ownValue;
-            if (!anyValue)
-                addName(sums.ownWithoutValues, withoutValues, row.rangeName);
-        }
+        if (request.findOwnWithoutValues && row.sum && row.sum->base == QLatin1Char('W') && !row.ownValue)
+            addName(sums.ownWithoutValues, withoutValues, row.rangeName);
         if (!row.sum)
             continue;
         RangeProductSum &product = *row.sum;

@@ -37,8 +37,8 @@ struct RangeProductsRequest {
     // order, with the waste share and energy of the rows of the table of its base that
     // hold it: the printouts' rows are put together from them.
     bool keepNames = false;
-    // Also name the own products of the range whose every row in the own table of the
-    // request's weights holds no value (every component empty or 0), which the analysis
+    // Also name the own products of the range whose row in the own table of the request's
+    // weights (the one counted) holds no value (every component empty or 0), which the analysis
     // thus counts as nothing at all: an own product entered with its market values only
     // has such an edible row.
     bool findOwnWithoutValues = false;
@@ -64,7 +64,8 @@ struct RangeProductSum {
 
 // A name of the range and its base as the range gives them (keepNames), with one row of
 // the table of that base that holds the name; a name that table does not hold stands once
-// without one, a name it holds several times once per row.
+// without one, a name it holds several times (an older database's copies) once, with its
+// row of the lowest running number.
 struct RangeName {
     QString name;
     QString base;
@@ -98,7 +99,8 @@ struct RangeSums {
 // The range's product rows and dish ingredients (each dish row's ingredients in grams of
 // that row) summed per product and base, read straight from the stored rows with one
 // statement and no scratch table: the range's rows grouped by product and base in SQL,
-// each product's composition read once. The allergens, the products the tables lack and
+// each product's composition read once (of a name the table holds several times, one row
+// counts, once). The allergens, the products the tables lack and
 // the own products without any value come from the same statement; asked for the
 // allergens and the missing products at once, the missing products take a second one.
 // Throws DbError.

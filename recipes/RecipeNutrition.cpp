@@ -35,7 +35,8 @@ public:
         for (const Component &component : components())
             columns << QString::fromLatin1(component.column);
         SqlQuery query = m_db.query();
-        query.prepare(QStringLiteral("SELECT SK1, %1 FROM %2 WHERE NAZ_PROD = :NAZ")
+        // Of several rows of one name (an older database's copies) the one the analyses take.
+        query.prepare(QStringLiteral("SELECT SK1, %1 FROM %2 WHERE NAZ_PROD = :NAZ ORDER BY LP")
                           .arg(columns.join(QStringLiteral(", ")), table))
             .bind(QStringLiteral("NAZ"), name)
             .exec();

@@ -191,15 +191,19 @@ ConvertedTable *find(QList<ConvertedTable> &tables, const QString &name)
 void workOutMissing(QList<ConvertedTable> &tables)
 {
     // A dish without its portion weight weighs 100 g, so its grams per 100 g are also its
-    // grams per portion, and the dish editor saves it with the same quantities.
+    // grams per portion, and the dish editor saves it with the same quantities. A negative
+    // weight stays, to be left out and named. The ingredients of a name go with its first
+    // dish that can be stored, as the import keeps only that one.
     QHash<QString, double> portionOf;
     if (ConvertedTable *dishes = find(tables, QStringLiteral("POTRAWY"))) {
         const int name = columnOf(*dishes, QStringLiteral("NAZ_PROD"));
         const int weight = columnOf(*dishes, QStringLiteral("WAGAO"));
         for (QVariantList &row : dishes->rows) {
-            if (row[weight].isNull() || row[weight].toDouble() <= 0)
+            if (row[weight].isNull() || row[weight].toDouble() == 0)
                 row[weight] = kDefaultPortionWeight;
-            portionOf.insert(row[name].toString(), row[weight].toDouble());
+            const double portion = row[weight].toDouble();
+            if (Numbers::inRange(portion, Numbers::kMaxAmount) && !portionOf.contains(row[name].toString()))
+                portionOf.insert(row[name].toString(), portion);
         }
     }
     if (ConvertedTable *ingredients = find(tables, QStringLiteral("POTRAWYS"))) {
@@ -290,6 +294,12 @@ QString leftOutBecauseOf(const char *what, int row, const QString &table)
     return QStringLiteral("%1 z powodu wiersza %2 tabeli „%3”").arg(QString::fromUtf8(what)).arg(row + 1).arg(table);
 }
 
+// A later copy of a name whose first whole copy comes in.
+QString repeatedName(int keptRow, const QString &table)
+{
+    return QStringLiteral("nazwa powtórzona, zaimportowano wiersz %1 tabeli „%2”").arg(keptRow + 1).arg(table);
+}
+
 // Leaves out the rows that cannot be stored soundly, naming each; refuses losses that would
 // turn amounts negative. A product or dish goes whole: a product's row in the other table
 // of its catalogue, a dish with its every ingredient. The row numbers are those of the source
@@ -359,8 +369,10 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
         }
     }
 
-    // A product left out in one table of its catalogue takes its row in the other with it,
-    // so that no half of it is stored (a later product of the same name would find it).
+    // A product comes in whole and once: its two rows are paired (an own product's by name,
+    // the same running number first; an institute one's by its key), a row left out takes its
+    // partner with it, a row without a partner is half a product, and of several whole copies
+    // of one name the first is kept (a later product of the name would find the others).
     for (const ProductPair &pair : productPairs()) {
         const int market = indexOf(pair.market);
         const int edible = indexOf(pair.edible);
@@ -368,24 +380,86 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
             continue;
         const int lp = columnOf(tables[market], QStringLiteral("LP"));
         const int name = columnOf(tables[market], QStringLiteral("NAZ_PROD"));
+        const QList<QVariantList> &marketRows = tables[market].rows;
+        const QList<QVariantList> &edibleRows = tables[edible].rows;
+        QList<int> partnerOfMarket(marketRows.size(), -1);
+        QList<int> partnerOfEdible(edibleRows.size(), -1);
+        QHash<QString, QList<int>> edibleByName;
+        for (int e = 0; e < edibleRows.size(); ++e)
+            edibleByName[edibleRows[e][name].toString()] << e;
+        const auto candidates = [&](const QVariantList &row) {
+            // A row without its name is found by its running number alone in the institute's catalogue.
+            const QString rowName = row[name].toString();
+            if (!pair.byNameAlone && rowName.isEmpty()) {
+                QList<int> all;
+                for (int e = 0; e < edibleRows.size(); ++e)
+                    all << e;
+                return all;
+            }
+            QList<int> named = edibleByName.value(rowName);
+            if (!pair.byNameAlone)
+                named << edibleByName.value(QString());
+            std::sort(named.begin(), named.end());
+            return named;
+        };
+        const auto pairUp = [&](bool sameNumber) {
+            for (int m = 0; m < marketRows.size(); ++m) {
+                // An own row without its name belongs to no product.
+                if (partnerOfMarket[m] >= 0 || (pair.byNameAlone && marketRows[m][name].toString().isEmpty()))
+                    continue;
+                for (int e : candidates(marketRows[m])) {
+                    if (partnerOfEdible[e] >= 0)
+                        continue;
+                    if (!sameProduct(marketRows[m], edibleRows[e], lp, name, !sameNumber))
+                        continue;
+                    partnerOfMarket[m] = e;
+                    partnerOfEdible[e] = m;
+                    break;
+                }
+            }
+        };
+        pairUp(true);
+        if (pair.byNameAlone)
+            pairUp(false);
+
+        const auto leaveOut = [&](int table, int row, const QString &why) {
+            if (!faults[table].contains(row))
+                faults[table].insert(row, why);
+        };
         const QHash<int, QString> ownFaults[2] = {faults[market], faults[edible]};
         const int sides[2] = {market, edible};
+        const QList<int> *partners[2] = {&partnerOfMarket, &partnerOfEdible};
         for (int side = 0; side < 2; ++side) {
             const int from = sides[side];
             const int to = sides[1 - side];
-            for (auto it = ownFaults[side].constBegin(); it != ownFaults[side].constEnd(); ++it) {
-                const QVariantList &left = tables[from].rows[it.key()];
-                for (int r = 0; r < tables[to].rows.size(); ++r)
-                    if (!faults[to].contains(r) && sameProduct(left, tables[to].rows[r], lp, name, pair.byNameAlone))
-                        faults[to].insert(r, leftOutBecauseOf("produkt został pominięty", it.key(),
-                                                              tables[from].copy.table));
+            for (int r = 0; r < partners[side]->size(); ++r) {
+                const int partner = partners[side]->at(r);
+                if (partner < 0)
+                    leaveOut(from, r, QStringLiteral("brak wiersza tego produktu w tabeli „%1”")
+                                          .arg(tables[to].copy.table));
+                else if (ownFaults[side].contains(r))
+                    leaveOut(to, partner, leftOutBecauseOf("produkt został pominięty", r, tables[from].copy.table));
             }
+        }
+        QHash<QString, int> firstWhole; // name -> the market row of its first whole copy
+        for (int m = 0; m < marketRows.size(); ++m) {
+            const int e = partnerOfMarket[m];
+            if (e < 0 || faults[market].contains(m) || faults[edible].contains(e))
+                continue;
+            const QString productName = marketRows[m][name].toString();
+            const auto first = firstWhole.constFind(productName);
+            if (first == firstWhole.constEnd()) {
+                firstWhole.insert(productName, m);
+                continue;
+            }
+            leaveOut(market, m, repeatedName(*first, tables[market].copy.table));
+            leaveOut(edible, e, repeatedName(partnerOfMarket[*first], tables[edible].copy.table));
         }
     }
 
-    // A dish goes whole: an ingredient left out takes its dish with it, and a dish left out
-    // takes its ingredients. Dishes are matched by name; of several rows of one name, a kept
-    // one keeps the ingredients.
+    // A dish goes whole and once: an ingredient left out takes its dish with it, of several
+    // rows of one name the first sound one is kept, and the ingredients of a name that no
+    // dish keeps are left out. Dishes are matched by name.
     const int dishes = indexOf(QStringLiteral("POTRAWY"));
     const int ingredients = indexOf(QStringLiteral("POTRAWYS"));
     if (dishes >= 0 && ingredients >= 0) {
@@ -397,19 +471,29 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
             if (!dish.isEmpty() && (!faultyIngredient.contains(dish) || it.key() < faultyIngredient.value(dish)))
                 faultyIngredient.insert(dish, it.key());
         }
-        keptDishes.clear();
-        droppedDishes.clear();
+        QHash<QString, int> keptDish; // name -> its row kept
+        QSet<QString> namedDishes;
         for (int r = 0; r < tables[dishes].rows.size(); ++r) {
             const QString dish = tables[dishes].rows[r][dishName].toString();
-            if (!faults[dishes].contains(r) && faultyIngredient.contains(dish))
+            namedDishes.insert(dish);
+            if (faults[dishes].contains(r))
+                continue;
+            if (faultyIngredient.contains(dish))
                 faults[dishes].insert(r, leftOutBecauseOf("potrawa została pominięta", faultyIngredient.value(dish),
                                                           tables[ingredients].copy.table));
-            (faults[dishes].contains(r) ? droppedDishes : keptDishes).insert(dish);
+            else if (const auto kept = keptDish.constFind(dish); kept != keptDish.constEnd())
+                faults[dishes].insert(r, repeatedName(*kept, tables[dishes].copy.table));
+            else
+                keptDish.insert(dish, r);
         }
         for (int r = 0; r < tables[ingredients].rows.size(); ++r) {
             const QString dish = tables[ingredients].rows[r][dishOf].toString();
-            if (!faults[ingredients].contains(r) && droppedDishes.contains(dish) && !keptDishes.contains(dish))
-                faults[ingredients].insert(r, QStringLiteral("potrawa „%1” została pominięta").arg(dish));
+            if (faults[ingredients].contains(r) || keptDish.contains(dish))
+                continue;
+            faults[ingredients].insert(r, namedDishes.contains(dish)
+                                              ? QStringLiteral("potrawa „%1” została pominięta").arg(dish)
+                                              : QStringLiteral("brak potrawy „%1” w tabeli „%2”")
+                                                    .arg(dish, tables[dishes].copy.table));
         }
     }
 

@@ -79,8 +79,11 @@ struct ConvertedTable {
 // a product, dish, ingredient, group of products or dishes, or norm group without its name,
 // an amount (a component value, grams, a portion weight) beyond
 // 0 .. Numbers::kMaxAmount, the ingredients of a dish left out, the other level rows of a
-// norm group left out. A product or a dish goes whole: a product left out in one table of its
-// catalogue takes its row in the other, an ingredient left out takes its dish.
+// norm group left out. A product or a dish goes whole and once: a product left out in one
+// table of its catalogue takes its row in the other, a row with no partner in the other table
+// is left out, and so is every copy of a name after its first whole one; an ingredient left
+// out takes its dish, a dish of a name after its first sound one is left out, and so are the
+// ingredients of a name that no dish kept holds.
 // A norm value the norm editor would refuse (NormStorage::isStorable), in a norm table or the
 // prophylactic meal's norm, is left empty and named in emptied; its norm is kept.
 // A loss beyond 0 .. 100 % and a set-up table with fewer rows than a database needs

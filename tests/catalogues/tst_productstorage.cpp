@@ -112,6 +112,45 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT LP FROM JADW")).toInt(), edibleLp);
     }
 
+    // An edible row whose market row is gone (an older database's half) is no product: the
+    // product that takes its name next, new or renamed, gets the values just typed and one
+    // edible row, and another product's rows stay as they were.
+    void orphanEdibleRowGivesWayToTheNextProductOfItsName_data()
+    {
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("a new product") << false;
+        QTest::newRow("a product renamed to it") << true;
+    }
+    void orphanEdibleRowGivesWayToTheNextProductOfItsName()
+    {
+        QFETCH(bool, renamed);
+        TestDatabase t;
+        insertProductRow(t, QStringLiteral("JADW"), 7, QStringLiteral("9.1"), QStringLiteral("PółJad"), {{"sk1", 3}, {"sk3", 5}});
+        insertProductRow(t, QStringLiteral("RYNKW"), 1, QStringLiteral("9.2"), QStringLiteral("Gruszka"), {{"sk3", 57}});
+        insertProductRow(t, QStringLiteral("JADW"), 1, QStringLiteral("9.2"), QStringLiteral("Gruszka"), {{"sk3", 60}});
+        OwnProductStorage storage(t.db());
+        QVERIFY(!storage.nameExists(QStringLiteral("PółJad")));
+        Product product;
+        if (renamed) {
+            insertProductRow(t, QStringLiteral("RYNKW"), 2, QStringLiteral("9.3"), QStringLiteral("Śliwka"), {{"sk3", 46}});
+            insertProductRow(t, QStringLiteral("JADW"), 2, QStringLiteral("9.3"), QStringLiteral("Śliwka"), {{"sk3", 40}});
+            product = *storage.load(ProductKey{2, QStringLiteral("Śliwka")});
+        }
+        product.name = QStringLiteral("PółJad");
+        product.code = QStringLiteral("9.3");
+        product.market[0] = 10.0;
+        product.edible[0] = 221.0;
+        QCOMPARE(renamed ? storage.change(product) : storage.add(product), OwnProductStorage::SaveResult::Saved);
+
+        const std::optional<Product> loaded = storage.load(product.key);
+        QVERIFY(loaded && loaded->hasEdibleRow);
+        QCOMPARE(*loaded->edible[0], 221.0);
+        QCOMPARE(loaded->edible[2].value_or(-1), renamed ? 40.0 : -1.0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW WHERE NAZ_PROD = 'PółJad'")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT SK3 FROM JADW WHERE NAZ_PROD = 'Gruszka'")).toDouble(), 60.0);
+        QCOMPARE(rowCount(t, QStringLiteral("JADW")), 2);
+    }
+
     // The user's columns of an institute product are refused beyond any amount, before
     // anything is written; the institute's own values are not the user's to answer for.
     void instituteChangeChecksTheUsersValuesOnly()

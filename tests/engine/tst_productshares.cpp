@@ -109,6 +109,33 @@ private slots:
         QCOMPARE(result.activeTab, 0);
     }
 
+    // Copies of the menu's products that an earlier import left in their tables change no
+    // share: each menu row counts once, with its name's first row.
+    void namesakesInTheCataloguesChangeNothing_data()
+    {
+        QTest::addColumn<bool>("market");
+        QTest::newRow("market") << true;
+        QTest::newRow("edible") << false;
+    }
+    void namesakesInTheCataloguesChangeNothing()
+    {
+        QFETCH(bool, market);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertEdibleCatalogues();
+        insertHandWorkedMenu();
+        const QStringList once = tabTexts(runShares(kFixtureNumber, 5, 110, market));
+        QVERIFY(!once.isEmpty());
+        for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
+            insertWithComponents<double>(QString::fromLatin1(table),
+                                         {{QStringLiteral("LP"), 2},
+                                          {QStringLiteral("NAZ_PROD"), QString::fromLatin1(table).startsWith(u'W')
+                                                                           ? QStringLiteral("Mleko")
+                                                                           : QStringLiteral("Masło")}},
+                                         {{3, 900}, {4, 9}, {5, 90}, {8, 9}});
+        QCOMPARE(tabTexts(runShares(kFixtureNumber, 5, 110, market)), once);
+    }
+
     // A dish stored twice under its name, a product twice in a day and as an ingredient:
     // one row per name, each ingredient counted once.
     void productRowsOfTheRange()

@@ -75,15 +75,21 @@ private slots:
         QTest::addColumn<double>("dishKcal");   // of the dish row
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("dishTwice"); // the dish's name stands twice in POTRAWY
+        QTest::addColumn<bool>("productsTwice"); // milk and butter stand twice in each of their tables
         // Dish: 250 g × (0.8 × milk + 0.2 × butter) kcal per 100 g. The ingredients in grams
         // of the dish row, each row by name, day, meal and grams.
         const QStringList market{"Masło 50", "Masło 10", "Mleko 200", "Mleko 200", "Sól 5"};
-        QTest::newRow("market, values as stored") << false << false << 700.0 << 470.0 << market << false;
-        QTest::newRow("market, waste corrected") << false << true << 630.0 << 435.0 << market << false;
+        const QStringList edibleRows{"Masło 50", "Masło 10", "Mleko 200", "Mleko 200"};
+        QTest::newRow("market, values as stored") << false << false << 700.0 << 470.0 << market << false << false;
+        QTest::newRow("market, waste corrected") << false << true << 630.0 << 435.0 << market << false << false;
         QTest::newRow("edible: salt is not in the edible table")
-            << true << false << 600.0 << 400.0 << QStringList{"Masło 50", "Masło 10", "Mleko 200", "Mleko 200"}
-            << false;
-        QTest::newRow("dish stored twice counts once") << false << false << 700.0 << 470.0 << market << true;
+            << true << false << 600.0 << 400.0 << edibleRows << false << false;
+        QTest::newRow("dish stored twice counts once") << false << false << 700.0 << 470.0 << market << true << false;
+        // As an earlier import could leave them: the first row of a name counts, once.
+        QTest::newRow("products stored twice count once, market")
+            << false << true << 630.0 << 435.0 << market << false << true;
+        QTest::newRow("products stored twice count once, edible")
+            << true << false << 600.0 << 400.0 << edibleRows << false << true;
     }
     void weightsAndWaste()
     {
@@ -93,10 +99,19 @@ private slots:
         QFETCH(double, dishKcal);
         QFETCH(QStringList, rows);
         QFETCH(bool, dishTwice);
+        QFETCH(bool, productsTwice);
         TestDatabase t;
         insertMenu();
         if (dishTwice)
             t.exec(QStringLiteral("INSERT INTO POTRAWY (NAZ_PROD, WAGAO) VALUES ('Kaszka', 0)"));
+        if (productsTwice)
+            for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
+                insertWithComponents<double>(QString::fromLatin1(table),
+                                             {{QStringLiteral("LP"), 2},
+                                              {QStringLiteral("NAZ_PROD"), QString::fromLatin1(table).startsWith(u'W')
+                                                                               ? QStringLiteral("Mleko")
+                                                                               : QStringLiteral("Masło")}},
+                                             {{1, 50}, {3, 900}, {5, 9}});
         const Rows::PrintoutRange range = wholeMenu(kNumber, edible ? WeightKind::Edible : WeightKind::Market, waste);
 
         QCOMPARE(texts(Rows::productRows(t.db(), range).rows), rows);
@@ -177,7 +192,7 @@ private slots:
     }
 
     // The demand of a range: one row per name as the tables name it, whatever its base;
-    // a name that stands twice in a table counts twice, as its rows do.
+    // a name that stands twice in a table (an earlier import's copies) counts once.
     void demandPerName()
     {
         TestDatabase t;
@@ -189,8 +204,8 @@ private slots:
         request.analysisNumber = kNumber;
         request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
         const QList<Rows::DemandRow> demand = Rows::demandOf(sumRangeProducts(t.db(), request).products);
-        QCOMPARE(texts(demand), (QStringList{"Masło 60", "Mleko 433", "Sól 10"}));
-        QCOMPARE(texts(Rows::multipliedDemand(demand, 1.5)), (QStringList{"Masło 90", "Mleko 649.5", "Sól 15"}));
+        QCOMPARE(texts(demand), (QStringList{"Masło 60", "Mleko 433", "Sól 5"}));
+        QCOMPARE(texts(Rows::multipliedDemand(demand, 1.5)), (QStringList{"Masło 90", "Mleko 649.5", "Sól 7.5"}));
     }
 
     // Many analyses in the one statement: longer lists of numbers than the database takes

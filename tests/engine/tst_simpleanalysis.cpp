@@ -250,6 +250,29 @@ private slots:
         QCOMPARE(result.allergenText(), QStringLiteral("Masło, Mleko, "));
     }
 
+    // Copies of the menu's products that an earlier import left in their tables change no
+    // figure: each menu row counts once, with its name's first row.
+    void namesakesInTheCataloguesChangeNothing()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        const auto figures = [] {
+            const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
+            QStringList texts;
+            for (int r = 0; r < int(result.rows.size()); ++r)
+                texts << result.cellTexts(r).join(QLatin1Char('|'));
+            return texts;
+        };
+        const QStringList once = figures();
+        QVERIFY(!once.isEmpty());
+        insertWithComponents<double>(QStringLiteral("WOPRYN01"), {{QStringLiteral("LP"), 2}, {QStringLiteral("NAZ_PROD"), QStringLiteral("Mleko")}},
+                                     {{3, 900}, {4, 9}, {5, 90}, {8, 9}});
+        insertWithComponents<double>(QStringLiteral("RYNKW"), {{QStringLiteral("LP"), 2}, {QStringLiteral("NAZ_PROD"), QStringLiteral("Masło")}},
+                                     {{3, 900}, {4, 9}, {5, 90}, {8, 9}});
+        QCOMPARE(figures(), once);
+    }
+
     void peopleAndPrintoutRowsOfWholeMenu()
     {
         TestDatabase t;

@@ -89,6 +89,35 @@ private slots:
         QCOMPARE(result.cellTexts(3).mid(0, 2), texts({"% energii z błonnika", "[%]"}));
     }
 
+    // A database that already holds a name twice (an earlier import's copies) in each
+    // product table: each menu row counts once, with the values of the name's first row.
+    void namesakesInTheCataloguesCountOnce_data()
+    {
+        QTest::addColumn<bool>("edible");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("market") << false << texts({"795,00", "113,57", "33,00", "4,71", "9,00", "1,29", "1,89", "1,89"});
+        QTest::newRow("edible") << true << texts({"710,00", "101,43", "26,00", "3,71", "6,00", "0,86", "2,54", "2,54"});
+    }
+    void namesakesInTheCataloguesCountOnce()
+    {
+        QFETCH(bool, edible);
+        QFETCH(QStringList, cells);
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
+            insertWithComponents<double>(QString::fromLatin1(table),
+                                         {{QStringLiteral("LP"), 2},
+                                          {QStringLiteral("NAZ_PROD"), QString::fromLatin1(table).startsWith(u'W')
+                                                                           ? QStringLiteral("Mleko")
+                                                                           : QStringLiteral("Chleb")}},
+                                         {{3, 999}, {5, 99}, {83, 9}, {124, 9}});
+        insertWithoutNormsMenu();
+
+        const WithoutNormsResult result = run(kWithoutNormsNumber, 110, edible ? WeightKind::Edible : WeightKind::Market);
+        QVERIFY(result.computed());
+        QCOMPARE(valueCells(result), cells);
+    }
+
     void productsTheWeightsLackAreNamed_data()
     {
         QTest::addColumn<bool>("edible");

@@ -220,9 +220,9 @@ private slots:
             << "350,00";
         QTest::newRow("one value is a value") << "fibre only" << 13 << true << QStringList{} << QStringList{}
                                               << "100,00";
-        // A second row of the same name holding a value: the product has a value.
-        QTest::newRow("one of two rows holds a value") << "zeros, then fibre" << 13 << true << QStringList{}
-                                                       << QStringList{} << "100,00";
+        // Two rows of one name (an earlier import's copies): the first counts, and it holds none.
+        QTest::newRow("of two rows the first counts") << "zeros, then fibre" << 13 << true << QStringList{}
+                                                      << QStringList{QStringLiteral("Chleb")} << "100,00";
         QTest::newRow("range without the product") << "zeros" << 11 << true << QStringList{} << QStringList{}
                                                    << "100,00";
         // Market weights read the market row: 120 + 125 kcal.

@@ -14,8 +14,11 @@
 #include "app/MainWindow.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
+#include "catalogues/DishStorage.h"
+#include "catalogues/ProductStorage.h"
 #include "components/ComponentViewerDialog.h"
 #include "db/Schema.h"
+#include "engine/RangeProducts.h"
 #include "engine/SimpleAnalysisEngine.h"
 #include "transfer/GbakRunner.h"
 #include "transfer/ImportDialog.h"
@@ -230,6 +233,69 @@ void buildNorms(OlderDatabase &older, bool own, const QString &omit = QString(),
             row.insert(QStringLiteral("DZIECI"), 1);
         older.insert(name, withoutValue(row, table == name ? column : QString()));
     }
+}
+
+// Own products and dishes as an older database could hold them: halves, namesakes and
+// a namesake out of range, ingredients of no dish and a dish weighing -5 g. The values
+// per 100 g: waste (SK1) and energy (SK3).
+//   RYNKW  1 Mleko 60   2 Duplikat 100   3 Duplikat 300   4 DupZakres -1   5 DupZakres 50
+//          6 PółRyn 70
+//   JADW   1 Mleko 50   2 Duplikat 90    3 Duplikat 290   4 DupZakres 40   5 DupZakres 45
+//          6 PółJad 30 (waste 3)
+//   POTRAWY  Kompot 200 g, Kompot 300 g, Ujemna -5 g, Zupa 250 g
+//   POTRAWYS Kompot: Jabłko 50 (I), Widmo: Mleko 100, Ujemna: Mleko 100, Zupa: Mleko 80
+void buildNamesakes(OlderDatabase &older)
+{
+    struct Row {
+        int lp;
+        const char *name;
+        double kcal;
+        double waste;
+    };
+    const QList<std::pair<QString, QList<Row>>> products{
+        {QStringLiteral("RYNKW"),
+         {{1, "Mleko", 60, 0}, {2, "Duplikat", 100, 0}, {3, "Duplikat", 300, 0}, {4, "DupZakres", -1, 0},
+          {5, "DupZakres", 50, 0}, {7, "PółRyn", 70, 0}}},
+        {QStringLiteral("JADW"),
+         {{1, "Mleko", 50, 0}, {2, "Duplikat", 90, 0}, {3, "Duplikat", 290, 0}, {4, "DupZakres", 40, 0},
+          {5, "DupZakres", 45, 0}, {6, "PółJad", 30, 3}}},
+    };
+    for (const auto &[table, rows] : products) {
+        older.create(table, {QStringLiteral("LP INTEGER"), QStringLiteral("KOD VARCHAR(11)"), QStringLiteral("NAZ_PROD VARCHAR(67)"),
+                             QStringLiteral("@block DOUBLE PRECISION"), QStringLiteral("SK131 BOOLEAN")});
+        for (const Row &row : rows) {
+            Values values = OlderDatabase::components([&row](int n) -> QVariant {
+                return n == 1 ? row.waste : n == 3 ? row.kcal : 0.0;
+            });
+            values.insert(QStringLiteral("LP"), row.lp);
+            values.insert(QStringLiteral("KOD"), QStringLiteral("0%1").arg(row.lp));
+            values.insert(QStringLiteral("NAZ_PROD"), QString::fromUtf8(row.name));
+            values.insert(QStringLiteral("SK131"), false);
+            older.insert(table, values);
+        }
+    }
+    older.create(QStringLiteral("KINDSW"), {QStringLiteral("PREFIX VARCHAR(10)"), QStringLiteral("KIND VARCHAR(40)")});
+    older.insert(QStringLiteral("KINDSW"), {{QStringLiteral("PREFIX"), QStringLiteral("0")}, {QStringLiteral("KIND"), QStringLiteral("Własne")}});
+
+    older.create(QStringLiteral("POTRAWY"), {QStringLiteral("KOD VARCHAR(10)"), QStringLiteral("NAZ_PROD VARCHAR(67)"),
+                                             QStringLiteral("WAGAO DOUBLE PRECISION")});
+    const QList<std::pair<QString, double>> dishes{
+        {QStringLiteral("Kompot"), 200}, {QStringLiteral("Kompot"), 300}, {QStringLiteral("Ujemna"), -5}, {QStringLiteral("Zupa"), 250}};
+    for (const auto &[name, weight] : dishes)
+        older.insert(QStringLiteral("POTRAWY"), {{QStringLiteral("KOD"), QStringLiteral("P")}, {QStringLiteral("NAZ_PROD"), name},
+                                                 {QStringLiteral("WAGAO"), weight}});
+    older.create(QStringLiteral("POTRAWYS"), {QStringLiteral("POTRAWA VARCHAR(67)"), QStringLiteral("PRODUKT VARCHAR(67)"),
+                                              QStringLiteral("ILOSC DOUBLE PRECISION"), QStringLiteral("BAZA VARCHAR(2)")});
+    const QList<std::tuple<QString, QString, double, QString>> ingredients{
+        {QStringLiteral("Kompot"), QStringLiteral("Jabłko"), 50, QStringLiteral("I")},
+        {QStringLiteral("Widmo"), QStringLiteral("Mleko"), 100, QStringLiteral("W")},
+        {QStringLiteral("Ujemna"), QStringLiteral("Mleko"), 100, QStringLiteral("W")},
+        {QStringLiteral("Zupa"), QStringLiteral("Mleko"), 80, QStringLiteral("W")}};
+    for (const auto &[dish, product, grams, base] : ingredients)
+        older.insert(QStringLiteral("POTRAWYS"), {{QStringLiteral("POTRAWA"), dish}, {QStringLiteral("PRODUKT"), product},
+                                                  {QStringLiteral("ILOSC"), grams}, {QStringLiteral("BAZA"), base}});
+    older.create(QStringLiteral("KINDSPOT"), {QStringLiteral("PREFIX VARCHAR(10)"), QStringLiteral("KIND VARCHAR(40)")});
+    older.insert(QStringLiteral("KINDSPOT"), {{QStringLiteral("PREFIX"), QStringLiteral("P")}, {QStringLiteral("KIND"), QStringLiteral("Potrawy")}});
 }
 
 // Every row of the tables, as text, in a fixed order: what the import may change. Keys that
@@ -680,6 +746,89 @@ private slots:
         QCOMPARE(program.messages().lastText(), QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\n") + report);
         testDb->close();
         QCOMPARE(rowText(check), expected);
+    }
+
+    // A product comes in only with both its rows and a name only once, a dish only with its
+    // ingredients and once; every row left out is named. A later product of a half's name
+    // gets the values typed, and 100 g in a menu count 100 g in both weights.
+    void productsAndDishesComeWholeAndOnce()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildNamesakes(older);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        const QString million = QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0);
+        const QString left = QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n");
+
+        runImport(program.messages(), ImportTables::Command::ProductsOwn);
+        QCOMPARE(program.messages().lastText(),
+                 QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\nRYNKW: 3\nJADW: 3\nKINDSW: 1") + left
+                     + QStringLiteral("RYNKW, wiersz 3 („Duplikat”): nazwa powtórzona, zaimportowano wiersz 2 tabeli „RYNKW”\n"
+                                      "RYNKW, wiersz 4 („DupZakres”): kolumna „SK3” ma wartość „-1” spoza zakresu od 0 do ")
+                     + million
+                     + QStringLiteral("\nRYNKW, wiersz 6 („PółRyn”): brak wiersza tego produktu w tabeli „JADW”\n"
+                                      "JADW, wiersz 3 („Duplikat”): nazwa powtórzona, zaimportowano wiersz 2 tabeli „JADW”\n"
+                                      "JADW, wiersz 4 („DupZakres”): produkt został pominięty z powodu wiersza 4 tabeli „RYNKW”\n"
+                                      "JADW, wiersz 6 („PółJad”): brak wiersza tego produktu w tabeli „RYNKW”"));
+        runImport(program.messages(), ImportTables::Command::DishesOwn);
+        QCOMPARE(program.messages().lastText(),
+                 QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\nPOTRAWY: 2\nPOTRAWYS: 2\nKINDSPOT: 1") + left
+                     + QStringLiteral("POTRAWY, wiersz 2 („Kompot”): nazwa powtórzona, zaimportowano wiersz 1 tabeli „POTRAWY”\n"
+                                      "POTRAWY, wiersz 3 („Ujemna”): kolumna „WAGAO” ma wartość „-5” spoza zakresu od 0 do ")
+                     + million
+                     + QStringLiteral("\nPOTRAWYS, wiersz 2 („Mleko”): brak potrawy „Widmo” w tabeli „POTRAWY”\n"
+                                      "POTRAWYS, wiersz 3 („Mleko”): potrawa „Ujemna” została pominięta"));
+        importDialog->close();
+        testDb->close();
+        QCOMPARE(snapshot({QStringLiteral("POTRAWY"), QStringLiteral("POTRAWYS")}),
+                 (QStringList{"POTRAWY|P|Kompot|200", "POTRAWY|P|Zupa|250", "POTRAWYS|Kompot|Jabłko|50|I|100",
+                              "POTRAWYS|Zupa|Mleko|80|W|200"}));
+
+        // What each name loads: the first whole copy; a new product of a half's name and a
+        // new dish of an ingredient's dish get what is typed.
+        Database &db = program.database().db();
+        OwnProductStorage products(db);
+        const QList<ProductListRow> listed = products.list();
+        QStringList loaded;
+        for (const ProductListRow &row : listed) {
+            const std::optional<Product> product = products.load(row.key);
+            QVERIFY(product && product->hasEdibleRow);
+            loaded << QStringLiteral("%1 %2/%3").arg(product->name).arg(*product->market[2]).arg(*product->edible[2]);
+        }
+        QCOMPARE(loaded, (QStringList{"Mleko 60/50", "Duplikat 100/90", "DupZakres 50/45"}));
+        for (const QString &name : {QStringLiteral("PółJad"), QStringLiteral("PółRyn")}) {
+            QVERIFY(!products.nameExists(name));
+            Product typed;
+            typed.name = name;
+            typed.code = QStringLiteral("09");
+            typed.market[2] = 20.0;
+            typed.edible[0] = 221.0;
+            typed.edible[2] = 10.0;
+            QCOMPARE(products.add(typed), OwnProductStorage::SaveResult::Saved);
+            const std::optional<Product> product = products.load(typed.key);
+            QVERIFY(product && product->hasEdibleRow);
+            QCOMPARE(product->edible[0].value_or(-1), 221.0);
+        }
+        DishStorage dishes(db);
+        QCOMPARE(dishes.save(DishEditMode::Add, Dish{0, QStringLiteral("P2"), QStringLiteral("Widmo"), 100}, QString(),
+                             {DishIngredient{QStringLiteral("Jabłko"), 30, 30, QStringLiteral("I")}}),
+                 DishStorage::SaveResult::Saved);
+        QCOMPARE(dishes.ingredientsOf(QStringLiteral("Widmo")).size(), 1);
+
+        // 100 g of each own product in a menu: 100 g each, in both weights.
+        for (const char *name : {"Duplikat", "DupZakres", "PółJad", "PółRyn"})
+            Fixture::insertMenuRow(QStringLiteral("IM/1"), QString::fromUtf8(name), 100, 1, QStringLiteral("W"), QStringLiteral("O"));
+        for (WeightKind weights : {WeightKind::Market, WeightKind::Edible}) {
+            RangeProductsRequest request;
+            request.analysisNumber = QStringLiteral("IM/1");
+            request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
+            request.weights = weights;
+            request.components = {3};
+            const RangeSums sums = sumRangeProducts(db, request);
+            QCOMPARE(sums.grams, 400.0);
+            QCOMPARE(sums.totals.at(0), weights == WeightKind::Market ? 100 + 50 + 20 + 20.0 : 90 + 45 + 10 + 10.0);
+        }
     }
 
     // An older version's dish, opened in the dish editor and saved unchanged, keeps its quantities.
