@@ -699,7 +699,7 @@ private slots:
         QTest::addColumn<double>("room"); // free beside the database, in sizes of the database
         QTest::addColumn<bool>("fillsMeanwhile");
         QTest::newRow("no room for the copy") << 0.5 << false;
-        QTest::newRow("room for the copy, not for its growth") << 1.1 << false;
+        QTest::newRow("room for the copy, not for its growth") << 1.02 << false;
         QTest::newRow("the disk fills while the copy is upgraded") << 2.5 << true;
     }
     // A disk too small for the upgrade: refused in Polish as a full disk, without a crash,
