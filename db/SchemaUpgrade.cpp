@@ -723,7 +723,8 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
             QFile::remove(backup);
         noteKeptCopy(database, begun, false);
         const QString folder = backup.left(qMax(backup.lastIndexOf(QLatin1Char('/')), backup.lastIndexOf(QLatin1Char('\\'))));
-        if (DbError::isDiskFull(error)) {
+        // gbak says it in words of its own.
+        if (DbError::isDiskFull(error) || error.contains(QLatin1String("free disk space exhausted"), Qt::CaseInsensitive)) {
             outcome.failure = copyFailure(QStringLiteral("brak miejsca na dysku%1 w katalogu „%2”: kopia zapasowa "
                                                          "„%3” nie zmieściła się tam")
                                               .arg(embedded ? QString() : QStringLiteral(" serwera"),

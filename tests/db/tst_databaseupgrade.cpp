@@ -908,6 +908,46 @@ private slots:
                  int(Schema::lineNumberedTables().size()));
     }
 
+    // A server whose disk has no room for the backup: the user is told the disk is full, and
+    // nothing changes.
+    void serverBackupThatDoesNotFitIsToldAsAFullDisk()
+    {
+        QTemporaryDir folder;
+        const QString older = folder.filePath(QStringLiteral("OLDER.GDB"));
+        writeOlderDatabase(older, kManyRows);
+        if (QTest::currentTestFailed())
+            return;
+        SmallDisk disk(QFileInfo(older).size() + 256 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.failure()));
+        PrivateFirebirdServer server;
+        if (!server.running())
+            QSKIP(qPrintable(server.failure()));
+        const QString databaseFile = disk.filePath(QStringLiteral("ZODA.GDB"));
+        QVERIFY(QFile::copy(older, databaseFile));
+
+        const QByteArray user = qgetenv("ISC_USER");
+        const QByteArray password = qgetenv("ISC_PASSWORD");
+        qputenv("ISC_USER", server.user().toUtf8());
+        qputenv("ISC_PASSWORD", server.password().toUtf8());
+        QString failure;
+        {
+            Database onServer;
+            onServer.setDatabaseName(server.databaseName(databaseFile));
+            try {
+                onServer.connection();
+            } catch (const DbError &e) {
+                failure = e.userMessage();
+            }
+        }
+        for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+
+        QVERIFY2(failure.contains(QStringLiteral("brak miejsca na dysku serwera")), qPrintable(failure));
+        QCOMPARE(namesIn(disk.filePath(QString())), QStringList{QStringLiteral("ZODA.GDB")});
+        QCOMPARE(productRows(databaseFile), std::make_pair(kManyRows, 0));
+    }
+
     // A save that another workstation commits while the upgrade waits for it: the numbering
     // is tried again and done, and the saved document keeps the other workstation's rows.
     void saveOnAnotherWorkstationMeanwhileLeavesNoRowWithoutANumber()
