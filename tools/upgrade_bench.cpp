@@ -1,8 +1,9 @@
 // Times the first start of the program on a large database of an older version: the
 // upgrade of a file of this computer (copy, line numbers, indexes, swap) on a database
 // without line numbers, with the menu rows of many analyses.
-//   zoda-bench-upgrade [--rows 300000] [--folder /path]
-// Prints how long making the database took and how long its first connection took.
+//   zoda-bench-upgrade [--rows 300000] [--folder /path] [--keep 1]
+// Prints how long making the database took and how long its first connection took; with
+// --keep the upgraded database stays (its path is printed) for checks of its own.
 
 #include "db/Database.h"
 #include "db/DatabaseCreator.h"
@@ -23,14 +24,18 @@ int main(int argc, char **argv)
     const QStringList arguments = application.arguments();
     int rows = 300000;
     QString folderPath;
+    bool keep = false;
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--rows"))
             rows = arguments[i + 1].toInt();
         else if (arguments[i] == QLatin1String("--folder"))
             folderPath = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("--keep"))
+            keep = arguments[i + 1] == QLatin1String("1");
     }
     QTemporaryDir temporary(folderPath.isEmpty() ? QDir::tempPath() + QStringLiteral("/zoda-bench-XXXXXX")
                                                  : folderPath + QStringLiteral("/zoda-bench-XXXXXX"));
+    temporary.setAutoRemove(!keep);
     const QString path = temporary.filePath(QStringLiteral("ZODA.GDB"));
     QTextStream out(stdout);
     QElapsedTimer clock;
@@ -78,5 +83,7 @@ int main(int argc, char **argv)
     clock.restart();
     db.connection();
     out << "next start: " << clock.elapsed() << " ms\n";
+    if (keep)
+        out << "kept: " << path << "\n";
     return 0;
 }
