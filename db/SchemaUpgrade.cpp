@@ -17,14 +17,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
+#include <QSysInfo>
 #include <QThread>
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +47,18 @@ std::function<void(bool)> &notice()
 {
     static std::function<void(bool)> told;
     return told;
+}
+
+std::function<void()> &beforeReopen()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+std::function<void(const QString &)> &afterCopy()
+{
+    static std::function<void(const QString &)> step;
+    return step;
 }
 
 // Tells the notice at the first step that has work, and that the upgrade ended when it goes.
@@ -276,14 +295,121 @@ QString keptName(const QString &databasePath, const QString &suffix, const QDate
            + suffix;
 }
 
-bool flushFile(const QString &path)
+bool flushFile(const QString &path, int flags = O_RDONLY)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool flushed = ::fsync(fd) == 0;
     ::close(fd);
     return flushed;
+}
+
+// The file a database's name leads to: through a link (ZODA.GDB -> /dane/zoda.fdb) the file
+// itself, so that the upgrade works in its folder and the link keeps leading to it.
+QString realFile(const QString &databaseName)
+{
+    const QFileInfo info(databaseName);
+    const QString real = info.canonicalFilePath();
+    return real.isEmpty() ? info.absoluteFilePath() : real;
+}
+
+QString groupName(gid_t group)
+{
+    const struct group *entry = ::getgrgid(group);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(group);
+}
+
+QString userName(uid_t user)
+{
+    const struct passwd *entry = ::getpwuid(user);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
+}
+
+// Whether this program may give a file of its own the group: its users share the database
+// through that group (chmod g+rw), and a copy in the program's own group would lock them out.
+bool mayGiveGroup(gid_t group)
+{
+    if (::geteuid() == 0 || ::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    QList<gid_t> groups(std::max(count, 0));
+    if (count > 0 && ::getgroups(count, groups.data()) == count)
+        return groups.contains(group);
+    return false;
+}
+
+QString groupRefusal(const QString &databaseFile, const struct stat &original)
+{
+    return QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: plik „%1” należy do grupy "
+                          "„%2”, przez którą korzystają z niego użytkownicy tego komputera, a użytkownik „%3” nie "
+                          "może nadać tej grupy zaktualizowanemu plikowi. Baza danych nie została zmieniona. "
+                          "Uruchom program jako użytkownik należący do grupy „%2” albo jako właściciel pliku.")
+        .arg(QDir::toNativeSeparators(databaseFile), groupName(original.st_gid), userName(::geteuid()));
+}
+
+// Gives the upgraded copy the database's group and mode (and its owner, where the program
+// may): its users keep their way to it. Empty when done, else the system's words.
+QString giveOwnership(const QString &copy, const struct stat &original)
+{
+    const QByteArray name = QFile::encodeName(copy);
+    if (::chown(name.constData(), original.st_uid, original.st_gid) != 0
+        && ::chown(name.constData(), uid_t(-1), original.st_gid) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (::chmod(name.constData(), original.st_mode & 07777) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+// What the upgrade adds to a database with these rows (rowCounts): each row without a line
+// number written again, its older version kept until the engine collects it, and an entry
+// of every row in the new indexes. Measured (zoda-bench-upgrade): about 20 bytes a menu row
+// in all; four times that is taken, the rest stays free pages in the file.
+qint64 growthOf(const QMap<QString, qint64> &counts)
+{
+    constexpr qint64 kPerNumberedRow = 64;
+    constexpr qint64 kPerIndexedRow = 16;
+    constexpr qint64 kBesides = 4 << 20; // columns, work tables, the engine's own pages
+    qint64 growth = kBesides;
+    for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables()) {
+        const qint64 rows = counts.value(numbered.table);
+        growth += kPerIndexedRow * rows + kPerNumberedRow * (rows - counts.value(numbered.table + QStringLiteral(".LP")));
+    }
+    return growth;
+}
+
+// Takes the room for the growth at the end of the copy, where the engine finds it as free
+// pages, as it does with its own growth increment: the engine never meets a full disk
+// while it changes the copy (it may not come out of that whole). 0 when done, else errno.
+int reserveGrowth(const QString &copy, qint64 growth)
+{
+    if (growth <= 0)
+        return 0;
+    const int fd = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat status {};
+    int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+    // In whole pages of any size the engine uses.
+    constexpr qint64 kLargestPage = 32 * 1024;
+    if (error == 0)
+        error = ::posix_fallocate(fd, status.st_size, (growth + kLargestPage - 1) / kLargestPage * kLargestPage);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+QString diskFullFailure(const QString &folder, const QString &why)
+{
+    return QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: brak miejsca na dysku, na "
+                          "którym leży (katalog „%1”): %2 Baza danych nie została zmieniona. Zwolnij miejsce na "
+                          "dysku i uruchom program ponownie.")
+        .arg(QDir::toNativeSeparators(folder), why);
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
 
 // What a cut left of an earlier upgrade of a copy: the copy being upgraded, and a kept name
@@ -344,7 +470,8 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
 CopyUpgrade upgradeACopy(QSqlDatabase database)
 {
     CopyUpgrade result;
-    const QString databaseFile = QFileInfo(database.databaseName()).absoluteFilePath();
+    const QString databaseFile = realFile(database.databaseName());
+    const QString folder = QFileInfo(databaseFile).absolutePath();
     const QString working = databaseFile + QStringLiteral(".aktualizacja");
     QString error;
     const QMap<QString, qint64> before = rowCounts(database, &error);
@@ -377,11 +504,43 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
     };
 
     removeLeftovers(databaseFile, working);
-    if (!QFile::copy(databaseFile, working))
-        return giveUp(copyFailure(QStringLiteral("nie można skopiować pliku „%1” do „%2”; sprawdź, czy na dysku jest "
-                                                 "miejsce i czy wolno pisać w tym katalogu")
-                                      .arg(QDir::toNativeSeparators(databaseFile), QDir::toNativeSeparators(working))),
+    struct stat original {};
+    if (::stat(QFile::encodeName(databaseFile).constData(), &original) != 0)
+        return giveUp(copyFailure(QStringLiteral("nie można odczytać pliku „%1”").arg(QDir::toNativeSeparators(databaseFile))),
+                      QString::fromLocal8Bit(std::strerror(errno)));
+    if (!mayGiveGroup(original.st_gid))
+        return giveUp(groupRefusal(databaseFile, original), QString());
+    // Refused at once, not after minutes of copying.
+    const qint64 growth = growthOf(before);
+    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    if (available >= 0 && available < original.st_size + growth)
+        return giveUp(diskFullFailure(folder, QStringLiteral("aktualizacja potrzebuje tam %1 MB na kopię bazy danych "
+                                                             "i jej zmiany, a wolnych jest %2 MB.")
+                                                  .arg(megabytes(original.st_size + growth), megabytes(available))),
                       QString());
+    QFile source(databaseFile);
+    if (!source.copy(working)) {
+        if (DbError::isDiskFull(source.errorString()) || QStorageInfo(folder).bytesAvailable() < original.st_size)
+            return giveUp(diskFullFailure(folder, QStringLiteral("nie zmieściła się tam kopia bazy danych.")),
+                          source.errorString());
+        return giveUp(copyFailure(QStringLiteral("nie można skopiować pliku „%1” do „%2”; sprawdź, czy wolno pisać w "
+                                                 "tym katalogu")
+                                      .arg(QDir::toNativeSeparators(databaseFile), QDir::toNativeSeparators(working))),
+                      source.errorString());
+    }
+    const QString notGiven = giveOwnership(working, original);
+    if (!notGiven.isEmpty())
+        return giveUp(groupRefusal(databaseFile, original), notGiven);
+    if (afterCopy())
+        afterCopy()(working);
+    const int notReserved = reserveGrowth(working, growth);
+    if (notReserved != 0)
+        return giveUp(notReserved == ENOSPC || notReserved == EDQUOT
+                          ? diskFullFailure(folder, QStringLiteral("po skopiowaniu bazy danych nie zostało tam miejsca "
+                                                                   "na jej zmiany (%1 MB); kopia została usunięta.")
+                                                        .arg(megabytes(growth)))
+                          : copyFailure(QStringLiteral("nie można powiększyć pliku „%1”").arg(QDir::toNativeSeparators(working))),
+                      QString::fromLocal8Bit(std::strerror(notReserved)));
 
     // The copy on a connection of its own, gone before the copy is moved.
     const QString connectionName = QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -410,6 +569,10 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
         }
     }
     QSqlDatabase::removeDatabase(connectionName);
+    if (DbError::isDiskFull(upgraded.detail))
+        return giveUp(diskFullFailure(folder, QStringLiteral("kopia bazy danych, na której pracowała aktualizacja, "
+                                                             "nie zmieściła się tam i została usunięta.")),
+                      upgraded.detail);
     if (!upgraded.failure.isEmpty())
         return giveUp(upgraded.failure, upgraded.detail);
 
@@ -430,31 +593,57 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
         return giveUp(copyFailure(QStringLiteral("nie można przenieść pliku „%1”").arg(QDir::toNativeSeparators(working))),
                       QString());
     }
+    // The new names kept on the disk as well.
+    flushFile(folder, O_RDONLY | O_DIRECTORY);
     lock.release();
+    if (beforeReopen())
+        beforeReopen()();
     if (!reopen(database)) {
-        result.outcome = failed(QStringLiteral("nie można otworzyć zaktualizowanej bazy danych."),
-                                {database.lastError().text()});
-        result.outcome.failure += QLatin1Char('\n') + wayBack(kept);
+        const QString error = database.lastError().text();
+        const DatabaseFileLock taken(databaseFile);
+        if (!taken.held() && taken.usedElsewhere()) {
+            result.outcome.failure =
+                QStringLiteral("Baza danych „%1” została zaktualizowana do tej wersji programu, ale zanim program "
+                               "ją otworzył, otworzył ją inny program (inne okno tego programu albo inny program "
+                               "tego komputera). Zamknij go i uruchom program ponownie. Kopia bazy danych sprzed "
+                               "aktualizacji jest zachowana jako „%2”.")
+                    .arg(QDir::toNativeSeparators(database.databaseName()), QDir::toNativeSeparators(kept));
+            result.outcome.detail = error;
+        } else {
+            result.outcome = failed(QStringLiteral("nie można otworzyć zaktualizowanej bazy danych."), {error});
+            result.outcome.failure += QLatin1Char('\n') + wayBack(kept);
+        }
     }
     result.outcome.keptCopy = kept;
     return result;
 }
 
 // The copy an upgrade begun earlier kept through the service manager, as the database notes
-// it while that upgrade is unfinished; empty when none is.
+// it while that upgrade is unfinished. A backup is noted as begun before it starts, so that
+// a cut during the backup leaves a name the next upgrade knows.
 constexpr char kKeptCopyNote[] = "Kopia sprzed aktualizacji: ";
+constexpr char kBegunCopyNote[] = "Kopia sprzed aktualizacji (w toku): ";
 
-QString keptCopyNoted(const QSqlDatabase &database)
+struct NotedCopy {
+    QString path; // empty when none is noted
+    bool whole = false; // false: the backup was begun and perhaps cut
+};
+
+NotedCopy keptCopyNoted(const QSqlDatabase &database)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!SqlQuery::execDirect(query, QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) || !query.next())
-        return QString();
+        return {};
     const QString note = query.value(0).toString();
-    return note.startsWith(QLatin1String(kKeptCopyNote)) ? note.mid(int(qstrlen(kKeptCopyNote))) : QString();
+    if (note.startsWith(QLatin1String(kKeptCopyNote)))
+        return {note.mid(int(qstrlen(kKeptCopyNote))), true};
+    if (note.startsWith(QLatin1String(kBegunCopyNote)))
+        return {note.mid(int(qstrlen(kBegunCopyNote))), false};
+    return {};
 }
 
-QString noteKeptCopy(const QSqlDatabase &database, const QString &kept)
+QString noteKeptCopy(const QSqlDatabase &database, const QString &kept, bool whole = true)
 {
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
     if (!attachment)
@@ -462,10 +651,23 @@ QString noteKeptCopy(const QSqlDatabase &database, const QString &kept)
     // Not a value a statement can bind: the name's quotes are doubled.
     QString text = QStringLiteral("NULL");
     if (!kept.isEmpty()) {
-        QString note = QLatin1String(kKeptCopyNote) + kept;
+        QString note = QLatin1String(whole ? kKeptCopyNote : kBegunCopyNote) + kept;
         text = QLatin1Char('\'') + note.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
     return NowaitTransaction::run(database, {QStringLiteral("COMMENT ON DATABASE IS ") + text});
+}
+
+// Whether the files beside a database on its server are files of this computer too.
+bool serverFilesAreHere(const QString &databaseName)
+{
+    if (ServerProbe::isEmbedded(databaseName))
+        return true;
+    ServerProbe::Server server;
+    if (!ServerProbe::serverOf(databaseName, &server))
+        return false;
+    const QString host = server.host.toLower();
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
+           || host == QSysInfo::machineHostName().toLower();
 }
 
 // The database's file as its engine names it.
@@ -480,10 +682,21 @@ QString databasePath(const QSqlDatabase &database, QString *error)
     return query.value(0).toString().trimmed();
 }
 
+// Removes a backup that an upgrade began and did not finish, where its file is on this
+// computer; on another the README says which files may go.
+void removeBegunBackup(const QString &databaseName, const QString &begun)
+{
+    // Only a name the upgrade gives: the note is text that anybody with rights may change.
+    static const QRegularExpression kept(QStringLiteral("-przed-aktualizacja-\\d{4}-\\d{2}-\\d{2}-\\d{6}\\.GBK$"));
+    if (!begun.isEmpty() && serverFilesAreHere(databaseName) && kept.match(begun).hasMatch())
+        QFile::remove(begun);
+}
+
 // Keeps a backup of a database that this program cannot copy itself (on a server, or open
-// elsewhere), made by the engine beside the database, and notes it in the database. The
+// elsewhere), made by the engine beside the database, and notes it in the database; begun
+// names a backup an earlier upgrade began and did not finish, which this one replaces. The
 // backup's name, or a failure.
-Outcome keepBackup(const QSqlDatabase &database)
+Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
 {
     Outcome outcome;
     QString error;
@@ -497,12 +710,28 @@ Outcome keepBackup(const QSqlDatabase &database)
     const bool embedded = ServerProbe::isEmbedded(database.databaseName());
     const ServerCredentials credentials = embedded ? ServerCredentials{QStringLiteral("SYSDBA"), QString()}
                                                    : Database::serverCredentials();
-    error = ServiceBackup::run(ServiceBackup::serviceManagerFor(database.databaseName()), credentials.user,
-                               credentials.password, path, backup);
+    error = noteKeptCopy(database, backup, false);
+    if (error.isEmpty())
+        error = ServiceBackup::run(ServiceBackup::serviceManagerFor(database.databaseName()), credentials.user,
+                                   credentials.password, path, backup);
     if (error.isEmpty())
         error = noteKeptCopy(database, backup);
+    const bool filesHere = serverFilesAreHere(database.databaseName());
     if (!error.isEmpty()) {
+        // What this backup began is no copy; the note goes back to the one begun before.
+        if (filesHere && backup != begun)
+            QFile::remove(backup);
+        noteKeptCopy(database, begun, false);
         const QString folder = backup.left(qMax(backup.lastIndexOf(QLatin1Char('/')), backup.lastIndexOf(QLatin1Char('\\'))));
+        // gbak says it in words of its own.
+        if (DbError::isDiskFull(error) || error.contains(QLatin1String("free disk space exhausted"), Qt::CaseInsensitive)) {
+            outcome.failure = copyFailure(QStringLiteral("brak miejsca na dysku%1 w katalogu „%2”: kopia zapasowa "
+                                                         "„%3” nie zmieściła się tam")
+                                              .arg(embedded ? QString() : QStringLiteral(" serwera"),
+                                                   QDir::toNativeSeparators(folder), QDir::toNativeSeparators(backup)));
+            outcome.detail = error;
+            return outcome;
+        }
         outcome.failure = copyFailure(
             QStringLiteral("kopii zapasowej „%1” nie udało się utworzyć%2; sprawdź, czy %3 może pisać w katalogu „%4” "
                            "i czy jest tam miejsce, albo zaktualizuj bazę danych, gdy nikt inny z niej nie korzysta")
@@ -512,6 +741,9 @@ Outcome keepBackup(const QSqlDatabase &database)
         outcome.detail = error;
         return outcome;
     }
+    // The backup an earlier upgrade began and did not finish is replaced by this whole one.
+    if (begun != backup)
+        removeBegunBackup(database.databaseName(), begun);
     outcome.keptCopy = backup;
     return outcome;
 }
@@ -583,8 +815,10 @@ Outcome run(const QSqlDatabase &database)
     const bool tablesChange = changesTables(database, &error);
     if (!error.isEmpty())
         return failed(QStringLiteral("nie udało się odczytać, jakie ma tabele i indeksy."), {error});
-    // An upgrade begun through the service manager and cut short: its backup is the copy.
-    QString kept = keptCopyNoted(database);
+    // An upgrade begun through the service manager and cut short: its backup is the copy,
+    // when it was made whole.
+    const NotedCopy noted = keptCopyNoted(database);
+    QString kept = noted.whole ? noted.path : QString();
     if (tablesChange) {
         announce();
         if (ServerProbe::isEmbedded(database.databaseName()) && kept.isEmpty()) {
@@ -594,11 +828,15 @@ Outcome run(const QSqlDatabase &database)
             if (copied.tried) {
                 Outcome rest = upgradeInPlace(database, announce);
                 rest.keptCopy = copied.outcome.keptCopy;
+                if (rest.failure.isEmpty() && !noted.path.isEmpty()) {
+                    noteKeptCopy(database, QString());
+                    removeBegunBackup(database.databaseName(), noted.path);
+                }
                 return rest;
             }
         }
         if (kept.isEmpty()) {
-            const Outcome backedUp = keepBackup(database);
+            const Outcome backedUp = keepBackup(database, noted.path);
             if (!backedUp.failure.isEmpty())
                 return backedUp;
             kept = backedUp.keptCopy;
@@ -621,7 +859,7 @@ Outcome run(const QSqlDatabase &database)
     outcome.keptCopy = kept;
     if (!kept.isEmpty() && !outcome.failure.isEmpty())
         outcome.failure += QLatin1Char('\n') + wayBack(kept);
-    else if (!kept.isEmpty())
+    else if (!noted.path.isEmpty() || !kept.isEmpty())
         noteKeptCopy(database, QString()); // done: the note goes, the backup stays
     return outcome;
 }
@@ -640,6 +878,16 @@ QString sharedMenuWorkTablesMessage()
 void setNotice(std::function<void(bool upgrading)> told)
 {
     notice() = std::move(told);
+}
+
+void setBeforeReopen(std::function<void()> step)
+{
+    beforeReopen() = std::move(step);
+}
+
+void setAfterCopy(std::function<void(const QString &copy)> step)
+{
+    afterCopy() = std::move(step);
 }
 
 } // namespace SchemaUpgrade

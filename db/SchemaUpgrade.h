@@ -11,11 +11,14 @@
 // the stored rows' tables change, a whole copy is kept. A file of this computer that
 // nobody else has open is copied, the copy upgraded and checked, and put in the database's
 // place, the database itself kept beside it as ZODA-przed-aktualizacja-<date>.GDB: a cut
-// leaves the old database or the upgraded one. A database on a server (or open elsewhere)
-// is backed up by its engine's service manager beside it, as
-// ZODA-przed-aktualizacja-<date>.GBK, and upgraded in place; until that upgrade is done the
-// database notes the backup, and a database that cannot be read then is told so, naming it.
-// Without a copy nothing is changed.
+// leaves the old database or the upgraded one. The upgraded file stays where its users have
+// it: the file a link names, in its own folder, with the group and mode the database had;
+// and the copy is begun only when the disk has room for it and for what the upgrade adds. A
+// database on a server (or open elsewhere) is backed up by its engine's service manager
+// beside it, as ZODA-przed-aktualizacja-<date>.GBK, and upgraded in place; the database
+// notes the backup from its start until that upgrade is done, so that a backup a cut left
+// is replaced, and a database that cannot be read then is told so, naming it. Without a copy
+// nothing is changed.
 
 #include <QString>
 
@@ -48,5 +51,14 @@ QString sharedMenuWorkTablesMessage();
 // upgrade has ended; nothing is told for a database that is up to date. Empty: nothing
 // is told.
 void setNotice(std::function<void(bool upgrading)> notice);
+
+// Called after the upgraded copy of a database file has taken the database's name and
+// before the program opens it again: where another program may take the file first (tests
+// put one there). Empty: nothing.
+void setBeforeReopen(std::function<void()> step);
+
+// Called once a database file's copy is made, before the upgrade takes the room it needs on
+// the disk: where something else may take that room first (tests fill the disk there).
+void setAfterCopy(std::function<void(const QString &copy)> step);
 
 } // namespace SchemaUpgrade

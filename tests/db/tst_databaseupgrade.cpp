@@ -29,6 +29,9 @@
 #include <memory>
 
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <QTextStream>
 #include <unistd.h>
 
 namespace {
@@ -37,18 +40,94 @@ namespace {
 // which upgrades the database, and ends.
 constexpr char kChildDatabase[] = "ZODA_TEST_UPGRADE_DATABASE";
 
+// As this system user ("uid:gid", with no other group), when set.
+constexpr char kChildUser[] = "ZODA_TEST_UPGRADE_AS";
+
 int upgradeAsChild(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(kChildUser)) {
+        const QStringList ids = qEnvironmentVariable(kChildUser).split(QLatin1Char(':'));
+        if (ids.size() != 2 || ::setgroups(0, nullptr) != 0 || ::setgid(gid_t(ids[1].toUInt())) != 0
+            || ::setuid(uid_t(ids[0].toUInt())) != 0)
+            return 2;
+    }
     Database db;
     db.setDatabaseName(qEnvironmentVariable(kChildDatabase));
     try {
         db.connection();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        QTextStream(stdout) << e.userMessage() << Qt::endl;
         return 1;
     }
     db.close();
     return 0;
+}
+
+// The test program started again as another program that opens a database, says so on its
+// output, and holds it until its input closes.
+constexpr char kHeldDatabase[] = "ZODA_TEST_HOLD_DATABASE";
+
+int holdAsChild(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    OlderWorkstation other(qEnvironmentVariable(kHeldDatabase));
+    if (!other.isOpen())
+        return 1;
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    out.write("open\n");
+    out.flush();
+    char byte = 0;
+    while (::read(STDIN_FILENO, &byte, 1) > 0) {
+    }
+    return 0;
+}
+
+// A file system of its own, of a given size, for a disk that fills: a tmpfs, unmounted when
+// it goes. Mounting one needs root (as CI runs).
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes)
+    {
+        if (!m_folder.isValid()) {
+            m_failure = QStringLiteral("No temporary folder.");
+            return;
+        }
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=%1k").arg((bytes + 1023) / 1024),
+                                              QStringLiteral("tmpfs"), m_folder.path()});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0) {
+            m_failure = QStringLiteral("A small file system cannot be mounted here (needs root): %1")
+                            .arg(QString::fromLocal8Bit(mount.readAllStandardError()).trimmed());
+            return;
+        }
+        m_mounted = true;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_folder.path()});
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString failure() const { return m_failure; }
+    QString filePath(const QString &name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+    QString m_failure;
+};
+
+// The names in a folder, but for . and ..
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Rows of an older version's analysis, enough that the upgrade takes a while.
@@ -86,6 +165,25 @@ std::pair<int, int> productRows(const QString &databaseFile)
     if (query.lastError().isValid())
         return {-1, -1};
     return {rows, numbered};
+}
+
+// An older version's database, without line numbers, with rows of an analysis, at path.
+void writeOlderDatabase(const QString &path, int rows)
+{
+    TestDatabase t;
+    OlderDatabase::dropLineNumbers(t.db());
+    QSqlDatabase connection = t.db().connection();
+    QVERIFY(connection.transaction());
+    QSqlQuery insert(connection);
+    QVERIFY2(insert.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                                        "WHILE (I < %1) DO BEGIN "
+                                        "INSERT INTO ANPROD (AN_NO, PRODUCT, DAY_NO) "
+                                        "VALUES ('S/' || MOD(:I, 50), 'Produkt ' || :I, 1); I = I + 1; END END")
+                             .arg(rows)),
+             qPrintable(insert.lastError().text()));
+    QVERIFY(connection.commit());
+    t.db().close();
+    QVERIFY(QFile::copy(t.path(), path));
 }
 
 // Line numbers of rows, by the row's name.
@@ -428,22 +526,9 @@ private slots:
     {
         QTemporaryDir folder;
         const QString older = folder.filePath(QStringLiteral("OLDER.GDB"));
-        {
-            TestDatabase t;
-            OlderDatabase::dropLineNumbers(t.db());
-            QSqlDatabase connection = t.db().connection();
-            QVERIFY(connection.transaction());
-            QSqlQuery insert(connection);
-            QVERIFY2(insert.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-                                                "WHILE (I < %1) DO BEGIN "
-                                                "INSERT INTO ANPROD (AN_NO, PRODUCT, DAY_NO) "
-                                                "VALUES ('S/' || MOD(:I, 50), 'Produkt ' || :I, 1); I = I + 1; END END")
-                                     .arg(kManyRows)),
-                     qPrintable(insert.lastError().text()));
-            QVERIFY(connection.commit());
-            t.db().close();
-            QVERIFY(QFile::copy(t.path(), older));
-        }
+        writeOlderDatabase(older, kManyRows);
+        if (QTest::currentTestFailed())
+            return;
 
         const QString databaseFile = folder.filePath(QStringLiteral("ZODA.GDB"));
         auto startChild = [&](QProcess &child) {
@@ -501,6 +586,211 @@ private slots:
                 QCOMPARE(productRows(named.captured(1)), std::make_pair(kManyRows, 0));
             }
             QVERIFY2(!QFileInfo::exists(databaseFile + QStringLiteral(".aktualizacja")), qPrintable(at));
+        }
+    }
+
+    void upgradedDatabaseStaysWhereItsUsersHaveIt_data()
+    {
+        QTest::addColumn<bool>("linked");      // the program's ZODA.GDB a link to a file on the data disk
+        QTest::addColumn<bool>("sharedGroup"); // the file another user's, shared with a group (chmod g+rw)
+        QTest::newRow("a file shared through a group") << false << true;
+        QTest::newRow("a link to the data disk") << true << false;
+        QTest::newRow("a link to a file shared through a group") << true << true;
+    }
+    // The upgrade works on the file the database's name leads to, in that file's folder, and
+    // the upgraded file has the owner, group and mode the database had: its users keep it.
+    void upgradedDatabaseStaysWhereItsUsersHaveIt()
+    {
+        QFETCH(bool, linked);
+        QFETCH(bool, sharedGroup);
+        const struct group *shared = ::getgrnam("users");
+        if (sharedGroup && (::geteuid() != 0 || !shared))
+            QSKIP("Giving a file another user and group needs root and the group users.");
+        const gid_t sharedId = shared ? shared->gr_gid : 0; // the engine may reuse the entry
+        QTemporaryDir folders;
+        const QString program = folders.filePath(QStringLiteral("program"));
+        const QString data = folders.filePath(QStringLiteral("dane"));
+        QVERIFY(QDir().mkpath(program) && QDir().mkpath(data));
+        const QString name = program + QStringLiteral("/ZODA.GDB");
+        const QString file = linked ? data + QStringLiteral("/zoda.fdb") : name;
+        writeOlderDatabase(file, 100);
+        if (QTest::currentTestFailed())
+            return;
+        if (linked)
+            QVERIFY(QFile::link(file, name));
+        const QByteArray encoded = QFile::encodeName(file);
+        if (sharedGroup) {
+            QCOMPARE(::chown(encoded.constData(), 65534, sharedId), 0);
+            QCOMPARE(::chmod(encoded.constData(), 0660), 0);
+        }
+        struct stat before {};
+        QCOMPARE(::stat(encoded.constData(), &before), 0);
+
+        {
+            Database db;
+            db.setDatabaseName(name);
+            try {
+                db.connection();
+            } catch (const DbError &e) {
+                QFAIL(qPrintable(e.userMessage() + e.driverText()));
+            }
+        }
+
+        QCOMPARE(QFileInfo(name).isSymLink(), linked);
+        if (linked)
+            QCOMPARE(QFileInfo(name).symLinkTarget(), file);
+        QCOMPARE(productRows(name), std::make_pair(100, 100));
+        struct stat after {};
+        QCOMPARE(::stat(encoded.constData(), &after), 0);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        // The copy kept beside the file itself; nothing left beside the link.
+        const QStringList kept = keptCopiesBeside(file);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(productRows(kept.first()), std::make_pair(100, 0));
+        if (linked)
+            QCOMPARE(namesIn(program), QStringList{QStringLiteral("ZODA.GDB")});
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".aktualizacja")));
+    }
+
+    // A user of the computer who may not give a file the database's group (not a member of
+    // it): the upgraded file would lock the group out, so nothing changes and the user is
+    // told why in Polish.
+    void upgradeThatCannotKeepTheGroupChangesNothing()
+    {
+        const struct group *shared = ::getgrnam("users");
+        if (::geteuid() != 0 || !shared)
+            QSKIP("Starting the program as another system user needs root and the group users.");
+        const gid_t sharedId = shared->gr_gid; // the engine may reuse the entry
+        QTemporaryDir folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                         | QFileDevice::WriteOther | QFileDevice::ExeOther));
+        const QString databaseFile = folder.filePath(QStringLiteral("ZODA.GDB"));
+        writeOlderDatabase(databaseFile, 100);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray encoded = QFile::encodeName(databaseFile);
+        QCOMPARE(::chown(encoded.constData(), 0, sharedId), 0);
+        QCOMPARE(::chmod(encoded.constData(), 0666), 0);
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kChildDatabase), databaseFile);
+        environment.insert(QLatin1String(kChildUser), QStringLiteral("65534:65534"));
+        child.setProcessEnvironment(environment);
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.start();
+        QVERIFY(child.waitForFinished(60000));
+        const QString told = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(told.contains(QStringLiteral("należy do grupy „users”")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("nie została zmieniona")), qPrintable(told));
+        struct stat after {};
+        QCOMPARE(::stat(encoded.constData(), &after), 0);
+        QCOMPARE(after.st_gid, sharedId);
+        QCOMPARE(productRows(databaseFile), std::make_pair(100, 0));
+        QCOMPARE(namesIn(folder.path()), QStringList{QStringLiteral("ZODA.GDB")});
+    }
+
+    void fullDiskIsToldAndChangesNothing_data()
+    {
+        QTest::addColumn<double>("room"); // free beside the database, in sizes of the database
+        QTest::addColumn<bool>("fillsMeanwhile");
+        QTest::newRow("no room for the copy") << 0.5 << false;
+        QTest::newRow("room for the copy, not for its growth") << 1.02 << false;
+        QTest::newRow("the disk fills while the copy is upgraded") << 2.5 << true;
+    }
+    // A disk too small for the upgrade: refused in Polish as a full disk, without a crash,
+    // with no copy left behind, and the database as it was.
+    void fullDiskIsToldAndChangesNothing()
+    {
+        QFETCH(double, room);
+        QFETCH(bool, fillsMeanwhile);
+        QTemporaryDir folder;
+        const QString older = folder.filePath(QStringLiteral("OLDER.GDB"));
+        writeOlderDatabase(older, kManyRows * 10);
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 size = QFileInfo(older).size();
+        SmallDisk disk(size + qint64(room * double(size)));
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.failure()));
+        const QString databaseFile = disk.filePath(QStringLiteral("ZODA.GDB"));
+        QVERIFY(QFile::copy(older, databaseFile));
+
+        // Once the copy is made, something else takes the rest of the disk.
+        if (fillsMeanwhile)
+            SchemaUpgrade::setAfterCopy([&](const QString &) {
+                QFile fill(disk.filePath(QStringLiteral("inny-plik")));
+                if (!fill.open(QIODevice::WriteOnly))
+                    return;
+                const QByteArray block(64 * 1024, 'x');
+                while (fill.write(block) == block.size() && fill.flush()) {
+                }
+            });
+        QString failure;
+        {
+            Database db;
+            db.setDatabaseName(databaseFile);
+            try {
+                db.connection();
+            } catch (const DbError &e) {
+                failure = e.userMessage();
+            }
+        }
+        SchemaUpgrade::setAfterCopy({});
+        QVERIFY2(failure.contains(QStringLiteral("brak miejsca na dysku")), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("nie została zmieniona")), qPrintable(failure));
+        QCOMPARE(namesIn(disk.filePath(QString())),
+                 fillsMeanwhile ? QStringList({QStringLiteral("ZODA.GDB"), QStringLiteral("inny-plik")})
+                                : QStringList{QStringLiteral("ZODA.GDB")});
+        QCOMPARE(productRows(databaseFile), std::make_pair(kManyRows * 10, 0));
+    }
+
+    // Another program takes the upgraded database between its taking the database's name and
+    // the program's opening it: the user is told so, not that the upgrade failed, and the
+    // next start opens the upgraded database.
+    void anotherProgramOpeningTheUpgradedDatabaseFirstIsTold()
+    {
+        TestDatabase t;
+        OlderDatabase::dropLineNumbers(t.db());
+        writeRows(t.db(), false, {});
+        if (QTest::currentTestFailed())
+            return;
+        t.db().close();
+
+        QProcess other;
+        SchemaUpgrade::setBeforeReopen([&] {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QLatin1String(kHeldDatabase), t.path());
+            other.setProcessEnvironment(environment);
+            other.setProgram(QCoreApplication::applicationFilePath());
+            other.start();
+            other.waitForReadyRead(30000);
+        });
+        QString failure;
+        try {
+            t.db().connection();
+        } catch (const DbError &e) {
+            failure = e.userMessage();
+        }
+        SchemaUpgrade::setBeforeReopen({});
+        QCOMPARE(other.readAll(), QByteArray("open\n"));
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(30000));
+
+        QVERIFY2(failure.contains(QStringLiteral("została zaktualizowana")), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("otworzył ją inny program")), qPrintable(failure));
+        QVERIFY2(!failure.contains(QStringLiteral("Nie można")), qPrintable(failure));
+        const QStringList kept = keptCopiesBeside(t.path());
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(failure.contains(QDir::toNativeSeparators(kept.first())), qPrintable(failure));
+        try {
+            QCOMPARE(unnumberedRows(t.db().connection()), 0);
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.userMessage() + e.driverText()));
         }
     }
 
@@ -568,6 +858,96 @@ private slots:
         }
     }
 
+    // An upgrade on a server cut while the server wrote its backup left that backup, perhaps
+    // not whole, noted in the database as begun: the next upgrade makes a whole one in its
+    // place, and one backup stays beside the database.
+    void backupThatACutUpgradeBeganIsReplaced()
+    {
+        PrivateFirebirdServer server;
+        if (!server.running())
+            QSKIP(qPrintable(server.failure()));
+        TestDatabase t;
+        MessageRecorder messages;
+        OlderDatabase::dropLineNumbers(t.db());
+        const QString begun = t.folder() + QStringLiteral("/ZODA-przed-aktualizacja-2024-05-17-143005.GBK");
+        {
+            QFile partial(begun);
+            QVERIFY(partial.open(QIODevice::WriteOnly));
+            partial.write(QByteArray(4096, '\0'));
+        }
+        t.exec(QStringLiteral("COMMENT ON DATABASE IS 'Kopia sprzed aktualizacji (w toku): %1'").arg(begun));
+        QVERIFY(t.db().commitTransaction());
+        t.db().close();
+
+        const QByteArray user = qgetenv("ISC_USER");
+        const QByteArray password = qgetenv("ISC_PASSWORD");
+        qputenv("ISC_USER", server.user().toUtf8());
+        qputenv("ISC_PASSWORD", server.password().toUtf8());
+        QString failure;
+        {
+            Database onServer;
+            onServer.setDatabaseName(server.databaseName(t.path()));
+            try {
+                onServer.connection();
+            } catch (const DbError &e) {
+                failure = e.userMessage() + e.driverText();
+            }
+        }
+        for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QStringList backups = keptCopiesBeside(t.path());
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(backups.first() != begun);
+        QVERIFY(QFileInfo(backups.first()).size() > 4096);
+        QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'LP' "
+                                   "AND RDB$RELATION_NAME IN ('ANPROD', 'RECPROD', 'JADLOSPISY')"))
+                     .toInt(),
+                 int(Schema::lineNumberedTables().size()));
+    }
+
+    // A server whose disk has no room for the backup: the user is told the disk is full, and
+    // nothing changes.
+    void serverBackupThatDoesNotFitIsToldAsAFullDisk()
+    {
+        QTemporaryDir folder;
+        const QString older = folder.filePath(QStringLiteral("OLDER.GDB"));
+        writeOlderDatabase(older, kManyRows);
+        if (QTest::currentTestFailed())
+            return;
+        SmallDisk disk(QFileInfo(older).size() + 256 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.failure()));
+        PrivateFirebirdServer server;
+        if (!server.running())
+            QSKIP(qPrintable(server.failure()));
+        const QString databaseFile = disk.filePath(QStringLiteral("ZODA.GDB"));
+        QVERIFY(QFile::copy(older, databaseFile));
+
+        const QByteArray user = qgetenv("ISC_USER");
+        const QByteArray password = qgetenv("ISC_PASSWORD");
+        qputenv("ISC_USER", server.user().toUtf8());
+        qputenv("ISC_PASSWORD", server.password().toUtf8());
+        QString failure;
+        {
+            Database onServer;
+            onServer.setDatabaseName(server.databaseName(databaseFile));
+            try {
+                onServer.connection();
+            } catch (const DbError &e) {
+                failure = e.userMessage();
+            }
+        }
+        for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+
+        QVERIFY2(failure.contains(QStringLiteral("brak miejsca na dysku serwera")), qPrintable(failure));
+        QCOMPARE(namesIn(disk.filePath(QString())), QStringList{QStringLiteral("ZODA.GDB")});
+        QCOMPARE(productRows(databaseFile), std::make_pair(kManyRows, 0));
+    }
+
     // A save that another workstation commits while the upgrade waits for it: the numbering
     // is tried again and done, and the saved document keeps the other workstation's rows.
     void saveOnAnotherWorkstationMeanwhileLeavesNoRowWithoutANumber()
@@ -610,6 +990,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet(kChildDatabase))
         return upgradeAsChild(argc, argv);
+    if (qEnvironmentVariableIsSet(kHeldDatabase))
+        return holdAsChild(argc, argv);
     QCoreApplication application(argc, argv);
     TestDatabaseUpgrade test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,0 +1,89 @@
+// Times the first start of the program on a large database of an older version: the
+// upgrade of a file of this computer (copy, line numbers, indexes, swap) on a database
+// without line numbers, with the menu rows of many analyses.
+//   zoda-bench-upgrade [--rows 300000] [--folder /path] [--keep 1]
+// Prints how long making the database took and how long its first connection took; with
+// --keep the upgraded database stays (its path is printed) for checks of its own.
+
+#include "db/Database.h"
+#include "db/DatabaseCreator.h"
+#include "db/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    int rows = 300000;
+    QString folderPath;
+    bool keep = false;
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--rows"))
+            rows = arguments[i + 1].toInt();
+        else if (arguments[i] == QLatin1String("--folder"))
+            folderPath = arguments[i + 1];
+        else if (arguments[i] == QLatin1String("--keep"))
+            keep = arguments[i + 1] == QLatin1String("1");
+    }
+    QTemporaryDir temporary(folderPath.isEmpty() ? QDir::tempPath() + QStringLiteral("/zoda-bench-XXXXXX")
+                                                 : folderPath + QStringLiteral("/zoda-bench-XXXXXX"));
+    temporary.setAutoRemove(!keep);
+    const QString path = temporary.filePath(QStringLiteral("ZODA.GDB"));
+    QTextStream out(stdout);
+    QElapsedTimer clock;
+    clock.start();
+    const QString error = DatabaseCreator::createDatabase(path);
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
+    {
+        // As an older version left it: no line numbers, the menus of 20-day analyses.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("older"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("%s", qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables())
+            if (!query.exec(QStringLiteral("DROP INDEX ") + numbered.index)
+                || !query.exec(QStringLiteral("ALTER TABLE %1 DROP LP").arg(numbered.table)))
+                qFatal("%s", qPrintable(query.lastError().text()));
+        db.transaction();
+        if (!query.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                                       "WHILE (I < %1) DO BEGIN "
+                                       "INSERT INTO JADLOSPISY (AN_NO, DAY_NO, POSILEK, POZYCJA) "
+                                       "VALUES ('S/' || (:I / 400), MOD(:I / 20, 20) + 1, MOD(:I, 5), "
+                                       "'Pozycja jadłospisu ' || :I); I = I + 1; END END")
+                            .arg(rows)))
+            qFatal("%s", qPrintable(query.lastError().text()));
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    out << "older database of " << rows << " menu rows made in " << clock.elapsed() << " ms, "
+        << QFileInfo(path).size() / (1 << 20) << " MB\n";
+    out.flush();
+
+    clock.restart();
+    Database db;
+    db.setDatabaseName(path);
+    try {
+        db.connection();
+    } catch (const DbError &e) {
+        qFatal("%s\n%s", qPrintable(e.userMessage()), qPrintable(e.driverText()));
+    }
+    out << "first start: " << clock.elapsed() << " ms, " << QFileInfo(path).size() / (1 << 20) << " MB\n";
+    db.close();
+    clock.restart();
+    db.connection();
+    out << "next start: " << clock.elapsed() << " ms\n";
+    if (keep)
+        out << "kept: " << path << "\n";
+    return 0;
+}
