@@ -497,8 +497,15 @@ Outcome keepBackup(const QSqlDatabase &database)
     const bool embedded = ServerProbe::isEmbedded(database.databaseName());
     const ServerCredentials credentials = embedded ? ServerCredentials{QStringLiteral("SYSDBA"), QString()}
                                                    : Database::serverCredentials();
+    bool serverSilent = false;
     error = ServiceBackup::run(ServiceBackup::serviceManagerFor(database.databaseName()), credentials.user,
-                               credentials.password, path, backup);
+                               credentials.password, path, backup, {}, &serverSilent);
+    if (serverSilent) {
+        outcome.failure = copyFailure(QStringLiteral("kopia zapasowa „%1” na serwerze została przerwana: %2 Baza danych "
+                                                     "nie została zmieniona")
+                                          .arg(QDir::toNativeSeparators(backup), error));
+        return outcome;
+    }
     if (error.isEmpty())
         error = noteKeptCopy(database, backup);
     if (!error.isEmpty()) {
