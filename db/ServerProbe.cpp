@@ -491,6 +491,19 @@ std::function<void(WaitingCall &)> &breakOffer()
     return offer;
 }
 
+// Looks at a flag another thread sets for at most limit, without sleeping: a call handed to
+// the watch's thread mostly ends within microseconds, far sooner than a thread wakes up.
+template <typename T> bool spinUntilSet(T &flag, std::chrono::microseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (int i = 0;; ++i) {
+        if (std::atomic_ref<T>(flag).load(std::memory_order_acquire))
+            return true;
+        if (i % 64 == 63 && std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
 bool onWindowThread()
 {
     auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
@@ -540,9 +553,9 @@ void CallWatch::runCall(const std::function<void()> &call)
         }
         if (!m_worker.joinable())
             m_worker = std::thread([this] { work(); });
-        m_work = &call;
+        std::atomic_ref<const std::function<void()> *>(m_work).store(&call, std::memory_order_release);
         m_working = true;
-        m_workDone = false;
+        std::atomic_ref<bool>(m_workDone).store(false, std::memory_order_release);
         m_workFailure = nullptr;
     }
     begin();
@@ -552,8 +565,8 @@ void CallWatch::runCall(const std::function<void()> &call)
         number = m_call;
     }
     m_workChanged.notify_all();
-    bool done = false;
-    {
+    bool done = spinUntilSet(m_workDone, std::chrono::microseconds(50));
+    if (!done) {
         std::unique_lock<std::mutex> lock(m_workMutex);
         done = m_workChanged.wait_for(lock, std::chrono::milliseconds(m_timeoutMs), [this] { return m_workDone; });
     }
@@ -581,7 +594,8 @@ void CallWatch::work()
         m_workChanged.wait(lock, [this] { return m_work || m_workerStopping; });
         if (!m_work)
             return;
-        const std::function<void()> *call = std::exchange(m_work, nullptr);
+        const std::function<void()> *call = m_work;
+        std::atomic_ref<const std::function<void()> *>(m_work).store(nullptr, std::memory_order_release);
         lock.unlock();
         std::exception_ptr failure;
         try {
@@ -591,8 +605,12 @@ void CallWatch::work()
         }
         lock.lock();
         m_workFailure = failure;
-        m_workDone = true;
+        std::atomic_ref<bool>(m_workDone).store(true, std::memory_order_release);
         m_workChanged.notify_all();
+        // The next call (the next row's fetch) mostly follows at once.
+        lock.unlock();
+        spinUntilSet(m_work, std::chrono::microseconds(200));
+        lock.lock();
     }
 }
 
