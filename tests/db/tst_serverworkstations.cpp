@@ -1560,12 +1560,16 @@ private slots:
         std::atomic<bool> connected{false};
         std::thread backupWatch;
         if (duringBackup) {
-            // The server stops once its backup has begun to be written.
+            // The server stops once its backup has begun to be written, and goes on after a
+            // while should nothing end the wait.
             backupWatch = std::thread([&, folder = t.folder()] {
                 while (!connected) {
                     if (!QDir(folder).entryList({QStringLiteral("*.GBK")}, QDir::Files).isEmpty()) {
                         m_server->pause();
                         backupSeen = true;
+                        for (int waited = 0; !connected && waited < 10 * kQuickBoundMs; waited += 10)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        m_server->resume();
                         return;
                     }
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
