@@ -19,6 +19,7 @@
 #include "app/EmptyDialog.h"
 #include "app/SplashWindow.h"
 #include "app/AbortDialog.h"
+#include "app/BreakWaitDialog.h"
 #include "app/AboutDialog.h"
 #include "db/SchemaUpgrade.h"
 #include "db/ServerProbe.h"
@@ -363,6 +364,8 @@ MainDocumentHost &start(const Options &options)
     // window with a note.
     ServerProbe::setWaitingNotice(showServerWait);
     SchemaUpgrade::setNotice(showUpgrade);
+    // Any call to the server that outlasts the bound may be broken off.
+    ServerProbe::setBreakOffer(&BreakWaitDialog::offer);
     // The data module exists before any window, so that each window can be given it; it is
     // named, and shown in the status bar, at its own step below.
     if (!options.dataModule)
@@ -398,6 +401,7 @@ MainDocumentHost &start(const Options &options)
 void finish()
 {
     ServerProbe::setWaitingNotice({});
+    ServerProbe::setBreakOffer({});
     serverNotice.reset();
     SchemaUpgrade::setNotice({});
     upgradeNotice.reset();

@@ -293,7 +293,14 @@ void Database::upgradeSchema(const QSqlDatabase &db)
         const auto call = serverCall();
         upgrade = SchemaUpgrade::run(db);
     }
-    throwIfCallCut(upgrade.detail);
+    if (m_watch && m_watch->cut()) {
+        const DbError lost = replaceLostConnection(upgrade.detail, QString(), false);
+        // What the upgrade had come to (a backup cut short, by its name) goes with it.
+        if (upgrade.failure.isEmpty())
+            throw lost;
+        throw DbError::connectionLost(upgrade.failure + QLatin1Char('\n') + lost.userMessage(), QString(),
+                                      upgrade.detail);
+    }
     if (!upgrade.failure.isEmpty()) {
         discardConnection();
         throw DbError(upgrade.failure, QString(), upgrade.detail);
@@ -357,10 +364,7 @@ void Database::ensureTransaction()
     if (m_inTransaction)
         return;
     bool started = false;
-    {
-        const auto call = serverCall();
-        started = db.transaction();
-    }
+    runServerCall([&] { started = db.transaction(); });
     if (!started) {
         const QString driverText = db.lastError().text();
         throwIfConnectionLost(driverText);
@@ -402,6 +406,7 @@ bool Database::serverAttachmentAnswers()
 DbError Database::replaceLostConnection(const QString &driverText, const QString &sql, bool duringCommit)
 {
     const bool silent = m_watch && m_watch->cut();
+    const bool brokenOff = m_watch && m_watch->brokenOff();
     // What the lost transaction wrote is gone with it; the menu's changes since the last
     // commit too, the kept rows being the menu.
     if (m_inTransaction && m_wroteInTransaction)
@@ -411,6 +416,16 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
     const QString lost = duringCommit ? QStringLiteral("Utracono połączenie z serwerem bazy danych podczas zapisu; "
                                                        "nie wiadomo, czy zmiany zostały zapisane.")
                                       : QStringLiteral("Utracono połączenie z serwerem bazy danych.");
+    if (brokenOff) {
+        // The connection may hang still while new ones pass: the next action makes a new one.
+        ServerProbe::Server server;
+        ServerProbe::serverOf(m_databaseName, &server);
+        return DbError::connectionLost(
+            lost + QStringLiteral(" Oczekiwanie na serwer „%1” zostało przerwane („Przerwij”). Następna czynność "
+                                  "połączy się z nim ponownie.")
+                       .arg(server.host),
+            sql, driverText);
+    }
     if (silent) {
         // Asking a silent server again would keep the user waiting as long once more.
         ServerProbe::Server server;
@@ -475,10 +490,7 @@ bool Database::commitSharedTransaction(QString *error)
         ensureTransaction();
         QSqlDatabase db = connection();
         bool committed = false;
-        {
-            const auto call = serverCall();
-            committed = db.commit();
-        }
+        runServerCall([&] { committed = db.commit(); });
         if (committed) {
             m_inTransaction = false;
             m_wroteInTransaction = false;
@@ -562,10 +574,7 @@ void Database::rollbackTransaction()
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
             bool rolledBack = false;
-            {
-                const auto call = serverCall();
-                rolledBack = db.rollback();
-            }
+            runServerCall([&] { rolledBack = db.rollback(); });
             // The client library may report a rollback on a cut connection as done: the
             // server rolls back what it loses anyway.
             lost = (m_watch && m_watch->cut()) || (!rolledBack && DbError::isLostConnection(db.lastError().text()));

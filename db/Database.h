@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -94,6 +95,16 @@ public:
     // bound while the server does not answer fails with its connection cut. Nothing for an
     // embedded database.
     ServerProbe::WatchedCall serverCall() { return ServerProbe::WatchedCall(m_watch.get()); }
+    // Makes call as such a call; on the window thread one that outlasts the bound may be
+    // broken off by the user ("Przerwij", ServerProbe::CallWatch::runCall), which cuts it
+    // as a silent server's is cut.
+    void runServerCall(const std::function<void()> &call)
+    {
+        if (m_watch)
+            m_watch->runCall(call);
+        else
+            call();
+    }
     // Called with a failed call's driver text: when the connection is gone (the text says
     // so, or the call was cut for outlasting the bound), lets it go, makes a new one at
     // once unless the server was silent, and throws DbError saying so. Returns otherwise.

@@ -711,9 +711,18 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
     const ServerCredentials credentials = embedded ? ServerCredentials{QStringLiteral("SYSDBA"), QString()}
                                                    : Database::serverCredentials();
     error = noteKeptCopy(database, backup, false);
+    bool serverSilent = false;
     if (error.isEmpty())
         error = ServiceBackup::run(ServiceBackup::serviceManagerFor(database.databaseName()), credentials.user,
-                                   credentials.password, path, backup);
+                                   credentials.password, path, backup, {}, &serverSilent);
+    // A silent server takes no more statements: the note stays "begun", and the next start
+    // replaces what this backup left.
+    if (serverSilent) {
+        outcome.failure = copyFailure(QStringLiteral("kopia zapasowa „%1” na serwerze została przerwana: %2 Baza danych "
+                                                     "nie została zmieniona")
+                                          .arg(QDir::toNativeSeparators(backup), error));
+        return outcome;
+    }
     if (error.isEmpty())
         error = noteKeptCopy(database, backup);
     const bool filesHere = serverFilesAreHere(database.databaseName());

@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace ServerProbe {
 
@@ -129,37 +130,58 @@ private:
     qint64 m_at = 0;
 };
 
-// Whether bytes hold the server's whole answer to the connection request. An answer the
-// wire protocol does not know counts as whole: the client library says what it is.
-bool wholeAnswer(const QByteArray &bytes)
+// What bytes hold of the server's answer to the connection request.
+enum class Reply {
+    Partial,  // not yet all of it
+    Protocol, // a whole answer of the wire protocol
+    Foreign,  // something the wire protocol does not know
+};
+
+Reply replyOf(const QByteArray &bytes)
 {
-    constexpr quint32 kOpAccept = 3, kOpReject = 4, kOpResponse = 9, kOpDummy = 71, kOpAcceptData = 94,
-                      kOpCondAccept = 98;
+    constexpr quint32 kOpAccept = 3, kOpReject = 4, kOpResponse = 9, kOpDummy = 71, kOpContAuth = 92,
+                      kOpAcceptData = 94, kOpCondAccept = 98;
     AnswerReader reader(bytes);
     quint32 operation = kOpDummy;
     while (operation == kOpDummy)
         if (!reader.number(&operation))
-            return false;
+            return Reply::Partial;
+    bool whole = true;
     switch (operation) {
     case kOpAccept: // version, architecture, type
-        return reader.numbers(3);
+        whole = reader.numbers(3);
+        break;
     case kOpAcceptData:
     case kOpCondAccept: // and the authentication data, plugin name, authenticated flag, keys
-        return reader.numbers(3) && reader.text() && reader.text() && reader.number() && reader.text();
+        whole = reader.numbers(3) && reader.text() && reader.text() && reader.number() && reader.text();
+        break;
     case kOpReject:
-        return true;
+        break;
     case kOpResponse: // object, blob id, data, status vector
-        return reader.numbers(3) && reader.text() && reader.statusVector();
+        whole = reader.numbers(3) && reader.text() && reader.statusVector();
+        break;
+    case kOpContAuth: // the authentication data, plugin name, plugin list, keys
+        whole = reader.text() && reader.text() && reader.text() && reader.text();
+        break;
     default:
-        return true;
+        // Another operation of the protocol (their numbers are small) counts as whole.
+        return operation < 256 ? Reply::Protocol : Reply::Foreign;
     }
+    return whole ? Reply::Protocol : Reply::Partial;
 }
 
-QString silentServerMessage(const QString &host, int timeoutMs)
+// Whether bytes hold the server's whole answer to the connection request. An answer the
+// wire protocol does not know counts as whole: the client library says what it is.
+bool wholeAnswer(const QByteArray &bytes)
 {
-    return QStringLiteral("Serwer bazy danych „%1” nie odpowiada (czekano %2 s).\n"
+    return replyOf(bytes) != Reply::Partial;
+}
+
+QString silentServerMessage(const QString &databaseName, const QString &host, int timeoutMs)
+{
+    return QStringLiteral("Nie można otworzyć bazy danych „%1”: serwer bazy danych „%2” nie odpowiada (czekano %3 s).\n"
                           "Sprawdź, czy serwer działa i czy plik ustawień programu podaje właściwy serwer.")
-        .arg(host)
+        .arg(databaseName, host)
         .arg(qMax(1, (timeoutMs + 500) / 1000));
 }
 
@@ -183,17 +205,64 @@ std::vector<std::vector<char>> addressesOf(const Server &server)
     return addresses;
 }
 
+std::function<void(const QString &)> &lookupHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
+// The server's addresses, looked up in a thread of their own: a name server that does not
+// answer keeps nobody waiting, and the server counts as silent meanwhile. The thread is
+// left to end on its own when nobody waits for it any more.
+class AddressLookup {
+public:
+    AddressLookup() = default;
+    explicit AddressLookup(const Server &server) : m_state(std::make_shared<State>())
+    {
+        std::thread([state = m_state, server, hook = lookupHook()] {
+            if (hook)
+                hook(server.host);
+            std::vector<std::vector<char>> found = addressesOf(server);
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->addresses = std::move(found);
+            state->done = true;
+        }).detach();
+    }
+
+    // The addresses once looked up (none when the name does not resolve); null meanwhile.
+    const std::vector<std::vector<char>> *addresses() const
+    {
+        if (!m_state)
+            return &m_none;
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->done ? &m_state->addresses : nullptr;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        bool done = false;
+        std::vector<std::vector<char>> addresses; // not changed once done
+    };
+    std::shared_ptr<State> m_state;
+    const std::vector<std::vector<char>> m_none;
+};
+
+namespace {
+
 // One connection request to the server made without waiting: step() looks how far it got.
-// A server that refuses the connection on every address, or closes it, has answered: its
-// computer is there. A network that cannot reach it has not.
+// Only a whole answer of the wire protocol is an answer: a connection refused, or accepted
+// and closed (a forwarder whose far side is gone), or answered in another protocol is not
+// the server answering.
 class ServerQuestion {
 public:
     enum class State { Waiting, Answered };
 
-    ServerQuestion(const std::vector<std::vector<char>> &addresses, const QByteArray &request)
-        : m_addresses(addresses), m_request(request)
+    ServerQuestion(const AddressLookup &lookup, const QByteArray &request) : m_lookup(lookup), m_request(request)
     {
-        connectNext();
+        startWhenLookedUp();
     }
     ~ServerQuestion() { closeSocket(); }
     ServerQuestion(const ServerQuestion &) = delete;
@@ -201,6 +270,8 @@ public:
 
     State step()
     {
+        if (m_state == Step::LookingUp)
+            startWhenLookedUp();
         if (m_state != Step::Connecting && m_state != Step::Reading)
             return m_state == Step::Answered ? State::Answered : State::Waiting;
         pollfd watched{m_socket, short(m_state == Step::Connecting ? POLLOUT : POLLIN), 0};
@@ -211,7 +282,7 @@ public:
             socklen_t length = sizeof error;
             ::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length);
             if (error != 0) {
-                failed(error);
+                failed();
                 return step();
             }
             connected();
@@ -226,28 +297,44 @@ public:
             }
             if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 break;
-            // Closed or reset by the server: an answer too.
-            finish(Step::Answered);
-            return State::Answered;
+            // Closed or reset before a whole answer: not the server's.
+            failed();
+            return step();
         }
-        if (wholeAnswer(m_answer)) {
+        switch (replyOf(m_answer)) {
+        case Reply::Protocol:
             finish(Step::Answered);
             return State::Answered;
+        case Reply::Foreign:
+            failed();
+            return step();
+        case Reply::Partial:
+            break;
         }
         return State::Waiting;
     }
 
 private:
-    enum class Step { Connecting, Reading, Answered, Unreachable };
+    enum class Step { LookingUp, Connecting, Reading, Answered, Unreachable };
 
+    void startWhenLookedUp()
+    {
+        m_addresses = m_lookup.addresses();
+        if (!m_addresses) {
+            m_state = Step::LookingUp;
+            return;
+        }
+        connectNext();
+    }
     void connectNext()
     {
-        while (m_next < m_addresses.size()) {
-            const std::vector<char> &address = m_addresses[m_next++];
+        while (m_next < m_addresses->size()) {
+            const std::vector<char> &address = (*m_addresses)[m_next++];
             const auto *socketAddress = reinterpret_cast<const sockaddr *>(address.data());
             m_socket = ::socket(socketAddress->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
             if (m_socket < 0)
                 continue;
+            m_answer.clear();
             if (::connect(m_socket, socketAddress, socklen_t(address.size())) == 0) {
                 connected();
                 return;
@@ -256,25 +343,22 @@ private:
                 m_state = Step::Connecting;
                 return;
             }
-            const int error = errno;
             closeSocket();
-            m_refusedEverywhere = m_refusedEverywhere && error == ECONNREFUSED;
         }
-        finish(m_refusedEverywhere && !m_addresses.empty() ? Step::Answered : Step::Unreachable);
+        finish(Step::Unreachable);
     }
     void connected()
     {
         if (::send(m_socket, m_request.constData(), size_t(m_request.size()), MSG_NOSIGNAL | MSG_DONTWAIT)
             != ssize_t(m_request.size())) {
-            failed(errno);
+            failed();
             return;
         }
         m_state = Step::Reading;
     }
-    void failed(int error)
+    void failed()
     {
         closeSocket();
-        m_refusedEverywhere = m_refusedEverywhere && (error == ECONNREFUSED || error == ECONNRESET);
         connectNext();
     }
     void finish(Step step)
@@ -289,12 +373,12 @@ private:
         m_socket = -1;
     }
 
-    const std::vector<std::vector<char>> &m_addresses;
+    const AddressLookup &m_lookup;
+    const std::vector<std::vector<char>> *m_addresses = nullptr;
     const QByteArray m_request;
     size_t m_next = 0;
     int m_socket = -1;
     Step m_state = Step::Unreachable;
-    bool m_refusedEverywhere = true;
     QByteArray m_answer;
 };
 
@@ -353,40 +437,6 @@ std::set<ino_t> socketsTo(quint16 port, std::set<int> *descriptors = nullptr)
     return found;
 }
 
-// Cuts, once the time is up and until the call ends, every connection to the server's port
-// that the client library opened during the call: its waiting read then fails at once.
-class AttachmentWatch {
-public:
-    AttachmentWatch(quint16 port, int timeoutMs)
-        : m_port(port), m_before(socketsTo(port)), m_watch(timeoutMs, [this] { cutNewConnections(); }), m_call(&m_watch)
-    {
-    }
-
-    // Ends the watch; true when it had to cut a connection.
-    bool finish()
-    {
-        m_call.reset();
-        return m_watch.cut();
-    }
-
-private:
-    void cutNewConnections()
-    {
-        std::set<int> descriptors;
-        const std::set<ino_t> now = socketsTo(m_port, &descriptors);
-        for (int fd : descriptors) {
-            struct stat status {};
-            if (::fstat(fd, &status) == 0 && !m_before.count(status.st_ino) && now.count(status.st_ino))
-                ::shutdown(fd, SHUT_RDWR);
-        }
-    }
-
-    quint16 m_port;
-    std::set<ino_t> m_before;
-    CallWatch m_watch;
-    std::optional<WatchedCall> m_call;
-};
-
 // The server part of a database name, whatever its port says.
 bool splitServer(const QString &databaseName, QString *host, QString *port, QString *file)
 {
@@ -409,7 +459,7 @@ CallWatch::CallWatch(int timeoutMs, std::function<void()> cut, const Server *ser
     : m_timeoutMs(timeoutMs), m_cutCall(std::move(cut))
 {
     if (server) {
-        m_addresses = addressesOf(*server);
+        m_lookup = std::make_unique<AddressLookup>(*server);
         m_request = connectRequest(server->file);
     }
     m_thread = std::thread([this] { run(); });
@@ -423,6 +473,155 @@ CallWatch::~CallWatch()
     }
     m_wakeUp.notify_all();
     m_thread.join();
+    if (m_worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_workMutex);
+            m_workerStopping = true;
+        }
+        m_workChanged.notify_all();
+        m_worker.join();
+    }
+}
+
+namespace {
+
+std::function<void(WaitingCall &)> &breakOffer()
+{
+    static std::function<void(WaitingCall &)> offer;
+    return offer;
+}
+
+// Looks at a flag another thread sets for at most limit, without sleeping: a call handed to
+// the watch's thread mostly ends within microseconds, far sooner than a thread wakes up.
+template <typename T> bool spinUntilSet(T &flag, std::chrono::microseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (int i = 0;; ++i) {
+        if (std::atomic_ref<T>(flag).load(std::memory_order_acquire))
+            return true;
+        if (i % 64 == 63 && std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
+bool onWindowThread()
+{
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    return application && QThread::currentThread() == application->thread();
+}
+
+} // namespace
+
+// The call under way as the offer sees it.
+class BrokenOffCall : public WaitingCall {
+public:
+    BrokenOffCall(CallWatch &watch, std::uint64_t call) : m_watch(watch), m_call(call) {}
+    bool ended() const override
+    {
+        std::lock_guard<std::mutex> lock(m_watch.m_workMutex);
+        return m_watch.m_workDone;
+    }
+    void breakOff() override { m_watch.breakOff(m_call); }
+
+private:
+    CallWatch &m_watch;
+    const std::uint64_t m_call;
+};
+
+void CallWatch::runCall(const std::function<void()> &call)
+{
+    if (!breakOffer() || !onWindowThread()) {
+        WatchedCall watched(this);
+        call();
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_workMutex);
+        if (m_working) {
+            // Made from the event loop while the offer waits for a call (a timer): after it.
+            m_workChanged.wait(lock, [this] { return m_workDone; });
+            lock.unlock();
+        } else {
+            std::lock_guard<std::mutex> calls(m_mutex);
+            if (m_depth > 0)
+                lock.unlock(); // within a call of this thread's own: made where it is
+        }
+        if (!lock.owns_lock()) {
+            WatchedCall watched(this);
+            call();
+            return;
+        }
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { work(); });
+        std::atomic_ref<const std::function<void()> *>(m_work).store(&call, std::memory_order_release);
+        m_working = true;
+        std::atomic_ref<bool>(m_workDone).store(false, std::memory_order_release);
+        m_workFailure = nullptr;
+    }
+    begin();
+    std::uint64_t number = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        number = m_call;
+    }
+    m_workChanged.notify_all();
+    bool done = spinUntilSet(m_workDone, std::chrono::microseconds(50));
+    if (!done) {
+        std::unique_lock<std::mutex> lock(m_workMutex);
+        done = m_workChanged.wait_for(lock, std::chrono::milliseconds(m_timeoutMs), [this] { return m_workDone; });
+    }
+    if (!done) {
+        BrokenOffCall waiting(*this, number);
+        breakOffer()(waiting);
+    }
+    std::exception_ptr failure;
+    {
+        std::unique_lock<std::mutex> lock(m_workMutex);
+        m_workChanged.wait(lock, [this] { return m_workDone; });
+        m_working = false;
+        failure = std::exchange(m_workFailure, nullptr);
+    }
+    m_workChanged.notify_all();
+    end();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CallWatch::work()
+{
+    std::unique_lock<std::mutex> lock(m_workMutex);
+    for (;;) {
+        m_workChanged.wait(lock, [this] { return m_work || m_workerStopping; });
+        if (!m_work)
+            return;
+        const std::function<void()> *call = m_work;
+        std::atomic_ref<const std::function<void()> *>(m_work).store(nullptr, std::memory_order_release);
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            (*call)();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        m_workFailure = failure;
+        std::atomic_ref<bool>(m_workDone).store(true, std::memory_order_release);
+        m_workChanged.notify_all();
+        // The next call (the next row's fetch) mostly follows at once.
+        lock.unlock();
+        spinUntilSet(m_work, std::chrono::microseconds(200));
+        lock.lock();
+    }
+}
+
+void CallWatch::breakOff(std::uint64_t call)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (call == 0 || m_call != call)
+        return;
+    m_brokenOff.store(true);
+    m_cut.store(true);
+    m_cutCall();
 }
 
 void CallWatch::begin()
@@ -489,7 +688,7 @@ void CallWatch::run()
                 now = Clock::now();
                 // Asked again a few times a bound for as long as a call goes on.
                 if (!question && (!answeredAt || now - *answeredAt >= bound / 4)) {
-                    question = std::make_unique<ServerQuestion>(m_addresses, m_request);
+                    question = std::make_unique<ServerQuestion>(*m_lookup, m_request);
                     askedAt = now;
                     if (question->step() == ServerQuestion::State::Answered) {
                         answeredAt = now;
@@ -506,6 +705,31 @@ void CallWatch::run()
             }
         }
         m_wakeUp.wait_for(lock, tick, [this] { return m_stopping; });
+    }
+}
+
+ConnectionsWatch::ConnectionsWatch(quint16 port, int timeoutMs, const Server *server)
+    : m_port(port), m_before(socketsTo(port)), m_watch(timeoutMs, [this] { cutNewConnections(); }, server),
+      m_call(&m_watch)
+{
+}
+
+ConnectionsWatch::~ConnectionsWatch() = default;
+
+bool ConnectionsWatch::finish()
+{
+    m_call.reset();
+    return m_watch.cut();
+}
+
+void ConnectionsWatch::cutNewConnections()
+{
+    std::set<int> descriptors;
+    const std::set<ino_t> now = socketsTo(m_port, &descriptors);
+    for (int fd : descriptors) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && !m_before.count(status.st_ino) && now.count(status.st_ino))
+            ::shutdown(fd, SHUT_RDWR);
     }
 }
 
@@ -548,6 +772,16 @@ int timeoutMs()
     return set && configured > 0 ? configured : 10000;
 }
 
+void setBreakOffer(std::function<void(WaitingCall &call)> offer)
+{
+    breakOffer() = std::move(offer);
+}
+
+void setNameLookupHook(std::function<void(const QString &host)> hook)
+{
+    lookupHook() = std::move(hook);
+}
+
 void setWaitingNotice(std::function<void(const QString &server)> notice)
 {
     waitingNotice() = std::move(notice);
@@ -588,7 +822,7 @@ QString check(const QString &databaseName, int timeoutMs)
         waitingNotice()(QString());
     if (answered || ProgramEnd::hasRun())
         return QString();
-    return silentServerMessage(server.host, timeoutMs);
+    return silentServerMessage(databaseName, server.host, timeoutMs);
 }
 
 QString open(QSqlDatabase &db, int timeoutMs)
@@ -602,7 +836,7 @@ QString open(QSqlDatabase &db, int timeoutMs)
     const QString silent = check(db.databaseName(), timeoutMs);
     if (!silent.isEmpty() || ProgramEnd::hasRun())
         return silent;
-    AttachmentWatch watch(server.port, timeoutMs);
+    ConnectionsWatch watch(server.port, timeoutMs);
     {
         ProgramEnd::BlockingCall blocking;
         db.open();
@@ -610,7 +844,7 @@ QString open(QSqlDatabase &db, int timeoutMs)
     if (!watch.finish())
         return QString();
     db.close();
-    return silentServerMessage(server.host, timeoutMs);
+    return silentServerMessage(db.databaseName(), server.host, timeoutMs);
 }
 
 } // namespace ServerProbe

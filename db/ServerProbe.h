@@ -12,14 +12,21 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
 class QSqlDatabase;
 
 namespace ServerProbe {
+
+class AddressLookup;
 
 struct Server {
     QString host;
@@ -63,13 +70,21 @@ QString open(QSqlDatabase &db, int timeoutMs);
 // a long call is cut only when the server does not answer: while a call is under way the
 // watch asks the server for a connection of its own (plain sockets, from its thread), and
 // the call is cut once it has outlasted the bound and such a request has gone unanswered
-// for the bound. A server that answers is waited for however long its work takes.
+// for the bound. A server that answers is waited for however long its work takes. Only a
+// whole answer of the wire protocol is the server's: a connection refused, or accepted and
+// closed, is none. The server's name is looked up in a thread of its own, never by the
+// caller; while it is not found the server counts as silent.
 //
 // The cut is decided and made under the lock that begin() and end() take, so it never
 // falls on a call that has ended, on the next one or on an idle connection.
 //
 // The first call of the window thread after it came back to the event loop shows the wait
 // cursor, and the cursor goes when the thread is back there.
+//
+// The user may end any wait: a call made through runCall() on the window thread, while a
+// break offer is set (setBreakOffer), runs in a thread of the watch's own while the window
+// thread waits for it. Once it has lasted the bound the offer is shown (a small window with
+// "Przerwij"), and breaking off cuts the call as a silent server's is cut.
 class CallWatch {
 public:
     CallWatch(int timeoutMs, std::function<void()> cut, const Server *server = nullptr);
@@ -79,16 +94,25 @@ public:
 
     void begin();
     void end();
+    // Runs call as one call of the watch, with the offer to break it off as above; within
+    // another call, off the window thread or without an offer it runs where it is.
+    void runCall(const std::function<void()> &call);
     // Whether a call was cut since the watch began.
     bool cut() const { return m_cut.load(); }
+    // Whether the user broke a call off since the watch began.
+    bool brokenOff() const { return m_brokenOff.load(); }
 
 private:
+    friend class BrokenOffCall;
     void run();
+    void work();
+    // Cuts the call numbered so when it is still under way.
+    void breakOff(std::uint64_t call);
 
     const int m_timeoutMs;
     const std::function<void()> m_cutCall;
     // The server's addresses and the connection request to ask it with; none without a server.
-    std::vector<std::vector<char>> m_addresses;
+    std::unique_ptr<AddressLookup> m_lookup;
     QByteArray m_request;
     std::mutex m_mutex; // begin(), end() and the cut
     std::uint64_t m_calls = 0;
@@ -96,10 +120,35 @@ private:
     int m_depth = 0;
     bool m_sleeping = false;
     std::atomic<bool> m_cut{false};
+    std::atomic<bool> m_brokenOff{false};
     std::condition_variable m_wakeUp;
     bool m_stopping = false;
     std::thread m_thread;
+
+    // The thread that runs the window thread's calls (started with the first), and its call.
+    std::mutex m_workMutex;
+    std::condition_variable m_workChanged;
+    const std::function<void()> *m_work = nullptr;
+    bool m_working = false; // from handing the call over until the window thread has its end
+    bool m_workDone = false;
+    bool m_workerStopping = false;
+    std::exception_ptr m_workFailure;
+    std::thread m_worker;
 };
+
+// A call of the window thread that has lasted the bound, as the offer to break it off sees it.
+class WaitingCall {
+public:
+    virtual ~WaitingCall() = default;
+    // Whether the call has ended (done, failed or cut).
+    virtual bool ended() const = 0;
+    // Cuts the call as a silent server's is cut: it fails at once, and nothing it began is kept.
+    virtual void breakOff() = 0;
+};
+
+// Shows the offer to break a call off (a window with "Przerwij") and returns once the call has
+// ended. Empty: calls are not offered to be broken off and run on the window thread.
+void setBreakOffer(std::function<void(WaitingCall &call)> offer);
 
 // Marks one call for a watch as long as it lives; a null watch marks nothing.
 class WatchedCall {
@@ -119,6 +168,34 @@ public:
 
 private:
     CallWatch *m_watch;
+};
+
+// Called in the thread that looks a server's name up, before it does (tests make the
+// name server slow). Empty: nothing is called.
+void setNameLookupHook(std::function<void(const QString &host)> hook);
+
+// Watches a call in which the client library makes connections of its own to a server (an
+// attachment, a service's): once the call has outlasted the bound, every connection to the
+// server's port opened since the watch began is cut, and the call fails at once. Given the
+// server, it is cut only while the server does not answer, as CallWatch does.
+class ConnectionsWatch {
+public:
+    // Begins the call.
+    ConnectionsWatch(quint16 port, int timeoutMs, const Server *server = nullptr);
+    ~ConnectionsWatch();
+    ConnectionsWatch(const ConnectionsWatch &) = delete;
+    ConnectionsWatch &operator=(const ConnectionsWatch &) = delete;
+
+    // Ends the call; true when it had to be cut.
+    bool finish();
+
+private:
+    void cutNewConnections();
+
+    quint16 m_port;
+    std::set<ino_t> m_before; // the sockets open before the call, by their inode
+    CallWatch m_watch;
+    std::optional<WatchedCall> m_call;
 };
 
 // Told when a check starts to wait for a server (with the server's name) and when it

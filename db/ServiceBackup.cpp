@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <optional>
+
 #include <ibase.h>
 
 namespace ServiceBackup {
@@ -38,6 +40,9 @@ void addLong(QByteArray &block, char tag, const QByteArray &value)
     block.append(value);
 }
 
+QString runService(const QString &serviceManager, const QString &user, const QString &password,
+                   const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking);
+
 } // namespace
 
 QString serviceManagerFor(const QString &databaseName)
@@ -56,7 +61,32 @@ QString serviceManagerFor(const QString &databaseName)
 }
 
 QString run(const QString &serviceManager, const QString &user, const QString &password,
-            const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking)
+            const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking,
+            bool *serverSilent)
+{
+    if (serverSilent)
+        *serverSilent = false;
+    // The service's calls wait on the server as a statement does, so they have the same
+    // bound: its connection is cut under a call that outlasts it while the server is silent.
+    ServerProbe::Server server;
+    std::optional<ServerProbe::ConnectionsWatch> watch;
+    const int bound = ServerProbe::timeoutMs();
+    if (ServerProbe::serverOf(serviceManager, &server))
+        watch.emplace(server.port, bound, &server);
+    const QString failure = runService(serviceManager, user, password, databasePath, backupPath, whileWorking);
+    if (!watch || !watch->finish())
+        return failure;
+    if (serverSilent)
+        *serverSilent = true;
+    return QStringLiteral("Serwer bazy danych „%1” nie odpowiadał przez %2 s; połączenie z nim zostało przerwane.")
+        .arg(server.host)
+        .arg(qMax(1, (bound + 500) / 1000));
+}
+
+namespace {
+
+QString runService(const QString &serviceManager, const QString &user, const QString &password,
+                   const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking)
 {
     ISC_STATUS_ARRAY status{};
     QByteArray attachment;
@@ -111,5 +141,7 @@ QString run(const QString &serviceManager, const QString &user, const QString &p
     isc_service_detach(detachStatus, &service);
     return failure;
 }
+
+} // namespace
 
 } // namespace ServiceBackup

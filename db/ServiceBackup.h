@@ -18,8 +18,11 @@ QString serviceManagerFor(const QString &databaseName);
 // Backs databasePath (the path as the engine sees it) up into backupPath, through
 // serviceManager, as user. whileWorking is called between the service's reports (to keep
 // windows painted). Empty when the backup is whole, else the engine's text of the failure.
+// On a server each call of the service is bounded as a statement is (ServerProbe): one that
+// outlasts the bound while the server does not answer is cut, the backup fails with a Polish
+// text saying so, and serverSilent (when given) is set.
 QString run(const QString &serviceManager, const QString &user, const QString &password,
             const QString &databasePath, const QString &backupPath,
-            const std::function<void()> &whileWorking = {});
+            const std::function<void()> &whileWorking = {}, bool *serverSilent = nullptr);
 
 } // namespace ServiceBackup

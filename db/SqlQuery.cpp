@@ -200,10 +200,7 @@ SqlQuery &SqlQuery::prepare(const QString &sql)
                && !text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive)
                && !Database::isScratchTable(writtenTable(sql));
     bool prepared = false;
-    {
-        const auto call = m_db.serverCall();
-        prepared = m_query.prepare(sql);
-    }
+    m_db.runServerCall([&] { prepared = m_query.prepare(sql); });
     if (!prepared) {
         const QString driverText = m_query.lastError().text();
         m_db.throwIfConnectionLost(driverText, sql);
@@ -292,10 +289,7 @@ SqlQuery &SqlQuery::exec()
             throw DbError(QStringLiteral("Błąd programu: parametr „%1” nie ma wartości.").arg(name), m_sql);
     bool executed = false;
     m_db.countStatements();
-    {
-        const auto call = m_db.serverCall();
-        executed = m_query.exec();
-    }
+    m_db.runServerCall([&] { executed = m_query.exec(); });
     if (executed) {
         if (m_writes)
             m_db.m_wroteInTransaction = true;
@@ -334,11 +328,10 @@ bool SqlQuery::execDirect(QSqlQuery &query, const QString &sql)
 
 bool SqlQuery::next()
 {
-    {
-        const auto call = m_db.serverCall();
-        if (m_query.next())
-            return true;
-    }
+    bool fetched = false;
+    m_db.runServerCall([&] { fetched = m_query.next(); });
+    if (fetched)
+        return true;
     // The driver tells a failed fetch from the end of the rows only by its error.
     const QSqlError error = m_query.lastError();
     if (!error.isValid())

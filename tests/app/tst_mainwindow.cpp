@@ -359,7 +359,9 @@ private slots:
             QVERIFY2(!window->isVisible() || !window->findChild<QLabel *>(QStringLiteral("Note")),
                      qPrintable(window->objectName()));
         QCOMPARE(messages.messages().size(), 1);
-        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Serwer bazy danych „127.0.0.1” nie odpowiada")),
+        QVERIFY2(messages.lastText().startsWith(
+                     QStringLiteral("Nie można otworzyć bazy danych „%1”: serwer bazy danych „127.0.0.1” nie odpowiada")
+                         .arg(server.databaseName())),
                  qPrintable(messages.lastText()));
     }
 

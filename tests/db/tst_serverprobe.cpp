@@ -8,6 +8,8 @@
 #include "db/OlderDatabaseReader.h"
 #include "db/ServerProbe.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -36,7 +38,12 @@ QByteArray text(const QByteArray &value)
     return numbers({quint32(value.size())}) + value + QByteArray((4 - value.size() % 4) % 4, '\0');
 }
 
-const QString kSilent = QStringLiteral("Serwer bazy danych „127.0.0.1” nie odpowiada");
+// The sign-in's message for a silent server: the database, then the server.
+QString silentMessageStart(const QString &databaseName)
+{
+    return QStringLiteral("Nie można otworzyć bazy danych „%1”: serwer bazy danych „127.0.0.1” nie odpowiada")
+        .arg(databaseName);
+}
 
 } // namespace
 
@@ -103,6 +110,8 @@ private slots:
         QTest::newRow("accept with data but no keys") << acceptData.left(acceptData.size() - 4) << false;
         QTest::newRow("conditional accept") << numbers({98}) + acceptData.mid(4) << true;
         QTest::newRow("error response") << response << true;
+        QTest::newRow("authentication asked for") << numbers({92}) + text("") + text("") + text("") + text("") << true;
+        QTest::newRow("authentication asked for, cut") << numbers({92}) + text("") + text("") << false;
         QTest::newRow("error response cut in its status") << response.left(response.size() - 8) << false;
         QTest::newRow("no answer of the protocol") << QByteArray("HTTP/1.1 400 Bad Request\r\n") << true;
     }
@@ -115,7 +124,7 @@ private slots:
         if (answered)
             QCOMPARE(message, QString());
         else
-            QVERIFY2(message.startsWith(kSilent), qPrintable(message));
+            QVERIFY2(message.startsWith(silentMessageStart(server.databaseName())), qPrintable(message));
         QCOMPARE(server.connections(), 1);
     }
 
@@ -165,7 +174,7 @@ private slots:
                 message = e.fullText();
             }
         }
-        QVERIFY2(message.startsWith(kSilent), qPrintable(message));
+        QVERIFY2(message.startsWith(silentMessageStart(server.databaseName())), qPrintable(message));
         QVERIFY(message.contains(QStringLiteral("(czekano 2 s)")));
         // The check's connection, and the client library's when the check found the server answering.
         QCOMPARE(server.connections(), checked ? 1 : 2);
@@ -186,27 +195,42 @@ private slots:
         } catch (const DbError &e) {
             message = e.fullText();
         }
-        QVERIFY2(message.contains(kSilent), qPrintable(message));
+        QVERIFY2(message.contains(silentMessageStart(server.databaseName())), qPrintable(message));
     }
 
     // A call that outlasts the bound is cut only when the server does not answer a
-    // connection request of the watch's own; one that answers is waited for.
+    // connection request of the watch's own with the wire protocol; one that answers is
+    // waited for. A refused request, one accepted and closed (a forwarder whose far side is
+    // gone) or one answered in another protocol is no answer of the server's.
     void longCallIsCutOnlyWhenTheServerIsSilent_data()
     {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("listening");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("server answers") << StallingServer::accept() << false;
-        QTest::newRow("server silent") << QByteArray() << true;
-        QTest::newRow("part of an answer") << QByteArray(3, '\0') << true;
+        QTest::newRow("server answers") << StallingServer::accept() << true << false;
+        QTest::newRow("server rejects") << numbers({4}) << true << false;
+        QTest::newRow("server asks for authentication")
+            << numbers({92}) + text("") + text("") + text("") + text("") << true << false;
+        QTest::newRow("server silent") << QByteArray() << true << true;
+        QTest::newRow("part of an answer") << QByteArray(3, '\0') << true << true;
+        QTest::newRow("accepted and closed") << StallingServer::hangUp() << true << true;
+        QTest::newRow("another protocol") << QByteArray("HTTP/1.1 400 Bad Request\r\n\r\n") << true << true;
+        QTest::newRow("refused") << QByteArray() << false << true;
     }
     void longCallIsCutOnlyWhenTheServerIsSilent()
     {
         QFETCH(QByteArray, answer);
+        QFETCH(bool, listening);
         QFETCH(bool, cut);
         constexpr int bound = 300;
         StallingServer server(answer);
         ServerProbe::Server named;
         QVERIFY(ServerProbe::serverOf(server.databaseName(), &named));
+        if (!listening) {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            named.port = closed.serverPort();
+        }
         std::atomic<int> cuts{0};
         ServerProbe::CallWatch watch(bound, [&cuts] { ++cuts; }, &named);
         watch.begin();
@@ -214,6 +238,45 @@ private slots:
         watch.end();
         QCOMPARE(watch.cut(), cut);
         QCOMPARE(cuts.load() > 0, cut);
+        QVERIFY(server.connections() >= (listening ? 1 : 0));
+    }
+
+    // The server's name is looked up beside the call, never by the thread that makes the
+    // watch: a name server that does not answer is a silent server, cut after the bound.
+    void nameLookupKeepsNobodyWaiting()
+    {
+        constexpr int bound = 300;
+        StallingServer server(StallingServer::accept());
+        ServerProbe::Server named;
+        QVERIFY(ServerProbe::serverOf(server.databaseName(), &named));
+        std::atomic<bool> slow{true};
+        ServerProbe::setNameLookupHook([&slow](const QString &) {
+            while (slow)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        const auto noHook = qScopeGuard([&slow] {
+            slow = false;
+            ServerProbe::setNameLookupHook({});
+        });
+        QElapsedTimer made;
+        made.start();
+        std::atomic<int> cuts{0};
+        ServerProbe::CallWatch watch(bound, [&cuts] { ++cuts; }, &named);
+        watch.begin();
+        QVERIFY2(made.elapsed() < bound, qPrintable(QString::number(made.elapsed())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * bound));
+        watch.end();
+        QVERIFY(watch.cut());
+        QCOMPARE(server.connections(), 0);
+
+        // Once the name is found, the server's answers count again.
+        slow = false;
+        watch.begin();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4 * bound));
+        const int cutsBefore = cuts.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * bound));
+        watch.end();
+        QCOMPARE(cuts.load(), cutsBefore);
         QVERIFY(server.connections() >= 1);
     }
 

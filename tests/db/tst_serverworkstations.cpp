@@ -5,17 +5,20 @@
 
 #include "AnalysisFixtures.h"
 #include "OlderDatabase.h"
+#include "FreezingForwarder.h"
 #include "PrivateFirebirdServer.h"
 #include "ProgramStart.h"
 #include "RecipeFixtures.h"
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/AnalysisWindow.h"
 #include "app/DocumentSave.h"
 #include "recipes/RecipeStorage.h"
 #include "app/AnalysisDocuments.h"
+#include "app/BreakWaitDialog.h"
 #include "app/MainDocumentHost.h"
 #include "app/MainWindow.h"
 #include "app/OpenDocumentDialog.h"
@@ -28,9 +31,11 @@
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "db/ServerProbe.h"
 #include "db/SchemaUpgrade.h"
 #include "engine/SimpleAnalysisEngine.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -44,9 +49,12 @@
 #include <QTest>
 #include <QThread>
 
+#include <QApplication>
 #include <QTableView>
+#include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <type_traits>
 #include <utility>
 #include <condition_variable>
@@ -1526,20 +1534,60 @@ private slots:
     }
 
     // A server that stalls while a new connection brings the database up to date is cut
-    // within the bound, told as a silent server; the next connection finishes the work.
+    // within the bound, told as a silent server; the next connection finishes the work. A
+    // stall during the server's backup cuts the backup's own connection too: nothing is
+    // changed, and the message names the backup.
+    void stallWhileUpgradingIsCut_data()
+    {
+        QTest::addColumn<bool>("duringBackup");
+        QTest::newRow("before the backup") << false;
+        QTest::newRow("during the backup") << true;
+    }
     void stallWhileUpgradingIsCut()
     {
+        QFETCH(bool, duringBackup);
         const auto bound = shortBound(kQuickBoundMs);
         TestDatabase t;
-        serve(t);
+        const QString name = serve(t);
+        if (duringBackup) // enough rows for the backup to take a while
+            t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) SELECT FIRST 200000 'Przedszkole ' || A.RDB$TYPE "
+                                  "FROM RDB$TYPES A CROSS JOIN RDB$TYPES B CROSS JOIN RDB$TYPES C"));
+        QVERIFY(t.db().commit());
         OlderDatabase::dropLineNumbers(t.db());
         t.db().close();
         std::unique_ptr<Stall> stall;
-        SchemaUpgrade::setNotice([this, &stall](bool upgrading) {
-            if (upgrading && !stall)
-                stall = std::make_unique<Stall>(*m_server);
+        std::atomic<bool> backupSeen{false};
+        std::atomic<bool> connected{false};
+        std::thread backupWatch;
+        if (duringBackup) {
+            // The server stops once its backup has begun to be written, and goes on after a
+            // while should nothing end the wait.
+            backupWatch = std::thread([&, folder = t.folder()] {
+                while (!connected) {
+                    if (!QDir(folder).entryList({QStringLiteral("*.GBK")}, QDir::Files).isEmpty()) {
+                        m_server->pause();
+                        backupSeen = true;
+                        for (int waited = 0; !connected && waited < 10 * kQuickBoundMs; waited += 10)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        m_server->resume();
+                        return;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+        } else {
+            SchemaUpgrade::setNotice([this, &stall](bool upgrading) {
+                if (upgrading && !stall)
+                    stall = std::make_unique<Stall>(*m_server);
+            });
+        }
+        const auto noNotice = qScopeGuard([&] {
+            SchemaUpgrade::setNotice({});
+            connected = true;
+            if (backupWatch.joinable())
+                backupWatch.join();
+            m_server->resume();
         });
-        const auto noNotice = qScopeGuard([] { SchemaUpgrade::setNotice({}); });
         QElapsedTimer waited;
         waited.start();
         QString failure;
@@ -1549,16 +1597,106 @@ private slots:
             failure = e.fullText();
         }
         const qint64 elapsed = waited.elapsed();
-        QVERIFY(stall);
-        stall->end();
+        connected = true;
+        if (backupWatch.joinable())
+            backupWatch.join();
+        if (duringBackup) {
+            QVERIFY(backupSeen);
+        } else {
+            QVERIFY(stall);
+            stall->end();
+        }
         QVERIFY2(elapsed < 4 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
         QVERIFY2(failure.contains(QStringLiteral("nie odpowiadał przez 1 s")), qPrintable(failure));
-
         const Schema::LineNumberedTable numbered = Schema::lineNumberedTables().first();
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
-                              .arg(numbered.index))
-                     .toInt(),
-                 1);
+        const QString indexCount =
+            QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(numbered.index);
+        if (duringBackup) {
+            const QString backup = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files).value(0);
+            QVERIFY2(failure.contains(backup), qPrintable(failure));
+            m_server->resume();
+            // Read as the older program does, without bringing anything up to date.
+            OlderWorkstation older(name);
+            QVERIFY2(older.isOpen(), qPrintable(older.error()));
+            QSqlQuery query(older.database());
+            QVERIFY(query.exec(indexCount) && query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+            QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
+            QVERIFY2(query.value(0).isNull(), qPrintable(query.value(0).toString()));
+        }
+
+        QCOMPARE(t.scalar(indexCount).toInt(), 1);
+    }
+
+    // A connection that a firewall freezes while new ones pass: the server answers the
+    // watch's requests, so nothing cuts the call. Once it has lasted the bound the user is
+    // offered "Przerwij", which cuts it: what the transaction wrote is not committed by
+    // halves, and the next action connects anew.
+    void frozenConnectionIsBrokenOff()
+    {
+        const auto bound = shortBound(kQuickBoundMs);
+        TestDatabase t;
+        FreezingForwarder forwarder(m_server->port());
+        t.db().setDatabaseName(forwarder.databaseName(t.path()));
+        ServerProbe::setBreakOffer(&BreakWaitDialog::offer);
+        const auto noOffer = qScopeGuard([] { ServerProbe::setBreakOffer({}); });
+        const QString insert = QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('%1')");
+        t.exec(insert.arg(QStringLiteral("Przedszkole 1")));
+        QVERIFY(t.db().commit());
+        t.exec(insert.arg(QStringLiteral("Przedszkole 2")));
+        forwarder.freeze();
+
+        // Should nothing end the wait, the frozen connection is closed after a while.
+        std::mutex mutex;
+        std::condition_variable over;
+        bool ended = false;
+        std::thread lastResort([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!over.wait_for(lock, std::chrono::milliseconds(10 * kQuickBoundMs), [&] { return ended; }))
+                forwarder.closeFrozen();
+        });
+        const auto endLastResort = qScopeGuard([&] {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ended = true;
+            }
+            over.notify_all();
+            lastResort.join();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        qint64 offeredAfter = -1;
+        QTimer user;
+        connect(&user, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QStringLiteral("BreakWaitF") && window->isVisible() && offeredAfter < 0) {
+                    offeredAfter = waited.elapsed();
+                    click(window, QStringLiteral("BreakBut"));
+                }
+        });
+        user.start(20);
+        QString failure;
+        try {
+            t.exec(insert.arg(QStringLiteral("Przedszkole 3")));
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+            failure = e.fullText();
+        }
+        const qint64 elapsed = waited.elapsed();
+        user.stop();
+        QVERIFY2(offeredAfter >= kQuickBoundMs, qPrintable(QString::number(offeredAfter)));
+        QVERIFY2(elapsed < 3 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(failure.contains(QStringLiteral("„Przerwij”")), qPrintable(failure));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY(window->objectName() != QStringLiteral("BreakWaitF") || !window->isVisible());
+
+        QString error;
+        QVERIFY(!t.db().commit(&error));
+        QVERIFY(t.db().lastCommitLoss());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
+        t.exec(insert.arg(QStringLiteral("Przedszkole 4")));
+        QVERIFY(t.db().commit());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 2);
     }
 
     // What a transaction wrote before its connection was lost is gone with it, and what it

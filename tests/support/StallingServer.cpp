@@ -57,6 +57,11 @@ QByteArray StallingServer::accept()
     return packet;
 }
 
+QByteArray StallingServer::hangUp()
+{
+    return QByteArray("\0hang up\0", 9);
+}
+
 void StallingServer::serve()
 {
     std::map<int, bool> clients; // connection -> answered
@@ -93,6 +98,11 @@ void StallingServer::serve()
             }
             clients[fd] = true;
             const QByteArray &answer = answeredCount++ == 0 ? m_firstAnswer : m_laterAnswer;
+            if (answer == hangUp()) {
+                ::close(fd);
+                clients.erase(fd);
+                continue;
+            }
             if (!answer.isEmpty())
                 [[maybe_unused]] const ssize_t sent = ::send(fd, answer.constData(), answer.size(), MSG_NOSIGNAL);
         }

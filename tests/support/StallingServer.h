@@ -29,6 +29,8 @@ public:
 
     // The wire protocol's whole accept of a connection request (protocol 13, generic).
     static QByteArray accept();
+    // Given as an answer: the connection is closed instead (a forwarder whose far side is gone).
+    static QByteArray hangUp();
 
 private:
     void serve();

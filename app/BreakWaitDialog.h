@@ -1,0 +1,34 @@
+#pragma once
+// "Oczekiwanie na serwer": a small window shown once a call to the database server has
+// lasted the bound. The program waits on; "Przerwij" cuts the connection as a silent
+// server's is cut (what was not saved is not saved, the next action connects anew). The
+// window goes by itself when the call ends.
+
+#include <QDialog>
+
+namespace ServerProbe {
+class WaitingCall;
+}
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class BreakWaitDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit BreakWaitDialog(ServerProbe::WaitingCall &call, QWidget *parent = nullptr);
+
+    // The offer the data module makes for a call that has lasted the bound
+    // (ServerProbe::setBreakOffer): shows the window until the call ends.
+    static void offer(ServerProbe::WaitingCall &call);
+
+private slots:
+    void onBreakClicked();
+    void onTick();
+
+private:
+    ServerProbe::WaitingCall &m_call;
+    QLabel *m_text = nullptr;
+    QPushButton *m_breakButton = nullptr; // "Przerwij"
+    QTimer *m_ticker = nullptr;
+};

@@ -1,0 +1,118 @@
+#include "FreezingForwarder.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <set>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+FreezingForwarder::FreezingForwarder(quint16 serverPort) : m_serverPort(serverPort)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(m_listener, 16) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0
+        || ::pipe2(m_wake, O_CLOEXEC) != 0)
+        return;
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { serve(); });
+}
+
+FreezingForwarder::~FreezingForwarder()
+{
+    if (m_thread.joinable()) {
+        [[maybe_unused]] const ssize_t written = ::write(m_wake[1], "q", 1);
+        m_thread.join();
+    }
+    for (int fd : {m_listener, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+QString FreezingForwarder::databaseName(const QString &path) const
+{
+    return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(path);
+}
+
+void FreezingForwarder::freeze()
+{
+    [[maybe_unused]] const ssize_t written = ::write(m_wake[1], "f", 1);
+}
+
+void FreezingForwarder::closeFrozen()
+{
+    [[maybe_unused]] const ssize_t written = ::write(m_wake[1], "c", 1);
+}
+
+void FreezingForwarder::serve()
+{
+    std::map<int, int> peers; // each end of a pair -> the other end
+    std::set<int> frozen;
+    for (;;) {
+        std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        for (const auto &[fd, peer] : peers)
+            if (!frozen.count(fd))
+                watched.push_back({fd, POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), -1) < 0)
+            continue;
+        if (watched[0].revents) {
+            char command = 0;
+            if (::read(m_wake[0], &command, 1) != 1 || command == 'q')
+                break;
+            if (command == 'f') {
+                for (const auto &[fd, peer] : peers)
+                    frozen.insert(fd);
+            } else {
+                for (int fd : frozen) {
+                    ::close(fd);
+                    peers.erase(fd);
+                }
+                frozen.clear();
+            }
+            continue;
+        }
+        if (watched[1].revents & POLLIN) {
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int server = client >= 0 ? ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(m_serverPort);
+            if (server >= 0 && ::connect(server, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+                peers[client] = server;
+                peers[server] = client;
+            } else {
+                for (int fd : {client, server})
+                    if (fd >= 0)
+                        ::close(fd);
+            }
+        }
+        for (std::size_t i = 2; i < watched.size(); ++i) {
+            if (!watched[i].revents)
+                continue;
+            const int fd = watched[i].fd;
+            if (!peers.count(fd))
+                continue;
+            const int peer = peers[fd];
+            char buffer[16384];
+            const ssize_t read = ::recv(fd, buffer, sizeof buffer, 0);
+            if (read <= 0 || ::send(peer, buffer, size_t(read), MSG_NOSIGNAL) != read) {
+                for (int end : {fd, peer}) {
+                    ::close(end);
+                    peers.erase(end);
+                    frozen.erase(end);
+                }
+            }
+        }
+    }
+    for (const auto &[fd, peer] : peers)
+        ::close(fd);
+}
