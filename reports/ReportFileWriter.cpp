@@ -131,8 +131,9 @@ bool isPartialName(const QString &name, const QString &stem)
 {
     if (name.size() != stem.size() + kPartialSuffix || !name.startsWith(stem) || name[stem.size()] != QLatin1Char('.'))
         return false;
+    // QTemporaryFile puts ASCII letters in place of the X's.
     for (qsizetype i = stem.size() + 1; i < name.size(); ++i)
-        if (name[i].unicode() > 0x7f || !name[i].isLetterOrNumber())
+        if (name[i].unicode() > 0x7f || !name[i].isLetter())
             return false;
     return true;
 }
@@ -177,7 +178,6 @@ bool isReadOnly(const QString &file)
 } // namespace
 
 struct ReportFileWriter::Data {
-    QString target;
     QString file; // the target, or the file its links name
     QString stem;
     QTemporaryFile partial;
@@ -187,7 +187,6 @@ struct ReportFileWriter::Data {
 
 ReportFileWriter::ReportFileWriter(const QString &target) : d(std::make_unique<Data>())
 {
-    d->target = target;
     d->file = linkedFile(target);
     if (d->file.isEmpty())
         return;

@@ -833,7 +833,7 @@ private slots:
         QVERIFY(whole.size() > 4096);
         writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.AbCdEf")), whole.left(whole.size() / 2));
         writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.QwertY")), QByteArray());
-        writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.kopia1")), whole);
+        writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.wersja")), whole);
         writeContents(dir.filePath(QStringLiteral("inny.pdf.AbCdEf")), whole.left(4096));
         ReportFileWriter busy(path);
         QVERIFY(busy.open());
@@ -842,7 +842,7 @@ private slots:
         QVERIFY(writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), path));
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QStringList expected{QStringLiteral("inny.pdf.AbCdEf"), QStringLiteral("jadlospis.pdf"),
-                             QStringLiteral("jadlospis.pdf.kopia1"), busyName};
+                             QStringLiteral("jadlospis.pdf.wersja"), busyName};
         expected.sort();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
         QCOMPARE(pagesOf(path).size(), 1);
