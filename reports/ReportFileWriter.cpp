@@ -14,22 +14,30 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Reports {
 
 namespace {
 
-// A file written straight to its descriptor: a write that does not go whole is an error,
-// and the bytes asked for and written are counted. Qt's own file buffers have been seen
-// to lose a short write on a full disk.
+// A file written to its descriptor: a write that does not go whole is an error, and the
+// bytes asked for and written are counted. Qt's own file buffers have been seen to lose a
+// short write on a full disk. A PDF writer writes many small pieces: they are gathered and
+// written together, the last of them when the device closes.
 class CheckedFileDevice : public QIODevice {
 public:
-    explicit CheckedFileDevice(int descriptor) : m_descriptor(descriptor) {}
+    explicit CheckedFileDevice(int descriptor) : m_descriptor(descriptor) { m_buffer.reserve(kBufferSize); }
 
     qint64 requested() const { return m_requested; }
     qint64 written() const { return m_written; }
     // The errno of the first failed write; 0 when none failed.
     int failure() const { return m_failure; }
+
+    void close() override
+    {
+        flushBuffer();
+        QIODevice::close();
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -37,8 +45,29 @@ protected:
     qint64 writeData(const char *data, qint64 size) override
     {
         m_requested += size;
+        if (m_failure == 0 && qint64(m_buffer.size()) + size > kBufferSize)
+            flushBuffer();
         if (m_failure != 0)
             return -1;
+        if (size >= kBufferSize)
+            writeAll(data, size);
+        else
+            m_buffer.insert(m_buffer.end(), data, data + size);
+        return m_failure != 0 ? -1 : size;
+    }
+
+private:
+    static constexpr qint64 kBufferSize = 256 * 1024;
+
+    void flushBuffer()
+    {
+        if (m_failure == 0 && !m_buffer.empty())
+            writeAll(m_buffer.data(), qint64(m_buffer.size()));
+        m_buffer.clear();
+    }
+
+    void writeAll(const char *data, qint64 size)
+    {
         qint64 done = 0;
         while (done < size) {
             const ssize_t n = ::write(m_descriptor, data + done, size_t(size - done));
@@ -51,11 +80,10 @@ protected:
             done += n;
         }
         m_written += done;
-        return m_failure != 0 ? -1 : done;
     }
 
-private:
     int m_descriptor;
+    std::vector<char> m_buffer;
     qint64 m_requested = 0;
     qint64 m_written = 0;
     int m_failure = 0;
@@ -277,8 +305,10 @@ ReportFileWriter::Outcome ReportFileWriter::commit()
     return Outcome::Written;
 }
 
-ReportFileWriter::Outcome ReportFileWriter::failure() const
+ReportFileWriter::Outcome ReportFileWriter::failure()
 {
+    if (d->device)
+        d->device->close();
     return d->device && d->device->failure() != 0 ? outcomeOf(d->device->failure()) : Outcome::Failed;
 }
 

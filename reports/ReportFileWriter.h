@@ -40,7 +40,7 @@ public:
     Outcome commit();
     // Why the partial could not be written, after its writer failed: DiskFull when a write
     // to device() found no room, Failed otherwise.
-    Outcome failure() const;
+    Outcome failure();
 
     // The line a failure message ends with when the disk is full.
     static QString diskFullText();
