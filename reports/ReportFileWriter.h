@@ -3,7 +3,9 @@
 // the disk. It is written under a name of its own beside the target; every write is checked
 // and counted, the file is read back for its size (a PDF that a printer wrote by name: for
 // its closing part), synced to the disk, and only then renamed over the target. Whatever
-// fails, the partial file goes and what stood under the target stays as it was.
+// fails, the partial file goes and what stood under the target stays as it was. A target
+// that is a symbolic link keeps it: the file the link names is the one replaced. After a
+// write, partials of the same file that an ended program left behind go as well.
 
 #include <QString>
 #include <memory>
@@ -25,18 +27,25 @@ public:
     ReportFileWriter(const ReportFileWriter &) = delete;
     ReportFileWriter &operator=(const ReportFileWriter &) = delete;
 
-    // Makes the file beside the target; false when it cannot be made.
+    // Makes the file beside the target; false when it cannot be made, or when the target is
+    // a file the user may not write.
     bool open();
+    // Whether open() refused the target as a read-only file.
+    bool targetIsReadOnly() const;
     // Where a writer that takes a device writes: each write is checked and counted.
     QIODevice *device();
-    // The partial file's name, for a writer that opens a file by name (a printer's PDF);
-    // nothing may be written to device() then.
+    // The partial file's name; a writer that opens it by name writes nothing to device().
     QString partialPath() const;
     // Checks that the whole file is on the disk and gives it the target's name.
     Outcome commit();
+    // Why the partial could not be written, after its writer failed: DiskFull when a write
+    // to device() found no room, Failed otherwise.
+    Outcome failure();
 
     // The line a failure message ends with when the disk is full.
     static QString diskFullText();
+    // The line a failure message ends with when the target is read-only.
+    static QString readOnlyText();
 
 private:
     struct Data;

@@ -94,40 +94,58 @@ QString withReason(const QString &message, ReportFileWriter::Outcome outcome)
                                                           : message;
 }
 
+// The message of a file that could not be begun, saying so when it is read-only.
+QString refusedFileMessage(const QString &message, const ReportFileWriter &file)
+{
+    return file.targetIsReadOnly() ? message + QLatin1Char('\n') + ReportFileWriter::readOnlyText() : message;
+}
+
 } // namespace
 
 bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &which, QWidget *parent)
 {
     const int total = which.isEmpty() ? pages.pageCount() : int(which.size());
-    // A file is written under a name of its own beside the chosen one, which it takes when whole.
     const QString target = printer.outputFileName();
-    std::unique_ptr<ReportFileWriter> file;
-    if (!target.isEmpty()) {
-        file = std::make_unique<ReportFileWriter>(target);
-        if (!file->open()) {
-            Msg::error(kErrorCaption, unwritableFileMessage(target), parent);
+    if (target.isEmpty()) {
+        OutputProgress progress(QStringLiteral("Drukowanie"), total, parent);
+        const int painted = paintPages(pages, printer, which, progress.callback());
+        if (progress.cancelled())
+            return false;
+        if (painted < total) {
+            Msg::error(kErrorCaption, QStringLiteral("Nie można wydrukować raportu."), parent);
             return false;
         }
-        printer.setOutputFileName(file->partialPath());
+        return true;
+    }
+    // A file is written under a name of its own beside the chosen one, which it takes when
+    // whole. The PDF the printer would write is written with the printer's page, resolution
+    // and title through a checked device: a printer whose file failed keeps the failure in
+    // its engine and would fail every later print.
+    ReportFileWriter file(target);
+    if (!file.open()) {
+        Msg::error(kErrorCaption, refusedFileMessage(unwritableFileMessage(target), file), parent);
+        return false;
     }
     OutputProgress progress(QStringLiteral("Drukowanie"), total, parent);
-    const int painted = paintPages(pages, printer, which, progress.callback());
-    if (file)
-        printer.setOutputFileName(target);
+    int painted = 0;
+    {
+        QPdfWriter writer(file.device());
+        writer.setResolution(printer.resolution());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        writer.setPageLayout(printer.pageLayout());
+        painted = paintPages(pages, writer, which, progress.callback());
+    }
     if (progress.cancelled())
         return false;
     if (painted < total) {
-        Msg::error(kErrorCaption,
-                   target.isEmpty() ? QStringLiteral("Nie można wydrukować raportu.") : unwritableFileMessage(target),
-                   parent);
+        Msg::error(kErrorCaption, withReason(unwritableFileMessage(target), file.failure()), parent);
         return false;
     }
-    if (file) {
-        const ReportFileWriter::Outcome outcome = file->commit();
-        if (outcome != ReportFileWriter::Outcome::Written) {
-            Msg::error(kErrorCaption, withReason(unwritableFileMessage(target), outcome), parent);
-            return false;
-        }
+    const ReportFileWriter::Outcome outcome = file.commit();
+    if (outcome != ReportFileWriter::Outcome::Written) {
+        Msg::error(kErrorCaption, withReason(unwritableFileMessage(target), outcome), parent);
+        return false;
     }
     return true;
 }
@@ -163,7 +181,7 @@ bool writePdf(const Report &report, const QString &path, QWidget *parent)
     const QString failed = QStringLiteral("Nie można zapisać pliku PDF:\n%1").arg(QDir::toNativeSeparators(path));
     ReportFileWriter file(path);
     if (!file.open()) {
-        Msg::error(kErrorCaption, failed, parent);
+        Msg::error(kErrorCaption, refusedFileMessage(failed, file), parent);
         return false;
     }
     OutputProgress progress(QStringLiteral("Zapisywanie pliku PDF"), pages->pageCount(), parent);
@@ -178,7 +196,7 @@ bool writePdf(const Report &report, const QString &path, QWidget *parent)
     if (progress.cancelled())
         return false;
     if (painted < pages->pageCount()) {
-        Msg::error(kErrorCaption, failed, parent);
+        Msg::error(kErrorCaption, withReason(failed, file.failure()), parent);
         return false;
     }
     const ReportFileWriter::Outcome outcome = file.commit();

@@ -812,7 +812,8 @@ int main(int argc, char *argv[])
     // The share window's tabs are built without being shown on any screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own application object, with the settings it makes at start.
+    ZodaApplication app(argc, argv);
     QTextStream out(stdout);
     QList<int> scales{1, 10};
     int runs = 15;

@@ -1,10 +1,11 @@
 // A report written to a file on a full disk: the older file of that name stays whole, the user
-// is told that the disk is full, and nothing says it was written.
+// is told that the disk is full, nothing says it was written, and the next print starts clean.
 //
 // The disk is a small tmpfs filled up to a few kilobytes (as root), or else the file size
 // limit of a child process (its writes past the limit fail with EFBIG). The writing itself
 // runs in a child process of this test, so the limit holds nowhere else.
 
+#include "PdfText.h"
 #include "TestSupport.h"
 #include "reports/ReportLayer.h"
 #include "reports/ReportPreviewDialog.h"
@@ -17,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,9 +34,9 @@ using namespace Reports;
 
 namespace {
 
-// Set in the child: the folder it writes into.
+// Set in the child: the folder it writes into, and a folder with room.
 constexpr char kChildFolder[] = "ZODA_FULL_DISK_FOLDER";
-constexpr qint64 kRoomLeft = 8 * 1024;
+constexpr char kRoomyFolder[] = "ZODA_ROOMY_FOLDER";
 const QString kFileName = QStringLiteral("jadlospis.pdf");
 
 // A report of a few pages, far larger than the room left.
@@ -59,29 +61,38 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// "Drukuj" in the preview, into a file.
+void printIntoFile(ReportPreviewDialog &dialog, const QString &path)
+{
+    ModalRunner::setHandler([path](QDialog &shown) {
+        auto *print = qobject_cast<QPrintDialog *>(&shown);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
+    dialog.setResult(QDialog::Rejected);
+    dialog.findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+    ModalRunner::setHandler({});
+}
+
 // The child's part: the report written over the older file, as the user writes it.
 void writeOverOlderFile(bool fromPreview, const QString &folder)
 {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot be changed while printer is active")));
     MessageRecorder messages;
     const QString path = QDir(folder).filePath(kFileName);
-    const Report report = pagesOfRows(150);
+    const Report report = pagesOfRows(1500);
+    std::unique_ptr<ReportPreviewDialog> dialog;
     if (fromPreview) {
-        // "Drukuj" into a file from the preview.
-        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(report));
+        dialog.reset(createPreviewDialog(report));
         QVERIFY(dialog);
-        ModalRunner::setHandler([path](QDialog &shown) {
-            auto *print = qobject_cast<QPrintDialog *>(&shown);
-            if (!print)
-                return int(QDialog::Rejected);
-            print->printer()->setOutputFormat(QPrinter::PdfFormat);
-            print->printer()->setOutputFileName(path);
-            return int(QDialog::Accepted);
-        });
         dialog->show();
-        dialog->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
-        ModalRunner::setHandler({});
+        printIntoFile(*dialog, path);
         QVERIFY(dialog->isVisible()); // not closed as printed
         QVERIFY(dialog->result() != QDialog::Accepted);
+        QCOMPARE(dialog->printer()->outputFileName(), path);
     } else {
         QVERIFY(!writePdf(report, path));
     }
@@ -89,6 +100,23 @@ void writeOverOlderFile(bool fromPreview, const QString &folder)
     const QString message = messages.lastText();
     QVERIFY2(message.contains(QStringLiteral("Brak miejsca na dysku")), qPrintable(message));
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+
+    if (fromPreview) {
+        // The next "Drukuj", into a file with room, prints every page.
+#ifdef Q_OS_LINUX
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+#endif
+        messages.clear();
+        const QString roomy = QDir(qEnvironmentVariable(kRoomyFolder)).filePath(kFileName);
+        printIntoFile(*dialog, roomy);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(pdfPages(roomy).size(), dialog->pageCount());
+        QCOMPARE(QDir(qEnvironmentVariable(kRoomyFolder)).entryList(QDir::Files | QDir::Hidden), QStringList{kFileName});
+    }
 }
 
 #ifdef Q_OS_LINUX
@@ -121,13 +149,17 @@ private slots:
     void olderFileStaysWhenDiskIsFull_data()
     {
         QTest::addColumn<bool>("fromPreview");
-        QTest::newRow("PDF") << false;
-        QTest::newRow("print into a file") << true;
+        QTest::addColumn<qint64>("roomLeft");
+        for (const qint64 kilobytes : {4, 16, 64}) {
+            QTest::addRow("PDF, %lld KB free", kilobytes) << false << kilobytes * 1024;
+            QTest::addRow("print into a file, %lld KB free", kilobytes) << true << kilobytes * 1024;
+        }
     }
 
     void olderFileStaysWhenDiskIsFull()
     {
         QFETCH(bool, fromPreview);
+        QFETCH(qint64, roomLeft);
         const QString childFolder = qEnvironmentVariable(kChildFolder);
         if (!childFolder.isEmpty()) {
             writeOverOlderFile(fromPreview, childFolder);
@@ -137,35 +169,38 @@ private slots:
         QSKIP("A full disk is made with a tmpfs or a file size limit, both only on Linux");
 #else
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
+        QTemporaryDir roomy;
+        QVERIFY(dir.isValid() && roomy.isValid());
         const SmallDisk disk(dir.path());
         // The older file: a whole PDF of the same report.
         const QString path = dir.filePath(kFileName);
         QVERIFY(writePdf(pagesOfRows(40), path));
         const QByteArray older = contentsOf(path);
-        QVERIFY(older.size() > kRoomLeft);
+        QVERIFY(!older.isEmpty());
         QStringList files{kFileName};
         if (disk.mounted()) {
             // Filled up to the last few kilobytes.
             QFile filler(dir.filePath(QStringLiteral("wypelnienie")));
             QVERIFY(filler.open(QIODevice::WriteOnly));
-            QVERIFY(filler.write(QByteArray(int(QStorageInfo(dir.path()).bytesAvailable() - kRoomLeft), 'x')) > 0);
+            QVERIFY(filler.write(QByteArray(int(QStorageInfo(dir.path()).bytesAvailable() - roomLeft), 'x')) > 0);
             filler.close();
             files << filler.fileName().section(QLatin1Char('/'), -1);
             std::sort(files.begin(), files.end());
-            QVERIFY(QStorageInfo(dir.path()).bytesAvailable() <= kRoomLeft);
+            QVERIFY(QStorageInfo(dir.path()).bytesAvailable() <= roomLeft);
         }
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildFolder), dir.path());
+        environment.insert(QString::fromLatin1(kRoomyFolder), roomy.path());
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         if (!disk.mounted())
-            child.setChildProcessModifier([] {
-                // Writes past the limit fail with EFBIG instead of ending the process.
+            child.setChildProcessModifier([roomLeft] {
+                // Writes past the limit fail with EFBIG instead of ending the process; the
+                // child lifts it for its print into the folder with room.
                 ::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{rlim_t(kRoomLeft), rlim_t(kRoomLeft)};
+                const rlimit limit{rlim_t(roomLeft), RLIM_INFINITY};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             });
         child.start(QCoreApplication::applicationFilePath(),

@@ -2,6 +2,7 @@
 
 #include "PdfText.h"
 #include "TestSupport.h"
+#include "reports/ReportFileWriter.h"
 #include "reports/ReportLayer.h"
 #include "reports/ReportPageView.h"
 #include "reports/ReportPreviewDialog.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -208,6 +210,42 @@ void printIntoFile(const QString &path, int from = 0, int to = 0)
         }
         return int(QDialog::Accepted);
     });
+}
+
+// The report written into a file as the user writes it: as a PDF, or by "Drukuj" in the
+// preview into a file. True when it says it was written.
+bool writeFile(bool fromPreview, const Report &report, const QString &path)
+{
+    if (!fromPreview)
+        return writePdf(report, path);
+    std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(report));
+    if (!dialog)
+        return false;
+    printIntoFile(path);
+    dialog->show();
+    dialog->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+    ModalRunner::setHandler({});
+    return dialog->result() == QDialog::Accepted;
+}
+
+void addFileWays()
+{
+    QTest::addColumn<bool>("fromPreview");
+    QTest::newRow("PDF") << false;
+    QTest::newRow("print into a file") << true;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeContents(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(contents), contents.size());
 }
 
 // Clicks "Anuluj" of the progress window as soon as it shows, noting what it said.
@@ -822,6 +860,125 @@ private slots:
             QVERIFY(older.open(QIODevice::ReadOnly));
             QCOMPARE(older.readAll(), QByteArray("starszy plik"));
         }
+    }
+
+    // A written file leaves no partial of itself in its folder, nor the partials a program
+    // ended while writing it left there; a whole copy of such a name, the partials of
+    // another file and the partial another writer is writing stay.
+    void writtenFileLeavesNoPartials_data() { addFileWays(); }
+
+    void writtenFileLeavesNoPartials()
+    {
+        QFETCH(bool, fromPreview);
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("jadlospis.pdf"));
+        QVERIFY(writePdf(menuReport(numberedRows(QStringLiteral("obiad"), 300)), path));
+        const QByteArray whole = contentsOf(path);
+        QVERIFY(whole.size() > 4096);
+        writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.AbCdEf")), whole.left(whole.size() / 2));
+        writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.QwertY")), QByteArray());
+        writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.wersja")), whole);
+        writeContents(dir.filePath(QStringLiteral("inny.pdf.AbCdEf")), whole.left(4096));
+        ReportFileWriter busy(path);
+        QVERIFY(busy.open());
+        const QString busyName = QFileInfo(busy.partialPath()).fileName();
+
+        QVERIFY(writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), path));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QStringList expected{QStringLiteral("inny.pdf.AbCdEf"), QStringLiteral("jadlospis.pdf"),
+                             QStringLiteral("jadlospis.pdf.wersja"), busyName};
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(pagesOf(path).size(), 1);
+    }
+
+    // A name that is a symbolic link stays one: the file it names gets the new content,
+    // whether it exists yet or not, and no partial stays beside either.
+    void symbolicLinkKeptAndItsFileWritten_data()
+    {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("PDF") << false << true;
+        QTest::newRow("print into a file") << true << true;
+        QTest::newRow("PDF, the named file missing") << false << false;
+        QTest::newRow("print, the named file missing") << true << false;
+    }
+
+    void symbolicLinkKeptAndItsFileWritten()
+    {
+        QFETCH(bool, fromPreview);
+        QFETCH(bool, olderFile);
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("wydruki")));
+        const QString named = dir.filePath(QStringLiteral("wydruki/plik.pdf"));
+        if (olderFile)
+            writeContents(named, "starszy plik");
+        const QString link = dir.filePath(QStringLiteral("jadlospis.pdf"));
+        QVERIFY(QFile::link(QStringLiteral("wydruki/plik.pdf"), link));
+
+        QVERIFY(writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), link));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFile::symLinkTarget(link), named);
+        QVERIFY(contentsOf(named).startsWith("%PDF"));
+        QVERIFY(pagesOf(named).value(0).contains(QStringLiteral("Pozycja 20")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{QStringLiteral("jadlospis.pdf")});
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("wydruki"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("plik.pdf")});
+    }
+
+    // An older file that may not be written is refused in Polish, as a folder that may not be
+    // written is, and stays as it was.
+    void readOnlyOlderFileRefused_data() { addFileWays(); }
+
+    void readOnlyOlderFileRefused()
+    {
+        QFETCH(bool, fromPreview);
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("jadlospis.pdf"));
+        writeContents(path, "starszy plik");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        QVERIFY(!writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), path));
+        QCOMPARE(messages.messages().size(), 1);
+        const QString message = messages.lastText();
+        QVERIFY2(message.startsWith(QStringLiteral("Nie można zapisać pliku")), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("Plik jest tylko do odczytu.")), qPrintable(message));
+        QCOMPARE(contentsOf(path), QByteArray("starszy plik"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("jadlospis.pdf")});
+    }
+
+    // The longest names the file system takes are written, a name of two-byte letters too,
+    // over an older file as well.
+    void longestNamesWritten_data()
+    {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::addColumn<QString>("name");
+        const QString ascii = QString(251, QLatin1Char('a')) + QStringLiteral(".pdf");
+        const QString polish = QLatin1Char('a') + QString(124, QChar(0x017C)) + QStringLiteral("b.pdf");
+        QTest::newRow("PDF, 255 bytes") << false << ascii;
+        QTest::newRow("print, 255 bytes") << true << ascii;
+        QTest::newRow("PDF, 254 bytes of Polish letters") << false << polish;
+        QTest::newRow("print, 254 bytes of Polish letters") << true << polish;
+    }
+
+    void longestNamesWritten()
+    {
+        QFETCH(bool, fromPreview);
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() >= 254);
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        writeContents(path, "starszy plik");
+        QVERIFY(writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), path));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QVERIFY(pagesOf(path).value(0).contains(QStringLiteral("Pozycja 20")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     // What users print: a long printout keeps its recorded pages and text, and its pages are
