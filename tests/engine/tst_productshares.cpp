@@ -126,13 +126,7 @@ private slots:
         insertHandWorkedMenu();
         const QStringList once = tabTexts(runShares(kFixtureNumber, 5, 110, market));
         QVERIFY(!once.isEmpty());
-        for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
-            insertWithComponents<double>(QString::fromLatin1(table),
-                                         {{QStringLiteral("LP"), 2},
-                                          {QStringLiteral("NAZ_PROD"), QString::fromLatin1(table).startsWith(u'W')
-                                                                           ? QStringLiteral("Mleko")
-                                                                           : QStringLiteral("Masło")}},
-                                         {{3, 900}, {4, 9}, {5, 90}, {8, 9}});
+        insertNamesakeCopies(QStringLiteral("Mleko"), QStringLiteral("Masło"), {{3, 900}, {4, 9}, {5, 90}, {8, 9}});
         QCOMPARE(tabTexts(runShares(kFixtureNumber, 5, 110, market)), once);
     }
 

@@ -105,13 +105,7 @@ private slots:
         if (dishTwice)
             t.exec(QStringLiteral("INSERT INTO POTRAWY (NAZ_PROD, WAGAO) VALUES ('Kaszka', 0)"));
         if (productsTwice)
-            for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
-                insertWithComponents<double>(QString::fromLatin1(table),
-                                             {{QStringLiteral("LP"), 2},
-                                              {QStringLiteral("NAZ_PROD"), QString::fromLatin1(table).startsWith(u'W')
-                                                                               ? QStringLiteral("Mleko")
-                                                                               : QStringLiteral("Masło")}},
-                                             {{1, 50}, {3, 900}, {5, 9}});
+            insertNamesakeCopies(QStringLiteral("Mleko"), QStringLiteral("Masło"), {{1, 50}, {3, 900}, {5, 9}});
         const Rows::PrintoutRange range = wholeMenu(kNumber, edible ? WeightKind::Edible : WeightKind::Market, waste);
 
         QCOMPARE(texts(Rows::productRows(t.db(), range).rows), rows);

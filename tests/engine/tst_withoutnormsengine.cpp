@@ -104,13 +104,7 @@ private slots:
         QFETCH(QStringList, cells);
         TestDatabase t;
         insertWithoutNormsCatalogues();
-        for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
-            insertWithComponents<double>(QString::fromLatin1(table),
-                                         {{QStringLiteral("LP"), 2},
-                                          {QStringLiteral("NAZ_PROD"), QString::fromLatin1(table).startsWith(u'W')
-                                                                           ? QStringLiteral("Mleko")
-                                                                           : QStringLiteral("Chleb")}},
-                                         {{3, 999}, {5, 99}, {83, 9}, {124, 9}});
+        insertNamesakeCopies(QStringLiteral("Mleko"), QStringLiteral("Chleb"), {{3, 999}, {5, 99}, {83, 9}, {124, 9}});
         insertWithoutNormsMenu();
 
         const WithoutNormsResult result = run(kWithoutNormsNumber, 110, edible ? WeightKind::Edible : WeightKind::Market);

@@ -1,5 +1,7 @@
 #include "FreezingForwarder.h"
 
+#include "LoopbackListener.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <map>
@@ -12,17 +14,11 @@
 
 FreezingForwarder::FreezingForwarder(quint16 serverPort) : m_serverPort(serverPort)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(m_listener, 16) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0
-        || ::pipe2(m_wake, O_CLOEXEC) != 0)
+    quint16 port = 0;
+    m_listener = listenOnLoopback(&port);
+    if (m_listener < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
         return;
-    m_port = ntohs(address.sin_port);
+    m_port = port;
     m_thread = std::thread([this] { serve(); });
 }
 

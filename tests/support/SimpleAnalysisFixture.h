@@ -115,6 +115,18 @@ inline void insertProduct(const QString &table, const QString &name, const QMap<
                          values);
 }
 
+// A second row of a name in each of the four product tables, numbered 2, as an earlier
+// import could leave it: instituteName in both institute tables, ownName in both own ones.
+inline void insertNamesakeCopies(const QString &instituteName, const QString &ownName, const QMap<int, double> &values)
+{
+    for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
+        insertWithComponents<double>(QString::fromLatin1(table),
+                                     {{QStringLiteral("LP"), 2},
+                                      {QStringLiteral("NAZ_PROD"),
+                                       QString::fromLatin1(table).startsWith(u'W') ? instituteName : ownName}},
+                                     values);
+}
+
 // A norm group's row at one level; norms as the tables hold them, in text.
 inline void insertNorm(const QString &table, int ident, const QString &age, bool children,
                        const QMap<int, QString> &values)
