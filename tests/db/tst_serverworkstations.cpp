@@ -1611,8 +1611,10 @@ private slots:
         const Schema::LineNumberedTable numbered = Schema::lineNumberedTables().first();
         const QString indexCount =
             QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(numbered.index);
+        QString cutBackup;
         if (duringBackup) {
             const QString backup = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files).value(0);
+            cutBackup = backup;
             QVERIFY2(failure.contains(backup), qPrintable(failure));
             m_server->resume();
             // Read as the older program does, without bringing anything up to date.
@@ -1621,11 +1623,21 @@ private slots:
             QSqlQuery query(older.database());
             QVERIFY(query.exec(indexCount) && query.next());
             QCOMPARE(query.value(0).toInt(), 0);
+            // The note says no more than that this backup was begun; the next start replaces it.
             QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
-            QVERIFY2(query.value(0).isNull(), qPrintable(query.value(0).toString()));
+            const QString note = query.value(0).toString();
+            QVERIFY2(query.value(0).isNull()
+                         || (note.startsWith(QStringLiteral("Kopia sprzed aktualizacji (w toku): "))
+                             && note.endsWith(backup)),
+                     qPrintable(note));
         }
 
         QCOMPARE(t.scalar(indexCount).toInt(), 1);
+        if (duringBackup) {
+            // The backup the cut left is replaced by the whole one of the upgrade that ended.
+            const QStringList kept = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files);
+            QVERIFY2(kept.size() == 1 && kept.first() != cutBackup, qPrintable(kept.join(u' ')));
+        }
     }
 
     // A connection that a firewall freezes while new ones pass: the server answers the
