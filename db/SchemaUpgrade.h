@@ -61,4 +61,8 @@ void setBeforeReopen(std::function<void()> step);
 // the disk: where something else may take that room first (tests fill the disk there).
 void setAfterCopy(std::function<void(const QString &copy)> step);
 
+// Called once a backup through the service manager is made and noted, before the tables
+// change: where the connection may be lost (tests freeze it there). Empty: nothing.
+void setAfterBackup(std::function<void(const QString &backup)> step);
+
 } // namespace SchemaUpgrade
