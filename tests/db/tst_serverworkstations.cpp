@@ -1686,11 +1686,14 @@ private slots:
             QSqlQuery query(older.database());
             QVERIFY(query.exec(indexCount) && query.next());
             QCOMPARE(query.value(0).toInt(), 0);
+            // The backup stays noted as begun, so that the next start replaces what it left.
             QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
-            QVERIFY2(query.value(0).isNull(), qPrintable(query.value(0).toString()));
+            const QString note = query.value(0).toString();
+            QVERIFY2(note.contains(QStringLiteral("(w toku)")) && note.endsWith(backup), qPrintable(note));
         }
 
         QCOMPARE(t.scalar(indexCount).toInt(), 1);
+        QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
     }
 
     // A connection that a firewall freezes while new ones pass: the server answers the
