@@ -41,7 +41,9 @@ struct Outcome {
     QString keptCopy;
 };
 
-// Runs the steps on an open connection outside its shared transaction.
+// Runs the steps on an open connection outside its shared transaction. On a data module's
+// connection each call to the server is one of the module's server calls
+// (Database::runServerCallOn): on the window thread one that outlasts the bound may be broken off.
 Outcome run(const QSqlDatabase &database);
 
 // What a menu command is told while the menu work tables are shared.
