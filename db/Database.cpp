@@ -288,10 +288,24 @@ void Database::upgradeSchema(const QSqlDatabase &db)
     // An older database is brought up to date first; the program does not work on one it
     // could not finish. Work tables still shared refuse the menu work (MenuWorkTables).
     // Its steps, like every other of the connection, are cut when the server stops answering.
-    SchemaUpgrade::Outcome upgrade;
-    {
-        const auto call = serverCall();
-        upgrade = SchemaUpgrade::run(db);
+    // Each of its calls may be broken off as well (runServerCallOn).
+    const SchemaUpgrade::Outcome upgrade = SchemaUpgrade::run(db);
+    if (m_watch && m_watch->brokenOff()) {
+        // Nothing half done stays so: the next connection finishes the upgrade.
+        ServerProbe::Server server;
+        ServerProbe::serverOf(m_databaseName, &server);
+        const QString kept = upgrade.keptCopy.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" Kopia zapasowa bazy danych sprzed aktualizacji jest zachowana jako "
+                                                  "„%1” (na komputerze, na którym jest baza danych).")
+                                       .arg(QDir::toNativeSeparators(upgrade.keptCopy));
+        discardConnection();
+        throw DbError::connectionLost(
+            QStringLiteral("Oczekiwanie na serwer „%1” podczas aktualizacji bazy danych do tej wersji programu zostało "
+                           "przerwane („Przerwij”). Baza danych nie jest uszkodzona: aktualizację dokończy następne "
+                           "połączenie z nią, a następna czynność połączy się z serwerem ponownie.%2")
+                .arg(server.host, kept),
+            QString(), upgrade.detail);
     }
     if (m_watch && m_watch->cut()) {
         const DbError lost = replaceLostConnection(upgrade.detail, QString(), false);
@@ -313,10 +327,7 @@ void Database::addNumberClaims(const QSqlDatabase &db)
     // A database made before numbers were claimed gets the claims now; one that cannot take
     // them now (in use elsewhere, a user who may not alter it) works as before until the
     // next connection tries again.
-    {
-        const auto call = serverCall();
-        Schema::addNumberClaims(db);
-    }
+    runServerCall([&] { Schema::addNumberClaims(db); });
     throwIfCallCut();
 }
 
@@ -630,6 +641,16 @@ void Database::countStatementsOn(const QSqlDriver *driver, int count)
     // The driver is of the statement's own thread; other threads' connections are not asked.
     if (const QPointer<Database> module = driver->property(kModuleProperty).value<QPointer<Database>>())
         module->countStatements(count);
+}
+
+void Database::runServerCallOn(const QSqlDriver *driver, const std::function<void()> &call)
+{
+    const QPointer<Database> module =
+        driver ? driver->property(kModuleProperty).value<QPointer<Database>>() : QPointer<Database>();
+    if (module)
+        module->runServerCall(call);
+    else
+        call();
 }
 
 Currency Database::roundHalfUp2(Currency x)

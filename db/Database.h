@@ -61,6 +61,10 @@ public:
     // connection it is; nothing when it is no module's (a database being made or read). Asks
     // the driver alone, so it holds on any thread.
     static void countStatementsOn(const QSqlDriver *driver, int count = 1);
+    // Makes call as a server call (runServerCall) of the module whose connection's driver it
+    // is, so that the client library's calls made straight on the connection (the upgrade's)
+    // may be broken off too; in place when the connection is no module's.
+    static void runServerCallOn(const QSqlDriver *driver, const std::function<void()> &call);
 
     // The open connection; connects on first use. Throws DbError naming the database.
     QSqlDatabase connection();

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <type_traits>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -61,6 +63,12 @@ std::function<void(const QString &)> &afterCopy()
     return step;
 }
 
+std::function<void(const QString &)> &afterBackup()
+{
+    static std::function<void(const QString &)> step;
+    return step;
+}
+
 // Tells the notice at the first step that has work, and that the upgrade ended when it goes.
 class Announcement {
 public:
@@ -83,6 +91,20 @@ public:
 private:
     bool m_told = false;
 };
+
+// Makes calls on the connection as one server call of its data module: on the window thread
+// one that outlasts the bound may be broken off ("Przerwij"), as every statement may.
+template <typename Calls> auto onServer(const QSqlDatabase &database, Calls &&calls)
+{
+    using Result = decltype(calls());
+    if constexpr (std::is_void_v<Result>) {
+        Database::runServerCallOn(database.driver(), calls);
+    } else {
+        std::optional<Result> result;
+        Database::runServerCallOn(database.driver(), [&] { result.emplace(calls()); });
+        return std::move(*result);
+    }
+}
 
 Outcome failed(const QString &why, const QStringList &details)
 {
@@ -700,7 +722,7 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
 {
     Outcome outcome;
     QString error;
-    const QString path = databasePath(database, &error);
+    const QString path = onServer(database, [&] { return databasePath(database, &error); });
     if (path.isEmpty()) {
         outcome.failure = copyFailure(QStringLiteral("nie udało się odczytać, gdzie jest plik bazy danych"));
         outcome.detail = error;
@@ -710,7 +732,7 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
     const bool embedded = ServerProbe::isEmbedded(database.databaseName());
     const ServerCredentials credentials = embedded ? ServerCredentials{QStringLiteral("SYSDBA"), QString()}
                                                    : Database::serverCredentials();
-    error = noteKeptCopy(database, backup, false);
+    error = onServer(database, [&] { return noteKeptCopy(database, backup, false); });
     bool serverSilent = false;
     if (error.isEmpty())
         error = ServiceBackup::run(ServiceBackup::serviceManagerFor(database.databaseName()), credentials.user,
@@ -724,13 +746,13 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
         return outcome;
     }
     if (error.isEmpty())
-        error = noteKeptCopy(database, backup);
+        error = onServer(database, [&] { return noteKeptCopy(database, backup); });
     const bool filesHere = serverFilesAreHere(database.databaseName());
     if (!error.isEmpty()) {
         // What this backup began is no copy; the note goes back to the one begun before.
         if (filesHere && backup != begun)
             QFile::remove(backup);
-        noteKeptCopy(database, begun, false);
+        onServer(database, [&] { return noteKeptCopy(database, begun, false); });
         const QString folder = backup.left(qMax(backup.lastIndexOf(QLatin1Char('/')), backup.lastIndexOf(QLatin1Char('\\'))));
         // gbak says it in words of its own.
         if (DbError::isDiskFull(error) || error.contains(QLatin1String("free disk space exhausted"), Qt::CaseInsensitive)) {
@@ -761,7 +783,7 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
 {
     // Columns: a statement may use one only once it is committed, so each is added on its own.
     QString error = retrying([&] {
-        const QStringList failures = Schema::addMissingColumns(database);
+        const QStringList failures = onServer(database, [&] { return Schema::addMissingColumns(database); });
         return failures.join(QLatin1Char('\n'));
     });
     if (!error.isEmpty())
@@ -769,12 +791,13 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
                           QStringLiteral("Może to zrobić tylko właściciel bazy danych albo SYSDBA."));
 
     // Line numbers: every row without one, whenever it was stored so.
-    const QList<Schema::LineNumberedTable> present = presentTables(database, &error);
+    const QList<Schema::LineNumberedTable> present = onServer(database, [&] { return presentTables(database, &error); });
     const QList<Schema::LineNumberedTable> indexesToMake =
-        error.isEmpty() ? missingIndexes(database, present, &error) : present;
+        error.isEmpty() ? onServer(database, [&] { return missingIndexes(database, present, &error); }) : present;
     if (!error.isEmpty())
         return failed(QStringLiteral("nie udało się odczytać, jakie ma tabele i indeksy."), {error});
-    const QList<Schema::LineNumberedTable> unnumbered = tablesWithUnnumberedRows(database, present, &error);
+    const QList<Schema::LineNumberedTable> unnumbered =
+        onServer(database, [&] { return tablesWithUnnumberedRows(database, present, &error); });
     if (!error.isEmpty())
         return failed(QStringLiteral("nie udało się sprawdzić numeracji wierszy zapisanych dokumentów."), {error});
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
@@ -788,7 +811,7 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
         QStringList statements;
         for (const Schema::LineNumberedTable &numbered : unnumbered)
             statements << numberingStatement(numbered);
-        error = retrying([&] { return NowaitTransaction::run(database, statements); });
+        error = retrying([&] { return onServer(database, [&] { return NowaitTransaction::run(database, statements); }); });
         if (!error.isEmpty())
             return failedStep(QStringLiteral("nie udało się ponumerować wierszy zapisanych dokumentów"), error);
     }
@@ -797,7 +820,7 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
             announce();
         // Names from the fixed list of the schema.
         const QString statement = QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table);
-        error = retrying([&] { return NowaitTransaction::run(database, {statement}); });
+        error = retrying([&] { return onServer(database, [&] { return NowaitTransaction::run(database, {statement}); }); });
         if (!error.isEmpty())
             return failedStep(QStringLiteral("nie udało się założyć indeksu %1").arg(numbered.index), error);
     }
@@ -806,7 +829,7 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
     // shared and is tried again at the next connection.
     Outcome outcome;
     QStringList shared;
-    Schema::makeWorkTablesPerConnection(database, &shared);
+    onServer(database, [&] { Schema::makeWorkTablesPerConnection(database, &shared); });
     for (const QString &table : shared)
         if (table.startsWith(QLatin1String("JADL")))
             outcome.menuWorkTablesShared = true;
@@ -821,12 +844,12 @@ Outcome run(const QSqlDatabase &database)
     const auto announce = [&announcement] { announcement.workStarts(); };
 
     QString error;
-    const bool tablesChange = changesTables(database, &error);
+    const bool tablesChange = onServer(database, [&] { return changesTables(database, &error); });
     if (!error.isEmpty())
         return failed(QStringLiteral("nie udało się odczytać, jakie ma tabele i indeksy."), {error});
     // An upgrade begun through the service manager and cut short: its backup is the copy,
     // when it was made whole.
-    const NotedCopy noted = keptCopyNoted(database);
+    const NotedCopy noted = onServer(database, [&] { return keptCopyNoted(database); });
     QString kept = noted.whole ? noted.path : QString();
     if (tablesChange) {
         announce();
@@ -838,7 +861,7 @@ Outcome run(const QSqlDatabase &database)
                 Outcome rest = upgradeInPlace(database, announce);
                 rest.keptCopy = copied.outcome.keptCopy;
                 if (rest.failure.isEmpty() && !noted.path.isEmpty()) {
-                    noteKeptCopy(database, QString());
+                    onServer(database, [&] { return noteKeptCopy(database, QString()); });
                     removeBegunBackup(database.databaseName(), noted.path);
                 }
                 return rest;
@@ -849,9 +872,11 @@ Outcome run(const QSqlDatabase &database)
             if (!backedUp.failure.isEmpty())
                 return backedUp;
             kept = backedUp.keptCopy;
+            if (afterBackup())
+                afterBackup()(kept);
         } else {
             // Read through what the cut upgrade worked on before working on it again.
-            rowCounts(database, &error);
+            onServer(database, [&] { return rowCounts(database, &error); });
             if (!error.isEmpty() && !heldElsewhere(error)) {
                 Outcome unreadable;
                 unreadable.failure =
@@ -869,7 +894,7 @@ Outcome run(const QSqlDatabase &database)
     if (!kept.isEmpty() && !outcome.failure.isEmpty())
         outcome.failure += QLatin1Char('\n') + wayBack(kept);
     else if (!noted.path.isEmpty() || !kept.isEmpty())
-        noteKeptCopy(database, QString()); // done: the note goes, the backup stays
+        onServer(database, [&] { return noteKeptCopy(database, QString()); }); // done: the note goes, the backup stays
     return outcome;
 }
 
@@ -897,6 +922,11 @@ void setBeforeReopen(std::function<void()> step)
 void setAfterCopy(std::function<void(const QString &copy)> step)
 {
     afterCopy() = std::move(step);
+}
+
+void setAfterBackup(std::function<void(const QString &backup)> step)
+{
+    afterBackup() = std::move(step);
 }
 
 } // namespace SchemaUpgrade

@@ -41,7 +41,9 @@ struct Outcome {
     QString keptCopy;
 };
 
-// Runs the steps on an open connection outside its shared transaction.
+// Runs the steps on an open connection outside its shared transaction. On a data module's
+// connection each call to the server is one of the module's server calls
+// (Database::runServerCallOn): on the window thread one that outlasts the bound may be broken off.
 Outcome run(const QSqlDatabase &database);
 
 // What a menu command is told while the menu work tables are shared.
@@ -60,5 +62,9 @@ void setBeforeReopen(std::function<void()> step);
 // Called once a database file's copy is made, before the upgrade takes the room it needs on
 // the disk: where something else may take that room first (tests fill the disk there).
 void setAfterCopy(std::function<void(const QString &copy)> step);
+
+// Called once a backup through the service manager is made and noted, before the tables
+// change: where the connection may be lost (tests freeze it there). Empty: nothing.
+void setAfterBackup(std::function<void(const QString &backup)> step);
 
 } // namespace SchemaUpgrade

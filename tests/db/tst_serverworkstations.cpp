@@ -374,6 +374,71 @@ private:
     std::thread m_thread;
 };
 
+// Closes a forwarder's frozen connections after a while, should nothing end the wait
+// before, so that a hang fails the test instead of stalling the run.
+class LastResort {
+public:
+    LastResort(FreezingForwarder &forwarder, int afterMs)
+        : m_thread([this, &forwarder, afterMs] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_over.wait_for(lock, std::chrono::milliseconds(afterMs), [this] { return m_ended; }))
+                  forwarder.closeFrozen();
+          })
+    {
+    }
+    ~LastResort()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+        }
+        m_over.notify_all();
+        m_thread.join();
+    }
+    LastResort(const LastResort &) = delete;
+    LastResort &operator=(const LastResort &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_over;
+    bool m_ended = false;
+    std::thread m_thread;
+};
+
+// The user who clicks "Przerwij" as soon as "Oczekiwanie na serwer" shows; when it showed,
+// on the clock given.
+class BreakingUser {
+public:
+    explicit BreakingUser(const QElapsedTimer &clock, std::function<void()> offered = {})
+    {
+        QObject::connect(&m_looking, &QTimer::timeout, [this, &clock, offered] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QStringLiteral("BreakWaitF") && window->isVisible() && m_offeredAfter < 0) {
+                    m_offeredAfter = clock.elapsed();
+                    if (offered)
+                        offered();
+                    click(window, QStringLiteral("BreakBut"));
+                }
+        });
+        m_looking.start(20);
+    }
+    // -1 while not offered.
+    qint64 offeredAfter() const { return m_offeredAfter; }
+    void stop() { m_looking.stop(); }
+
+private:
+    QTimer m_looking;
+    qint64 m_offeredAfter = -1;
+};
+
+bool breakWaitShown()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("BreakWaitF") && window->isVisible())
+            return true;
+    return false;
+}
+
 // The analysis numbers "Otwórz" lists with norms.
 QStringList listedAnalyses(Database &db)
 {
@@ -1623,16 +1688,14 @@ private slots:
             QSqlQuery query(older.database());
             QVERIFY(query.exec(indexCount) && query.next());
             QCOMPARE(query.value(0).toInt(), 0);
-            // The note says no more than that this backup was begun; the next start replaces it.
+            // The backup stays noted as begun, so that the next start replaces what it left.
             QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
             const QString note = query.value(0).toString();
-            QVERIFY2(query.value(0).isNull()
-                         || (note.startsWith(QStringLiteral("Kopia sprzed aktualizacji (w toku): "))
-                             && note.endsWith(backup)),
-                     qPrintable(note));
+            QVERIFY2(note.contains(QStringLiteral("(w toku)")) && note.endsWith(backup), qPrintable(note));
         }
 
         QCOMPARE(t.scalar(indexCount).toInt(), 1);
+        QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
         if (duringBackup) {
             // The backup the cut left is replaced by the whole one of the upgrade that ended.
             const QStringList kept = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files);
@@ -1659,34 +1722,10 @@ private slots:
         forwarder.freeze();
 
         // Should nothing end the wait, the frozen connection is closed after a while.
-        std::mutex mutex;
-        std::condition_variable over;
-        bool ended = false;
-        std::thread lastResort([&] {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (!over.wait_for(lock, std::chrono::milliseconds(10 * kQuickBoundMs), [&] { return ended; }))
-                forwarder.closeFrozen();
-        });
-        const auto endLastResort = qScopeGuard([&] {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                ended = true;
-            }
-            over.notify_all();
-            lastResort.join();
-        });
+        const LastResort lastResort(forwarder, 10 * kQuickBoundMs);
         QElapsedTimer waited;
         waited.start();
-        qint64 offeredAfter = -1;
-        QTimer user;
-        connect(&user, &QTimer::timeout, [&] {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->objectName() == QStringLiteral("BreakWaitF") && window->isVisible() && offeredAfter < 0) {
-                    offeredAfter = waited.elapsed();
-                    click(window, QStringLiteral("BreakBut"));
-                }
-        });
-        user.start(20);
+        BreakingUser user(waited);
         QString failure;
         try {
             t.exec(insert.arg(QStringLiteral("Przedszkole 3")));
@@ -1696,11 +1735,10 @@ private slots:
         }
         const qint64 elapsed = waited.elapsed();
         user.stop();
-        QVERIFY2(offeredAfter >= kQuickBoundMs, qPrintable(QString::number(offeredAfter)));
+        QVERIFY2(user.offeredAfter() >= kQuickBoundMs, qPrintable(QString::number(user.offeredAfter())));
         QVERIFY2(elapsed < 3 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
         QVERIFY2(failure.contains(QStringLiteral("„Przerwij”")), qPrintable(failure));
-        for (QWidget *window : QApplication::topLevelWidgets())
-            QVERIFY(window->objectName() != QStringLiteral("BreakWaitF") || !window->isVisible());
+        QVERIFY(!breakWaitShown());
 
         QString error;
         QVERIFY(!t.db().commit(&error));
@@ -1709,6 +1747,84 @@ private slots:
         t.exec(insert.arg(QStringLiteral("Przedszkole 4")));
         QVERIFY(t.db().commit());
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 2);
+    }
+
+    // A connection that freezes while the upgrade's statements run, after its backup, is
+    // offered to be broken off as any other call. "Przerwij" leaves the database as the
+    // backup left it, with the upgrade's note standing meanwhile; the message names the
+    // backup, and the next connection finishes the upgrade.
+    void frozenUpgradeIsBrokenOff()
+    {
+        const auto bound = shortBound(kQuickBoundMs);
+        TestDatabase t;
+        const QString direct = serve(t);
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Przedszkole 1')"));
+        QVERIFY(t.db().commit());
+        OlderDatabase::dropLineNumbers(t.db());
+        t.db().close();
+        FreezingForwarder forwarder(m_server->port());
+        t.db().setDatabaseName(forwarder.databaseName(t.path()));
+        ServerProbe::setBreakOffer(&BreakWaitDialog::offer);
+        QElapsedTimer frozen;
+        SchemaUpgrade::setAfterBackup([&](const QString &) {
+            forwarder.freeze();
+            frozen.start();
+        });
+        bool upgrading = false;
+        SchemaUpgrade::setNotice([&](bool told) { upgrading = told; });
+        const auto noHooks = qScopeGuard([] {
+            ServerProbe::setBreakOffer({});
+            SchemaUpgrade::setAfterBackup({});
+            SchemaUpgrade::setNotice({});
+        });
+
+        const LastResort lastResort(forwarder, 10 * kQuickBoundMs);
+        bool upgradingWhenOffered = false;
+        BreakingUser user(frozen, [&] { upgradingWhenOffered = upgrading; });
+        QString failure;
+        try {
+            t.db().connection();
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+            failure = e.fullText();
+        }
+        user.stop();
+        QVERIFY(frozen.isValid());
+        const qint64 elapsed = frozen.elapsed();
+        QVERIFY2(user.offeredAfter() >= kQuickBoundMs, qPrintable(QString::number(user.offeredAfter())));
+        QVERIFY2(elapsed < 3 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
+        QVERIFY(upgradingWhenOffered);
+        QVERIFY(!upgrading);
+        QVERIFY(!breakWaitShown());
+        const QString backup = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files).value(0);
+        QVERIFY(!backup.isEmpty());
+        QVERIFY2(failure.contains(QStringLiteral("„Przerwij”")), qPrintable(failure));
+        QVERIFY2(failure.contains(backup), qPrintable(failure));
+        // The database is whole: no word of going back to the backup.
+        QVERIFY2(!failure.contains(QStringLiteral("gbak")), qPrintable(failure));
+
+        const Schema::LineNumberedTable numbered = Schema::lineNumberedTables().first();
+        const QString indexCount =
+            QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(numbered.index);
+        {
+            // As the backup left it: nothing changed, the backup noted for the next start.
+            OlderWorkstation older(direct);
+            QVERIFY2(older.isOpen(), qPrintable(older.error()));
+            QSqlQuery query(older.database());
+            QVERIFY(query.exec(indexCount) && query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM PLACES")) && query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+            QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
+            QVERIFY2(query.value(0).toString().endsWith(backup), qPrintable(query.value(0).toString()));
+        }
+
+        // New connections pass the forwarder: the next one finishes the upgrade on that backup.
+        t.db().connection();
+        QCOMPARE(t.scalar(indexCount).toInt(), 1);
+        QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
+        QCOMPARE(QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files), QStringList{backup});
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
     }
 
     // What a transaction wrote before its connection was lost is gone with it, and what it
