@@ -447,6 +447,24 @@ void removeLeftovers(const QString &databaseFile, const QString &working)
             QFile::remove(info.dir().filePath(name));
 }
 
+// Whether the engine writes the database's pages through to the disk at once.
+bool writesForced(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    // Unknown counts as forced: the copy then gets what it had.
+    return !SqlQuery::execDirect(query, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")) || !query.next()
+           || query.value(0).toInt() != 0;
+}
+
+// Sets forced writes of a database file of this computer, as its owner may. Empty when
+// done, else the engine's text.
+QString setForcedWrites(const QString &file, bool forced)
+{
+    return ServiceBackup::setForcedWrites(QStringLiteral("service_mgr"), QStringLiteral("SYSDBA"), QString(), file,
+                                          forced);
+}
+
 bool reopen(QSqlDatabase &database)
 {
     if (!EmbeddedEngine::openAsOwner(database))
@@ -503,6 +521,7 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
         return result;
     }
 
+    const bool forcedWrites = writesForced(database);
     database.close();
     DatabaseFileLock lock(databaseFile);
     if (!lock.held()) {
@@ -564,6 +583,12 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
                           : copyFailure(QStringLiteral("nie można powiększyć pliku „%1”").arg(QDir::toNativeSeparators(working))),
                       QString::fromLocal8Bit(std::strerror(notReserved)));
 
+    // Nobody else has the copy, and it is written to the disk whole before it takes the
+    // database's place: each page the upgrade changes (every row, then its older version
+    // collected) need not wait for the disk.
+    if (forcedWrites)
+        setForcedWrites(working, false);
+
     // The copy on a connection of its own, gone before the copy is moved.
     const QString connectionName = QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     Outcome upgraded;
@@ -597,6 +622,15 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
                       upgraded.detail);
     if (!upgraded.failure.isEmpty())
         return giveUp(upgraded.failure, upgraded.detail);
+    if (forcedWrites) {
+        const QString notForced = setForcedWrites(working, true);
+        if (!notForced.isEmpty())
+            return giveUp(failed(QStringLiteral("nie udało się przywrócić jej zaktualizowanej kopii zapisu zmian "
+                                                "wprost na dysk."),
+                                 {})
+                              .failure,
+                          notForced);
+    }
 
     // The database gets its kept name as a second name, then the upgraded copy takes its
     // name in one step: a database is under that name at every instant.

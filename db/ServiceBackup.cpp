@@ -43,6 +43,9 @@ void addLong(QByteArray &block, char tag, const QByteArray &value)
 QString runService(const QString &serviceManager, const QString &user, const QString &password,
                    const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking);
 
+QString runAction(const QString &serviceManager, const QString &user, const QString &password,
+                  const QByteArray &action, const std::function<void()> &whileWorking);
+
 } // namespace
 
 QString serviceManagerFor(const QString &databaseName)
@@ -88,6 +91,19 @@ namespace {
 QString runService(const QString &serviceManager, const QString &user, const QString &password,
                    const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking)
 {
+    QByteArray action;
+    action.append(char(isc_action_svc_backup));
+    addLong(action, isc_spb_dbname, databasePath.toUtf8());
+    addLong(action, isc_spb_bkp_file, backupPath.toUtf8());
+    // Line by line, so that the wait is told between lines.
+    action.append(char(isc_spb_verbose));
+    return runAction(serviceManager, user, password, action, whileWorking);
+}
+
+// Runs a service's action to its end. Empty when done, else the engine's text of the failure.
+QString runAction(const QString &serviceManager, const QString &user, const QString &password,
+                  const QByteArray &action, const std::function<void()> &whileWorking)
+{
     ISC_STATUS_ARRAY status{};
     QByteArray attachment;
     attachment.append(char(isc_spb_version));
@@ -101,14 +117,9 @@ QString runService(const QString &serviceManager, const QString &user, const QSt
                            static_cast<unsigned short>(attachment.size()), attachment.data()))
         return statusText(status);
 
-    QByteArray action;
-    action.append(char(isc_action_svc_backup));
-    addLong(action, isc_spb_dbname, databasePath.toUtf8());
-    addLong(action, isc_spb_bkp_file, backupPath.toUtf8());
-    // Line by line, so that the wait is told between lines.
-    action.append(char(isc_spb_verbose));
+    QByteArray request = action;
     QString failure;
-    if (isc_service_start(status, &service, nullptr, static_cast<unsigned short>(action.size()), action.data())) {
+    if (isc_service_start(status, &service, nullptr, static_cast<unsigned short>(request.size()), request.data())) {
         failure = statusText(status);
     } else {
         char wanted[] = {isc_info_svc_line};
@@ -143,5 +154,16 @@ QString runService(const QString &serviceManager, const QString &user, const QSt
 }
 
 } // namespace
+
+QString setForcedWrites(const QString &serviceManager, const QString &user, const QString &password,
+                        const QString &databasePath, bool forced)
+{
+    QByteArray action;
+    action.append(char(isc_action_svc_properties));
+    addLong(action, isc_spb_dbname, databasePath.toUtf8());
+    action.append(char(isc_spb_prp_write_mode));
+    action.append(char(forced ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async));
+    return runAction(serviceManager, user, password, action, {});
+}
 
 } // namespace ServiceBackup

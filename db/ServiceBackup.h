@@ -25,4 +25,10 @@ QString run(const QString &serviceManager, const QString &user, const QString &p
             const QString &databasePath, const QString &backupPath,
             const std::function<void()> &whileWorking = {}, bool *serverSilent = nullptr);
 
+// Sets whether the engine writes each page of databasePath through to the disk at once
+// (forced writes) or leaves the writes to the system, through serviceManager, as user.
+// Empty when done, else the engine's text of the failure.
+QString setForcedWrites(const QString &serviceManager, const QString &user, const QString &password,
+                        const QString &databasePath, bool forced);
+
 } // namespace ServiceBackup

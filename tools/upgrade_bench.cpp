@@ -2,12 +2,15 @@
 // upgrade of a file of this computer (copy, line numbers, indexes, swap) on a database
 // without line numbers, with the menu rows of many analyses.
 //   zoda-bench-upgrade [--rows 300000] [--folder /path] [--keep 1]
-// Prints how long making the database took and how long its first connection took; with
-// --keep the upgraded database stays (its path is printed) for checks of its own.
+// Prints how long making the database took, how long its first connection took (and when the
+// copy was made and in place), how long reading all menu rows took after it, and whether the
+// upgraded database writes its pages through at once; with --keep the upgraded database
+// stays (its path is printed) for checks of its own.
 
 #include "db/Database.h"
 #include "db/DatabaseCreator.h"
 #include "db/Schema.h"
+#include "db/SchemaUpgrade.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +20,23 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+namespace {
+
+// Reads every menu row, as the first reads after a start may: versions of rows the upgrade
+// left behind would be met (and collected) here.
+void readThrough(Database &db, QTextStream &out, const char *after)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery query(db.connection());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*), MAX(LP) FROM JADLOSPISY")) || !query.next())
+        qFatal("%s", qPrintable(query.lastError().text()));
+    out << "reading all menu rows after the " << after << ": " << clock.elapsed() << " ms\n";
+    out.flush();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -70,7 +90,16 @@ int main(int argc, char **argv)
         << QFileInfo(path).size() / (1 << 20) << " MB\n";
     out.flush();
 
+    // Its steps: the copy made, the upgraded copy in place of the database.
     clock.restart();
+    SchemaUpgrade::setAfterCopy([&](const QString &) {
+        out << "  copy made after " << clock.elapsed() << " ms\n";
+        out.flush();
+    });
+    SchemaUpgrade::setBeforeReopen([&] {
+        out << "  copy upgraded and in place after " << clock.elapsed() << " ms\n";
+        out.flush();
+    });
     Database db;
     db.setDatabaseName(path);
     try {
@@ -79,10 +108,17 @@ int main(int argc, char **argv)
         qFatal("%s\n%s", qPrintable(e.userMessage()), qPrintable(e.driverText()));
     }
     out << "first start: " << clock.elapsed() << " ms, " << QFileInfo(path).size() / (1 << 20) << " MB\n";
+    readThrough(db, out, "first start");
+    {
+        QSqlQuery query(db.connection());
+        if (query.exec(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")) && query.next())
+            out << "forced writes after the upgrade: " << (query.value(0).toInt() ? "on" : "off") << "\n";
+    }
     db.close();
     clock.restart();
     db.connection();
     out << "next start: " << clock.elapsed() << " ms\n";
+    readThrough(db, out, "next start");
     if (keep)
         out << "kept: " << path << "\n";
     return 0;

@@ -10,6 +10,7 @@
 #include "analysis/AnalysisStorage.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
+#include "db/ServiceBackup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -516,6 +517,40 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_ANPROD_LP'")).toInt(),
                  1);
         QVERIFY(messages.messages().isEmpty());
+    }
+
+    void upgradedDatabaseKeepsItsWriteMode_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("pages written through at once") << true;
+        QTest::newRow("writes left to the system") << false;
+    }
+    // The copy is upgraded without forced writes; the upgraded database writes as the
+    // database did before.
+    void upgradedDatabaseKeepsItsWriteMode()
+    {
+        QFETCH(bool, forced);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("ZODA.GDB"));
+        writeOlderDatabase(path, 100);
+        if (QTest::currentTestFailed())
+            return;
+        const QString notSet = ServiceBackup::setForcedWrites(QStringLiteral("service_mgr"), QStringLiteral("SYSDBA"),
+                                                              QString(), path, forced);
+        QVERIFY2(notSet.isEmpty(), qPrintable(notSet));
+
+        Database db;
+        db.setDatabaseName(path);
+        try {
+            QSqlQuery query(db.connection());
+            QVERIFY(query.exec(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")) && query.next());
+            QCOMPARE(query.value(0).toInt() != 0, forced);
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.userMessage() + e.driverText()));
+        }
+        db.close();
+        QCOMPARE(productRows(path), std::make_pair(100, 100));
+        QCOMPARE(keptCopiesBeside(path).size(), 1);
     }
 
     // The first start of the program on an older database killed anywhere in its upgrade:
