@@ -33,6 +33,7 @@
 #include "db/Schema.h"
 #include "db/ServerProbe.h"
 #include "db/SchemaUpgrade.h"
+#include "db/ServiceBackup.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QDir>
@@ -1912,6 +1913,31 @@ private slots:
         QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
         const QStringList kept = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files);
         QVERIFY2(kept.size() == 1 && kept.first() != backup, qPrintable(kept.join(u' ')));
+    }
+
+    // While the backup's calls may be broken off (each made for the window thread in a thread
+    // of the watch's own), what keeps the windows painted between its reports still runs on
+    // the window thread.
+    void backupReportsOnTheWindowThread()
+    {
+        TestDatabase t;
+        const QString name = serve(t);
+        t.db().close();
+        ServerProbe::setBreakOffer(&BreakWaitDialog::offer);
+        const auto noOffer = qScopeGuard([] { ServerProbe::setBreakOffer({}); });
+        int reports = 0;
+        int elsewhere = 0;
+        const QString backup = QDir(t.folder()).filePath(QStringLiteral("ZODA.GBK"));
+        const QString failure = ServiceBackup::run(ServiceBackup::serviceManagerFor(name), m_server->user(),
+                                                   m_server->password(), t.path(), backup, [&] {
+                                                       ++reports;
+                                                       if (QThread::currentThread() != qApp->thread())
+                                                           ++elsewhere;
+                                                   });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(QFile::exists(backup));
+        QVERIFY(reports > 0);
+        QCOMPARE(elsewhere, 0);
     }
 
     // What a transaction wrote before its connection was lost is gone with it, and what it
