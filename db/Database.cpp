@@ -290,6 +290,16 @@ void Database::upgradeSchema(const QSqlDatabase &db)
     // Its steps, like every other of the connection, are cut when the server stops answering.
     // Each of its calls may be broken off as well (runServerCallOn).
     const SchemaUpgrade::Outcome upgrade = SchemaUpgrade::run(db);
+    if (upgrade.backupBrokenOff) {
+        // The connection may hang as the backup's did: it is cut, not rolled back on, and let
+        // go as after a silent server's backup.
+        if (m_watch)
+            m_watch->cutNow();
+        discardConnection();
+        throw DbError::connectionLost(
+            upgrade.failure + QStringLiteral("\nNastępna czynność połączy się z serwerem ponownie."), QString(),
+            upgrade.detail);
+    }
     if (m_watch && m_watch->brokenOff()) {
         // Nothing half done stays so: the next connection finishes the upgrade.
         ServerProbe::Server server;

@@ -767,16 +767,17 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
     const ServerCredentials credentials = embedded ? ServerCredentials{QStringLiteral("SYSDBA"), QString()}
                                                    : Database::serverCredentials();
     error = onServer(database, [&] { return noteKeptCopy(database, backup, false); });
-    bool serverSilent = false;
+    ServiceBackup::Cut cut = ServiceBackup::Cut::None;
     if (error.isEmpty())
         error = ServiceBackup::run(ServiceBackup::serviceManagerFor(database.databaseName()), credentials.user,
-                                   credentials.password, path, backup, {}, &serverSilent);
-    // A silent server takes no more statements: the note stays "begun", and the next start
-    // replaces what this backup left.
-    if (serverSilent) {
+                                   credentials.password, path, backup, {}, &cut);
+    // A silent server takes no more statements, nor does a connection the user gave up waiting
+    // on: the note stays "begun", and the next start replaces what this backup left.
+    if (cut != ServiceBackup::Cut::None) {
         outcome.failure = copyFailure(QStringLiteral("kopia zapasowa „%1” na serwerze została przerwana: %2 Baza danych "
                                                      "nie została zmieniona")
                                           .arg(QDir::toNativeSeparators(backup), error));
+        outcome.backupBrokenOff = cut == ServiceBackup::Cut::BrokenOff;
         return outcome;
     }
     if (error.isEmpty())

@@ -624,6 +624,13 @@ void CallWatch::breakOff(std::uint64_t call)
     m_cutCall();
 }
 
+void CallWatch::cutNow()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cut.store(true);
+    m_cutCall();
+}
+
 void CallWatch::begin()
 {
     if (!t_waitShown)
@@ -708,10 +715,11 @@ void CallWatch::run()
     }
 }
 
-ConnectionsWatch::ConnectionsWatch(quint16 port, int timeoutMs, const Server *server)
-    : m_port(port), m_before(socketsTo(port)), m_watch(timeoutMs, [this] { cutNewConnections(); }, server),
-      m_call(&m_watch)
+ConnectionsWatch::ConnectionsWatch(quint16 port, int timeoutMs, const Server *server, Calls calls)
+    : m_port(port), m_before(socketsTo(port)), m_watch(timeoutMs, [this] { cutNewConnections(); }, server)
 {
+    if (calls == Calls::One)
+        m_call.emplace(&m_watch);
 }
 
 ConnectionsWatch::~ConnectionsWatch() = default;

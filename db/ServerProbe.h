@@ -101,6 +101,9 @@ public:
     bool cut() const { return m_cut.load(); }
     // Whether the user broke a call off since the watch began.
     bool brokenOff() const { return m_brokenOff.load(); }
+    // Cuts the connection at once, a call under way or none: one the program will not wait on
+    // again (a wait on the same server through the same network was broken off).
+    void cutNow();
 
 private:
     friend class BrokenOffCall;
@@ -178,16 +181,29 @@ void setNameLookupHook(std::function<void(const QString &host)> hook);
 // attachment, a service's): once the call has outlasted the bound, every connection to the
 // server's port opened since the watch began is cut, and the call fails at once. Given the
 // server, it is cut only while the server does not answer, as CallWatch does.
+//
+// Or its calls are made one by one through runCall(): on the window thread, while a break
+// offer is set, each runs as CallWatch::runCall runs it, and breaking one off cuts those
+// connections as outlasting the bound does.
 class ConnectionsWatch {
 public:
-    // Begins the call.
-    ConnectionsWatch(quint16 port, int timeoutMs, const Server *server = nullptr);
+    enum class Calls {
+        One,      // the watch's whole life is the call
+        OneByOne, // each call is made through runCall()
+    };
+
+    // Begins the call, when there is one.
+    ConnectionsWatch(quint16 port, int timeoutMs, const Server *server = nullptr, Calls calls = Calls::One);
     ~ConnectionsWatch();
     ConnectionsWatch(const ConnectionsWatch &) = delete;
     ConnectionsWatch &operator=(const ConnectionsWatch &) = delete;
 
-    // Ends the call; true when it had to be cut.
+    // Makes call as one call of the watch (in place within the one call).
+    void runCall(const std::function<void()> &call) { m_watch.runCall(call); }
+    // Ends the watch; true when a call had to be cut or was broken off.
     bool finish();
+    // Whether the user broke a call off.
+    bool brokenOff() const { return m_watch.brokenOff(); }
 
 private:
     void cutNewConnections();

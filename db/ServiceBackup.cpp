@@ -40,11 +40,20 @@ void addLong(QByteArray &block, char tag, const QByteArray &value)
     block.append(value);
 }
 
+// Makes one call of the service's on the server.
+using ServerCall = std::function<void(const std::function<void()> &call)>;
+
 QString runService(const QString &serviceManager, const QString &user, const QString &password,
-                   const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking);
+                   const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking,
+                   const ServerCall &onServer);
 
 QString runAction(const QString &serviceManager, const QString &user, const QString &password,
-                  const QByteArray &action, const std::function<void()> &whileWorking);
+                  const QByteArray &action, const std::function<void()> &whileWorking, const ServerCall &onServer);
+
+void inPlace(const std::function<void()> &call)
+{
+    call();
+}
 
 } // namespace
 
@@ -65,22 +74,37 @@ QString serviceManagerFor(const QString &databaseName)
 
 QString run(const QString &serviceManager, const QString &user, const QString &password,
             const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking,
-            bool *serverSilent)
+            Cut *cut)
 {
-    if (serverSilent)
-        *serverSilent = false;
+    if (cut)
+        *cut = Cut::None;
     // The service's calls wait on the server as a statement does, so they have the same
-    // bound: its connection is cut under a call that outlasts it while the server is silent.
+    // bound: its connection is cut under a call that outlasts it while the server is silent,
+    // and the user may break off one that a frozen connection keeps waiting. Each call is
+    // made on its own, so that whileWorking runs here, between them, never in the thread
+    // that makes a call for the window thread.
     ServerProbe::Server server;
     std::optional<ServerProbe::ConnectionsWatch> watch;
     const int bound = ServerProbe::timeoutMs();
     if (ServerProbe::serverOf(serviceManager, &server))
-        watch.emplace(server.port, bound, &server);
-    const QString failure = runService(serviceManager, user, password, databasePath, backupPath, whileWorking);
+        watch.emplace(server.port, bound, &server, ServerProbe::ConnectionsWatch::Calls::OneByOne);
+    const ServerCall onServer = [&watch](const std::function<void()> &call) {
+        if (watch)
+            watch->runCall(call);
+        else
+            call();
+    };
+    const QString failure =
+        runService(serviceManager, user, password, databasePath, backupPath, whileWorking, onServer);
     if (!watch || !watch->finish())
         return failure;
-    if (serverSilent)
-        *serverSilent = true;
+    if (watch->brokenOff()) {
+        if (cut)
+            *cut = Cut::BrokenOff;
+        return QStringLiteral("Oczekiwanie na serwer bazy danych „%1” zostało przerwane („Przerwij”).").arg(server.host);
+    }
+    if (cut)
+        *cut = Cut::ServerSilent;
     return QStringLiteral("Serwer bazy danych „%1” nie odpowiadał przez %2 s; połączenie z nim zostało przerwane.")
         .arg(server.host)
         .arg(qMax(1, (bound + 500) / 1000));
@@ -89,7 +113,8 @@ QString run(const QString &serviceManager, const QString &user, const QString &p
 namespace {
 
 QString runService(const QString &serviceManager, const QString &user, const QString &password,
-                   const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking)
+                   const QString &databasePath, const QString &backupPath, const std::function<void()> &whileWorking,
+                   const ServerCall &onServer)
 {
     QByteArray action;
     action.append(char(isc_action_svc_backup));
@@ -97,12 +122,12 @@ QString runService(const QString &serviceManager, const QString &user, const QSt
     addLong(action, isc_spb_bkp_file, backupPath.toUtf8());
     // Line by line, so that the wait is told between lines.
     action.append(char(isc_spb_verbose));
-    return runAction(serviceManager, user, password, action, whileWorking);
+    return runAction(serviceManager, user, password, action, whileWorking, onServer);
 }
 
 // Runs a service's action to its end. Empty when done, else the engine's text of the failure.
 QString runAction(const QString &serviceManager, const QString &user, const QString &password,
-                  const QByteArray &action, const std::function<void()> &whileWorking)
+                  const QByteArray &action, const std::function<void()> &whileWorking, const ServerCall &onServer)
 {
     ISC_STATUS_ARRAY status{};
     QByteArray attachment;
@@ -113,21 +138,32 @@ QString runAction(const QString &serviceManager, const QString &user, const QStr
         addShort(attachment, isc_spb_password, password.toUtf8());
     QByteArray name = serviceManager.toUtf8();
     isc_svc_handle service = 0;
-    if (isc_service_attach(status, static_cast<unsigned short>(name.size()), name.data(), &service,
-                           static_cast<unsigned short>(attachment.size()), attachment.data()))
+    ISC_STATUS failed = 0;
+    onServer([&] {
+        failed = isc_service_attach(status, static_cast<unsigned short>(name.size()), name.data(), &service,
+                                    static_cast<unsigned short>(attachment.size()), attachment.data());
+    });
+    if (failed)
         return statusText(status);
 
     QByteArray request = action;
     QString failure;
-    if (isc_service_start(status, &service, nullptr, static_cast<unsigned short>(request.size()), request.data())) {
+    onServer([&] {
+        failed = isc_service_start(status, &service, nullptr, static_cast<unsigned short>(request.size()),
+                                   request.data());
+    });
+    if (failed) {
         failure = statusText(status);
     } else {
         char wanted[] = {isc_info_svc_line};
         QByteArray answer(16384, '\0');
         QStringList errors;
         for (;;) {
-            if (isc_service_query(status, &service, nullptr, 0, nullptr, sizeof wanted, wanted,
-                                  static_cast<unsigned short>(answer.size()), answer.data())) {
+            onServer([&] {
+                failed = isc_service_query(status, &service, nullptr, 0, nullptr, sizeof wanted, wanted,
+                                           static_cast<unsigned short>(answer.size()), answer.data());
+            });
+            if (failed) {
                 failure = statusText(status);
                 break;
             }
@@ -149,7 +185,7 @@ QString runAction(const QString &serviceManager, const QString &user, const QStr
             failure = errors.join(QLatin1Char('\n'));
     }
     ISC_STATUS_ARRAY detachStatus{};
-    isc_service_detach(detachStatus, &service);
+    onServer([&] { isc_service_detach(detachStatus, &service); });
     return failure;
 }
 
@@ -163,7 +199,7 @@ QString setForcedWrites(const QString &serviceManager, const QString &user, cons
     addLong(action, isc_spb_dbname, databasePath.toUtf8());
     action.append(char(isc_spb_prp_write_mode));
     action.append(char(forced ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async));
-    return runAction(serviceManager, user, password, action, {});
+    return runAction(serviceManager, user, password, action, {}, inPlace);
 }
 
 } // namespace ServiceBackup

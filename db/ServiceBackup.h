@@ -15,15 +15,24 @@ namespace ServiceBackup {
 // "service_mgr" (the embedded engine) for a file of this computer.
 QString serviceManagerFor(const QString &databaseName);
 
+// Why a backup on a server was cut under one of its calls.
+enum class Cut {
+    None,
+    ServerSilent, // the call outlasted the bound while the server did not answer
+    BrokenOff,    // the user broke the wait off ("Przerwij")
+};
+
 // Backs databasePath (the path as the engine sees it) up into backupPath, through
 // serviceManager, as user. whileWorking is called between the service's reports (to keep
-// windows painted). Empty when the backup is whole, else the engine's text of the failure.
-// On a server each call of the service is bounded as a statement is (ServerProbe): one that
-// outlasts the bound while the server does not answer is cut, the backup fails with a Polish
-// text saying so, and serverSilent (when given) is set.
+// windows painted), on the calling thread. Empty when the backup is whole, else the engine's
+// text of the failure. On a server each call of the service is bounded as a statement is
+// (ServerProbe): one that outlasts the bound while the server does not answer is cut, and on
+// the window thread one that has lasted the bound may be broken off by the user, as every
+// server call of the program may (ServerProbe::CallWatch::runCall); the backup then fails
+// with a Polish text saying so, and cut (when given) says why.
 QString run(const QString &serviceManager, const QString &user, const QString &password,
             const QString &databasePath, const QString &backupPath,
-            const std::function<void()> &whileWorking = {}, bool *serverSilent = nullptr);
+            const std::function<void()> &whileWorking = {}, Cut *cut = nullptr);
 
 // Sets whether the engine writes each page of databasePath through to the disk at once
 // (forced writes) or leaves the writes to the system, through serviceManager, as user.

@@ -33,6 +33,7 @@
 #include "db/Schema.h"
 #include "db/ServerProbe.h"
 #include "db/SchemaUpgrade.h"
+#include "db/ServiceBackup.h"
 #include "engine/SimpleAnalysisEngine.h"
 
 #include <QDir>
@@ -61,6 +62,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace AnalysisFixtures;
@@ -1825,6 +1827,117 @@ private slots:
         QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
         QCOMPARE(QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files), QStringList{backup});
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
+    }
+
+    // Connections that freeze while the server writes its backup before an upgrade keep the
+    // backup's own service connection waiting as well. Once a call of it has lasted the bound
+    // the user is offered "Przerwij", which cuts the backup and lets the frozen connection go:
+    // nothing is changed, the message names the backup, and the next connection upgrades.
+    void frozenBackupIsBrokenOff()
+    {
+        const auto bound = shortBound(kQuickBoundMs);
+        TestDatabase t;
+        const QString direct = serve(t);
+        // Enough rows for the backup to take a while.
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) SELECT FIRST 200000 'Przedszkole ' || A.RDB$TYPE "
+                              "FROM RDB$TYPES A CROSS JOIN RDB$TYPES B CROSS JOIN RDB$TYPES C"));
+        QVERIFY(t.db().commit());
+        OlderDatabase::dropLineNumbers(t.db());
+        t.db().close();
+        FreezingForwarder forwarder(m_server->port());
+        t.db().setDatabaseName(forwarder.databaseName(t.path()));
+        ServerProbe::setBreakOffer(&BreakWaitDialog::offer);
+        QElapsedTimer clock;
+        clock.start();
+        // The connections freeze once the backup has begun to be written.
+        std::atomic<qint64> frozenAt{-1};
+        std::atomic<bool> connected{false};
+        std::thread backupWatch([&, folder = t.folder()] {
+            while (!connected) {
+                if (!QDir(folder).entryList({QStringLiteral("*.GBK")}, QDir::Files).isEmpty()) {
+                    forwarder.freeze();
+                    frozenAt = clock.elapsed();
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        const auto noHooks = qScopeGuard([&] {
+            ServerProbe::setBreakOffer({});
+            connected = true;
+            if (backupWatch.joinable())
+                backupWatch.join();
+        });
+
+        std::optional<LastResort> lastResort(std::in_place, forwarder, 10 * kQuickBoundMs);
+        BreakingUser user(clock);
+        QString failure;
+        try {
+            t.db().connection();
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+            failure = e.fullText();
+        }
+        const qint64 ended = clock.elapsed();
+        lastResort.reset();
+        user.stop();
+        connected = true;
+        backupWatch.join();
+        QVERIFY(frozenAt >= 0);
+        QVERIFY(user.offeredAfter() >= 0);
+        QVERIFY2(ended - frozenAt < 3 * kQuickBoundMs, qPrintable(QString::number(ended - frozenAt)));
+        QVERIFY(!breakWaitShown());
+        const QString backup = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files).value(0);
+        QVERIFY2(failure.contains(QStringLiteral("„Przerwij”")), qPrintable(failure));
+        QVERIFY2(failure.contains(backup), qPrintable(failure));
+        QVERIFY2(!failure.contains(QStringLiteral("gbak")), qPrintable(failure));
+
+        const Schema::LineNumberedTable numbered = Schema::lineNumberedTables().first();
+        const QString indexCount =
+            QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(numbered.index);
+        {
+            // Read as the older program does: nothing changed, the backup noted as begun.
+            OlderWorkstation older(direct);
+            QVERIFY2(older.isOpen(), qPrintable(older.error()));
+            QSqlQuery query(older.database());
+            QVERIFY(query.exec(indexCount) && query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+            QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
+            const QString note = query.value(0).toString();
+            QVERIFY2(note.contains(QStringLiteral("(w toku)")) && note.endsWith(backup), qPrintable(note));
+        }
+
+        // New connections pass the forwarder: the next one makes a whole backup and upgrades.
+        t.db().connection();
+        QCOMPARE(t.scalar(indexCount).toInt(), 1);
+        QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
+        const QStringList kept = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files);
+        QVERIFY2(kept.size() == 1 && kept.first() != backup, qPrintable(kept.join(u' ')));
+    }
+
+    // While the backup's calls may be broken off (each made for the window thread in a thread
+    // of the watch's own), what keeps the windows painted between its reports still runs on
+    // the window thread.
+    void backupReportsOnTheWindowThread()
+    {
+        TestDatabase t;
+        const QString name = serve(t);
+        t.db().close();
+        ServerProbe::setBreakOffer(&BreakWaitDialog::offer);
+        const auto noOffer = qScopeGuard([] { ServerProbe::setBreakOffer({}); });
+        int reports = 0;
+        int elsewhere = 0;
+        const QString backup = QDir(t.folder()).filePath(QStringLiteral("ZODA.GBK"));
+        const QString failure = ServiceBackup::run(ServiceBackup::serviceManagerFor(name), m_server->user(),
+                                                   m_server->password(), t.path(), backup, [&] {
+                                                       ++reports;
+                                                       if (QThread::currentThread() != qApp->thread())
+                                                           ++elsewhere;
+                                                   });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(QFile::exists(backup));
+        QVERIFY(reports > 0);
+        QCOMPARE(elsewhere, 0);
     }
 
     // What a transaction wrote before its connection was lost is gone with it, and what it
