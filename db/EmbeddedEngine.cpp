@@ -4,10 +4,13 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <ibase.h>
 #include <pwd.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace EmbeddedEngine {
@@ -53,6 +56,40 @@ bool openAsOwner(QSqlDatabase &db)
     db.close();
     db.setUserName(owner);
     return db.open();
+}
+
+static_assert(std::is_same_v<isc_db_handle, unsigned int>, "an attachment's handle is kept as the client library's");
+
+CooperativeCleanup::CooperativeCleanup(const QString &path)
+{
+    chooseLockFolder();
+    // The embedded engine checks no password; the user only names the attachment.
+    const QByteArray user("SYSDBA");
+    const QByteArray setting("GCPolicy = cooperative");
+    QByteArray parameters;
+    parameters.append(char(isc_dpb_version1));
+    parameters.append(char(isc_dpb_user_name));
+    parameters.append(char(user.size()));
+    parameters.append(user);
+    parameters.append(char(isc_dpb_config));
+    parameters.append(char(setting.size()));
+    parameters.append(setting);
+    QByteArray name = QFile::encodeName(path);
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle attachment = 0;
+    if (isc_attach_database(status, static_cast<short>(name.size()), name.data(), &attachment,
+                            static_cast<short>(parameters.size()), parameters.data())
+        == 0)
+        m_attachment = attachment;
+}
+
+CooperativeCleanup::~CooperativeCleanup()
+{
+    if (!m_attachment)
+        return;
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle attachment = m_attachment;
+    isc_detach_database(status, &attachment);
 }
 
 } // namespace EmbeddedEngine

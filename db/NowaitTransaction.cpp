@@ -29,10 +29,18 @@ NowaitTransaction::NowaitTransaction(isc_db_handle attachment, Isolation isolati
     static const char snapshot[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
     static const char readCommitted[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                          isc_tpb_rec_version, isc_tpb_nowait};
-    const bool latest = isolation == Isolation::ReadCommitted;
+    static const char readOnlySnapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+    const char *parameters = snapshot;
+    short length = sizeof snapshot;
+    if (isolation == Isolation::ReadCommitted) {
+        parameters = readCommitted;
+        length = sizeof readCommitted;
+    } else if (isolation == Isolation::ReadOnlySnapshot) {
+        parameters = readOnlySnapshot;
+        length = sizeof readOnlySnapshot;
+    }
     ISC_STATUS_ARRAY status{};
-    if (isc_start_transaction(status, &m_transaction, 1, &m_attachment,
-                              short(latest ? sizeof readCommitted : sizeof snapshot), latest ? readCommitted : snapshot))
+    if (isc_start_transaction(status, &m_transaction, 1, &m_attachment, length, parameters))
         fail(status);
 }
 

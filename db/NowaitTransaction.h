@@ -18,12 +18,13 @@ public:
     enum class Isolation {
         Snapshot,      // the database as it stood when the transaction began
         ReadCommitted, // the newest committed rows at each statement
+        ReadOnlySnapshot, // Snapshot, for reading only: it keeps the row versions it may see
     };
 
     // The attachment under a connection of Qt's Firebird driver; none for any other.
     static std::optional<isc_db_handle> attachmentOf(const QSqlDatabase &connection);
 
-    // Starts it for writing; when the server refuses, started() is false and error() says why.
+    // Starts it (for writing unless read-only); when the server refuses, started() is false and error() says why.
     NowaitTransaction(isc_db_handle attachment, Isolation isolation);
     ~NowaitTransaction();
     NowaitTransaction(const NowaitTransaction &) = delete;

@@ -502,7 +502,14 @@ struct CopyUpgrade {
     Outcome outcome;
 };
 
-Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()> &announce);
+// When the old version the numbering leaves of every row is cleaned up.
+enum class OldRowVersions {
+    CleanedUpNow,  // by the indexes made after it: a copy that nobody else uses yet
+    LeftToTheEngine, // by the engine's collector thread, after the start
+};
+
+Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()> &announce,
+                       OldRowVersions oldVersions = OldRowVersions::LeftToTheEngine);
 
 // Upgrades a copy of a database file of this computer that nobody else has open, and puts it
 // in place of the database, which is kept under keptName: the database itself is never
@@ -593,12 +600,14 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
     const QString connectionName = QStringLiteral("upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     Outcome upgraded;
     {
+        // The numbering leaves an old version of every row, which the indexes then clean up.
+        const EmbeddedEngine::CooperativeCleanup cleanup(working);
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
         copy.setDatabaseName(working);
         if (!EmbeddedEngine::openAsOwner(copy)) {
             upgraded = failed(QStringLiteral("nie można otworzyć jej kopii."), {copy.lastError().text()});
         } else {
-            upgraded = upgradeInPlace(copy, {});
+            upgraded = upgradeInPlace(copy, {}, OldRowVersions::CleanedUpNow);
             if (upgraded.failure.isEmpty()) {
                 const QStringList claims = Schema::addNumberClaims(copy);
                 // Every row is still there, each with its line number.
@@ -814,7 +823,7 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
     return outcome;
 }
 
-Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()> &announce)
+Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()> &announce, OldRowVersions oldVersions)
 {
     // Columns: a statement may use one only once it is committed, so each is added on its own.
     QString error = retrying([&] {
@@ -838,6 +847,19 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(database);
     if (!attachment)
         return failed(QStringLiteral("brak połączenia z bazą danych."), {});
+    // An index made over rows whose old versions nobody needs any more cleans each up as it
+    // meets it, and the engine's collector thread, told of each, takes turns with it on every
+    // page: two minutes at 2.5 million rows. A snapshot begun before the numbering still needs
+    // them, so the indexes pass them by, and once it ends the collector cleans them up alone.
+    std::optional<NowaitTransaction> keepingOldVersions;
+    if (oldVersions == OldRowVersions::LeftToTheEngine && !unnumbered.isEmpty() && !indexesToMake.isEmpty())
+        onServer(database, [&] {
+            keepingOldVersions.emplace(*attachment, NowaitTransaction::Isolation::ReadOnlySnapshot);
+        });
+    const auto oldVersionsLetGo = [&] {
+        if (keepingOldVersions && keepingOldVersions->started())
+            onServer(database, [&] { keepingOldVersions->commit(); });
+    };
     if (!unnumbered.isEmpty()) {
         if (announce)
             announce();
@@ -847,8 +869,10 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
         for (const Schema::LineNumberedTable &numbered : unnumbered)
             statements << numberingStatement(numbered);
         error = retrying([&] { return onServer(database, [&] { return NowaitTransaction::run(database, statements); }); });
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
+            oldVersionsLetGo();
             return failedStep(QStringLiteral("nie udało się ponumerować wierszy zapisanych dokumentów"), error);
+        }
     }
     for (const Schema::LineNumberedTable &numbered : indexesToMake) {
         if (announce)
@@ -856,9 +880,12 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
         // Names from the fixed list of the schema.
         const QString statement = QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table);
         error = retrying([&] { return onServer(database, [&] { return NowaitTransaction::run(database, {statement}); }); });
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
+            oldVersionsLetGo();
             return failedStep(QStringLiteral("nie udało się założyć indeksu %1").arg(numbered.index), error);
+        }
     }
+    oldVersionsLetGo();
 
     // Work tables of each connection's own. One that another connection holds now stays
     // shared and is tried again at the next connection.

@@ -1,7 +1,10 @@
 // Times the first start of the program on a large database of an older version: the
 // upgrade of a file of this computer (copy, line numbers, indexes, swap) on a database
 // without line numbers, with the menu rows of many analyses.
-//   zoda-bench-upgrade [--rows 300000] [--folder /path] [--keep 1]
+//   zoda-bench-upgrade [--rows 300000] [--folder /path] [--keep 1] [--server 1]
+// With --server the database is opened through a Firebird server of the bench's own (the
+// installed server program; built with the tests), where the upgrade works on the database
+// itself after the server's backup.
 // Prints how long making the database took, how long its first connection took (and when the
 // copy was made and in place), how long reading all menu rows took after it, and whether the
 // upgraded database writes its pages through at once; with --keep the upgraded database
@@ -12,6 +15,10 @@
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 
+#ifdef ZODA_BENCH_SERVER
+#include "PrivateFirebirdServer.h"
+#endif
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +27,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 
@@ -45,6 +54,7 @@ int main(int argc, char **argv)
     int rows = 300000;
     QString folderPath;
     bool keep = false;
+    bool onServer = false;
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--rows"))
             rows = arguments[i + 1].toInt();
@@ -52,6 +62,8 @@ int main(int argc, char **argv)
             folderPath = arguments[i + 1];
         else if (arguments[i] == QLatin1String("--keep"))
             keep = arguments[i + 1] == QLatin1String("1");
+        else if (arguments[i] == QLatin1String("--server"))
+            onServer = arguments[i + 1] == QLatin1String("1");
     }
     QTemporaryDir temporary(folderPath.isEmpty() ? QDir::tempPath() + QStringLiteral("/zoda-bench-XXXXXX")
                                                  : folderPath + QStringLiteral("/zoda-bench-XXXXXX"));
@@ -96,12 +108,31 @@ int main(int argc, char **argv)
         out << "  copy made after " << clock.elapsed() << " ms\n";
         out.flush();
     });
+    SchemaUpgrade::setAfterBackup([&](const QString &) {
+        out << "  server's backup made after " << clock.elapsed() << " ms\n";
+        out.flush();
+    });
     SchemaUpgrade::setBeforeReopen([&] {
         out << "  copy upgraded and in place after " << clock.elapsed() << " ms\n";
         out.flush();
     });
     Database db;
     db.setDatabaseName(path);
+#ifdef ZODA_BENCH_SERVER
+    std::optional<PrivateFirebirdServer> server;
+    if (onServer) {
+        server.emplace();
+        if (!server->running())
+            qFatal("%s", qPrintable(server->failure()));
+        qputenv("ISC_USER", server->user().toUtf8());
+        qputenv("ISC_PASSWORD", server->password().toUtf8());
+        db.setDatabaseName(server->databaseName(path));
+        clock.restart();
+    }
+#else
+    if (onServer)
+        qFatal("This bench was built without the tests' server.");
+#endif
     try {
         db.connection();
     } catch (const DbError &e) {

@@ -848,6 +848,14 @@ private slots:
         TestDatabase t;
         MessageRecorder messages;
         OlderDatabase::dropLineNumbers(t.db());
+        {
+            // A menu row for the upgrade to number.
+            QSqlQuery insert(t.db().connection());
+            QVERIFY2(insert.exec(QStringLiteral("INSERT INTO JADLOSPISY (AN_NO, DAY_NO, POSILEK, POZYCJA) "
+                                                "VALUES ('S/1', 1, 0, 'Zupa')")),
+                     qPrintable(insert.lastError().text()));
+            t.db().commit();
+        }
         t.db().close();
         QFile folder(t.folder());
         const QFileDevice::Permissions permissions = folder.permissions();
@@ -883,6 +891,7 @@ private slots:
             QVERIFY(backups.first().endsWith(QLatin1String(".GBK")));
             QVERIFY(QFileInfo(backups.first()).size() > 0);
             QCOMPARE(lineNumberColumns, int(Schema::lineNumberedTables().size()));
+            QCOMPARE(t.scalar(QStringLiteral("SELECT LP FROM JADLOSPISY")).toInt(), 1);
             // The note of the unfinished upgrade is gone with it.
             QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
         } else {
