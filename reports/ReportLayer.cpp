@@ -557,6 +557,7 @@ void ReportPages::paintPage(QPainter &painter, int page, const QRectF &clip) con
     d->texts.forgetFont();
     for (const PlacedLine &placed : shown)
         d->paintTexts(painter, placed, page + 1);
+    d->texts.flush(painter);
     QList<QRectF> boxes;
     QList<QLineF> rules;
     for (const PlacedLine &placed : shown)

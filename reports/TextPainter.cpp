@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QSet>
@@ -197,6 +198,19 @@ private:
     QHash<quint32, double> m_steps;
 };
 
+// The glyphs of one font drawn since the last flush, where the painter puts them.
+struct GlyphBatch {
+    QRawFont font;
+    QRawFont magnified; // the font kFinerUnits times as large, made when first needed
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
+
+// A PDF engine writes a glyph's place as a number with nine digits when it has a fraction and
+// with its digits alone when whole, and a painter puts glyphs on a grid of 1/64 of its unit:
+// in a unit 64 times finer every place is whole, the same place in fewer bytes to write.
+constexpr int kFinerUnits = 64;
+
 } // namespace
 
 struct TextPainter::Data {
@@ -209,7 +223,28 @@ struct TextPainter::Data {
     QHash<ShapeKey, ShapedText> shaped;
     quint64 currentFont = 0;
     bool fontSet = false;
+    QList<GlyphBatch> batches;
+    qsizetype lastBatch = 0;
+
+    void gather(const QPointF &origin, const QGlyphRun &run);
 };
+
+void TextPainter::Data::gather(const QPointF &origin, const QGlyphRun &run)
+{
+    const QRawFont font = run.rawFont();
+    if (lastBatch >= batches.size() || batches[lastBatch].font != font) {
+        lastBatch = 0;
+        while (lastBatch < batches.size() && batches[lastBatch].font != font)
+            ++lastBatch;
+        if (lastBatch == batches.size())
+            batches.append(GlyphBatch{font, {}, {}, {}});
+    }
+    GlyphBatch &batch = batches[lastBatch];
+    batch.indexes.append(run.glyphIndexes());
+    // As QPainter::drawGlyphRun() places a run's glyphs.
+    for (const QPointF &position : run.positions())
+        batch.positions.append(origin + position);
+}
 
 TextPainter::TextPainter() : d(std::make_unique<Data>()) {}
 
@@ -251,7 +286,7 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
         const QGlyphRun run = figures.compose(painter, text, &advance);
         // Only where it surely stands on one line within the cell, as drawText() would put it.
         if (advance <= rect.width() * kSurelyFitsDrawn && figures.height() <= rect.height()) {
-            painter.drawGlyphRun(alignedIn(rect, advance, figures.height(), alignment), run);
+            d->gather(alignedIn(rect, advance, figures.height(), alignment), run);
             return;
         }
     }
@@ -276,7 +311,41 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
     for (const ShapedText::TextLine &line : shaped.lines) {
         const QPointF origin(alignedIn(rect, line.advance, shaped.height, alignment).x(), block.y());
         for (const QGlyphRun &run : line.runs)
-            painter.drawGlyphRun(origin, run);
+            d->gather(origin, run);
+    }
+}
+
+void TextPainter::flush(QPainter &painter)
+{
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    for (GlyphBatch &batch : d->batches) {
+        if (batch.indexes.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setGlyphIndexes(batch.indexes);
+        if (!pdf) {
+            run.setRawFont(batch.font);
+            run.setPositions(batch.positions);
+            painter.drawGlyphRun(QPointF(), run);
+        } else {
+            if (!batch.magnified.isValid()) {
+                batch.magnified = batch.font;
+                batch.magnified.setPixelSize(batch.font.pixelSize() * kFinerUnits);
+            }
+            // The places the painter would cut them to, in the finer unit.
+            QList<QPointF> places;
+            places.reserve(batch.positions.size());
+            for (const QPointF &position : std::as_const(batch.positions))
+                places.append(QPointF(int(position.x() * kFinerUnits), int(position.y() * kFinerUnits)));
+            run.setRawFont(batch.magnified);
+            run.setPositions(places);
+            const QTransform transform = painter.transform();
+            painter.scale(1.0 / kFinerUnits, 1.0 / kFinerUnits);
+            painter.drawGlyphRun(QPointF(), run);
+            painter.setTransform(transform);
+        }
+        batch.indexes.resize(0);
+        batch.positions.resize(0);
     }
 }
 
