@@ -4,7 +4,8 @@
 
 namespace {
 
-// Four times faster than the default on a printout's pages, which then take about a fifth more.
+// About two and a half times as fast as the default on a printout's pages, which then take about
+// a fifth more room.
 constexpr int kFastLevel = 3;
 // zlib's own memory level of deflateInit().
 constexpr int kMemoryLevel = 8;

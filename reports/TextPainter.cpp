@@ -348,17 +348,18 @@ void TextPainter::flush(QPainter &painter)
     for (GlyphBatch &batch : d->batches) {
         if (batch.indexes.empty())
             continue;
+        if (pdf && !batch.magnified.isValid()) {
+            batch.magnified = batch.font;
+            batch.magnified.setPixelSize(batch.font.pixelSize() * kFinerUnits);
+        }
         QGlyphRun run;
         run.setGlyphIndexes(QList<quint32>(batch.indexes.begin(), batch.indexes.end()));
-        if (!pdf) {
+        // A font that cannot be had larger is drawn as it is.
+        if (!pdf || !batch.magnified.isValid()) {
             run.setRawFont(batch.font);
             run.setPositions(QList<QPointF>(batch.positions.begin(), batch.positions.end()));
             painter.drawGlyphRun(QPointF(), run);
         } else {
-            if (!batch.magnified.isValid()) {
-                batch.magnified = batch.font;
-                batch.magnified.setPixelSize(batch.font.pixelSize() * kFinerUnits);
-            }
             // The places the painter would cut them to, in the finer unit.
             QList<QPointF> places;
             places.reserve(batch.positions.size());
