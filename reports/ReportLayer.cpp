@@ -1,5 +1,6 @@
 #include "reports/ReportLayer.h"
 
+#include "reports/PdfCompressionGuard.h"
 #include "reports/TextMeasurer.h"
 #include "reports/TextPainter.h"
 
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -557,6 +559,7 @@ void ReportPages::paintPage(QPainter &painter, int page, const QRectF &clip) con
     d->texts.forgetFont();
     for (const PlacedLine &placed : shown)
         d->paintTexts(painter, placed, page + 1);
+    d->texts.flush(painter);
     QList<QRectF> boxes;
     QList<QLineF> rules;
     for (const PlacedLine &placed : shown)
@@ -719,6 +722,10 @@ int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<
     if (!painter.begin(&device))
         return 0;
     painter.setRenderHint(QPainter::Antialiasing);
+    // A PDF compresses each page as the next begins, and the last ones at the end.
+    std::optional<PdfCompressionGuard> fastCompression;
+    if (painter.paintEngine()->type() == QPaintEngine::Pdf)
+        fastCompression.emplace();
 
     // The layout's unit scaled to the device; its origin where the device paints, which is
     // the sheet's corner unless the device keeps margins of its own.

@@ -219,3 +219,8 @@ int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<
 int render(const Report &report, QPagedPaintDevice &device);
 
 } // namespace Reports
+
+// A long printout has tens of thousands of lines: its lists grow by moving them, not copying.
+Q_DECLARE_TYPEINFO(Reports::Column, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Reports::Cell, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Reports::Line, Q_RELOCATABLE_TYPE);

@@ -47,17 +47,20 @@ double TextMeasurer::textHeight(const TextStyle &style, double width, const QStr
 {
     const int index = indexOf(style);
     const Key key{index, width, text};
-    auto found = m_heights.constFind(key);
-    if (found != m_heights.constEnd()) {
-        m_repeated.insert(text);
-        return *found;
+    auto found = m_heights.find(key);
+    if (found != m_heights.end()) {
+        if (!found->repeated) {
+            found->repeated = true;
+            m_repeated.insert(text);
+        }
+        return found->height;
     }
     // A text far narrower than the width stands on one line, as high as any one line of its
     // style; most cells are such (amounts, names), and need no shaping to know it.
     const std::optional<double> estimate = unshapedWidth(index, text);
     const double height = estimate && *estimate <= width * kSurelyFits ? oneLineHeight(index)
                                                                         : measuredHeight(index, width, text);
-    m_heights.insert(key, height);
+    m_heights.insert(key, Measured{height, false});
     return height;
 }
 

@@ -47,6 +47,10 @@ private:
         }
     };
     friend size_t qHash(const Key &key, size_t seed) { return qHashMulti(seed, key.style, key.width, key.text); }
+    struct Measured {
+        double height;
+        bool repeated; // its text is in m_repeated
+    };
 
     int indexOf(const TextStyle &style);
     void useStyle(int style);
@@ -62,7 +66,7 @@ private:
     QHash<int, double> m_lineHeights;
     QHash<int, double> m_oneLineHeights;
     QHash<int, QHash<char16_t, double>> m_advances;
-    QHash<Key, double> m_heights;
+    QHash<Key, Measured> m_heights;
     QSet<QString> m_repeated;
 };
 

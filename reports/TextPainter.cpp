@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QSet>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Reports {
 
@@ -21,12 +23,20 @@ namespace {
 // An amount drawn from its figures' glyphs stays this far inside its cell's width.
 constexpr double kSurelyFitsDrawn = 0.98;
 
+// Glyphs of one font as shaping placed them, and the batch they are gathered in.
+struct PlacedGlyphs {
+    QRawFont font;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    qsizetype batch = 0;
+};
+
 // A text as QPainter::drawText() lays it out in a rectangle of its width: its lines with their
 // glyphs, to be drawn again without shaping it again.
 struct ShapedText {
     struct TextLine {
         double advance = 0;
-        QList<QGlyphRun> runs;
+        QList<PlacedGlyphs> runs;
     };
     QList<TextLine> lines;
     double width = 0; // of its widest line
@@ -85,7 +95,10 @@ ShapedText shape(QPainter &painter, const QString &text, double width, Qt::Align
     shaped.height = height;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        shaped.lines.append(ShapedText::TextLine{line.horizontalAdvance(), line.glyphRuns()});
+        ShapedText::TextLine shapedLine{line.horizontalAdvance(), {}};
+        for (const QGlyphRun &run : line.glyphRuns())
+            shapedLine.runs.append(PlacedGlyphs{run.rawFont(), run.glyphIndexes(), run.positions()});
+        shaped.lines.append(shapedLine);
     }
     shaped.usable = true;
     return shaped;
@@ -122,32 +135,31 @@ public:
         });
     }
 
-    // The amount's glyphs on its baseline from its left end, and its advance.
-    QGlyphRun compose(QPainter &painter, const QString &text, double *advance)
+    // The amount's glyphs on its baseline from its left end (see indexes() and positions());
+    // returns its advance.
+    double compose(QPainter &painter, const QString &text)
     {
         if (!m_font.isValid())
             prepare(painter);
-        QList<quint32> indexes;
-        QList<QPointF> positions;
-        indexes.reserve(text.size());
-        positions.reserve(text.size());
+        m_indexes.clear();
+        m_positions.clear();
         double x = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (i > 0)
                 x += step(painter, text[i - 1], text[i]);
-            indexes << glyphOf(text[i]);
-            positions << QPointF(x, m_ascent);
+            m_indexes.push_back(glyphOf(text[i]));
+            m_positions.push_back(QPointF(x, m_ascent));
         }
-        *advance = x + step(painter, text.back(), QChar());
-        QGlyphRun run;
-        run.setRawFont(m_font);
-        run.setGlyphIndexes(indexes);
-        run.setPositions(positions);
-        return run;
+        return x + step(painter, text.back(), QChar());
     }
 
+    const std::vector<quint32> &indexes() const { return m_indexes; }
+    const std::vector<QPointF> &positions() const { return m_positions; }
+    const QRawFont &font() const { return m_font; }
     // The height of the line an amount stands on.
     double height() const { return m_height; }
+    // The batch its glyphs are gathered in; -1 until known.
+    qsizetype batch = -1;
 
 private:
     void prepare(QPainter &painter)
@@ -195,7 +207,22 @@ private:
     double m_height = 0;
     QHash<char16_t, quint32> m_glyphs;
     QHash<quint32, double> m_steps;
+    std::vector<quint32> m_indexes;
+    std::vector<QPointF> m_positions;
 };
+
+// The glyphs of one font drawn since the last flush, where the painter puts them.
+struct GlyphBatch {
+    QRawFont font;
+    QRawFont magnified; // the font kFinerUnits times as large, made when first needed
+    std::vector<quint32> indexes;
+    std::vector<QPointF> positions;
+};
+
+// A PDF engine writes a glyph's place as a number with nine digits when it has a fraction and
+// with its digits alone when whole, and a painter puts glyphs on a grid of 1/64 of its unit:
+// in a unit 64 times finer every place is whole, the same place in fewer bytes to write.
+constexpr int kFinerUnits = 64;
 
 } // namespace
 
@@ -208,8 +235,33 @@ struct TextPainter::Data {
     QSet<ShapeKey> drawnOnce;
     QHash<ShapeKey, ShapedText> shaped;
     quint64 currentFont = 0;
+    TextStyle currentStyle; // the style of currentFont
     bool fontSet = false;
+    QList<GlyphBatch> batches;
+
+    qsizetype batchOf(const QRawFont &font);
+    void gather(qsizetype batch, const QPointF &origin, const quint32 *indexes, const QPointF *positions,
+                qsizetype count);
 };
+
+qsizetype TextPainter::Data::batchOf(const QRawFont &font)
+{
+    for (qsizetype i = 0; i < batches.size(); ++i)
+        if (batches[i].font == font)
+            return i;
+    batches.append(GlyphBatch{font, {}, {}, {}});
+    return batches.size() - 1;
+}
+
+void TextPainter::Data::gather(qsizetype batch, const QPointF &origin, const quint32 *indexes,
+                               const QPointF *positions, qsizetype count)
+{
+    GlyphBatch &gathered = batches[batch];
+    gathered.indexes.insert(gathered.indexes.end(), indexes, indexes + count);
+    // As QPainter::drawGlyphRun() places a run's glyphs.
+    for (qsizetype i = 0; i < count; ++i)
+        gathered.positions.push_back(origin + positions[i]);
+}
 
 TextPainter::TextPainter() : d(std::make_unique<Data>()) {}
 
@@ -227,6 +279,10 @@ void TextPainter::forgetFont()
 
 void TextPainter::useStyle(QPainter &painter, const TextStyle &style)
 {
+    if (d->fontSet && style.pointSize == d->currentStyle.pointSize && style.bold == d->currentStyle.bold
+        && style.italic == d->currentStyle.italic)
+        return;
+    d->currentStyle = style;
     const int dpi = painter.device()->logicalDpiY();
     const quint64 key = (quint64(std::lround(style.pointSize * 100)) << 24) | (quint64(dpi) << 2)
                         | (style.bold ? 2 : 0) | (style.italic ? 1 : 0);
@@ -247,11 +303,13 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
 {
     if (FigureGlyphs::isAmount(text)) {
         FigureGlyphs &figures = d->figures[d->currentFont];
-        double advance = 0;
-        const QGlyphRun run = figures.compose(painter, text, &advance);
+        const double advance = figures.compose(painter, text);
         // Only where it surely stands on one line within the cell, as drawText() would put it.
         if (advance <= rect.width() * kSurelyFitsDrawn && figures.height() <= rect.height()) {
-            painter.drawGlyphRun(alignedIn(rect, advance, figures.height(), alignment), run);
+            if (figures.batch < 0)
+                figures.batch = d->batchOf(figures.font());
+            d->gather(figures.batch, alignedIn(rect, advance, figures.height(), alignment), figures.indexes().data(),
+                      figures.positions().data(), qsizetype(figures.indexes().size()));
             return;
         }
     }
@@ -264,7 +322,11 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
             return;
         }
         d->drawnOnce.remove(key);
-        found = d->shaped.insert(key, shape(painter, text, rect.width(), alignment));
+        ShapedText shaped = shape(painter, text, rect.width(), alignment);
+        for (ShapedText::TextLine &line : shaped.lines)
+            for (PlacedGlyphs &run : line.runs)
+                run.batch = d->batchOf(run.font);
+        found = d->shaped.insert(key, shaped);
     }
     const ShapedText &shaped = *found;
     const QPointF block = alignedIn(rect, shaped.width, shaped.height, alignment);
@@ -275,8 +337,43 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
     }
     for (const ShapedText::TextLine &line : shaped.lines) {
         const QPointF origin(alignedIn(rect, line.advance, shaped.height, alignment).x(), block.y());
-        for (const QGlyphRun &run : line.runs)
-            painter.drawGlyphRun(origin, run);
+        for (const PlacedGlyphs &run : line.runs)
+            d->gather(run.batch, origin, run.indexes.constData(), run.positions.constData(), run.indexes.size());
+    }
+}
+
+void TextPainter::flush(QPainter &painter)
+{
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    for (GlyphBatch &batch : d->batches) {
+        if (batch.indexes.empty())
+            continue;
+        if (pdf && !batch.magnified.isValid()) {
+            batch.magnified = batch.font;
+            batch.magnified.setPixelSize(batch.font.pixelSize() * kFinerUnits);
+        }
+        QGlyphRun run;
+        run.setGlyphIndexes(QList<quint32>(batch.indexes.begin(), batch.indexes.end()));
+        // A font that cannot be had larger is drawn as it is.
+        if (!pdf || !batch.magnified.isValid()) {
+            run.setRawFont(batch.font);
+            run.setPositions(QList<QPointF>(batch.positions.begin(), batch.positions.end()));
+            painter.drawGlyphRun(QPointF(), run);
+        } else {
+            // The places the painter would cut them to, in the finer unit.
+            QList<QPointF> places;
+            places.reserve(batch.positions.size());
+            for (const QPointF &position : std::as_const(batch.positions))
+                places.append(QPointF(int(position.x() * kFinerUnits), int(position.y() * kFinerUnits)));
+            run.setRawFont(batch.magnified);
+            run.setPositions(places);
+            const QTransform transform = painter.transform();
+            painter.scale(1.0 / kFinerUnits, 1.0 / kFinerUnits);
+            painter.drawGlyphRun(QPointF(), run);
+            painter.setTransform(transform);
+        }
+        batch.indexes.clear();
+        batch.positions.clear();
     }
 }
 

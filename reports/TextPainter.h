@@ -3,6 +3,8 @@
 // the painter working in the layout's unit. A text that repeats (a name, a dish's ingredients,
 // the page header) is shaped once and drawn again from its glyphs, an amount from the glyphs
 // of its figures: shaping each text anew is most of the time a long printout takes.
+// The glyphs drawn are gathered by font and go to the painter together at flush(): a PDF
+// engine writes every glyph run it is given as a text object of its own.
 
 #include "reports/ReportLayer.h"
 
@@ -29,8 +31,12 @@ public:
     // Sets the painter's font to the style's, as large on the painter's device as the style's
     // font is in layout units.
     void useStyle(QPainter &painter, const TextStyle &style);
-    // Draws text in rect in the font of the last useStyle().
+    // Draws text in rect in the font of the last useStyle(); what is drawn from glyphs shows
+    // at the next flush().
     void draw(QPainter &painter, const QRectF &rect, const QString &text, Qt::Alignment alignment);
+    // Draws the glyphs gathered since the last flush, with the painter as it was when they
+    // were drawn.
+    void flush(QPainter &painter);
 
 private:
     struct Data;

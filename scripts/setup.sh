@@ -15,7 +15,7 @@ fi
 
 zoda_packages=(
   cmake g++ make
-  qt6-base-dev libqt6sql6-ibase
+  qt6-base-dev libqt6sql6-ibase zlib1g-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   firebird3.0-server
   poppler-utils fonts-liberation2 qt6-translations-l10n xvfb

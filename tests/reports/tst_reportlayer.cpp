@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 using namespace Reports;
@@ -1015,6 +1016,47 @@ private slots:
                 QCOMPARE(render(report, writer), pages);
             }
             QCOMPARE(textHash(other, &printed), hash);
+        }
+    }
+
+    // A text printed once is drawn by Qt's own drawText(); a repeated one and an amount from
+    // glyphs kept for them: on a PDF of any resolution they stand where drawText() puts a text.
+    void glyphsStandWhereDrawTextPutsThem_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("1200 dpi") << 1200;
+        QTest::newRow("300 dpi") << 300;
+    }
+
+    void glyphsStandWhereDrawTextPutsThem()
+    {
+        QFETCH(int, dpi);
+        Report report;
+        const QList<Column> columns = columnsAt(10, {80});
+        for (const QString &text : {QStringLiteral("Ziemniaki"), QStringLiteral("Marchew młoda"),
+                                    QStringLiteral("Marchew młoda"), QStringLiteral("234,56")})
+            report.body << row(columns, {text}, {}, Frame::Grid, 6);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wydruk.pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(dpi);
+            writer.setPageLayout(pageLayoutOf(report.page));
+            QCOMPARE(render(report, writer), 1);
+        }
+        // The first word of each row: where it begins and the top of its line, in points.
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>(Ziemniaki|Marchew|234,56)</word>"));
+        QList<QPointF> starts;
+        for (const QRegularExpressionMatch &match :
+             word.globalMatch(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")})))
+            starts << QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
+        QCOMPARE(starts.size(), 4);
+        const double rowHeight = starts[1].y() - starts[0].y();
+        QVERIFY(rowHeight > 0);
+        for (int i = 1; i < starts.size(); ++i) {
+            QVERIFY2(std::abs(starts[i].x() - starts[0].x()) < 0.01, qPrintable(QString::number(i)));
+            QVERIFY2(std::abs(starts[i].y() - starts[0].y() - i * rowHeight) < 0.01, qPrintable(QString::number(i)));
         }
     }
 };

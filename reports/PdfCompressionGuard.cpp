@@ -1,0 +1,35 @@
+#include "reports/PdfCompressionGuard.h"
+
+#include <zlib.h>
+
+namespace {
+
+// About two and a half times as fast as the default on a printout's pages, which then take about
+// a fifth more room.
+constexpr int kFastLevel = 3;
+// zlib's own memory level of deflateInit().
+constexpr int kMemoryLevel = 8;
+
+thread_local bool t_fast = false;
+
+} // namespace
+
+PdfCompressionGuard::PdfCompressionGuard() : m_outer(!t_fast)
+{
+    t_fast = true;
+}
+
+PdfCompressionGuard::~PdfCompressionGuard()
+{
+    if (m_outer)
+        t_fast = false;
+}
+
+// The engine begins each compression with deflateInit(), which no other part of Qt's painting
+// on this thread does; zlib's deflateInit() is the call below with the level asked for. The
+// program exports it, so it comes before the library's own (see CMakeLists.txt).
+extern "C" int deflateInit_(z_streamp stream, int level, const char *version, int streamSize)
+{
+    return deflateInit2_(stream, t_fast ? kFastLevel : level, Z_DEFLATED, MAX_WBITS, kMemoryLevel,
+                         Z_DEFAULT_STRATEGY, version, streamSize);
+}
