@@ -731,7 +731,7 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
             positions << position;
         }
 
-        ConvertedTable converted{copy, {}, {}};
+        ConvertedTable converted{copy, {}, {}, {}};
         converted.rows.reserve(source->rows.size());
         for (int r = 0; r < source->rows.size(); ++r) {
             const QVariantList &sourceRow = source->rows[r];

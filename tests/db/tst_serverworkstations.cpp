@@ -441,6 +441,29 @@ bool breakWaitShown()
     return false;
 }
 
+// Counts the index the upgrade makes first (0 before the upgrade, 1 after it).
+QString upgradeIndexCount()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+        .arg(Schema::lineNumberedTables().first().index);
+}
+
+// Reads databaseName as the older program does, after an upgrade cut before it changed
+// anything: no index of the upgrade yet, and its backup noted for the next start (as begun,
+// when the next start is to replace it).
+void verifyUnchangedWithBackupNoted(const QString &databaseName, const QString &backup, bool begun)
+{
+    OlderWorkstation older(databaseName);
+    QVERIFY2(older.isOpen(), qPrintable(older.error()));
+    QSqlQuery query(older.database());
+    QVERIFY(query.exec(upgradeIndexCount()) && query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+    QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
+    const QString note = query.value(0).toString();
+    QVERIFY2(note.endsWith(backup), qPrintable(note));
+    QCOMPARE(note.contains(QStringLiteral("(w toku)")), begun);
+}
+
 // The analysis numbers "Otwórz" lists with norms.
 QStringList listedAnalyses(Database &db)
 {
@@ -1675,25 +1698,17 @@ private slots:
         }
         QVERIFY2(elapsed < 4 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
         QVERIFY2(failure.contains(QStringLiteral("nie odpowiadał przez 1 s")), qPrintable(failure));
-        const Schema::LineNumberedTable numbered = Schema::lineNumberedTables().first();
-        const QString indexCount =
-            QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(numbered.index);
+        const QString indexCount = upgradeIndexCount();
         QString cutBackup;
         if (duringBackup) {
             const QString backup = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files).value(0);
             cutBackup = backup;
             QVERIFY2(failure.contains(backup), qPrintable(failure));
             m_server->resume();
-            // Read as the older program does, without bringing anything up to date.
-            OlderWorkstation older(name);
-            QVERIFY2(older.isOpen(), qPrintable(older.error()));
-            QSqlQuery query(older.database());
-            QVERIFY(query.exec(indexCount) && query.next());
-            QCOMPARE(query.value(0).toInt(), 0);
             // The backup stays noted as begun, so that the next start replaces what it left.
-            QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
-            const QString note = query.value(0).toString();
-            QVERIFY2(note.contains(QStringLiteral("(w toku)")) && note.endsWith(backup), qPrintable(note));
+            verifyUnchangedWithBackupNoted(name, backup, true);
+            if (QTest::currentTestFailed())
+                return;
         }
 
         QCOMPARE(t.scalar(indexCount).toInt(), 1);
@@ -1805,20 +1820,16 @@ private slots:
         // The database is whole: no word of going back to the backup.
         QVERIFY2(!failure.contains(QStringLiteral("gbak")), qPrintable(failure));
 
-        const Schema::LineNumberedTable numbered = Schema::lineNumberedTables().first();
-        const QString indexCount =
-            QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(numbered.index);
+        const QString indexCount = upgradeIndexCount();
+        // As the backup left it: nothing changed, the backup noted for the next start.
+        verifyUnchangedWithBackupNoted(direct, backup, false);
+        if (QTest::currentTestFailed())
+            return;
         {
-            // As the backup left it: nothing changed, the backup noted for the next start.
             OlderWorkstation older(direct);
-            QVERIFY2(older.isOpen(), qPrintable(older.error()));
             QSqlQuery query(older.database());
-            QVERIFY(query.exec(indexCount) && query.next());
-            QCOMPARE(query.value(0).toInt(), 0);
             QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM PLACES")) && query.next());
             QCOMPARE(query.value(0).toInt(), 1);
-            QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
-            QVERIFY2(query.value(0).toString().endsWith(backup), qPrintable(query.value(0).toString()));
         }
 
         // New connections pass the forwarder: the next one finishes the upgrade on that backup.
@@ -1892,20 +1903,11 @@ private slots:
         QVERIFY2(failure.contains(backup), qPrintable(failure));
         QVERIFY2(!failure.contains(QStringLiteral("gbak")), qPrintable(failure));
 
-        const Schema::LineNumberedTable numbered = Schema::lineNumberedTables().first();
-        const QString indexCount =
-            QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(numbered.index);
-        {
-            // Read as the older program does: nothing changed, the backup noted as begun.
-            OlderWorkstation older(direct);
-            QVERIFY2(older.isOpen(), qPrintable(older.error()));
-            QSqlQuery query(older.database());
-            QVERIFY(query.exec(indexCount) && query.next());
-            QCOMPARE(query.value(0).toInt(), 0);
-            QVERIFY(query.exec(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")) && query.next());
-            const QString note = query.value(0).toString();
-            QVERIFY2(note.contains(QStringLiteral("(w toku)")) && note.endsWith(backup), qPrintable(note));
-        }
+        const QString indexCount = upgradeIndexCount();
+        // Nothing changed, the backup noted as begun.
+        verifyUnchangedWithBackupNoted(direct, backup, true);
+        if (QTest::currentTestFailed())
+            return;
 
         // New connections pass the forwarder: the next one makes a whole backup and upgrades.
         t.db().connection();
