@@ -87,12 +87,14 @@ int main(int argc, char **argv)
                 || !query.exec(QStringLiteral("ALTER TABLE %1 DROP LP").arg(numbered.table)))
                 qFatal("%s", qPrintable(query.lastError().text()));
         db.transaction();
-        if (!query.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-                                       "WHILE (I < %1) DO BEGIN "
-                                       "INSERT INTO JADLOSPISY (AN_NO, DAY_NO, POSILEK, POZYCJA) "
-                                       "VALUES ('S/' || (:I / 400), MOD(:I / 20, 20) + 1, MOD(:I, 5), "
-                                       "'Pozycja jadłospisu ' || :I); I = I + 1; END END")
-                            .arg(rows)))
+        if (!query.prepare(QStringLiteral("EXECUTE BLOCK (ROWS_WANTED INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN "
+                                          "WHILE (I < :ROWS_WANTED) DO BEGIN "
+                                          "INSERT INTO JADLOSPISY (AN_NO, DAY_NO, POSILEK, POZYCJA) "
+                                          "VALUES ('S/' || (:I / 400), MOD(:I / 20, 20) + 1, MOD(:I, 5), "
+                                          "'Pozycja jadłospisu ' || :I); I = I + 1; END END")))
+            qFatal("%s", qPrintable(query.lastError().text()));
+        query.addBindValue(rows);
+        if (!query.exec())
             qFatal("%s", qPrintable(query.lastError().text()));
         db.commit();
         db.close();
