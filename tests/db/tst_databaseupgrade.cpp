@@ -367,6 +367,30 @@ QStringList numberedSavedElsewhere()
     return rows;
 }
 
+// The program's first connection to path through server, signed in as its administrator (as
+// ISC_USER and ISC_PASSWORD give it): empty when it connected, else the message, followed by
+// the engine's words when asked for.
+QString connectThroughServer(const PrivateFirebirdServer &server, const QString &path, bool withDriverText = false)
+{
+    const QByteArray user = qgetenv("ISC_USER");
+    const QByteArray password = qgetenv("ISC_PASSWORD");
+    qputenv("ISC_USER", server.user().toUtf8());
+    qputenv("ISC_PASSWORD", server.password().toUtf8());
+    QString failure;
+    {
+        Database onServer;
+        onServer.setDatabaseName(server.databaseName(path));
+        try {
+            onServer.connection();
+        } catch (const DbError &e) {
+            failure = e.userMessage() + (withDriverText ? e.driverText() : QString());
+        }
+    }
+    for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
+        value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+    return failure;
+}
+
 } // namespace
 
 class TestDatabaseUpgrade : public QObject {
@@ -862,22 +886,7 @@ private slots:
         if (!serverMayWrite)
             QVERIFY(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-        const QByteArray user = qgetenv("ISC_USER");
-        const QByteArray password = qgetenv("ISC_PASSWORD");
-        qputenv("ISC_USER", server.user().toUtf8());
-        qputenv("ISC_PASSWORD", server.password().toUtf8());
-        QString failure;
-        {
-            Database onServer;
-            onServer.setDatabaseName(server.databaseName(t.path()));
-            try {
-                onServer.connection();
-            } catch (const DbError &e) {
-                failure = e.userMessage();
-            }
-        }
-        for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
-            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        const QString failure = connectThroughServer(server, t.path());
         folder.setPermissions(permissions);
 
         const QStringList backups = keptCopiesBeside(t.path());
@@ -923,22 +932,7 @@ private slots:
         QVERIFY(t.db().commitTransaction());
         t.db().close();
 
-        const QByteArray user = qgetenv("ISC_USER");
-        const QByteArray password = qgetenv("ISC_PASSWORD");
-        qputenv("ISC_USER", server.user().toUtf8());
-        qputenv("ISC_PASSWORD", server.password().toUtf8());
-        QString failure;
-        {
-            Database onServer;
-            onServer.setDatabaseName(server.databaseName(t.path()));
-            try {
-                onServer.connection();
-            } catch (const DbError &e) {
-                failure = e.userMessage() + e.driverText();
-            }
-        }
-        for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
-            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        const QString failure = connectThroughServer(server, t.path(), true);
 
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QStringList backups = keptCopiesBeside(t.path());
@@ -970,22 +964,7 @@ private slots:
         const QString databaseFile = disk.filePath(QStringLiteral("ZODA.GDB"));
         QVERIFY(QFile::copy(older, databaseFile));
 
-        const QByteArray user = qgetenv("ISC_USER");
-        const QByteArray password = qgetenv("ISC_PASSWORD");
-        qputenv("ISC_USER", server.user().toUtf8());
-        qputenv("ISC_PASSWORD", server.password().toUtf8());
-        QString failure;
-        {
-            Database onServer;
-            onServer.setDatabaseName(server.databaseName(databaseFile));
-            try {
-                onServer.connection();
-            } catch (const DbError &e) {
-                failure = e.userMessage();
-            }
-        }
-        for (const auto &[name, value] : {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}})
-            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        const QString failure = connectThroughServer(server, databaseFile);
 
         QVERIFY2(failure.contains(QStringLiteral("brak miejsca na dysku serwera")), qPrintable(failure));
         QCOMPARE(namesIn(disk.filePath(QString())), QStringList{QStringLiteral("ZODA.GDB")});
