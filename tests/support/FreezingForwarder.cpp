@@ -14,38 +14,27 @@
 
 FreezingForwarder::FreezingForwarder(quint16 serverPort) : m_serverPort(serverPort)
 {
-    quint16 port = 0;
-    m_listener = listenOnLoopback(&port);
-    if (m_listener < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
-        return;
-    m_port = port;
-    m_thread = std::thread([this] { serve(); });
+    m_service.start([this] { serve(); });
 }
 
 FreezingForwarder::~FreezingForwarder()
 {
-    if (m_thread.joinable()) {
-        [[maybe_unused]] const ssize_t written = ::write(m_wake[1], "q", 1);
-        m_thread.join();
-    }
-    for (int fd : {m_listener, m_wake[0], m_wake[1]})
-        if (fd >= 0)
-            ::close(fd);
+    m_service.stop();
 }
 
 QString FreezingForwarder::databaseName(const QString &path) const
 {
-    return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(path);
+    return m_service.databaseName(path);
 }
 
 void FreezingForwarder::freeze()
 {
-    [[maybe_unused]] const ssize_t written = ::write(m_wake[1], "f", 1);
+    m_service.send('f');
 }
 
 void FreezingForwarder::closeFrozen()
 {
-    [[maybe_unused]] const ssize_t written = ::write(m_wake[1], "c", 1);
+    m_service.send('c');
 }
 
 void FreezingForwarder::serve()
@@ -53,7 +42,7 @@ void FreezingForwarder::serve()
     std::map<int, int> peers; // each end of a pair -> the other end
     std::set<int> frozen;
     for (;;) {
-        std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        std::vector<pollfd> watched{{m_service.commands(), POLLIN, 0}, {m_service.listener(), POLLIN, 0}};
         for (const auto &[fd, peer] : peers)
             if (!frozen.count(fd))
                 watched.push_back({fd, POLLIN, 0});
@@ -61,7 +50,7 @@ void FreezingForwarder::serve()
             continue;
         if (watched[0].revents) {
             char command = 0;
-            if (::read(m_wake[0], &command, 1) != 1 || command == 'q')
+            if (::read(m_service.commands(), &command, 1) != 1 || command == 'q')
                 break;
             if (command == 'f') {
                 for (const auto &[fd, peer] : peers)
@@ -76,7 +65,7 @@ void FreezingForwarder::serve()
             continue;
         }
         if (watched[1].revents & POLLIN) {
-            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = ::accept4(m_service.listener(), nullptr, nullptr, SOCK_CLOEXEC);
             const int server = client >= 0 ? ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
             sockaddr_in address {};
             address.sin_family = AF_INET;

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <thread>
+#include "LoopbackListener.h"
 
 class FreezingForwarder {
 public:
@@ -15,7 +15,7 @@ public:
     FreezingForwarder(const FreezingForwarder &) = delete;
     FreezingForwarder &operator=(const FreezingForwarder &) = delete;
 
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_service.port(); }
     // A database name through the forwarder.
     QString databaseName(const QString &path) const;
     // Stops the connections open now; later ones pass.
@@ -27,8 +27,5 @@ private:
     void serve();
 
     quint16 m_serverPort;
-    int m_listener = -1;
-    int m_wake[2] = {-1, -1};
-    quint16 m_port = 0;
-    std::thread m_thread;
+    LoopbackService m_service;
 };

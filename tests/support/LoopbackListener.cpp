@@ -1,6 +1,7 @@
 #include "LoopbackListener.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,4 +22,37 @@ int listenOnLoopback(quint16 *port)
     }
     *port = ntohs(address.sin_port);
     return listener;
+}
+
+void LoopbackService::start(const std::function<void()> &serve)
+{
+    quint16 port = 0;
+    m_listener = listenOnLoopback(&port);
+    if (m_listener < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
+        return;
+    m_port = port;
+    m_thread = std::thread(serve);
+}
+
+void LoopbackService::stop()
+{
+    if (m_thread.joinable()) {
+        send('q');
+        m_thread.join();
+    }
+    for (int *fd : {&m_listener, &m_wake[0], &m_wake[1]}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void LoopbackService::send(char command)
+{
+    [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &command, 1);
+}
+
+QString LoopbackService::databaseName(const QString &path) const
+{
+    return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(path);
 }

@@ -18,28 +18,17 @@ StallingServer::StallingServer(const QByteArray &answer) : StallingServer(answer
 StallingServer::StallingServer(const QByteArray &firstAnswer, const QByteArray &laterAnswer)
     : m_firstAnswer(firstAnswer), m_laterAnswer(laterAnswer)
 {
-    quint16 port = 0;
-    m_listener = listenOnLoopback(&port);
-    if (m_listener < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
-        return;
-    m_port = port;
-    m_thread = std::thread([this] { serve(); });
+    m_service.start([this] { serve(); });
 }
 
 StallingServer::~StallingServer()
 {
-    if (m_thread.joinable()) {
-        [[maybe_unused]] const ssize_t written = ::write(m_wake[1], "x", 1);
-        m_thread.join();
-    }
-    for (int fd : {m_listener, m_wake[0], m_wake[1]})
-        if (fd >= 0)
-            ::close(fd);
+    m_service.stop();
 }
 
 QString StallingServer::databaseName(const QString &file) const
 {
-    return QStringLiteral("127.0.0.1/%1:%2").arg(m_port).arg(file);
+    return m_service.databaseName(file);
 }
 
 QByteArray StallingServer::accept()
@@ -63,7 +52,7 @@ void StallingServer::serve()
     std::map<int, bool> clients; // connection -> answered
     int answeredCount = 0;
     for (;;) {
-        std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        std::vector<pollfd> watched{{m_service.commands(), POLLIN, 0}, {m_service.listener(), POLLIN, 0}};
         for (const auto &[fd, answered] : clients)
             watched.push_back({fd, POLLIN, 0});
         if (::poll(watched.data(), watched.size(), -1) < 0)
@@ -71,7 +60,7 @@ void StallingServer::serve()
         if (watched[0].revents)
             break;
         if (watched[1].revents & POLLIN) {
-            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = ::accept4(m_service.listener(), nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
                 clients[client] = false;
                 ++m_connections;

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include <atomic>
-#include <thread>
+#include "LoopbackListener.h"
 
 class StallingServer {
 public:
@@ -19,7 +19,7 @@ public:
     StallingServer(const StallingServer &) = delete;
     StallingServer &operator=(const StallingServer &) = delete;
 
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_service.port(); }
     // A database name on this server.
     QString databaseName(const QString &file = QStringLiteral("/srv/zoda/ZODA.GDB")) const;
     // Connections taken so far.
@@ -37,10 +37,7 @@ private:
 
     QByteArray m_firstAnswer;
     QByteArray m_laterAnswer;
-    int m_listener = -1;
-    int m_wake[2] = {-1, -1};
-    quint16 m_port = 0;
     std::atomic<int> m_connections{0};
     std::atomic<bool> m_askedAgain{false};
-    std::thread m_thread;
+    LoopbackService m_service;
 };
