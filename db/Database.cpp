@@ -437,10 +437,10 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
     const QString lost = duringCommit ? QStringLiteral("Utracono połączenie z serwerem bazy danych podczas zapisu; "
                                                        "nie wiadomo, czy zmiany zostały zapisane.")
                                       : QStringLiteral("Utracono połączenie z serwerem bazy danych.");
+    ServerProbe::Server server;
+    ServerProbe::serverOf(m_databaseName, &server);
     if (brokenOff) {
         // The connection may hang still while new ones pass: the next action makes a new one.
-        ServerProbe::Server server;
-        ServerProbe::serverOf(m_databaseName, &server);
         return DbError::connectionLost(
             lost + QStringLiteral(" Oczekiwanie na serwer „%1” zostało przerwane („Przerwij”). Następna czynność "
                                   "połączy się z nim ponownie.")
@@ -449,13 +449,11 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
     }
     if (silent) {
         // Asking a silent server again would keep the user waiting as long once more.
-        ServerProbe::Server server;
-        ServerProbe::serverOf(m_databaseName, &server);
         return DbError::connectionLost(
             lost + QStringLiteral(" Serwer „%1” nie odpowiadał przez %2 s. Następna czynność spróbuje połączyć się "
                                   "z nim ponownie.")
                        .arg(server.host)
-                       .arg(qMax(1, (ServerProbe::timeoutMs() + 500) / 1000)),
+                       .arg(ServerProbe::secondsToTell(ServerProbe::timeoutMs())),
             sql, driverText);
     }
     try {

@@ -182,7 +182,7 @@ QString silentServerMessage(const QString &databaseName, const QString &host, in
     return QStringLiteral("Nie można otworzyć bazy danych „%1”: serwer bazy danych „%2” nie odpowiada (czekano %3 s).\n"
                           "Sprawdź, czy serwer działa i czy plik ustawień programu podaje właściwy serwer.")
         .arg(databaseName, host)
-        .arg(qMax(1, (timeoutMs + 500) / 1000));
+        .arg(secondsToTell(timeoutMs));
 }
 
 // The server's addresses, each a sockaddr of its own; none when the name does not resolve.
@@ -771,6 +771,11 @@ bool isEmbedded(const QString &databaseName)
 {
     QString host, port, file;
     return !splitServer(databaseName, &host, &port, &file);
+}
+
+int secondsToTell(int timeoutMs)
+{
+    return qMax(1, (timeoutMs + 500) / 1000);
 }
 
 int timeoutMs()

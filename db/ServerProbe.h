@@ -44,6 +44,8 @@ bool isEmbedded(const QString &databaseName);
 // How long a server may take to answer a connection request, and the client library to
 // attach: 10 s, or the milliseconds in ZODA_SERVER_TIMEOUT_MS (tests).
 int timeoutMs();
+// A bound as the messages tell it: in whole seconds, at least one.
+int secondsToTell(int timeoutMs);
 
 // Asks the server for a connection and waits at most timeoutMs for its whole answer
 // (the wire protocol's accept or reject), keeping the windows painted meanwhile (input

@@ -107,7 +107,7 @@ QString run(const QString &serviceManager, const QString &user, const QString &p
         *cut = Cut::ServerSilent;
     return QStringLiteral("Serwer bazy danych „%1” nie odpowiadał przez %2 s; połączenie z nim zostało przerwane.")
         .arg(server.host)
-        .arg(qMax(1, (bound + 500) / 1000));
+        .arg(ServerProbe::secondsToTell(bound));
 }
 
 namespace {
