@@ -5,7 +5,10 @@
 
 int main(int argc, char *argv[])
 {
-    ProgramEnd::takeSignals(); // before Qt starts any thread
+    // Before Qt starts any thread. Until the windows exist, a terminating signal ends the
+    // program at once: nothing is attached or locked yet, and no wait of the start (a file that
+    // does not answer, the message why the program cannot start) outlasts it.
+    ProgramEnd::takeSignals();
     ZodaApplication app(argc, argv);
 
     // Every way out, also exit() called from inside Qt when its display is gone, releases
@@ -13,14 +16,6 @@ int main(int argc, char *argv[])
     ProgramEnd::setLastStep([] {
         if (MainWindow *main = Startup::mainWindow())
             main->releaseInstanceLock();
-    });
-    // A terminating signal ends the program as its window would: what is not saved is lost,
-    // what is stored stays whole.
-    static int endingSignal = 0;
-    ProgramEnd::catchSignals([](int signal) {
-        endingSignal = signal;
-        ProgramEnd::run();
-        QCoreApplication::exit(128 + signal);
     });
 
     MainWindow *main = nullptr;
@@ -35,6 +30,14 @@ int main(int argc, char *argv[])
         Startup::finish();
         return 1;
     }
+    // From now on a terminating signal ends the program as its window would: what is not
+    // saved is lost, what is stored stays whole.
+    static int endingSignal = 0;
+    ProgramEnd::catchSignals([](int signal) {
+        endingSignal = signal;
+        ProgramEnd::run();
+        QCoreApplication::exit(128 + signal);
+    });
     // Every window and data module exists: from the first showing on, a window may wait for
     // the user (the first one perhaps only to say that another copy runs) while the display
     // goes away, before the database is ever attached.

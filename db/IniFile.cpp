@@ -4,16 +4,29 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 IniFile::IniFile(const QString &path)
     : m_path(path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // Looked at before it is opened: opening a FIFO waits until something writes to it.
+    const QFileInfo info(path);
+    if (!info.exists())
         return;
     const QString shown = QDir::toNativeSeparators(path);
+    if (info.isDir()) {
+        m_error = QStringLiteral("Nie można odczytać pliku ustawień „%1”: jest to folder, a nie plik.").arg(shown);
+        return;
+    }
+    if (!info.isFile()) {
+        m_error = QStringLiteral("Nie można odczytać pliku ustawień „%1”: nie jest to zwykły plik, lecz potok, gniazdo "
+                                 "lub urządzenie.")
+                      .arg(shown);
+        return;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("Nie można odczytać pliku ustawień „%1”. Sprawdź, czy użytkownik programu może go "
                                  "czytać.")
@@ -34,10 +47,13 @@ IniFile::IniFile(const QString &path)
 
 std::optional<QString> IniFile::decode(const QByteArray &bytes)
 {
+    // No text file of the program holds a NUL character: bytes that decode to one are in
+    // another encoding and would read as nothing. A UTF-32 file's byte-order mark begins
+    // as UTF-16's does.
     const auto utf16 = [&bytes](QStringConverter::Encoding encoding) -> std::optional<QString> {
         QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
         QString text = decoder.decode(bytes.mid(2));
-        if (decoder.hasError() || bytes.size() % 2 != 0)
+        if (decoder.hasError() || bytes.size() % 2 != 0 || text.contains(QChar(u'\0')))
             return std::nullopt;
         return text;
     };
@@ -45,8 +61,7 @@ std::optional<QString> IniFile::decode(const QByteArray &bytes)
         return utf16(QStringConverter::Utf16LE);
     if (bytes.startsWith("\xFE\xFF"))
         return utf16(QStringConverter::Utf16BE);
-    // No text file of the program holds a zero byte: one without a byte-order mark is UTF-16
-    // or no text at all, and either would read as nothing.
+    // Nor does one without a byte-order mark hold a zero byte: it is UTF-16 or no text at all.
     if (bytes.contains('\0'))
         return std::nullopt;
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -68,8 +83,11 @@ void IniFile::parse(const QString &text)
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed();
+        // The name of a section goes up to its ']': a comment after it changes nothing, as
+        // in Windows' own reading of INI files.
+        const qsizetype sectionEnd = line.startsWith(QLatin1Char('[')) ? line.indexOf(QLatin1Char(']')) : -1;
+        if (sectionEnd > 0) {
+            section = line.mid(1, sectionEnd - 1).trimmed();
             inSection = true;
             continue;
         }

@@ -6,7 +6,8 @@
 // part of it (a password "Ab,cd;1", a path "/home/k/stara,kopia"); only double quotes
 // around the whole value are taken off. Sections and keys are matched without regard to
 // case, and of two equal keys the first counts. A line that begins with ';' or '#' is a
-// comment.
+// comment, and so is what follows the ']' of a section's name. A folder, a FIFO or a device
+// in the file's place is refused without being opened.
 
 #include <QByteArray>
 #include <QList>
@@ -31,7 +32,8 @@ public:
 
     // The text of the file's bytes: UTF-16 after its byte-order mark, else UTF-8 when they
     // are valid UTF-8 (a byte-order mark taken off), else Windows-1250. Nothing when they
-    // are none of these (UTF-16 without its mark, a byte Windows-1250 leaves unassigned).
+    // are none of these (UTF-16 without its mark, UTF-32, a byte Windows-1250 leaves
+    // unassigned): text that holds a NUL character is none.
     static std::optional<QString> decode(const QByteArray &bytes);
 
 private:

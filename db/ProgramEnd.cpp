@@ -28,6 +28,8 @@ std::function<void()> lastStep;
 bool ended = false;
 // Calls of the main thread under way that a signal cannot interrupt.
 std::atomic<int> blockingCalls{0};
+// Whether the main thread takes the signals (catchSignals).
+std::atomic<bool> caught{false};
 // How long the main thread has to end the program after a signal.
 constexpr int kGraceSeconds = 5;
 
@@ -58,6 +60,7 @@ void takeSignals()
 {
     if (signalPipe[0] >= 0)
         return;
+    ::signal(SIGPIPE, SIG_IGN);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     // Threads inherit the mask of the thread that starts them: every later thread, the
@@ -98,7 +101,7 @@ void takeSignals()
                 ::clock_gettime(CLOCK_MONOTONIC, &deadline);
                 deadline.tv_sec += kGraceSeconds;
             }
-            if (blockingCalls.load() > 0)
+            if (!caught.load() || blockingCalls.load() > 0)
                 ::_exit(128 + first);
         }
     }).detach();
@@ -126,6 +129,7 @@ void catchSignals(std::function<void(int)> handler)
         if (::read(signalPipe[0], &number, 1) == 1 && signalHandler)
             signalHandler(number);
     });
+    caught.store(true);
 }
 
 void setLastStep(std::function<void()> step)

@@ -11,11 +11,15 @@
 
 namespace ProgramEnd {
 
-// Blocks SIGTERM, SIGINT and SIGHUP in every thread and has one thread of its own wait for
-// them, so the client library's handlers never see them. Call first in main, before any
-// other thread exists. That thread also makes sure a signal ends the program within
-// seconds: at once while the main thread waits in a call that cannot be interrupted (see
-// BlockingCall), else when the main thread has not ended the program after a few seconds.
+// Ignores SIGPIPE, so that a write to a display or a server that is gone fails instead of
+// killing the program (a lost display then ends it with its own error status). Blocks
+// SIGTERM, SIGINT and SIGHUP in every thread and has one thread of its own wait for them,
+// so the client library's handlers never see them. Call first in main, before any other
+// thread exists. That thread also makes sure a signal ends the program within seconds: at
+// once until catchSignals() is called (the program holds nothing yet that its ending must
+// close, and nothing would take the signal) and while the main thread waits in a call that
+// cannot be interrupted (see BlockingCall), else when the main thread has not ended the
+// program after a few seconds.
 void takeSignals();
 
 // Marks, for its lifetime, a call of the main thread that may wait long and does not
@@ -29,7 +33,7 @@ public:
     BlockingCall &operator=(const BlockingCall &) = delete;
 };
 // Routes those signals to handler, called in the main thread's event loop with the
-// signal's number. Needs the application object.
+// signal's number, from now on. Needs the application object.
 void catchSignals(std::function<void(int signal)> handler);
 
 // What the program does last before its connections close (releasing the instance lock).

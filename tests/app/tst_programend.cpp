@@ -246,6 +246,35 @@ private slots:
         QCOMPARE(program.exitCode(), 128 + SIGTERM);
     }
 
+    // Until its windows exist the program holds nothing that its ending must close: a
+    // terminating signal ends it at once, also while it tells why it cannot start (an INI
+    // file in an encoding it does not read, here UTF-32).
+    void terminatingSignalBeforeTheWindows()
+    {
+        ProgramCopy copy;
+        QVERIFY(copy.copied());
+        const QString iniPath = QDir(copy.database().folder()).filePath(QStringLiteral("zodaStale.INI"));
+        {
+            QByteArray utf32("\xFF\xFE\0\0", 4);
+            for (const char c : QByteArray("[SERWER]\r\nS=serwer:\r\n"))
+                utf32.append(c).append(3, '\0');
+            QFile ini(iniPath);
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            QCOMPARE(ini.write(utf32), utf32.size());
+        }
+        OpeningWatch iniRead(iniPath);
+        QVERIFY(iniRead.watching());
+        QProcess program;
+        copy.start(program, offscreen());
+        // It has read the file and is about to say that it cannot.
+        QVERIFY(QTest::qWaitFor([&] { return iniRead.opened() || program.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    }
+
     // Qt ends the process with exit() when its X display goes away.
     void lostDisplayEndsTheProgramCleanly()
     {
@@ -271,15 +300,21 @@ private slots:
 
     // A second copy started while the first runs says so and waits for the user; its display
     // going away or a signal then ends it as cleanly as the first, which runs on untouched.
+    // A write to the display that has gone (SIGPIPE, which the system sends as the display
+    // goes, when the copy happens to be writing to it) does not end it: it ends with its own
+    // error status, for the display that has gone.
     void secondCopyEndsCleanly_data()
     {
-        QTest::addColumn<int>("signal"); // 0: the display goes away
-        QTest::newRow("display gone") << 0;
-        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::addColumn<int>("signal"); // sent first; 0: none
+        QTest::addColumn<bool>("displayGone");
+        QTest::newRow("display gone") << 0 << true;
+        QTest::newRow("SIGPIPE, then the display gone") << int(SIGPIPE) << true;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
     }
     void secondCopyEndsCleanly()
     {
         QFETCH(int, signal);
+        QFETCH(bool, displayGone);
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("Xvfb (package xvfb) is needed for a display that can be taken away");
         ProgramCopy copy;
@@ -299,16 +334,16 @@ private slots:
         const bool refused = QTest::qWaitFor([&] { return lockRead.opened() || second.state() == QProcess::NotRunning; },
                                              60000);
         QCOMPARE(second.state(), QProcess::Running);
-        if (signal) {
+        if (signal)
             ::kill(pid_t(second.processId()), signal);
-        } else {
+        if (displayGone) {
             display.terminate();
             display.waitForFinished(30000);
         }
         QVERIFY(refused);
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), signal ? 128 + signal : 1);
+        QCOMPARE(second.exitCode(), displayGone ? 1 : 128 + signal);
 
         QCOMPARE(first.state(), QProcess::Running);
         ::kill(pid_t(first.processId()), SIGTERM);

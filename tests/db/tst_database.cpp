@@ -19,12 +19,17 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #include <ibase.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,22 +58,67 @@ int holdDatabaseAsChild(int argc, char **argv)
     return 0;
 }
 
-// The program's INI file, written with these bytes for as long as it lives.
+// The program's INI file, written with these bytes for as long as it lives; or in its place
+// a folder or a FIFO.
 class ProgramIniFile {
 public:
-    explicit ProgramIniFile(const QByteArray &bytes)
+    enum class Kind { File, Folder, Fifo };
+
+    explicit ProgramIniFile(const QByteArray &bytes, Kind kind = Kind::File)
         : m_path(Database::iniFilePath(QCoreApplication::applicationFilePath()))
+        , m_kind(kind)
     {
-        QFile file(m_path);
-        m_written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        switch (kind) {
+        case Kind::File: {
+            QFile file(m_path);
+            m_written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+            break;
+        }
+        case Kind::Folder:
+            m_written = QDir().mkdir(m_path);
+            break;
+        case Kind::Fifo:
+            m_written = ::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0;
+            // Whoever opens the FIFO to read finds a writer that goes at once, so that a
+            // reading that opens it ends (reading nothing) instead of waiting for ever.
+            if (m_written)
+                m_writer = std::thread([this] {
+                    while (!m_stop) {
+                        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CLOEXEC);
+                        if (fd >= 0)
+                            ::close(fd);
+                    }
+                });
+            break;
+        }
     }
-    ~ProgramIniFile() { QFile::remove(m_path); }
+    ~ProgramIniFile()
+    {
+        if (m_writer.joinable()) {
+            m_stop = true;
+            // The writer waits in open() for a reader: this one lets it go.
+            const int reader = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_writer.join();
+            if (reader >= 0)
+                ::close(reader);
+        }
+        if (m_kind == Kind::Folder)
+            QDir().rmdir(m_path);
+        else
+            QFile::remove(m_path);
+    }
+    ProgramIniFile(const ProgramIniFile &) = delete;
+    ProgramIniFile &operator=(const ProgramIniFile &) = delete;
+
     bool written() const { return m_written; }
     QString path() const { return m_path; }
 
 private:
     QString m_path;
+    Kind m_kind;
     bool m_written = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_writer;
 };
 
 QByteArray encoded(const QString &text, const QString &encoding)
@@ -276,6 +326,10 @@ private slots:
              "[<S>]\n<k>=/srv/pierwsza\n[<s>]\n<K>=/srv/druga\n", "UTF-8", "/srv/pierwsza"},
             {"the key of another section", "[INNE]\n<K>=/srv/inna\n[<S>]\nX=1\n", "UTF-8", QString()},
             {"a comment", "[<S>]\n;<K>=/srv/komentarz\n", "UTF-8", QString()},
+            {"a comment after the section's name", "[INNE] ; inne\nX=1\n[<S>] ; ustawienia\n<K>=/srv/zoda/ZODA.GDB\n",
+             "UTF-8", "/srv/zoda/ZODA.GDB"},
+            {"a comment after the section's name without a blank", "[<S>]#ustawienia\r\n<K>=/srv/zoda/ZODA.GDB\r\n",
+             "Windows-1250", "/srv/zoda/ZODA.GDB"},
         };
         const QList<std::pair<QString, QString>> keys{{"SERWER", "S"}, {"ALIASY", "Zoda5"}, {"POMOC", "ZdalnaPomoc"}};
         for (const Case &c : cases)
@@ -309,24 +363,41 @@ private slots:
     }
 
     // A file that cannot be read is told, naming it, wherever it is read; the program's database
-    // is not the local one in its stead.
+    // is not the local one in its stead. A folder or a FIFO in the file's place is told as
+    // such, and the FIFO is not opened: the reading would wait until something writes to it.
     void unreadableIniFileIsTold_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ProgramIniFile::Kind>("kind");
+        QTest::addColumn<QByteArray>("bytes"); // the file's
+        QTest::addColumn<QString>("why"); // what the message says after the file's name
+        const QString encoding = QStringLiteral(": nie jest to tekst zapisany w UTF-8");
         const QByteArray server = "[SERWER]\r\nS=serwer:\r\n";
         QByteArray utf16;
-        for (const char c : server)
+        QByteArray utf32le("\xFF\xFE\0\0", 4);
+        QByteArray utf32be("\0\0\xFE\xFF", 4);
+        for (const char c : server) {
             utf16.append(c).append('\0');
-        QTest::newRow("UTF-16 without its byte-order mark") << utf16;
-        QTest::newRow("UTF-16 cut within a character") << QByteArray("\xFF\xFE") + utf16.chopped(1);
-        QTest::newRow("a byte Windows-1250 leaves unassigned") << server + "User=Zo\x81" "da\r\n";
+            utf32le.append(c).append(3, '\0');
+            utf32be.append(3, '\0').append(c);
+        }
+        QTest::newRow("UTF-16 without its byte-order mark") << ProgramIniFile::Kind::File << utf16 << encoding;
+        QTest::newRow("UTF-16 cut within a character")
+            << ProgramIniFile::Kind::File << QByteArray("\xFF\xFE") + utf16.chopped(1) << encoding;
+        QTest::newRow("UTF-32 little-endian with its byte-order mark") << ProgramIniFile::Kind::File << utf32le << encoding;
+        QTest::newRow("UTF-32 big-endian with its byte-order mark") << ProgramIniFile::Kind::File << utf32be << encoding;
+        QTest::newRow("a byte Windows-1250 leaves unassigned")
+            << ProgramIniFile::Kind::File << server + "User=Zo\x81" "da\r\n" << encoding;
+        QTest::newRow("a folder") << ProgramIniFile::Kind::Folder << QByteArray() << ": jest to folder";
+        QTest::newRow("a FIFO") << ProgramIniFile::Kind::Fifo << QByteArray() << ": nie jest to zwykły plik";
     }
     void unreadableIniFileIsTold()
     {
+        QFETCH(ProgramIniFile::Kind, kind);
         QFETCH(QByteArray, bytes);
-        const ProgramIniFile ini(bytes);
+        QFETCH(QString, why);
+        const ProgramIniFile ini(bytes, kind);
         QVERIFY(ini.written());
-        const QString told = QStringLiteral("Nie można odczytać pliku ustawień „%1”").arg(ini.path());
+        const QString told = QStringLiteral("Nie można odczytać pliku ustawień „%1”%2").arg(ini.path(), why);
         const auto checkTold = [&](const std::function<void()> &read) {
             try {
                 read();
