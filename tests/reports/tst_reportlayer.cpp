@@ -1083,7 +1083,7 @@ private slots:
         {
 #ifdef Q_OS_LINUX
             const PermissionsBinding permissions;
-            if (!permissions.binding())
+            if (kind == QLatin1String("folder without write permission") && !permissions.binding())
                 QSKIP("The administrator's right to write in any folder could not be laid down");
 #endif
             QVERIFY(!writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), path));
