@@ -1,5 +1,8 @@
 #include "reports/PdfCompressionGuard.h"
 
+#include <QPaintEngine>
+#include <QPainter>
+
 #include <zlib.h>
 
 namespace {
@@ -12,11 +15,17 @@ constexpr int kMemoryLevel = 8;
 
 thread_local bool t_fast = false;
 
+bool paintsPdf(const QPainter &painter)
+{
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
 } // namespace
 
-PdfCompressionGuard::PdfCompressionGuard() : m_outer(!t_fast)
+PdfCompressionGuard::PdfCompressionGuard(const QPainter &painter) : m_outer(!t_fast && paintsPdf(painter))
 {
-    t_fast = true;
+    if (m_outer)
+        t_fast = true;
 }
 
 PdfCompressionGuard::~PdfCompressionGuard()
@@ -25,11 +34,11 @@ PdfCompressionGuard::~PdfCompressionGuard()
         t_fast = false;
 }
 
-// The engine begins each compression with deflateInit(), which no other part of Qt's painting
-// on this thread does; zlib's deflateInit() is the call below with the level asked for. The
-// program exports it, so it comes before the library's own (see CMakeLists.txt).
+// The engine begins each compression with deflateInit() at the default level; zlib's
+// deflateInit() is the call below with the level asked for. The program exports it, so it
+// comes before the library's own (see CMakeLists.txt).
 extern "C" int deflateInit_(z_streamp stream, int level, const char *version, int streamSize)
 {
-    return deflateInit2_(stream, t_fast ? kFastLevel : level, Z_DEFLATED, MAX_WBITS, kMemoryLevel,
-                         Z_DEFAULT_STRATEGY, version, streamSize);
+    return deflateInit2_(stream, t_fast && level == Z_DEFAULT_COMPRESSION ? kFastLevel : level, Z_DEFLATED,
+                         MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY, version, streamSize);
 }

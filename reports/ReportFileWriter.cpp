@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -89,33 +89,33 @@ private:
     int m_failure = 0;
 };
 
-ReportFileWriter::Outcome outcomeOf(int error)
+// Why a file could not be written, for an errno of making, writing or renaming it.
+QString reasonOf(int error, const QString &folder)
 {
-    return error == ENOSPC || error == EDQUOT || error == EFBIG ? ReportFileWriter::Outcome::DiskFull
-                                                                : ReportFileWriter::Outcome::Failed;
-}
-
-// Whether a PDF of size bytes ends as a whole one does: its cross-reference table where
-// "startxref" points, and "%%EOF" after it. A file cut short lacks them.
-bool pdfIsWhole(int descriptor, qint64 size)
-{
-    constexpr qint64 kTail = 1024;
-    const qint64 from = std::max<qint64>(0, size - kTail);
-    QByteArray tail(int(size - from), Qt::Uninitialized);
-    if (tail.isEmpty() || ::pread(descriptor, tail.data(), size_t(tail.size()), off_t(from)) != tail.size())
-        return false;
-    if (!tail.trimmed().endsWith("%%EOF"))
-        return false;
-    const qsizetype start = tail.lastIndexOf("startxref");
-    if (start < 0)
-        return false;
-    bool isNumber = false;
-    const qint64 table = tail.mid(start + 9).replace("%%EOF", "").trimmed().toLongLong(&isNumber);
-    if (!isNumber || table <= 0 || table >= size)
-        return false;
-    char opening[4] = {};
-    return ::pread(descriptor, opening, sizeof opening, off_t(table)) == qint64(sizeof opening)
-           && QByteArray(opening, sizeof opening) == "xref";
+    const QString quoted = QStringLiteral("„%1”").arg(QDir::toNativeSeparators(folder));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("Brak miejsca na dysku: plik nie zmieścił się w całości.");
+    case EISDIR:
+        return QStringLiteral("Pod tą nazwą jest folder.");
+    case ENAMETOOLONG:
+        return QStringLiteral("Nazwa pliku jest za długa.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Brak prawa zapisu w folderze %1.").arg(quoted);
+    case ELOOP:
+        return QStringLiteral("Dowiązania symboliczne tej nazwy tworzą pętlę.");
+    case ENOENT:
+        return QStringLiteral("Folder %1 nie istnieje.").arg(quoted);
+    case ENOTDIR:
+        return QStringLiteral("Część ścieżki nie jest folderem.");
+    case EROFS:
+        return QStringLiteral("Dysk jest tylko do odczytu.");
+    default:
+        return QString();
+    }
 }
 
 // The file a name stands for: the name itself, or the file its symbolic links name in the
@@ -138,17 +138,20 @@ QString linkedFile(const QString &path)
     return QString();
 }
 
-constexpr int kPartialSuffix = 7; // ".XXXXXX"
+// A partial's name: a dot, the file's own name and this mark, then six letters or digits.
+const QString kPartialMark = QStringLiteral(".zoda-partial-");
+constexpr int kPartialRandom = 6;
 
-// A partial's name is the file's own with ".XXXXXX" after it; the file's name is cut (where a
-// character begins) when the two would be longer than the folder takes.
+// The part of the file's name that its partials carry: the whole name, cut (where a character
+// begins) when the partial's name would be longer than the folder takes.
 QString partialStem(const QString &folder, const QString &fileName)
 {
+    const long extra = 1 + kPartialMark.size() + kPartialRandom;
     long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    if (most <= kPartialSuffix)
+    if (most <= extra)
         most = NAME_MAX;
     QByteArray name = QFile::encodeName(fileName);
-    qsizetype cut = std::min<qsizetype>(name.size(), most - kPartialSuffix);
+    qsizetype cut = std::min<qsizetype>(name.size(), most - extra);
     while (cut > 0 && cut < name.size() && (uchar(name[cut]) & 0xC0) == 0x80)
         --cut;
     name.truncate(cut);
@@ -157,18 +160,19 @@ QString partialStem(const QString &folder, const QString &fileName)
 
 bool isPartialName(const QString &name, const QString &stem)
 {
-    if (name.size() != stem.size() + kPartialSuffix || !name.startsWith(stem) || name[stem.size()] != QLatin1Char('.'))
+    const QString prefix = QLatin1Char('.') + stem + kPartialMark;
+    if (name.size() != prefix.size() + kPartialRandom || !name.startsWith(prefix))
         return false;
-    // QTemporaryFile puts ASCII letters in place of the X's.
-    for (qsizetype i = stem.size() + 1; i < name.size(); ++i)
-        if (name[i].unicode() > 0x7f || !name[i].isLetter())
+    // mkostemp() puts ASCII letters and digits in place of the X's.
+    for (qsizetype i = prefix.size(); i < name.size(); ++i)
+        if (name[i].unicode() > 0x7f || !name[i].isLetterOrNumber())
             return false;
     return true;
 }
 
-// Removes the partials of a file that a program ended while writing left in its folder: a
-// file named as a partial of it, of this user, that no writer holds (each holds a lock on its
-// own), empty or a PDF that is not whole. A whole file of such a name is somebody's copy.
+// Removes the partials of a file that a program ended while writing left in its folder: the
+// files named as a partial of it, of this user, that no writer holds (each holds a lock on
+// its own). Only this program makes such a name, so what they hold is not looked at.
 void removeLeftPartials(const QString &folder, const QString &stem)
 {
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
@@ -180,14 +184,8 @@ void removeLeftPartials(const QString &folder, const QString &stem)
         if (descriptor < 0)
             continue;
         struct stat status {};
-        char opening[5] = {};
-        const bool left = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
-                          && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0
-                          && (status.st_size == 0
-                              || (::pread(descriptor, opening, sizeof opening, 0) == qint64(sizeof opening)
-                                  && QByteArray(opening, sizeof opening) == "%PDF-"
-                                  && !pdfIsWhole(descriptor, qint64(status.st_size))));
-        if (left)
+        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+            && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.constData());
         ::close(descriptor);
     }
@@ -195,106 +193,115 @@ void removeLeftPartials(const QString &folder, const QString &stem)
 
 // Whether the user may not write the file: no right to, or no write right for anybody
 // (which the administrator is not stopped by, but the file is meant to be kept).
-bool isReadOnly(const QString &file)
+bool isReadOnly(const QByteArray &file, const struct stat &status)
 {
-    const QByteArray name = QFile::encodeName(file);
-    struct stat status {};
-    return ::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode)
-           && (::access(name.constData(), W_OK) != 0 || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0);
+    return S_ISREG(status.st_mode)
+           && (::access(file.constData(), W_OK) != 0 || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0);
 }
 
 } // namespace
 
 struct ReportFileWriter::Data {
+    QString target;
     QString file; // the target, or the file its links name
     QString stem;
-    QTemporaryFile partial;
+    QByteArray partial; // the partial's path, once made
+    int descriptor = -1;
     std::unique_ptr<CheckedFileDevice> device;
-    bool readOnly = false;
+    bool committed = false;
+    QString reason;
+
+    QString folder() const { return QFileInfo(file.isEmpty() ? target : file).absolutePath(); }
+    bool fail(int error)
+    {
+        reason = reasonOf(error, folder());
+        return false;
+    }
 };
 
 ReportFileWriter::ReportFileWriter(const QString &target) : d(std::make_unique<Data>())
 {
-    d->file = linkedFile(target);
-    if (d->file.isEmpty())
-        return;
-    const QFileInfo info(d->file);
-    d->stem = partialStem(info.absolutePath(), info.fileName());
-    d->partial.setFileTemplate(info.absoluteDir().filePath(d->stem + QStringLiteral(".XXXXXX")));
+    d->target = target;
 }
 
 ReportFileWriter::~ReportFileWriter()
 {
     if (d->device)
         d->device->close();
+    if (d->descriptor >= 0)
+        ::close(d->descriptor);
+    if (!d->partial.isEmpty() && !d->committed)
+        ::unlink(d->partial.constData());
 }
 
 bool ReportFileWriter::open()
 {
+    // The target as the rename will meet it: a folder (a link to one too), a name too long,
+    // links in a circle or a read-only file is refused before anything is written.
+    const QByteArray target = QFile::encodeName(QFileInfo(d->target).absoluteFilePath());
+    struct stat status {};
+    if (::stat(target.constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return d->fail(EISDIR);
+        if (isReadOnly(target, status)) {
+            d->reason = QStringLiteral("Plik jest tylko do odczytu.");
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        return d->fail(errno);
+    }
+    d->file = linkedFile(d->target);
     if (d->file.isEmpty())
-        return false;
-    d->readOnly = isReadOnly(d->file);
-    if (d->readOnly || !d->partial.open())
-        return false;
+        return d->fail(ELOOP);
+    const QFileInfo info(d->file);
+    d->stem = partialStem(info.absolutePath(), info.fileName());
+    QByteArray name =
+        QFile::encodeName(info.absoluteDir().filePath(QLatin1Char('.') + d->stem + kPartialMark)) + "XXXXXX";
+    d->descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (d->descriptor < 0)
+        return d->fail(errno);
+    d->partial = name;
     // Held while the partial is written, so that no other writer takes it for one left behind.
-    ::flock(d->partial.handle(), LOCK_EX | LOCK_NB);
+    ::flock(d->descriptor, LOCK_EX | LOCK_NB);
+    d->device = std::make_unique<CheckedFileDevice>(d->descriptor);
+    d->device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return true;
-}
-
-bool ReportFileWriter::targetIsReadOnly() const
-{
-    return d->readOnly;
 }
 
 QIODevice *ReportFileWriter::device()
 {
-    if (!d->device) {
-        d->device = std::make_unique<CheckedFileDevice>(d->partial.handle());
-        d->device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
     return d->device.get();
 }
 
-QString ReportFileWriter::partialPath() const
+bool ReportFileWriter::commit()
 {
-    return d->partial.fileName();
-}
-
-ReportFileWriter::Outcome ReportFileWriter::commit()
-{
-    const QString path = d->partial.fileName();
-    if (d->device)
-        d->device->close();
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return Outcome::Failed;
-    Outcome outcome = Outcome::Written;
+    if (!d->device)
+        return false;
+    d->device->close();
+    int error = d->device->failure();
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        outcome = Outcome::Failed;
-    else if (d->device && d->device->failure() != 0)
-        outcome = outcomeOf(d->device->failure());
-    else if (d->device ? d->device->written() != d->device->requested() || qint64(status.st_size) != d->device->written()
-                       : !pdfIsWhole(descriptor, qint64(status.st_size)))
-        outcome = Outcome::DiskFull;
+    if (error == 0 && ::fstat(d->descriptor, &status) != 0)
+        error = errno;
+    // A write that went short, or a file shorter than its writes, had no room.
+    if (error == 0
+        && (d->device->written() != d->device->requested() || qint64(status.st_size) != d->device->written()))
+        error = ENOSPC;
     // A file system may find out only now that the data has no room.
-    if (outcome == Outcome::Written && ::fsync(descriptor) != 0)
-        outcome = outcomeOf(errno);
-    ::close(descriptor);
-    if (outcome != Outcome::Written)
-        return outcome;
+    if (error == 0 && ::fsync(d->descriptor) != 0)
+        error = errno;
+    if (error != 0)
+        return d->fail(error);
 
     // The permissions a new file gets, or those of the file it replaces.
-    const QFile::Permissions permissions = QFileInfo::exists(d->file)
-                                               ? QFile::permissions(d->file)
-                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                     | QFile::ReadOther;
-    QFile::setPermissions(path, permissions);
-    d->partial.close();
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(d->file).constData()) != 0)
-        return Outcome::Failed;
-    d->partial.setAutoRemove(false);
-    const QString folderPath = QFileInfo(d->file).absolutePath();
+    const QByteArray file = QFile::encodeName(d->file);
+    struct stat older {};
+    ::fchmod(d->descriptor, ::stat(file.constData(), &older) == 0 ? older.st_mode & 0777 : 0644);
+    ::close(d->descriptor);
+    d->descriptor = -1;
+    if (::rename(d->partial.constData(), file.constData()) != 0)
+        return d->fail(errno);
+    d->committed = true;
+    const QString folderPath = d->folder();
     removeLeftPartials(folderPath, d->stem);
     // The new name kept on the disk as well.
     const int folder = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -302,24 +309,18 @@ ReportFileWriter::Outcome ReportFileWriter::commit()
         ::fsync(folder);
         ::close(folder);
     }
-    return Outcome::Written;
+    return true;
 }
 
-ReportFileWriter::Outcome ReportFileWriter::failure()
+QString ReportFileWriter::reason()
 {
-    if (d->device)
-        d->device->close();
-    return d->device && d->device->failure() != 0 ? outcomeOf(d->device->failure()) : Outcome::Failed;
-}
-
-QString ReportFileWriter::diskFullText()
-{
-    return QStringLiteral("Brak miejsca na dysku: plik nie zmieścił się w całości.");
-}
-
-QString ReportFileWriter::readOnlyText()
-{
-    return QStringLiteral("Plik jest tylko do odczytu.");
+    if (!d->reason.isEmpty())
+        return d->reason;
+    if (!d->device)
+        return QString();
+    // What the device still holds is written now, so that its failure is known.
+    d->device->close();
+    return reasonOf(d->device->failure(), d->folder());
 }
 
 } // namespace Reports

@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QImageReader>
 #include <QPagedPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -722,10 +721,6 @@ int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<
     if (!painter.begin(&device))
         return 0;
     painter.setRenderHint(QPainter::Antialiasing);
-    // A PDF compresses each page as the next begins, and the last ones at the end.
-    std::optional<PdfCompressionGuard> fastCompression;
-    if (painter.paintEngine()->type() == QPaintEngine::Pdf)
-        fastCompression.emplace();
 
     // The layout's unit scaled to the device; its origin where the device paints, which is
     // the sheet's corner unless the device keeps margins of its own.
@@ -735,16 +730,22 @@ int paintPages(const ReportPages &pages, QPagedPaintDevice &device, const QList<
                                                         device.logicalDpiY() / kLayoutDpi);
     int painted = 0;
     for (int page : order) {
-        if (painted > 0 && !device.newPage())
-            break;
-        painter.setTransform(toDevice);
-        pages.paintPage(painter, page);
+        {
+            // A PDF compresses each page as the next begins, and the last ones at the end: at
+            // a faster level, but not in what the progress runs between pages.
+            const PdfCompressionGuard fastCompression(painter);
+            if (painted > 0 && !device.newPage())
+                break;
+            painter.setTransform(toDevice);
+            pages.paintPage(painter, page);
+        }
         ++painted;
         if (painted < order.size() && progress && !progress(painted, int(order.size())))
             break;
     }
     // The end writes what the device still holds (a PDF's closing part): a device that
     // cannot finish has painted nothing usable.
+    const PdfCompressionGuard fastCompression(painter);
     if (!painter.end())
         return 0;
     return painted;

@@ -87,17 +87,11 @@ QString unwritableFileMessage(const QString &path)
     return QStringLiteral("Nie można zapisać pliku:\n%1").arg(QDir::toNativeSeparators(path));
 }
 
-// A file's failure message, saying so when the disk is full.
-QString withReason(const QString &message, ReportFileWriter::Outcome outcome)
+// A file's failure message, ending with why when the writer knows.
+QString failureMessage(const QString &message, ReportFileWriter &file)
 {
-    return outcome == ReportFileWriter::Outcome::DiskFull ? message + QLatin1Char('\n') + ReportFileWriter::diskFullText()
-                                                          : message;
-}
-
-// The message of a file that could not be begun, saying so when it is read-only.
-QString refusedFileMessage(const QString &message, const ReportFileWriter &file)
-{
-    return file.targetIsReadOnly() ? message + QLatin1Char('\n') + ReportFileWriter::readOnlyText() : message;
+    const QString reason = file.reason();
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
 }
 
 } // namespace
@@ -123,7 +117,7 @@ bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &w
     // its engine and would fail every later print.
     ReportFileWriter file(target);
     if (!file.open()) {
-        Msg::error(kErrorCaption, refusedFileMessage(unwritableFileMessage(target), file), parent);
+        Msg::error(kErrorCaption, failureMessage(unwritableFileMessage(target), file), parent);
         return false;
     }
     OutputProgress progress(QStringLiteral("Drukowanie"), total, parent);
@@ -139,12 +133,11 @@ bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &w
     if (progress.cancelled())
         return false;
     if (painted < total) {
-        Msg::error(kErrorCaption, withReason(unwritableFileMessage(target), file.failure()), parent);
+        Msg::error(kErrorCaption, failureMessage(unwritableFileMessage(target), file), parent);
         return false;
     }
-    const ReportFileWriter::Outcome outcome = file.commit();
-    if (outcome != ReportFileWriter::Outcome::Written) {
-        Msg::error(kErrorCaption, withReason(unwritableFileMessage(target), outcome), parent);
+    if (!file.commit()) {
+        Msg::error(kErrorCaption, failureMessage(unwritableFileMessage(target), file), parent);
         return false;
     }
     return true;
@@ -181,7 +174,7 @@ bool writePdf(const Report &report, const QString &path, QWidget *parent)
     const QString failed = QStringLiteral("Nie można zapisać pliku PDF:\n%1").arg(QDir::toNativeSeparators(path));
     ReportFileWriter file(path);
     if (!file.open()) {
-        Msg::error(kErrorCaption, refusedFileMessage(failed, file), parent);
+        Msg::error(kErrorCaption, failureMessage(failed, file), parent);
         return false;
     }
     OutputProgress progress(QStringLiteral("Zapisywanie pliku PDF"), pages->pageCount(), parent);
@@ -196,12 +189,11 @@ bool writePdf(const Report &report, const QString &path, QWidget *parent)
     if (progress.cancelled())
         return false;
     if (painted < pages->pageCount()) {
-        Msg::error(kErrorCaption, withReason(failed, file.failure()), parent);
+        Msg::error(kErrorCaption, failureMessage(failed, file), parent);
         return false;
     }
-    const ReportFileWriter::Outcome outcome = file.commit();
-    if (outcome != ReportFileWriter::Outcome::Written) {
-        Msg::error(kErrorCaption, withReason(failed, outcome), parent);
+    if (!file.commit()) {
+        Msg::error(kErrorCaption, failureMessage(failed, file), parent);
         return false;
     }
     return true;

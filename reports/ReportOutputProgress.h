@@ -1,7 +1,7 @@
 #pragma once
 // The output of a report as the user meets it: the program's own preview, a printer (or a
 // file the printer writes) and a PDF file. A long output shows its progress ("Strona X z Y",
-// "Anuluj") in a dialog of its own; failures are shown as messages.
+// "Anuluj") in a dialog of its own; failures are shown as messages that say why.
 
 #include "reports/ReportLayer.h"
 

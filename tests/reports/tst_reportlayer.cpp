@@ -36,6 +36,13 @@
 #include <cmath>
 #include <functional>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 using namespace Reports;
 
 namespace {
@@ -272,6 +279,73 @@ struct ProgressCanceller {
         });
     }
 };
+
+// A PDF 1.5 whose cross-reference is a stream, as most PDF programs write them and as a
+// viewer that saves notes appends one.
+QByteArray pdfWithCrossReferenceStream()
+{
+    QByteArray pdf("%PDF-1.5\n");
+    QList<qsizetype> offsets;
+    for (const char *object : {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"}) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + object + "\nendobj\n";
+    }
+    offsets << pdf.size();
+    // Entries of a type byte, a 4-byte offset and a 2-byte generation; the free object 0 first.
+    QByteArray entries("\x00\x00\x00\x00\x00\xff\xff", 7);
+    for (const qsizetype offset : offsets)
+        entries += QByteArray(1, '\x01') + char(offset >> 24) + char(offset >> 16 & 0xff) + char(offset >> 8 & 0xff)
+                   + char(offset & 0xff) + QByteArray(2, '\x00');
+    pdf += "4 0 obj\n<< /Type /XRef /Size 5 /W [1 4 2] /Root 1 0 R /Length " + QByteArray::number(entries.size())
+           + " >>\nstream\n" + entries + "\nendstream\nendobj\nstartxref\n" + QByteArray::number(offsets.last())
+           + "\n%%EOF\n";
+    return pdf;
+}
+
+// The names in a folder, its hidden ones too.
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+#ifdef Q_OS_LINUX
+// While it lives, the permissions of files and folders bind this thread even when it runs as
+// root: the administrator's right to override them (CAP_DAC_OVERRIDE) is laid down and taken up again.
+class PermissionsBinding {
+public:
+    PermissionsBinding()
+    {
+        if (::geteuid() != 0) {
+            m_binding = true;
+            return;
+        }
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        m_binding = m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionsBinding()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionsBinding(const PermissionsBinding &) = delete;
+    PermissionsBinding &operator=(const PermissionsBinding &) = delete;
+
+    bool binding() const { return m_binding; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_binding = false;
+    bool m_lowered = false;
+};
+#endif
+
+// Set in a child process that is ended while it writes a file into this folder.
+constexpr char kKilledWriterFolder[] = "ZODA_KILLED_WRITER_FOLDER";
 
 } // namespace
 
@@ -864,8 +938,9 @@ private slots:
     }
 
     // A written file leaves no partial of itself in its folder, nor the partials a program
-    // ended while writing it left there; a whole copy of such a name, the partials of
-    // another file and the partial another writer is writing stay.
+    // ended while writing it left there, whole or not. Every file of the user stays, whatever
+    // its name and content: a PDF whose cross-reference is a stream, a part of a PDF, an
+    // empty file. The partials of another file and the partial another writer is writing stay.
     void writtenFileLeavesNoPartials_data() { addFileWays(); }
 
     void writtenFileLeavesNoPartials()
@@ -877,21 +952,150 @@ private slots:
         QVERIFY(writePdf(menuReport(numberedRows(QStringLiteral("obiad"), 300)), path));
         const QByteArray whole = contentsOf(path);
         QVERIFY(whole.size() > 4096);
-        writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.AbCdEf")), whole.left(whole.size() / 2));
-        writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.QwertY")), QByteArray());
-        writeContents(dir.filePath(QStringLiteral("jadlospis.pdf.wersja")), whole);
-        writeContents(dir.filePath(QStringLiteral("inny.pdf.AbCdEf")), whole.left(4096));
+        const QMap<QString, QByteArray> users{
+            {QStringLiteral("jadlospis.pdf.backup"), pdfWithCrossReferenceStream()},
+            {QStringLiteral("jadlospis.pdf.AbCdEf"), whole.left(whole.size() / 2)},
+            {QStringLiteral("jadlospis.pdf.QwertY"), QByteArray()},
+            {QStringLiteral("jadlospis.pdf.wersja"), whole},
+        };
+        for (auto file = users.begin(); file != users.end(); ++file)
+            writeContents(dir.filePath(file.key()), file.value());
+        const QMap<QString, QByteArray> leftBehind{
+            {QStringLiteral(".jadlospis.pdf.zoda-partial-AbCdEf"), whole.left(whole.size() / 2)},
+            {QStringLiteral(".jadlospis.pdf.zoda-partial-Qw3rtY"), QByteArray()},
+            {QStringLiteral(".jadlospis.pdf.zoda-partial-wersja"), whole},
+        };
+        for (auto file = leftBehind.begin(); file != leftBehind.end(); ++file)
+            writeContents(dir.filePath(file.key()), file.value());
+        writeContents(dir.filePath(QStringLiteral(".inny.pdf.zoda-partial-AbCdEf")), whole.left(4096));
+        const QStringList withoutBusy = namesIn(dir.path());
         ReportFileWriter busy(path);
         QVERIFY(busy.open());
-        const QString busyName = QFileInfo(busy.partialPath()).fileName();
+        QStringList expected = namesIn(dir.path());
+        const QStringList busyPartial = QSet<QString>(expected.begin(), expected.end())
+                                            .subtract(QSet<QString>(withoutBusy.begin(), withoutBusy.end()))
+                                            .values();
+        QCOMPARE(busyPartial.size(), 1);
+        QVERIFY2(busyPartial.first().startsWith(QStringLiteral(".jadlospis.pdf.zoda-partial-")), qPrintable(busyPartial.first()));
+        for (const QString &name : leftBehind.keys())
+            expected.removeAll(name);
 
         QVERIFY(writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), path));
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
-        QStringList expected{QStringLiteral("inny.pdf.AbCdEf"), QStringLiteral("jadlospis.pdf"),
-                             QStringLiteral("jadlospis.pdf.wersja"), busyName};
-        expected.sort();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(namesIn(dir.path()), expected);
+        for (auto file = users.begin(); file != users.end(); ++file)
+            QCOMPARE(contentsOf(dir.filePath(file.key())), file.value());
         QCOMPARE(pagesOf(path).size(), 1);
+    }
+
+    // A program ended while it writes a file leaves its partial beside it, and the older file
+    // whole; the next write of that file leaves nothing of it.
+    void killedWriterLeavesNothingAfterNextWrite_data() { addFileWays(); }
+
+    void killedWriterLeavesNothingAfterNextWrite()
+    {
+        QFETCH(bool, fromPreview);
+        const QString childFolder = qEnvironmentVariable(kKilledWriterFolder);
+        if (!childFolder.isEmpty()) {
+            ReportFileWriter writer(QDir(childFolder).filePath(QStringLiteral("jadlospis.pdf")));
+            QVERIFY(writer.open());
+            const QByteArray part(1024 * 1024, 'x');
+            QCOMPARE(writer.device()->write(part), qint64(part.size()));
+            ::kill(::getpid(), SIGKILL);
+        }
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("jadlospis.pdf"));
+        writeContents(path, "starszy plik");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kKilledWriterFolder), dir.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("killedWriterLeavesNothingAfterNextWrite:%1").arg(QString::fromLatin1(QTest::currentDataTag()))});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAll().constData());
+        QCOMPARE(contentsOf(path), QByteArray("starszy plik"));
+        const QStringList left = namesIn(dir.path());
+        QCOMPARE(left.size(), 2);
+        QVERIFY2(left.first().startsWith(QStringLiteral(".jadlospis.pdf.zoda-partial-")), qPrintable(left.first()));
+
+        QVERIFY(writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), path));
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(namesIn(dir.path()), QStringList{QStringLiteral("jadlospis.pdf")});
+        QCOMPARE(pagesOf(path).size(), 1);
+    }
+
+    // A file that cannot be written is refused with the reason in Polish, as a full disk and a
+    // read-only file are, and leaves nothing behind; the folder rights bind root here as well.
+    void unwritableTargetToldWhy_data()
+    {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QList<std::pair<QString, QString>> kinds{
+            {QStringLiteral("folder"), QStringLiteral("Pod tą nazwą jest folder.")},
+            {QStringLiteral("link to a folder"), QStringLiteral("Pod tą nazwą jest folder.")},
+            {QStringLiteral("name too long"), QStringLiteral("Nazwa pliku jest za długa.")},
+            {QStringLiteral("folder without write permission"), QStringLiteral("Brak prawa zapisu w folderze „%1”.")},
+            {QStringLiteral("link loop"), QStringLiteral("Dowiązania symboliczne tej nazwy tworzą pętlę.")},
+            {QStringLiteral("missing folder"), QStringLiteral("Folder „%1” nie istnieje.")},
+        };
+        for (const auto &[kind, reason] : kinds) {
+            QTest::addRow("PDF, %s", qPrintable(kind)) << false << kind << reason;
+            QTest::addRow("print into a file, %s", qPrintable(kind)) << true << kind << reason;
+        }
+    }
+
+    void unwritableTargetToldWhy()
+    {
+        QFETCH(bool, fromPreview);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("jadlospis.pdf"));
+        QString folder = dir.path();
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("jadlospis.pdf")));
+        } else if (kind == QLatin1String("link to a folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("wydruki")));
+            QVERIFY(QFile::link(QStringLiteral("wydruki"), path));
+        } else if (kind == QLatin1String("name too long")) {
+            path = dir.filePath(QString(300, QLatin1Char('a')) + QStringLiteral(".pdf"));
+        } else if (kind == QLatin1String("folder without write permission")) {
+            folder = dir.filePath(QStringLiteral("zamkniety"));
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("zamkniety")));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+            path = QDir(folder).filePath(QStringLiteral("jadlospis.pdf"));
+        } else if (kind == QLatin1String("link loop")) {
+            QVERIFY(QFile::link(QStringLiteral("petla.pdf"), path));
+            QVERIFY(QFile::link(QStringLiteral("jadlospis.pdf"), dir.filePath(QStringLiteral("petla.pdf"))));
+        } else if (kind == QLatin1String("missing folder")) {
+            folder = dir.filePath(QStringLiteral("brak"));
+            path = dir.filePath(QStringLiteral("brak/jadlospis.pdf"));
+        }
+        reason.replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder));
+        const QStringList before = namesIn(dir.path());
+
+        {
+#ifdef Q_OS_LINUX
+            const PermissionsBinding permissions;
+            if (kind == QLatin1String("folder without write permission") && !permissions.binding())
+                QSKIP("The administrator's right to write in any folder could not be laid down");
+#endif
+            QVERIFY(!writeFile(fromPreview, menuReport(numberedRows(QStringLiteral("obiad"), 20)), path));
+        }
+        QCOMPARE(messages.messages().size(), 1);
+        const QString message = messages.lastText();
+        QVERIFY2(message.startsWith(QStringLiteral("Nie można zapisać pliku")), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path) + QLatin1Char('\n')), qPrintable(message));
+        QVERIFY2(message.endsWith(QLatin1Char('\n') + reason), qPrintable(message));
+        QCOMPARE(namesIn(dir.path()), before);
+        if (folder != dir.path() && QFileInfo::exists(folder))
+            QCOMPARE(namesIn(folder), QStringList());
     }
 
     // A name that is a symbolic link stays one: the file it names gets the new content,
