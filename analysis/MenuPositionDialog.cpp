@@ -2,6 +2,7 @@
 
 #include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -84,6 +85,7 @@ void MenuPositionDialog::setLine(const MenuLine &line)
     m_positionEdit->setText(line.position);
     m_amountEdit->setText(line.amount);
     m_mealCombo->setFocus();
+    m_shown = this->line(); // as the controls show it
 }
 
 MenuLine MenuPositionDialog::line() const
@@ -104,13 +106,30 @@ QString MenuPositionDialog::problemOf(const MenuLine &line)
     return QString();
 }
 
-void MenuPositionDialog::onSaveClicked()
+bool MenuPositionDialog::checkLine()
 {
     const QString problem = problemOf(line());
-    if (!problem.isEmpty()) {
-        Msg::warning(QStringLiteral("Błąd"), problem, this);
-        m_mealCombo->setFocus();
+    if (problem.isEmpty())
+        return true;
+    Msg::warning(QStringLiteral("Błąd"), problem, this);
+    m_mealCombo->setFocus();
+    return false;
+}
+
+void MenuPositionDialog::onSaveClicked()
+{
+    if (checkLine())
+        accept();
+}
+
+void MenuPositionDialog::reject()
+{
+    bool confirmed = false;
+    if (!UnsavedChanges::mayDiscard(QStringLiteral("Pozycja jadłospisu"), !(line() == m_shown),
+                                    [this, &confirmed] { return confirmed = checkLine(); }, this))
         return;
-    }
-    accept();
+    if (confirmed)
+        accept();
+    else
+        QDialog::reject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Dodawanie pozycji do jadłospisu": one menu position (meal, position text, amount text).
 // The window that opens it hands in the position to show and takes the confirmed one back.
+// Leaving it with the position changed, however it is left, asks whether to keep it.
 
 #include "analysis/AnalysisModel.h"
 
@@ -28,8 +29,16 @@ public:
     // Why a position cannot be stored (no meal chosen), or an empty text.
     static QString problemOf(const MenuLine &line);
 
+    // "Zamknij", the close box and Escape: asks first when the position was changed; "Tak"
+    // confirms it as "Zapisz" does.
+    void reject() override;
+
 private:
     void onSaveClicked();
+    // Whether the position may be stored; if not, says why and keeps the dialog.
+    bool checkLine();
+
+    MenuLine m_shown; // as shown when handed in, to tell a change
 
     QComboBox *m_mealCombo = nullptr;    // Posilek, "Posiłek"
     QLineEdit *m_positionEdit = nullptr; // EdPozycja, "Pozycja"

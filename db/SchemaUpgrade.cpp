@@ -36,6 +36,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace SchemaUpgrade {
@@ -303,9 +304,11 @@ QMap<QString, qint64> rowCounts(const QSqlDatabase &database, QString *error)
 }
 
 // The name a copy kept before an upgrade gets beside the database: ZODA.GDB ->
-// ZODA-przed-aktualizacja-2024-05-17-143005.GDB (or .GBK for a backup). separator is the
-// one of the path's system.
-QString keptName(const QString &databasePath, const QString &suffix, const QDateTime &when)
+// ZODA-przed-aktualizacja-2024-05-17-143005-127.GDB (or .GBK for a backup), to the
+// millisecond, and "-2", "-3"... after it when such a file is there already (as far as this
+// computer sees the database's folder), so that no two upgrades share a name. separator is
+// the one of the path's system.
+QString keptName(const QString &databasePath, const QString &suffix, bool folderHere)
 {
     const int slash = qMax(databasePath.lastIndexOf(QLatin1Char('/')), databasePath.lastIndexOf(QLatin1Char('\\')));
     const QString folder = databasePath.left(slash + 1);
@@ -313,8 +316,12 @@ QString keptName(const QString &databasePath, const QString &suffix, const QDate
     const int dot = base.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         base.truncate(dot);
-    return folder + base + QStringLiteral("-przed-aktualizacja-") + when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))
-           + suffix;
+    const QString stem = folder + base + QStringLiteral("-przed-aktualizacja-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss-zzz"));
+    QString name = stem + suffix;
+    for (int number = 2; folderHere && QFileInfo::exists(name); ++number)
+        name = stem + QLatin1Char('-') + QString::number(number) + suffix;
+    return name;
 }
 
 bool flushFile(const QString &path, int flags = O_RDONLY)
@@ -370,17 +377,161 @@ QString groupRefusal(const QString &databaseFile, const struct stat &original)
         .arg(QDir::toNativeSeparators(databaseFile), groupName(original.st_gid), userName(::geteuid()));
 }
 
-// Gives the upgraded copy the database's group and mode (and its owner, where the program
-// may): its users keep their way to it. Empty when done, else the system's words.
-QString giveOwnership(const QString &copy, const struct stat &original)
+// Why the system refused a step on a file, in Polish (errno): the system's own words are
+// English here.
+QString systemReason(int error)
+{
+    QString why;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        why = QStringLiteral("brak uprawnień");
+        break;
+    case EROFS:
+        why = QStringLiteral("dysk jest tylko do odczytu");
+        break;
+    case ENOSPC:
+        why = QStringLiteral("brak miejsca na dysku");
+        break;
+    case EDQUOT:
+        why = QStringLiteral("przekroczony limit miejsca na dysku dla użytkownika");
+        break;
+    case ENOENT:
+        why = QStringLiteral("nie ma takiego pliku ani katalogu");
+        break;
+    case EOPNOTSUPP:
+        why = QStringLiteral("system plików tego nie obsługuje");
+        break;
+    case EEXIST:
+        why = QStringLiteral("plik o tej nazwie już istnieje");
+        break;
+    case EIO:
+        why = QStringLiteral("błąd odczytu lub zapisu dysku");
+        break;
+    default:
+        why = QStringLiteral("inny błąd systemu");
+        break;
+    }
+    return QStringLiteral("Przyczyna: %1 (kod błędu systemu %2).").arg(why).arg(error);
+}
+
+// The access ACL of a file as the system stores it ("system.posix_acl_access"): copied as it
+// is, it gives a file the same entries and mask. Empty when the file has none; false when it
+// cannot be read (*error the errno).
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+bool readAccessAcl(const QString &file, QByteArray *acl, int *error)
+{
+    const QByteArray name = QFile::encodeName(file);
+    acl->clear();
+    for (;;) {
+        const ssize_t size = ::getxattr(name.constData(), kAccessAcl, nullptr, 0);
+        if (size < 0 && (errno == ENODATA || errno == EOPNOTSUPP))
+            return true;
+        if (size < 0) {
+            *error = errno;
+            return false;
+        }
+        acl->resize(size);
+        const ssize_t read = ::getxattr(name.constData(), kAccessAcl, acl->data(), size_t(acl->size()));
+        if (read >= 0) {
+            acl->resize(read);
+            return true;
+        }
+        if (errno != ERANGE) { // ERANGE: it grew meanwhile
+            *error = errno;
+            return false;
+        }
+    }
+}
+
+// Gives the upgraded copy the database's owner (where the program may), group, mode and
+// access ACL (acl; empty: none, not even the one the folder's default ACL gave the copy):
+// its users keep their way to it, and nobody gains one. The failure and the system's
+// reason; empty when done.
+Outcome giveAccess(const QString &databaseFile, const QString &copy, const struct stat &original, const QByteArray &acl)
 {
     const QByteArray name = QFile::encodeName(copy);
+    Outcome refused;
     if (::chown(name.constData(), original.st_uid, original.st_gid) != 0
-        && ::chown(name.constData(), uid_t(-1), original.st_gid) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (::chmod(name.constData(), original.st_mode & 07777) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
+        && ::chown(name.constData(), uid_t(-1), original.st_gid) != 0) {
+        refused.failure = groupRefusal(databaseFile, original);
+        refused.detail = systemReason(errno);
+        return refused;
+    }
+    const QString aclRefusal =
+        acl.isEmpty()
+            ? QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: jej kopia dostała listę "
+                             "uprawnień (ACL) domyślną dla katalogu „%1”, której plik „%2” nie ma, a nie udało się "
+                             "jej usunąć. Baza danych nie została zmieniona.")
+                  .arg(QDir::toNativeSeparators(QFileInfo(databaseFile).absolutePath()),
+                       QDir::toNativeSeparators(databaseFile))
+            : QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: plik „%1” ma listę "
+                             "uprawnień (ACL), przez którą korzystają z niego inni użytkownicy, a nie udało się nadać "
+                             "jej zaktualizowanemu plikowi. Baza danych nie została zmieniona.")
+                  .arg(QDir::toNativeSeparators(databaseFile));
+    // Before the mode: taking an ACL away leaves the group bits as its mask had them.
+    if (acl.isEmpty() && ::removexattr(name.constData(), kAccessAcl) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
+        refused.failure = aclRefusal;
+        refused.detail = systemReason(errno);
+        return refused;
+    }
+    if (::chmod(name.constData(), original.st_mode & 07777) != 0) {
+        refused.failure = groupRefusal(databaseFile, original);
+        refused.detail = systemReason(errno);
+        return refused;
+    }
+    // After the mode: the ACL's mask sets the group bits as the database shows them.
+    if (!acl.isEmpty() && ::setxattr(name.constData(), kAccessAcl, acl.constData(), size_t(acl.size()), 0) != 0) {
+        refused.failure = aclRefusal;
+        refused.detail = systemReason(errno);
+    }
+    return refused;
+}
+
+// A database file with more than one hard link: the upgraded file would take one of its names
+// only, and the others would go on naming the old database.
+QString linksRefusal(const QString &databaseFile, nlink_t links)
+{
+    const nlink_t tens = links % 100;
+    const bool few = links % 10 >= 2 && links % 10 <= 4 && (tens < 12 || tens > 14);
+    return QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: plik „%1” ma %2 %3, a "
+                          "zaktualizowana baza danych byłaby tylko pod tą jego nazwą, pod którą otwiera go program; "
+                          "kto korzysta z pozostałych, pracowałby dalej na starej bazie danych. Baza danych nie "
+                          "została zmieniona. Zostaw plikowi jedną nazwę (pozostałe zastąp dowiązaniami "
+                          "symbolicznymi do niego) i uruchom program ponownie.")
+        .arg(QDir::toNativeSeparators(databaseFile), QString::number(links),
+             few ? QStringLiteral("nazwy (dowiązania twarde)") : QStringLiteral("nazw (dowiązań twardych)"));
+}
+
+// Copies a file into a new file of its own (none may be there yet), readable by the program
+// alone until it is given the database's access. 0 when done, else errno: Qt's copy tells
+// why only in English words of its own.
+int copyFile(const QString &from, const QString &to)
+{
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    const int target = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int error = target < 0 ? errno : 0;
+    QByteArray buffer(error == 0 ? 1 << 20 : 0, Qt::Uninitialized);
+    while (error == 0) {
+        const ssize_t read = ::read(source, buffer.data(), size_t(buffer.size()));
+        if (read == 0)
+            break;
+        if (read < 0 && errno != EINTR)
+            error = errno;
+        for (ssize_t written = 0; error == 0 && written < read;) {
+            const ssize_t step = ::write(target, buffer.constData() + written, size_t(read - written));
+            if (step < 0 && errno != EINTR)
+                error = errno;
+            written += std::max<ssize_t>(step, 0);
+        }
+    }
+    if (target >= 0 && ::close(target) != 0 && error == 0)
+        error = errno;
+    ::close(source);
+    return error;
 }
 
 // What the upgrade adds to a database with these rows (rowCounts): each row without a line
@@ -555,9 +706,16 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
     struct stat original {};
     if (::stat(QFile::encodeName(databaseFile).constData(), &original) != 0)
         return giveUp(copyFailure(QStringLiteral("nie można odczytać pliku „%1”").arg(QDir::toNativeSeparators(databaseFile))),
-                      QString::fromLocal8Bit(std::strerror(errno)));
+                      systemReason(errno));
+    if (original.st_nlink > 1)
+        return giveUp(linksRefusal(databaseFile, original.st_nlink), QString());
     if (!mayGiveGroup(original.st_gid))
         return giveUp(groupRefusal(databaseFile, original), QString());
+    QByteArray acl;
+    if (int notRead = 0; !readAccessAcl(databaseFile, &acl, &notRead))
+        return giveUp(copyFailure(QStringLiteral("nie można odczytać uprawnień (ACL) pliku „%1”")
+                                      .arg(QDir::toNativeSeparators(databaseFile))),
+                      systemReason(notRead));
     // Refused at once, not after minutes of copying.
     const qint64 growth = growthOf(before);
     const qint64 available = QStorageInfo(folder).bytesAvailable();
@@ -566,19 +724,18 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
                                                              "i jej zmiany, a wolnych jest %2 MB.")
                                                   .arg(megabytes(original.st_size + growth), megabytes(available))),
                       QString());
-    QFile source(databaseFile);
-    if (!source.copy(working)) {
-        if (DbError::isDiskFull(source.errorString()) || QStorageInfo(folder).bytesAvailable() < original.st_size)
-            return giveUp(diskFullFailure(folder, QStringLiteral("nie zmieściła się tam kopia bazy danych.")),
-                          source.errorString());
+    const int notCopied = copyFile(databaseFile, working);
+    if (notCopied == ENOSPC || notCopied == EDQUOT)
+        return giveUp(diskFullFailure(folder, QStringLiteral("nie zmieściła się tam kopia bazy danych.")),
+                      systemReason(notCopied));
+    if (notCopied != 0)
         return giveUp(copyFailure(QStringLiteral("nie można skopiować pliku „%1” do „%2”; sprawdź, czy wolno pisać w "
                                                  "tym katalogu")
                                       .arg(QDir::toNativeSeparators(databaseFile), QDir::toNativeSeparators(working))),
-                      source.errorString());
-    }
-    const QString notGiven = giveOwnership(working, original);
-    if (!notGiven.isEmpty())
-        return giveUp(groupRefusal(databaseFile, original), notGiven);
+                      systemReason(notCopied));
+    const Outcome notGiven = giveAccess(databaseFile, working, original, acl);
+    if (!notGiven.failure.isEmpty())
+        return giveUp(notGiven.failure, notGiven.detail);
     if (afterCopy())
         afterCopy()(working);
     const int notReserved = reserveGrowth(working, growth);
@@ -588,7 +745,7 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
                                                                    "na jej zmiany (%1 MB); kopia została usunięta.")
                                                         .arg(megabytes(growth)))
                           : copyFailure(QStringLiteral("nie można powiększyć pliku „%1”").arg(QDir::toNativeSeparators(working))),
-                      QString::fromLocal8Bit(std::strerror(notReserved)));
+                      systemReason(notReserved));
 
     // Nobody else has the copy, and it is written to the disk whole before it takes the
     // database's place: each page the upgrade changes (every row, then its older version
@@ -643,8 +800,7 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
 
     // The database gets its kept name as a second name, then the upgraded copy takes its
     // name in one step: a database is under that name at every instant.
-    const QString kept = keptName(databaseFile, QStringLiteral(".") + QFileInfo(databaseFile).suffix(),
-                                  QDateTime::currentDateTime());
+    const QString kept = keptName(databaseFile, QStringLiteral(".") + QFileInfo(databaseFile).suffix(), true);
     if (!flushFile(working))
         return giveUp(copyFailure(QStringLiteral("nie można zapisać pliku „%1”").arg(QDir::toNativeSeparators(working))),
                       QString());
@@ -752,7 +908,8 @@ QString databasePath(const QSqlDatabase &database, QString *error)
 void removeBegunBackup(const QString &databaseName, const QString &begun)
 {
     // Only a name the upgrade gives: the note is text that anybody with rights may change.
-    static const QRegularExpression kept(QStringLiteral("-przed-aktualizacja-\\d{4}-\\d{2}-\\d{2}-\\d{6}\\.GBK$"));
+    static const QRegularExpression kept(
+        QStringLiteral("-przed-aktualizacja-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d{3}(-\\d+)?)?\\.GBK$"));
     if (!begun.isEmpty() && serverFilesAreHere(databaseName) && kept.match(begun).hasMatch())
         QFile::remove(begun);
 }
@@ -771,7 +928,7 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
         outcome.detail = error;
         return outcome;
     }
-    const QString backup = keptName(path, QStringLiteral(".GBK"), QDateTime::currentDateTime());
+    const QString backup = keptName(path, QStringLiteral(".GBK"), serverFilesAreHere(database.databaseName()));
     const bool embedded = ServerProbe::isEmbedded(database.databaseName());
     const ServerCredentials credentials = embedded ? ServerCredentials{QStringLiteral("SYSDBA"), QString()}
                                                    : Database::serverCredentials();

@@ -10,10 +10,12 @@
 // the rows and makes the indexes: a cut then may leave the database unreadable. So before
 // the stored rows' tables change, a whole copy is kept. A file of this computer that
 // nobody else has open is copied, the copy upgraded and checked, and put in the database's
-// place, the database itself kept beside it as ZODA-przed-aktualizacja-<date>.GDB: a cut
-// leaves the old database or the upgraded one. The upgraded file stays where its users have
-// it: the file a link names, in its own folder, with the group and mode the database had;
-// and the copy is begun only when the disk has room for it and for what the upgrade adds. A
+// place, the database itself kept beside it as ZODA-przed-aktualizacja-<date>.GDB (a name
+// no other kept copy has): a cut leaves the old database or the upgraded one. The upgraded
+// file stays where its users have it: the file a link names, in its own folder, with the
+// group, mode and ACL the database had; a file with a second hard link is refused, as the
+// upgraded one would take only one of its names; and the copy is begun only when the disk
+// has room for it and for what the upgrade adds. A
 // database on a server (or open elsewhere) is backed up by its engine's service manager
 // beside it, as ZODA-przed-aktualizacja-<date>.GBK, and upgraded in place; the database
 // notes the backup from its start until that upgrade is done, so that a backup a cut left

@@ -219,13 +219,14 @@ bool ArchiveDialog::restoreDatabase()
     const DatabaseArchive::Outcome outcome = DatabaseArchive::restore(m_database, m_archivePath, &progress, &kept);
     if (ProgramEnd::hasRun())
         return true; // the program is ending: nobody to tell
-    if (outcome.ok)
-        Msg::plain(QStringLiteral("Informacja"),
-                   QStringLiteral("Poprawnie zakończono przywracanie danych\n\n"
-                                  "Poprzednia baza danych została zachowana w pliku „%1”.")
-                       .arg(QDir::toNativeSeparators(kept)),
-                   this);
-    else
+    if (!outcome.ok) {
         reportFailure(kRestoreFailed, outcome, this);
+        return false; // the user may correct the file and try again
+    }
+    Msg::plain(QStringLiteral("Informacja"),
+               QStringLiteral("Poprawnie zakończono przywracanie danych\n\n"
+                              "Poprzednia baza danych została zachowana w pliku „%1”.")
+                   .arg(QDir::toNativeSeparators(kept)),
+               this);
     return true;
 }

@@ -30,7 +30,7 @@ public:
     // "...": a folder (backup) or a backup file (restore); a cancel changes nothing.
     void onBrowseClicked();
     // "Wykonaj": the backup or the restore; the dialog closes once it has run, except after a
-    // failed backup, which keeps it open with the location typed.
+    // failed one, which keeps it open with the location typed.
     void onConfirmClicked();
     void onCancelClicked() { reject(); }
 
@@ -45,7 +45,7 @@ protected:
 
 private:
     // Each returns false when the dialog stays: the user stopped before anything ran, or
-    // the backup failed.
+    // the backup or the restore failed.
     bool backupDatabase();
     bool restoreDatabase();
 

@@ -148,17 +148,19 @@ private slots:
 
         // Without a meal the dialog refuses and stays open with what was typed.
         bool stayedOpen = false;
-        whenOpened(menuPositionDialog, &opened, [&stayedOpen] {
+        messages().clear();
+        whenOpened(menuPositionDialog, &opened, [this, &stayedOpen] {
             typeOrInsert(child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja")), QStringLiteral("Bez posiłku"));
             click(menuPositionDialog, QStringLiteral("ZapiszBut"));
             stayedOpen = menuPositionDialog->isVisible()
                          && child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja"))->text() == QStringLiteral("Bez posiłku");
+            messages().answerNext(QMessageBox::No); // the typed position goes
             click(menuPositionDialog, QStringLiteral("ZamknijBut"));
         });
         click(window, QStringLiteral("Jadl1But"));
         QVERIFY(opened);
         QVERIFY(stayedOpen);
-        QCOMPARE(messages().lastText(), QStringLiteral("Musisz wybrać posiłek."));
+        QCOMPARE(messages().messages().value(0).text, QStringLiteral("Musisz wybrać posiłek."));
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 2);
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1 WHERE POSILEK NOT BETWEEN 0 AND 4")).toInt(), 0);
 
@@ -187,6 +189,83 @@ private slots:
         QVERIFY(messages().messages().isEmpty());
         QCOMPARE(rowsOf(dayGrid(window, 1)), QStringList{QStringLiteral("II śniadanie|Zupa|250 ml")});
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), 1);
+    }
+
+    void leavingThePositionAsksAboutWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("meal"); // chosen; -1 none
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");   // the dialog stays open with what was typed
+        QTest::addColumn<bool>("stored"); // the position is on the day's list
+        const int none = QMessageBox::NoButton;
+        for (const char *way : {"button", "closeBox", "escape"}) {
+            const QByteArray w(way);
+            QTest::newRow(w + " nothing typed") << way << -1 << QString() << none << false << false;
+            QTest::newRow(w + " cancelled") << way << 2 << QStringLiteral("Zupa") << int(QMessageBox::Cancel) << true
+                                            << false;
+            QTest::newRow(w + " not kept") << way << 2 << QStringLiteral("Zupa") << int(QMessageBox::No) << false
+                                           << false;
+            QTest::newRow(w + " kept") << way << 2 << QStringLiteral("Zupa") << int(QMessageBox::Yes) << false << true;
+        }
+        QTest::newRow("a meal only") << "closeBox" << 0 << QString() << int(QMessageBox::Cancel) << true << false;
+        QTest::newRow("kept without a meal") << "button" << -1 << QStringLiteral("Zupa") << int(QMessageBox::Yes) << true
+                                             << false;
+    }
+    // "Dodawanie pozycji do jadłospisu" left with a position typed, by "Zamknij", the close box
+    // or Escape, asks as the other windows do; "Tak" stores it as "Zapisz" does.
+    void leavingThePositionAsksAboutWhatWasTyped()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, meal);
+        QFETCH(QString, position);
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        QFETCH(bool, stored);
+        child<QAction>(mainWindow(), "Dlaos1")->trigger();
+        AnalysisWindow *window = mainWindow()->openAnalysisWindow();
+        QVERIFY(window);
+        showMenuPage(window, 1);
+        messages().clear();
+
+        bool opened = false;
+        bool stayedOpen = false;
+        QString typedAfter;
+        whenOpened(menuPositionDialog, &opened, [&] {
+            if (meal >= 0)
+                child<QComboBox>(menuPositionDialog, QStringLiteral("Posilek"))->setCurrentIndex(meal);
+            typeOrInsert(child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja")), position);
+            if (answer != QMessageBox::NoButton)
+                messages().answerNext(QMessageBox::StandardButton(answer));
+            if (way == QLatin1String("button"))
+                click(menuPositionDialog, QStringLiteral("ZamknijBut"));
+            else if (way == QLatin1String("closeBox"))
+                menuPositionDialog->close();
+            else
+                QTest::keyClick(child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja")), Qt::Key_Escape);
+            stayedOpen = menuPositionDialog->isVisible();
+            typedAfter = child<QLineEdit>(menuPositionDialog, QStringLiteral("EdPozycja"))->text();
+            messages().answerNext(QMessageBox::No); // the test's own close afterwards
+        });
+        click(window, QStringLiteral("Jadl1But"));
+        QVERIFY(opened);
+
+        if (answer == QMessageBox::NoButton) {
+            QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        } else {
+            QCOMPARE(messages().messages().value(0).text,
+                     QStringLiteral("Pozycja jadłospisu została zmieniona.\nCzy zapisać zmiany?"));
+            QCOMPARE(messages().messages().value(0).buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        if (answer == QMessageBox::Yes && !stored)
+            QCOMPARE(messages().messages().value(1).text, QStringLiteral("Musisz wybrać posiłek."));
+        QCOMPARE(stayedOpen, kept);
+        if (kept)
+            QCOMPARE(typedAfter, position);
+        QCOMPARE(rowsOf(dayGrid(window, 1)),
+                 stored ? QStringList{QStringLiteral("obiad|Zupa|")} : QStringList());
+        QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM JADL1")).toInt(), stored ? 1 : 0);
     }
 
     void menuDateIsTheStartDatePlusTheDaysBefore()

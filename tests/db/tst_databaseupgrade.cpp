@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "db/DatabaseFileLock.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "db/ServiceBackup.h"
@@ -26,13 +27,18 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QThread>
+#include <QTime>
 
 #include <memory>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <QTextStream>
+#include <QtEndian>
 #include <unistd.h>
 
 namespace {
@@ -58,7 +64,7 @@ int upgradeAsChild(int argc, char **argv)
     try {
         db.connection();
     } catch (const DbError &e) {
-        QTextStream(stdout) << e.userMessage() << Qt::endl;
+        QTextStream(stdout) << e.userMessage() << Qt::endl << e.driverText() << Qt::endl;
         return 1;
     }
     db.close();
@@ -129,6 +135,45 @@ private:
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// ACLs as the system stores them (the attributes setfacl writes), so that no tool is needed.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+constexpr char kDefaultAcl[] = "system.posix_acl_default";
+
+// An ACL that gives the owner, the group and others what mode gives them, and user, who is
+// not the owner, read and write (as setfacl -m u:<user>:rw does): the mask is rw.
+QByteArray aclGrantingUser(mode_t mode, uid_t user)
+{
+    enum : quint16 { UserObj = 0x01, User = 0x02, GroupObj = 0x04, Mask = 0x10, Other = 0x20 };
+    constexpr quint32 kNoId = 0xffffffffu;
+    const struct {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    } entries[] = {{UserObj, quint16((mode >> 6) & 7), kNoId}, {User, 6, quint32(user)},
+                   {GroupObj, quint16((mode >> 3) & 7), kNoId}, {Mask, 6, kNoId}, {Other, quint16(mode & 7), kNoId}};
+    QByteArray acl;
+    const auto append = [&acl](auto value) {
+        const auto little = qToLittleEndian(value);
+        acl.append(reinterpret_cast<const char *>(&little), sizeof little);
+    };
+    append(quint32(2)); // the format's version
+    for (const auto &entry : entries) {
+        append(entry.tag);
+        append(entry.permissions);
+        append(entry.id);
+    }
+    return acl;
+}
+
+// A file's or folder's ACL of that kind as stored; empty when it has none.
+QByteArray storedAcl(const QString &path, const char *kind = kAccessAcl)
+{
+    QByteArray acl(4096, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kind, acl.data(), size_t(acl.size()));
+    acl.resize(std::max<ssize_t>(size, 0));
+    return acl;
 }
 
 // Rows of an older version's analysis, enough that the upgrade takes a while.
@@ -652,16 +697,24 @@ private slots:
     {
         QTest::addColumn<bool>("linked");      // the program's ZODA.GDB a link to a file on the data disk
         QTest::addColumn<bool>("sharedGroup"); // the file another user's, shared with a group (chmod g+rw)
-        QTest::newRow("a file shared through a group") << false << true;
-        QTest::newRow("a link to the data disk") << true << false;
-        QTest::newRow("a link to a file shared through a group") << true << true;
+        // "file": the file shared with one more user by an ACL (setfacl -m u:<user>:rw);
+        // "folder": the file has none, its folder a default ACL that new files get
+        QTest::addColumn<QString>("acl");
+        QTest::newRow("a file shared through a group") << false << true << QString();
+        QTest::newRow("a link to the data disk") << true << false << QString();
+        QTest::newRow("a link to a file shared through a group") << true << true << QString();
+        QTest::newRow("a file shared with a user by an ACL") << false << false << QStringLiteral("file");
+        QTest::newRow("a link to a file shared by an ACL") << true << false << QStringLiteral("file");
+        QTest::newRow("a folder whose default ACL the file lacks") << false << false << QStringLiteral("folder");
     }
     // The upgrade works on the file the database's name leads to, in that file's folder, and
-    // the upgraded file has the owner, group and mode the database had: its users keep it.
+    // the upgraded file has the owner, group, mode and ACL the database had: its users keep
+    // it, and nobody else gains it.
     void upgradedDatabaseStaysWhereItsUsersHaveIt()
     {
         QFETCH(bool, linked);
         QFETCH(bool, sharedGroup);
+        QFETCH(QString, acl);
         const struct group *shared = ::getgrnam("users");
         if (sharedGroup && (::geteuid() != 0 || !shared))
             QSKIP("Giving a file another user and group needs root and the group users.");
@@ -682,6 +735,22 @@ private slots:
             QCOMPARE(::chown(encoded.constData(), 65534, sharedId), 0);
             QCOMPARE(::chmod(encoded.constData(), 0660), 0);
         }
+        // A user the system need not know.
+        constexpr uid_t kAclUser = 54321;
+        if (!acl.isEmpty()) {
+            QCOMPARE(::chmod(encoded.constData(), 0600), 0);
+            const QByteArray given = aclGrantingUser(acl == QLatin1String("file") ? 0600 : 0750, kAclUser);
+            const QString target = acl == QLatin1String("file") ? file : QFileInfo(file).absolutePath();
+            if (::setxattr(QFile::encodeName(target).constData(), acl == QLatin1String("file") ? kAccessAcl : kDefaultAcl,
+                           given.constData(), size_t(given.size()), 0)
+                != 0) {
+                if (errno == EOPNOTSUPP)
+                    QSKIP("The file system of the temporary folder takes no ACLs.");
+                QFAIL(qPrintable(QString::fromLocal8Bit(std::strerror(errno))));
+            }
+        }
+        const QByteArray aclBefore = storedAcl(file);
+        QCOMPARE(aclBefore.isEmpty(), acl != QLatin1String("file"));
         struct stat before {};
         QCOMPARE(::stat(encoded.constData(), &before), 0);
 
@@ -704,6 +773,9 @@ private slots:
         QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(after.st_gid, before.st_gid);
         QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        QCOMPARE(storedAcl(file), aclBefore);
+        if (acl == QLatin1String("file")) // the group bits show the ACL's mask, as before
+            QCOMPARE(after.st_mode & 07777, mode_t(0660));
         // The copy kept beside the file itself; nothing left beside the link.
         const QStringList kept = keptCopiesBeside(file);
         QCOMPARE(kept.size(), 1);
@@ -749,6 +821,118 @@ private slots:
         struct stat after {};
         QCOMPARE(::stat(encoded.constData(), &after), 0);
         QCOMPARE(after.st_gid, sharedId);
+        QCOMPARE(productRows(databaseFile), std::make_pair(100, 0));
+        QCOMPARE(namesIn(folder.path()), QStringList{QStringLiteral("ZODA.GDB")});
+    }
+
+    void databaseUnderSeveralNamesIsNotUpgraded_data()
+    {
+        QTest::addColumn<int>("names");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("two names") << 2 << QStringLiteral("ma 2 nazwy (dowiązania twarde)");
+        QTest::newRow("five names") << 5 << QStringLiteral("ma 5 nazw (dowiązań twardych)");
+    }
+    // A database file with more hard links than the program's name: the upgraded file would
+    // take that one name only, and whoever uses another would work on the old database. So
+    // nothing changes, and the user is told in Polish how many names the file has.
+    void databaseUnderSeveralNamesIsNotUpgraded()
+    {
+        QFETCH(int, names);
+        QFETCH(QString, told);
+        QTemporaryDir folder;
+        const QString databaseFile = folder.filePath(QStringLiteral("ZODA.GDB"));
+        writeOlderDatabase(databaseFile, 100);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList expected{QStringLiteral("ZODA.GDB")};
+        for (int other = 1; other < names; ++other) {
+            const QString name = QStringLiteral("inna-nazwa-%1.GDB").arg(other);
+            QCOMPARE(::link(QFile::encodeName(databaseFile).constData(),
+                            QFile::encodeName(folder.filePath(name)).constData()),
+                     0);
+            expected << name;
+        }
+        expected.sort();
+
+        QString failure;
+        {
+            Database db;
+            db.setDatabaseName(databaseFile);
+            try {
+                db.connection();
+            } catch (const DbError &e) {
+                failure = e.userMessage();
+            }
+        }
+        QVERIFY2(failure.contains(told), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("nie została zmieniona")), qPrintable(failure));
+        QCOMPARE(namesIn(folder.path()), expected);
+        for (const QString &name : expected)
+            QVERIFY(DatabaseFileLock::sameFile(folder.filePath(name), databaseFile));
+        QCOMPARE(productRows(databaseFile), std::make_pair(100, 0));
+    }
+
+    // An older database upgraded twice within a second (put back in between): each upgrade
+    // keeps its own copy, under a name of its own.
+    void upgradesCloseTogetherKeepACopyEach()
+    {
+        QTemporaryDir folder;
+        const QString older = folder.filePath(QStringLiteral("OLDER.GDB"));
+        writeOlderDatabase(older, 100);
+        if (QTest::currentTestFailed())
+            return;
+        const QString databaseFile = folder.filePath(QStringLiteral("ZODA.GDB"));
+        // Both at the start of one second, as far as the two take less.
+        QThread::msleep(ulong(1000 - QTime::currentTime().msec()));
+        for (int upgrade = 1; upgrade <= 2; ++upgrade) {
+            QFile::remove(databaseFile);
+            QVERIFY(QFile::copy(older, databaseFile));
+            Database db;
+            db.setDatabaseName(databaseFile);
+            try {
+                db.connection();
+            } catch (const DbError &e) {
+                QFAIL(qPrintable(QStringLiteral("upgrade %1: ").arg(upgrade) + e.userMessage() + e.driverText()));
+            }
+            db.close();
+            QCOMPARE(keptCopiesBeside(databaseFile).size(), upgrade);
+        }
+        for (const QString &kept : keptCopiesBeside(databaseFile))
+            QCOMPARE(productRows(kept), std::make_pair(100, 0));
+        QCOMPARE(productRows(databaseFile), std::make_pair(100, 100));
+    }
+
+    // A user who may not write in the database's folder: no copy can be made there, so nothing
+    // changes, and the user is told why in Polish, the details too.
+    void upgradeInAFolderItCannotWriteChangesNothing()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Starting the program as another system user needs root.");
+        QTemporaryDir folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                         | QFileDevice::ExeOther));
+        const QString databaseFile = folder.filePath(QStringLiteral("ZODA.GDB"));
+        writeOlderDatabase(databaseFile, 100);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray encoded = QFile::encodeName(databaseFile);
+        QCOMPARE(::chown(encoded.constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(encoded.constData(), 0600), 0);
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kChildDatabase), databaseFile);
+        environment.insert(QLatin1String(kChildUser), QStringLiteral("65534:65534"));
+        child.setProcessEnvironment(environment);
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.start();
+        QVERIFY(child.waitForFinished(60000));
+        const QString told = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(told.contains(QStringLiteral("sprawdź, czy wolno pisać w tym katalogu")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("Przyczyna: brak uprawnień")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("Cannot")), qPrintable(told));
         QCOMPARE(productRows(databaseFile), std::make_pair(100, 0));
         QCOMPARE(namesIn(folder.path()), QStringList{QStringLiteral("ZODA.GDB")});
     }

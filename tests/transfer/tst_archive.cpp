@@ -381,6 +381,7 @@ private slots:
     }
 
     // Each failure says in Polish what went wrong; gbak's own English words are only under the details.
+    // The dialog stays open with the file typed.
     void badRestores_data()
     {
         QTest::addColumn<QString>("kind");
@@ -461,6 +462,26 @@ private slots:
             QVERIFY2(shown.details.contains(toolWords), qPrintable(shown.details));
         QCOMPARE(filesIn(t().folder()), before);
         QCOMPARE(marker(), QStringLiteral("znacznik"));
+
+        // The message's OK leaves the dialog with the file typed, for another try.
+        QVERIFY(archiveDialog->isVisible());
+        QCOMPARE(child<QLineEdit>(archiveDialog, "Katalog")->text(), file);
+        const bool wholeBackup = kind == QLatin1String("folder") || kind == QLatin1String("full")
+                                 || kind == QLatin1String("unreadable");
+        if (!wholeBackup) {
+            click(child<QPushButton>(archiveDialog, "AnulujBut"));
+            QVERIFY(!archiveDialog->isVisible());
+            return;
+        }
+        // Once the cause is gone, "Wykonaj" again restores from the file as typed.
+        GbakRunner::setProgram(QString());
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        messages().clear();
+        messages().answerNext(QMessageBox::Yes);
+        click(child<QPushButton>(archiveDialog, "ZatwierdzBut"));
+        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Poprawnie zakończono przywracanie danych")),
+                 qPrintable(messages().lastText()));
+        QVERIFY(!archiveDialog->isVisible());
     }
 
     // gbak asks on its input for another volume when the target folder is full or the
