@@ -193,6 +193,11 @@ QList<ProductListRow> ProductStorage::productsNamedLike(const QString &typedStar
                      typedStart.toUpper());
 }
 
+double ProductStorage::highestValue(int component)
+{
+    return component == kWaste ? Numbers::kMaxPercent : Numbers::kMaxAmount;
+}
+
 QString ProductStorage::valuesProblem(const Product &product, int first)
 {
     const std::pair<const ComponentValues &, const char *> weights[] = {
@@ -202,13 +207,14 @@ QString ProductStorage::valuesProblem(const Product &product, int first)
     for (const auto &[values, weight] : weights)
         for (int n = first; n <= ComponentModel::kCount; ++n) {
             const std::optional<double> &value = values[n - 1];
-            if (!value || Numbers::inRange(*value, Numbers::kMaxAmount))
+            if (!value || Numbers::inRange(*value, highestValue(n)))
                 continue;
             const QString caption = ComponentModel::isUserNamed(n) ? ComponentModel::userNamedCaption(n, QString())
                                                                    : ComponentModel::component(n).caption;
             return QStringLiteral("Składnik „%1” %2: %3")
                 .arg(caption, QString::fromUtf8(weight),
-                     Numbers::amountOutOfRange(Numbers::formatDecimal(*value, 'g', QLocale::FloatingPointShortest)));
+                     Numbers::outOfRange(Numbers::formatDecimal(*value, 'g', QLocale::FloatingPointShortest),
+                                         highestValue(n)));
         }
     return QString();
 }

@@ -70,10 +70,16 @@ public:
     QList<ProductListRow> productsNamedLike(const QString &typedStart,
                                             WeightKind weight = WeightKind::Market) const;
 
+    // "Odpadki": the waste in percent of the market weight; the analyses and the recipe card
+    // count (100 - waste) % of a product.
+    static constexpr int kWaste = 1;
+    // The largest value a component of a product may have: 100 for the waste, otherwise
+    // Numbers::kMaxAmount. The import leaves out a product beyond it too.
+    static double highestValue(int component);
     // The first component value of the product, from component first on, that cannot be
-    // stored (beyond 0 .. Numbers::kMaxAmount, as the import leaves out too), as the message
-    // the user sees; empty when every value can be. The writes below refuse such a product
-    // with it (DbError) before they write anything.
+    // stored (beyond 0 .. highestValue), as the message the user sees, naming the component;
+    // empty when every value can be. The writes below refuse such a product with it
+    // (DbError) before they write anything.
     static QString valuesProblem(const Product &product, int first = 1);
 
     // Both rows of the product stored under key; nullopt when there is no market row.

@@ -181,6 +181,16 @@ QString formatShortest(double value)
     return formatDecimal(value, 'f', QLocale::FloatingPointShortest);
 }
 
+QString counted(qint64 count, const char *one, const char *few, const char *many)
+{
+    const qint64 units = count % 10;
+    const qint64 tens = count % 100;
+    const char *noun = count == 1                                          ? one
+                       : units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few
+                                                                            : many;
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(noun));
+}
+
 Currency roundHalfUp2(Currency x)
 {
     // In ten-thousandths: whole hundredths below x (rounded toward minus infinity), and the

@@ -54,6 +54,9 @@ QString formatDecimal2(double value);
 QString formatShortest(double value);
 // Decimal comma and no grouping, in QLocale::toString's format ('f', 'g', ...) and precision.
 QString formatDecimal(double value, char format, int precision);
+// A count with its noun in the Polish form the count takes: counted(1, "znak", "znaki", "znaków")
+// is "1 znak", 23 gives "23 znaki", 5, 12 and 25 give "… znaków".
+QString counted(qint64 count, const char *one, const char *few, const char *many);
 
 } // namespace Numbers
 

@@ -150,7 +150,17 @@ bool NormStorage::updateRow(const QString &table, int ident, const NormGroup &gr
     query.bind(QStringLiteral("IDENT"), ident);
     bindValues(query, group, level);
     query.exec();
-    return query.numRowsAffected() > 0;
+    // An IDENT is one group's. Rows that an older import left sharing one must not all
+    // become the group saved: the save is refused and rolled back.
+    const int changed = query.numRowsAffected();
+    if (changed > 1)
+        throw DbError(QStringLiteral("Numer grupy norm %1 powtarza się w tabeli „%2” (wierszy: %3); zmiana "
+                                     "zapisałaby je wszystkie, więc jej nie zapisano. Zaimportuj normy ponownie: "
+                                     "import nadaje każdej grupie własny numer.")
+                          .arg(ident)
+                          .arg(table.toUpper())
+                          .arg(changed));
+    return changed > 0;
 }
 
 bool NormStorage::save(const NormSet &set, NormGroup &group)

@@ -27,7 +27,9 @@ public:
     // the user); throws DbError when a statement is refused. Either way nothing of the
     // save is kept.
     // The values are checked first (valuesProblem): a value that may not be stored refuses
-    // the save with DbError before anything is written.
+    // the save with DbError before anything is written. A stored group whose IDENT holds
+    // several rows of one level table (as an older import could leave them) is refused with
+    // DbError too, rather than all those rows rewritten.
     bool save(const NormSet &set, NormGroup &group);
 
     // Whether a norm value may be stored: empty, or one number or a range of two

@@ -271,7 +271,11 @@ void ImportDialog::runCommand(ImportTables::Command command)
         showProgress(QStringLiteral("Odczyt tabel %1…").arg(tables.join(QStringLiteral(", "))));
         const QList<OlderTable> older = OlderDatabaseReader::readTables(source, tables);
         showProgress(QStringLiteral("Sprawdzanie danych…"));
-        const QList<ImportTables::ConvertedTable> converted = ImportTables::convertTables(copies, older);
+        // The dishes' ingredients are checked against the catalogues they name their products from.
+        const std::optional<ImportTables::ProductNames> catalogues =
+            command == ImportTables::Command::DishesOwn ? std::optional(ImportTables::productNamesOf(m_database))
+                                                        : std::nullopt;
+        const QList<ImportTables::ConvertedTable> converted = ImportTables::convertTables(copies, older, catalogues);
         const auto counts =
             ImportTables::replaceTables(m_database, converted, [this](const QString &text) { showProgress(text); });
         showProgress(QString());
@@ -280,34 +284,33 @@ void ImportDialog::runCommand(ImportTables::Command command)
         QStringList lines;
         for (const auto &[table, rows] : *counts)
             lines << QStringLiteral("%1: %2").arg(table).arg(rows);
-        QStringList skipped;
-        for (const ImportTables::ConvertedTable &table : converted)
-            skipped << table.skipped;
         QString report = QStringLiteral("Zaimportowano wiersze z bazy %1:\n%2").arg(versionOf(alias), lines.join(QLatin1Char('\n')));
-        if (!skipped.isEmpty()) {
-            // A box that still fits the screen: the first rows, then how many more.
-            constexpr int kShown = 20;
-            const qsizetype total = skipped.size();
-            if (total > kShown) {
-                skipped = skipped.mid(0, kShown);
-                skipped << QStringLiteral("…\nRazem pominiętych wierszy: %1.").arg(total);
+        // Each list of the report under its heading; a box that still fits the screen shows the
+        // first lines of each, then how many there are.
+        const auto addList = [&report, &converted](QStringList ImportTables::ConvertedTable::*list, const QString &heading,
+                                                  int shown, const char *totalText) {
+            QStringList listed;
+            for (const ImportTables::ConvertedTable &table : converted)
+                listed << table.*list;
+            if (listed.isEmpty())
+                return;
+            const qsizetype total = listed.size();
+            if (total > shown) {
+                listed = listed.mid(0, shown);
+                listed << QStringLiteral("…\n") + QString::fromUtf8(totalText).arg(total);
             }
-            report += QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n") + skipped.join(QLatin1Char('\n'));
-        }
-        QStringList emptied;
-        for (const ImportTables::ConvertedTable &table : converted)
-            emptied << table.emptied;
-        if (!emptied.isEmpty()) {
-            // Fewer lines than of the rows left out, so both lists fit the screen together.
-            constexpr int kShownEmptied = 10;
-            const qsizetype total = emptied.size();
-            if (total > kShownEmptied) {
-                emptied = emptied.mid(0, kShownEmptied);
-                emptied << QStringLiteral("…\nRazem pustych wartości: %1.").arg(total);
-            }
-            report += QStringLiteral("\n\nNormy zaimportowano, ale te ich wartości pozostawiono puste:\n")
-                      + emptied.join(QLatin1Char('\n'));
-        }
+            report += QStringLiteral("\n\n") + heading + QLatin1Char('\n') + listed.join(QLatin1Char('\n'));
+        };
+        addList(&ImportTables::ConvertedTable::skipped, QStringLiteral("Pominięto wiersze, których nie można zapisać:"), 20,
+                "Razem pominiętych wierszy: %1.");
+        // Fewer lines than of the rows left out, so the lists fit the screen together.
+        addList(&ImportTables::ConvertedTable::emptied,
+                QStringLiteral("Normy zaimportowano, ale te ich wartości pozostawiono puste:"), 10,
+                "Razem pustych wartości: %1.");
+        addList(&ImportTables::ConvertedTable::withoutProduct,
+                QStringLiteral("Zaimportowano składniki potraw, których produktów nie ma w katalogu; analizy pokażą je "
+                               "jako brakujące:"),
+                10, "Razem takich składników: %1.");
         Msg::information(kTitle, report, this);
     } catch (const ImportTables::ImportError &e) {
         showProgress(QString());

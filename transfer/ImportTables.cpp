@@ -1,5 +1,6 @@
 #include "transfer/ImportTables.h"
 
+#include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
@@ -94,7 +95,8 @@ TableCopy normTable(const QString &table)
     TableCopy copy{table, sameNamed({QStringLiteral("RODZAJ"), QStringLiteral("WIEK"), QStringLiteral("WAGA"),
                                      QStringLiteral("WZROST"), QStringLiteral("AKT")},
                                     K::TrimmedText)};
-    copy.columns << ColumnCopy{QStringLiteral("IDENT"), QStringLiteral("IDENT"), K::IntegerValue};
+    // A group without its number stays without one here, to get a number of its own.
+    copy.columns << ColumnCopy{QStringLiteral("IDENT"), QStringLiteral("IDENT"), K::IntegerValue, true};
     copy.columns << componentColumns(K::PlainText);
     copy.columns << ColumnCopy{QStringLiteral("DZIECI"), QStringLiteral("DZIECI"), K::IntegerValue, true};
     return copy;
@@ -277,16 +279,26 @@ const QList<ProductPair> &productPairs()
     return pairs;
 }
 
-// Whether two rows of a catalogue's two tables are the two rows of one product. A row
-// without its name is matched by its running number alone where the program finds the
-// rows by number and name; where it finds them by name it belongs to no product.
-bool sameProduct(const QVariantList &a, const QVariantList &b, int lp, int name, bool byNameAlone)
+// How two rows of a catalogue's two tables are taken for the two rows of one product: by
+// running number and name; by name alone (where the program finds the edible row by its
+// name); by running number alone when one of them lacks its name (where the program finds
+// the rows by number and name; where it finds them by name a row without one belongs to no
+// product).
+enum class Match { NumberAndName, NameAlone, NumberAlone };
+
+bool sameProduct(const QVariantList &a, const QVariantList &b, int lp, int name, Match match)
 {
     const QString nameA = a[name].toString();
     const QString nameB = b[name].toString();
-    if (byNameAlone)
+    switch (match) {
+    case Match::NumberAndName:
+        return a[lp].toDouble() == b[lp].toDouble() && nameA == nameB;
+    case Match::NameAlone:
         return !nameA.isEmpty() && nameA == nameB;
-    return a[lp].toDouble() == b[lp].toDouble() && (nameA == nameB || nameA.isEmpty() || nameB.isEmpty());
+    case Match::NumberAlone:
+        return a[lp].toDouble() == b[lp].toDouble() && (nameA.isEmpty() || nameB.isEmpty());
+    }
+    return false;
 }
 
 QString leftOutBecauseOf(const char *what, int row, const QString &table)
@@ -300,11 +312,15 @@ QString repeatedName(int keptRow, const QString &table)
     return QStringLiteral("nazwa powtórzona, zaimportowano wiersz %1 tabeli „%2”").arg(keptRow + 1).arg(table);
 }
 
+const QString kInstituteBase = QStringLiteral("I");
+const QString kOwnBase = QStringLiteral("W");
+
 // Leaves out the rows that cannot be stored soundly, naming each; refuses losses that would
 // turn amounts negative. A product or dish goes whole: a product's row in the other table
-// of its catalogue, a dish with its every ingredient. The row numbers are those of the source
+// of its catalogue, a dish with its every ingredient. Given the catalogues, names the
+// ingredients kept whose products they do not hold. The row numbers are those of the source
 // table.
-void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
+void leaveOutUnsoundRows(QList<ConvertedTable> &tables, const std::optional<ProductNames> &catalogues)
 {
     QList<QHash<int, QString>> faults(tables.size()); // per table: row -> why it is left out
     auto indexOf = [&tables](const QString &name) {
@@ -313,6 +329,13 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
                 return t;
         return -1;
     };
+    // The analyses read an ingredient's product by its base in capitals only; older versions
+    // also stored it in lower case.
+    if (ConvertedTable *ingredients = find(tables, QStringLiteral("POTRAWYS"))) {
+        const int base = columnOf(*ingredients, QStringLiteral("BAZA"));
+        for (QVariantList &row : ingredients->rows)
+            row[base] = row[base].toString().toUpper();
+    }
 
     // The faults of the rows themselves; an ingredient of a dish left out (dishes come first)
     // is told as such.
@@ -326,7 +349,7 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
         if (isProductTable(name) || name == QLatin1String("POTRAWY"))
             nameColumns << QStringLiteral("NAZ_PROD");
         else if (name == QLatin1String("POTRAWYS"))
-            nameColumns << QStringLiteral("POTRAWA") << QStringLiteral("PRODUKT");
+            nameColumns << QStringLiteral("POTRAWA") << QStringLiteral("PRODUKT") << QStringLiteral("BAZA");
         else if (isGroupTable(name))
             nameColumns << QStringLiteral("KIND");
         if (nameColumns.isEmpty() && !losses)
@@ -335,6 +358,7 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
         const int dish = name == QLatin1String("POTRAWYS") ? columnOf(table, QStringLiteral("POTRAWA"))
                          : name == QLatin1String("POTRAWY") ? columnOf(table, QStringLiteral("NAZ_PROD"))
                                                             : -1;
+        const int base = name == QLatin1String("POTRAWYS") ? columnOf(table, QStringLiteral("BAZA")) : -1;
         for (int r = 0; r < table.rows.size(); ++r) {
             const QVariantList &row = table.rows[r];
             QString fault;
@@ -343,6 +367,10 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
                     fault = QStringLiteral("pusta kolumna „%1”").arg(column);
                     break;
                 }
+            if (fault.isEmpty() && base >= 0 && row[base].toString() != kInstituteBase
+                && row[base].toString() != kOwnBase)
+                fault = QStringLiteral("kolumna „BAZA” ma wartość „%1”, a nie „I” (produkt IŻŻ) ani „W” (produkt własny)")
+                            .arg(row[base].toString());
             if (fault.isEmpty() && name == QLatin1String("POTRAWYS") && droppedDishes.contains(row[dish].toString())
                 && !keptDishes.contains(row[dish].toString()))
                 fault = QStringLiteral("potrawa „%1” została pominięta").arg(row[dish].toString());
@@ -351,10 +379,14 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
                 // LP only numbers the products.
                 if (column.kind != K::FloatValue || column.target == QLatin1String("LP"))
                     continue;
+                // A product's values are bound as the product windows bind them (the waste is a percent).
+                const double columnHighest =
+                    isProductTable(name) ? ProductStorage::highestValue(ComponentModel::numberOfColumn(column.target))
+                                         : highest;
                 const double value = row[c].toDouble();
-                if (!Numbers::inRange(value, highest))
+                if (!Numbers::inRange(value, columnHighest))
                     fault = QStringLiteral("kolumna „%1” ma wartość „%2” spoza zakresu od 0 do %3")
-                                .arg(column.source.toUpper(), valueText(value), highestText(highest));
+                                .arg(column.source.toUpper(), valueText(value), highestText(columnHighest));
             }
             if (name == QLatin1String("POTRAWY"))
                 (fault.isEmpty() ? keptDishes : droppedDishes).insert(row[dish].toString());
@@ -369,10 +401,11 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
         }
     }
 
-    // A product comes in whole and once: its two rows are paired (an own product's by name,
-    // the same running number first; an institute one's by its key), a row left out takes its
-    // partner with it, a row without a partner is half a product, and of several whole copies
-    // of one name the first is kept (a later product of the name would find the others).
+    // A product comes in whole and once: its two rows are paired (the same running number and
+    // name first; then an own product's by name, an institute one's by its running number where
+    // a row lacks its name), a row left out takes its partner with it, a row without a partner
+    // is half a product, and of several whole copies of one name the first is kept (a later
+    // product of the name would find the others).
     for (const ProductPair &pair : productPairs()) {
         const int market = indexOf(pair.market);
         const int edible = indexOf(pair.edible);
@@ -402,7 +435,7 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
             std::sort(named.begin(), named.end());
             return named;
         };
-        const auto pairUp = [&](bool sameNumber) {
+        const auto pairUp = [&](Match match) {
             for (int m = 0; m < marketRows.size(); ++m) {
                 // An own row without its name belongs to no product.
                 if (partnerOfMarket[m] >= 0 || (pair.byNameAlone && marketRows[m][name].toString().isEmpty()))
@@ -410,7 +443,7 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
                 for (int e : candidates(marketRows[m])) {
                     if (partnerOfEdible[e] >= 0)
                         continue;
-                    if (!sameProduct(marketRows[m], edibleRows[e], lp, name, !sameNumber))
+                    if (!sameProduct(marketRows[m], edibleRows[e], lp, name, match))
                         continue;
                     partnerOfMarket[m] = e;
                     partnerOfEdible[e] = m;
@@ -418,9 +451,8 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
                 }
             }
         };
-        pairUp(true);
-        if (pair.byNameAlone)
-            pairUp(false);
+        pairUp(Match::NumberAndName);
+        pairUp(pair.byNameAlone ? Match::NameAlone : Match::NumberAlone);
 
         const auto leaveOut = [&](int table, int row, const QString &why) {
             if (!faults[table].contains(row))
@@ -495,6 +527,26 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
                                               : QStringLiteral("brak potrawy „%1” w tabeli „%2”")
                                                     .arg(dish, tables[dishes].copy.table));
         }
+        // An ingredient kept whose product its catalogue lacks (never there, or left out by the
+        // product import): the analyses name it missing, the import names it here.
+        if (catalogues) {
+            ConvertedTable &table = tables[ingredients];
+            const int product = columnOf(table, QStringLiteral("PRODUKT"));
+            const int base = columnOf(table, QStringLiteral("BAZA"));
+            for (int r = 0; r < table.rows.size(); ++r) {
+                const QVariantList &row = table.rows[r];
+                if (faults[ingredients].contains(r))
+                    continue;
+                const bool institute = row[base].toString() == kInstituteBase;
+                if ((institute ? catalogues->institute : catalogues->own).contains(row[product].toString()))
+                    continue;
+                table.withoutProduct << skippedLine(table.copy.table, r, row[product].toString(),
+                                                    QStringLiteral("potrawa „%1”: brak tego produktu w katalogu "
+                                                                   "produktów %2")
+                                                        .arg(row[dishOf].toString(),
+                                                             institute ? QStringLiteral("IŻŻ") : QStringLiteral("własnych")));
+            }
+        }
     }
 
     for (int t = 0; t < tables.size(); ++t) {
@@ -518,68 +570,187 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables)
     }
 }
 
-// The report line of a norm value left empty.
-QString emptiedLine(const QString &table, int row, const QString &rowName, const QString &column, const QString &value)
-{
-    return skippedLine(table, row, rowName,
-                       QStringLiteral("kolumna „%1” ma wartość „%2”, która nie jest liczbą ani zakresem od 0 do %3")
-                           .arg(column.toUpper(), value.trimmed(), highestText(Numbers::kMaxAmount)));
-}
-
-// Empties the norm values (in the columns values) of a row that the norm editor would refuse
-// (NormStorage::isStorable), naming each in the table's emptied lines; the row is kept.
-void emptyUnsoundNormValues(ConvertedTable &table, int r, const QList<int> &values)
-{
-    QVariantList &row = table.rows[r];
-    const int label = columnOf(table, QStringLiteral("RODZAJ"));
-    for (int c : values) {
-        const QString value = row[c].toString();
-        if (NormStorage::isStorable(value))
-            continue;
-        table.emptied << emptiedLine(table.copy.table, r, row[label].toString(), table.copy.columns[c].source, value);
-        row[c] = QStringLiteral("");
-    }
-}
+// A column that holds norm values, and the most characters it holds.
+struct NormValueColumn {
+    int index;
+    int longest;
+};
 
 // The columns of a table that hold norm values: those whose kind is given and whose names are not
 // in skip.
-QList<int> normValueColumns(const ConvertedTable &table, ColumnConversion kind, const QStringList &skip = {})
+QList<NormValueColumn> normValueColumns(const ConvertedTable &table, ColumnConversion kind,
+                                        const QStringList &skip = {})
 {
-    QList<int> columns;
-    for (int c = 0; c < table.copy.columns.size(); ++c)
-        if (table.copy.columns[c].kind == kind && !skip.contains(table.copy.columns[c].target))
-            columns << c;
+    QList<NormValueColumn> columns;
+    for (int c = 0; c < table.copy.columns.size(); ++c) {
+        const ColumnCopy &column = table.copy.columns[c];
+        if (column.kind == kind && !skip.contains(column.target))
+            columns << NormValueColumn{c, Schema::textLength(table.copy.table, column.target)};
+    }
     return columns;
 }
 
-// Leaves out the norm groups without their name, naming each row: a row without its group name
-// (RODZAJ) takes the rows of its group (its IDENT) in every level table of its people with it, so
-// that no group is left with some of its levels. In the rows kept, a value the norm editor would
-// refuse is left empty and named. The row numbers are those of the source table.
+// Why a norm value cannot be stored as it is, completing "kolumna … ma wartość „…”, ": the norm
+// editor would refuse it (NormStorage::isStorable), or it is longer than its column (blanks after
+// it do not count: the database drops them). Empty when it can be stored.
+QString normValueFault(const QString &value, int longest)
+{
+    if (!NormStorage::isStorable(value))
+        return QStringLiteral("która nie jest liczbą ani zakresem od 0 do %1").arg(highestText(Numbers::kMaxAmount));
+    qsizetype length = value.size();
+    while (length > 0 && value.at(length - 1) == u' ')
+        --length;
+    if (longest > 0 && length > longest)
+        return QStringLiteral("która ma %1, a kolumna mieści najwyżej %2")
+            .arg(Numbers::counted(length, "znak", "znaki", "znaków"))
+            .arg(longest);
+    return QString();
+}
+
+// Empties the norm values (in the columns values) of a row that cannot be stored as they are
+// (normValueFault), naming each in the table's emptied lines; the row is kept.
+void emptyUnsoundNormValues(ConvertedTable &table, int r, const QList<NormValueColumn> &values)
+{
+    QVariantList &row = table.rows[r];
+    const int label = columnOf(table, QStringLiteral("RODZAJ"));
+    for (const NormValueColumn &column : values) {
+        const QString value = row[column.index].toString();
+        const QString fault = normValueFault(value, column.longest);
+        if (fault.isEmpty())
+            continue;
+        table.emptied << skippedLine(table.copy.table, r, row[label].toString(),
+                                     QStringLiteral("kolumna „%1” ma wartość „%2”, %3")
+                                         .arg(table.copy.columns[column.index].source.toUpper(), value.trimmed(), fault));
+        row[column.index] = QStringLiteral("");
+    }
+}
+
+// Brings every norm group in whole and once under one IDENT of its own, with its rows in the
+// level tables of its people, naming each row left out:
+// - the groups of one IDENT: the first is kept. Where a table holds several rows of the IDENT,
+//   the row of the first group's head (RODZAJ, WIEK, WAGA, WZROST, AKT) is its row there; the
+//   others are left out.
+// - the rows without an IDENT: those of one head make one group, which gets a new IDENT above
+//   every IDENT of the source. A head that several such rows of one table share tells no group
+//   apart: all its rows are left out.
+// - a row without its group name (RODZAJ) takes the rows of its group with it, so that no group
+//   is left with some of its levels.
+// In the rows kept, a value that cannot be stored is left empty and named. The row numbers are
+// those of the source table.
 void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
 {
     const QStringList normTables = Schema::normTableNames();
     // Healthy people's tables are NORMSZ.., the sick's NORMSCH..; each is a set of levels.
     auto setOf = [](const QString &table) { return table.startsWith(QLatin1String("NORMSCH")) ? 1 : 0; };
-    QHash<QPair<int, int>, QString> droppedGroups; // (set, IDENT) -> the row of its first fault
-    QList<QHash<int, QString>> faults(tables.size()); // per table: row -> its fault
-    for (int t = 0; t < tables.size(); ++t) {
-        const ConvertedTable &table = tables[t];
-        const QString &name = table.copy.table;
-        if (!normTables.contains(name))
-            continue;
-        const int label = columnOf(table, QStringLiteral("RODZAJ"));
-        const int ident = columnOf(table, QStringLiteral("IDENT"));
-        for (int r = 0; r < table.rows.size(); ++r) {
-            const QVariantList &row = table.rows[r];
-            if (!row[label].toString().isEmpty())
-                continue;
-            faults[t].insert(r, QStringLiteral("pusta kolumna „RODZAJ”"));
-            const QPair<int, int> group{setOf(name), row[ident].toInt()};
-            if (!droppedGroups.contains(group))
-                droppedGroups.insert(group, QStringLiteral("wiersza %1 tabeli „%2”").arg(r + 1).arg(name));
+    static const QStringList headColumns{QStringLiteral("RODZAJ"), QStringLiteral("WIEK"), QStringLiteral("WAGA"),
+                                         QStringLiteral("WZROST"), QStringLiteral("AKT")};
+    auto headOf = [](const ConvertedTable &table, const QVariantList &row) {
+        QStringList texts;
+        for (const QString &column : headColumns)
+            texts << row[columnOf(table, column)].toString();
+        return texts.join(QChar(0x1f));
+    };
+    auto rowText = [](int t, int r, const QList<ConvertedTable> &all) {
+        return QStringLiteral("wiersza %1 tabeli „%2”").arg(r + 1).arg(all[t].copy.table);
+    };
+    struct Group {
+        std::optional<int> ident;
+        QString head;        // of its first row
+        QString firstRow;    // "wiersza 1 tabeli „NORMSZZW”"
+        QSet<int> tables;    // the tables it has its row in
+        QString leftOutWhy;  // empty while the group is kept
+    };
+    QList<Group> groups;
+    QList<QHash<int, QString>> faults(tables.size()); // per table: row -> its own fault
+    QList<QHash<int, int>> groupOf(tables.size());    // per table: row -> its group
+    int highestIdent = 0;
+
+    for (int set = 0; set < 2; ++set) {
+        QList<int> levels; // the set's tables
+        for (int t = 0; t < tables.size(); ++t)
+            if (normTables.contains(tables[t].copy.table) && setOf(tables[t].copy.table) == set)
+                levels << t;
+        // The IDENTs with several rows in a table, and the heads that several rows without an
+        // IDENT share in a table (with the first such table).
+        QSet<int> repeated;
+        QHash<QString, QString> sharedHeads;
+        for (int t : levels) {
+            const ConvertedTable &table = tables[t];
+            const int ident = columnOf(table, QStringLiteral("IDENT"));
+            QSet<int> idents;
+            QSet<QString> heads;
+            for (const QVariantList &row : table.rows) {
+                if (!row[ident].isNull()) {
+                    highestIdent = std::max(highestIdent, row[ident].toInt());
+                    if (idents.contains(row[ident].toInt()))
+                        repeated.insert(row[ident].toInt());
+                    idents.insert(row[ident].toInt());
+                    continue;
+                }
+                const QString head = headOf(table, row);
+                if (heads.contains(head) && !sharedHeads.contains(head))
+                    sharedHeads.insert(head, table.copy.table);
+                heads.insert(head);
+            }
+        }
+        QHash<int, int> groupOfIdent;
+        QHash<QString, int> groupOfHead; // of the rows without an IDENT
+        for (int t : levels) {
+            const ConvertedTable &table = tables[t];
+            const int ident = columnOf(table, QStringLiteral("IDENT"));
+            for (int r = 0; r < table.rows.size(); ++r) {
+                const QVariantList &row = table.rows[r];
+                const QString head = headOf(table, row);
+                const bool keyed = !row[ident].isNull();
+                if (!keyed && sharedHeads.contains(head)) {
+                    faults[t].insert(r, QStringLiteral("pusta kolumna „IDENT”, a tabela „%1” ma kilka grup bez numeru "
+                                                       "o tych samych kolumnach RODZAJ, WIEK, WAGA, WZROST i AKT")
+                                            .arg(sharedHeads.value(head)));
+                    continue;
+                }
+                const int found = keyed ? groupOfIdent.value(row[ident].toInt(), -1) : groupOfHead.value(head, -1);
+                if (found < 0) {
+                    const int added = int(groups.size());
+                    groups << Group{keyed ? std::optional<int>(row[ident].toInt()) : std::nullopt, head,
+                                    rowText(t, r, tables), {t}, QString()};
+                    groupOf[t].insert(r, added);
+                    if (keyed)
+                        groupOfIdent.insert(row[ident].toInt(), added);
+                    else
+                        groupOfHead.insert(head, added);
+                    continue;
+                }
+                Group &group = groups[found];
+                // Rows of an IDENT that several groups share go with the first group by its head.
+                if (!group.tables.contains(t) && (!keyed || !repeated.contains(*group.ident) || head == group.head)) {
+                    group.tables.insert(t);
+                    groupOf[t].insert(r, found);
+                    continue;
+                }
+                faults[t].insert(r, QStringLiteral("numer grupy (IDENT) %1 powtórzony, zaimportowano grupę z %2")
+                                        .arg(*group.ident)
+                                        .arg(group.firstRow));
+            }
         }
     }
+    // A group without its name goes whole.
+    for (int t = 0; t < tables.size(); ++t) {
+        const int label = columnOf(tables[t], QStringLiteral("RODZAJ"));
+        for (auto it = groupOf[t].constBegin(); it != groupOf[t].constEnd(); ++it) {
+            if (!tables[t].rows[it.key()][label].toString().isEmpty())
+                continue;
+            faults[t].insert(it.key(), QStringLiteral("pusta kolumna „RODZAJ”"));
+            Group &group = groups[it.value()];
+            if (group.leftOutWhy.isEmpty())
+                group.leftOutWhy =
+                    QStringLiteral("grupa norm została pominięta z powodu %1").arg(rowText(t, it.key(), tables));
+        }
+    }
+    // A new IDENT for each group kept that has none, above every IDENT an older analysis may name.
+    for (Group &group : groups)
+        if (!group.ident && group.leftOutWhy.isEmpty())
+            group.ident = ++highestIdent;
+
     for (int t = 0; t < tables.size(); ++t) {
         ConvertedTable &table = tables[t];
         const QString &name = table.copy.table;
@@ -587,22 +758,21 @@ void leaveOutUnsoundNormGroups(QList<ConvertedTable> &tables)
             continue;
         const int label = columnOf(table, QStringLiteral("RODZAJ"));
         const int ident = columnOf(table, QStringLiteral("IDENT"));
-        const QHash<int, QString> &own = faults[t];
-        const QList<int> values = normValueColumns(table, K::PlainText);
+        const QList<NormValueColumn> values = normValueColumns(table, K::PlainText);
         QList<QVariantList> kept;
         for (int r = 0; r < table.rows.size(); ++r) {
-            const QVariantList &row = table.rows[r];
-            QString fault = own.value(r);
+            QString fault = faults[t].value(r);
             if (fault.isEmpty()) {
-                const auto dropped = droppedGroups.constFind({setOf(name), row[ident].toInt()});
-                if (dropped == droppedGroups.constEnd()) {
+                const Group &group = groups[groupOf[t].value(r)];
+                fault = group.leftOutWhy;
+                if (fault.isEmpty()) {
+                    table.rows[r][ident] = *group.ident;
                     emptyUnsoundNormValues(table, r, values);
                     kept << table.rows[r];
                     continue;
                 }
-                fault = QStringLiteral("grupa norm została pominięta z powodu %1").arg(*dropped);
             }
-            table.skipped << skippedLine(name, r, row[label].toString(), fault);
+            table.skipped << skippedLine(name, r, table.rows[r][label].toString(), fault);
         }
         table.rows = kept;
     }
@@ -617,7 +787,7 @@ void checkProphylacticNorm(QList<ConvertedTable> &tables)
     for (ConvertedTable &table : tables) {
         if (table.copy.table != QLatin1String("PROFIL"))
             continue;
-        const QList<int> values = normValueColumns(table, K::TrimmedText, head);
+        const QList<NormValueColumn> values = normValueColumns(table, K::TrimmedText, head);
         for (int r = 0; r < table.rows.size(); ++r)
             emptyUnsoundNormValues(table, r, values);
     }
@@ -711,7 +881,23 @@ QStringList tableNamesOf(Command command)
     return names;
 }
 
-QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older)
+ProductNames productNamesOf(Database &db)
+{
+    auto namesOf = [&db](ProductCatalogue catalogue) {
+        QSet<QString> names;
+        for (const ProductListRow &row : ProductStorage(db, catalogue).list()) {
+            QString name = row.name();
+            while (name.endsWith(u' '))
+                name.chop(1);
+            names.insert(name);
+        }
+        return names;
+    };
+    return ProductNames{namesOf(ProductCatalogue::Institute), namesOf(ProductCatalogue::Own)};
+}
+
+QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older,
+                                    const std::optional<ProductNames> &catalogues)
 {
     QList<ConvertedTable> result;
     for (const TableCopy &copy : copies) {
@@ -731,7 +917,7 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
             positions << position;
         }
 
-        ConvertedTable converted{copy, {}, {}, {}};
+        ConvertedTable converted{copy, {}, {}, {}, {}};
         converted.rows.reserve(source->rows.size());
         for (int r = 0; r < source->rows.size(); ++r) {
             const QVariantList &sourceRow = source->rows[r];
@@ -759,7 +945,7 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
         result << converted;
     }
     workOutMissing(result);
-    leaveOutUnsoundRows(result);
+    leaveOutUnsoundRows(result, catalogues);
     leaveOutUnsoundNormGroups(result);
     checkProphylacticNorm(result);
     checkSetupRows(result);

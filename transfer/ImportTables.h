@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -69,26 +70,50 @@ struct ConvertedTable {
     QList<QVariantList> rows; // one value per column of copy, in its order
     QStringList skipped;      // one Polish line per source row left out, saying why
     QStringList emptied;      // one Polish line per norm value left empty, naming it
+    QStringList withoutProduct; // one Polish line per ingredient kept whose product no catalogue holds
 };
+
+// The names of the products the program's catalogues hold, by the base an ingredient names
+// its product with: "I" the institute's, "W" the user's own.
+struct ProductNames {
+    QSet<QString> institute;
+    QSet<QString> own;
+};
+// The names of the market rows of the database's two catalogues, as the analyses find a
+// product by its name (blanks after a name do not count). Throws DbError.
+ProductNames productNamesOf(Database &db);
 
 // Checks and converts the older tables (in any order, matched by name) for the copies.
 // Values of optional columns the older tables lack are worked out: a dish without a
 // portion weight weighs 100 g, an ingredient without its portion quantity gets it from
 // its grams per 100 g and the dish's weight, loss rows without their keys are numbered
-// in their order. Rows that cannot be stored soundly are left out and named in skipped:
+// in their order. An ingredient's base in lower case is read as its capital letter.
+// Rows that cannot be stored soundly are left out and named in skipped:
 // a product, dish, ingredient, group of products or dishes, or norm group without its name,
-// an amount (a component value, grams, a portion weight) beyond
-// 0 .. Numbers::kMaxAmount, the ingredients of a dish left out, the other level rows of a
+// an ingredient whose base is neither "I" nor "W", an amount (a component value, grams, a
+// portion weight) beyond 0 .. Numbers::kMaxAmount, a product's waste beyond 100
+// (ProductStorage::highestValue), the ingredients of a dish left out, the other level rows of a
 // norm group left out. A product or a dish goes whole and once: a product left out in one
 // table of its catalogue takes its row in the other, a row with no partner in the other table
-// is left out, and so is every copy of a name after its first whole one; an ingredient left
-// out takes its dish, a dish of a name after its first sound one is left out, and so are the
-// ingredients of a name that no dish kept holds.
-// A norm value the norm editor would refuse (NormStorage::isStorable), in a norm table or the
-// prophylactic meal's norm, is left empty and named in emptied; its norm is kept.
+// is left out (an institute row is paired with the row of its running number and name before
+// one without a name), and so is every copy of a name after its first whole one; an ingredient
+// left out takes its dish, a dish of a name after its first sound one is left out, and so are
+// the ingredients of a name that no dish kept holds.
+// A norm group goes whole and once under one IDENT of its own, with its rows in the level
+// tables of its people: of the groups of one IDENT the first is kept (in a table with several
+// rows of the IDENT, the row of the first group's RODZAJ, WIEK, WAGA, WZROST and AKT), and the
+// rows of the others are left out; the rows without an IDENT are one group by those columns and
+// get a new IDENT above all kept, unless a table holds several such rows alike, which are then
+// left out.
+// A norm value the norm editor would refuse (NormStorage::isStorable), or longer than its
+// column, in a norm table or the prophylactic meal's norm, is left empty and named in emptied;
+// its norm is kept.
+// Given the catalogues' products, every ingredient kept whose product the catalogue of its base
+// does not hold is named in withoutProduct; the ingredient is kept.
 // A loss beyond 0 .. 100 % and a set-up table with fewer rows than a database needs
 // (Schema::setupRowMinimum) refuse the whole source. Throws ImportError.
-QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older);
+QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older,
+                                    const std::optional<ProductNames> &catalogues = std::nullopt);
 
 using RowCounts = QList<QPair<QString, int>>;
 

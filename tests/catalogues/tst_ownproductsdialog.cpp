@@ -143,6 +143,9 @@ private slots:
             << QStringLiteral("Składnik „Energia (kcal)” w wartościach jadalnych: „1E+308") + beyond;
         QTest::newRow("a user's component just beyond") << 175 << "1000000,5"
             << QStringLiteral("Składnik „Składnik 87” w wartościach rynkowych: „1000000,5") + beyond;
+        // The waste is a percent of the market weight.
+        QTest::newRow("a waste of 150") << 3 << "150"
+            << QStringLiteral("Składnik „Odpadki” w wartościach rynkowych: „150” jest poza zakresem: wpisz liczbę od 0 do 100.");
     }
     void badNumberWritesNothingAndKeepsTheDialog()
     {

@@ -139,16 +139,70 @@ private slots:
         product.name = QStringLiteral("PółJad");
         product.code = QStringLiteral("9.3");
         product.market[0] = 10.0;
-        product.edible[0] = 221.0;
+        product.edible[0] = 22.1;
         QCOMPARE(renamed ? storage.change(product) : storage.add(product), OwnProductStorage::SaveResult::Saved);
 
         const std::optional<Product> loaded = storage.load(product.key);
         QVERIFY(loaded && loaded->hasEdibleRow);
-        QCOMPARE(*loaded->edible[0], 221.0);
+        QCOMPARE(*loaded->edible[0], 22.1);
         QCOMPARE(loaded->edible[2].value_or(-1), renamed ? 40.0 : -1.0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW WHERE NAZ_PROD = 'PółJad'")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK3 FROM JADW WHERE NAZ_PROD = 'Gruszka'")).toDouble(), 60.0);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 2);
+    }
+
+    // The waste is a percent of the market weight: beyond 100 the analyses would count a
+    // negative weight, so a new or changed product is refused, naming the field, and nothing
+    // is written. Another component takes such a number.
+    void wasteBeyondAHundredIsRefused_data()
+    {
+        QTest::addColumn<bool>("edible");
+        QTest::addColumn<int>("component");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("refusal"); // empty: stored
+        const QString beyond = QStringLiteral("” jest poza zakresem: wpisz liczbę od 0 do 100.");
+        QTest::newRow("market waste of 150") << false << 1 << 150.0
+                                             << QStringLiteral("Składnik „Odpadki” w wartościach rynkowych: „150") + beyond;
+        QTest::newRow("edible waste just beyond") << true << 1 << 100.5
+                                                  << QStringLiteral("Składnik „Odpadki” w wartościach jadalnych: „100,5") + beyond;
+        QTest::newRow("all of it waste") << false << 1 << 100.0 << QString();
+        QTest::newRow("150 kcal") << true << 3 << 150.0 << QString();
+    }
+    void wasteBeyondAHundredIsRefused()
+    {
+        QFETCH(bool, edible);
+        QFETCH(int, component);
+        QFETCH(double, value);
+        QFETCH(QString, refusal);
+        TestDatabase t;
+        insertProductRow(t, QStringLiteral("RYNKW"), 1, QStringLiteral("3.1"), QStringLiteral("Ziemniaki"), {{"sk1", 20}});
+        insertProductRow(t, QStringLiteral("JADW"), 1, QStringLiteral("3.1"), QStringLiteral("Ziemniaki"), {{"sk1", 20}});
+        QVERIFY(t.db().commit());
+        OwnProductStorage storage(t.db());
+        std::optional<Product> changed = storage.load(storage.list().first().key);
+        QVERIFY(changed);
+        Product added;
+        added.code = QStringLiteral("3.2");
+        added.name = QStringLiteral("Marchew");
+        for (Product *product : {&*changed, &added}) {
+            (edible ? product->edible : product->market)[size_t(component - 1)] = value;
+            QString message;
+            try {
+                const OwnProductStorage::SaveResult result =
+                    product == &added ? storage.add(*product) : storage.change(*product);
+                QCOMPARE(result, OwnProductStorage::SaveResult::Saved);
+            } catch (const DbError &e) {
+                message = e.userMessage();
+            }
+            QCOMPARE(message, refusal);
+        }
+        t.db().close();
+        const QString table = edible ? QStringLiteral("JADW") : QStringLiteral("RYNKW");
+        const QString column = QStringLiteral("SK%1").arg(component);
+        QCOMPARE(productValue(t, table, 1, QStringLiteral("Ziemniaki"), column).toDouble(),
+                 refusal.isEmpty() ? value : component == 1 ? 20.0 : 0.0);
+        QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), refusal.isEmpty() ? 2 : 1);
+        QCOMPARE(rowCount(t, QStringLiteral("JADW")), refusal.isEmpty() ? 2 : 1);
     }
 
     // The user's columns of an institute product are refused beyond any amount, before

@@ -44,6 +44,31 @@ private slots:
         QVERIFY(value);
         QVERIFY2(*value == expected, qPrintable(QString::number(*value, 'g', 17))); // to the last bit
     }
+
+    // Messages count in Polish: "1 znak", "2–4 znaki", "5 znaków", and the teens apart.
+    void countedNoun_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "0 znaków";
+        QTest::newRow("one") << 1 << "1 znak";
+        QTest::newRow("two") << 2 << "2 znaki";
+        QTest::newRow("four") << 4 << "4 znaki";
+        QTest::newRow("five") << 5 << "5 znaków";
+        QTest::newRow("eleven") << 11 << "11 znaków";
+        QTest::newRow("twelve") << 12 << "12 znaków";
+        QTest::newRow("fourteen") << 14 << "14 znaków";
+        QTest::newRow("twenty-one") << 21 << "21 znaków";
+        QTest::newRow("twenty-three") << 23 << "23 znaki";
+        QTest::newRow("one hundred and twelve") << 112 << "112 znaków";
+        QTest::newRow("one hundred and twenty-two") << 122 << "122 znaki";
+    }
+    void countedNoun()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(Numbers::counted(count, "znak", "znaki", "znaków"), text);
+    }
 };
 
 QTEST_MAIN(TestNumbers)

@@ -962,7 +962,7 @@ private slots:
                         product = *OwnProductStorage(db).load(rows.first().key);
                     }
                     product.name = newName;
-                    product.market[0] = 100.0 + station;
+                    product.market[0] = 10.0 + station;
                     const auto result = what == NewName::OwnProduct ? OwnProductStorage(db).add(product)
                                                                     : OwnProductStorage(db).change(product);
                     results[station] = result == OwnProductStorage::SaveResult::Saved ? kSaved
@@ -1046,7 +1046,7 @@ private slots:
             const std::optional<Product> stored =
                 OwnProductStorage(t.db()).load(OwnProductStorage(t.db()).productsNamedLike(newName).first().key);
             QVERIFY(stored);
-            QCOMPARE(stored->market[0], std::optional<double>(101.0));
+            QCOMPARE(stored->market[0], std::optional<double>(11.0));
         }
     }
 

@@ -320,15 +320,18 @@ private slots:
         if (stored)
             QVERIFY(storage.save(set, original));
 
-        // The A row is written last; a value longer than its column makes the database refuse it.
+        // The A row is written last; a value longer than its column makes the database refuse it,
+        // counting its characters in Polish.
         NormGroup group = distinctGroup(QStringLiteral("n"));
         group.ident = original.ident;
-        group.setValue(NormLevel::A, 124, QStringLiteral("0,") + QString(19, QLatin1Char('1')));
+        group.setValue(NormLevel::A, 124, QStringLiteral("0,") + QString(20, QLatin1Char('1')));
         try {
             storage.save(set, group);
             QFAIL("the save was not refused");
         } catch (const DbError &e) {
             QVERIFY2(e.sql().contains(set.table(NormLevel::A)), qPrintable(e.sql().left(40)));
+            QVERIFY2(e.userMessage().contains(QStringLiteral(" jest za długi: ma 22 znaki, a może mieć najwyżej 20.")),
+                     qPrintable(e.userMessage()));
         }
         QCOMPARE(group.ident, original.ident);
 
@@ -344,6 +347,36 @@ private slots:
         group.setValue(NormLevel::A, 124, QStringLiteral("9"));
         QVERIFY(storage.save(set, group));
         QCOMPARE(storedRow(t, set.table(NormLevel::A), *group.ident), expectedRow(group, NormLevel::A));
+    }
+
+    // Rows that an older import left sharing one IDENT: a save of the group that number loads
+    // would rewrite them all. It is refused, and nothing of it is kept.
+    void savingAGroupWhoseIdentRowsAreSharedIsRefused()
+    {
+        TestDatabase t;
+        for (const char *table : {"NORMSZZW", "NORMSZBW", "NORMSZAW"})
+            t.exec(QStringLiteral("INSERT INTO %1 (IDENT, RODZAJ, SK3) VALUES (5, 'Grupa A', '1000')").arg(QLatin1String(table)));
+        t.exec(QStringLiteral("INSERT INTO NORMSZAW (IDENT, RODZAJ, SK3) VALUES (5, 'Grupa B', '2000')"));
+        QVERIFY(t.db().commit());
+        const NormSet &set = *NormSets::forMode(NormTableModes::kOwnHealthy);
+        NormStorage storage(t.db());
+        NormGroup group = storage.load(set, 5);
+        for (NormLevel level : kNormLevels)
+            group.setValue(level, 3, QStringLiteral("1200"));
+        QString refusal;
+        try {
+            storage.save(set, group);
+        } catch (const DbError &e) {
+            refusal = e.userMessage();
+        }
+        QCOMPARE(refusal, QStringLiteral("Numer grupy norm 5 powtarza się w tabeli „NORMSZAW” (wierszy: 2); zmiana "
+                                         "zapisałaby je wszystkie, więc jej nie zapisano. Zaimportuj normy ponownie: "
+                                         "import nadaje każdej grupie własny numer."));
+        t.db().close();
+        const QString energies = QStringLiteral("SELECT LIST(RODZAJ || ':' || SK3, ',') FROM (SELECT * FROM %1 ORDER BY SK3)");
+        QCOMPARE(t.scalar(energies.arg("NORMSZZW")).toString(), QStringLiteral("Grupa A:1000"));
+        QCOMPARE(t.scalar(energies.arg("NORMSZBW")).toString(), QStringLiteral("Grupa A:1000"));
+        QCOMPARE(t.scalar(energies.arg("NORMSZAW")).toString(), QStringLiteral("Grupa A:1000,Grupa B:2000"));
     }
 };
 

@@ -213,6 +213,15 @@ void buildDishes(OlderDatabase &older, const QString &omit = QString())
     older.insert(QStringLiteral("KINDSPOT"), {{QStringLiteral("PREFIX"), QStringLiteral("Z")}, {QStringLiteral("KIND"), QStringLiteral("Zupy")}});
 }
 
+// The products of buildDishes' soup in the program's catalogues, so that its import names none
+// of its ingredients as lacking their product.
+void holdSoupProducts()
+{
+    Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko 2%"), {{3, 50}});
+    Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Masło"), {{3, 700}});
+    QVERIFY(testDb->commitTransaction());
+}
+
 // The eight norm tables of one set, without DZIECI (older versions did not have it) unless asked.
 void buildNorms(OlderDatabase &older, bool own, const QString &omit = QString(), bool withChildren = true)
 {
@@ -296,6 +305,96 @@ void buildNamesakes(OlderDatabase &older)
                                                   {QStringLiteral("ILOSC"), grams}, {QStringLiteral("BAZA"), base}});
     older.create(QStringLiteral("KINDSPOT"), {QStringLiteral("PREFIX VARCHAR(10)"), QStringLiteral("KIND VARCHAR(40)")});
     older.insert(QStringLiteral("KINDSPOT"), {{QStringLiteral("PREFIX"), QStringLiteral("P")}, {QStringLiteral("KIND"), QStringLiteral("Potrawy")}});
+}
+
+// Rows an older database could hold that the analyses cannot read as they are. Own norms
+// (healthy people; energy SK3 at levels Z, B, A), the older columns wide enough for a long value:
+//   NORMSZZW  5 Grupa A 1000   5 Grupa B 2000   - Bez numeru 1100   - Bliźniak 700   - Bliźniak 900
+//   NORMSZBW  5 Grupa A 1010 (SK5 "00000000000000000001500")   5 Grupa B 2010   - Bez numeru 1110
+//             - Bliźniak 710
+//   NORMSZAW  5 Grupa B 2020   5 Grupa A 1020   - Bez numeru 1120   - Bliźniak 720
+//   NORMSZRIW 5 Grupa B 2030
+// Institute products: WOPRYN01 [5 Jabłko], WOPJAD01 [5 ""], [5 Jabłko]. Own products (waste SK1):
+//   RYNKW Mleko 0, Ziemniaki 150;  JADW Mleko 0, Ziemniaki 20.
+// Dishes: Zupa, Kompot, Bez bazy, Zła baza, Obiad; their ingredients (base as stored):
+//   Zupa: Mleko w;  Kompot: Jabłko i;  Bez bazy: Mleko NULL;  Zła baza: Mleko X;
+//   Obiad: Gruszka W (in no catalogue), Ziemniaki W (left out above), Mleko I (an own product).
+void buildOddRows(OlderDatabase &older)
+{
+    for (const QString &table : Schema::normTableNames().mid(8, 8))
+        older.create(table, {QStringLiteral("RODZAJ VARCHAR(100)"), QStringLiteral("WIEK VARCHAR(40)"),
+                             QStringLiteral("WAGA VARCHAR(40)"), QStringLiteral("WZROST VARCHAR(40)"),
+                             QStringLiteral("AKT VARCHAR(40)"), QStringLiteral("IDENT DOUBLE PRECISION"),
+                             QStringLiteral("@block VARCHAR(30)")});
+    const QList<std::tuple<QString, QVariant, QString, QString>> norms{
+        {QStringLiteral("NORMSZZW"), 5, QStringLiteral("Grupa A"), QStringLiteral("1000")},
+        {QStringLiteral("NORMSZZW"), 5, QStringLiteral("Grupa B"), QStringLiteral("2000")},
+        {QStringLiteral("NORMSZZW"), QVariant(), QStringLiteral("Bez numeru"), QStringLiteral("1100")},
+        {QStringLiteral("NORMSZZW"), QVariant(), QStringLiteral("Bliźniak"), QStringLiteral("700")},
+        {QStringLiteral("NORMSZZW"), QVariant(), QStringLiteral("Bliźniak"), QStringLiteral("900")},
+        {QStringLiteral("NORMSZBW"), 5, QStringLiteral("Grupa A"), QStringLiteral("1010")},
+        {QStringLiteral("NORMSZBW"), 5, QStringLiteral("Grupa B"), QStringLiteral("2010")},
+        {QStringLiteral("NORMSZBW"), QVariant(), QStringLiteral("Bez numeru"), QStringLiteral("1110")},
+        {QStringLiteral("NORMSZBW"), QVariant(), QStringLiteral("Bliźniak"), QStringLiteral("710")},
+        {QStringLiteral("NORMSZAW"), 5, QStringLiteral("Grupa B"), QStringLiteral("2020")},
+        {QStringLiteral("NORMSZAW"), 5, QStringLiteral("Grupa A"), QStringLiteral("1020")},
+        {QStringLiteral("NORMSZAW"), QVariant(), QStringLiteral("Bez numeru"), QStringLiteral("1120")},
+        {QStringLiteral("NORMSZAW"), QVariant(), QStringLiteral("Bliźniak"), QStringLiteral("720")},
+        {QStringLiteral("NORMSZRIW"), 5, QStringLiteral("Grupa B"), QStringLiteral("2030")},
+    };
+    for (const auto &[table, ident, name, kcal] : norms) {
+        Values row{{QStringLiteral("RODZAJ"), name}, {QStringLiteral("WIEK"), QStringLiteral("dorośli")},
+                   {QStringLiteral("IDENT"), ident}, {QStringLiteral("SK3"), kcal}};
+        if (table == QLatin1String("NORMSZBW") && name == QLatin1String("Grupa A"))
+            row.insert(QStringLiteral("SK5"), QStringLiteral("00000000000000000001500"));
+        older.insert(table, row);
+    }
+
+    struct ProductRow {
+        const char *table;
+        const char *name;
+        double waste;
+    };
+    for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"}) {
+        QStringList columns{QStringLiteral("LP INTEGER"), QStringLiteral("KOD VARCHAR(11)"), QStringLiteral("NAZ_PROD VARCHAR(67)")};
+        if (qstrcmp(table, "WOPRYN01") == 0)
+            columns << QStringLiteral("NAZ_PRODEN VARCHAR(100)");
+        older.create(QLatin1String(table), columns << QStringLiteral("@block DOUBLE PRECISION") << QStringLiteral("SK131 BOOLEAN"));
+    }
+    const QList<ProductRow> products{{"WOPRYN01", "Jabłko", 10}, {"WOPJAD01", "", 0},      {"WOPJAD01", "Jabłko", 0},
+                                     {"RYNKW", "Mleko", 0},      {"RYNKW", "Ziemniaki", 150}, {"JADW", "Mleko", 0},
+                                     {"JADW", "Ziemniaki", 20}};
+    for (const ProductRow &product : products) {
+        const bool own = qstrcmp(product.table, "RYNKW") == 0 || qstrcmp(product.table, "JADW") == 0;
+        Values row = OlderDatabase::components([&product](int n) { return QVariant(n == 1 ? product.waste : n == 3 ? 50.0 : 0.0); });
+        row.insert(QStringLiteral("LP"), own && qstrcmp(product.name, "Ziemniaki") == 0 ? 6 : 5);
+        row.insert(QStringLiteral("KOD"), QStringLiteral("01"));
+        row.insert(QStringLiteral("NAZ_PROD"), QString::fromUtf8(product.name));
+        row.insert(QStringLiteral("SK131"), false);
+        older.insert(QLatin1String(product.table), row);
+    }
+    for (const char *groups : {"KINDS", "KINDSW", "KINDSPOT"})
+        older.create(QLatin1String(groups), {QStringLiteral("PREFIX VARCHAR(10)"), QStringLiteral("KIND VARCHAR(40)")});
+
+    older.create(QStringLiteral("POTRAWY"), {QStringLiteral("KOD VARCHAR(10)"), QStringLiteral("NAZ_PROD VARCHAR(67)"),
+                                             QStringLiteral("WAGAO DOUBLE PRECISION")});
+    for (const char *dish : {"Zupa", "Kompot", "Bez bazy", "Zła baza", "Obiad"})
+        older.insert(QStringLiteral("POTRAWY"), {{QStringLiteral("KOD"), QStringLiteral("P")},
+                                                 {QStringLiteral("NAZ_PROD"), QString::fromUtf8(dish)},
+                                                 {QStringLiteral("WAGAO"), 100.0}});
+    older.create(QStringLiteral("POTRAWYS"), {QStringLiteral("POTRAWA VARCHAR(67)"), QStringLiteral("PRODUKT VARCHAR(67)"),
+                                              QStringLiteral("ILOSC DOUBLE PRECISION"), QStringLiteral("BAZA VARCHAR(2)")});
+    const QList<std::tuple<QString, QString, double, QVariant>> ingredients{
+        {QStringLiteral("Zupa"), QStringLiteral("Mleko"), 80, QStringLiteral("w")},
+        {QStringLiteral("Kompot"), QStringLiteral("Jabłko"), 50, QStringLiteral("i")},
+        {QStringLiteral("Bez bazy"), QStringLiteral("Mleko"), 100, QVariant()},
+        {QStringLiteral("Zła baza"), QStringLiteral("Mleko"), 100, QStringLiteral("X")},
+        {QStringLiteral("Obiad"), QStringLiteral("Gruszka"), 30, QStringLiteral("W")},
+        {QStringLiteral("Obiad"), QStringLiteral("Ziemniaki"), 60, QStringLiteral("W")},
+        {QStringLiteral("Obiad"), QStringLiteral("Mleko"), 10, QStringLiteral("I")}};
+    for (const auto &[dish, product, grams, base] : ingredients)
+        older.insert(QStringLiteral("POTRAWYS"), {{QStringLiteral("POTRAWA"), dish}, {QStringLiteral("PRODUKT"), product},
+                                                  {QStringLiteral("ILOSC"), grams}, {QStringLiteral("BAZA"), base}});
 }
 
 // Every row of the tables, as text, in a fixed order: what the import may change. Keys that
@@ -534,6 +633,7 @@ private slots:
         OlderDatabase older;
         buildProducts(older, true);
         buildProducts(older, false);
+        holdSoupProducts();
         buildDishes(older);
         buildNorms(older, false);
         mapAlias(QStringLiteral("Zoda5"), older.path());
@@ -735,6 +835,7 @@ private slots:
         buildSettings(older);
         buildProducts(older, true);
         buildProducts(older, false);
+        holdSoupProducts();
         buildDishes(older);
         buildNorms(older, false);
         buildNorms(older, true);
@@ -778,7 +879,11 @@ private slots:
                                       "POTRAWY, wiersz 3 („Ujemna”): kolumna „WAGAO” ma wartość „-5” spoza zakresu od 0 do ")
                      + million
                      + QStringLiteral("\nPOTRAWYS, wiersz 2 („Mleko”): brak potrawy „Widmo” w tabeli „POTRAWY”\n"
-                                      "POTRAWYS, wiersz 3 („Mleko”): potrawa „Ujemna” została pominięta"));
+                                      "POTRAWYS, wiersz 3 („Mleko”): potrawa „Ujemna” została pominięta\n\n"
+                                      "Zaimportowano składniki potraw, których produktów nie ma w katalogu; analizy pokażą je "
+                                      "jako brakujące:\n"
+                                      "POTRAWYS, wiersz 1 („Jabłko”): potrawa „Kompot”: brak tego produktu w katalogu "
+                                      "produktów IŻŻ"));
         importDialog->close();
         testDb->close();
         QCOMPARE(snapshot({QStringLiteral("POTRAWY"), QStringLiteral("POTRAWYS")}),
@@ -803,12 +908,12 @@ private slots:
             typed.name = name;
             typed.code = QStringLiteral("09");
             typed.market[2] = 20.0;
-            typed.edible[0] = 221.0;
+            typed.edible[0] = 22.1;
             typed.edible[2] = 10.0;
             QCOMPARE(products.add(typed), OwnProductStorage::SaveResult::Saved);
             const std::optional<Product> product = products.load(typed.key);
             QVERIFY(product && product->hasEdibleRow);
-            QCOMPARE(product->edible[0].value_or(-1), 221.0);
+            QCOMPARE(product->edible[0].value_or(-1), 22.1);
         }
         DishStorage dishes(db);
         QCOMPARE(dishes.save(DishEditMode::Add, Dish{0, QStringLiteral("P2"), QStringLiteral("Widmo"), 100}, QString(),
@@ -828,6 +933,99 @@ private slots:
             const RangeSums sums = sumRangeProducts(db, request);
             QCOMPARE(sums.grams, 400.0);
             QCOMPARE(sums.totals.at(0), weights == WeightKind::Market ? 100 + 50 + 20 + 20.0 : 90 + 45 + 10 + 10.0);
+        }
+    }
+
+    // What the analyses could not read as it was stored is brought in readable or left out and
+    // named: a norm group under one key of its own with its levels, a waste of at most 100 %,
+    // an ingredient's base in capitals, a norm value that fits its column, an institute product
+    // paired by its name first. Ingredients whose products no catalogue holds are named.
+    void oddRowsComeReadableOrAreNamed()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildOddRows(older);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        const QString head = QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\n");
+        const QString left = QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n");
+
+        runImport(program.messages(), ImportTables::Command::ProductsInstitute);
+        QCOMPARE(program.messages().lastText(),
+                 head + QStringLiteral("WOPRYN01: 1\nWOPJAD01: 1\nKINDS: 0") + left
+                     + QStringLiteral("WOPJAD01, wiersz 1: pusta kolumna „NAZ_PROD”"));
+        runImport(program.messages(), ImportTables::Command::ProductsOwn);
+        QCOMPARE(program.messages().lastText(),
+                 head + QStringLiteral("RYNKW: 1\nJADW: 1\nKINDSW: 0") + left
+                     + QStringLiteral("RYNKW, wiersz 2 („Ziemniaki”): kolumna „SK1” ma wartość „150” spoza zakresu od 0 do 100\n"
+                                      "JADW, wiersz 2 („Ziemniaki”): produkt został pominięty z powodu wiersza 2 tabeli „RYNKW”"));
+        runImport(program.messages(), ImportTables::Command::DishesOwn);
+        const QString noProduct = QStringLiteral("”: brak tego produktu w katalogu produktów ");
+        QCOMPARE(program.messages().lastText(),
+                 head + QStringLiteral("POTRAWY: 3\nPOTRAWYS: 5\nKINDSPOT: 0") + left
+                     + QStringLiteral("POTRAWY, wiersz 3 („Bez bazy”): potrawa została pominięta z powodu wiersza 3 tabeli „POTRAWYS”\n"
+                                      "POTRAWY, wiersz 4 („Zła baza”): potrawa została pominięta z powodu wiersza 4 tabeli „POTRAWYS”\n"
+                                      "POTRAWYS, wiersz 3 („Mleko”): pusta kolumna „BAZA”\n"
+                                      "POTRAWYS, wiersz 4 („Mleko”): kolumna „BAZA” ma wartość „X”, a nie „I” (produkt IŻŻ) "
+                                      "ani „W” (produkt własny)\n\n"
+                                      "Zaimportowano składniki potraw, których produktów nie ma w katalogu; analizy pokażą je "
+                                      "jako brakujące:\n"
+                                      "POTRAWYS, wiersz 5 („Gruszka”): potrawa „Obiad")
+                     + noProduct + QStringLiteral("własnych\nPOTRAWYS, wiersz 6 („Ziemniaki”): potrawa „Obiad") + noProduct
+                     + QStringLiteral("własnych\nPOTRAWYS, wiersz 7 („Mleko”): potrawa „Obiad") + noProduct + QStringLiteral("IŻŻ"));
+        runImport(program.messages(), ImportTables::Command::NormsOwn);
+        const QString repeated = QStringLiteral(" („Grupa B”): numer grupy (IDENT) 5 powtórzony, zaimportowano grupę z wiersza 1 "
+                                                "tabeli „NORMSZZW”\n");
+        const QString twins = QStringLiteral(" („Bliźniak”): pusta kolumna „IDENT”, a tabela „NORMSZZW” ma kilka grup bez numeru "
+                                             "o tych samych kolumnach RODZAJ, WIEK, WAGA, WZROST i AKT");
+        QCOMPARE(program.messages().lastText(),
+                 head + QStringLiteral("NORMSZZW: 2\nNORMSZBW: 2\nNORMSZAW: 2\nNORMSZRIW: 0\nNORMSZULW: 0\nNORMSCHZW: 0\n"
+                                       "NORMSCHBW: 0\nNORMSCHAW: 0")
+                     + left + QStringLiteral("NORMSZZW, wiersz 2") + repeated + QStringLiteral("NORMSZZW, wiersz 4") + twins
+                     + QStringLiteral("\nNORMSZZW, wiersz 5") + twins + QStringLiteral("\nNORMSZBW, wiersz 2") + repeated
+                     + QStringLiteral("NORMSZBW, wiersz 4") + twins + QStringLiteral("\nNORMSZAW, wiersz 1") + repeated
+                     + QStringLiteral("NORMSZAW, wiersz 4") + twins + QStringLiteral("\nNORMSZRIW, wiersz 1") + repeated.chopped(1)
+                     + QStringLiteral("\n\nNormy zaimportowano, ale te ich wartości pozostawiono puste:\n"
+                                      "NORMSZBW, wiersz 1 („Grupa A”): kolumna „SK5” ma wartość „00000000000000000001500”, "
+                                      "która ma 23 znaki, a kolumna mieści najwyżej 20"));
+        importDialog->close();
+        testDb->close();
+
+        // One key per group, its levels together; the group without a key gets the next one.
+        const QString levels = QStringLiteral("SELECT LIST(IDENT || ':' || RODZAJ || ':' || SK3, ',') FROM (SELECT * FROM %1 ORDER BY IDENT)");
+        QCOMPARE(rowText(levels.arg("NORMSZZW")), QStringLiteral("5:Grupa A:1000,6:Bez numeru:1100"));
+        QCOMPARE(rowText(levels.arg("NORMSZBW")), QStringLiteral("5:Grupa A:1010,6:Bez numeru:1110"));
+        QCOMPARE(rowText(levels.arg("NORMSZAW")), QStringLiteral("5:Grupa A:1020,6:Bez numeru:1120"));
+        QCOMPARE(rowText(QStringLiteral("SELECT '[' || SK5 || ']' FROM NORMSZBW WHERE IDENT = 5")), QStringLiteral("[]"));
+        QCOMPARE(snapshot({QStringLiteral("POTRAWYS")}),
+                 (QStringList{"POTRAWYS|Kompot|Jabłko|50|I|50", "POTRAWYS|Obiad|Gruszka|30|W|30", "POTRAWYS|Obiad|Mleko|10|I|10",
+                              "POTRAWYS|Obiad|Ziemniaki|60|W|60", "POTRAWYS|Zupa|Mleko|80|W|80"}));
+
+        // The analysis reads each group's own levels, and 100 g of the soup count its 80 g of milk.
+        Database &db = program.database().db();
+        for (const auto &[ident, expected] : {std::pair{5, std::array{1000.0, 1010.0, 1020.0}},
+                                              std::pair{6, std::array{1100.0, 1110.0, 1120.0}}}) {
+            const QString number = QStringLiteral("IM/%1").arg(ident);
+            Fixture::insertAnalysis(number, {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
+            Fixture::insertPeople(number, 1, 10);
+            Fixture::insertMenuRow(number, QStringLiteral("Zupa"), 100, 1, QStringLiteral("P"), QStringLiteral("S1"));
+            Fixture::insertSlotsAllMeals(number, {1}, ident, QStringLiteral("W"), 10);
+            QVERIFY(testDb->commitTransaction());
+            SimpleAnalysisEngine engine;
+            const SimpleAnalysisResult result = engine.compute(db, {number, 1, 110});
+            QVERIFY(result.computed());
+            const SimpleAnalysisRow &kcal = result.rows[size_t(result.rowOf(3))];
+            for (int level = 0; level < 3; ++level)
+                QCOMPARE(kcal.norm[size_t(level)], std::optional<double>(expected[size_t(level)]));
+
+            RangeProductsRequest request;
+            request.analysisNumber = number;
+            request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
+            request.weights = WeightKind::Market;
+            request.components = {3};
+            const RangeSums sums = sumRangeProducts(db, request);
+            QCOMPARE(sums.grams, 80.0);
+            QCOMPARE(sums.totals.at(0), 40.0);
         }
     }
 
@@ -903,6 +1101,7 @@ private slots:
         QTemporaryDir lock;
         RunningProgram program(lock.path());
         OlderDatabase older;
+        holdSoupProducts();
         buildDishes(older);
         older.close();
         const QString backup = older.folder() + QStringLiteral("/kopia z odstępem $HOME.GBK");
@@ -1082,6 +1281,7 @@ private slots:
         QTemporaryDir lock;
         RunningProgram program(lock.path());
         OlderDatabase older;
+        holdSoupProducts();
         buildDishes(older);
         mapAlias(QStringLiteral("Zoda3"), older.path());
         child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
