@@ -6,6 +6,7 @@
 #include "WidgetDriving.h"
 
 #include "analysis/NormPickerDialog.h"
+#include "analysis/SiblingImportDialog.h"
 #include "app/OpenDocumentDialog.h"
 #include "app/PlacePickerDialog.h"
 #include "catalogues/DishEditorDialog.h"
@@ -37,6 +38,7 @@ enum class List {
     NormPicker,        // "Wybór normy", the own norms for healthy people
     NormCatalogue,     // "Normy własne dla osób zdrowych"
     Places,            // "Wybór nazwy placówki"
+    SiblingAnalyses,   // "Import produktów z Barolka", the analyses the sibling program stored
 };
 
 QStringList texts(const QList<QString> &names)
@@ -120,6 +122,11 @@ QStringList opened(List list, Database &db)
             names << place.name;
         return names;
     }
+    case List::SiblingAnalyses: {
+        SiblingImportDialog dialog(db);
+        dialog.chooseNumber([](const QString &) {});
+        return texts(columnTexts(dialog.findChild<QTableWidget *>(), 0));
+    }
     }
     return {};
 }
@@ -171,6 +178,9 @@ private slots:
             << "Seniorzy";
         QTest::newRow("Wybór nazwy placówki")
             << List::Places << QStringList{"INSERT INTO PLACES (PLACE_NAME) VALUES ('Szkoła nr 3')"} << "Szkoła nr 3";
+        QTest::newRow("Import produktów z Barolka")
+            << List::SiblingAnalyses << QStringList{"INSERT INTO ANPRODIMP (AN_NO, PRODUCT) VALUES ('B/2', 'Mleko')"}
+            << "B/2";
     }
     void aListShowsWhatAnotherWorkstationCommitted()
     {
@@ -187,7 +197,8 @@ private slots:
                         "INSERT INTO KINDSW (PREFIX, KIND) VALUES ('25', 'Własne')",
                         "INSERT INTO NORMSZBW (IDENT, RODZAJ) VALUES (901, 'Dzieci')",
                         "INSERT INTO NORMSZZW (IDENT, RODZAJ) VALUES (901, 'Dzieci')",
-                        "INSERT INTO PLACES (PLACE_NAME) VALUES ('Żłobek nr 1')"});
+                        "INSERT INTO PLACES (PLACE_NAME) VALUES ('Żłobek nr 1')",
+                        "INSERT INTO ANPRODIMP (AN_NO, PRODUCT) VALUES ('B/1', 'Mleko')"});
         Database other;
         other.setDatabaseName(t.path());
 
