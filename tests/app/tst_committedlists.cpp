@@ -18,7 +18,6 @@
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/ProductPickerDialog.h"
 #include "norms/NormCatalogueDialog.h"
-#include "norms/NormSets.h"
 
 #include <QCheckBox>
 #include <QTableView>
@@ -203,7 +202,8 @@ private slots:
         other.setDatabaseName(t.path());
 
         const QStringList before = opened(list, t.db());
-        QVERIFY2(!before.isEmpty() && !before.contains(name), qPrintable(QStringLiteral("listed: ") + before.join(QLatin1Char('|'))));
+        QVERIFY2(!before.isEmpty() && !before.contains(name),
+                 qPrintable(QStringLiteral("listed: ") + before.join(QLatin1Char('|'))));
         // This workstation reads on: its transaction stands open while the other one commits.
         t.scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY"));
         QVERIFY(t.db().inTransaction());
@@ -247,10 +247,10 @@ private slots:
         t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (1, '25.2', 'Pasztet')"));
         QVERIFY(opened(List::OwnProducts, t.db()).contains(QStringLiteral("Pasztet")));
         QVERIFY(t.db().wroteInTransaction());
-        QCOMPARE(other.query().exec(QStringLiteral("SELECT COUNT(*) FROM RYNKW WHERE NAZ_PROD = 'Pasztet'")).scalar().toInt(),
-                 0);
+        const QString pasztet = QStringLiteral("SELECT COUNT(*) FROM RYNKW WHERE NAZ_PROD = 'Pasztet'");
+        QCOMPARE(other.query().exec(pasztet).scalar().toInt(), 0);
         t.db().rollback();
-        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RYNKW WHERE NAZ_PROD = 'Pasztet'")).toInt(), 0);
+        QCOMPARE(t.scalar(pasztet).toInt(), 0);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         other.close();
     }
