@@ -5,6 +5,7 @@
 #include "widgets/ModalRunner.h"
 #include "components/ComponentViewerDialog.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -144,7 +145,10 @@ void NormPickerDialog::loadNorms()
 {
     m_norms.clear();
     m_model->removeRows(0, m_model->rowCount());
-    runShowingExceptions([this] { m_norms = NormChoice::list(m_database, m_normTable); });
+    runShowingExceptions([this] {
+        RowVersions::seeNewestUnlessWritten(m_database);
+        m_norms = NormChoice::list(m_database, m_normTable);
+    });
     for (const PickedNorm &norm : std::as_const(m_norms)) {
         QList<QStandardItem *> row;
         for (const QString &text : {norm.rodzaj, norm.wiek, norm.waga, norm.wzrost, norm.akt, norm.sk3}) {

@@ -4,6 +4,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
 
 #include <QHBoxLayout>
@@ -66,6 +67,7 @@ void SiblingImportDialog::loadContents()
 {
     QStringList numbers;
     try {
+        RowVersions::seeNewestUnlessWritten(m_database);
         numbers = SiblingImport::analysisNumbers(m_database);
     } catch (const DbError &error) {
         Msg::warning(QStringLiteral("Błąd"), error.fullText(), this);

@@ -5,6 +5,7 @@
 #include "recipes/RecipeStorage.h"
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
+#include "db/RowVersions.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 
@@ -218,6 +219,8 @@ void OpenDocumentDialog::chooseList(int listKind)
 void OpenDocumentDialog::reloadLists()
 {
     try {
+        // What other workstations have stored or renamed since this one's transaction began.
+        RowVersions::seeNewestUnlessWritten(m_database);
         // An analysis whose institution is gone is still listed, with an empty name.
         const QString analyses = QStringLiteral(
             "SELECT a.AN_NUMBER, p.PLACE_NAME, a.RODZAJ FROM ANALYSIS a "

@@ -5,6 +5,7 @@
 #include "widgets/Icons.h"
 #include "analysis/PlaceStorage.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
 
 #include <QHBoxLayout>
@@ -97,7 +98,10 @@ void PlacePickerDialog::reload()
 {
     m_places.clear();
     m_model->removeRows(0, m_model->rowCount());
-    runShowingExceptions([this] { m_places = PlaceStorage(m_database).all(); });
+    runShowingExceptions([this] {
+        RowVersions::seeNewestUnlessWritten(m_database);
+        m_places = PlaceStorage(m_database).all();
+    });
     for (const Place &place : std::as_const(m_places)) {
         QList<QStandardItem *> row;
         for (const QString &text : {place.name, place.address, place.zipCode, place.city}) {

@@ -4,6 +4,7 @@
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
 #include "widgets/UnsavedChanges.h"
 
@@ -110,6 +111,10 @@ bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &dish)
     m_ingredients.clear();
     showIngredients();
     try {
+        // The picker reads in the transaction that holds the work copy: it lists what was
+        // committed when the editor opened.
+        RowVersions::seeNewestUnlessWritten(m_database);
+        m_onlyWorkCopyWritten = !m_database.wroteInTransaction();
         DishStorage(m_database).clearWorkCopy();
         if (mode != DishEditMode::Add)
             DishStorage(m_database).copyIngredientsToWorkCopy(dish.name.trimmed());
@@ -151,10 +156,16 @@ void DishEditorDialog::reject()
                                     this))
         return;
     // A dish stored on "Tak" is reported as "Zapisz" reports it, so the list shows it.
-    if (saved)
+    if (saved) {
         accept();
-    else
-        QDialog::reject();
+        return;
+    }
+    // The work copy goes with the entries, so that the lists opened next can end the
+    // transaction and see what other workstations have committed. Writes not the editor's are
+    // left as they are.
+    if (m_onlyWorkCopyWritten)
+        m_database.rollback();
+    QDialog::reject();
 }
 
 bool DishEditorDialog::editDish(DishEditMode mode, const Dish &dish)

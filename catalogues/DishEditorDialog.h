@@ -61,6 +61,8 @@ private:
     QStringList m_unchangedFields;             // code, name and weight as loaded
     QList<DishIngredient> m_unchangedIngredients; // the work copy as loaded
     QPointer<ProductPickerDialog> m_ingredientPicker;
+    // The shared transaction has written nothing but the work copy since the editor opened.
+    bool m_onlyWorkCopyWritten = false;
 
     QLineEdit *m_codeEdit = nullptr;          // "Kod", Edit1
     QLineEdit *m_nameEdit = nullptr;          // "Nazwa", Edit2

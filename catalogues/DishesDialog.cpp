@@ -2,6 +2,7 @@
 
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "catalogues/DishEditorDialog.h"
 #include "widgets/ModalRunner.h"
 
@@ -69,6 +70,7 @@ void DishesDialog::loadContents()
 {
     m_dishes.clear();
     try {
+        RowVersions::seeNewestUnlessWritten(m_database);
         m_dishes = DishStorage(m_database).dishesByCode();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -2,6 +2,7 @@
 
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
@@ -38,6 +39,7 @@ void InstituteProductsDialog::showEvent(QShowEvent *event)
 void InstituteProductsDialog::loadContents()
 {
     try {
+        RowVersions::seeNewestUnlessWritten(m_database);
         m_productsGrid->setRows(InstituteProductStorage(m_database).list());
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

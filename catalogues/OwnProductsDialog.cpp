@@ -2,6 +2,7 @@
 
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
@@ -47,6 +48,7 @@ void OwnProductsDialog::reloadList()
         if (!select && current)
             select = current->key;
         m_selectAfterReload.reset();
+        RowVersions::seeNewestUnlessWritten(m_database);
         m_productsGrid->setRows(OwnProductStorage(m_database).list(), select);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

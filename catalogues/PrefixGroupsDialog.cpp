@@ -2,6 +2,7 @@
 
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
 #include "catalogues/PrefixGroupEditDialog.h"
 
@@ -84,6 +85,7 @@ void PrefixGroupsDialog::reloadList()
     const auto current = currentGroup();
     m_groups.clear();
     try {
+        RowVersions::seeNewestUnlessWritten(m_database);
         if (const auto kinds = table())
             m_groups = PrefixStorage(m_database, *kinds).groups();
     } catch (const DbError &e) {

@@ -4,6 +4,7 @@
 #include "catalogues/ProductStorage.h"
 #include "components/ComponentViewerDialog.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
 #include "widgets/FormParts.h"
@@ -330,6 +331,7 @@ bool ProductPickerDialog::loadGroups(ProductBase base)
     m_groups.clear();
     bool read = true;
     try {
+        RowVersions::seeNewestUnlessWritten(m_database);
         m_groups = ProductChoice::groups(m_database, base);
     } catch (const DbError &error) {
         read = false;

@@ -430,13 +430,16 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
     const bool brokenOff = m_watch && m_watch->brokenOff();
     // What the lost transaction wrote is gone with it; the menu's changes since the last
     // commit too, the kept rows being the menu.
-    if (m_inTransaction && m_wroteInTransaction)
+    const bool wrote = m_inTransaction && m_wroteInTransaction;
+    if (wrote)
         m_changesLost = true;
     discardConnection();
 
-    const QString lost = duringCommit ? QStringLiteral("Utracono połączenie z serwerem bazy danych podczas zapisu; "
-                                                       "nie wiadomo, czy zmiany zostały zapisane.")
-                                      : QStringLiteral("Utracono połączenie z serwerem bazy danych.");
+    // The commit of a transaction that wrote nothing (a list seeing anew) had nothing to save.
+    const QString lost = duringCommit && wrote
+                             ? QStringLiteral("Utracono połączenie z serwerem bazy danych podczas zapisu; "
+                                              "nie wiadomo, czy zmiany zostały zapisane.")
+                             : QStringLiteral("Utracono połączenie z serwerem bazy danych.");
     ServerProbe::Server server;
     ServerProbe::serverOf(m_databaseName, &server);
     if (brokenOff) {

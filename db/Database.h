@@ -71,6 +71,8 @@ public:
     // Starts the shared transaction when none is active.
     void ensureTransaction();
     bool inTransaction() const { return m_inTransaction; }
+    // Whether the shared transaction has written anything but the engines' scratch rows.
+    bool wroteInTransaction() const { return m_wroteInTransaction; }
 
     // Commits the shared transaction without showing anything. On failure everything
     // written since the last commit is discarded and the driver's text is returned

@@ -115,6 +115,12 @@ void seeNewest(Database &db)
     }
 }
 
+void seeNewestUnlessWritten(Database &db)
+{
+    if (!db.wroteInTransaction())
+        seeNewest(db);
+}
+
 Probe probe(Database &db, const HeaderRows &rows, const QString &key)
 {
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(db.connection());

@@ -34,6 +34,14 @@ struct Probe {
 // when the commit fails.
 void seeNewest(Database &db);
 
+// What a list the user chooses from (the documents, a catalogue, a picker) does when it opens,
+// so that it lists what other workstations have committed: ends the shared transaction with a
+// commit when it has written nothing (seeNewest; nothing of the user's is stored by it). One
+// that has written is left as it is, and the list shows what it sees: what it wrote is not
+// saved yet (the ingredients a dish editor holds), and it is not for a list to store it or to
+// drop it. Throws DbError when the commit fails.
+void seeNewestUnlessWritten(Database &db);
+
 // Asks in a short transaction of its own on the data module's connection, beside the
 // shared transaction (which it leaves as it is): it reads the newest committed rows and
 // tries to lock them without waiting for anyone, then lets go of them. Throws DbError for

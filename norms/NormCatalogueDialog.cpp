@@ -3,6 +3,7 @@
 #include "widgets/MessageBox.h"
 #include "db/SqlQuery.h"
 #include "db/Database.h"
+#include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
 #include "norms/NormSets.h"
 #include "norms/NormStorage.h"
@@ -119,6 +120,7 @@ void NormCatalogueDialog::refreshList()
         return;
     QList<NormListRow> rows;
     try {
+        RowVersions::seeNewestUnlessWritten(m_database);
         rows = NormStorage(m_database).list(*set);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

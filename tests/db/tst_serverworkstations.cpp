@@ -1311,6 +1311,9 @@ private slots:
         const QString text = told.first().text;
         QVERIFY2(text.startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych")), qPrintable(text));
         QVERIFY2(!englishWords(text) && !text.contains(QStringLiteral("Błąd polecenia")), qPrintable(text));
+        // "Otwórz" first ends the transaction it read in, which wrote nothing: no save is in doubt.
+        if (!inSave)
+            QVERIFY2(!text.contains(QStringLiteral("podczas zapisu")), qPrintable(text));
         if (trouble == Trouble::Stall)
             QVERIFY2(text.contains(QStringLiteral("nie odpowiadał przez 2 s")), qPrintable(text));
         else
