@@ -141,10 +141,10 @@ QString AnalysisModel::productsProblem(const std::array<QList<DayProductRow>, kA
                 return QStringLiteral("Ilość produktu „%1” w dniu %2: %3").arg(row.name).arg(day + 1)
                     .arg(Numbers::amountOutOfRange(row.quantity));
             if (row.name.size() > nameLength)
-                return QStringLiteral("Nazwa produktu „%1” w dniu %2 jest za długa: może mieć najwyżej %3 znaków.")
+                return QStringLiteral("Nazwa produktu „%1” w dniu %2 jest za długa: może mieć najwyżej %3.")
                     .arg(row.name)
                     .arg(day + 1)
-                    .arg(nameLength);
+                    .arg(Numbers::counted(nameLength, "znak", "znaki", "znaków"));
         }
     return QString();
 }

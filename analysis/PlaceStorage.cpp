@@ -3,6 +3,7 @@
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
 #include "db/NewestRows.h"
+#include "db/Numbers.h"
 #include "db/Schema.h"
 #include "db/TextEncoding.h"
 
@@ -30,10 +31,9 @@ QString PlaceStorage::textProblem(const Place &place)
         const QString caption = QString::fromUtf8(field.caption);
         const int longest = Schema::textLength(QStringLiteral("PLACES"), QLatin1String(field.column));
         if (field.text.size() > longest)
-            return QStringLiteral("%1 jest %2: ma %3 znaków, a może mieć najwyżej %4.")
-                .arg(caption, QString::fromUtf8(field.tooLong))
-                .arg(field.text.size())
-                .arg(longest);
+            return QStringLiteral("%1 jest %2: ma %3, a może mieć najwyżej %4.")
+                .arg(caption, QString::fromUtf8(field.tooLong),
+                     Numbers::counted(field.text.size(), "znak", "znaki", "znaków"), QString::number(longest));
         const QString bad = TextEncoding::firstCharOutsideWin1250(field.text);
         if (!bad.isEmpty())
             return QStringLiteral("%1 „%2” zawiera znak „%3”, którego baza danych nie może zapisać. Usuń go lub "
