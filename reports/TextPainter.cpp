@@ -238,6 +238,8 @@ struct TextPainter::Data {
     TextStyle currentStyle; // the style of currentFont
     bool fontSet = false;
     QList<GlyphBatch> batches;
+    // The batches holding glyphs, in the order their first glyph was drawn.
+    std::vector<qsizetype> pending;
 
     qsizetype batchOf(const QRawFont &font);
     void gather(qsizetype batch, const QPointF &origin, const quint32 *indexes, const QPointF *positions,
@@ -257,6 +259,8 @@ void TextPainter::Data::gather(qsizetype batch, const QPointF &origin, const qui
                                const QPointF *positions, qsizetype count)
 {
     GlyphBatch &gathered = batches[batch];
+    if (gathered.indexes.empty())
+        pending.push_back(batch);
     gathered.indexes.insert(gathered.indexes.end(), indexes, indexes + count);
     // As QPainter::drawGlyphRun() places a run's glyphs.
     for (qsizetype i = 0; i < count; ++i)
@@ -318,6 +322,7 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
     if (found == d->shaped.constEnd()) {
         if (!d->repeated.contains(text) && !d->drawnOnce.contains(key)) {
             d->drawnOnce.insert(key);
+            flush(painter);
             painter.drawText(rect, text, cellTextOption(alignment));
             return;
         }
@@ -332,6 +337,7 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
     const QPointF block = alignedIn(rect, shaped.width, shaped.height, alignment);
     // What would not fit is drawn, and cut, as drawText() does it.
     if (!shaped.usable || !rect.contains(QRectF(block, QSizeF(shaped.width, shaped.height)))) {
+        flush(painter);
         painter.drawText(rect, text, cellTextOption(alignment));
         return;
     }
@@ -345,9 +351,8 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
 void TextPainter::flush(QPainter &painter)
 {
     const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    for (GlyphBatch &batch : d->batches) {
-        if (batch.indexes.empty())
-            continue;
+    for (const qsizetype which : d->pending) {
+        GlyphBatch &batch = d->batches[which];
         if (pdf && !batch.magnified.isValid()) {
             batch.magnified = batch.font;
             batch.magnified.setPixelSize(batch.font.pixelSize() * kFinerUnits);
@@ -375,6 +380,7 @@ void TextPainter::flush(QPainter &painter)
         batch.indexes.clear();
         batch.positions.clear();
     }
+    d->pending.clear();
 }
 
 } // namespace Reports

@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 using namespace Reports;
 
@@ -1058,6 +1059,79 @@ private slots:
             QVERIFY2(std::abs(starts[i].x() - starts[0].x()) < 0.01, qPrintable(QString::number(i)));
             QVERIFY2(std::abs(starts[i].y() - starts[0].y() - i * rowHeight) < 0.01, qPrintable(QString::number(i)));
         }
+    }
+
+    // A printed file keeps its text as it is read: each row's name followed by its figures,
+    // row after row (what a viewer's copy, a screen reader and pdftotext -raw give), whether
+    // its texts are drawn once or again from their glyphs, in one type or a bold name.
+    void printedTextReadsRowByRow_data()
+    {
+        QTest::addColumn<Report>("report");
+        QTest::addColumn<QStringList>("rows");
+        AnalysisHeaderTexts header;
+        header.firmName = QStringLiteral("Centrum Usług Wspólnych");
+        header.placeName = QStringLiteral("Żłobek Miejski nr 3");
+        // A name printed twice before a unit printed once.
+        const QList<QStringList> components{{"Energia", "kcal", "12 345,60", "1 234,56"},
+                                            {"Energia", "kJ", "51 654,00", "5 165,40"},
+                                            {"Białko ogółem", "g", "452,00", "45,20"},
+                                            {"Tłuszcz", "g", "38,10", "3,81"},
+                                            {"Wapń", "mg", "812,00", "81,20"}};
+        QStringList componentRows;
+        for (const QStringList &cells : components)
+            componentRows << cells.join(QLatin1Char(' '));
+        QTest::newRow("Raport bez norm") << componentListReport(header, std::nullopt, components) << componentRows;
+
+        // Names printed three times and one printed once.
+        QList<MenuEntry> entries;
+        QStringList menuRows;
+        for (const char *meal : {"S1", "O", "K"})
+            for (const auto &[product, quantity, kcal, printed] :
+                 {std::tuple{"Mleko 2% tłuszczu", 250.0, 127.5, "Mleko 2% tłuszczu 250,00 127,50"},
+                  std::tuple{"Chleb żytni razowy", 1080.0, 2452.25, "Chleb żytni razowy 1 080,00 2 452,25"},
+                  std::tuple{"Kompot z jabłek", 200.0, 91.0, "Kompot z jabłek 200,00 91,00"}}) {
+                if (*product == 'K' && *meal != 'O')
+                    continue;
+                MenuEntry entry;
+                entry.day = 1;
+                entry.mealCode = QString::fromLatin1(meal);
+                entry.product = QString::fromUtf8(product);
+                entry.quantity = quantity;
+                entry.kcal = kcal;
+                entries << entry;
+                menuRows << QString::fromUtf8(printed);
+            }
+        QTest::newRow("Jadłospis wer. 1") << menuReport(entries, QStringLiteral("Mleko"), {}, QString()) << menuRows;
+        QTest::newRow("Jadłospis na osobę") << perPersonMenuReport(entries) << menuRows;
+
+        // Bold names after figures in regular type were drawn.
+        Report bold;
+        const QList<Column> columns = columnsAt(10, {60, 30});
+        bold.body << row(columns, {QString(), QStringLiteral("1,00")});
+        for (const QString &figure : {QStringLiteral("2,50"), QStringLiteral("3,75")}) {
+            Line line = row(columns, {QStringLiteral("Marchew młoda"), figure});
+            line.cells[0].style = TextStyle{10, true};
+            bold.body << line;
+        }
+        QTest::newRow("bold names") << bold << QStringList{"1,00", "Marchew młoda 2,50", "Marchew młoda 3,75"};
+    }
+
+    void printedTextReadsRowByRow()
+    {
+        QFETCH(Report, report);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wydruk.pdf"));
+        QVERIFY(writePdf(report, path));
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+        QStringList lines;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            lines << line.simplified();
+        // Every row read as a line of its own, as often as it is printed.
+        for (const QString &expected : rows)
+            QVERIFY2(lines.count(expected.simplified()) == rows.count(expected),
+                     qPrintable(QStringLiteral("\"%1\" not read as a line of its own in:\n%2")
+                                    .arg(expected, lines.join(QLatin1Char('\n')))));
     }
 };
 
