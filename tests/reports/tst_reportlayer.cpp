@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -35,6 +37,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 using namespace Reports;
@@ -745,8 +748,9 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("25,00")), 40);
     }
 
-    // The page set-up shows the margins the menu keeps: its own on A4, in proportion on A5; a
-    // printer that cannot print so near the edges has it laid out again within its margins.
+    // The page set-up shows the margins the menu keeps: its own on A4, in proportion on A5 but
+    // never less than 3 mm; a printer that cannot print so near the edges has it laid out again
+    // within its margins.
     void pageSetupShowsTheMarginsKept()
     {
         MessageRecorder messages;
@@ -773,7 +777,7 @@ private slots:
             ModalRunner::setHandler({});
         };
         setUp([](QPrinter &printer) { printer.setPageSize(QPageSize(QPageSize::A5)); });
-        QCOMPARE(marginsShown(), QStringLiteral("2.12 3.53 3.53 4.94"));
+        QCOMPARE(marginsShown(), QStringLiteral("3.00 3.53 3.53 4.94"));
 
         const QMarginsF least(6.35, 4.2, 6.35, 4.2);
         setUp([least](QPrinter &printer) {
@@ -786,6 +790,77 @@ private slots:
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(marginsShown(), QStringLiteral("6.35 4.20 6.35 4.94"));
         QCOMPARE(dialog->pageView()->pages()->pageLayout().margins(QPageLayout::Millimeter).left(), 6.35);
+    }
+
+    // A paper picked in the page set-up shows at once the margins the menu keeps on it, as its
+    // pages keep them once the set-up is closed with them.
+    void pageSetupShowsTheMarginsKeptForThePaperPicked_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("A5") << int(QPageSize::A5) << false;
+        QTest::newRow("A6 landscape") << int(QPageSize::A6) << true;
+        QTest::newRow("Letter") << int(QPageSize::Letter) << false;
+    }
+
+    void pageSetupShowsTheMarginsKeptForThePaperPicked()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, landscape);
+        const QPageSize paper{QPageSize::PageSizeId(size)};
+        const QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        MessageRecorder messages;
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(Reports::perPersonMenuReport({})));
+        std::optional<QMarginsF> shown;
+        QPageLayout::Unit unit = QPageLayout::Point;
+        ModalRunner::setHandler([&](QDialog &opened) {
+            auto *setup = qobject_cast<QPageSetupDialog *>(&opened);
+            if (!setup)
+                return int(QDialog::Rejected);
+            auto *papers = setup->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+            auto *units = setup->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+            auto *landscapeButton = setup->findChild<QRadioButton *>(QStringLiteral("landscape"));
+            QList<QDoubleSpinBox *> sides;
+            for (const char *name : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"})
+                sides << setup->findChild<QDoubleSpinBox *>(QLatin1String(name));
+            if (!papers || !units || !landscapeButton || sides.contains(nullptr))
+                return int(QDialog::Rejected);
+            if (landscape)
+                landscapeButton->click();
+            papers->setCurrentIndex(papers->findText(paper.name()));
+            unit = qvariant_cast<QPageLayout::Unit>(units->currentData());
+            shown = QMarginsF(sides[0]->value(), sides[1]->value(), sides[2]->value(), sides[3]->value());
+            // Closed with OK: the printer takes the paper and the margins shown.
+            QPageLayout page = setup->printer()->pageLayout();
+            page.setPageSize(paper);
+            page.setOrientation(orientation);
+            page.setUnits(QPageLayout::Millimeter);
+            page.setMargins(*shown);
+            setup->printer()->setPageLayout(page);
+            return int(QDialog::Accepted);
+        });
+        dialog->findChild<QAction *>(QStringLiteral("pageSetupAction"))->trigger();
+        ModalRunner::setHandler({});
+        QVERIFY2(shown, "the page set-up's paper and margins were not found");
+        QCOMPARE(unit, QPageLayout::Millimeter);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        const QPageLayout kept = dialog->pageView()->pages()->pageLayout();
+        QVERIFY(kept.pageSize().isEquivalentTo(paper));
+        QCOMPARE(kept.orientation(), orientation);
+        const QMarginsF keptMargins = kept.margins(QPageLayout::Millimeter);
+        const auto text = [](const QMarginsF &margins) {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(margins.left(), 0, 'f', 3)
+                .arg(margins.top(), 0, 'f', 3)
+                .arg(margins.right(), 0, 'f', 3)
+                .arg(margins.bottom(), 0, 'f', 3);
+        };
+        // The page set-up shows two decimals.
+        const QMarginsF apart = *shown - keptMargins;
+        QVERIFY2(std::max({std::abs(apart.left()), std::abs(apart.top()), std::abs(apart.right()), std::abs(apart.bottom())})
+                     < 0.006,
+                 qPrintable(QStringLiteral("shown %1, kept %2").arg(text(*shown), text(keptMargins))));
+        QVERIFY2(keptMargins.left() >= kLeastMarginMm - 0.005, qPrintable(text(keptMargins)));
     }
 
     // After a fitted zoom the zoom box shows the zoom in use, also when it had the focus.
