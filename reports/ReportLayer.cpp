@@ -556,11 +556,9 @@ void ReportPages::paintPage(QPainter &painter, int page, const QRectF &clip) con
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     d->texts.forgetFont();
-    // Each line's texts go to the painter together: a PDF reads line by line.
-    for (const PlacedLine &placed : shown) {
+    for (const PlacedLine &placed : shown)
         d->paintTexts(painter, placed, page + 1);
-        d->texts.flush(painter);
-    }
+    d->texts.flush(painter);
     QList<QRectF> boxes;
     QList<QLineF> rules;
     for (const PlacedLine &placed : shown)
