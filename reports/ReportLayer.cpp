@@ -361,12 +361,9 @@ double neededWidth(const Report &report, TextMeasurer &measurer)
     return needed;
 }
 
-// The margins a report keeps on page, in millimetres: its own, in proportion to a sheet
-// smaller than its own (a sheet's side in proportion to its area's root, so A5 takes 0.71 of
-// A4's, whichever way it lies); wider ones where the page sets them; never less than the
-// device can print on. A page's margins no wider than the report's own are taken for them:
-// the page set-up keeps the margins of the sheet before.
-QMarginsF marginsOn(const QPageLayout &page, const PageSetup &own)
+} // namespace
+
+QMarginsF marginsKept(const QPageLayout &page, const PageSetup &own)
 {
     QPageLayout sheet = page;
     sheet.setUnits(QPageLayout::Millimeter);
@@ -376,7 +373,7 @@ QMarginsF marginsOn(const QPageLayout &page, const PageSetup &own)
     // Margins a unit conversion changed by less than this are the same.
     constexpr double kSameMm = 0.05;
     auto side = [ratio](double ownMm, double setMm, double leastMm) {
-        double margin = ownMm * ratio;
+        double margin = std::max(ownMm * ratio, std::min(ownMm, kLeastMarginMm));
         if (setMm > ownMm + kSameMm)
             margin = std::max(margin, setMm);
         return std::max(margin, leastMm);
@@ -388,6 +385,8 @@ QMarginsF marginsOn(const QPageLayout &page, const PageSetup &own)
                      side(ownMargins.right(), set.right(), least.right()),
                      side(ownMargins.bottom(), set.bottom(), least.bottom()));
 }
+
+namespace {
 
 QString pageTooSmallMessage(const Report &report, const QPageLayout &page)
 {
@@ -462,7 +461,7 @@ ReportPages::ReportPages(const Report &report, const QImage &background, const Q
     // The sheet and the printable area in layout units; the layer applies the margins itself,
     // so that a background may cover the whole sheet.
     const QRectF full = page.fullRect(QPageLayout::Millimeter);
-    const QMarginsF margins = marginsOn(page, report.page);
+    const QMarginsF margins = marginsKept(page, report.page);
     d->pageLayout = page;
     d->pageLayout.setUnits(QPageLayout::Millimeter);
     d->pageLayout.setMargins(margins);

@@ -32,8 +32,9 @@
 // drawn smaller, uniformly, to fit. On its own page a report is drawn as laid out. A sheet
 // that would make it smaller than kLeastScale is refused (see layOut()).
 // The printable area keeps the report's own margins, in proportion on a sheet smaller than
-// its own, or the page's where it sets them wider, and never less than the page's minimum
-// margins (what the printer cannot print on).
+// its own but never narrower than kLeastMarginMm, or the page's where it sets them wider,
+// and never less than the page's minimum margins (what the printer cannot print on); see
+// marginsKept().
 
 #include <QImage>
 #include <QList>
@@ -141,6 +142,19 @@ struct Report {
     QList<Line> summary;
     QList<Line> pageFooter;
 };
+
+// On a sheet smaller than its own a report's margin shrinks in proportion down to this, in
+// millimetres, or to its own where that is narrower: the menus' own at the left on A4. Many
+// printers cut what stands nearer the edge, and a PDF printer tells no margin it cannot print on.
+inline constexpr double kLeastMarginMm = 3;
+
+// The margins a report keeps on page, in millimetres: its own, in proportion on a sheet
+// smaller than its own (a side in proportion to the root of the sheet's area, so A5 takes 0.71
+// of A4's, whichever way it lies) down to kLeastMarginMm, never more than its own; wider ones
+// where the page sets them; never less than the page's minimum margins. A page's margins no
+// wider than the report's own are taken for them: the page set-up keeps the margins of the
+// sheet before.
+QMarginsF marginsKept(const QPageLayout &page, const PageSetup &own);
 
 // The page layout of a report in the form the paint devices take (sheet, orientation,
 // margins; the layer applies the margins itself so a background may cover the sheet).

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -48,6 +49,43 @@ bool printsLess(QPageLayout page, QPageLayout shown)
     const QMarginsF kept = shown.margins();
     return least.left() > kept.left() || least.top() > kept.top() || least.right() > kept.right()
            || least.bottom() > kept.bottom();
+}
+
+// Qt's page set-up keeps the margins it shows when another paper is picked in it: it shows
+// those the report keeps on the paper picked instead, found as for the page it opened with
+// from the margins shown and the printer's least ones (those of the paper it has; the pages
+// laid out once the set-up is closed keep those of the paper picked). Its controls are found
+// by their names in Qt's form; without them it works as Qt made it.
+void showMarginsKeptOnPaperPicked(QPageSetupDialog &dialog, const PageSetup &own)
+{
+    auto *paper = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+    auto *units = dialog.findChild<QComboBox *>(QStringLiteral("unitCombo"));
+    QList<QDoubleSpinBox *> sides;
+    for (const char *name : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"})
+        sides << dialog.findChild<QDoubleSpinBox *>(QLatin1String(name));
+    if (!paper || !units || sides.contains(nullptr))
+        return;
+    QObject::connect(paper, &QComboBox::currentIndexChanged, &dialog, [&dialog, paper, units, sides, own] {
+        // A paper of the user's own size has no entry of its own.
+        const QPageSize size = qvariant_cast<QPageSize>(paper->currentData());
+        if (!size.isValid())
+            return;
+        const auto unit = qvariant_cast<QPageLayout::Unit>(units->currentData());
+        QPageLayout page = dialog.printer()->pageLayout();
+        page.setMode(QPageLayout::FullPageMode);
+        page.setUnits(unit);
+        page.setPageSize(size, page.minimumMargins());
+        page.setMargins(QMarginsF(sides[0]->value(), sides[1]->value(), sides[2]->value(), sides[3]->value()));
+        QPageLayout kept = page;
+        kept.setUnits(QPageLayout::Millimeter);
+        kept.setMargins(marginsKept(page, own));
+        kept.setUnits(unit);
+        const QMarginsF margins = kept.margins();
+        sides[0]->setValue(margins.left());
+        sides[1]->setValue(margins.top());
+        sides[2]->setValue(margins.right());
+        sides[3]->setValue(margins.bottom());
+    });
 }
 
 } // namespace
@@ -213,6 +251,7 @@ void ReportPreviewDialog::onZoomEntered()
 void ReportPreviewDialog::onPageSetupClicked()
 {
     QPageSetupDialog dialog(printer(), this);
+    showMarginsKeptOnPaperPicked(dialog, m_pages->report().page);
     if (ModalRunner::run(dialog) == QDialog::Accepted)
         followPrinterPage();
 }

@@ -23,12 +23,12 @@ namespace {
 // An amount drawn from its figures' glyphs stays this far inside its cell's width.
 constexpr double kSurelyFitsDrawn = 0.98;
 
-// Glyphs of one font as shaping placed them, and the batch they are gathered in.
+// Glyphs of one font as shaping placed them, and the number of their font among those drawn.
 struct PlacedGlyphs {
     QRawFont font;
     QList<quint32> indexes;
     QList<QPointF> positions;
-    qsizetype batch = 0;
+    qsizetype drawnFont = 0;
 };
 
 // A text as QPainter::drawText() lays it out in a rectangle of its width: its lines with their
@@ -158,8 +158,8 @@ public:
     const QRawFont &font() const { return m_font; }
     // The height of the line an amount stands on.
     double height() const { return m_height; }
-    // The batch its glyphs are gathered in; -1 until known.
-    qsizetype batch = -1;
+    // The number of its font among those drawn; -1 until known.
+    qsizetype drawnFont = -1;
 
 private:
     void prepare(QPainter &painter)
@@ -211,12 +211,10 @@ private:
     std::vector<QPointF> m_positions;
 };
 
-// The glyphs of one font drawn since the last flush, where the painter puts them.
-struct GlyphBatch {
+// A font glyphs are drawn in.
+struct DrawnFont {
     QRawFont font;
     QRawFont magnified; // the font kFinerUnits times as large, made when first needed
-    std::vector<quint32> indexes;
-    std::vector<QPointF> positions;
 };
 
 // A PDF engine writes a glyph's place as a number with nine digits when it has a fraction and
@@ -237,30 +235,74 @@ struct TextPainter::Data {
     quint64 currentFont = 0;
     TextStyle currentStyle; // the style of currentFont
     bool fontSet = false;
-    QList<GlyphBatch> batches;
+    QList<DrawnFont> drawnFonts;
+    // The glyphs drawn since the last flush, all in one font (-1: none), where the painter puts them.
+    qsizetype gatheredFont = -1;
+    std::vector<quint32> gatheredIndexes;
+    std::vector<QPointF> gatheredPositions;
 
-    qsizetype batchOf(const QRawFont &font);
-    void gather(qsizetype batch, const QPointF &origin, const quint32 *indexes, const QPointF *positions,
-                qsizetype count);
+    qsizetype drawnFontOf(const QRawFont &font);
+    // Glyphs of another font than those gathered, or a text drawText() draws, wait for those
+    // gathered to be drawn: the painter gets the texts in the order they were drawn.
+    void gather(QPainter &painter, qsizetype font, const QPointF &origin, const quint32 *indexes,
+                const QPointF *positions, qsizetype count);
+    void flush(QPainter &painter);
 };
 
-qsizetype TextPainter::Data::batchOf(const QRawFont &font)
+qsizetype TextPainter::Data::drawnFontOf(const QRawFont &font)
 {
-    for (qsizetype i = 0; i < batches.size(); ++i)
-        if (batches[i].font == font)
+    for (qsizetype i = 0; i < drawnFonts.size(); ++i)
+        if (drawnFonts[i].font == font)
             return i;
-    batches.append(GlyphBatch{font, {}, {}, {}});
-    return batches.size() - 1;
+    drawnFonts.append(DrawnFont{font, {}});
+    return drawnFonts.size() - 1;
 }
 
-void TextPainter::Data::gather(qsizetype batch, const QPointF &origin, const quint32 *indexes,
+void TextPainter::Data::gather(QPainter &painter, qsizetype font, const QPointF &origin, const quint32 *indexes,
                                const QPointF *positions, qsizetype count)
 {
-    GlyphBatch &gathered = batches[batch];
-    gathered.indexes.insert(gathered.indexes.end(), indexes, indexes + count);
+    if (font != gatheredFont)
+        flush(painter);
+    gatheredFont = font;
+    gatheredIndexes.insert(gatheredIndexes.end(), indexes, indexes + count);
     // As QPainter::drawGlyphRun() places a run's glyphs.
     for (qsizetype i = 0; i < count; ++i)
-        gathered.positions.push_back(origin + positions[i]);
+        gatheredPositions.push_back(origin + positions[i]);
+}
+
+void TextPainter::Data::flush(QPainter &painter)
+{
+    if (gatheredFont < 0)
+        return;
+    DrawnFont &drawn = drawnFonts[gatheredFont];
+    gatheredFont = -1;
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    if (pdf && !drawn.magnified.isValid()) {
+        drawn.magnified = drawn.font;
+        drawn.magnified.setPixelSize(drawn.font.pixelSize() * kFinerUnits);
+    }
+    QGlyphRun run;
+    run.setGlyphIndexes(QList<quint32>(gatheredIndexes.begin(), gatheredIndexes.end()));
+    // A font that cannot be had larger is drawn as it is.
+    if (!pdf || !drawn.magnified.isValid()) {
+        run.setRawFont(drawn.font);
+        run.setPositions(QList<QPointF>(gatheredPositions.begin(), gatheredPositions.end()));
+        painter.drawGlyphRun(QPointF(), run);
+    } else {
+        // The places the painter would cut them to, in the finer unit.
+        QList<QPointF> places;
+        places.reserve(gatheredPositions.size());
+        for (const QPointF &position : std::as_const(gatheredPositions))
+            places.append(QPointF(int(position.x() * kFinerUnits), int(position.y() * kFinerUnits)));
+        run.setRawFont(drawn.magnified);
+        run.setPositions(places);
+        const QTransform transform = painter.transform();
+        painter.scale(1.0 / kFinerUnits, 1.0 / kFinerUnits);
+        painter.drawGlyphRun(QPointF(), run);
+        painter.setTransform(transform);
+    }
+    gatheredIndexes.clear();
+    gatheredPositions.clear();
 }
 
 TextPainter::TextPainter() : d(std::make_unique<Data>()) {}
@@ -306,10 +348,10 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
         const double advance = figures.compose(painter, text);
         // Only where it surely stands on one line within the cell, as drawText() would put it.
         if (advance <= rect.width() * kSurelyFitsDrawn && figures.height() <= rect.height()) {
-            if (figures.batch < 0)
-                figures.batch = d->batchOf(figures.font());
-            d->gather(figures.batch, alignedIn(rect, advance, figures.height(), alignment), figures.indexes().data(),
-                      figures.positions().data(), qsizetype(figures.indexes().size()));
+            if (figures.drawnFont < 0)
+                figures.drawnFont = d->drawnFontOf(figures.font());
+            d->gather(painter, figures.drawnFont, alignedIn(rect, advance, figures.height(), alignment),
+                      figures.indexes().data(), figures.positions().data(), qsizetype(figures.indexes().size()));
             return;
         }
     }
@@ -318,6 +360,7 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
     if (found == d->shaped.constEnd()) {
         if (!d->repeated.contains(text) && !d->drawnOnce.contains(key)) {
             d->drawnOnce.insert(key);
+            d->flush(painter);
             painter.drawText(rect, text, cellTextOption(alignment));
             return;
         }
@@ -325,56 +368,28 @@ void TextPainter::draw(QPainter &painter, const QRectF &rect, const QString &tex
         ShapedText shaped = shape(painter, text, rect.width(), alignment);
         for (ShapedText::TextLine &line : shaped.lines)
             for (PlacedGlyphs &run : line.runs)
-                run.batch = d->batchOf(run.font);
+                run.drawnFont = d->drawnFontOf(run.font);
         found = d->shaped.insert(key, shaped);
     }
     const ShapedText &shaped = *found;
     const QPointF block = alignedIn(rect, shaped.width, shaped.height, alignment);
     // What would not fit is drawn, and cut, as drawText() does it.
     if (!shaped.usable || !rect.contains(QRectF(block, QSizeF(shaped.width, shaped.height)))) {
+        d->flush(painter);
         painter.drawText(rect, text, cellTextOption(alignment));
         return;
     }
     for (const ShapedText::TextLine &line : shaped.lines) {
         const QPointF origin(alignedIn(rect, line.advance, shaped.height, alignment).x(), block.y());
         for (const PlacedGlyphs &run : line.runs)
-            d->gather(run.batch, origin, run.indexes.constData(), run.positions.constData(), run.indexes.size());
+            d->gather(painter, run.drawnFont, origin, run.indexes.constData(), run.positions.constData(),
+                      run.indexes.size());
     }
 }
 
 void TextPainter::flush(QPainter &painter)
 {
-    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    for (GlyphBatch &batch : d->batches) {
-        if (batch.indexes.empty())
-            continue;
-        if (pdf && !batch.magnified.isValid()) {
-            batch.magnified = batch.font;
-            batch.magnified.setPixelSize(batch.font.pixelSize() * kFinerUnits);
-        }
-        QGlyphRun run;
-        run.setGlyphIndexes(QList<quint32>(batch.indexes.begin(), batch.indexes.end()));
-        // A font that cannot be had larger is drawn as it is.
-        if (!pdf || !batch.magnified.isValid()) {
-            run.setRawFont(batch.font);
-            run.setPositions(QList<QPointF>(batch.positions.begin(), batch.positions.end()));
-            painter.drawGlyphRun(QPointF(), run);
-        } else {
-            // The places the painter would cut them to, in the finer unit.
-            QList<QPointF> places;
-            places.reserve(batch.positions.size());
-            for (const QPointF &position : std::as_const(batch.positions))
-                places.append(QPointF(int(position.x() * kFinerUnits), int(position.y() * kFinerUnits)));
-            run.setRawFont(batch.magnified);
-            run.setPositions(places);
-            const QTransform transform = painter.transform();
-            painter.scale(1.0 / kFinerUnits, 1.0 / kFinerUnits);
-            painter.drawGlyphRun(QPointF(), run);
-            painter.setTransform(transform);
-        }
-        batch.indexes.clear();
-        batch.positions.clear();
-    }
+    d->flush(painter);
 }
 
 } // namespace Reports

@@ -3,8 +3,11 @@
 // the painter working in the layout's unit. A text that repeats (a name, a dish's ingredients,
 // the page header) is shaped once and drawn again from its glyphs, an amount from the glyphs
 // of its figures: shaping each text anew is most of the time a long printout takes.
-// The glyphs drawn are gathered by font and go to the painter together at flush(): a PDF
-// engine writes every glyph run it is given as a text object of its own.
+// The glyphs drawn one after another in one font are gathered and go to the painter together
+// (a PDF engine writes every glyph run it is given as a text object of its own), when a text
+// in another font is drawn or at flush(). The painter gets the texts in the order they were
+// drawn, which is the order a PDF keeps them in and a viewer's copy, a screen reader and
+// pdftotext read them in.
 
 #include "reports/ReportLayer.h"
 
@@ -31,11 +34,11 @@ public:
     // Sets the painter's font to the style's, as large on the painter's device as the style's
     // font is in layout units.
     void useStyle(QPainter &painter, const TextStyle &style);
-    // Draws text in rect in the font of the last useStyle(); what is drawn from glyphs shows
-    // at the next flush().
+    // Draws text in rect in the font of the last useStyle(); what is drawn from glyphs may
+    // show only at the next flush().
     void draw(QPainter &painter, const QRectF &rect, const QString &text, Qt::Alignment alignment);
-    // Draws the glyphs gathered since the last flush, with the painter as it was when they
-    // were drawn.
+    // Draws the glyphs gathered since the last text in another font, with the painter as it
+    // was when they were drawn.
     void flush(QPainter &painter);
 
 private:

@@ -148,6 +148,9 @@ QList<Printout> printouts()
 {
     const QStringList smallPortrait{QStringLiteral("A5 pionowo"), QStringLiteral("A6 pionowo"),
                                     QStringLiteral("A6 poziomo")};
+    // A menu's table is 202 mm wide: on A6 upright, within margins of 3 mm, it would be drawn
+    // at less than half its size.
+    const QStringList a6Portrait{QStringLiteral("A6 pionowo")};
     return {
         {"Raport pełny", [] { return analysisReport(AnalysisReportLayout::Full, header(), stored(), gridRows(), kAllergens); },
          smallPortrait},
@@ -158,8 +161,8 @@ QList<Printout> printouts()
          [] { return analysisReport(AnalysisReportLayout::Prophylactic, header(), stored(), gridRows(), kAllergens); },
          {}},
         {"Zapotrzebowanie", [] { return demandReport(demandRows(), kAllergens); }, {}},
-        {"Jadłospis wer. 1", [] { return menuReport(menuEntries(), kAllergens, {}, QString()); }, {}},
-        {"Jadłospis wer. 2", [] { return menuReport(menuEntries(), kAllergens, nutrients(), QString()); }, {}},
+        {"Jadłospis wer. 1", [] { return menuReport(menuEntries(), kAllergens, {}, QString()); }, a6Portrait},
+        {"Jadłospis wer. 2", [] { return menuReport(menuEntries(), kAllergens, nutrients(), QString()); }, a6Portrait},
         {"Jadłospis wer. 3", [] { return daySheetReport(header(), dayRows(), kAllergens, nutrients(), QString()); }, {}},
         {"Zestawienie składników",
          [] {
@@ -168,7 +171,7 @@ QList<Printout> printouts()
          },
          {}},
         {"Lista produktów", [] { return productListReport(demandRows()); }, {}},
-        {"Jadłospis na osobę", [] { return perPersonMenuReport(menuEntries()); }, {}},
+        {"Jadłospis na osobę", [] { return perPersonMenuReport(menuEntries()); }, a6Portrait},
         {"Jadłospis dnia", [] { return dayMenuPrintout(QDate(2024, 3, 4), dayRows()); }, {}},
         {"Receptura", [] { return recipePrintout(recipe()); }, {}},
     };
@@ -375,13 +378,15 @@ private slots:
     }
 
     // The menus keep their margins of A4 (3 mm left, 5 mm at the top and right, 7 mm at the
-    // bottom) in proportion on a smaller sheet, frames and figures included, on every page;
-    // never less than the printer's own margins, and the pages tell the margins they keep, as
+    // bottom) in proportion on a smaller sheet but never less than 3 mm, which many printers
+    // need (a PDF printer tells none), frames and figures included, on every page; never less
+    // than the printer's own margins, and the pages tell the margins they keep, as
     // the page set-up shows them. The user's page comes with the report's margins or none.
     void menusKeepTheirMargins_data()
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("size");
+        QTest::addColumn<int>("orientation");
         QTest::addColumn<QMarginsF>("printerLeast");
         QTest::addColumn<QMarginsF>("kept"); // the least margins, millimetres
         const QMarginsF none;
@@ -389,16 +394,17 @@ private slots:
         const struct {
             const char *name;
             QPageSize::PageSizeId size;
+            QPageLayout::Orientation orientation;
             QMarginsF least;
             QMarginsF kept;
         } sheets[] = {
-            {"A4", QPageSize::A4, none, {3, 5, 5, 7}},
-            {"A5", QPageSize::A5, none, {2.11, 3.52, 3.52, 4.94}},
-            {"A6", QPageSize::A6, none, {1.49, 2.49, 2.49, 3.49}},
-            {"Letter", QPageSize::Letter, none, {2.94, 4.91, 4.91, 6.88}},
-            {"A4 on a printer", QPageSize::A4, printer, {6.35, 5, 6.35, 7}},
-            {"A5 on a printer", QPageSize::A5, printer, {6.35, 4.2, 6.35, 4.94}},
-            {"Letter on a printer", QPageSize::Letter, printer, {6.35, 4.91, 6.35, 6.88}},
+            {"A4", QPageSize::A4, QPageLayout::Portrait, none, {3, 5, 5, 7}},
+            {"A5", QPageSize::A5, QPageLayout::Portrait, none, {3, 3.52, 3.52, 4.94}},
+            {"A6 landscape", QPageSize::A6, QPageLayout::Landscape, none, {3, 3, 3, 3.49}},
+            {"Letter", QPageSize::Letter, QPageLayout::Portrait, none, {3, 4.91, 4.91, 6.88}},
+            {"A4 on a printer", QPageSize::A4, QPageLayout::Portrait, printer, {6.35, 5, 6.35, 7}},
+            {"A5 on a printer", QPageSize::A5, QPageLayout::Portrait, printer, {6.35, 4.2, 6.35, 4.94}},
+            {"Letter on a printer", QPageSize::Letter, QPageLayout::Portrait, printer, {6.35, 4.91, 6.35, 6.88}},
         };
         const struct {
             const char *name;
@@ -406,13 +412,15 @@ private slots:
         } menus[] = {{"Jadłospis wer. 1", 1}, {"Jadłospis wer. 2", 2}, {"Jadłospis na osobę", 0}};
         for (const auto &menu : menus)
             for (const auto &sheet : sheets)
-                QTest::addRow("%s, %s", menu.name, sheet.name) << menu.version << int(sheet.size) << sheet.least << sheet.kept;
+                QTest::addRow("%s, %s", menu.name, sheet.name)
+                    << menu.version << int(sheet.size) << int(sheet.orientation) << sheet.least << sheet.kept;
     }
 
     void menusKeepTheirMargins()
     {
         QFETCH(int, version);
         QFETCH(int, size);
+        QFETCH(int, orientation);
         QFETCH(QMarginsF, printerLeast);
         QFETCH(QMarginsF, kept);
         QList<MenuEntry> entries;
@@ -423,7 +431,7 @@ private slots:
                                                         QString());
         const QPageSize sheet{QPageSize::PageSizeId(size)};
         for (const QMarginsF &set : {report.page.marginsMm, QMarginsF()}) {
-            QPageLayout page(sheet, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter, printerLeast);
+            QPageLayout page(sheet, QPageLayout::Orientation(orientation), QMarginsF(), QPageLayout::Millimeter, printerLeast);
             page.setMode(QPageLayout::FullPageMode);
             page.setMargins(set);
             QString problem;
@@ -431,7 +439,7 @@ private slots:
             QVERIFY2(pages, qPrintable(problem));
             QVERIFY(pages->pageCount() > 1);
             const QMarginsF shown = pages->pageLayout().margins(QPageLayout::Millimeter);
-            const QRectF sheetMm(QPointF(0, 0), sheet.size(QPageSize::Millimeter));
+            const QRectF sheetMm = page.fullRect(QPageLayout::Millimeter);
             // A rule may reach a tenth of a millimetre and a pixel past its edge.
             const QMarginsF slack(0.25, 0.25, 0.25, 0.25);
             const QRectF inside = sheetMm.marginsRemoved(kept - slack);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -35,6 +37,8 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -818,8 +822,9 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("25,00")), 40);
     }
 
-    // The page set-up shows the margins the menu keeps: its own on A4, in proportion on A5; a
-    // printer that cannot print so near the edges has it laid out again within its margins.
+    // The page set-up shows the margins the menu keeps: its own on A4, in proportion on A5 but
+    // never less than 3 mm; a printer that cannot print so near the edges has it laid out again
+    // within its margins.
     void pageSetupShowsTheMarginsKept()
     {
         MessageRecorder messages;
@@ -846,7 +851,7 @@ private slots:
             ModalRunner::setHandler({});
         };
         setUp([](QPrinter &printer) { printer.setPageSize(QPageSize(QPageSize::A5)); });
-        QCOMPARE(marginsShown(), QStringLiteral("2.12 3.53 3.53 4.94"));
+        QCOMPARE(marginsShown(), QStringLiteral("3.00 3.53 3.53 4.94"));
 
         const QMarginsF least(6.35, 4.2, 6.35, 4.2);
         setUp([least](QPrinter &printer) {
@@ -859,6 +864,77 @@ private slots:
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         QCOMPARE(marginsShown(), QStringLiteral("6.35 4.20 6.35 4.94"));
         QCOMPARE(dialog->pageView()->pages()->pageLayout().margins(QPageLayout::Millimeter).left(), 6.35);
+    }
+
+    // A paper picked in the page set-up shows at once the margins the menu keeps on it, as its
+    // pages keep them once the set-up is closed with them.
+    void pageSetupShowsTheMarginsKeptForThePaperPicked_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("A5") << int(QPageSize::A5) << false;
+        QTest::newRow("A6 landscape") << int(QPageSize::A6) << true;
+        QTest::newRow("Letter") << int(QPageSize::Letter) << false;
+    }
+
+    void pageSetupShowsTheMarginsKeptForThePaperPicked()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, landscape);
+        const QPageSize paper{QPageSize::PageSizeId(size)};
+        const QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        MessageRecorder messages;
+        std::unique_ptr<ReportPreviewDialog> dialog(createPreviewDialog(Reports::perPersonMenuReport({})));
+        std::optional<QMarginsF> shown;
+        QPageLayout::Unit unit = QPageLayout::Point;
+        ModalRunner::setHandler([&](QDialog &opened) {
+            auto *setup = qobject_cast<QPageSetupDialog *>(&opened);
+            if (!setup)
+                return int(QDialog::Rejected);
+            auto *papers = setup->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+            auto *units = setup->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+            auto *landscapeButton = setup->findChild<QRadioButton *>(QStringLiteral("landscape"));
+            QList<QDoubleSpinBox *> sides;
+            for (const char *name : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"})
+                sides << setup->findChild<QDoubleSpinBox *>(QLatin1String(name));
+            if (!papers || !units || !landscapeButton || sides.contains(nullptr))
+                return int(QDialog::Rejected);
+            if (landscape)
+                landscapeButton->click();
+            papers->setCurrentIndex(papers->findText(paper.name()));
+            unit = qvariant_cast<QPageLayout::Unit>(units->currentData());
+            shown = QMarginsF(sides[0]->value(), sides[1]->value(), sides[2]->value(), sides[3]->value());
+            // Closed with OK: the printer takes the paper and the margins shown.
+            QPageLayout page = setup->printer()->pageLayout();
+            page.setPageSize(paper);
+            page.setOrientation(orientation);
+            page.setUnits(QPageLayout::Millimeter);
+            page.setMargins(*shown);
+            setup->printer()->setPageLayout(page);
+            return int(QDialog::Accepted);
+        });
+        dialog->findChild<QAction *>(QStringLiteral("pageSetupAction"))->trigger();
+        ModalRunner::setHandler({});
+        QVERIFY2(shown, "the page set-up's paper and margins were not found");
+        QCOMPARE(unit, QPageLayout::Millimeter);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        const QPageLayout kept = dialog->pageView()->pages()->pageLayout();
+        QVERIFY(kept.pageSize().isEquivalentTo(paper));
+        QCOMPARE(kept.orientation(), orientation);
+        const QMarginsF keptMargins = kept.margins(QPageLayout::Millimeter);
+        const auto text = [](const QMarginsF &margins) {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(margins.left(), 0, 'f', 3)
+                .arg(margins.top(), 0, 'f', 3)
+                .arg(margins.right(), 0, 'f', 3)
+                .arg(margins.bottom(), 0, 'f', 3);
+        };
+        // The page set-up shows two decimals.
+        const QMarginsF apart = *shown - keptMargins;
+        QVERIFY2(std::max({std::abs(apart.left()), std::abs(apart.top()), std::abs(apart.right()), std::abs(apart.bottom())})
+                     < 0.006,
+                 qPrintable(QStringLiteral("shown %1, kept %2").arg(text(*shown), text(keptMargins))));
+        QVERIFY2(keptMargins.left() >= kLeastMarginMm - 0.005, qPrintable(text(keptMargins)));
     }
 
     // After a fitted zoom the zoom box shows the zoom in use, also when it had the focus.
@@ -1262,6 +1338,79 @@ private slots:
             QVERIFY2(std::abs(starts[i].x() - starts[0].x()) < 0.01, qPrintable(QString::number(i)));
             QVERIFY2(std::abs(starts[i].y() - starts[0].y() - i * rowHeight) < 0.01, qPrintable(QString::number(i)));
         }
+    }
+
+    // A printed file keeps its text as it is read: each row's name followed by its figures,
+    // row after row (what a viewer's copy, a screen reader and pdftotext -raw give), whether
+    // its texts are drawn once or again from their glyphs, in one type or a bold name.
+    void printedTextReadsRowByRow_data()
+    {
+        QTest::addColumn<Report>("report");
+        QTest::addColumn<QStringList>("rows");
+        AnalysisHeaderTexts header;
+        header.firmName = QStringLiteral("Centrum Usług Wspólnych");
+        header.placeName = QStringLiteral("Żłobek Miejski nr 3");
+        // A name printed twice before a unit printed once.
+        const QList<QStringList> components{{"Energia", "kcal", "12 345,60", "1 234,56"},
+                                            {"Energia", "kJ", "51 654,00", "5 165,40"},
+                                            {"Białko ogółem", "g", "452,00", "45,20"},
+                                            {"Tłuszcz", "g", "38,10", "3,81"},
+                                            {"Wapń", "mg", "812,00", "81,20"}};
+        QStringList componentRows;
+        for (const QStringList &cells : components)
+            componentRows << cells.join(QLatin1Char(' '));
+        QTest::newRow("Raport bez norm") << componentListReport(header, std::nullopt, components) << componentRows;
+
+        // Names printed three times and one printed once.
+        QList<MenuEntry> entries;
+        QStringList menuRows;
+        for (const char *meal : {"S1", "O", "K"})
+            for (const auto &[product, quantity, kcal, printed] :
+                 {std::tuple{"Mleko 2% tłuszczu", 250.0, 127.5, "Mleko 2% tłuszczu 250,00 127,50"},
+                  std::tuple{"Chleb żytni razowy", 1080.0, 2452.25, "Chleb żytni razowy 1 080,00 2 452,25"},
+                  std::tuple{"Kompot z jabłek", 200.0, 91.0, "Kompot z jabłek 200,00 91,00"}}) {
+                if (*product == 'K' && *meal != 'O')
+                    continue;
+                MenuEntry entry;
+                entry.day = 1;
+                entry.mealCode = QString::fromLatin1(meal);
+                entry.product = QString::fromUtf8(product);
+                entry.quantity = quantity;
+                entry.kcal = kcal;
+                entries << entry;
+                menuRows << QString::fromUtf8(printed);
+            }
+        QTest::newRow("Jadłospis wer. 1") << menuReport(entries, QStringLiteral("Mleko"), {}, QString()) << menuRows;
+        QTest::newRow("Jadłospis na osobę") << perPersonMenuReport(entries) << menuRows;
+
+        // Bold names after figures in regular type were drawn.
+        Report bold;
+        const QList<Column> columns = columnsAt(10, {60, 30});
+        bold.body << row(columns, {QString(), QStringLiteral("1,00")});
+        for (const QString &figure : {QStringLiteral("2,50"), QStringLiteral("3,75")}) {
+            Line line = row(columns, {QStringLiteral("Marchew młoda"), figure});
+            line.cells[0].style = TextStyle{10, true};
+            bold.body << line;
+        }
+        QTest::newRow("bold names") << bold << QStringList{"1,00", "Marchew młoda 2,50", "Marchew młoda 3,75"};
+    }
+
+    void printedTextReadsRowByRow()
+    {
+        QFETCH(Report, report);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wydruk.pdf"));
+        QVERIFY(writePdf(report, path));
+        const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+        QStringList lines;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            lines << line.simplified();
+        // Every row read as a line of its own, as often as it is printed.
+        for (const QString &expected : rows)
+            QVERIFY2(lines.count(expected.simplified()) == rows.count(expected),
+                     qPrintable(QStringLiteral("\"%1\" not read as a line of its own in:\n%2")
+                                    .arg(expected, lines.join(QLatin1Char('\n')))));
     }
 };
 
