@@ -415,6 +415,23 @@ QStringList numberedSavedElsewhere()
 // The program's first connection to path through server, signed in as its administrator (as
 // ISC_USER and ISC_PASSWORD give it): empty when it connected, else the message, followed by
 // the engine's words when asked for.
+// Starts the upgrade of databaseFile in a child process running as user and group 65534, and
+// returns what it printed; the upgrade is expected to be refused (exit status 1).
+QString upgradeAsNobody(const QString &databaseFile)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kChildDatabase), databaseFile);
+    environment.insert(QLatin1String(kChildUser), QStringLiteral("65534:65534"));
+    child.setProcessEnvironment(environment);
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.start();
+    [&] { QVERIFY(child.waitForFinished(60000)); }();
+    const QString told = QString::fromUtf8(child.readAllStandardOutput());
+    [&] { QVERIFY2(child.exitCode() == 1, qPrintable(told)); }();
+    return told;
+}
+
 QString connectThroughServer(const PrivateFirebirdServer &server, const QString &path, bool withDriverText = false)
 {
     const QByteArray user = qgetenv("ISC_USER");
@@ -806,16 +823,9 @@ private slots:
         QCOMPARE(::chown(encoded.constData(), 0, sharedId), 0);
         QCOMPARE(::chmod(encoded.constData(), 0666), 0);
 
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kChildDatabase), databaseFile);
-        environment.insert(QLatin1String(kChildUser), QStringLiteral("65534:65534"));
-        child.setProcessEnvironment(environment);
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.start();
-        QVERIFY(child.waitForFinished(60000));
-        const QString told = QString::fromUtf8(child.readAllStandardOutput());
-        QCOMPARE(child.exitCode(), 1);
+        const QString told = upgradeAsNobody(databaseFile);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(told.contains(QStringLiteral("należy do grupy „users”")), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("nie została zmieniona")), qPrintable(told));
         struct stat after {};
@@ -920,16 +930,9 @@ private slots:
         QCOMPARE(::chown(encoded.constData(), 65534, 65534), 0);
         QCOMPARE(::chmod(encoded.constData(), 0600), 0);
 
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kChildDatabase), databaseFile);
-        environment.insert(QLatin1String(kChildUser), QStringLiteral("65534:65534"));
-        child.setProcessEnvironment(environment);
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.start();
-        QVERIFY(child.waitForFinished(60000));
-        const QString told = QString::fromUtf8(child.readAllStandardOutput());
-        QCOMPARE(child.exitCode(), 1);
+        const QString told = upgradeAsNobody(databaseFile);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(told.contains(QStringLiteral("sprawdź, czy wolno pisać w tym katalogu")), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("Przyczyna: brak uprawnień")), qPrintable(told));
         QVERIFY2(!told.contains(QStringLiteral("Cannot")), qPrintable(told));
