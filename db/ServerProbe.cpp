@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTcpSocket>
 #include <QTimer>
@@ -453,6 +454,24 @@ bool splitServer(const QString &databaseName, QString *host, QString *port, QStr
     return true;
 }
 
+// The port a server's service names, as the client library finds it: a number, or a name in
+// the system's list of services, where the server's own gds_db stands for 3050 when the list
+// lacks it. 0 when there is none.
+quint16 portOf(const QString &service)
+{
+    bool numeric = false;
+    const uint number = service.toUInt(&numeric);
+    if (numeric)
+        return number <= 65535 ? quint16(number) : 0;
+    const QByteArray name = service.toUtf8();
+    servent entry{};
+    servent *found = nullptr;
+    char buffer[4096];
+    if (::getservbyname_r(name.constData(), "tcp", &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return ntohs(quint16(found->s_port));
+    return service == QLatin1String("gds_db") ? 3050 : 0;
+}
+
 } // namespace
 
 CallWatch::CallWatch(int timeoutMs, std::function<void()> cut, const Server *server)
@@ -531,10 +550,10 @@ private:
 void CallWatch::runCall(const std::function<void()> &call)
 {
     if (!breakOffer() || !onWindowThread()) {
-        WatchedCall watched(this);
-        call();
+        runHere(call);
         return;
     }
+    std::uint64_t number = 0;
     {
         std::unique_lock<std::mutex> lock(m_workMutex);
         if (m_working) {
@@ -547,22 +566,17 @@ void CallWatch::runCall(const std::function<void()> &call)
                 lock.unlock(); // within a call of this thread's own: made where it is
         }
         if (!lock.owns_lock()) {
-            WatchedCall watched(this);
-            call();
+            runHere(call);
             return;
         }
         if (!m_worker.joinable())
             m_worker = std::thread([this] { work(); });
-        std::atomic_ref<const std::function<void()> *>(m_work).store(&call, std::memory_order_release);
+        // Begun before the worker may see it: the worker ends it.
+        number = begin();
         m_working = true;
         std::atomic_ref<bool>(m_workDone).store(false, std::memory_order_release);
         m_workFailure = nullptr;
-    }
-    begin();
-    std::uint64_t number = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        number = m_call;
+        std::atomic_ref<const std::function<void()> *>(m_work).store(&call, std::memory_order_release);
     }
     m_workChanged.notify_all();
     bool done = spinUntilSet(m_workDone, std::chrono::microseconds(50));
@@ -582,9 +596,15 @@ void CallWatch::runCall(const std::function<void()> &call)
         failure = std::exchange(m_workFailure, nullptr);
     }
     m_workChanged.notify_all();
-    end();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void CallWatch::runHere(const std::function<void()> &call)
+{
+    begin();
+    const auto ended = qScopeGuard([this] { end(); });
+    call();
 }
 
 void CallWatch::work()
@@ -603,6 +623,8 @@ void CallWatch::work()
         } catch (...) {
             failure = std::current_exception();
         }
+        // Ended here, where it returned: a break that comes later falls on nothing.
+        end();
         lock.lock();
         m_workFailure = failure;
         std::atomic_ref<bool>(m_workDone).store(true, std::memory_order_release);
@@ -631,16 +653,17 @@ void CallWatch::cutNow()
     m_cutCall();
 }
 
-void CallWatch::begin()
+std::uint64_t CallWatch::begin()
 {
     if (!t_waitShown)
         showWait();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_depth++ > 0)
-        return;
-    m_call = ++m_calls;
-    if (m_sleeping)
-        m_wakeUp.notify_all();
+    if (m_depth++ == 0) {
+        m_call = ++m_calls;
+        if (m_sleeping)
+            m_wakeUp.notify_all();
+    }
+    return m_call;
 }
 
 void CallWatch::end()
@@ -718,15 +741,18 @@ void CallWatch::run()
 ConnectionsWatch::ConnectionsWatch(quint16 port, int timeoutMs, const Server *server, Calls calls)
     : m_port(port), m_before(socketsTo(port)), m_watch(timeoutMs, [this] { cutNewConnections(); }, server)
 {
-    if (calls == Calls::One)
-        m_call.emplace(&m_watch);
+    if (calls == Calls::One) {
+        m_watch.begin();
+        m_inCall = true;
+    }
 }
 
 ConnectionsWatch::~ConnectionsWatch() = default;
 
 bool ConnectionsWatch::finish()
 {
-    m_call.reset();
+    if (std::exchange(m_inCall, false))
+        m_watch.end();
     return m_watch.cut();
 }
 
@@ -755,13 +781,9 @@ bool serverOf(const QString &databaseName, Server *server)
     Server found;
     found.host = host;
     found.file = file;
-    if (!port.isEmpty()) {
-        bool numeric = false;
-        const uint number = port.toUInt(&numeric);
-        if (!numeric || number == 0 || number > 65535)
-            return false;
-        found.port = quint16(number);
-    }
+    found.port = portOf(port.isEmpty() ? QStringLiteral("gds_db") : port);
+    if (found.port == 0)
+        return false;
     if (server)
         *server = found;
     return true;
