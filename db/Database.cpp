@@ -698,6 +698,8 @@ void Database::close()
 {
     rollback();
     discardConnection();
+    // Their numbers are the database's: the next connection may be to another (a restore's).
+    m_abandoned.clear();
 }
 
 void Database::countStatementsOn(const QSqlDriver *driver, int count)

@@ -93,7 +93,8 @@ public:
     std::optional<Notice> takeCommitFailure() { return std::exchange(m_commitFailure, std::nullopt); }
     // Discards everything written since the last commit.
     void rollback();
-    // Rolls back and closes the connection (program end, restore).
+    // Rolls back and closes the connection (program end, restore), and leaves the attachments
+    // of cut connections to the server (heldByOwnCutConnection).
     void close();
 
     // Makes call, which waits on the server, as a call of the connection's watch: one that

@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
 
@@ -171,13 +170,6 @@ Reply replyOf(const QByteArray &bytes)
     return whole ? Reply::Protocol : Reply::Partial;
 }
 
-// Whether bytes hold the server's whole answer to the connection request. An answer the
-// wire protocol does not know counts as whole: the client library says what it is.
-bool wholeAnswer(const QByteArray &bytes)
-{
-    return replyOf(bytes) != Reply::Partial;
-}
-
 QString silentServerMessage(const QString &databaseName, const QString &host, int timeoutMs)
 {
     return QStringLiteral("Nie można otworzyć bazy danych „%1”: serwer bazy danych „%2” nie odpowiada (czekano %3 s).\n"
@@ -219,7 +211,6 @@ std::function<void(const QString &)> &lookupHook()
 // left to end on its own when nobody waits for it any more.
 class AddressLookup {
 public:
-    AddressLookup() = default;
     explicit AddressLookup(const Server &server) : m_state(std::make_shared<State>())
     {
         std::thread([state = m_state, server, hook = lookupHook()] {
@@ -235,8 +226,6 @@ public:
     // The addresses once looked up (none when the name does not resolve); null meanwhile.
     const std::vector<std::vector<char>> *addresses() const
     {
-        if (!m_state)
-            return &m_none;
         std::lock_guard<std::mutex> lock(m_state->mutex);
         return m_state->done ? &m_state->addresses : nullptr;
     }
@@ -248,7 +237,6 @@ private:
         std::vector<std::vector<char>> addresses; // not changed once done
     };
     std::shared_ptr<State> m_state;
-    const std::vector<std::vector<char>> m_none;
 };
 
 namespace {
@@ -256,10 +244,10 @@ namespace {
 // One connection request to the server made without waiting: step() looks how far it got.
 // Only a whole answer of the wire protocol is an answer: a connection refused, or accepted
 // and closed (a forwarder whose far side is gone), or answered in another protocol is not
-// the server answering.
+// the server answering, and leaves the server unreachable once no address is left.
 class ServerQuestion {
 public:
-    enum class State { Waiting, Answered };
+    enum class State { Waiting, Answered, Unreachable };
 
     ServerQuestion(const AddressLookup &lookup, const QByteArray &request) : m_lookup(lookup), m_request(request)
     {
@@ -273,8 +261,10 @@ public:
     {
         if (m_state == Step::LookingUp)
             startWhenLookedUp();
-        if (m_state != Step::Connecting && m_state != Step::Reading)
-            return m_state == Step::Answered ? State::Answered : State::Waiting;
+        if (m_state == Step::Answered || m_state == Step::Unreachable)
+            return m_state == Step::Answered ? State::Answered : State::Unreachable;
+        if (m_state == Step::LookingUp)
+            return State::Waiting;
         pollfd watched{m_socket, short(m_state == Step::Connecting ? POLLOUT : POLLIN), 0};
         if (::poll(&watched, 1, 0) <= 0)
             return State::Waiting;
@@ -709,7 +699,7 @@ void CallWatch::run()
             }
             bool silent = true;
             if (askServer) {
-                // Asked without the lock: begin() and end() do not wait for the network.
+                // Asked without the lock: a call's start and end do not wait for the network.
                 lock.unlock();
                 if (question && question->step() == ServerQuestion::State::Answered) {
                     answeredAt = Clock::now();
@@ -828,34 +818,27 @@ QString check(const QString &databaseName, int timeoutMs)
     if (!serverOf(databaseName, &server) || !QCoreApplication::instance())
         return QString();
 
-    QTcpSocket socket;
+    // Asked as the watch asks, looked at from the event loop. A server that cannot be reached
+    // (its name unknown, the connection refused or closed) counts as an answer: the client
+    // library then says what is wrong.
+    const AddressLookup lookup(server);
+    ServerQuestion question(lookup, connectRequest(server.file));
     QEventLoop loop;
-    QByteArray answer;
-    bool answered = false;
-    QObject::connect(&socket, &QTcpSocket::connected, &loop,
-                     [&] { socket.write(connectRequest(server.file)); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
-        answer += socket.readAll();
-        if (wholeAnswer(answer)) {
-            answered = true;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (question.step() != ServerQuestion::State::Waiting)
             loop.quit();
-        }
     });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&] { answered = true; loop.quit(); });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(timeoutMs);
-    socket.connectToHost(server.host, server.port);
+    look.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     if (waitingNotice())
         waitingNotice()(server.host);
     // A terminating signal ends every event loop of the program, this one too.
     if (!ProgramEnd::hasRun())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    socket.abort();
     if (waitingNotice())
         waitingNotice()(QString());
-    if (answered || ProgramEnd::hasRun())
+    if (question.step() != ServerQuestion::State::Waiting || ProgramEnd::hasRun())
         return QString();
     return silentServerMessage(databaseName, server.host, timeoutMs);
 }
