@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
@@ -602,10 +601,10 @@ QString Database::heldByOwnCutConnection()
 {
     if (m_abandoned.isEmpty() || endAbandonedAttachments(connection()).isEmpty())
         return QString();
-    return QStringLiteral("Ten dokument blokuje zapis przerwany na tym stanowisku o %1: serwer zwolni go dopiero, gdy "
-                          "zauważy, że tamto połączenie zostało zerwane (zwykle najpóźniej po około dwóch godzinach). "
-                          "Administrator serwera bazy danych może je zakończyć wcześniej.")
-        .arg(QLocale(QLocale::Polish, QLocale::Poland).toString(m_abandoned.first().since.time(), QStringLiteral("HH:mm")));
+    return QStringLiteral("Dokument jest zablokowany, najpewniej przez zapis przerwany na tym stanowisku o %1. Serwer "
+                          "zwolni go dopiero, gdy zauważy, że tamto połączenie zostało zerwane, zwykle po około dwóch "
+                          "godzinach; administrator serwera bazy danych może je zakończyć wcześniej.")
+        .arg(m_abandoned.first().since.toString(QStringLiteral("HH:mm")));
 }
 
 bool Database::commitTransaction()

@@ -78,8 +78,8 @@ QString open(QSqlDatabase &db, int timeoutMs);
 // found the server counts as silent.
 //
 // A cut (the bound's or the user's) is decided and made under the lock that a call's start
-// and end take, so it never falls on a call that has returned, on the next one or on an idle
-// connection.
+// and end take, so it never falls on a call that has ended (the thread that made it ends it
+// as soon as it returns), on the next one or on an idle connection.
 //
 // The first call of the window thread after it came back to the event loop shows the wait
 // cursor, and the cursor goes when the thread is back there.
