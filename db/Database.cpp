@@ -273,8 +273,8 @@ void Database::checkLockWaitBound(const QSqlDatabase &db)
     QString driverText;
     runServerCall([&] {
         QSqlQuery read(db);
-        if (SqlQuery::execDirect(read, QStringLiteral("SELECT MON$LOCK_TIMEOUT, CURRENT_CONNECTION FROM MON$TRANSACTIONS "
-                                                      "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"))
+        if (SqlQuery::execDirect(read, QStringLiteral("SELECT MON$LOCK_TIMEOUT, CURRENT_CONNECTION FROM "
+                                                      "MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"))
             && read.next()) {
             seconds = read.value(0).toInt();
             m_attachment = read.value(1);
@@ -450,7 +450,8 @@ bool Database::serverAttachmentAnswers()
     const char items[] = {isc_info_attachment_id, isc_info_end};
     char answer[32];
     ISC_STATUS_ARRAY status{};
-    runServerCall([&] { isc_database_info(status, &*attachment, short(sizeof items), items, short(sizeof answer), answer); });
+    runServerCall(
+        [&] { isc_database_info(status, &*attachment, short(sizeof items), items, short(sizeof answer), answer); });
     return !(status[0] == 1 && status[1] != 0) && !(m_watch && m_watch->cut());
 }
 
