@@ -11,14 +11,17 @@
 #include "db/ServerProbe.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 #include <ibase.h>
@@ -36,7 +39,7 @@ std::unique_ptr<ServerProbe::CallWatch> watchCalls(const QSqlDatabase &db)
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(db);
     if (!attachment)
         return nullptr;
-    // A server named by a service instead of a port cannot be asked: its calls keep the plain bound.
+    // A server the program cannot tell from the name cannot be asked: its calls keep the plain bound.
     ServerProbe::Server server;
     const bool known = ServerProbe::serverOf(db.databaseName(), &server);
     return std::make_unique<ServerProbe::CallWatch>(
@@ -47,6 +50,33 @@ std::unique_ptr<ServerProbe::CallWatch> watchCalls(const QSqlDatabase &db)
         },
         known ? &server : nullptr);
 }
+
+// Ends an attachment of the user's own on the server: its transaction is rolled back and its
+// locks go. Empty once it is gone (or was gone before), else why not.
+QString endAttachment(const QSqlDatabase &db, const QVariant &attachment)
+{
+    QSqlQuery end(db);
+    end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
+    end.bindValue(QStringLiteral(":ID"), attachment);
+    if (!SqlQuery::execDirect(end))
+        return end.lastError().text();
+    // The server ends it beside the statement, and rolling a big transaction back takes a
+    // while: a new look at its attachments tells when it is gone.
+    const QDeadlineTimer deadline(ServerProbe::timeoutMs() / 2);
+    for (;;) {
+        QSqlQuery left(db);
+        left.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
+        left.bindValue(QStringLiteral(":ID"), attachment);
+        if (!SqlQuery::execDirect(left) || !left.next())
+            return left.lastError().text();
+        if (left.value(0).toInt() == 0)
+            return QString();
+        if (deadline.hasExpired())
+            return QStringLiteral("serwer go jeszcze nie zakończył");
+        QThread::msleep(50);
+    }
+}
+
 } // namespace
 
 Database::Database(QObject *parent)
@@ -76,6 +106,10 @@ QList<Database *> &Database::liveModules()
 void Database::closeAll()
 {
     for (Database *module : liveModules()) {
+        if (module->m_callsRunning > 0) {
+            module->discardConnection(); // once the call has returned
+            continue;
+        }
         module->close();
         QSqlDatabase::removeDatabase(module->m_connectionName);
     }
@@ -183,6 +217,7 @@ QSqlDatabase Database::connection()
     ProgramEnd::afterAttach();
     // Statements run straight on the driver are counted for the module whose connection it is.
     db.driver()->setProperty(kModuleProperty, QVariant::fromValue(QPointer<Database>(this)));
+    endAbandonedAttachments(db);
     checkLockWaitBound(db);
     if (!checkAccess()) {
         // Nothing is upgraded, and the menu work waits for a user who may do it.
@@ -232,19 +267,21 @@ void Database::checkLockWaitBound(const QSqlDatabase &db)
     // the driver's transactions (NowaitTransaction); a driver or client library that reaches
     // past it would leave every such wait endless again without a word. The server is asked
     // what a transaction of the driver got.
+    // The attachment's number is read with it, while the connection works: a cut one is ended
+    // by that number (endAbandonedAttachments).
     std::optional<int> seconds;
     QString driverText;
-    {
+    runServerCall([&] {
         QSqlQuery read(db);
-        const auto call = serverCall();
-        countStatements();
-        if (read.exec(QStringLiteral("SELECT MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS "
-                                     "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"))
-            && read.next())
+        if (SqlQuery::execDirect(read, QStringLiteral("SELECT MON$LOCK_TIMEOUT, CURRENT_CONNECTION FROM "
+                                                      "MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"))
+            && read.next()) {
             seconds = read.value(0).toInt();
-        else
+            m_attachment = read.value(1);
+        } else {
             driverText = read.lastError().text();
-    }
+        }
+    });
     throwIfCallCut(driverText);
     const int bound = NowaitTransaction::lockTimeoutSeconds();
     if (seconds == bound || m_lockWaitUnbounded)
@@ -290,9 +327,8 @@ void Database::upgradeSchema(const QSqlDatabase &db)
     // Its steps, like every other of the connection, are cut when the server stops answering.
     // Each of its calls may be broken off as well (runServerCallOn).
     const SchemaUpgrade::Outcome upgrade = SchemaUpgrade::run(db);
-    if (upgrade.backupBrokenOff) {
-        // The connection may hang as the backup's did: it is cut, not rolled back on, and let
-        // go as after a silent server's backup.
+    if (upgrade.backupCut) {
+        // The connection may hang as the backup's did: it is cut, not waited on once more.
         if (m_watch)
             m_watch->cutNow();
         discardConnection();
@@ -349,10 +385,7 @@ void Database::restoreMenuRows(const QSqlDatabase &db)
     if (!m_keptMenu)
         return;
     QString notRestored;
-    {
-        const auto call = serverCall();
-        notRestored = MenuWorkTables::restoreRows(db, *m_keptMenu);
-    }
+    runServerCall([&] { notRestored = MenuWorkTables::restoreRows(db, *m_keptMenu); });
     if (!notRestored.isEmpty()) {
         discardConnection();
         throw DbError(QStringLiteral("Nie można przywrócić jadłospisu otwartej analizy w nowym połączeniu z bazą danych."),
@@ -417,10 +450,8 @@ bool Database::serverAttachmentAnswers()
     const char items[] = {isc_info_attachment_id, isc_info_end};
     char answer[32];
     ISC_STATUS_ARRAY status{};
-    {
-        const auto call = serverCall();
-        isc_database_info(status, &*attachment, short(sizeof items), items, short(sizeof answer), answer);
-    }
+    runServerCall(
+        [&] { isc_database_info(status, &*attachment, short(sizeof items), items, short(sizeof answer), answer); });
     return !(status[0] == 1 && status[1] != 0) && !(m_watch && m_watch->cut());
 }
 
@@ -531,38 +562,53 @@ bool Database::commitSharedTransaction(QString *error)
 
 void Database::endStrandedTransaction(QString *driverError)
 {
-    // The driver forgets a transaction whose commit failed while the server keeps it
-    // (with its locks) open, and the attachment cannot be detached with it; end that
-    // attachment from a fresh one so the transaction is rolled back and its locks go.
-    const QVariant stale = currentAttachment();
+    // The driver forgets a transaction whose commit failed while the server keeps it (with
+    // its locks) open, and the attachment cannot be detached with it; a fresh connection ends
+    // that attachment so the transaction is rolled back and its locks go.
+    if (m_attachment.isValid())
+        m_abandoned.append({m_attachment, QDateTime::currentDateTime()});
     discardConnection();
-    // A user may end only attachments of his own, which the stranded one is; when even that
-    // is refused, the reason goes with the failed commit's text.
-    if (!stale.isValid())
-        return;
-    const QString notEnded = endAttachment(stale);
+    QString notEnded;
+    try {
+        notEnded = endAbandonedAttachments(connection());
+    } catch (const DbError &e) {
+        notEnded = e.fullText();
+    }
     if (!notEnded.isEmpty() && driverError)
         *driverError += QStringLiteral("\nNie można zakończyć przerwanego połączenia z bazą danych (%1); "
                                        "jego blokady znikną, gdy serwer je zamknie.")
                             .arg(notEnded);
 }
 
-QString Database::endAttachment(const QVariant &attachment)
+QString Database::endAbandonedAttachments(const QSqlDatabase &db)
 {
-    try {
-        QSqlQuery end(connection());
-        const auto call = serverCall();
-        if (!end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")))
-            return end.lastError().text();
-        end.bindValue(QStringLiteral(":ID"), attachment);
-        if (!SqlQuery::execDirect(end))
-            return end.lastError().text();
-        if (end.numRowsAffected() == 0)
-            return QStringLiteral("serwer nie pozwolił go zakończyć");
-    } catch (const DbError &e) {
-        return e.fullText();
-    }
-    return QString();
+    // A connection cut under a call stays on the server, with its transaction and locks (a
+    // save cut short), until the server notices it gone: behind a firewall that may take hours.
+    // A user may end attachments of his own, which these are; the server then rolls the
+    // transaction back and lets the locks go.
+    if (m_abandoned.isEmpty())
+        return QString();
+    QString notEnded;
+    runServerCall([&] {
+        m_abandoned.removeIf([&](const Abandoned &abandoned) {
+            const QString why = endAttachment(db, abandoned.attachment);
+            if (!why.isEmpty())
+                notEnded = why;
+            return why.isEmpty();
+        });
+    });
+    throwIfCallCut(notEnded);
+    return notEnded;
+}
+
+QString Database::heldByOwnCutConnection()
+{
+    if (m_abandoned.isEmpty() || endAbandonedAttachments(connection()).isEmpty())
+        return QString();
+    return QStringLiteral("Dokument jest zablokowany, najpewniej przez zapis przerwany na tym stanowisku o %1. Serwer "
+                          "zwolni go dopiero, gdy zauważy, że tamto połączenie zostało zerwane, zwykle po około dwóch "
+                          "godzinach; administrator serwera bazy danych może je zakończyć wcześniej.")
+        .arg(m_abandoned.first().since.toString(QStringLiteral("HH:mm")));
 }
 
 bool Database::commitTransaction()
@@ -609,31 +655,43 @@ void Database::rollbackTransaction()
         discardConnection();
 }
 
-QVariant Database::currentAttachment()
+void Database::runServerCall(const std::function<void()> &call)
 {
-    if (!QSqlDatabase::contains(m_connectionName))
-        return QVariant();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen())
-        return QVariant();
-    QSqlQuery query(db);
-    const auto call = serverCall();
-    if (SqlQuery::execDirect(query, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && query.next())
-        return query.value(0);
-    return QVariant();
+    if (!m_watch) {
+        call();
+        return;
+    }
+    ++m_callsRunning;
+    const auto returned = qScopeGuard([this] {
+        if (--m_callsRunning == 0 && std::exchange(m_discardWhenCallsEnd, false))
+            discardConnection();
+    });
+    m_watch->runCall(call);
 }
 
 void Database::discardConnection()
 {
+    if (m_callsRunning > 0) {
+        // A call still runs on the connection (the program ends, or a statement fails, from the
+        // event loop of its wait): it is cut, and the connection let go once it has returned.
+        m_watch->cutNow();
+        m_discardWhenCallsEnd = true;
+        return;
+    }
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
-            const auto call = serverCall();
-            db.rollback();
-            db.close();
+            if (m_watch && m_watch->cut() && m_attachment.isValid())
+                m_abandoned.append({m_attachment, QDateTime::currentDateTime()});
+            // Bounded as every call is; after a cut the client library fails both at once.
+            runServerCall([&] {
+                db.rollback();
+                db.close();
+            });
         }
     }
     m_watch.reset();
+    m_attachment.clear();
     m_inTransaction = false;
     m_wroteInTransaction = false;
     m_menuOfTransaction.reset();
@@ -643,6 +701,8 @@ void Database::close()
 {
     rollback();
     discardConnection();
+    // Their numbers are the database's: the next connection may be to another (a restore's).
+    m_abandoned.clear();
 }
 
 void Database::countStatementsOn(const QSqlDriver *driver, int count)

@@ -18,6 +18,7 @@
 #include "db/ServerProbe.h"
 #include "db/SqlQuery.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -94,23 +95,17 @@ public:
     std::optional<Notice> takeCommitFailure() { return std::exchange(m_commitFailure, std::nullopt); }
     // Discards everything written since the last commit.
     void rollback();
-    // Rolls back and closes the connection (program end, restore).
+    // Rolls back and closes the connection (program end, restore), and leaves the attachments
+    // of cut connections to the server (heldByOwnCutConnection).
     void close();
 
-    // Marks a call that waits on the server, for as long as it lives: one that outlasts the
-    // bound while the server does not answer fails with its connection cut. Nothing for an
-    // embedded database.
-    ServerProbe::WatchedCall serverCall() { return ServerProbe::WatchedCall(m_watch.get()); }
-    // Makes call as such a call; on the window thread one that outlasts the bound may be
-    // broken off by the user ("Przerwij", ServerProbe::CallWatch::runCall), which cuts it
-    // as a silent server's is cut.
-    void runServerCall(const std::function<void()> &call)
-    {
-        if (m_watch)
-            m_watch->runCall(call);
-        else
-            call();
-    }
+    // Makes call, which waits on the server, as a call of the connection's watch: one that
+    // outlasts the bound while the server does not answer fails with its connection cut; on
+    // the window thread one that outlasts the bound may be broken off by the user ("Przerwij",
+    // ServerProbe::CallWatch::runCall), which cuts it as a silent server's is cut. Every call
+    // on a server connection goes this way, and the connection is let go only once no call
+    // runs on it. In place for an embedded database.
+    void runServerCall(const std::function<void()> &call);
     // Called with a failed call's driver text: when the connection is gone (the text says
     // so, or the call was cut for outlasting the bound), lets it go, makes a new one at
     // once unless the server was silent, and throws DbError saying so. Returns otherwise.
@@ -136,9 +131,17 @@ public:
     std::optional<Notice> takeLockWaitWarning() { return std::exchange(m_lockWaitWarning, std::nullopt); }
     // Whether a connection of this module found the driver's lock waits not bounded so.
     bool lockWaitUnbounded() const { return m_lockWaitUnbounded; }
+    // A connection of this module's that was cut (a save cut short) keeps its transaction and
+    // locks on the server until the server notices it gone; the next connection ends it there.
+    // Rows found held while the server has not ended it may be its own: what the user is then
+    // told in place of another workstation's save (tried once more first); empty when no such
+    // connection is left.
+    QString heldByOwnCutConnection();
 
     // Rolls back and closes every data module's connection and removes it from Qt's list
-    // of connections (the program's last step on every way out).
+    // of connections (the program's last step on every way out). A call still under way (the
+    // program ends from the event loop of its wait) is cut, and its connection closed once it
+    // has returned.
     static void closeAll();
 
     // Rounds half up (toward plus infinity) to two decimals, exactly.
@@ -179,7 +182,11 @@ private:
     // Opens the database as the embedded engine's owner or on the server (the latter
     // watched for silence); throws DbError when it cannot be opened.
     void openConnection(QSqlDatabase &db);
-    // Reads back the lock timeout the driver's transactions get (takeLockWaitWarning).
+    // Ends the attachments of this module's cut connections on the server
+    // (heldByOwnCutConnection); empty when none is left, else why the last was not ended.
+    QString endAbandonedAttachments(const QSqlDatabase &db);
+    // Reads back the lock timeout the driver's transactions get (takeLockWaitWarning), and
+    // the attachment's number.
     void checkLockWaitBound(const QSqlDatabase &db);
     // Whether the user has the rights the program needs; leaves no transaction of its own.
     bool checkAccess();
@@ -201,8 +208,6 @@ private:
     // open; ends its attachment from a fresh connection, appending to driverError why
     // that could not be done.
     void endStrandedTransaction(QString *driverError);
-    // Empty when the server ended the attachment, else why not.
-    QString endAttachment(const QVariant &attachment);
 
     // Rolls the shared transaction back; a connection found gone meanwhile is let go.
     void rollbackTransaction();
@@ -210,8 +215,6 @@ private:
     // Lets the lost connection go and makes a new one at once unless the server was silent;
     // the error to show.
     DbError replaceLostConnection(const QString &driverText, const QString &sql, bool duringCommit);
-    // The server's number of the open attachment; invalid when there is none.
-    QVariant currentAttachment();
     // Whether the server still answers for this connection's attachment (always true for an
     // embedded database and for no connection).
     bool serverAttachmentAnswers();
@@ -226,6 +229,18 @@ private:
     std::optional<MenuWorkTables::KeptRows> m_menuOfTransaction;
     // Cuts the server connection's calls that outlast the bound; none when embedded.
     std::unique_ptr<ServerProbe::CallWatch> m_watch;
+    // Calls under way on the connection (runServerCall), and whether it is to be let go once
+    // they have returned.
+    int m_callsRunning = 0;
+    bool m_discardWhenCallsEnd = false;
+    // The server's number of the open connection's attachment; invalid before it is read.
+    QVariant m_attachment;
+    // Attachments of this module's cut connections that the server has not ended yet.
+    struct Abandoned {
+        QVariant attachment;
+        QDateTime since;
+    };
+    QList<Abandoned> m_abandoned;
     bool m_wroteInTransaction = false;
     // The connection was lost under a transaction that had written.
     bool m_changesLost = false;

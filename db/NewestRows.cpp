@@ -107,14 +107,15 @@ std::optional<qint64> firstInteger(Database &db, const QByteArray &sql, const QS
     if (!attachment)
         throw DbError(QStringLiteral("Błąd programu: brak połączenia z bazą danych Firebird."));
     QString error;
-    {
-        const auto call = db.serverCall();
+    std::optional<qint64> value;
+    bool read = false;
+    db.runServerCall([&] {
         NowaitTransaction transaction(*attachment, NowaitTransaction::Isolation::ReadCommitted);
-        std::optional<qint64> value;
-        if (transaction.started() && run(db, transaction, sql, texts, value))
-            return value;
+        read = transaction.started() && run(db, transaction, sql, texts, value);
         error = transaction.error();
-    }
+    });
+    if (read)
+        return value;
     db.throwIfConnectionLost(error, QString::fromLatin1(sql));
     throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd polecenia bazy danych.")), QString::fromLatin1(sql),
                   error);

@@ -51,7 +51,9 @@ void endFirstAtExit();
 void afterAttach();
 
 // The ending itself: the last step, then every data module's transaction rolled back and
-// its connection closed and removed. Runs once; later calls do nothing.
+// its connection closed and removed; a call still under way (the ending runs from the event
+// loop of its wait) is cut, and its connection closed once it has returned
+// (Database::closeAll). Runs once; later calls do nothing.
 void run();
 bool hasRun();
 

@@ -133,17 +133,22 @@ Probe probe(Database &db, const HeaderRows &rows, const QString &key)
 
     Probe result;
     QString error;
-    {
-        const auto call = db.serverCall();
+    bool probed = false;
+    db.runServerCall([&] {
         ProbeTransaction transaction(db, *attachment);
         QList<qint64> versions;
-        if (transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr)) {
+        probed = transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr);
+        if (probed)
             result.version = newest(versions);
-            return result;
-        }
         error = transaction.error();
-    }
+    });
+    if (probed)
+        return result;
     if (DbError::isConcurrentChange(error)) {
+        // This workstation's own save, cut short, may hold the rows until the server lets it go.
+        const QString ownHold = db.heldByOwnCutConnection();
+        if (!ownHold.isEmpty())
+            throw DbError(ownHold);
         result.busy = true;
         return result;
     }

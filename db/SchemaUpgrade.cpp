@@ -943,7 +943,7 @@ Outcome keepBackup(const QSqlDatabase &database, const QString &begun)
         outcome.failure = copyFailure(QStringLiteral("kopia zapasowa „%1” na serwerze została przerwana: %2 Baza danych "
                                                      "nie została zmieniona")
                                           .arg(QDir::toNativeSeparators(backup), error));
-        outcome.backupBrokenOff = cut == ServiceBackup::Cut::BrokenOff;
+        outcome.backupCut = true;
         return outcome;
     }
     if (error.isEmpty())

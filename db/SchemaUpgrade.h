@@ -41,9 +41,9 @@ struct Outcome {
     // The whole copy of the database kept before its tables were changed (a file beside it,
     // or a backup beside it on its server); empty when nothing had to change.
     QString keptCopy;
-    // The user broke off the wait on the server's backup ("Przerwij"): the connection to the
-    // server may hang as the backup's did.
-    bool backupBrokenOff = false;
+    // The server's backup was cut (its server silent, or the wait broken off with "Przerwij"):
+    // the connection to the server may hang as the backup's did.
+    bool backupCut = false;
 };
 
 // Runs the steps on an open connection outside its shared transaction. On a data module's

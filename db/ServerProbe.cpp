@@ -8,8 +8,8 @@
 #include <QThread>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
 
@@ -170,13 +170,6 @@ Reply replyOf(const QByteArray &bytes)
     return whole ? Reply::Protocol : Reply::Partial;
 }
 
-// Whether bytes hold the server's whole answer to the connection request. An answer the
-// wire protocol does not know counts as whole: the client library says what it is.
-bool wholeAnswer(const QByteArray &bytes)
-{
-    return replyOf(bytes) != Reply::Partial;
-}
-
 QString silentServerMessage(const QString &databaseName, const QString &host, int timeoutMs)
 {
     return QStringLiteral("Nie można otworzyć bazy danych „%1”: serwer bazy danych „%2” nie odpowiada (czekano %3 s).\n"
@@ -218,7 +211,6 @@ std::function<void(const QString &)> &lookupHook()
 // left to end on its own when nobody waits for it any more.
 class AddressLookup {
 public:
-    AddressLookup() = default;
     explicit AddressLookup(const Server &server) : m_state(std::make_shared<State>())
     {
         std::thread([state = m_state, server, hook = lookupHook()] {
@@ -234,8 +226,6 @@ public:
     // The addresses once looked up (none when the name does not resolve); null meanwhile.
     const std::vector<std::vector<char>> *addresses() const
     {
-        if (!m_state)
-            return &m_none;
         std::lock_guard<std::mutex> lock(m_state->mutex);
         return m_state->done ? &m_state->addresses : nullptr;
     }
@@ -247,7 +237,6 @@ private:
         std::vector<std::vector<char>> addresses; // not changed once done
     };
     std::shared_ptr<State> m_state;
-    const std::vector<std::vector<char>> m_none;
 };
 
 namespace {
@@ -255,10 +244,10 @@ namespace {
 // One connection request to the server made without waiting: step() looks how far it got.
 // Only a whole answer of the wire protocol is an answer: a connection refused, or accepted
 // and closed (a forwarder whose far side is gone), or answered in another protocol is not
-// the server answering.
+// the server answering, and leaves the server unreachable once no address is left.
 class ServerQuestion {
 public:
-    enum class State { Waiting, Answered };
+    enum class State { Waiting, Answered, Unreachable };
 
     ServerQuestion(const AddressLookup &lookup, const QByteArray &request) : m_lookup(lookup), m_request(request)
     {
@@ -272,8 +261,10 @@ public:
     {
         if (m_state == Step::LookingUp)
             startWhenLookedUp();
-        if (m_state != Step::Connecting && m_state != Step::Reading)
-            return m_state == Step::Answered ? State::Answered : State::Waiting;
+        if (m_state == Step::Answered || m_state == Step::Unreachable)
+            return m_state == Step::Answered ? State::Answered : State::Unreachable;
+        if (m_state == Step::LookingUp)
+            return State::Waiting;
         pollfd watched{m_socket, short(m_state == Step::Connecting ? POLLOUT : POLLIN), 0};
         if (::poll(&watched, 1, 0) <= 0)
             return State::Waiting;
@@ -453,6 +444,24 @@ bool splitServer(const QString &databaseName, QString *host, QString *port, QStr
     return true;
 }
 
+// The port a server's service names, as the client library finds it: a number, or a name in
+// the system's list of services, where the server's own gds_db stands for 3050 when the list
+// lacks it. 0 when there is none.
+quint16 portOf(const QString &service)
+{
+    bool numeric = false;
+    const uint number = service.toUInt(&numeric);
+    if (numeric)
+        return number <= 65535 ? quint16(number) : 0;
+    const QByteArray name = service.toUtf8();
+    servent entry{};
+    servent *found = nullptr;
+    char buffer[4096];
+    if (::getservbyname_r(name.constData(), "tcp", &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return ntohs(quint16(found->s_port));
+    return service == QLatin1String("gds_db") ? 3050 : 0;
+}
+
 } // namespace
 
 CallWatch::CallWatch(int timeoutMs, std::function<void()> cut, const Server *server)
@@ -531,10 +540,10 @@ private:
 void CallWatch::runCall(const std::function<void()> &call)
 {
     if (!breakOffer() || !onWindowThread()) {
-        WatchedCall watched(this);
-        call();
+        runHere(call);
         return;
     }
+    std::uint64_t number = 0;
     {
         std::unique_lock<std::mutex> lock(m_workMutex);
         if (m_working) {
@@ -547,22 +556,17 @@ void CallWatch::runCall(const std::function<void()> &call)
                 lock.unlock(); // within a call of this thread's own: made where it is
         }
         if (!lock.owns_lock()) {
-            WatchedCall watched(this);
-            call();
+            runHere(call);
             return;
         }
         if (!m_worker.joinable())
             m_worker = std::thread([this] { work(); });
-        std::atomic_ref<const std::function<void()> *>(m_work).store(&call, std::memory_order_release);
+        // Begun before the worker may see it: the worker ends it.
+        number = begin();
         m_working = true;
         std::atomic_ref<bool>(m_workDone).store(false, std::memory_order_release);
         m_workFailure = nullptr;
-    }
-    begin();
-    std::uint64_t number = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        number = m_call;
+        std::atomic_ref<const std::function<void()> *>(m_work).store(&call, std::memory_order_release);
     }
     m_workChanged.notify_all();
     bool done = spinUntilSet(m_workDone, std::chrono::microseconds(50));
@@ -582,9 +586,15 @@ void CallWatch::runCall(const std::function<void()> &call)
         failure = std::exchange(m_workFailure, nullptr);
     }
     m_workChanged.notify_all();
-    end();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void CallWatch::runHere(const std::function<void()> &call)
+{
+    begin();
+    const auto ended = qScopeGuard([this] { end(); });
+    call();
 }
 
 void CallWatch::work()
@@ -603,6 +613,8 @@ void CallWatch::work()
         } catch (...) {
             failure = std::current_exception();
         }
+        // Ended here, where it returned: a break that comes later falls on nothing.
+        end();
         lock.lock();
         m_workFailure = failure;
         std::atomic_ref<bool>(m_workDone).store(true, std::memory_order_release);
@@ -631,16 +643,17 @@ void CallWatch::cutNow()
     m_cutCall();
 }
 
-void CallWatch::begin()
+std::uint64_t CallWatch::begin()
 {
     if (!t_waitShown)
         showWait();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_depth++ > 0)
-        return;
-    m_call = ++m_calls;
-    if (m_sleeping)
-        m_wakeUp.notify_all();
+    if (m_depth++ == 0) {
+        m_call = ++m_calls;
+        if (m_sleeping)
+            m_wakeUp.notify_all();
+    }
+    return m_call;
 }
 
 void CallWatch::end()
@@ -686,7 +699,7 @@ void CallWatch::run()
             }
             bool silent = true;
             if (askServer) {
-                // Asked without the lock: begin() and end() do not wait for the network.
+                // Asked without the lock: a call's start and end do not wait for the network.
                 lock.unlock();
                 if (question && question->step() == ServerQuestion::State::Answered) {
                     answeredAt = Clock::now();
@@ -718,15 +731,18 @@ void CallWatch::run()
 ConnectionsWatch::ConnectionsWatch(quint16 port, int timeoutMs, const Server *server, Calls calls)
     : m_port(port), m_before(socketsTo(port)), m_watch(timeoutMs, [this] { cutNewConnections(); }, server)
 {
-    if (calls == Calls::One)
-        m_call.emplace(&m_watch);
+    if (calls == Calls::One) {
+        m_watch.begin();
+        m_inCall = true;
+    }
 }
 
 ConnectionsWatch::~ConnectionsWatch() = default;
 
 bool ConnectionsWatch::finish()
 {
-    m_call.reset();
+    if (std::exchange(m_inCall, false))
+        m_watch.end();
     return m_watch.cut();
 }
 
@@ -755,13 +771,9 @@ bool serverOf(const QString &databaseName, Server *server)
     Server found;
     found.host = host;
     found.file = file;
-    if (!port.isEmpty()) {
-        bool numeric = false;
-        const uint number = port.toUInt(&numeric);
-        if (!numeric || number == 0 || number > 65535)
-            return false;
-        found.port = quint16(number);
-    }
+    found.port = portOf(port.isEmpty() ? QStringLiteral("gds_db") : port);
+    if (found.port == 0)
+        return false;
     if (server)
         *server = found;
     return true;
@@ -806,34 +818,27 @@ QString check(const QString &databaseName, int timeoutMs)
     if (!serverOf(databaseName, &server) || !QCoreApplication::instance())
         return QString();
 
-    QTcpSocket socket;
+    // Asked as the watch asks, looked at from the event loop. A server that cannot be reached
+    // (its name unknown, the connection refused or closed) counts as an answer: the client
+    // library then says what is wrong.
+    const AddressLookup lookup(server);
+    ServerQuestion question(lookup, connectRequest(server.file));
     QEventLoop loop;
-    QByteArray answer;
-    bool answered = false;
-    QObject::connect(&socket, &QTcpSocket::connected, &loop,
-                     [&] { socket.write(connectRequest(server.file)); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
-        answer += socket.readAll();
-        if (wholeAnswer(answer)) {
-            answered = true;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (question.step() != ServerQuestion::State::Waiting)
             loop.quit();
-        }
     });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&] { answered = true; loop.quit(); });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(timeoutMs);
-    socket.connectToHost(server.host, server.port);
+    look.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     if (waitingNotice())
         waitingNotice()(server.host);
     // A terminating signal ends every event loop of the program, this one too.
     if (!ProgramEnd::hasRun())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    socket.abort();
     if (waitingNotice())
         waitingNotice()(QString());
-    if (answered || ProgramEnd::hasRun())
+    if (question.step() != ServerQuestion::State::Waiting || ProgramEnd::hasRun())
         return QString();
     return silentServerMessage(databaseName, server.host, timeoutMs);
 }

@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <sys/types.h>
 #include <thread>
@@ -34,9 +33,10 @@ struct Server {
     QString file; // the database's path on the server
 };
 
-// The server part of a database name ("host:", "host/port:", "[v6 address]:",
-// "inet://host:port/"); false for a file opened through the embedded engine and for
-// forms the check leaves to the client library (a service name instead of a port).
+// The server part of a database name ("host:", "host/port:", "host/service:", "[v6 address]:",
+// "inet://host:port/"); false for a file opened through the embedded engine and for a service
+// name this computer does not know. A service is looked up as the client library looks it up
+// (the system's list of services; gds_db is 3050 when the list lacks it).
 bool serverOf(const QString &databaseName, Server *server);
 // True when the name has no server part at all: a file opened through the embedded engine.
 bool isEmbedded(const QString &databaseName);
@@ -62,31 +62,32 @@ QString check(const QString &databaseName, int timeoutMs);
 QString open(QSqlDatabase &db, int timeoutMs);
 
 // Keeps the time of calls that wait on a server and cuts the client library's connection
-// under one that outlasts the bound: the call then fails at once. begin() and end() mark
-// a call and cost next to nothing, so every statement and fetch may be watched; a thread
-// of the watch's own keeps the time, looking a few times a bound while calls are made and
-// sleeping while none are. Marks may nest: the outermost pair is the call.
+// under one that outlasts the bound: the call then fails at once. Every call is made through
+// runCall(), which costs next to nothing, so every statement and fetch may be watched; a
+// thread of the watch's own keeps the time, looking a few times a bound while calls are made
+// and sleeping while none are. Calls may nest: the outermost is the call.
 //
-// Without a server to ask, a call is cut no sooner than timeoutMs after its begin() and at
-// most a twentieth of the bound later, and cut again while it goes on. Given the server,
-// a long call is cut only when the server does not answer: while a call is under way the
-// watch asks the server for a connection of its own (plain sockets, from its thread), and
-// the call is cut once it has outlasted the bound and such a request has gone unanswered
-// for the bound. A server that answers is waited for however long its work takes. Only a
-// whole answer of the wire protocol is the server's: a connection refused, or accepted and
-// closed, is none. The server's name is looked up in a thread of its own, never by the
-// caller; while it is not found the server counts as silent.
+// Without a server to ask, a call is cut no sooner than timeoutMs after it began and at most
+// a twentieth of the bound later, and cut again while it goes on. Given the server, a long
+// call is cut only when the server does not answer: while a call is under way the watch asks
+// the server for a connection of its own (plain sockets, from its thread), and the call is
+// cut once it has outlasted the bound and such a request has gone unanswered for the bound.
+// A server that answers is waited for however long its work takes. Only a whole answer of the
+// wire protocol is the server's: a connection refused, or accepted and closed, is none. The
+// server's name is looked up in a thread of its own, never by the caller; while it is not
+// found the server counts as silent.
 //
-// The cut is decided and made under the lock that begin() and end() take, so it never
-// falls on a call that has ended, on the next one or on an idle connection.
+// A cut (the bound's or the user's) is decided and made under the lock that a call's start
+// and end take, so it never falls on a call that has ended (the thread that made it ends it
+// as soon as it returns), on the next one or on an idle connection.
 //
 // The first call of the window thread after it came back to the event loop shows the wait
 // cursor, and the cursor goes when the thread is back there.
 //
-// The user may end any wait: a call made through runCall() on the window thread, while a
-// break offer is set (setBreakOffer), runs in a thread of the watch's own while the window
-// thread waits for it. Once it has lasted the bound the offer is shown (a small window with
-// "Przerwij"), and breaking off cuts the call as a silent server's is cut.
+// The user may end any wait: a call made on the window thread while a break offer is set
+// (setBreakOffer) runs in a thread of the watch's own while the window thread waits for it.
+// Once it has lasted the bound the offer is shown (a small window with "Przerwij"), and
+// breaking off cuts the call as a silent server's is cut.
 class CallWatch {
 public:
     CallWatch(int timeoutMs, std::function<void()> cut, const Server *server = nullptr);
@@ -94,8 +95,6 @@ public:
     CallWatch(const CallWatch &) = delete;
     CallWatch &operator=(const CallWatch &) = delete;
 
-    void begin();
-    void end();
     // Runs call as one call of the watch, with the offer to break it off as above; within
     // another call, off the window thread or without an offer it runs where it is.
     void runCall(const std::function<void()> &call);
@@ -104,11 +103,16 @@ public:
     // Whether the user broke a call off since the watch began.
     bool brokenOff() const { return m_brokenOff.load(); }
     // Cuts the connection at once, a call under way or none: one the program will not wait on
-    // again (a wait on the same server through the same network was broken off).
+    // again (a wait on the same server was cut, or the program ends).
     void cutNow();
 
 private:
     friend class BrokenOffCall;
+    friend class ConnectionsWatch;
+    // Mark a call's start (its number) and end.
+    std::uint64_t begin();
+    void end();
+    void runHere(const std::function<void()> &call);
     void run();
     void work();
     // Cuts the call numbered so when it is still under way.
@@ -119,7 +123,7 @@ private:
     // The server's addresses and the connection request to ask it with; none without a server.
     std::unique_ptr<AddressLookup> m_lookup;
     QByteArray m_request;
-    std::mutex m_mutex; // begin(), end() and the cut
+    std::mutex m_mutex; // a call's start and end, and the cut
     std::uint64_t m_calls = 0;
     std::uint64_t m_call = 0; // the call under way, 0 for none
     int m_depth = 0;
@@ -131,11 +135,12 @@ private:
     std::thread m_thread;
 
     // The thread that runs the window thread's calls (started with the first), and its call.
+    // Taken before m_mutex where both are.
     std::mutex m_workMutex;
     std::condition_variable m_workChanged;
     const std::function<void()> *m_work = nullptr;
     bool m_working = false; // from handing the call over until the window thread has its end
-    bool m_workDone = false;
+    bool m_workDone = false; // the call has returned and ended as a call of the watch
     bool m_workerStopping = false;
     std::exception_ptr m_workFailure;
     std::thread m_worker;
@@ -147,33 +152,14 @@ public:
     virtual ~WaitingCall() = default;
     // Whether the call has ended (done, failed or cut).
     virtual bool ended() const = 0;
-    // Cuts the call as a silent server's is cut: it fails at once, and nothing it began is kept.
+    // Cuts the call as a silent server's is cut while it is still under way: it fails at once,
+    // and nothing it began is kept. Nothing once it has returned.
     virtual void breakOff() = 0;
 };
 
 // Shows the offer to break a call off (a window with "Przerwij") and returns once the call has
 // ended. Empty: calls are not offered to be broken off and run on the window thread.
 void setBreakOffer(std::function<void(WaitingCall &call)> offer);
-
-// Marks one call for a watch as long as it lives; a null watch marks nothing.
-class WatchedCall {
-public:
-    explicit WatchedCall(CallWatch *watch) : m_watch(watch)
-    {
-        if (m_watch)
-            m_watch->begin();
-    }
-    ~WatchedCall()
-    {
-        if (m_watch)
-            m_watch->end();
-    }
-    WatchedCall(const WatchedCall &) = delete;
-    WatchedCall &operator=(const WatchedCall &) = delete;
-
-private:
-    CallWatch *m_watch;
-};
 
 // Called in the thread that looks a server's name up, before it does (tests make the
 // name server slow). Empty: nothing is called.
@@ -213,7 +199,7 @@ private:
     quint16 m_port;
     std::set<ino_t> m_before; // the sockets open before the call, by their inode
     CallWatch m_watch;
-    std::optional<WatchedCall> m_call;
+    bool m_inCall = false; // the one call under way
 };
 
 // Told when a check starts to wait for a server (with the server's name) and when it

@@ -346,8 +346,9 @@ bool SqlQuery::next()
 
 int SqlQuery::numRowsAffected()
 {
-    const auto call = m_db.serverCall();
-    return m_query.numRowsAffected();
+    int rows = 0;
+    m_db.runServerCall([&] { rows = m_query.numRowsAffected(); });
+    return rows;
 }
 
 QVariant SqlQuery::scalar()

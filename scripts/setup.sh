@@ -19,6 +19,7 @@ zoda_packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   firebird3.0-server
   poppler-utils fonts-liberation2 qt6-translations-l10n xvfb
+  netbase # /etc/services, for a server named by its service (serwer/gds_db:)
 )
 
 zoda_install_packages() {

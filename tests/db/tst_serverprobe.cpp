@@ -69,7 +69,9 @@ private slots:
         QTest::newRow("relative") << "ZODA.GDB" << false << "" << 0 << "" << true;
         QTest::newRow("host") << "localhost:/srv/zoda/ZODA.GDB" << true << "localhost" << 3050 << "/srv/zoda/ZODA.GDB" << false;
         QTest::newRow("host and port") << "serwer/3051:/srv/ZODA.GDB" << true << "serwer" << 3051 << "/srv/ZODA.GDB" << false;
-        QTest::newRow("service name") << "serwer/gds_db:/srv/ZODA.GDB" << false << "" << 0 << "" << false;
+        // A service's port as the client library finds it; gds_db is the server's own, 3050.
+        QTest::newRow("service name") << "serwer/gds_db:/srv/ZODA.GDB" << true << "serwer" << 3050 << "/srv/ZODA.GDB" << false;
+        QTest::newRow("unknown service") << "serwer/brak_takiej_uslugi:/srv/ZODA.GDB" << false << "" << 0 << "" << false;
         QTest::newRow("v6 address") << "[::1]/3052:/srv/ZODA.GDB" << true << "::1" << 3052 << "/srv/ZODA.GDB" << false;
         QTest::newRow("url") << "inet://10.1.2.3:3053//srv/ZODA.GDB" << true << "10.1.2.3" << 3053 << "/srv/ZODA.GDB" << false;
         QTest::newRow("drive letter") << "C:\\Zoda\\ZODA.GDB" << false << "" << 0 << "" << true;
@@ -233,9 +235,7 @@ private slots:
         }
         std::atomic<int> cuts{0};
         ServerProbe::CallWatch watch(bound, [&cuts] { ++cuts; }, &named);
-        watch.begin();
-        std::this_thread::sleep_for(std::chrono::milliseconds(4 * bound));
-        watch.end();
+        watch.runCall([] { std::this_thread::sleep_for(std::chrono::milliseconds(4 * bound)); });
         QCOMPARE(watch.cut(), cut);
         QCOMPARE(cuts.load() > 0, cut);
         QVERIFY(server.connections() >= (listening ? 1 : 0));
@@ -262,20 +262,21 @@ private slots:
         made.start();
         std::atomic<int> cuts{0};
         ServerProbe::CallWatch watch(bound, [&cuts] { ++cuts; }, &named);
-        watch.begin();
-        QVERIFY2(made.elapsed() < bound, qPrintable(QString::number(made.elapsed())));
-        std::this_thread::sleep_for(std::chrono::milliseconds(3 * bound));
-        watch.end();
+        watch.runCall([&] {
+            QVERIFY2(made.elapsed() < bound, qPrintable(QString::number(made.elapsed())));
+            std::this_thread::sleep_for(std::chrono::milliseconds(3 * bound));
+        });
         QVERIFY(watch.cut());
         QCOMPARE(server.connections(), 0);
 
         // Once the name is found, the server's answers count again.
         slow = false;
-        watch.begin();
-        std::this_thread::sleep_for(std::chrono::milliseconds(4 * bound));
-        const int cutsBefore = cuts.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 * bound));
-        watch.end();
+        int cutsBefore = 0;
+        watch.runCall([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4 * bound));
+            cutsBefore = cuts.load();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 * bound));
+        });
         QCOMPARE(cuts.load(), cutsBefore);
         QVERIFY(server.connections() >= 1);
     }
@@ -294,16 +295,58 @@ private slots:
             if (ended)
                 ++cutsAfterTheEnd;
         });
-        watch.begin();
-        QTRY_VERIFY_WITH_TIMEOUT(cutting.load(), 2000);
-        watch.end();
+        watch.runCall([&] {
+            for (int waited = 0; !cutting && waited < 2000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
         ended = true;
-        watch.begin(); // the next call, shorter than the bound
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        watch.end();
+        // The next call, shorter than the bound.
+        watch.runCall([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QVERIFY(cutting);
         QVERIFY(watch.cut());
         QCOMPARE(cutsAfterTheEnd.load(), 0);
+    }
+
+    // "Przerwij" falls only on a call that is still under way: a click that comes once the
+    // call has returned, before its window has gone, cuts nothing.
+    void breakFallsOnlyOnARunningCall_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::newRow("while the call runs") << false;
+        QTest::newRow("after the call returned") << true;
+    }
+    void breakFallsOnlyOnARunningCall()
+    {
+        QFETCH(bool, late);
+        constexpr int bound = 200;
+        // A server that answers: nothing but the user cuts the call.
+        StallingServer server(StallingServer::accept());
+        ServerProbe::Server named;
+        QVERIFY(ServerProbe::serverOf(server.databaseName(), &named));
+        std::atomic<bool> cutMade{false};
+        std::atomic<bool> returned{false};
+        ServerProbe::CallWatch watch(bound, [&] { cutMade = true; }, &named);
+        ServerProbe::setBreakOffer([&](ServerProbe::WaitingCall &call) {
+            if (late) {
+                while (!call.ended())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            call.breakOff();
+            while (!call.ended())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        const auto noOffer = qScopeGuard([] { ServerProbe::setBreakOffer({}); });
+        watch.runCall([&] {
+            // Until the user's cut, or a while after the offer.
+            for (int waited = 0; !cutMade && waited < 3 * bound; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            returned = true;
+        });
+        QVERIFY(returned);
+        QCOMPARE(cutMade.load(), !late);
+        QCOMPARE(watch.cut(), !late);
+        QCOMPARE(watch.brokenOff(), !late);
     }
 
     // A server that is not there is the client library's to report, at once.

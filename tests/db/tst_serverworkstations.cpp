@@ -65,6 +65,9 @@
 #include <optional>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+
 using namespace AnalysisFixtures;
 
 // What two workstations add at once under one new name.
@@ -376,37 +379,6 @@ private:
     std::thread m_thread;
 };
 
-// Closes a forwarder's frozen connections after a while, should nothing end the wait
-// before, so that a hang fails the test instead of stalling the run.
-class LastResort {
-public:
-    LastResort(FreezingForwarder &forwarder, int afterMs)
-        : m_thread([this, &forwarder, afterMs] {
-              std::unique_lock<std::mutex> lock(m_mutex);
-              if (!m_over.wait_for(lock, std::chrono::milliseconds(afterMs), [this] { return m_ended; }))
-                  forwarder.closeFrozen();
-          })
-    {
-    }
-    ~LastResort()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_ended = true;
-        }
-        m_over.notify_all();
-        m_thread.join();
-    }
-    LastResort(const LastResort &) = delete;
-    LastResort &operator=(const LastResort &) = delete;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_over;
-    bool m_ended = false;
-    std::thread m_thread;
-};
-
 // The user who clicks "Przerwij" as soon as "Oczekiwanie na serwer" shows; when it showed,
 // on the clock given.
 class BreakingUser {
@@ -439,6 +411,27 @@ bool breakWaitShown()
         if (window->objectName() == QStringLiteral("BreakWaitF") && window->isVisible())
             return true;
     return false;
+}
+
+// A forwarder to the server listening at the port of a service the system's list names, and
+// that service's name; none when no such port is free here.
+std::unique_ptr<FreezingForwarder> forwarderAtAServicePort(quint16 serverPort, QString *service)
+{
+    std::unique_ptr<FreezingForwarder> forwarder;
+    ::setservent(0);
+    while (const servent *entry = ::getservent()) {
+        const quint16 port = ntohs(quint16(entry->s_port));
+        if (qstrcmp(entry->s_proto, "tcp") != 0 || port < 1024)
+            continue;
+        forwarder = std::make_unique<FreezingForwarder>(serverPort, port);
+        if (forwarder->port() == port) {
+            *service = QString::fromLatin1(entry->s_name);
+            break;
+        }
+        forwarder.reset();
+    }
+    ::endservent();
+    return forwarder;
 }
 
 // Counts the index the upgrade makes first (0 before the upgrade, 1 after it).
@@ -1539,18 +1532,31 @@ private slots:
     void longStatementIsCutOnlyOnASilentServer_data()
     {
         QTest::addColumn<bool>("serverStops");
-        QTest::newRow("server at work") << false;
-        QTest::newRow("server stops meanwhile") << true;
+        QTest::addColumn<bool>("byService"); // the server named by a service, not a port
+        QTest::newRow("server at work") << false << false;
+        QTest::newRow("server stops meanwhile") << true << false;
+        QTest::newRow("server named by a service at work") << false << true;
+        QTest::newRow("server named by a service stops meanwhile") << true << true;
     }
     // A statement that works on the server longer than the bound is waited for while the
     // server answers, the wait cursor up until the window thread is back in its event loop;
-    // a server that stops meanwhile is cut within the bound.
+    // a server that stops meanwhile is cut within the bound. A server named by a service
+    // ("host/service:") is asked at the service's port alike.
     void longStatementIsCutOnlyOnASilentServer()
     {
         QFETCH(bool, serverStops);
+        QFETCH(bool, byService);
         const auto bound = shortBound(kQuickBoundMs);
         TestDatabase t;
         serve(t);
+        std::unique_ptr<FreezingForwarder> servicePort;
+        if (byService) {
+            QString service;
+            servicePort = forwarderAtAServicePort(m_server->port(), &service);
+            if (!servicePort)
+                QSKIP("no port of a service the system names is free here (/etc/services, package netbase)");
+            t.db().setDatabaseName(QStringLiteral("127.0.0.1/%1:%2").arg(service, t.path()));
+        }
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 0);
         QCoreApplication::processEvents();
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -1628,8 +1634,9 @@ private slots:
 
     // A server that stalls while a new connection brings the database up to date is cut
     // within the bound, told as a silent server; the next connection finishes the work. A
-    // stall during the server's backup cuts the backup's own connection too: nothing is
-    // changed, and the message names the backup.
+    // stall during the server's backup cuts the backup's own connection too, and the message
+    // comes within the bound of the stall (the connection to the same silent server is let go
+    // without another wait): nothing is changed, and the message names the backup.
     void stallWhileUpgradingIsCut_data()
     {
         QTest::addColumn<bool>("duringBackup");
@@ -1649,7 +1656,9 @@ private slots:
         OlderDatabase::dropLineNumbers(t.db());
         t.db().close();
         std::unique_ptr<Stall> stall;
-        std::atomic<bool> backupSeen{false};
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<qint64> stoppedAt{-1};
         std::atomic<bool> connected{false};
         std::thread backupWatch;
         if (duringBackup) {
@@ -1659,7 +1668,7 @@ private slots:
                 while (!connected) {
                     if (!QDir(folder).entryList({QStringLiteral("*.GBK")}, QDir::Files).isEmpty()) {
                         m_server->pause();
-                        backupSeen = true;
+                        stoppedAt = clock.elapsed();
                         for (int waited = 0; !connected && waited < 10 * kQuickBoundMs; waited += 10)
                             std::this_thread::sleep_for(std::chrono::milliseconds(10));
                         m_server->resume();
@@ -1690,11 +1699,13 @@ private slots:
             failure = e.fullText();
         }
         const qint64 elapsed = waited.elapsed();
+        const qint64 told = clock.elapsed();
         connected = true;
         if (backupWatch.joinable())
             backupWatch.join();
         if (duringBackup) {
-            QVERIFY(backupSeen);
+            QVERIFY(stoppedAt >= 0);
+            QVERIFY2(told - stoppedAt < 2 * kQuickBoundMs, qPrintable(QString::number(told - stoppedAt)));
         } else {
             QVERIFY(stall);
             stall->end();
@@ -1767,6 +1778,71 @@ private slots:
         t.exec(insert.arg(QStringLiteral("Przedszkole 4")));
         QVERIFY(t.db().commit());
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 2);
+    }
+
+    // A save cut short ("Przerwij" on a connection frozen under it) leaves its attachment on the
+    // server, with the locks its transaction took, until the server notices the connection
+    // gone. The next connection ends it there: the workstation saves the same document again
+    // at once, not told that another workstation holds it, and the document is stored whole.
+    void cutSaveFreesWhatItHeld()
+    {
+        const auto bound = shortBound(kQuickBoundMs);
+        TestDatabase t;
+        const QString direct = serve(t);
+        StationMessages messages;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        const QString number = QStringLiteral("8/2024");
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, analysisOf(1, number, place)),
+                 DocumentReplace::Outcome::Saved);
+        t.db().close();
+        FreezingForwarder forwarder(m_server->port());
+        t.db().setDatabaseName(forwarder.databaseName(t.path()));
+        AnalysisModel model = AnalysisStorage(t.db()).load(number).value();
+        QVERIFY(t.db().commit());
+        ServerProbe::setBreakOffer(&BreakWaitDialog::offer);
+        const auto noOffer = qScopeGuard([] { ServerProbe::setBreakOffer({}); });
+
+        // Should nothing end the wait, the frozen connection is closed after a while.
+        const LastResort lastResort(forwarder, 30 * kQuickBoundMs);
+        QElapsedTimer waited;
+        waited.start();
+        BreakingUser user(waited);
+        {
+            // The save has deleted the stored rows when the connection freezes under its next write.
+            TransactionGuard save(t.db());
+            AnalysisStorage::deleteRows(t.db(), number);
+            forwarder.freeze();
+            try {
+                t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Przedszkole 2')"));
+                QFAIL("the statement on the frozen connection ran");
+            } catch (const DbError &e) {
+                QVERIFY(e.isConnectionLost());
+                QVERIFY2(e.fullText().contains(QStringLiteral("„Przerwij”")), qPrintable(e.fullText()));
+            }
+        }
+        user.stop();
+        QVERIFY2(waited.elapsed() < 3 * kQuickBoundMs, qPrintable(QString::number(waited.elapsed())));
+
+        model.products[0][0].quantity = QStringLiteral("123");
+        QVERIFY2(DocumentSave::run(AnalysisStorage(t.db()), nullptr, model) == DocumentReplace::Outcome::Saved,
+                 qPrintable(messages.textsOf(0)));
+        QVERIFY2(messages.of(0).isEmpty(), qPrintable(messages.textsOf(0)));
+        Database reader;
+        reader.setDatabaseName(direct);
+        SqlQuery stored = reader.query();
+        stored.prepare(QStringLiteral("SELECT QUANTITY FROM ANPROD WHERE AN_NO = :N ORDER BY DAY_NO, LP"))
+            .bind(QStringLiteral("N"), number)
+            .exec();
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toInt(), 123);
+        qsizetype rows = 1;
+        while (stored.next())
+            ++rows;
+        qsizetype saved = 0;
+        for (const QList<DayProductRow> &day : model.products)
+            saved += day.size();
+        QCOMPARE(rows, saved);
     }
 
     // A connection that freezes while the upgrade's statements run, after its backup, is

@@ -3,6 +3,7 @@
 #include "LoopbackListener.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <fcntl.h>
 #include <map>
 #include <netinet/in.h>
@@ -12,9 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
-FreezingForwarder::FreezingForwarder(quint16 serverPort) : m_serverPort(serverPort)
+FreezingForwarder::FreezingForwarder(quint16 serverPort, quint16 listenPort) : m_serverPort(serverPort)
 {
-    m_service.start([this] { serve(); });
+    m_service.start([this] { serve(); }, listenPort);
 }
 
 FreezingForwarder::~FreezingForwarder()
@@ -100,4 +101,23 @@ void FreezingForwarder::serve()
     }
     for (const auto &[fd, peer] : peers)
         ::close(fd);
+}
+
+LastResort::LastResort(FreezingForwarder &forwarder, int afterMs)
+    : m_thread([this, &forwarder, afterMs] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          if (!m_over.wait_for(lock, std::chrono::milliseconds(afterMs), [this] { return m_ended; }))
+              forwarder.closeFrozen();
+      })
+{
+}
+
+LastResort::~LastResort()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended = true;
+    }
+    m_over.notify_all();
+    m_thread.join();
 }

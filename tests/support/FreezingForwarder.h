@@ -8,9 +8,14 @@
 
 #include "LoopbackListener.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 class FreezingForwarder {
 public:
-    explicit FreezingForwarder(quint16 serverPort);
+    // Listens at listenPort, or at a port the system picks for 0 (port() is 0 when it cannot).
+    explicit FreezingForwarder(quint16 serverPort, quint16 listenPort = 0);
     ~FreezingForwarder();
     FreezingForwarder(const FreezingForwarder &) = delete;
     FreezingForwarder &operator=(const FreezingForwarder &) = delete;
@@ -28,4 +33,20 @@ private:
 
     quint16 m_serverPort;
     LoopbackService m_service;
+};
+
+// Closes a forwarder's frozen connections after a while, should nothing end the wait
+// before, so that a hang fails the test instead of stalling the run.
+class LastResort {
+public:
+    LastResort(FreezingForwarder &forwarder, int afterMs);
+    ~LastResort();
+    LastResort(const LastResort &) = delete;
+    LastResort &operator=(const LastResort &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_over;
+    bool m_ended = false;
+    std::thread m_thread;
 };

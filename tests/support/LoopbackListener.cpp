@@ -14,6 +14,7 @@ int listenOnLoopback(quint16 *port)
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(*port);
     socklen_t length = sizeof address;
     if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(listener, 16) != 0
         || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
@@ -24,9 +25,8 @@ int listenOnLoopback(quint16 *port)
     return listener;
 }
 
-void LoopbackService::start(const std::function<void()> &serve)
+void LoopbackService::start(const std::function<void()> &serve, quint16 port)
 {
-    quint16 port = 0;
     m_listener = listenOnLoopback(&port);
     if (m_listener < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
         return;

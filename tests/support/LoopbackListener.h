@@ -3,8 +3,8 @@
 
 #include <QtGlobal>
 
-// A TCP socket listening on 127.0.0.1 only, at a port the system picks (stored in port),
-// or -1 when none could be had.
+// A TCP socket listening on 127.0.0.1 only, at the port given or, for 0, one the system
+// picks (stored in port), or -1 when none could be had.
 int listenOnLoopback(quint16 *port);
 
 #include <QString>
@@ -22,9 +22,9 @@ public:
     LoopbackService(const LoopbackService &) = delete;
     LoopbackService &operator=(const LoopbackService &) = delete;
 
-    // Listens and runs serve on the thread; nothing runs when no socket or pipe could be had
-    // (port() is then 0).
-    void start(const std::function<void()> &serve);
+    // Listens (at the port given, or one the system picks) and runs serve on the thread;
+    // nothing runs when no socket or pipe could be had (port() is then 0).
+    void start(const std::function<void()> &serve, quint16 port = 0);
     // Ends the thread and closes the socket and the pipe.
     void stop();
     // Wakes the thread with command.
