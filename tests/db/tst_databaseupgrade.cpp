@@ -415,6 +415,20 @@ QStringList numberedSavedElsewhere()
 // The program's first connection to path through server, signed in as its administrator (as
 // ISC_USER and ISC_PASSWORD give it): empty when it connected, else the message, followed by
 // the engine's words when asked for.
+// Connects a data module to databaseFile, as a start of the program does, and returns what
+// it was told; empty when the connection was made.
+QString refusalOfFirstConnection(const QString &databaseFile)
+{
+    Database db;
+    db.setDatabaseName(databaseFile);
+    try {
+        db.connection();
+    } catch (const DbError &e) {
+        return e.userMessage();
+    }
+    return QString();
+}
+
 // Starts the upgrade of databaseFile in a child process running as user and group 65534, and
 // returns what it printed; the upgrade is expected to be refused (exit status 1).
 QString upgradeAsNobody(const QString &databaseFile)
@@ -864,16 +878,7 @@ private slots:
         }
         expected.sort();
 
-        QString failure;
-        {
-            Database db;
-            db.setDatabaseName(databaseFile);
-            try {
-                db.connection();
-            } catch (const DbError &e) {
-                failure = e.userMessage();
-            }
-        }
+        const QString failure = refusalOfFirstConnection(databaseFile);
         QVERIFY2(failure.contains(told), qPrintable(failure));
         QVERIFY2(failure.contains(QStringLiteral("nie została zmieniona")), qPrintable(failure));
         QCOMPARE(namesIn(folder.path()), expected);
@@ -976,16 +981,7 @@ private slots:
                 while (fill.write(block) == block.size() && fill.flush()) {
                 }
             });
-        QString failure;
-        {
-            Database db;
-            db.setDatabaseName(databaseFile);
-            try {
-                db.connection();
-            } catch (const DbError &e) {
-                failure = e.userMessage();
-            }
-        }
+        const QString failure = refusalOfFirstConnection(databaseFile);
         SchemaUpgrade::setAfterCopy({});
         QVERIFY2(failure.contains(QStringLiteral("brak miejsca na dysku")), qPrintable(failure));
         QVERIFY2(failure.contains(QStringLiteral("nie została zmieniona")), qPrintable(failure));
