@@ -144,7 +144,7 @@ QString AnalysisModel::productsProblem(const std::array<QList<DayProductRow>, kA
                 return QStringLiteral("Nazwa produktu „%1” w dniu %2 jest za długa: może mieć najwyżej %3.")
                     .arg(row.name)
                     .arg(day + 1)
-                    .arg(Numbers::counted(nameLength, "znak", "znaki", "znaków"));
+                    .arg(Numbers::characters(nameLength));
         }
     return QString();
 }

@@ -33,7 +33,7 @@ QString PlaceStorage::textProblem(const Place &place)
         if (field.text.size() > longest)
             return QStringLiteral("%1 jest %2: ma %3, a może mieć najwyżej %4.")
                 .arg(caption, QString::fromUtf8(field.tooLong),
-                     Numbers::counted(field.text.size(), "znak", "znaki", "znaków"), QString::number(longest));
+                     Numbers::characters(field.text.size()), QString::number(longest));
         const QString bad = TextEncoding::firstCharOutsideWin1250(field.text);
         if (!bad.isEmpty())
             return QStringLiteral("%1 „%2” zawiera znak „%3”, którego baza danych nie może zapisać. Usuń go lub "

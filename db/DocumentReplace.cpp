@@ -87,7 +87,7 @@ QString numberProblem(const RowVersions::HeaderRows &rows, const QString &number
     const int longest = Schema::textLength(QLatin1String(rows.table), QLatin1String(rows.keyColumn));
     if (number.size() > longest)
         return QStringLiteral("%1 jest za długi: może mieć najwyżej %2.")
-            .arg(what, Numbers::counted(longest, "znak", "znaki", "znaków"));
+            .arg(what, Numbers::characters(longest));
     const QString bad = TextEncoding::firstCharOutsideWin1250(number);
     if (!bad.isEmpty())
         return QStringLiteral("%1 „%2” zawiera znak „%3”, którego baza danych nie może zapisać. Usuń go lub zastąp "

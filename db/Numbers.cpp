@@ -204,6 +204,11 @@ Currency roundHalfUp2(Currency x)
     return Currency::fromTenThousandths(hundredths * 100);
 }
 
+QString characters(qint64 count)
+{
+    return counted(count, "znak", "znaki", "znaków");
+}
+
 } // namespace Numbers
 
 Currency Currency::fromDouble(double value)

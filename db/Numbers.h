@@ -57,6 +57,8 @@ QString formatDecimal(double value, char format, int precision);
 // A count with its noun in the Polish form the count takes: counted(1, "znak", "znaki", "znaków")
 // is "1 znak", 23 gives "23 znaki", 5, 12 and 25 give "… znaków".
 QString counted(qint64 count, const char *one, const char *few, const char *many);
+// A count of characters as the messages say it: "1 znak", "23 znaki", "25 znaków".
+QString characters(qint64 count);
 
 } // namespace Numbers
 

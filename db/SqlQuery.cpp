@@ -240,11 +240,6 @@ SqlQuery &SqlQuery::bindDecimalText(const QString &name, const QString &typed)
 }
 
 namespace {
-QString characters(qint64 count)
-{
-    return Numbers::counted(count, "znak", "znaki", "znaków");
-}
-
 // The driver's "string right truncation" in Polish, naming the parameter whose text is
 // too long; empty for any other failure.
 QString truncationProblem(const QSqlQuery &query, const QSet<QString> &bound, const QString &driverText)
@@ -278,10 +273,10 @@ QString truncationProblem(const QSqlQuery &query, const QSet<QString> &bound, co
     }
     if (!field.isEmpty())
         return QStringLiteral("Tekst pola %1 jest za długi: ma %2, a może mieć najwyżej %3.\n„%4”")
-            .arg(field, characters(typed.size()))
+            .arg(field, Numbers::characters(typed.size()))
             .arg(longest)
             .arg(typed);
-    return QStringLiteral("Wpisany tekst jest za długi: ma %1, a może mieć najwyżej %2.").arg(characters(actual)).arg(longest);
+    return QStringLiteral("Wpisany tekst jest za długi: ma %1, a może mieć najwyżej %2.").arg(Numbers::characters(actual)).arg(longest);
 }
 
 } // namespace

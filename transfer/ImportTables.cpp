@@ -602,7 +602,7 @@ QString normValueFault(const QString &value, int longest)
         --length;
     if (longest > 0 && length > longest)
         return QStringLiteral("która ma %1, a kolumna mieści najwyżej %2")
-            .arg(Numbers::counted(length, "znak", "znaki", "znaków"))
+            .arg(Numbers::characters(length))
             .arg(longest);
     return QString();
 }
