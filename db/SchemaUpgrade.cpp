@@ -4,6 +4,7 @@
 #include "db/DatabaseFileLock.h"
 #include "db/EmbeddedEngine.h"
 #include "db/NowaitTransaction.h"
+#include "db/Numbers.h"
 #include "db/ProgramEnd.h"
 #include "db/Schema.h"
 #include "db/ServerProbe.h"
@@ -493,15 +494,13 @@ Outcome giveAccess(const QString &databaseFile, const QString &copy, const struc
 // only, and the others would go on naming the old database.
 QString linksRefusal(const QString &databaseFile, nlink_t links)
 {
-    const nlink_t tens = links % 100;
-    const bool few = links % 10 >= 2 && links % 10 <= 4 && (tens < 12 || tens > 14);
-    return QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: plik „%1” ma %2 %3, a "
+    return QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: plik „%1” ma %2, a "
                           "zaktualizowana baza danych byłaby tylko pod tą jego nazwą, pod którą otwiera go program; "
                           "kto korzysta z pozostałych, pracowałby dalej na starej bazie danych. Baza danych nie "
                           "została zmieniona. Zostaw plikowi jedną nazwę (pozostałe zastąp dowiązaniami "
                           "symbolicznymi do niego) i uruchom program ponownie.")
-        .arg(QDir::toNativeSeparators(databaseFile), QString::number(links),
-             few ? QStringLiteral("nazwy (dowiązania twarde)") : QStringLiteral("nazw (dowiązań twardych)"));
+        .arg(QDir::toNativeSeparators(databaseFile),
+             Numbers::counted(links, "nazwę (dowiązanie twarde)", "nazwy (dowiązania twarde)", "nazw (dowiązań twardych)"));
 }
 
 // Copies a file into a new file of its own (none may be there yet), readable by the program
