@@ -1,5 +1,6 @@
 #include "catalogues/DishStorage.h"
 
+#include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
 
@@ -163,6 +164,7 @@ void DishStorage::writeDish(DishEditMode mode, const Dish &dish, const QString &
             .prepare(QStringLiteral("DELETE FROM POTRAWYS WHERE POTRAWA = :POTRAWA"))
             .bind(QStringLiteral("POTRAWA"), previousName)
             .exec();
+        RenameCarry::carryDishRename(m_db, previousName, dish.name);
     } else {
         m_db.query()
             .prepare(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES (:KOD, :NAZ_PROD, :WAGAO)"))

@@ -63,7 +63,8 @@ public:
 
     // Writes the dish and its ingredients, each with its per-100 g quantity worked out from
     // the portion weight. Change rewrites dish.id and replaces the ingredients stored under
-    // previousName; Add and Duplicate insert a new dish. Throws DbError.
+    // previousName, and carries a new name into the documents' rows of the dish
+    // (RenameCarry); Add and Duplicate insert a new dish. Throws DbError.
     void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
                    const QList<DishIngredient> &ingredients);
 

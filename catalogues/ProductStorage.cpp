@@ -1,5 +1,6 @@
 #include "catalogues/ProductStorage.h"
 
+#include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
@@ -311,6 +312,7 @@ OwnProductStorage::SaveResult OwnProductStorage::change(Product &product)
         // Every product has both rows; one that lost its edible row gets it back.
         if (edibleRows <= 0)
             insertRow(m_db, table(WeightKind::Edible), product.key.lp, product, product.edible);
+        RenameCarry::carryProductRename(m_db, catalogue(), product.key.name, product.name);
         if (!guard.commit())
             return SaveResult::NotCommitted;
         product.key.name = product.name;

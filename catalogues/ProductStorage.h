@@ -123,7 +123,8 @@ public:
     SaveResult add(Product &product);
     // Writes code, name, every value and the flag into both rows of the product stored
     // under product.key, in one transaction, and commits. An edible row that is missing
-    // is written anew. Afterwards product.key follows the new name.
+    // is written anew. A new name is carried into every stored row that names the product
+    // (RenameCarry), in the same transaction. Afterwards product.key follows the new name.
     SaveResult change(Product &product);
 };
 

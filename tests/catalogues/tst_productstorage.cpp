@@ -1,9 +1,111 @@
 #include "ProductFixtures.h"
+#include "SimpleAnalysisFixture.h"
 
+#include "catalogues/DishStorage.h"
 #include "catalogues/ProductStorage.h"
+#include "engine/RangeProducts.h"
+#include "recipes/RecipeNutrition.h"
+#include "recipes/RecipeStorage.h"
 
 #include <QLocale>
 #include <QTest>
+
+namespace {
+
+const QString kOldProduct = QStringLiteral("Kasza jęczmienan");
+const QString kOldDish = QStringLiteral("Krupnik");
+
+// Saved documents that use an own product of 350 kcal per 100 g, its institute namesake
+// of 300 kcal and a dish of both, beside a second own product and a second dish:
+//   AN/1 (with norms)    day 1: Kasza jęczmienan 100 g (W), 50 g (I), Krupnik 200 g (P)
+//   AN/2 (without norms) day 1: Kasza jęczmienan 40 g (W), Krupnik 100 g (P)
+//   Krupnik, portion 500 g: Kasza jęczmienan 100 g (W) and 50 g (I): 20 g and 10 g per 100 g,
+//     so 0.2 x 3.5 + 0.1 x 3 = 1 kcal per gram
+//   card R/1: Kasza jęczmienan 80 g (W), 10 g (I), Krupnik 100 g (P)
+void insertDocuments(TestDatabase &t)
+{
+    for (const char *table : {"RYNKW", "JADW"}) {
+        insertProductRow(t, QString::fromLatin1(table), 1, QStringLiteral("1.1"), kOldProduct, {{"sk3", 350}});
+        insertProductRow(t, QString::fromLatin1(table), 2, QStringLiteral("1.2"), QStringLiteral("Kasza gryczana"),
+                         {{"sk3", 340}});
+    }
+    for (const char *table : {"WOPRYN01", "WOPJAD01"})
+        insertProductRow(t, QString::fromLatin1(table), 1, QStringLiteral("1.1"), kOldProduct, {{"sk3", 300}});
+    DishStorage dishes(t.db());
+    dishes.writeDish(DishEditMode::Add, Dish{0, QStringLiteral("K1"), kOldDish, 500},
+                     QString(), {{kOldProduct, 100, 0, QStringLiteral("W")}, {kOldProduct, 50, 0, QStringLiteral("I")}});
+    dishes.writeDish(DishEditMode::Add, Dish{0, QStringLiteral("B1"), QStringLiteral("Barszcz"), 250}, QString(), {});
+    Fixture::insertAnalysis(QStringLiteral("AN/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+    Fixture::insertAnalysis(QStringLiteral("AN/2"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0,
+                            QStringLiteral("Analiza bez norm"));
+    for (const auto &[number, product, grams, source] :
+         {std::tuple{"AN/1", kOldProduct, 100, "W"}, {"AN/1", kOldProduct, 50, "I"}, {"AN/1", kOldDish, 200, "P"},
+          {"AN/2", kOldProduct, 40, "W"}, {"AN/2", kOldDish, 100, "P"}})
+        Fixture::insertMenuRow(QString::fromLatin1(number), product, grams, 1, QString::fromLatin1(source),
+                               QStringLiteral("O"));
+    t.exec(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = 0"));
+    t.db().commit();
+    RecipeCard card;
+    card.number = QStringLiteral("R/1");
+    card.title = kOldDish;
+    card.date = QDate(2026, 12, 1);
+    card.products = {{kOldProduct, QStringLiteral("80"), QStringLiteral("W")},
+                     {kOldProduct, QStringLiteral("10"), QStringLiteral("I")},
+                     {kOldDish, QStringLiteral("100"), QStringLiteral("P")}};
+    QCOMPARE(RecipeStorage(t.db()).save(card), DocumentReplace::Outcome::Saved);
+}
+
+// The energy of the saved documents as the analyses, the demand and the card count it,
+// in kcal with two decimals.
+QStringList documentEnergies(TestDatabase &t)
+{
+    QList<double> energies;
+    for (const char *number : {"AN/1", "AN/2"}) {
+        RangeProductsRequest request;
+        request.analysisNumber = QString::fromLatin1(number);
+        request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
+        request.components = {3};
+        energies << sumRangeProducts(t.db(), request).totals.at(0);
+    }
+    const std::optional<RecipeCard> card = RecipeStorage(t.db()).load(QStringLiteral("R/1"));
+    energies << double(RecipeNutrition::compute(t.db(), card->products, true, RecipeConsumer::Others).values[0]);
+    QStringList texts;
+    for (double energy : energies)
+        texts << QString::number(energy, 'f', 2);
+    return texts;
+}
+
+// "table|document|name|code" of every stored row that names a product or a dish, sorted.
+QStringList namingRows(TestDatabase &t)
+{
+    QStringList rows;
+    for (const auto &[table, columns] : {std::pair{"ANPROD", "AN_NO, PRODUCT, ZRODLO"},
+                                         {"POTRAWYS", "POTRAWA, PRODUKT, BAZA"}, {"RECPROD", "NUMER, PRODUKT, ZRODLO"}}) {
+        SqlQuery query = t.db().query();
+        query.exec(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(columns), QLatin1String(table)));
+        while (query.next())
+            rows << QStringList{QLatin1String(table), query.value(0).toString(), query.value(1).toString(),
+                                query.value(2).toString()}
+                        .join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+// The rows insertDocuments() stores, with the own product and the dish under these names.
+QStringList expectedNamingRows(const QString &product, const QString &dish)
+{
+    QStringList rows{
+        "ANPROD|AN/1|" + product + "|W",       "ANPROD|AN/1|" + kOldProduct + "|I", "ANPROD|AN/1|" + dish + "|P",
+        "ANPROD|AN/2|" + product + "|W",       "ANPROD|AN/2|" + dish + "|P",
+        "POTRAWYS|" + dish + "|" + product + "|W", "POTRAWYS|" + dish + "|" + kOldProduct + "|I",
+        "RECPROD|R/1|" + product + "|W",       "RECPROD|R/1|" + kOldProduct + "|I", "RECPROD|R/1|" + dish + "|P",
+    };
+    rows.sort();
+    return rows;
+}
+
+} // namespace
 
 class TestProductStorage : public QObject {
     Q_OBJECT
@@ -17,6 +119,57 @@ class TestProductStorage : public QObject {
     }
 
 private slots:
+    // A rename carries into every saved row that names the product or dish in its
+    // catalogue, so the documents count what they counted; the institute's namesake stays.
+    // Energies, by hand (see insertDocuments):
+    //   AN/1: 100 x 3.5 + 50 x 3 + 200 x 1 = 700 kcal
+    //   AN/2:  40 x 3.5 + 100 x 1 = 240 kcal
+    //   R/1:   80 x 3.5 + 10 x 3 + 100 x 1 = 410 kcal
+    void renameKeepsWhatSavedDocumentsCount_data()
+    {
+        QTest::addColumn<bool>("dish");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("own product") << false << "Kasza jęczmienna" << false;
+        QTest::newRow("dish") << true << "Krupnik jęczmienny" << false;
+        QTest::newRow("own product to a taken name") << false << "Kasza gryczana" << true;
+        QTest::newRow("dish to a taken name") << true << "Barszcz" << true;
+    }
+    void renameKeepsWhatSavedDocumentsCount()
+    {
+        QFETCH(bool, dish);
+        QFETCH(QString, newName);
+        QFETCH(bool, refused);
+        TestDatabase t;
+        insertDocuments(t);
+        const QStringList energies{"700.00", "240.00", "410.00"};
+        QCOMPARE(documentEnergies(t), energies);
+
+        if (dish) {
+            DishStorage dishes(t.db());
+            Dish renamed;
+            for (const Dish &stored : dishes.dishesByCode())
+                if (stored.name == kOldDish)
+                    renamed = stored;
+            const QList<DishIngredient> ingredients = dishes.ingredientsOf(kOldDish);
+            renamed.name = newName;
+            QCOMPARE(dishes.save(DishEditMode::Change, renamed, kOldDish, ingredients),
+                     refused ? DishStorage::SaveResult::NameTaken : DishStorage::SaveResult::Saved);
+        } else {
+            OwnProductStorage storage(t.db());
+            Product product = *storage.load(ProductKey{1, kOldProduct});
+            product.name = newName;
+            QCOMPARE(storage.change(product),
+                     refused ? OwnProductStorage::SaveResult::NameTaken : OwnProductStorage::SaveResult::Saved);
+        }
+
+        t.db().close();
+        const QString product = dish || refused ? kOldProduct : newName;
+        const QString dishName = dish && !refused ? newName : kOldDish;
+        QCOMPARE(documentEnergies(t), energies);
+        QCOMPARE(namingRows(t), expectedNamingRows(product, dishName));
+    }
+
     void tablesChosenByCatalogueAndWeight()
     {
         QCOMPARE(productTable(ProductCatalogue::Institute, WeightKind::Market), QStringLiteral("WOPRYN01"));
