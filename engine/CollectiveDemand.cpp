@@ -38,7 +38,9 @@ Result compute(Database &db, const QStringList &numbers)
     request.range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
     request.weights = WeightKind::Market;
     request.findAllergens = true;
+    request.findMissing = true;
     const RangeSums sums = sumRangeProducts(db, request);
+    result.unnamed = UnnamedRows{sums.missingProducts, sums.missingDishes};
     result.statementCount = sums.statementCount;
     result.rows = SimpleAnalysisPrintoutRows::demandOf(sums.products);
     result.allergens = sums.allergens;

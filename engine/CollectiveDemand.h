@@ -3,6 +3,7 @@
 // need, product rows and dish ingredients alike, whole-day rows included, with the grams
 // as stored summed over all of them, and the allergen products among them.
 
+#include "catalogues/UnnamedRows.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
 
 #include <QList>
@@ -26,6 +27,7 @@ QList<ListedAnalysis> analysesWithNorms(Database &db);
 struct Result {
     QList<SimpleAnalysisPrintoutRows::DemandRow> rows; // each product once, by name
     QStringList allergens;                              // each once, by name
+    UnnamedRows unnamed; // rows whose product or dish no catalogue holds, counted nowhere
     int statementCount = 0;
 };
 

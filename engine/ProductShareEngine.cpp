@@ -228,7 +228,10 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
     products.weights = withNorms || request.marketWeights ? WeightKind::Market : WeightKind::Edible;
     for (const ProductShareTab &tab : tabs)
         products.components << tab.component;
+    products.findMissing = true;
     const RangeSums sums = sumRangeProducts(db, products);
+    m_result.unnamed = UnnamedRows{sums.missingProducts, sums.missingDishes};
+    m_result.weights = products.weights;
     ProductShares::computeShares(tabs, m_result.products, sums);
     if (m_result.products.isEmpty()) {
         m_result.stop = ProductShareStop::NoProducts;

@@ -154,10 +154,13 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         ownValue = QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(anyValue.join(QStringLiteral(" OR ")));
     }
     // The missing products are the grouped rows that no table holds, the dish rows apart;
-    // when the allergens' dish rows are among them, they are read apart.
-    const bool dishRows = request.findAllergens || request.keepNames;
-    const bool missingApart = request.findMissing && request.findAllergens;
+    // the missing dishes are the dish rows that POTRAWY does not hold.
+    const bool dishRows = request.findAllergens || request.keepNames || request.findMissing;
     const bool everyRow = request.findAllergens || request.findMissing || request.keepNames;
+    const QString unknownDish =
+        request.findMissing ? QStringLiteral("CASE WHEN r.ZRODLO = 'P' AND NOT EXISTS (SELECT 1 FROM POTRAWY p "
+                                             "WHERE p.NAZ_PROD = r.PRODUCT) THEN 1 ELSE 0 END")
+                            : QStringLiteral("0");
     // Sorting the wide joined rows costs more than the rest of the statement: the grouped
     // rows are numbered in name order instead, and put in that order here.
     const qint64 statementsBefore = db.statementsRun();
@@ -178,13 +181,13 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
                           request.keepNames ? QStringLiteral("COALESCE(i.%1, o.%1)").arg(upperColumn(C::kKcal))
                                             : QStringLiteral("0"),
                           dishRows ? QStringLiteral("MIN(x.DISHROW) AS DISHROWS") : QStringLiteral("0 AS DISHROWS"),
-                          ownValue));
+                          ownValue + QStringLiteral(", ") + unknownDish));
     bindRangeRows(read, numbers, request.range);
     read.exec();
     // The columns of the statement.
     enum {
-        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kOwnValue, kHeldLp,
-        kWasteShare, kFirstComponent
+        kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kOwnValue, kUnknownDish,
+        kHeldLp, kWasteShare, kFirstComponent
     };
 
     std::vector<bool> corrected;
@@ -196,6 +199,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         bool allergen;
         bool dishRowsOnly;                  // only dish rows of the range stand in it
         bool ownValue;                      // an own row that holds a value
+        bool unknownDish;                   // dish rows of a name that POTRAWY does not hold
         QString rangeName;                  // as the range names it
         QString rangeBase;
         std::optional<double> waste;        // as stored, of the row that holds it
@@ -210,6 +214,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     while (read.next()) {
         Row row{read.value(kSequence).toLongLong(), read.value(kHeldLp).toDouble(), read.value(kAllergen).toInt() == 1,
                 read.value(kDishRowsOnly).toInt() == 1, read.value(kOwnValue).toInt() == 1,
+                read.value(kUnknownDish).toInt() == 1,
                 read.value(kRangeName).toString(), QString(),
                 std::nullopt, std::nullopt, std::nullopt};
         if (request.keepNames) {
@@ -274,13 +279,16 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     };
     QSet<QString> allergens;
     QSet<QString> missing;
+    QSet<QString> missingDishes;
     QSet<QString> withoutValues;
     for (size_t r = 0; r < rows.size(); ++r) {
         Row &row = rows[r];
         if (row.allergen)
             addName(sums.allergens, allergens, row.rangeName);
-        if (request.findMissing && !missingApart && !row.sum && !row.dishRowsOnly)
+        if (request.findMissing && !row.sum && !row.dishRowsOnly)
             addName(sums.missingProducts, missing, row.rangeName);
+        if (request.findMissing && row.unknownDish)
+            addName(sums.missingDishes, missingDishes, row.rangeName);
         if (request.findOwnWithoutValues && row.sum && row.sum->base == QLatin1Char('W') && !row.ownValue)
             addName(sums.ownWithoutValues, withoutValues, row.rangeName);
         if (!row.sum)
@@ -294,20 +302,6 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     for (double &total : sums.totals)
         total /= 100.0;
 
-    if (missingApart) {
-        SqlQuery missing = db.query();
-        missing.prepare(QStringLiteral(
-                            "SELECT DISTINCT TRIM(r.PRODUCT)\n"
-                            "  FROM (%3) r\n"
-                            " WHERE NOT ((COALESCE(r.ZRODLO, '') = 'I' AND EXISTS (SELECT 1 FROM %1 w WHERE w.NAZ_PROD = r.PRODUCT))\n"
-                            "         OR (COALESCE(r.ZRODLO, '') = 'W' AND EXISTS (SELECT 1 FROM %2 w WHERE w.NAZ_PROD = r.PRODUCT)))\n"
-                            " ORDER BY 1")
-                            .arg(institute, own, rangeRowsSql(request.range, false, numbers.size())));
-        bindRangeRows(missing, numbers, request.range);
-        missing.exec();
-        while (missing.next())
-            sums.missingProducts << missing.value(0).toString();
-    }
     sums.statementCount = int(db.statementsRun() - statementsBefore);
     return sums;
 }

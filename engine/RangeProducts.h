@@ -29,7 +29,8 @@ struct RangeProductsRequest {
     // Columns that the waste share corrects lose that share (rows with more than 0.5 %
     // waste). Off: the values as the tables hold them.
     bool wasteCorrection = false;
-    // Also name the products of the range that the chosen tables do not hold.
+    // Also name the products of the range that the chosen tables do not hold, and the
+    // dishes that the dish catalogue does not hold.
     bool findMissing = false;
     // Also name the range's allergens.
     bool findAllergens = false;
@@ -83,6 +84,8 @@ struct RangeSums {
     // The range's names (product rows and dish ingredients) that the table of their base
     // does not hold: trimmed, each once, in name order (findMissing only).
     QStringList missingProducts;
+    // The range's dish rows whose name POTRAWY does not hold, likewise (findMissing only).
+    QStringList missingDishes;
     // Every name of the range, dishes included, that the institute market table flags as
     // an allergen, or the own market table for a name of base "W": trimmed, each once, in
     // name order (findAllergens only).
@@ -100,10 +103,8 @@ struct RangeSums {
 // that row) summed per product and base, read straight from the stored rows with one
 // statement and no scratch table: the range's rows grouped by product and base in SQL,
 // each product's composition read once (of a name the table holds several times, one row
-// counts, once). The allergens, the products the tables lack and
-// the own products without any value come from the same statement; asked for the
-// allergens and the missing products at once, the missing products take a second one.
-// Throws DbError.
+// counts, once). The allergens, the products and dishes the tables lack and the own
+// products without any value come from the same statement. Throws DbError.
 RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request);
 
 // The range's rows of one or more analyses as a derived table (PRODUCT, ZRODLO,

@@ -140,6 +140,7 @@ RangeProductsRequest productsRequest(const SimpleAnalysisResult &result, const A
     request.wasteCorrection = true;
     request.findAllergens = true;
     request.keepNames = true;
+    request.findMissing = true;
     return request;
 }
 
@@ -399,6 +400,7 @@ void SimpleAnalysisEngine::applyLosses(Database &db)
 void SimpleAnalysisEngine::sumProducts(Database &db, const AnalysisRange &range)
 {
     const RangeSums sums = sumRangeProducts(db, productsRequest(m_result, range));
+    m_result.unnamed = UnnamedRows{sums.missingProducts, sums.missingDishes};
     if (sums.empty()) {
         m_result.stop = SimpleAnalysisStop::NoProducts;
         return;

@@ -8,6 +8,7 @@
 // nothing is committed.
 
 #include "analysis/AnalysisRange.h"
+#include "catalogues/UnnamedRows.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
 
 #include <QList>
@@ -73,6 +74,7 @@ struct SimpleAnalysisResult {
     double kcalLossFraction = 0;         // the energy's losses, whether or not its row is shown
     std::optional<int> rangeDay;         // the day of a range within one day
     QStringList allergens;               // trimmed product names, in name order
+    UnnamedRows unnamed;                 // rows of the range whose product or dish no catalogue holds
     // Each product of the range that its table holds, once, with its grams over the range,
     // by name: the rows of the demand printout before its multiplier.
     QList<SimpleAnalysisPrintoutRows::DemandRow> demand;

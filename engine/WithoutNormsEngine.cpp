@@ -196,6 +196,7 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
     const RangeSums sums = sumRangeProducts(db, products);
     result.printoutSource = SimpleAnalysisPrintoutRows::printoutSource(sums);
     result.missingProducts = sums.missingProducts;
+    result.missingDishes = sums.missingDishes;
     result.ownWithoutValues = sums.ownWithoutValues;
     if (sums.empty()) {
         result.stop = WithoutNormsStop::NoProducts;

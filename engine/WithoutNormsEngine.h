@@ -45,6 +45,7 @@ struct WithoutNormsResult {
     int people = 0;                    // the people of the range's days, whole persons
     double totalGrams = 0;             // of the range's products
     QStringList missingProducts;       // products of the range the weight tables do not hold
+    QStringList missingDishes;         // dishes of the range the dish catalogue does not hold
     QStringList ownWithoutValues;      // in edible weights: own products whose edible row holds no value
     int statementCount = 0;            // SQL statements of the run
 

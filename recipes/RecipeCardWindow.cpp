@@ -503,6 +503,11 @@ bool RecipeCardWindow::refreshNutrition()
         Msg::warning(QStringLiteral("Błąd"), result.problem, this);
         return false;
     }
+    if (!result.unnamed.isEmpty())
+        Msg::warning(QStringLiteral("Ostrzeżenie"),
+                     result.unnamed.message(m_market->isChecked() ? WeightKind::Market : WeightKind::Edible,
+                                            QStringLiteral("receptura")),
+                     this);
     m_portionValues = result.values;
     for (int row = 0; row < RecipeNutrition::kComponents; ++row)
         m_nutritionGrid->item(row, 2)->setText(RecipeNutrition::format(m_portionValues[row]));

@@ -73,6 +73,22 @@ private:
     QHash<QString, std::optional<PerHundred>> m_cache;
 };
 
+bool dishExists(Database &db, const QString &name)
+{
+    SqlQuery query = db.query();
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM POTRAWY WHERE NAZ_PROD = :NAZ"))
+        .bind(QStringLiteral("NAZ"), name)
+        .exec();
+    return query.scalar().toInt() > 0;
+}
+
+// Trimmed, each once, in the order met.
+void addName(QStringList &names, const QString &name)
+{
+    if (!names.contains(name.trimmed()))
+        names << name.trimmed();
+}
+
 void add(Values &sums, const std::optional<PerHundred> &product, float grams)
 {
     if (!product)
@@ -126,11 +142,22 @@ Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWei
         if (grams == 0.0f)
             continue;
         if (row.source.trimmed() == QLatin1String("P")) {
-            for (const DishIngredient &ingredient : DishStorage(db).ingredientsOf(row.name))
-                add(result.values, reader.readBySource(ingredient.base, ingredient.product),
-                    float(ingredient.per100g * grams * 0.01));
+            // As in the analyses, a dish counts only while the catalogue holds it.
+            if (!dishExists(db, row.name)) {
+                addName(result.unnamed.dishes, row.name);
+                continue;
+            }
+            for (const DishIngredient &ingredient : DishStorage(db).ingredientsOf(row.name)) {
+                const std::optional<PerHundred> product = reader.readBySource(ingredient.base, ingredient.product);
+                if (!product)
+                    addName(result.unnamed.products, ingredient.product);
+                add(result.values, product, float(ingredient.per100g * grams * 0.01));
+            }
         } else {
-            add(result.values, reader.readBySource(row.source, row.name), grams);
+            const std::optional<PerHundred> product = reader.readBySource(row.source, row.name);
+            if (!product)
+                addName(result.unnamed.products, row.name);
+            add(result.values, product, grams);
         }
     }
 

@@ -8,6 +8,7 @@
 // card's weight kind, or from the other catalogue's table when that one lacks it; a dish
 // ("P") counts as its ingredients, each in grams of the dish row.
 
+#include "catalogues/UnnamedRows.h"
 #include "recipes/RecipeStorage.h"
 
 #include <QString>
@@ -34,11 +35,15 @@ using Values = std::array<float, kComponents>;
 struct Result {
     Values values{};
     QString problem; // why nothing was computed (a weight that is not a number); empty on success
+    // The rows (and dish ingredients) whose product neither catalogue holds, and the dish
+    // rows whose dish the catalogue does not hold: they add nothing.
+    UnnamedRows unnamed;
 };
 
 // Computes the card's nutrition per portion. Rows without a name add nothing; a named row
 // without its grams, or with grams that are not a number, stops the computation with a
-// message naming it. Throws DbError.
+// message naming it; a row whose product or dish no catalogue holds is named in unnamed.
+// Throws DbError.
 Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWeights, RecipeConsumer consumer);
 
 // A value as the grid and the printout show it: two decimals with a decimal comma.

@@ -120,12 +120,18 @@ void CollectiveDemandDialog::onReportClicked()
         return;
     }
     std::optional<Reports::Report> report;
-    runShowingExceptions([this, &numbers, &report] {
+    UnnamedRows unnamed;
+    runShowingExceptions([this, &numbers, &report, &unnamed] {
         const CollectiveDemand::Result demand = CollectiveDemand::compute(m_database, numbers);
+        unnamed = demand.unnamed;
         report = Reports::demandReport(demand.rows, allergenListText(demand.allergens));
     });
-    if (report)
-        emit printoutReady(*report);
+    if (!report)
+        return;
+    if (!unnamed.isEmpty())
+        Msg::warning(QStringLiteral("Ostrzeżenie"), unnamed.message(WeightKind::Market, QStringLiteral("zapotrzebowanie")),
+                     this);
+    emit printoutReady(*report);
 }
 
 void CollectiveDemandDialog::onCloseClicked()

@@ -111,6 +111,9 @@ void ShareResultsWindow::loadContents()
     });
     if (!ran)
         return;
+    if (!m_result.unnamed.isEmpty())
+        Msg::warning(QStringLiteral("Ostrzeżenie"),
+                     m_result.unnamed.message(m_result.weights, QStringLiteral("analiza")), this);
     if (m_result.stop == ProductShareStop::NoProducts) {
         m_noData = true;
         Msg::plain(kErrorCaption, ResultGrid::noDataInRangeMessage(), this);

@@ -261,6 +261,9 @@ void SimpleAnalysisResultsWindow::loadContents()
     showRows();
     for (const NormValueProblem &problem : std::as_const(m_result.normProblems))
         Msg::plain(kErrorCaption, problem.message(), this);
+    if (!m_result.unnamed.isEmpty())
+        Msg::warning(QStringLiteral("Ostrzeżenie"),
+                     m_result.unnamed.message(WeightKind::Market, QStringLiteral("analiza")), this);
     if (m_result.stop == SimpleAnalysisStop::NoProducts) {
         Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
         return;

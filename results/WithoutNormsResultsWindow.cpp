@@ -1,6 +1,7 @@
 #include "results/WithoutNormsResultsWindow.h"
 
 #include "analysis/WithoutNormsAnalysisWindow.h"
+#include "catalogues/UnnamedRows.h"
 #include "db/Database.h"
 #include "results/AnalysisHeader.h"
 #include "results/ResultGrid.h"
@@ -98,9 +99,11 @@ void WithoutNormsResultsWindow::loadContents()
     });
     if (!m_ran)
         return;
-    if (!m_result.missingProducts.isEmpty() || !m_result.ownWithoutValues.isEmpty())
+    if (!m_result.missingProducts.isEmpty() || !m_result.ownWithoutValues.isEmpty()
+        || !m_result.missingDishes.isEmpty())
         Msg::warning(QStringLiteral("Ostrzeżenie"),
-                     missingProductsMessage(m_result.missingProducts, request().weights, m_result.ownWithoutValues),
+                     missingProductsMessage(m_result.missingProducts, request().weights, m_result.ownWithoutValues,
+                                            m_result.missingDishes),
                      this);
     if (m_result.stop == WithoutNormsStop::NoProducts) {
         Msg::plain(kErrorCaption, ResultGrid::noDataInRangeMessage(), this);
@@ -130,17 +133,18 @@ void WithoutNormsResultsWindow::showRows()
 }
 
 QString WithoutNormsResultsWindow::missingProductsMessage(const QStringList &names, WeightKind weights,
-                                            const QStringList &ownWithoutValues)
+                                            const QStringList &ownWithoutValues, const QStringList &missingDishes)
 {
     const QString table = weights == WeightKind::Market ? QStringLiteral("rynkowych") : QStringLiteral("jadalnych");
     QStringList parts;
     if (!names.isEmpty())
-        parts << QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach %1, więc analiza ich nie liczy:\n%2")
-                     .arg(table, names.join(QLatin1Char('\n')));
+        parts << UnnamedRows{names, {}}.message(weights, QStringLiteral("analiza"));
     if (!ownWithoutValues.isEmpty())
         parts << QStringLiteral("Te produkty własne nie mają wpisanych wartości o wagach %1, więc analiza liczy je "
                                 "jako zero:\n%2")
                      .arg(table, ownWithoutValues.join(QLatin1Char('\n')));
+    if (!missingDishes.isEmpty())
+        parts << UnnamedRows{{}, missingDishes}.message(weights, QStringLiteral("analiza"));
     return parts.join(QStringLiteral("\n\n"));
 }
 

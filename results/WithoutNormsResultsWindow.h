@@ -40,10 +40,12 @@ public:
     static Reports::AnalysisHeaderTexts headerTextsOf(const QString &firmName, const QString &firmAddress,
                                                       const WithoutNormsAnalysisWindow *window);
 
-    // Names the products of the range that the weight tables do not hold, and the own
-    // products whose edible row holds no value (counted as nothing in edible weights).
+    // Names the products of the range that the weight tables do not hold, the own
+    // products whose edible row holds no value (counted as nothing in edible weights) and
+    // the dishes that the dish catalogue does not hold.
     static QString missingProductsMessage(const QStringList &names, WeightKind weights,
-                                          const QStringList &ownWithoutValues = {});
+                                          const QStringList &ownWithoutValues = {},
+                                          const QStringList &missingDishes = {});
 
     void onReportClicked();
     void onDemandPrintClicked();

@@ -108,6 +108,7 @@ struct CompositionRows {
     std::vector<double> totals;
     QMap<QString, double> gramsPerName;
     QStringList missing;   // trimmed, each once, by name
+    QStringList missingDishes; // dish rows of names POTRAWY does not hold, likewise
     QStringList allergens; // trimmed, each once, by name
 };
 
@@ -168,6 +169,16 @@ CompositionRows compositionRows(TestDatabase &t, const RangeProductsRequest &req
     missing.exec();
     while (missing.next())
         rows.missing << missing.value(0).toString();
+
+    SqlQuery dishes = t.db().query();
+    dishes.prepare(QStringLiteral("SELECT DISTINCT TRIM(r.PRODUCT) FROM (%1) r\n"
+                                  " WHERE r.ZRODLO = 'P' AND NOT EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = r.PRODUCT)\n"
+                                  " ORDER BY 1")
+                       .arg(rowsOfRange(request.range, true)));
+    bindRows(dishes, request);
+    dishes.exec();
+    while (dishes.next())
+        rows.missingDishes << dishes.value(0).toString();
 
     // Flagged by name in the institute's market table, or an own name in the own one.
     SqlQuery allergens = t.db().query();
@@ -240,11 +251,14 @@ private slots:
                                     .arg(expected.totals[size_t(k)])));
         QCOMPARE(sums.missingProducts, expected.missing);
         QCOMPARE(withAllergens.missingProducts, expected.missing);
+        QCOMPARE(sums.missingDishes, expected.missingDishes);
+        QCOMPARE(withAllergens.missingDishes, expected.missingDishes);
         // Keeping the range's names changes none of the figures.
         request.findAllergens = false;
         request.keepNames = true;
         const RangeSums withNames = sumRangeProducts(t.db(), request);
         QCOMPARE(withNames.missingProducts, expected.missing);
+        QCOMPARE(withNames.missingDishes, expected.missingDishes);
         QCOMPARE(withNames.grams, sums.grams);
         QCOMPARE(withNames.totals, sums.totals);
         QCOMPARE(withNames.products.size(), sums.products.size());

@@ -126,8 +126,11 @@ private slots:
         TestDatabase t;
         insertWithoutNormsCatalogues();
         insertWithoutNormsMenu();
+        // A dish the catalogue does not hold (renamed since the menu was saved).
+        insertMenuRow(kWithoutNormsNumber, QStringLiteral("Krupnik"), 200, 1, QStringLiteral("P"), QStringLiteral("O"));
         const WithoutNormsResult result = run(kWithoutNormsNumber, 10, edible ? WeightKind::Edible : WeightKind::Market);
         QCOMPARE(result.missingProducts, missing);
+        QCOMPARE(result.missingDishes, QStringList{QStringLiteral("Krupnik")});
         QVERIFY(result.computed());
     }
 

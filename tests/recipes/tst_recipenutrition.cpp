@@ -2,8 +2,12 @@
 
 #include "TestSupport.h"
 
+#include "recipes/RecipeCardWindow.h"
 #include "recipes/RecipeNutrition.h"
 
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<RecipeProductRow>)
@@ -113,6 +117,34 @@ private slots:
         QCOMPARE(RecipeNutrition::format(result.values[0]), energy);
         QCOMPARE(RecipeNutrition::format(result.values[3]), protein);
         QCOMPARE(RecipeNutrition::format(result.values[1]), QStringLiteral("0,00"));
+    }
+
+    // Rows naming nothing in the catalogues (a product neither catalogue holds, a dish the
+    // catalogue does not hold, a dish's ingredient neither holds) are named as the page of
+    // the nutrition opens, and add nothing: 200 g of salad give 279 kcal (perPortion).
+    void rowsNamingNothingAreNamed()
+    {
+        TestDatabase t;
+        fillCatalogue(t);
+        t.exec(QStringLiteral("INSERT INTO POTRAWY (ID_POTRAWY, KOD, NAZ_PROD, WAGAO) VALUES (3, 'P3', 'Zupa', 200)"));
+        t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) VALUES ('Zupa', 'Groch', 50, 'I', 100)"));
+        MessageRecorder messages;
+        RecipeCardWindow window(t.db());
+        window.findChild<QComboBox *>(QStringLiteral("CBIdKonsumenta"))->setCurrentIndex(int(RecipeConsumer::Others));
+        for (const RecipeProductRow &row : {product("Kasza jęczmienan", "100", "W"), product("Zupa", "100", "P"),
+                                            product("Krupnik", "100", "P"), product("Surówka", "200", "P")})
+            RecipeCardWindow::appendProductRow(window.productGrid(), row);
+        auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PCReceptury"));
+        pages->setCurrentIndex(pages->count() - 1);
+
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach rynkowych, więc receptura ich "
+                                "nie liczy:\nKasza jęczmienan\nGroch\n\n"
+                                "Tych potraw nie ma w katalogu potraw, więc receptura ich nie liczy:\nKrupnik"));
+        QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("GSkladniki"))->item(0, 2)->text(),
+                 QStringLiteral("279,00"));
     }
 
     // The card deducts its group's losses when that group's box "Odliczać" is ticked; the

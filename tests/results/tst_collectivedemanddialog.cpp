@@ -187,6 +187,27 @@ private slots:
         QCOMPARE(messages.messages().size(), 0);
     }
 
+    // Rows naming nothing in the catalogues are named before the printout, which leaves them out.
+    void rowsNamingNothingAreNamed()
+    {
+        TestDatabase t;
+        insertAnalyses();
+        insertRowsNamingNothing(QStringLiteral("A/1"));
+        MessageRecorder messages;
+        CollectiveDemandDialog window(t.db());
+        std::optional<Reports::Report> printed;
+        QObject::connect(&window, &CollectiveDemandDialog::printoutReady, &window,
+                         [&printed](const Reports::Report &report) { printed = report; });
+        window.show();
+        window.findChild<QToolButton *>(QStringLiteral("RaportBut"))->click();
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
+        QCOMPARE(messages.lastText(), rowsNamingNothingMessage(QStringLiteral("zapotrzebowanie")));
+        QVERIFY(printed);
+        QCOMPARE(productLines(reportPages(*printed).join(QLatin1Char('\f'))),
+                 (QStringList{"Masło 60,00", "Mleko 350,00"}));
+    }
+
     // With no row marked or current (an empty list too), "Wydruk" asks for a choice.
     void nothingChosenAsksForAChoice_data()
     {

@@ -68,6 +68,25 @@ private slots:
         QCOMPARE(form.pages()->count(), 0);
     }
 
+    // Rows naming nothing in the catalogues are named, and have no share.
+    void rowsNamingNothingAreNamed()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        insertRowsNamingNothing();
+        selectComponents({3});
+        MessageRecorder messages;
+        AnalysisShareResultsWindow form(t.db());
+        form.setRequest({kFixtureNumber, 1, 113, true});
+        form.show();
+
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
+        QCOMPARE(messages.lastText(), rowsNamingNothingMessage(QStringLiteral("analiza")));
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|74,47"), QStringLiteral("Mleko|25,53"), QStringLiteral("|")}));
+    }
+
     // Every show starts from no tab: another choice, another range, or a show that ended
     // with a message leave nothing behind.
     void twoShowsInARow()

@@ -99,6 +99,27 @@ private slots:
         QCOMPARE(form.rangeDayText(), QStringLiteral("0"));
     }
 
+    // Rows naming nothing in the catalogues are named, and count nowhere: the figures are
+    // those of the hand-worked menu.
+    void rowsNamingNothingAreNamed()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        insertRowsNamingNothing();
+        MessageRecorder messages;
+        SimpleAnalysisResultsWindow form(t.db());
+        form.setRequest({kFixtureNumber, 1, 13});
+        form.show();
+
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
+        QCOMPARE(messages.lastText(), rowsNamingNothingMessage(QStringLiteral("analiza")));
+        auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        QCOMPARE(rowTexts(grid, 0).mid(2, 3),
+                 (QStringList{QStringLiteral("195,75"), QStringLiteral("600,00"), QStringLiteral("32,00")}));
+    }
+
     void messages_data()
     {
         QTest::addColumn<int>("code");

@@ -280,6 +280,11 @@ private slots:
                  QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach jadalnych, więc analiza ich nie "
                                 "liczy:\nSól\n\nTe produkty własne nie mają wpisanych wartości o wagach jadalnych, "
                                 "więc analiza liczy je jako zero:\nChleb"));
+        QCOMPARE(WithoutNormsResultsWindow::missingProductsMessage({QStringLiteral("Sól")}, WeightKind::Market, {},
+                                                                   {QStringLiteral("Krupnik")}),
+                 QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach rynkowych, więc analiza ich nie "
+                                "liczy:\nSól\n\nTych potraw nie ma w katalogu potraw, więc analiza ich nie liczy:\n"
+                                "Krupnik"));
     }
 
     void headerOfTheFirmAndTheOpenAnalysis()

@@ -220,6 +220,23 @@ inline void insertHandWorkedMenu(const QString &number = kFixtureNumber)
     insertMenuRow(number, QStringLiteral("Masło"), 10, 2, QStringLiteral("W"), QStringLiteral("C"));
 }
 
+// Rows of day 1's dinner that name nothing in the catalogues, as a workstation leaves them
+// that saved an open menu under names renamed meanwhile: an own product and a dish.
+inline void insertRowsNamingNothing(const QString &number = kFixtureNumber)
+{
+    insertMenuRow(number, QStringLiteral("Kasza jęczmienan"), 100, 1, QStringLiteral("W"), QStringLiteral("O"));
+    insertMenuRow(number, QStringLiteral("Krupnik"), 200, 1, QStringLiteral("P"), QStringLiteral("O"));
+}
+
+// What a result in market weights says of those rows; counted names the result.
+inline QString rowsNamingNothingMessage(const QString &counted)
+{
+    return QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach rynkowych, więc %1 ich nie liczy:\n"
+                          "Kasza jęczmienan\n\n"
+                          "Tych potraw nie ma w katalogu potraw, więc %1 ich nie liczy:\nKrupnik")
+        .arg(counted);
+}
+
 inline void insertHandWorkedCatalogues()
 {
     insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"), {{1, 0}, {3, 60}, {4, 88}, {5, 3}, {8, 3}},
