@@ -112,11 +112,12 @@ void DishStorage::addToWorkCopy(const QString &product, double perPortion, const
     insertIntoWorkCopy(DishIngredient{product, perPortion, perPortion, base});
 }
 
-void DishStorage::removeFromWorkCopy(const QString &product)
+void DishStorage::removeFromWorkCopy(const QString &product, const QString &base)
 {
     m_db.query()
-        .prepare(QStringLiteral("DELETE FROM POTRAWYTEMP WHERE PRODUKT = :PRODUKT"))
+        .prepare(QStringLiteral("DELETE FROM POTRAWYTEMP WHERE PRODUKT = :PRODUKT AND BAZA = :BAZA"))
         .bind(QStringLiteral("PRODUKT"), product)
+        .bind(QStringLiteral("BAZA"), base)
         .exec();
 }
 
@@ -140,8 +141,8 @@ bool DishStorage::codeTaken(const QString &code, int exceptId) const
 bool DishStorage::nameTaken(const QString &name, int exceptId) const
 {
     SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE NAZ_PROD = :NAZ_PROD AND ID_POTRAWY <> :ID"))
-        .bind(QStringLiteral("NAZ_PROD"), name)
+    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE TRIM(NAZ_PROD) = :NAZ_PROD AND ID_POTRAWY <> :ID"))
+        .bind(QStringLiteral("NAZ_PROD"), name.trimmed())
         .bind(QStringLiteral("ID"), exceptId)
         .exec();
     return query.next();
