@@ -1,5 +1,6 @@
 #include "catalogues/DishStorage.h"
 
+#include "catalogues/PrefixStorage.h"
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
 
@@ -59,9 +60,18 @@ QStringList DishStorage::namesWhere(const QString &condition, const QString &par
     return names;
 }
 
-QStringList DishStorage::namesOfGroup(const QString &codePrefix) const
+QStringList DishStorage::namesOfGroup(const QString &prefix) const
 {
-    return namesWhere(QStringLiteral("KOD STARTING WITH :P"), codePrefix);
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT NAZ_PROD, KOD FROM POTRAWY WHERE TRIM(KOD) STARTING WITH :P "
+                                 "ORDER BY NAZ_PROD, ID_POTRAWY"))
+        .bind(QStringLiteral("P"), prefix.trimmed())
+        .exec();
+    QStringList names;
+    while (query.next())
+        if (codeInGroup(query.value(1).toString(), prefix))
+            names << query.value(0).toString();
+    return names;
 }
 
 QStringList DishStorage::namesStartingWith(const QString &typed) const

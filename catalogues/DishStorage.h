@@ -40,8 +40,8 @@ public:
 
     // Every dish, in code order.
     QList<Dish> dishesByCode() const;
-    // Names of the dishes whose code starts with the prefix, by name.
-    QStringList namesOfGroup(const QString &codePrefix) const;
+    // Names of the dishes of the group of the prefix (codeInGroup), by name.
+    QStringList namesOfGroup(const QString &prefix) const;
     // Names that start with the typed text in any letter case, by name.
     QStringList namesStartingWith(const QString &typed) const;
     // The stored ingredients of a dish, by its name.

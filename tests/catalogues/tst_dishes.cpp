@@ -589,22 +589,34 @@ private slots:
         QCOMPARE(menuEnergyPerPerson(), QStringLiteral("110,00"));
     }
 
-    void groupPrefixBecomesTheCodeStart_data()
+    // One rule for every picker: the code as the user reads it, without the blank a code of a
+    // one-digit group is stored with; a prefix without a point is the part before the point.
+    void groupHoldsTheCodesThatReadAsItsOwn_data()
     {
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("codeStart");
-        QTest::newRow("one digit") << "1" << " 1.";
-        QTest::newRow("one digit with point") << "1." << " 1.";
-        QTest::newRow("one digit subgroup") << "1.5" << " 1.5";
-        QTest::newRow("two digits") << "12" << "12.";
-        QTest::newRow("two digits subgroup") << "12.3" << "12.3";
-        QTest::newRow("stored with blanks") << " 7 " << " 7.";
+        QTest::addColumn<bool>("held");
+        QTest::newRow("stored blank, group 1") << " 1.05" << "1" << true;
+        QTest::newRow("stored blank, group 1.") << " 1.05" << "1." << true;
+        QTest::newRow("no blank, group 1.") << "1.05" << "1." << true;
+        QTest::newRow("prefix stored with blanks") << "1.05" << " 1. " << true;
+        QTest::newRow("group 1 does not hold 12.3") << "12.3" << "1" << false;
+        QTest::newRow("group 1. does not hold 12.3") << "12.3" << "1." << false;
+        QTest::newRow("two digits") << "12.3" << "12" << true;
+        QTest::newRow("two digits subgroup") << "12.3" << "12.3" << true;
+        QTest::newRow("one digit subgroup") << " 1.5" << "1.5" << true;
+        QTest::newRow("another subgroup") << " 1.05" << "1.5" << false;
+        QTest::newRow("another group") << " 2.1" << "1" << false;
+        QTest::newRow("code without a point") << "10001" << "10" << true;
+        QTest::newRow("letters") << "W01" << "W" << true;
+        QTest::newRow("the group's own number") << " 7" << "7" << true;
     }
-    void groupPrefixBecomesTheCodeStart()
+    void groupHoldsTheCodesThatReadAsItsOwn()
     {
+        QFETCH(QString, code);
         QFETCH(QString, prefix);
-        QFETCH(QString, codeStart);
-        QCOMPARE(ProductChoice::codePrefixOfGroup(prefix), codeStart);
+        QFETCH(bool, held);
+        QCOMPARE(codeInGroup(code, prefix), held);
     }
 
     void pickerListsGroupsAndFindsProducts()
