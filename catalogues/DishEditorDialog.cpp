@@ -107,7 +107,9 @@ bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &dish)
 {
     m_mode = mode;
     m_dishId = mode == DishEditMode::Add ? 0 : dish.id;
-    m_previousName = mode == DishEditMode::Change ? dish.name.trimmed() : QString();
+    // The ingredients name their dish as it is stored, blanks and all (older data may hold a
+    // name typed with a blank in front); the fields show it trimmed.
+    m_previousName = mode == DishEditMode::Change ? dish.name : QString();
     m_ingredients.clear();
     showIngredients();
     try {
@@ -117,7 +119,7 @@ bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &dish)
         m_onlyWorkCopyWritten = !m_database.wroteInTransaction();
         DishStorage(m_database).clearWorkCopy();
         if (mode != DishEditMode::Add)
-            DishStorage(m_database).copyIngredientsToWorkCopy(dish.name.trimmed());
+            DishStorage(m_database).copyIngredientsToWorkCopy(dish.name);
         m_ingredients = DishStorage(m_database).workCopy();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
@@ -213,7 +215,8 @@ void DishEditorDialog::onDeleteClicked()
     if (row < 0 || row >= m_ingredients.size())
         return;
     try {
-        DishStorage(m_database).removeFromWorkCopy(m_ingredients.at(row).product);
+        const DishIngredient &picked = m_ingredients.at(row);
+        DishStorage(m_database).removeFromWorkCopy(picked.product, picked.base);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -224,6 +227,16 @@ void DishEditorDialog::onSaveClicked()
 {
     if (saveDish())
         accept();
+}
+
+QString DishEditorDialog::nameToStore() const
+{
+    const QString typed = m_nameEdit->text().trimmed();
+    // A name left as shown stays as stored, so that its ingredients and the menus that name
+    // the dish keep finding it; a name the user typed is stored as shown.
+    if (m_mode == DishEditMode::Change && typed == m_previousName.trimmed())
+        return m_previousName;
+    return typed;
 }
 
 bool DishEditorDialog::saveDish()
@@ -247,7 +260,7 @@ bool DishEditorDialog::saveDish()
         return false;
     }
 
-    const Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), m_nameEdit->text(), *weight};
+    const Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), nameToStore(), *weight};
     const int otherThan = m_mode == DishEditMode::Change ? m_dishId : 0;
     bool stored = false;
     try {

@@ -49,6 +49,9 @@ private:
     void onSaveClicked();
     // Checks and stores the dish; false (told to the user) keeps the entries.
     bool saveDish();
+    // The name the save writes: the typed one without the blanks around it, or the stored
+    // one when the user left it as shown.
+    QString nameToStore() const;
     QStringList shownFields() const;
     void reloadWorkCopy();
     void showIngredients();
@@ -56,7 +59,7 @@ private:
     Database &m_database;
     DishEditMode m_mode = DishEditMode::Add;
     int m_dishId = 0;       // the dish opened for Popraw or Powiel; 0 for Dopisz
-    QString m_previousName; // the stored name of the dish opened for Popraw
+    QString m_previousName; // the name, as stored, of the dish opened for Popraw
     QList<DishIngredient> m_ingredients;
     QStringList m_unchangedFields;             // code, name and weight as loaded
     QList<DishIngredient> m_unchangedIngredients; // the work copy as loaded

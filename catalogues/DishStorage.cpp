@@ -1,5 +1,6 @@
 #include "catalogues/DishStorage.h"
 
+#include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
@@ -60,9 +61,18 @@ QStringList DishStorage::namesWhere(const QString &condition, const QString &par
     return names;
 }
 
-QStringList DishStorage::namesOfGroup(const QString &codePrefix) const
+QStringList DishStorage::namesOfGroup(const QString &prefix) const
 {
-    return namesWhere(QStringLiteral("KOD STARTING WITH :P"), codePrefix);
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT NAZ_PROD, KOD FROM POTRAWY WHERE TRIM(KOD) STARTING WITH :P "
+                                 "ORDER BY NAZ_PROD, ID_POTRAWY"))
+        .bind(QStringLiteral("P"), prefix.trimmed())
+        .exec();
+    QStringList names;
+    while (query.next())
+        if (codeInGroup(query.value(1).toString(), prefix))
+            names << query.value(0).toString();
+    return names;
 }
 
 QStringList DishStorage::namesStartingWith(const QString &typed) const
@@ -113,11 +123,12 @@ void DishStorage::addToWorkCopy(const QString &product, double perPortion, const
     insertIntoWorkCopy(DishIngredient{product, perPortion, perPortion, base});
 }
 
-void DishStorage::removeFromWorkCopy(const QString &product)
+void DishStorage::removeFromWorkCopy(const QString &product, const QString &base)
 {
     m_db.query()
-        .prepare(QStringLiteral("DELETE FROM POTRAWYTEMP WHERE PRODUKT = :PRODUKT"))
+        .prepare(QStringLiteral("DELETE FROM POTRAWYTEMP WHERE PRODUKT = :PRODUKT AND BAZA = :BAZA"))
         .bind(QStringLiteral("PRODUKT"), product)
+        .bind(QStringLiteral("BAZA"), base)
         .exec();
 }
 
@@ -141,8 +152,8 @@ bool DishStorage::codeTaken(const QString &code, int exceptId) const
 bool DishStorage::nameTaken(const QString &name, int exceptId) const
 {
     SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE NAZ_PROD = :NAZ_PROD AND ID_POTRAWY <> :ID"))
-        .bind(QStringLiteral("NAZ_PROD"), name)
+    query.prepare(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE TRIM(NAZ_PROD) = :NAZ_PROD AND ID_POTRAWY <> :ID"))
+        .bind(QStringLiteral("NAZ_PROD"), name.trimmed())
         .bind(QStringLiteral("ID"), exceptId)
         .exec();
     return query.next();

@@ -40,8 +40,8 @@ public:
 
     // Every dish, in code order.
     QList<Dish> dishesByCode() const;
-    // Names of the dishes whose code starts with the prefix, by name.
-    QStringList namesOfGroup(const QString &codePrefix) const;
+    // Names of the dishes of the group of the prefix (codeInGroup), by name.
+    QStringList namesOfGroup(const QString &prefix) const;
     // Names that start with the typed text in any letter case, by name.
     QStringList namesStartingWith(const QString &typed) const;
     // The stored ingredients of a dish, by its name.
@@ -52,13 +52,16 @@ public:
     void copyIngredientsToWorkCopy(const QString &dishName);
     QList<DishIngredient> workCopy() const;
     void addToWorkCopy(const QString &product, double perPortion, const QString &base);
-    // Removes every row of that product, whatever its base.
-    void removeFromWorkCopy(const QString &product);
+    // Removes every row of that product of that catalogue (base); the same name in the
+    // other catalogue is another product and stays.
+    void removeFromWorkCopy(const QString &product, const QString &base);
     // Puts rows back after a failed commit discarded the copy.
     void replaceWorkCopy(const QList<DishIngredient> &rows);
 
-    // Another dish (not exceptId) already has this code / name, compared as typed.
+    // Another dish (not exceptId) already has this code, compared as typed.
     bool codeTaken(const QString &code, int exceptId) const;
+    // Another dish (not exceptId) already has this name as the editor shows names: without
+    // the blanks around it, which older data may hold.
     bool nameTaken(const QString &name, int exceptId) const;
 
     // Writes the dish and its ingredients, each with its per-100 g quantity worked out from

@@ -94,3 +94,15 @@ bool PrefixStorage::remove(int id)
         .exec();
     return guard.commit();
 }
+
+bool codeInGroup(const QString &code, const QString &prefix)
+{
+    const QString shown = code.trimmed();
+    const QString start = prefix.trimmed();
+    if (!shown.startsWith(start))
+        return false;
+    if (start.isEmpty() || start.contains(QLatin1Char('.')))
+        return true;
+    const qsizetype point = shown.indexOf(QLatin1Char('.'));
+    return point < 0 || point == start.size();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Groups of products and dishes: a group is a code prefix and a name. Products and
-// dishes carry no group column; they belong to every group whose prefix starts their code.
+// dishes carry no group column; they belong to the groups whose prefix starts their code
+// (codeInGroup).
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,13 @@ enum class PrefixTable {
 // The only group table names that are ever put into SQL text, and their key columns.
 QString prefixTableName(PrefixTable table);
 QString prefixKeyColumn(PrefixTable table);
+
+// Whether a product or dish code belongs to the group of the prefix, as the user reads the
+// code shown: blanks around either do not count (a code with a one-digit group is stored
+// with a blank in front, " 1.05"), the prefix starts the code, and a prefix without a point
+// is a whole group number, the part of a code before its point: "1" and "1." hold 1.05,
+// "1" does not hold 12.3.
+bool codeInGroup(const QString &code, const QString &prefix);
 
 struct PrefixGroup {
     int id = 0; // key assigned by the database; 0 for a group not stored yet

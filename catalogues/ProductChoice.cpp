@@ -63,16 +63,6 @@ QString perPersonQuantity(const QString &typed, float persons)
     return Numbers::formatDecimal(double(grams), 'f', 3);
 }
 
-QString codePrefixOfGroup(const QString &prefix)
-{
-    QString code = prefix.trimmed();
-    if (code.indexOf(QLatin1Char('.')) == 1 || code.size() == 1)
-        code.prepend(QLatin1Char(' '));
-    if (!code.contains(QLatin1Char('.')))
-        code.append(QLatin1Char('.'));
-    return code;
-}
-
 namespace {
 
 PrefixTable prefixTable(ProductBase base)
@@ -97,13 +87,12 @@ QList<PrefixGroup> groups(Database &db, ProductBase base)
     return PrefixStorage(db, prefixTable(base)).groups();
 }
 
-QStringList namesOfGroup(Database &db, ProductBase base, const QString &prefix, bool edibleWeights, GroupCodes codes)
+QStringList namesOfGroup(Database &db, ProductBase base, const QString &prefix, bool edibleWeights)
 {
-    const QString trimmed = codes == GroupCodes::Dotted ? codePrefixOfGroup(prefix) : prefix.trimmed();
     if (base == ProductBase::Dishes)
-        return DishStorage(db).namesOfGroup(trimmed);
+        return DishStorage(db).namesOfGroup(prefix);
     const WeightKind weight = edibleWeights ? WeightKind::Edible : WeightKind::Market;
-    return namesOf(ProductStorage(db, catalogueOf(base)).productsOfGroup(trimmed, weight));
+    return namesOf(ProductStorage(db, catalogueOf(base)).productsOfGroup(prefix, weight));
 }
 
 QStringList namesStartingWith(Database &db, ProductBase base, const QString &typed, bool edibleWeights)

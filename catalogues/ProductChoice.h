@@ -72,21 +72,11 @@ QString quantityProblem(const QString &typed, QuantityCheck check = QuantityChec
 // precision, with three decimals and a decimal comma ("300,000").
 QString perPersonQuantity(const QString &typed, float persons);
 
-// The code start that the products of a group carry in the dish editor's lists: a one-digit
-// group is stored with a blank in front ("1" and "1." -> " 1.", "1.5" -> " 1.5"), and a
-// prefix without a point gets one ("12" -> "12.").
-QString codePrefixOfGroup(const QString &prefix);
-
-// Which codes belong to a group: those that start with its prefix as stored, or (the dish
-// editor) those that start with codePrefixOfGroup.
-enum class GroupCodes { Prefix, Dotted };
-
 // The groups of a base (KINDS, KINDSW, KINDSPOT), by prefix.
 QList<PrefixGroup> groups(Database &db, ProductBase base);
-// Names of the products or dishes whose code starts with the prefix, by name. Edible
-// weights list WOPJAD01 or JADW; dishes have one table.
-QStringList namesOfGroup(Database &db, ProductBase base, const QString &prefix, bool edibleWeights = false,
-                         GroupCodes codes = GroupCodes::Prefix);
+// Names of the products or dishes of the group of the prefix (codeInGroup, one rule for every
+// picker), by name. Edible weights list WOPJAD01 or JADW; dishes have one table.
+QStringList namesOfGroup(Database &db, ProductBase base, const QString &prefix, bool edibleWeights = false);
 // Names that start with the typed text in any letter case, by name, from the market rows or,
 // for edible weights, from the edible rows. "%", "_" and quotes match only themselves.
 QStringList namesStartingWith(Database &db, ProductBase base, const QString &typed, bool edibleWeights = false);

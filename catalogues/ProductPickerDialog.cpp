@@ -350,10 +350,8 @@ void ProductPickerDialog::onKindClicked(int row)
 {
     if (row < 0 || row >= m_groups.size())
         return;
-    const ProductChoice::GroupCodes codes =
-        m_use == Use::DishIngredients ? ProductChoice::GroupCodes::Dotted : ProductChoice::GroupCodes::Prefix;
     try {
-        showProducts(ProductChoice::namesOfGroup(m_database, m_base, m_groups[row].prefix, edibleWeights(), codes));
+        showProducts(ProductChoice::namesOfGroup(m_database, m_base, m_groups[row].prefix, edibleWeights()));
     } catch (const DbError &error) {
         showProducts({});
         showDbError(error.fullText());

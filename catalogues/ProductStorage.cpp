@@ -1,5 +1,6 @@
 #include "catalogues/ProductStorage.h"
 
+#include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"
 #include "db/Numbers.h"
@@ -184,7 +185,12 @@ QList<ProductListRow> ProductStorage::list() const
 
 QList<ProductListRow> ProductStorage::productsOfGroup(const QString &prefix, WeightKind weight) const
 {
-    return listWhere(weight, QStringLiteral("KOD STARTING WITH :P"), QStringLiteral("NAZ_PROD, LP"), prefix);
+    QList<ProductListRow> rows;
+    for (const ProductListRow &row :
+         listWhere(weight, QStringLiteral("TRIM(KOD) STARTING WITH :P"), QStringLiteral("NAZ_PROD, LP"), prefix.trimmed()))
+        if (codeInGroup(row.code, prefix))
+            rows << row;
+    return rows;
 }
 
 QList<ProductListRow> ProductStorage::productsNamedLike(const QString &typedStart, WeightKind weight) const

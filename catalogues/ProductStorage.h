@@ -63,8 +63,8 @@ public:
 
     // Every product of the catalogue (market rows), by code and name.
     QList<ProductListRow> list() const;
-    // The products of a group: those whose code begins with the prefix, by name. The
-    // prefix is plain text: quotes, "%" and "_" in it match only themselves.
+    // The products of a group (codeInGroup), by name. The prefix is plain text: quotes, "%"
+    // and "_" in it match only themselves.
     QList<ProductListRow> productsOfGroup(const QString &prefix, WeightKind weight = WeightKind::Market) const;
     // The products whose name begins with typed text, whatever its case, by name.
     QList<ProductListRow> productsNamedLike(const QString &typedStart,

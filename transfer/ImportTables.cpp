@@ -1,5 +1,6 @@
 #include "transfer/ImportTables.h"
 
+#include "catalogues/ProductEntry.h"
 #include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Numbers.h"
@@ -104,11 +105,13 @@ TableCopy normTable(const QString &table)
 
 TableCopy productTable(const QString &table)
 {
+    // A product keeps its groups (the code as the program stores it) and its empty values.
     TableCopy copy{table, {ColumnCopy{QStringLiteral("LP"), QStringLiteral("LP"), K::FloatValue}}};
-    copy.columns << sameNamed({QStringLiteral("KOD"), QStringLiteral("NAZ_PROD")}, K::TrimmedText);
+    copy.columns << ColumnCopy{QStringLiteral("KOD"), QStringLiteral("KOD"), K::ProductCode};
+    copy.columns << ColumnCopy{QStringLiteral("NAZ_PROD"), QStringLiteral("NAZ_PROD"), K::TrimmedText};
     if (table == QLatin1String("WOPRYN01"))
         copy.columns << ColumnCopy{QStringLiteral("NAZ_PRODEN"), QStringLiteral("NAZ_PRODEN"), K::TrimmedText};
-    copy.columns << componentColumns(K::FloatValue);
+    copy.columns << componentColumns(K::FloatOrEmpty);
     copy.columns << ColumnCopy{ComponentModel::kAllergenColumn, ComponentModel::kAllergenColumn, K::IntegerValue};
     return copy;
 }
@@ -377,7 +380,7 @@ void leaveOutUnsoundRows(QList<ConvertedTable> &tables, const std::optional<Prod
             for (int c = 0; fault.isEmpty() && c < table.copy.columns.size(); ++c) {
                 const ColumnCopy &column = table.copy.columns[c];
                 // LP only numbers the products.
-                if (column.kind != K::FloatValue || column.target == QLatin1String("LP"))
+                if ((column.kind != K::FloatValue && column.kind != K::FloatOrEmpty) || column.target == QLatin1String("LP"))
                     continue;
                 // A product's values are bound as the product windows bind them (the waste is a percent).
                 const double columnHighest =
@@ -815,6 +818,12 @@ std::optional<QVariant> convert(const QVariant &value, ColumnConversion kind)
         return QVariant(trimmedText(textOf(value)));
     case K::PlainText:
         return QVariant(textOf(value));
+    case K::ProductCode:
+        return QVariant(ProductText::normaliseCode(trimmedText(textOf(value))));
+    case K::FloatOrEmpty:
+        if (value.isNull() || (!isNumberType(value) && trimmedText(textOf(value)).isEmpty()))
+            return QVariant(QMetaType::fromType<double>());
+        [[fallthrough]];
     case K::FloatValue: {
         const auto number = numberOf(value);
         if (!number)

@@ -27,6 +27,8 @@ enum class ColumnConversion {
     TrimmedText,  // text without the blanks and control characters around it
     PlainText,    // text as the older database gives it (numbers with a decimal comma)
     FloatValue,   // a number; NULL and empty text give 0
+    FloatOrEmpty, // a number; NULL and empty text stay without a value (a product's value nobody gave)
+    ProductCode,  // TrimmedText in the form the product dialog stores a code (ProductText::normaliseCode)
     IntegerValue, // a whole number; NULL and empty text give 0
     TrueFlag,     // 1 for a true logical value, 1, or the text "True"; otherwise 0
 };

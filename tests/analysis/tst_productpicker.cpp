@@ -235,6 +235,50 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
+    // A group lists the products whose code reads as its own, in the menus' picker and in the
+    // dish editor's alike: the product dialog stores "1.05" as " 1.05", an earlier import left
+    // "1.07" without its blank, and "12.3" is of group 12 only.
+    void groupListsTheCodesThatReadAsItsOwn_data()
+    {
+        QTest::addColumn<bool>("dishIngredients");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("listed");
+        for (const bool dish : {false, true}) {
+            const QByteArray use = dish ? "ingredients, " : "menus, ";
+            QTest::newRow(use + "group 1.") << dish << "1." << QStringList{"Kefir", "Twaróg"};
+            QTest::newRow(use + "group 1") << dish << "1" << QStringList{"Kefir", "Twaróg"};
+            QTest::newRow(use + "group 12") << dish << "12" << QStringList{"Ser"};
+        }
+    }
+    void groupListsTheCodesThatReadAsItsOwn()
+    {
+        QFETCH(bool, dishIngredients);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, listed);
+        TestDatabase t;
+        t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (1, ' 1.05', 'Twaróg')"));
+        t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (2, '1.07', 'Kefir')"));
+        t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (3, '12.3', 'Ser')"));
+        SqlQuery group = t.db().query();
+        group.prepare(QStringLiteral("INSERT INTO KINDSW (PREFIX, KIND) VALUES (:PREFIX, 'Nabiał')"))
+            .bind(QStringLiteral("PREFIX"), prefix)
+            .exec();
+        MessageRecorder messages;
+        ProductPickerDialog picker(t.db(), dishIngredients ? ProductPickerDialog::Use::DishIngredients
+                                                           : ProductPickerDialog::Use::DayProducts);
+        if (dishIngredients) {
+            picker.loadContents();
+            picker.show();
+        } else {
+            picker.choose(analysisRequest(), {});
+        }
+        child<QCheckBox>(&picker, "CheckWlasna")->click();
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "KindsGrid"), 0), QStringList{prefix});
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 0);
+        QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), listed);
+        QVERIFY(messages.messages().isEmpty());
+    }
+
     // "Podgląd" shows the current product: the first listed one until another row is clicked.
     void previewShowsTheCurrentProduct_data()
     {

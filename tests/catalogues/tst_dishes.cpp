@@ -4,10 +4,12 @@
 
 #include "catalogues/DishStorage.h"
 #include "DishWindows.h"
+#include "SimpleAnalysisFixture.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
 #include "catalogues/ProductPickerDialog.h"
 #include "components/ComponentViewerDialog.h"
+#include "engine/WithoutNormsEngine.h"
 #include "app/StartupWindows.h"
 
 #include <QCheckBox>
@@ -103,6 +105,25 @@ QStringList storedIngredients(const QString &dishName)
     for (const DishIngredient &row : DishStorage(*testDb).ingredientsOf(dishName))
         rows << QStringLiteral("%1|%2|%3|%4").arg(row.product, row.base).arg(row.perPortion).arg(row.per100g, 0, 'f', 2);
     return rows;
+}
+
+// A menu without norms for 2 people on one day that names the dish: 200 g at breakfast.
+void insertMenuOf(const QString &dishName)
+{
+    const QString number = QStringLiteral("BZ/1");
+    Fixture::insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0, QStringLiteral("Analiza bez norm"));
+    Fixture::insertPeople(number, 1, 2);
+    Fixture::insertMenuRow(number, dishName, 200, 1, QStringLiteral("P"), QStringLiteral("S1"));
+    Fixture::selectComponents({3});
+    QVERIFY(testDb->commit());
+}
+
+// Energy per person of that menu as the analysis shows it; empty when it analyses nothing.
+QString menuEnergyPerPerson()
+{
+    const WithoutNormsResult result =
+        WithoutNormsEngine().compute(*testDb, {QStringLiteral("BZ/1"), RangeCodes::kWholeMenu, WeightKind::Market});
+    return result.computed() ? result.cellTexts(0).at(3) : QString();
 }
 
 // The dish windows and the component viewer on the test's database, wired as start-up wires them.
@@ -268,6 +289,7 @@ private slots:
         const QString nameTaken = QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić.");
         QTest::newRow("new with a stored code") << DishEditMode::Add << "B1" << "Nowa" << codeTaken;
         QTest::newRow("new with a stored name") << DishEditMode::Add << "N1" << "Beta" << nameTaken;
+        QTest::newRow("new with a stored name typed after a blank") << DishEditMode::Add << "N1" << " Beta" << nameTaken;
         QTest::newRow("new, empty code and name unused") << DishEditMode::Add << "" << "" << "";
         QTest::newRow("change keeping its own code and name") << DishEditMode::Change << "A1" << "Alfa" << "";
         QTest::newRow("change to another's code") << DishEditMode::Change << "B1" << "Alfa" << codeTaken;
@@ -485,6 +507,8 @@ private slots:
                  stored ? QStringList{"Mleko 2%|I|100|40.00"} : QStringList());
     }
 
+    // "Usuń" takes the picked product of the picked catalogue, all its rows; the same name
+    // in the other catalogue is another product and stays.
     void removingAnIngredientTakesEveryRowOfThatProduct()
     {
         TestDatabase t;
@@ -492,36 +516,107 @@ private slots:
         const Dish dish = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 100,
                                     {{QStringLiteral("Chleb"), 10, 0, QStringLiteral("I")},
                                      {QStringLiteral("Chleb"), 20, 0, QStringLiteral("W")},
+                                     {QStringLiteral("Chleb"), 30, 0, QStringLiteral("W")},
                                      {QStringLiteral("Masło"), 5, 0, QStringLiteral("W")}});
         MessageRecorder messages;
         DishEditorDialog &editor = *dishEditorDialog;
         QVERIFY(editor.loadContents(DishEditMode::Change, dish));
         editor.show();
-        QCOMPARE(child<QTableWidget>(&editor, "DBGrid1")->rowCount(), 3);
+        QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 2), (QStringList{"I", "W", "W", "W"}));
         clickRow(child<QTableWidget>(&editor, "DBGrid1"), 1);
         click(&editor, "UsunBut");
-        QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), QStringList{"Masło"});
+        QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), (QStringList{"Chleb", "Masło"}));
+        QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 2), (QStringList{"I", "W"}));
         click(&editor, "ZapiszBut");
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         t.db().close();
-        QCOMPARE(storedIngredients(QStringLiteral("Alfa")), QStringList{"Masło|W|5|5.00"});
+        QCOMPARE(storedIngredients(QStringLiteral("Alfa")), (QStringList{"Chleb|I|10|10.00", "Masło|W|5|5.00"}));
     }
 
-    void groupPrefixBecomesTheCodeStart_data()
+    // Older data may hold a dish name typed with a blank in front. The editor shows it
+    // trimmed, reads the dish's ingredients by the name as stored and keeps that name, so the
+    // menus that name the dish still find it; a copy takes the ingredients along and is stored
+    // under its name as shown.
+    void nameStoredAfterABlankKeepsItsIngredients()
     {
-        QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("codeStart");
-        QTest::newRow("one digit") << "1" << " 1.";
-        QTest::newRow("one digit with point") << "1." << " 1.";
-        QTest::newRow("one digit subgroup") << "1.5" << " 1.5";
-        QTest::newRow("two digits") << "12" << "12.";
-        QTest::newRow("two digits subgroup") << "12.3" << "12.3";
-        QTest::newRow("stored with blanks") << " 7 " << " 7.";
+        TestDatabase t;
+        const DishWindowsOn windows(t.db());
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+        Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Masło"), {{3, 700}});
+        storeDish(t, QStringLiteral("K1"), QStringLiteral(" Kanapka"), 100,
+                  {{QStringLiteral("Chleb"), 60, 0, QStringLiteral("I")},
+                   {QStringLiteral("Masło"), 10, 0, QStringLiteral("W")}});
+        insertMenuOf(QStringLiteral(" Kanapka"));
+        // 200 g of the dish: Chleb 120 g × 2,5 + Masło 20 g × 7 = 440 kcal, for 2 people.
+        QCOMPARE(menuEnergyPerPerson(), QStringLiteral("220,00"));
+
+        MessageRecorder messages;
+        ModalScript script;
+        script.then<DishesDialog>([](DishesDialog &list) {
+            click(&list, "PoprawBut");
+            click(&list, "PowielBut");
+            click(&list, "AnulujBut");
+        });
+        script.then<DishEditorDialog>([](DishEditorDialog &editor) {
+            QCOMPARE(child<QLineEdit>(&editor, "Edit2")->text(), QStringLiteral("Kanapka"));
+            QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), (QStringList{"Chleb", "Masło"}));
+            typeInto(child<QLineEdit>(&editor, "Edit3"), QStringLiteral("200"));
+            click(&editor, "ZapiszBut");
+        });
+        script.then<DishEditorDialog>([&messages](DishEditorDialog &editor) {
+            QCOMPARE(editor.mode(), DishEditMode::Duplicate);
+            QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0), (QStringList{"Chleb", "Masło"}));
+            typeInto(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("K2"));
+            // The name shown is the stored dish's name.
+            click(&editor, "ZapiszBut");
+            QCOMPARE(messages.lastText(), QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić."));
+            messages.clear();
+            typeInto(child<QLineEdit>(&editor, "Edit2"), QStringLiteral(" Kanapka duża "));
+            click(&editor, "ZapiszBut");
+        });
+        dishesDialog->showList();
+        QVERIFY(script.finished());
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE KOD = 'K1'")).toString(), QStringLiteral(" Kanapka"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT NAZ_PROD FROM POTRAWY WHERE KOD = 'K2'")).toString(), QStringLiteral("Kanapka duża"));
+        // Per 100 g of the 200 g portion: Chleb 30, Masło 5.
+        QCOMPARE(storedIngredients(QStringLiteral(" Kanapka")), (QStringList{"Chleb|I|60|30.00", "Masło|W|10|5.00"}));
+        QCOMPARE(storedIngredients(QStringLiteral("Kanapka duża")), (QStringList{"Chleb|I|60|30.00", "Masło|W|10|5.00"}));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWYS")).toInt(), 4);
+        // 200 g of the dish now: Chleb 60 g × 2,5 + Masło 10 g × 7 = 220 kcal, for 2 people.
+        QCOMPARE(menuEnergyPerPerson(), QStringLiteral("110,00"));
     }
-    void groupPrefixBecomesTheCodeStart()
+
+    // One rule for every picker: the code as the user reads it, without the blank a code of a
+    // one-digit group is stored with; a prefix without a point is the part before the point.
+    void groupHoldsTheCodesThatReadAsItsOwn_data()
     {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("stored blank, group 1") << " 1.05" << "1" << true;
+        QTest::newRow("stored blank, group 1.") << " 1.05" << "1." << true;
+        QTest::newRow("no blank, group 1.") << "1.05" << "1." << true;
+        QTest::newRow("prefix stored with blanks") << "1.05" << " 1. " << true;
+        QTest::newRow("group 1 does not hold 12.3") << "12.3" << "1" << false;
+        QTest::newRow("group 1. does not hold 12.3") << "12.3" << "1." << false;
+        QTest::newRow("two digits") << "12.3" << "12" << true;
+        QTest::newRow("two digits subgroup") << "12.3" << "12.3" << true;
+        QTest::newRow("one digit subgroup") << " 1.5" << "1.5" << true;
+        QTest::newRow("another subgroup") << " 1.05" << "1.5" << false;
+        QTest::newRow("another group") << " 2.1" << "1" << false;
+        QTest::newRow("code without a point") << "10001" << "10" << true;
+        QTest::newRow("letters") << "W01" << "W" << true;
+        QTest::newRow("the group's own number") << " 7" << "7" << true;
+    }
+    void groupHoldsTheCodesThatReadAsItsOwn()
+    {
+        QFETCH(QString, code);
         QFETCH(QString, prefix);
-        QFETCH(QString, codeStart);
-        QCOMPARE(ProductChoice::codePrefixOfGroup(prefix), codeStart);
+        QFETCH(bool, held);
+        QCOMPARE(codeInGroup(code, prefix), held);
     }
 
     void pickerListsGroupsAndFindsProducts()

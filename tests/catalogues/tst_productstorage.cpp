@@ -183,9 +183,12 @@ private slots:
         QTest::addColumn<bool>("byGroup");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("prefix 1") << true << "1" << QStringList{"Bułka", "Chleb", "Rogal"};
-        QTest::newRow("prefix 12 inside prefix 1") << true << "12" << QStringList{"Bułka", "Chleb"};
-        QTest::newRow("blank-led code belongs to the blank prefix") << true << " 1" << QStringList{"Masło"};
+        // A code reads without the blank a one-digit group's code is stored with, and the group
+        // number of a dotted code is the part before its point.
+        QTest::newRow("prefix 1") << true << "1" << QStringList{"Masło", "Rogal"};
+        QTest::newRow("prefix 1.") << true << "1." << QStringList{"Masło"};
+        QTest::newRow("prefix 12") << true << "12" << QStringList{"Bułka", "Chleb"};
+        QTest::newRow("blanks around a prefix do not count") << true << " 1" << QStringList{"Masło", "Rogal"};
         QTest::newRow("underscore is no wildcard") << true << "1_" << QStringList{"Rogal"};
         QTest::newRow("percent is no wildcard") << true << "%" << QStringList{};
         QTest::newRow("apostrophe in a prefix") << true << "O'" << QStringList{"O'Brien"};

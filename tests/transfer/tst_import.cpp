@@ -15,6 +15,7 @@
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
 #include "catalogues/DishStorage.h"
+#include "catalogues/ProductChoice.h"
 #include "catalogues/ProductStorage.h"
 #include "components/ComponentViewerDialog.h"
 #include "db/Schema.h"
@@ -432,6 +433,26 @@ QString rowText(const QString &sql)
     return values.join(QLatin1Char('|'));
 }
 
+// Per product table, how many component values of its rows hold no value (a snapshot shows
+// them as 0); 0 for the group tables.
+QList<int> emptyValues(const QStringList &tables)
+{
+    QStringList empty;
+    for (const QString &column : ComponentModel::columns())
+        empty << QStringLiteral("IIF(%1 IS NULL, 1, 0)").arg(column);
+    QList<int> counts;
+    for (const QString &table : tables) {
+        if (table.startsWith(QLatin1String("KINDS"))) {
+            counts << 0;
+            continue;
+        }
+        SqlQuery query = testDb->query();
+        query.exec(QStringLiteral("SELECT SUM(%1) FROM %2").arg(empty.join(QStringLiteral(" + ")), table));
+        counts << query.scalar().toInt();
+    }
+    return counts;
+}
+
 QString iniPath()
 {
     return Database::iniFilePath(QCoreApplication::applicationFilePath());
@@ -514,6 +535,15 @@ private slots:
         QTest::newRow("text with comma a number") << QVariant(QStringLiteral(" 20,5 ")) << K::FloatValue << QVariant(20.5);
         QTest::newRow("empty text 0") << QVariant(QStringLiteral("  ")) << K::FloatValue << QVariant(0.0);
         QTest::newRow("text not a number refused") << QVariant(QStringLiteral("dużo")) << K::FloatValue << QVariant();
+        const QVariant noValue(QMetaType::fromType<double>());
+        QTest::newRow("product value: null stays empty") << QVariant() << K::FloatOrEmpty << noValue;
+        QTest::newRow("product value: blanks stay empty") << QVariant(QStringLiteral("  ")) << K::FloatOrEmpty << noValue;
+        QTest::newRow("product value: 0 stays 0") << QVariant(0.0) << K::FloatOrEmpty << QVariant(0.0);
+        QTest::newRow("product value: text with comma") << QVariant(QStringLiteral(" 20,5 ")) << K::FloatOrEmpty << QVariant(20.5);
+        QTest::newRow("product value: text not a number refused") << QVariant(QStringLiteral("dużo")) << K::FloatOrEmpty << QVariant();
+        QTest::newRow("code of a one-digit group keeps its blank") << QVariant(QStringLiteral(" 1.05")) << K::ProductCode << QVariant(QStringLiteral(" 1.05"));
+        QTest::newRow("code without that blank gets it") << QVariant(QStringLiteral("1.05 ")) << K::ProductCode << QVariant(QStringLiteral(" 1.05"));
+        QTest::newRow("longer code trimmed") << QVariant(QStringLiteral(" 12.3 ")) << K::ProductCode << QVariant(QStringLiteral("12.3"));
         QTest::newRow("whole number from double") << QVariant(31.0) << K::IntegerValue << QVariant(31);
         QTest::newRow("fraction refused as whole number") << QVariant(3.5) << K::IntegerValue << QVariant();
         QTest::newRow("flag: logical true") << QVariant(true) << K::TrueFlag << QVariant(1);
@@ -537,6 +567,7 @@ private slots:
         }
         QVERIFY(converted.has_value());
         QCOMPARE(converted->metaType(), expected.metaType());
+        QCOMPARE(converted->isNull(), expected.isNull());
         QCOMPARE(*converted, expected);
     }
 
@@ -609,8 +640,8 @@ private slots:
         QTest::newRow("institute products") << C::ProductsInstitute << "WOPRYN01: 3\nWOPJAD01: 3\nKINDS: 1"
             << "SELECT LP, KOD, NAZ_PROD, NAZ_PRODEN, SK2, SK131 FROM WOPRYN01 WHERE LP = 1"
             << "1|01|Mleko 2%|Product 0|1|1";
-        QTest::newRow("own products, a NULL value as 0") << C::ProductsOwn << "RYNKW: 3\nJADW: 3\nKINDSW: 1"
-            << "SELECT LP, NAZ_PROD, SK8, SK131 FROM JADW WHERE LP = 3" << "3|Chleb żytni|0|0";
+        QTest::newRow("own products, a NULL value stays empty") << C::ProductsOwn << "RYNKW: 3\nJADW: 3\nKINDSW: 1"
+            << "SELECT LP, NAZ_PROD, SK8 IS NULL, SK131 FROM JADW WHERE LP = 3" << "3|Chleb żytni|true|0";
         QTest::newRow("groups get keys of their own") << C::ProductsInstitute << "WOPRYN01: 3\nWOPJAD01: 3\nKINDS: 1"
             << "SELECT PREFIX, KIND, ID_KINDS FROM KINDS" << "01|Mleko i przetwory|1";
         QTest::newRow("institute norms keep IDENT and DZIECI") << C::NormsInstitute
@@ -934,6 +965,44 @@ private slots:
             QCOMPARE(sums.grams, 400.0);
             QCOMPARE(sums.totals.at(0), weights == WeightKind::Market ? 100 + 50 + 20 + 20.0 : 90 + 45 + 10 + 10.0);
         }
+    }
+
+    // A database this program made comes in as it was: a product coded "1.05", stored as the
+    // product dialog stores it (" 1.05"), stays in group "1." of every picker, and the values
+    // nobody gave stay empty.
+    void productsOfTheProgramsOwnDatabaseComeAsTheyWere()
+    {
+        const QStringList tables{QStringLiteral("WOPRYN01"), QStringLiteral("WOPJAD01"), QStringLiteral("KINDS"),
+                                 QStringLiteral("RYNKW"),    QStringLiteral("JADW"),    QStringLiteral("KINDSW")};
+        TestDatabase source;
+        for (const QString &table : tables) {
+            if (table.startsWith(QLatin1String("KINDS")))
+                source.exec(QStringLiteral("INSERT INTO %1 (PREFIX, KIND) VALUES ('1.', 'Nabiał')").arg(table));
+            else
+                source.exec(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK3) VALUES (1, ' 1.05', 'Twaróg', 250)")
+                                .arg(table));
+        }
+        QVERIFY(source.db().commit());
+        const QStringList made = snapshot(tables);
+        const QList<int> madeEmpty = emptyValues(tables);
+        QCOMPARE(madeEmpty.first(), ComponentModel::kCount - 1);
+        source.db().close();
+
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        mapAlias(QStringLiteral("Zoda5"), source.path());
+        for (ImportTables::Command command : {ImportTables::Command::ProductsInstitute, ImportTables::Command::ProductsOwn}) {
+            runImport(program.messages(), command);
+            QVERIFY2(program.messages().lastText().startsWith(QStringLiteral("Zaimportowano wiersze")),
+                     qPrintable(program.messages().lastText()));
+        }
+        importDialog->close();
+        testDb->close();
+        QCOMPARE(snapshot(tables), made);
+        QCOMPARE(emptyValues(tables), madeEmpty);
+        QCOMPARE(rowText(QStringLiteral("SELECT KOD, SK3 FROM RYNKW")), QStringLiteral(" 1.05|250"));
+        for (ProductBase base : {ProductBase::Institute, ProductBase::Own})
+            QCOMPARE(ProductChoice::namesOfGroup(*testDb, base, QStringLiteral("1.")), QStringList{"Twaróg"});
     }
 
     // What the analyses could not read as it was stored is brought in readable or left out and
