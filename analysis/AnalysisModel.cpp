@@ -137,9 +137,9 @@ QString AnalysisModel::productsProblem(const std::array<QList<DayProductRow>, kA
         for (const DayProductRow &row : products[day]) {
             if (!row.quantity.isEmpty() && !Numbers::parseDecimal(row.quantity))
                 return quantityProblem(day, row);
-            if (!row.quantity.isEmpty() && !Numbers::parseAmount(row.quantity))
+            if (!row.quantity.isEmpty() && !Numbers::parseGrams(row.quantity))
                 return QStringLiteral("Ilość produktu „%1” w dniu %2: %3").arg(row.name).arg(day + 1)
-                    .arg(Numbers::amountOutOfRange(row.quantity));
+                    .arg(Numbers::gramsOutOfRange(row.quantity));
             if (row.name.size() > nameLength)
                 return QStringLiteral("Nazwa produktu „%1” w dniu %2 jest za długa: może mieć najwyżej %3.")
                     .arg(row.name)

@@ -86,7 +86,7 @@ struct AnalysisModel {
     // people edits would not take; empty when everything can be stored.
     QString entryProblem() const;
     // The first product row that cannot be stored: grams that are not a number from 0 to
-    // Numbers::kMaxAmount, or a name longer than its column. Shared with the analysis
+    // Numbers::kMaxGrams, or a name longer than its column. Shared with the analysis
     // without norms.
     static QString productsProblem(const std::array<QList<DayProductRow>, kAnalysisDays> &products);
 

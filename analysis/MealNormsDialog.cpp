@@ -5,6 +5,7 @@
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
+#include "widgets/UnsavedChanges.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -242,12 +243,36 @@ void MealNormsDialog::onRemoveClicked(int meal, int row)
 
 void MealNormsDialog::onConfirmClicked()
 {
+    if (confirmDay())
+        accept();
+}
+
+bool MealNormsDialog::confirmDay()
+{
     if (DayNormRows::confirmation(m_rows, m_groups, m_dayIndex) == DayNormRows::Confirmation::AskFirst
         && !Msg::askYesNo(QStringLiteral("Uwaga"), DayNormRows::kEmptyDayQuestion, this))
-        return;
+        return false;
     writeBack();
     m_confirmed = true;
-    accept();
+    return true;
+}
+
+bool MealNormsDialog::isModified() const
+{
+    return m_rows != DayNormRows::load(m_groups, m_dayIndex);
+}
+
+void MealNormsDialog::reject()
+{
+    // "Zamknij", Escape: rows entered but not confirmed are not dropped without a question.
+    bool confirmed = false;
+    if (!UnsavedChanges::mayDiscardAfter(QStringLiteral("Liczba osób i normy zostały zmienione."), isModified(),
+                                         [this, &confirmed] { return confirmed = confirmDay(); }, this))
+        return;
+    if (confirmed)
+        accept();
+    else
+        QDialog::reject();
 }
 
 void MealNormsDialog::writeBack()

@@ -1,7 +1,7 @@
 #pragma once
 // "Posiłki": the norm groups of one day of an analysis with norms, for each of the five
 // meals up to ten rows of people, norm and base. The dialog edits a copy of the day; only
-// "Zatwierdź" hands it back to the analysis.
+// "Zatwierdź" (or "Tak" to "Czy zapisać zmiany?" on "Zamknij") hands it back to the analysis.
 
 #include "analysis/DayNormRows.h"
 
@@ -41,6 +41,10 @@ public:
     // "-" of a row of a meal: empties that row alone.
     void onRemoveClicked(int meal, int row);
     void onConfirmClicked();
+    // "Zamknij" and Escape: asks before rows entered since the showing are dropped.
+    void reject() override;
+    // Whether the rows differ from the day as it was shown.
+    bool isModified() const;
     void updateTotals();
     bool previousRowFilled(int meal, int row);
     void writeBack();
@@ -48,6 +52,8 @@ public:
 private:
     QWidget *buildMealPage(int meal);
     void showRow(int meal, int row);
+    // "Zatwierdź" short of closing: writes the day back unless the user keeps it open.
+    bool confirmDay();
 
     QPointer<MealNormRowDialog> m_rowDialog;
     QTabWidget *m_mealPages = nullptr; // Posilki

@@ -1,9 +1,27 @@
 #include "analysis/QuantityDelegate.h"
 
 #include "db/Numbers.h"
+#include "widgets/MessageBox.h"
 #include "widgets/TypingFilters.h"
 
 #include <QLineEdit>
+
+namespace {
+
+// Why typed grams cannot replace a row's; empty when they can (0 included: the row stays
+// in the menu with no grams).
+QString gramsProblem(const QString &typed)
+{
+    if (typed.isEmpty())
+        return QStringLiteral("Musisz wpisać ilość produktu.");
+    if (!Numbers::isDecimalText(typed) || !Numbers::parseDecimal(typed))
+        return QStringLiteral("„%1” nie jest poprawną liczbą.").arg(typed);
+    if (!Numbers::parseGrams(typed))
+        return Numbers::gramsOutOfRange(typed);
+    return QString();
+}
+
+} // namespace
 
 QWidget *QuantityDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
@@ -24,6 +42,11 @@ void QuantityDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         return;
     // A product keeps its grams until a number replaces them; a row goes with "Usuń".
     const QString text = edit->text().trimmed();
-    if (Numbers::parseAmount(text))
+    if (text == index.data(Qt::EditRole).toString())
+        return;
+    const QString problem = gramsProblem(text);
+    if (problem.isEmpty())
         model->setData(index, text, Qt::EditRole);
+    else
+        Msg::plain(QStringLiteral("Błąd"), problem, editor->window());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The grams column of a product grid (day grids, the recipe card's products): only the grams
-// of a listed product can be typed, and only as a number. A text that is not one, an empty
-// one included, leaves the grams as they were; the closing empty row takes none.
+// of a listed product can be typed, and only as a number from 0 to Numbers::kMaxGrams. A text
+// that is not one, an empty one included, leaves the grams as they were and is told why; the
+// closing empty row takes none.
 
 #include <QStyledItemDelegate>
 

@@ -52,9 +52,15 @@ QString quantityProblem(const QString &typed, QuantityCheck check)
                       : QStringLiteral("„%1” nie jest liczbą.").arg(typed);
     if (*value == 0.0)
         return QStringLiteral("Musisz wpisać ilość większą od 0.");
-    if (!Numbers::parseAmount(typed))
-        return Numbers::amountOutOfRange(typed);
+    // The menu and recipe pickers make product rows; the dish editor's takes one portion's share.
+    if (strict ? !Numbers::parseGrams(typed) : !Numbers::parseAmount(typed))
+        return strict ? Numbers::gramsOutOfRange(typed) : Numbers::amountOutOfRange(typed);
     return QString();
+}
+
+QString rowQuantityProblem(const QString &quantity)
+{
+    return Numbers::parseGrams(quantity) ? QString() : Numbers::gramsOutOfRange(quantity);
 }
 
 QString perPersonQuantity(const QString &typed, float persons)

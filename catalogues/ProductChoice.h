@@ -68,6 +68,9 @@ enum class QuantityCheck { DecimalText, Parsed };
 
 // Why a typed quantity cannot be approved ("Musisz wpisać ilość produktu." ...); empty when it can.
 QString quantityProblem(const QString &typed, QuantityCheck check = QuantityCheck::DecimalText);
+// Why the grams of a product row the picker made (a "na osobę" product included) cannot be
+// stored: beyond Numbers::kMaxGrams, as "Zapisz" says it. Empty when they can.
+QString rowQuantityProblem(const QString &quantity);
 // The quantity of a "na osobę" entry: the typed grams times the people, in single
 // precision, with three decimals and a decimal comma ("300,000").
 QString perPersonQuantity(const QString &typed, float persons);

@@ -447,6 +447,13 @@ void ProductPickerDialog::onConfirmClicked()
         Msg::plain(QStringLiteral("Błąd"), problem, this);
         return;
     }
+    // A row too large to store is refused here, not first at "Zapisz".
+    const QString quantity = m_use == Use::DayProducts ? rowQuantity(typed) : typed;
+    const QString rowProblem = m_use == Use::DayProducts ? ProductChoice::rowQuantityProblem(quantity) : QString();
+    if (!rowProblem.isEmpty()) {
+        Msg::plain(QStringLiteral("Błąd"), rowProblem, this);
+        return;
+    }
     const MealControls controls = mealControls();
     if (asksForMeal() && !controls.wholeDayChosen && controls.meal < 0) {
         Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Musisz wybrać posiłek dla produktu."), this);
@@ -482,12 +489,16 @@ void ProductPickerDialog::onConfirmClicked()
             m_quantityEdit->clear();
         return;
     }
-    const QString quantity = m_perPersonBox->isEnabled() && m_perPersonBox->isChecked()
-                                 ? ProductChoice::perPersonQuantity(typed, *m_request.personsFactor)
-                                 : typed;
     for (const QString &name : names)
         appendApproved(DayProductRow{name, quantity, meal, m_baseCode});
     m_quantityEdit->clear();
+}
+
+QString ProductPickerDialog::rowQuantity(const QString &typed) const
+{
+    return m_perPersonBox->isEnabled() && m_perPersonBox->isChecked()
+               ? ProductChoice::perPersonQuantity(typed, *m_request.personsFactor)
+               : typed;
 }
 
 bool ProductPickerDialog::addToWorkCopy(const QStringList &names, double quantity)

@@ -93,6 +93,8 @@ private:
     void appendApproved(const DayProductRow &row);
     // Dish ingredients: every selected product into the work copy; false when a write failed.
     bool addToWorkCopy(const QStringList &names, double quantity);
+    // The grams of the row an approval makes: typed, or typed times the day's people.
+    QString rowQuantity(const QString &typed) const;
     QString currentProductName() const;
 
     Database &m_database;

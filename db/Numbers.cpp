@@ -139,8 +139,17 @@ std::optional<double> parseInRange(const QString &text, double highest)
 
 QString outOfRange(const QString &typed, double highest)
 {
-    return QStringLiteral("„%1” jest poza zakresem: wpisz liczbę od 0 do %2.")
-        .arg(typed.trimmed(), QLocale(QLocale::Polish, QLocale::Poland).toString(highest, 'f', 0));
+    return QStringLiteral("„%1” jest poza zakresem: wpisz liczbę od 0 do %2.").arg(typed.trimmed(), formatGrouped(highest));
+}
+
+QString formatGrouped(double value)
+{
+    // Qt's Polish locale leaves the first group of a million ungrouped ("1000 000").
+    QString digits = QString::number(value, 'f', 0);
+    const qsizetype firstDigit = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype at = digits.size() - 3; at > firstDigit; at -= 3)
+        digits.insert(at, QLatin1Char(' '));
+    return digits;
 }
 
 std::optional<double> parseAmount(const QString &text)
@@ -151,6 +160,16 @@ std::optional<double> parseAmount(const QString &text)
 QString amountOutOfRange(const QString &typed)
 {
     return outOfRange(typed, kMaxAmount);
+}
+
+std::optional<double> parseGrams(const QString &text)
+{
+    return parseInRange(text, kMaxGrams);
+}
+
+QString gramsOutOfRange(const QString &typed)
+{
+    return outOfRange(typed, kMaxGrams);
 }
 
 std::optional<int> parseDigits(const QString &text)

@@ -15,6 +15,12 @@ bool isDecimalText(const QString &text);
 // The largest amount the program takes (grams, a portion's weight, a component's value):
 // far beyond any kitchen's, far below what the stored sums can hold.
 inline constexpr double kMaxAmount = 1000000.0;
+// The largest grams of a product row of a menu or a recipe card: a hospital's day of 1 001
+// people at 1 000 g each is 1 001 000 g, and ten tonnes leave room for ten times that. ANPROD and
+// RECPROD hold them as DOUBLE PRECISION, so no column narrows them; below 2^24 the picker's
+// single-precision "na osobę" product keeps every whole gram, and the analyses' figures
+// (grams times at most kMaxAmount per 100 g) stay far within the four-decimal fixed point.
+inline constexpr double kMaxGrams = 10000000.0;
 // The largest percentage of a part of the whole (a loss, a meal's share of the day).
 inline constexpr double kMaxPercent = 100.0;
 // Whether a value is a number from 0 to highest (NaN and infinities are not).
@@ -27,6 +33,12 @@ QString outOfRange(const QString &typed, double highest);
 std::optional<double> parseAmount(const QString &text);
 // The Polish refusal of a typed number beyond that range.
 QString amountOutOfRange(const QString &typed);
+// The grams of a product row from 0 to kMaxGrams; nothing for anything else.
+std::optional<double> parseGrams(const QString &text);
+// The Polish refusal of grams beyond that range, as the picker, the grams cell and "Zapisz" say it.
+QString gramsOutOfRange(const QString &typed);
+// A whole number with its thousands grouped by a space: 1000000 -> "1 000 000", 1000 -> "1 000".
+QString formatGrouped(double value);
 // A norm value as the norm tables hold it: empty (no norm), one number, or a range of two
 // numbers joined by a hyphen ("10-15"). A number is digits with at most one decimal comma or
 // point; blanks may stand around the value and around the hyphen. Signs, exponents, NaN,

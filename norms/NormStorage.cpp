@@ -7,7 +7,6 @@
 #include "db/Numbers.h"
 #include "norms/NormFieldTable.h"
 
-#include <QLocale>
 #include <stdexcept>
 
 namespace {
@@ -62,7 +61,7 @@ QString NormStorage::valueProblem(const QString &value)
     if (!norm)
         return QStringLiteral("„%1” nie jest liczbą ani zakresem: wpisz liczbę od 0 do %2 albo dwie takie liczby "
                               "połączone łącznikiem, np. 10-15.")
-            .arg(value.trimmed(), QLocale(QLocale::Polish, QLocale::Poland).toString(Numbers::kMaxAmount, 'f', 0));
+            .arg(value.trimmed(), Numbers::formatGrouped(Numbers::kMaxAmount));
     if (!norm->inRange())
         return Numbers::amountOutOfRange(value);
     return QString();

@@ -44,8 +44,8 @@ QString RecipeStorage::weightProblem(const QList<RecipeProductRow> &rows)
             continue;
         if (!Numbers::parseDecimal(row.weight))
             return QStringLiteral("Niepoprawna ilość produktu „%1”: „%2”.").arg(row.name, row.weight);
-        if (!Numbers::parseAmount(row.weight))
-            return QStringLiteral("Ilość produktu „%1”: %2").arg(row.name, Numbers::amountOutOfRange(row.weight));
+        if (!Numbers::parseGrams(row.weight))
+            return QStringLiteral("Ilość produktu „%1”: %2").arg(row.name, Numbers::gramsOutOfRange(row.weight));
     }
     return QString();
 }

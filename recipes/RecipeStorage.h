@@ -60,12 +60,12 @@ public:
     }
 
     // Why the card cannot be stored, checked in the order the user is told: the number,
-    // the title, the first product, its weight, then every weight and number field (each a
-    // number from 0 to Numbers::kMaxAmount), then the date (one that reads back). Empty
-    // when it can be.
+    // the title, the first product, its weight, then every product's grams (from 0 to
+    // Numbers::kMaxGrams) and number field (from 0 to Numbers::kMaxAmount), then the date
+    // (one that reads back). Empty when it can be.
     static QString problem(const RecipeCard &card);
     // Why the grams of the product rows cannot be used: named products without grams, or
-    // grams that are not a number from 0 to Numbers::kMaxAmount. Empty when they can.
+    // grams that are not a number from 0 to Numbers::kMaxGrams. Empty when they can.
     static QString weightProblem(const QList<RecipeProductRow> &rows);
 
     // Checks the card (a fault refuses, with the caption "Błąd"), needs a confirmation before

@@ -255,7 +255,7 @@ QString valueText(double value)
 
 QString highestText(double highest)
 {
-    return QLocale(QLocale::Polish, QLocale::Poland).toString(highest, 'f', 0);
+    return Numbers::formatGrouped(highest);
 }
 
 // The report line of a source row left out.

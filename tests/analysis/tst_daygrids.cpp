@@ -168,6 +168,7 @@ private slots:
 
     void onlyGramsCanBeTyped()
     {
+        MessageRecorder messages;
         TestDatabase t;
         AnalysisWindow window(t.db(), 1);
         window.show();
@@ -179,15 +180,30 @@ private slots:
         QCOMPARE(DayGrids::rows(grid), QList<DayProductRow>{product(QStringLiteral("Masło"))});
         QCOMPARE(grid->rowCount(), 2);
 
-        const std::pair<QString, QString> typings[] = {
-            {QStringLiteral("12,5"), QStringLiteral("12,5")}, // a number replaces the grams
-            {QStringLiteral("abc"), QStringLiteral("12,5")},  // letters never reach the cell
-            {QStringLiteral(","), QStringLiteral("12,5")},    // not a number: the grams stay
-            {QStringLiteral("3,5,1"), QStringLiteral("3,51")}, // a second comma is dropped
+        // A refused text leaves the grams as they were, never without a word.
+        struct Typing {
+            QString typed;
+            QString shown;
+            QString message;
         };
-        for (const auto &[typed, shown] : typings) {
-            typeIntoCell(grid, 0, 1, typed);
-            QCOMPARE(grid->item(0, 1)->text(), shown);
+        const Typing typings[] = {
+            {QStringLiteral("12,5"), QStringLiteral("12,5"), QString()}, // a number replaces the grams
+            {QStringLiteral("abc"), QStringLiteral("12,5"), QString()},  // letters never reach the cell
+            {QStringLiteral("."), QStringLiteral("12,5"), QStringLiteral("„.” nie jest poprawną liczbą.")},
+            {QStringLiteral("3,5,1"), QStringLiteral("3,51"), QString()}, // a second comma is dropped
+            // 1 001 people at 1 000 g; the limit itself; one gram beyond it.
+            {QStringLiteral("1001000"), QStringLiteral("1001000"), QString()},
+            {QStringLiteral("10000000"), QStringLiteral("10000000"), QString()},
+            {QStringLiteral("10000001"), QStringLiteral("10000000"),
+             QStringLiteral("„10000001” jest poza zakresem: wpisz liczbę od 0 do 10 000 000.")},
+        };
+        for (const Typing &typing : typings) {
+            messages.clear();
+            typeIntoCell(grid, 0, 1, typing.typed);
+            QCOMPARE(grid->item(0, 1)->text(), typing.shown);
+            QCOMPARE(messages.lastText(), typing.message);
+            if (!typing.message.isEmpty())
+                QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
         }
     }
 
@@ -266,6 +282,66 @@ private slots:
         child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         QCOMPARE(DayGrids::rows(window.dayGrid(3)),
                  QList<DayProductRow>{(DayProductRow{"Masło", "300,000", "K", "I"})});
+    }
+
+    // "na osobę" makes the row the analysis stores: 1 000 g for each of a hospital's 1 001
+    // people is 1 001 000 g, stored and read back whole; ten times as much per person
+    // (10 010 000 g) is beyond the 10 000 000 g a row can hold and is refused in the picker.
+    void perPersonRowsWithinTheLimit_data()
+    {
+        QTest::addColumn<QString>("perPerson");
+        QTest::addColumn<QString>("message"); // empty: approved and stored
+        QTest::newRow("a hospital's litre of tea") << "1000" << "";
+        QTest::newRow("ten litres each") << "10000"
+                                         << "„10010000,000” jest poza zakresem: wpisz liczbę od 0 do 10 000 000.";
+    }
+    void perPersonRowsWithinTheLimit()
+    {
+        QFETCH(QString, perPerson);
+        QFETCH(QString, message);
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        productPickerDialog = new ProductPickerDialog(t.db(), ProductPickerDialog::Use::DayProducts);
+        AnalysisDocuments documents(t.db(), nullptr);
+        AnalysisWindow *window = documents.create(1);
+        const std::pair<QString, QString> header[] = {
+            {"AnNoEdit", "Szpital/1"}, {"PlaceNameEdit", "Szpital"}, {"AddressEdit", "ul. Zdrowa 1"},
+            {"ZipCodeEdit", "30-001"}, {"CityEdit", "Kraków"}};
+        for (const auto &[name, text] : header)
+            child<QLineEdit>(window, name)->setText(text);
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            window->normGroups()[0][meal][0].peopleCount = 1001;
+        window->updateDayAverages();
+        showPage(*window, QStringLiteral("Produkty"));
+
+        QTest::mouseClick(chooseButton(window, 1), Qt::LeftButton);
+        QCOMPARE(productPickerDialog->personsFactor().value_or(-1.0f), 1001.0f);
+        approve(QStringLiteral("CheckIZZ"), QStringLiteral("mleko"), 0, perPerson, true);
+        QCOMPARE(messages.lastText(), message);
+        if (!message.isEmpty()) {
+            QCOMPARE(messages.messages().last().title, QStringLiteral("Błąd"));
+            // Nothing approved; the typed quantity stays to be corrected.
+            QCOMPARE(child<QLineEdit>(productPickerDialog, "Ilosc")->text(), perPerson);
+            child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
+            QVERIFY(DayGrids::rows(window->dayGrid(1)).isEmpty());
+            documents.close();
+            return;
+        }
+        child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
+        QCOMPARE(DayGrids::rows(window->dayGrid(1)),
+                 QList<DayProductRow>{(DayProductRow{"Mleko 2% tłuszczu", "1001000,000", "S1", "I"})});
+
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Saved);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT QUANTITY FROM ANPROD WHERE AN_NO = 'Szpital/1'")).toDouble(), 1001000.0);
+        documents.close();
+        QTRY_VERIFY(!documents.window());
+        AnalysisWindow *reopened = documents.load(QStringLiteral("Szpital/1"), 1);
+        QVERIFY(reopened);
+        QCOMPARE(DayGrids::rows(reopened->dayGrid(1)),
+                 QList<DayProductRow>{(DayProductRow{"Mleko 2% tłuszczu", "1001000", "S1", "I"})});
+        documents.close();
     }
 
     void threeBasesOnTwoDaysSavedAndReopened()

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <optional>
+
 // People, meal shares and the per-meal dialogs of an analysis, worked as the user works them.
 // The norm picker is left to tst_normpicker: here the rows come with their norms already.
 
@@ -416,9 +418,10 @@ private slots:
         QCOMPARE(window.normGroups()[3][1][1].peopleCount, 4);
         QCOMPARE(caption(&window, QStringLiteral("LOsob4")), QStringLiteral("0,40"));
 
-        // "Zamknij" drops the changes; showing the day again shows the stored rows.
+        // "Zamknij" answered "Nie" drops the changes; showing the day again shows the stored rows.
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         MealNormsControls::removeButton(mealNormsDialog, 0, 0)->click();
+        messages.answerNext(QMessageBox::No);
         child<QPushButton>(mealNormsDialog, "AnulujBut")->click();
         QCOMPARE(window.normGroups()[1][0][0].peopleCount, 3);
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
@@ -437,6 +440,68 @@ private slots:
         child<QPushButton>(&window, QStringLiteral("BDzien2"))->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wypełnić najpierw pierwszy dzień."));
         QVERIFY(!mealNormsDialog->isVisible());
+    }
+
+    // "Zamknij" (or Escape) after rows were changed asks as every editing window does:
+    // "Tak" confirms the day and closes, "Nie" drops the rows, "Anuluj" keeps the dialog.
+    void closingAsksBeforeDroppingRows_data()
+    {
+        QTest::addColumn<bool>("change");     // "-" on the filled row of the day shown
+        QTest::addColumn<QList<int>>("answers"); // to the questions in turn
+        QTest::addColumn<bool>("escape");     // Escape instead of "Zamknij"
+        QTest::addColumn<int>("questions");   // "Czy zapisać zmiany?" and the empty-day question
+        QTest::addColumn<QString>("outcome"); // "open", "dropped" or "confirmed"
+        const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
+        QTest::newRow("unchanged: no question") << false << QList<int>{} << false << 0 << "dropped";
+        QTest::newRow("Nie drops the rows") << true << QList<int>{no} << false << 1 << "dropped";
+        QTest::newRow("Anuluj keeps the dialog") << true << QList<int>{cancel} << false << 1 << "open";
+        QTest::newRow("Tak confirms the day") << true << QList<int>{yes, yes} << false << 2 << "confirmed";
+        QTest::newRow("Tak, but not an empty day") << true << QList<int>{yes, no} << false << 2 << "open";
+        QTest::newRow("Escape asks too") << true << QList<int>{no} << true << 1 << "dropped";
+    }
+    void closingAsksBeforeDroppingRows()
+    {
+        QFETCH(bool, change);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, escape);
+        QFETCH(int, questions);
+        QFETCH(QString, outcome);
+        MessageRecorder messages;
+        for (int answer : answers)
+            messages.answerNext(QMessageBox::StandardButton(answer));
+        NormGroupArray groups{};
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            groups[0][meal][0] = group(10);
+        groups[1][2][0] = group(6); // removing it leaves day 2 without people: the day is asked about
+        std::optional<NormGroupArray> confirmed;
+        bool closed = false;
+        mealNormsDialog->showDay(groups, 1, 1, [&](const NormGroupArray *result) {
+            closed = true;
+            if (result)
+                confirmed = *result;
+        });
+        if (change)
+            MealNormsControls::removeButton(mealNormsDialog, 2, 0)->click();
+        if (escape)
+            QTest::keyClick(mealNormsDialog, Qt::Key_Escape);
+        else
+            child<QPushButton>(mealNormsDialog, "AnulujBut")->click();
+
+        QCOMPARE(messages.messages().size(), questions);
+        if (questions > 0) {
+            QCOMPARE(messages.messages().first().text,
+                     QStringLiteral("Liczba osób i normy zostały zmienione.\nCzy zapisać zmiany?"));
+            QCOMPARE(messages.messages().first().title, QStringLiteral("Uwaga"));
+        }
+        QCOMPARE(mealNormsDialog->isVisible(), outcome == QLatin1String("open"));
+        QCOMPARE(closed, outcome != QLatin1String("open"));
+        QCOMPARE(confirmed.has_value(), outcome == QLatin1String("confirmed"));
+        if (outcome == QLatin1String("open")) // the rows as the user left them
+            QVERIFY(cell(2, 0, 0).isEmpty() && !mealNormsDialog->rows()[2][0].isFilled());
+        if (confirmed) {
+            QCOMPARE((*confirmed)[1][2][0], AnalysisModel::NormGroup{});
+            QCOMPARE((*confirmed)[0][2][0], groups[0][2][0]);
+        }
     }
 
     void typingIntoThePeoplePages()

@@ -51,8 +51,14 @@ private slots:
         QTest::newRow("68-character product name") << "analysis" << "name" << QString(68, QLatin1Char('x'))
                                                    << "Nazwa produktu „" + QString(68, QLatin1Char('x')) + "” w dniu 1 jest za długa";
         QTest::newRow("huge grams in the picker") << "grams" << "" << huge << "„" + huge + "” jest poza zakresem";
-        QTest::newRow("grams just in range") << "grams" << "" << "1000000" << "";
+        // A product row takes up to 10 000 000 g: a hospital's day of 1 001 people at 1 000 g fits.
+        const QString beyondGrams = QStringLiteral("„10000000,5” jest poza zakresem: wpisz liczbę od 0 do 10 000 000.");
+        QTest::newRow("a hospital's grams in the picker") << "grams" << "" << "1001000" << "";
+        QTest::newRow("grams at the limit") << "grams" << "" << "10000000" << "";
+        QTest::newRow("grams beyond the limit in the picker") << "grams" << "" << "10000000,5" << beyondGrams;
         QTest::newRow("huge grams in the analysis") << "analysis" << "quantity" << huge << "Ilość produktu";
+        QTest::newRow("grams beyond the limit in the analysis") << "analysis" << "quantity" << "10000001"
+            << "Ilość produktu „Mleko” w dniu 1: „10000001” jest poza zakresem: wpisz liczbę od 0 do 10 000 000.";
         QTest::newRow("analysis without a date") << "date" << "" << "" << "Niepoprawna data analizy";
 
         // A recipe card: each number field and the grams of a product.
@@ -69,11 +75,18 @@ private slots:
             << "Ilość produktu „Marchew”: „1e300" + outOfRange;
         QTest::newRow("NaN grams on a card") << "recipe" << "grams" << "nan"
             << "Niepoprawna ilość produktu „Marchew”: „nan”.";
-        QTest::newRow("recipe grams just in range") << "recipe" << "grams" << "1000000" << "";
+        QTest::newRow("recipe grams of a hospital") << "recipe" << "grams" << "1001000" << "";
+        QTest::newRow("recipe grams beyond the limit") << "recipe" << "grams" << "10000000,5"
+            << "Ilość produktu „Marchew”: " + beyondGrams;
+        QTest::newRow("portion weight beyond a million") << "recipe" << "portionWeight" << "1000001"
+            << "Pole „Wielkość porcji jednostkowej potrawy”: „1000001” jest poza zakresem: wpisz liczbę od 0 do 1 000 000.";
 
         // An analysis without norms: what the analysis with norms refuses, its shares and its dates.
         QTest::newRow("huge grams without norms") << "withoutNorms" << "quantity" << huge
             << "Ilość produktu „Mleko” w dniu 1: „" + huge + outOfRange;
+        QTest::newRow("a hospital's grams without norms") << "withoutNorms" << "quantity" << "1001000" << "";
+        QTest::newRow("grams beyond the limit without norms") << "withoutNorms" << "quantity" << "10000000,5"
+            << "Ilość produktu „Mleko” w dniu 1: " + beyondGrams;
         QTest::newRow("negative grams without norms") << "withoutNorms" << "quantity" << "-250"
             << "Ilość produktu „Mleko” w dniu 1: „-250" + outOfRange;
         QTest::newRow("shares adding up to 205 %") << "withoutNorms" << "shares" << "100;10;50;20;25"
@@ -211,6 +224,8 @@ private slots:
             if (expected.isEmpty()) {
                 QCOMPARE(result, DocumentReplace::Outcome::Saved);
                 QCOMPARE(database.scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 1);
+                if (field == QLatin1String("quantity")) // stored whole
+                    QCOMPARE(database.scalar(QStringLiteral("SELECT QUANTITY FROM ANPROD")).toDouble(), typed.toDouble());
                 return;
             }
             QCOMPARE(result, DocumentReplace::Outcome::Refused);

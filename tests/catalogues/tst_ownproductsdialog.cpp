@@ -136,7 +136,7 @@ private slots:
                                       << QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych");
         // Numbers beyond any amount are refused by the storage itself, in the dialog's words.
         const QString beyond = QStringLiteral("” jest poza zakresem: wpisz liczbę od 0 do ")
-                               + QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0) + u'.';
+                               + QStringLiteral("1 000 000") + u'.';
         QTest::newRow("negative market energy") << 5 << "-5"
             << QStringLiteral("Składnik „Energia (kcal)” w wartościach rynkowych: „-5") + beyond;
         QTest::newRow("1e308 in an edible value") << 15 << "1e308"

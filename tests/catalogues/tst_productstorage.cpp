@@ -385,7 +385,7 @@ private slots:
         }
         QCOMPARE(refusal, QStringLiteral("Składnik „Składnik 88” w wartościach jadalnych: „-0,5” jest poza zakresem: "
                                          "wpisz liczbę od 0 do ")
-                              + QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0) + u'.');
+                              + QStringLiteral("1 000 000") + u'.');
         t.db().close();
         QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("Kasza"), QStringLiteral("SK88")).toDouble(), 12.0);
         QCOMPARE(productValue(t, QStringLiteral("WOPJAD01"), 1, QStringLiteral("Kasza"), QStringLiteral("SK88")).toDouble(), 1.0);

@@ -69,6 +69,24 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(Numbers::counted(count, "znak", "znaki", "znaków"), text);
     }
+
+    // The highest number of a refusal has its thousands grouped by a space, every group alike.
+    void groupedThousands_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hundred") << 100.0 << "100";
+        QTest::newRow("thousand") << 1000.0 << "1 000";
+        QTest::newRow("a million") << 1000000.0 << "1 000 000";
+        QTest::newRow("ten million") << 10000000.0 << "10 000 000";
+        QTest::newRow("a hospital's day") << 1001000.0 << "1 001 000";
+    }
+    void groupedThousands()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(Numbers::formatGrouped(value), text);
+    }
 };
 
 QTEST_MAIN(TestNumbers)

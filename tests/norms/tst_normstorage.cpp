@@ -245,7 +245,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
         QFETCH(double, reading);
-        const QString million = QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0);
+        const QString million = QStringLiteral("1 000 000");
 
         // The editor's save.
         TestDatabase t;

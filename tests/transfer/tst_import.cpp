@@ -763,7 +763,7 @@ private slots:
         QTest::addColumn<QString>("check"); // SQL giving one text
         QTest::addColumn<QString>("expected");
         using C = ImportTables::Command;
-        const QString million = QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0);
+        const QString million = QStringLiteral("1 000 000");
         const QString left = QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n");
         const QString names = QStringLiteral("SELECT LIST(NAZ_PROD, ',') FROM (SELECT NAZ_PROD FROM %1 ORDER BY LP)");
         QTest::newRow("negative component value") << C::ProductsInstitute << "UPDATE WOPRYN01 SET SK3 = -5 WHERE LP = 2"
@@ -890,7 +890,7 @@ private slots:
         OlderDatabase older;
         buildNamesakes(older);
         mapAlias(QStringLiteral("Zoda5"), older.path());
-        const QString million = QLocale(QLocale::Polish, QLocale::Poland).toString(1000000.0, 'f', 0);
+        const QString million = QStringLiteral("1 000 000");
         const QString left = QStringLiteral("\n\nPominięto wiersze, których nie można zapisać:\n");
 
         runImport(program.messages(), ImportTables::Command::ProductsOwn);
