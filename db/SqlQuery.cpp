@@ -87,7 +87,8 @@ DbError DbError::cannotOpen(const QString &databaseName, const QString &driverTe
     else if (says("unsupported on-disk structure"))
         reason = QStringLiteral("bazę danych zapisała inna wersja Firebirda niż ta, która ją otwiera. Otwórz ją "
                                 "tamtą wersją albo przenieś ją do tej programem gbak (kopia zapasowa i odtworzenie).");
-    else if (says("shutdown") && !says("connection shutdown"))
+    else if (driverText.contains(QRegularExpression(QStringLiteral("database .+ shutdown"),
+                                                    QRegularExpression::CaseInsensitiveOption)))
         reason = QStringLiteral("administrator zamknął bazę danych dla użytkowników. Spróbuj ponownie, gdy ją "
                                 "otworzy.");
     else if (isLostConnection(driverText))

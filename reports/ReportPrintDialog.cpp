@@ -26,10 +26,11 @@ void ReportPrintDialog::onOkClicked()
     if (file && file->isEnabled() && !file->text().isEmpty()) {
         const QString reason = ReportFileWriter::refusal(file->text());
         if (!reason.isEmpty()) {
-            Msg::warning(windowTitle(),
-                         QStringLiteral("Nie można zapisać pliku:\n%1\n%2")
-                             .arg(QDir::toNativeSeparators(file->text()), reason),
-                         this);
+            // As the program tells a file it cannot write once printing has begun.
+            Msg::error(QStringLiteral("Błąd"),
+                       QStringLiteral("Nie można zapisać pliku:\n%1\n%2")
+                           .arg(QDir::toNativeSeparators(file->text()), reason),
+                       this);
             return;
         }
     }
