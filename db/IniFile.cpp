@@ -13,9 +13,17 @@ IniFile::IniFile(const QString &path)
 {
     // Looked at before it is opened: opening a FIFO waits until something writes to it.
     const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    // A link to nothing (an INI file kept on a share that is not mounted) is no missing file:
+    // the one it names may name a server.
+    if (!info.exists() && info.isSymLink()) {
+        m_error = QStringLiteral("Nie można odczytać pliku ustawień „%1”: jest to dowiązanie symboliczne do „%2”, "
+                                 "którego nie ma (na przykład na niepodłączonym dysku sieciowym).")
+                      .arg(shown, QDir::toNativeSeparators(info.symLinkTarget()));
+        return;
+    }
     if (!info.exists())
         return;
-    const QString shown = QDir::toNativeSeparators(path);
     if (info.isDir()) {
         m_error = QStringLiteral("Nie można odczytać pliku ustawień „%1”: jest to folder, a nie plik.").arg(shown);
         return;

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DatabaseFileLock.h"
 #include "db/EmbeddedEngine.h"
+#include "db/FileRights.h"
 #include "db/NowaitTransaction.h"
 #include "db/Numbers.h"
 #include "db/ProgramEnd.h"
@@ -33,16 +34,19 @@
 #include <type_traits>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace SchemaUpgrade {
 
 namespace {
+
+using FileRights::groupName;
+using FileRights::mayGiveGroup;
+using FileRights::readAccessAcl;
+using FileRights::systemReason;
+using FileRights::userName;
 
 // Between two tries of the numbering that met a document another workstation was saving.
 constexpr int kRetryPauseMs = 200;
@@ -344,31 +348,6 @@ QString realFile(const QString &databaseName)
     return real.isEmpty() ? info.absoluteFilePath() : real;
 }
 
-QString groupName(gid_t group)
-{
-    const struct group *entry = ::getgrgid(group);
-    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(group);
-}
-
-QString userName(uid_t user)
-{
-    const struct passwd *entry = ::getpwuid(user);
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(user);
-}
-
-// Whether this program may give a file of its own the group: its users share the database
-// through that group (chmod g+rw), and a copy in the program's own group would lock them out.
-bool mayGiveGroup(gid_t group)
-{
-    if (::geteuid() == 0 || ::getegid() == group)
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    QList<gid_t> groups(std::max(count, 0));
-    if (count > 0 && ::getgroups(count, groups.data()) == count)
-        return groups.contains(group);
-    return false;
-}
-
 QString groupRefusal(const QString &databaseFile, const struct stat &original)
 {
     return QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: plik „%1” należy do grupy "
@@ -378,115 +357,33 @@ QString groupRefusal(const QString &databaseFile, const struct stat &original)
         .arg(QDir::toNativeSeparators(databaseFile), groupName(original.st_gid), userName(::geteuid()));
 }
 
-// Why the system refused a step on a file, in Polish (errno): the system's own words are
-// English here.
-QString systemReason(int error)
-{
-    QString why;
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        why = QStringLiteral("brak uprawnień");
-        break;
-    case EROFS:
-        why = QStringLiteral("dysk jest tylko do odczytu");
-        break;
-    case ENOSPC:
-        why = QStringLiteral("brak miejsca na dysku");
-        break;
-    case EDQUOT:
-        why = QStringLiteral("przekroczony limit miejsca na dysku dla użytkownika");
-        break;
-    case ENOENT:
-        why = QStringLiteral("nie ma takiego pliku ani katalogu");
-        break;
-    case EOPNOTSUPP:
-        why = QStringLiteral("system plików tego nie obsługuje");
-        break;
-    case EEXIST:
-        why = QStringLiteral("plik o tej nazwie już istnieje");
-        break;
-    case EIO:
-        why = QStringLiteral("błąd odczytu lub zapisu dysku");
-        break;
-    default:
-        why = QStringLiteral("inny błąd systemu");
-        break;
-    }
-    return QStringLiteral("Przyczyna: %1 (kod błędu systemu %2).").arg(why).arg(error);
-}
-
-// The access ACL of a file as the system stores it ("system.posix_acl_access"): copied as it
-// is, it gives a file the same entries and mask. Empty when the file has none; false when it
-// cannot be read (*error the errno).
-constexpr char kAccessAcl[] = "system.posix_acl_access";
-
-bool readAccessAcl(const QString &file, QByteArray *acl, int *error)
-{
-    const QByteArray name = QFile::encodeName(file);
-    acl->clear();
-    for (;;) {
-        const ssize_t size = ::getxattr(name.constData(), kAccessAcl, nullptr, 0);
-        if (size < 0 && (errno == ENODATA || errno == EOPNOTSUPP))
-            return true;
-        if (size < 0) {
-            *error = errno;
-            return false;
-        }
-        acl->resize(size);
-        const ssize_t read = ::getxattr(name.constData(), kAccessAcl, acl->data(), size_t(acl->size()));
-        if (read >= 0) {
-            acl->resize(read);
-            return true;
-        }
-        if (errno != ERANGE) { // ERANGE: it grew meanwhile
-            *error = errno;
-            return false;
-        }
-    }
-}
-
 // Gives the upgraded copy the database's owner (where the program may), group, mode and
 // access ACL (acl; empty: none, not even the one the folder's default ACL gave the copy):
 // its users keep their way to it, and nobody gains one. The failure and the system's
 // reason; empty when done.
 Outcome giveAccess(const QString &databaseFile, const QString &copy, const struct stat &original, const QByteArray &acl)
 {
-    const QByteArray name = QFile::encodeName(copy);
     Outcome refused;
-    if (::chown(name.constData(), original.st_uid, original.st_gid) != 0
-        && ::chown(name.constData(), uid_t(-1), original.st_gid) != 0) {
+    int error = 0;
+    const FileRights::Refused step =
+        FileRights::give(copy, {original.st_uid, original.st_gid, mode_t(original.st_mode & 07777), acl}, &error);
+    if (step == FileRights::Refused::Nothing)
+        return refused;
+    refused.detail = systemReason(error);
+    if (step != FileRights::Refused::Acl)
         refused.failure = groupRefusal(databaseFile, original);
-        refused.detail = systemReason(errno);
-        return refused;
-    }
-    const QString aclRefusal =
-        acl.isEmpty()
-            ? QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: jej kopia dostała listę "
-                             "uprawnień (ACL) domyślną dla katalogu „%1”, której plik „%2” nie ma, a nie udało się "
-                             "jej usunąć. Baza danych nie została zmieniona.")
-                  .arg(QDir::toNativeSeparators(QFileInfo(databaseFile).absolutePath()),
-                       QDir::toNativeSeparators(databaseFile))
-            : QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: plik „%1” ma listę "
-                             "uprawnień (ACL), przez którą korzystają z niego inni użytkownicy, a nie udało się nadać "
-                             "jej zaktualizowanemu plikowi. Baza danych nie została zmieniona.")
-                  .arg(QDir::toNativeSeparators(databaseFile));
-    // Before the mode: taking an ACL away leaves the group bits as its mask had them.
-    if (acl.isEmpty() && ::removexattr(name.constData(), kAccessAcl) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
-        refused.failure = aclRefusal;
-        refused.detail = systemReason(errno);
-        return refused;
-    }
-    if (::chmod(name.constData(), original.st_mode & 07777) != 0) {
-        refused.failure = groupRefusal(databaseFile, original);
-        refused.detail = systemReason(errno);
-        return refused;
-    }
-    // After the mode: the ACL's mask sets the group bits as the database shows them.
-    if (!acl.isEmpty() && ::setxattr(name.constData(), kAccessAcl, acl.constData(), size_t(acl.size()), 0) != 0) {
-        refused.failure = aclRefusal;
-        refused.detail = systemReason(errno);
-    }
+    else if (acl.isEmpty())
+        refused.failure = QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: jej kopia dostała "
+                                         "listę uprawnień (ACL) domyślną dla katalogu „%1”, której plik „%2” nie ma, a "
+                                         "nie udało się jej usunąć. Baza danych nie została zmieniona.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(databaseFile).absolutePath()),
+                                   QDir::toNativeSeparators(databaseFile));
+    else
+        refused.failure = QStringLiteral("Nie można zaktualizować bazy danych do tej wersji programu: plik „%1” ma "
+                                         "listę uprawnień (ACL), przez którą korzystają z niego inni użytkownicy, a nie "
+                                         "udało się nadać jej zaktualizowanemu plikowi. Baza danych nie została "
+                                         "zmieniona.")
+                              .arg(QDir::toNativeSeparators(databaseFile));
     return refused;
 }
 

@@ -50,20 +50,54 @@ bool DbError::isServerUnreachable(const QString &driverText)
 DbError DbError::cannotOpen(const QString &databaseName, const QString &driverText)
 {
     const QString head = QStringLiteral("Nie można otworzyć bazy danych „%1”").arg(databaseName);
+    if (driverText.trimmed().isEmpty())
+        return DbError(head + QLatin1Char('.'));
+    // The client library's texts, in English whatever the system's language: each told by
+    // its cause, in the order a text holding two of them is told by the first.
+    const auto says = [&driverText](const char *text) {
+        return driverText.contains(QLatin1String(text), Qt::CaseInsensitive);
+    };
     QString reason;
     if (isSignInRefused(driverText))
-        reason = QStringLiteral(": serwer nie przyjął nazwy użytkownika lub hasła. Sprawdź klucze User i Password "
+        reason = QStringLiteral("serwer nie przyjął nazwy użytkownika lub hasła. Sprawdź klucze User i Password "
                                 "w sekcji [SERWER] pliku INI programu (albo zmienne ISC_USER i ISC_PASSWORD).");
+    else if (says("Error occurred during login"))
+        reason = QStringLiteral("serwer bazy danych nie mógł przeprowadzić logowania – zwykle dlatego, że właśnie jest "
+                                "zatrzymywany lub uruchamiany. Spróbuj ponownie za chwilę; jeśli to się powtarza, "
+                                "przyczynę poda dziennik serwera (firebird.log).");
+    else if (says("connection rejected by remote interface"))
+        reason = QStringLiteral("pod tym adresem odpowiada program, który nie jest serwerem bazy danych Firebird, "
+                                "albo coś po drodze (zapora sieciowa, przekierowanie portu) zamyka połączenie. Sprawdź "
+                                "nazwę serwera i numer portu w kluczu S sekcji [SERWER] pliku INI programu.");
     else if (isServerUnreachable(driverText))
-        reason = QStringLiteral(": nie można połączyć się z serwerem bazy danych. Sprawdź, czy serwer działa "
+        reason = QStringLiteral("nie można połączyć się z serwerem bazy danych. Sprawdź, czy serwer działa "
                                 "i czy ten komputer ma z nim połączenie.");
     else if (isOpenedByAnotherProgram(driverText))
-        reason = QStringLiteral(": inny program ma ją już otwartą. Bez serwera Firebird bazę danych może mieć "
+        reason = QStringLiteral("inny program ma ją już otwartą. Bez serwera Firebird bazę danych może mieć "
                                 "otwartą tylko jeden program naraz – zamknij tamten program i spróbuj ponownie "
                                 "albo korzystaj z bazy przez serwer Firebird.");
-    if (reason.isEmpty())
-        return DbError(head + QLatin1Char('.'), QString(), driverText);
-    DbError error(head + reason, QString(), driverText);
+    else if (says("No such file or directory"))
+        reason = QStringLiteral("nie ma takiego pliku albo folderu, w którym miałby leżeć. Sprawdź ścieżkę bazy "
+                                "danych w kluczu S sekcji [SERWER] pliku INI programu.");
+    else if (says("Permission denied"))
+        reason = QStringLiteral("brak uprawnień do pliku bazy danych albo jego folderu dla użytkownika, jako który "
+                                "działa program (albo serwer bazy danych).");
+    else if (says("is not a valid database"))
+        reason = QStringLiteral("ten plik nie jest bazą danych Firebird albo jest uszkodzony.");
+    else if (says("unsupported on-disk structure"))
+        reason = QStringLiteral("bazę danych zapisała inna wersja Firebirda niż ta, która ją otwiera. Otwórz ją "
+                                "tamtą wersją albo przenieś ją do tej programem gbak (kopia zapasowa i odtworzenie).");
+    else if (driverText.contains(QRegularExpression(QStringLiteral("database .+ shutdown"),
+                                                    QRegularExpression::CaseInsensitiveOption)))
+        reason = QStringLiteral("administrator zamknął bazę danych dla użytkowników. Spróbuj ponownie, gdy ją "
+                                "otworzy.");
+    else if (isLostConnection(driverText))
+        reason = QStringLiteral("połączenie z serwerem bazy danych zostało przerwane podczas logowania. Spróbuj "
+                                "ponownie; jeśli to się powtarza, sprawdź sieć i serwer.");
+    else
+        reason = QStringLiteral("serwer bazy danych albo biblioteka klienta Firebird zgłosiły błąd, którego program "
+                                "nie rozpoznaje. Jego treść podają szczegóły komunikatu.");
+    DbError error(head + QStringLiteral(": ") + reason, QString(), driverText);
     error.m_driverTextInDetails = true;
     return error;
 }

@@ -34,10 +34,10 @@ public:
     // A connection to the server that is gone or was cut; the user message says so in Polish.
     static DbError connectionLost(const QString &userMessage, const QString &sql, const QString &driverText);
     bool isConnectionLost() const { return m_connectionLost; }
-    // The database could not be opened. A server that refused the user name or password, a
-    // server that could not be reached, and a database file another program has open through
-    // the embedded engine, are told in words of their own, the client
-    // library's going under details(); any other failure with the library's text.
+    // The database could not be opened: told with its cause in Polish (the user name or
+    // password refused, a server that cannot be reached or is stopping, something other than
+    // a server at its port, a file missing, forbidden, not a database or another program's),
+    // a text the program does not know as such; the client library's words go under details().
     static DbError cannotOpen(const QString &databaseName, const QString &driverText);
     // The client library's text of isc_login: the server knows no such user and password.
     static bool isSignInRefused(const QString &driverText);

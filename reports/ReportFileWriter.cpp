@@ -234,22 +234,37 @@ ReportFileWriter::~ReportFileWriter()
         ::unlink(d->partial.constData());
 }
 
-bool ReportFileWriter::open()
+QString ReportFileWriter::refusal(const QString &target)
 {
     // The target as the rename will meet it: a folder (a link to one too), a name too long,
-    // links in a circle or a read-only file is refused before anything is written.
-    const QByteArray target = QFile::encodeName(QFileInfo(d->target).absoluteFilePath());
+    // links in a circle or a read-only file.
+    const QByteArray name = QFile::encodeName(QFileInfo(target).absoluteFilePath());
+    const QString targetFolder = QFileInfo(target).absolutePath();
     struct stat status {};
-    if (::stat(target.constData(), &status) == 0) {
+    if (::stat(name.constData(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
-            return d->fail(EISDIR);
-        if (isReadOnly(target, status)) {
-            d->reason = QStringLiteral("Plik jest tylko do odczytu.");
-            return false;
-        }
+            return reasonOf(EISDIR, targetFolder);
+        if (isReadOnly(name, status))
+            return QStringLiteral("Plik jest tylko do odczytu.");
     } else if (errno != ENOENT) {
-        return d->fail(errno);
+        return reasonOf(errno, targetFolder);
     }
+    const QString file = linkedFile(target);
+    if (file.isEmpty())
+        return reasonOf(ELOOP, targetFolder);
+    // The file is made in the folder of the file the name leads to: a folder missing or
+    // closed to the user.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return reasonOf(errno, folder);
+    return QString();
+}
+
+bool ReportFileWriter::open()
+{
+    d->reason = refusal(d->target);
+    if (!d->reason.isEmpty())
+        return false;
     d->file = linkedFile(d->target);
     if (d->file.isEmpty())
         return d->fail(ELOOP);

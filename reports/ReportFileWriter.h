@@ -21,8 +21,12 @@ public:
     ReportFileWriter(const ReportFileWriter &) = delete;
     ReportFileWriter &operator=(const ReportFileWriter &) = delete;
 
-    // Makes the file beside the target; false when it cannot be made, or when the target is
-    // a folder, a file the user may not write or a name the system does not take.
+    // Why a file of the target's name cannot be written, in Polish, found before anything is
+    // made: the target a folder or a file the user may not write, its folder missing or not
+    // the user's to write in, a name the system does not take. Empty when nothing is seen.
+    static QString refusal(const QString &target);
+    // Makes the file beside the target; false when it cannot be made, or when refusal()
+    // tells why not.
     bool open();
     // Where the file is written, after open(): each write is checked and counted.
     QIODevice *device();

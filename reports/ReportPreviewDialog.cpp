@@ -2,6 +2,7 @@
 
 #include "reports/ReportLayer.h"
 #include "reports/ReportPageView.h"
+#include "reports/ReportPrintDialog.h"
 #include "reports/ReportOutputProgress.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
@@ -12,7 +13,6 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QSpinBox>
@@ -259,7 +259,7 @@ void ReportPreviewDialog::onPageSetupClicked()
 void ReportPreviewDialog::onPrintClicked()
 {
     QPrinter &target = *printer();
-    QPrintDialog dialog(&target, this);
+    ReportPrintDialog dialog(&target, this);
     dialog.setMinMax(1, pageCount());
     if (ModalRunner::run(dialog) != QDialog::Accepted)
         return;

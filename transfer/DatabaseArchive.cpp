@@ -3,6 +3,7 @@
 #include "db/Schema.h"
 #include "db/Database.h"
 #include "db/DatabaseFileLock.h"
+#include "db/FileRights.h"
 #include "transfer/GbakRunner.h"
 
 #include <QDir>
@@ -124,6 +125,62 @@ Outcome unrestored(const GbakResult &result, const QString &backupFile, const QS
             output};
 }
 
+// A backup holds all the database holds, so it is no more readable than the database: it gets
+// the database file's group, mode and ACL (and its owner where the program may). Where the
+// program may not give the group, only the owner and others get what the database gives them.
+// A database on a server is read by nobody of this computer: its backup only by its maker.
+Outcome protectBackup(const QString &partial, const QString &databaseFile)
+{
+    FileRights::Rights rights;
+    rights.mode = S_IRUSR | S_IWUSR;
+    if (!databaseFile.isEmpty()) {
+        int error = 0;
+        if (!FileRights::read(databaseFile, &rights, &error))
+            return {false,
+                    QStringLiteral("Nie można odczytać uprawnień pliku bazy danych „%1”, więc nie wiadomo, komu wolno "
+                                   "czytać kopię zapasową; nie została zapisana.")
+                        .arg(QDir::toNativeSeparators(databaseFile)),
+                    FileRights::systemReason(error)};
+        // Its maker may always replace it; nothing in it is to be run.
+        rights.mode = (rights.mode & 0666) | S_IRUSR | S_IWUSR;
+        if (!FileRights::mayGiveGroup(rights.group)) {
+            rights.owner = uid_t(-1);
+            rights.group = gid_t(-1);
+            rights.mode &= ~mode_t(S_IRWXG);
+            rights.acl.clear();
+        }
+    }
+    int error = 0;
+    if (FileRights::give(partial, rights, &error) != FileRights::Refused::Nothing)
+        return {false,
+                QStringLiteral("Nie można nadać kopii zapasowej uprawnień bazy danych (grupa, tryb, ACL), więc mogliby "
+                               "ją czytać także inni użytkownicy; nie została zapisana."),
+                FileRights::systemReason(error)};
+    return {true, QString()};
+}
+
+// The rights of the database file a restore replaces, which the restored file gets: its users
+// keep their way to the database, and nobody gains one. Refused when the program could not
+// give them.
+Outcome readReplacedRights(const QString &databaseFile, FileRights::Rights *rights)
+{
+    int error = 0;
+    if (!FileRights::read(databaseFile, rights, &error))
+        return {false,
+                QStringLiteral("Nie można odczytać uprawnień pliku bazy danych „%1”. Baza danych nie została zmieniona.")
+                    .arg(QDir::toNativeSeparators(databaseFile)),
+                FileRights::systemReason(error)};
+    if (!FileRights::mayGiveGroup(rights->group))
+        return {false,
+                QStringLiteral("Nie można wczytać danych: plik „%1” należy do grupy „%2”, przez którą korzystają z niego "
+                               "użytkownicy tego komputera, a użytkownik „%3” nie może nadać tej grupy przywróconej "
+                               "bazie danych. Baza danych nie została zmieniona. Uruchom program jako użytkownik "
+                               "należący do grupy „%2”.")
+                    .arg(QDir::toNativeSeparators(databaseFile), FileRights::groupName(rights->group),
+                         FileRights::userName(::geteuid()))};
+    return {true, QString()};
+}
+
 std::function<void(int)> &swapObserver()
 {
     static std::function<void(int)> observer;
@@ -223,6 +280,10 @@ Outcome backup(Database &db, const QString &backupFile, GbakRunner::Watcher *wat
         QFile::remove(partial);
         return unbackedUp(result, backupFile);
     }
+    if (const Outcome protectedBackup = protectBackup(partial, localDatabaseFile(databaseName)); !protectedBackup.ok) {
+        QFile::remove(partial);
+        return protectedBackup;
+    }
     if (!removeStale(backupFile)) {
         QFile::remove(partial);
         return {false, removalFailure(backupFile)};
@@ -274,6 +335,9 @@ Outcome restore(Database &db, const QString &backupFile, GbakRunner::Watcher *wa
     if (!QFileInfo(backupFile).isFile())
         return {false, QStringLiteral("Nie ma pliku „%1”.").arg(QDir::toNativeSeparators(backupFile))};
 
+    FileRights::Rights rights;
+    if (const Outcome readable = readReplacedRights(databaseFile, &rights); !readable.ok)
+        return readable;
     const QString restored = databaseFile + QStringLiteral(".new");
     if (!removeStale(restored))
         return {false, removalFailure(restored)};
@@ -301,6 +365,14 @@ Outcome restore(Database &db, const QString &backupFile, GbakRunner::Watcher *wa
     if (const Outcome checked = checkDatabase(restored); !checked.ok) {
         QFile::remove(restored);
         return checked;
+    }
+    if (int error = 0; FileRights::give(restored, rights, &error) != FileRights::Refused::Nothing) {
+        QFile::remove(restored);
+        return {false,
+                QStringLiteral("Nie można nadać przywróconej bazie danych uprawnień pliku „%1” (właściciel, grupa, "
+                               "tryb, ACL). Baza danych nie została zmieniona.")
+                    .arg(QDir::toNativeSeparators(databaseFile)),
+                FileRights::systemReason(error)};
     }
 
     const QString kept = keptFileName(databaseFile, QDateTime::currentDateTime());

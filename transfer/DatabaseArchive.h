@@ -8,6 +8,9 @@
 // the new one moved into its place, so that a database is there under the program's name
 // at every instant; then the connection is opened again. It runs only while no other
 // program has the database open, and keeps it locked against them until the swap is done.
+//
+// A backup is no more readable than the database it copies, and the restored database keeps
+// the owner, group, mode and ACL of the file it replaces.
 
 #include "transfer/GbakRunner.h"
 

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +92,9 @@ GbakResult GbakRunner::run(const QStringList &arguments, const QString &label, W
         // A session of its own has no terminal: gbak asks for a volume on the terminal
         // when it has one, whatever its input is.
         ::setsid();
+        // What it writes (a backup, a restored database) is its maker's alone until the
+        // program gives it the rights of the database it copies or replaces.
+        ::umask(077);
         // The tool ends with the program, also when the program is killed outright.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parentPid)

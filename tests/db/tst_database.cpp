@@ -59,10 +59,10 @@ int holdDatabaseAsChild(int argc, char **argv)
 }
 
 // The program's INI file, written with these bytes for as long as it lives; or in its place
-// a folder or a FIFO.
+// a folder, a FIFO or a symbolic link to a file that is not there.
 class ProgramIniFile {
 public:
-    enum class Kind { File, Folder, Fifo };
+    enum class Kind { File, Folder, Fifo, BrokenLink };
 
     explicit ProgramIniFile(const QByteArray &bytes, Kind kind = Kind::File)
         : m_path(Database::iniFilePath(QCoreApplication::applicationFilePath()))
@@ -89,6 +89,9 @@ public:
                             ::close(fd);
                     }
                 });
+            break;
+        case Kind::BrokenLink:
+            m_written = QFile::link(QStringLiteral("/nonexistent/share/zodaStale.INI"), m_path);
             break;
         }
     }
@@ -389,6 +392,9 @@ private slots:
             << ProgramIniFile::Kind::File << server + "User=Zo\x81" "da\r\n" << encoding;
         QTest::newRow("a folder") << ProgramIniFile::Kind::Folder << QByteArray() << ": jest to folder";
         QTest::newRow("a FIFO") << ProgramIniFile::Kind::Fifo << QByteArray() << ": nie jest to zwykły plik";
+        QTest::newRow("a link to a share not mounted")
+            << ProgramIniFile::Kind::BrokenLink << QByteArray()
+            << ": jest to dowiązanie symboliczne do „/nonexistent/share/zodaStale.INI”, którego nie ma";
     }
     void unreadableIniFileIsTold()
     {
@@ -440,6 +446,83 @@ private slots:
             QVERIFY(e.userMessage().startsWith(QStringLiteral("Nie można otworzyć bazy danych")));
             QVERIFY(e.userMessage().contains(QStringLiteral("/nonexistent/folder/ZODA.GDB")));
         }
+    }
+
+    // A database the embedded engine cannot open is told by its cause in Polish, the client
+    // library's words under the details only.
+    void openFailureIsToldByItsCause_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // of the file; empty: no file
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("libraryWords");
+        QTest::newRow("no such folder") << QByteArray() << "nie ma takiego pliku albo folderu" << "No such file";
+        QTest::newRow("a text file") << QByteArray("Zakupy: mleko, chleb.\n").repeated(1000)
+                                     << "ten plik nie jest bazą danych Firebird" << "not a valid database";
+    }
+    void openFailureIsToldByItsCause()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, cause);
+        QFETCH(QString, libraryWords);
+        QTemporaryDir folder;
+        QString path = folder.filePath(QStringLiteral("brak/ZODA.GDB"));
+        if (!contents.isEmpty()) {
+            path = folder.filePath(QStringLiteral("ZODA.GDB"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        }
+        Database db;
+        db.setDatabaseName(path);
+        try {
+            db.connection();
+            QFAIL("the database opened");
+        } catch (const DbError &e) {
+            QVERIFY2(e.fullText().startsWith(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(path, cause)),
+                     qPrintable(e.fullText()));
+            QVERIFY2(!e.fullText().contains(libraryWords), qPrintable(e.fullText()));
+            QVERIFY2(e.details().contains(libraryWords), qPrintable(e.details()));
+        }
+    }
+
+    // The client library's texts of a server that cannot sign the user in, or of a port where
+    // no server answers, each told by its cause; a text the program does not know is told as
+    // such. The library's words go under the details, never into the main text.
+    void serverTextsAreToldByTheirCause_data()
+    {
+        QTest::addColumn<QString>("libraryText");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a server that is stopping")
+            << "Error occurred during login, please check server firebird.log for details"
+            << "serwer bazy danych nie mógł przeprowadzić logowania – zwykle dlatego, że właśnie jest zatrzymywany";
+        QTest::newRow("something else at the port")
+            << "connection rejected by remote interface"
+            << "pod tym adresem odpowiada program, który nie jest serwerem bazy danych Firebird";
+        QTest::newRow("no rights to the file")
+            << "I/O error during \"open\" operation for file \"/srv/zoda/ZODA.GDB\"\n-Error while trying to open "
+               "file\n-Permission denied"
+            << "brak uprawnień do pliku bazy danych albo jego folderu";
+        QTest::newRow("a database of another version")
+            << "unsupported on-disk structure for file /srv/zoda/ZODA.GDB; found 11.2, support 12.0"
+            << "bazę danych zapisała inna wersja Firebirda";
+        QTest::newRow("shut down by the administrator")
+            << "database /srv/zoda/ZODA.GDB shutdown" << "administrator zamknął bazę danych dla użytkowników";
+        QTest::newRow("cut while signing in")
+            << "Error reading data from the connection."
+            << "połączenie z serwerem bazy danych zostało przerwane podczas logowania";
+        QTest::newRow("a text the program does not know")
+            << "Missing security context for /srv/zoda/ZODA.GDB"
+            << "serwer bazy danych albo biblioteka klienta Firebird zgłosiły błąd, którego program nie rozpoznaje";
+    }
+    void serverTextsAreToldByTheirCause()
+    {
+        QFETCH(QString, libraryText);
+        QFETCH(QString, cause);
+        const QString name = QStringLiteral("serwer:/srv/zoda/ZODA.GDB");
+        const DbError e = DbError::cannotOpen(name, libraryText);
+        QVERIFY2(e.fullText().startsWith(QStringLiteral("Nie można otworzyć bazy danych „%1”: %2").arg(name, cause)),
+                 qPrintable(e.fullText()));
+        QVERIFY2(!e.fullText().contains(libraryText), qPrintable(e.fullText()));
+        QCOMPARE(e.details(), libraryText);
     }
 
     void unboundOrMisspeltPlaceholderIsRefused()

@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -1172,6 +1174,105 @@ private slots:
         QCOMPARE(namesIn(dir.path()), before);
         if (folder != dir.path() && QFileInfo::exists(folder))
             QCOMPARE(namesIn(folder), QStringList());
+    }
+
+    // The print dialog itself refuses a file it cannot write: the program's reason comes first,
+    // in Polish, where the dialog would call every one of them a read-only file. The dialog
+    // stays open for another name, and nothing is written.
+    void printDialogTellsWhyAFileCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // %1 the folder
+        QTest::newRow("missing folder") << "missing folder" << "Folder „%1” nie istnieje.";
+        QTest::newRow("folder without write permission")
+            << "folder without write permission" << "Brak prawa zapisu w folderze „%1”.";
+        QTest::newRow("read-only file") << "read-only file" << "Plik jest tylko do odczytu.";
+        QTest::newRow("a folder open to the user: printed") << "open folder" << "";
+    }
+    void printDialogTellsWhyAFileCannotBeWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        MessageRecorder messages;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("wydruki"));
+        const QString path = QDir(folder).filePath(QStringLiteral("jadlospis.pdf"));
+        if (kind != QLatin1String("missing folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("wydruki")));
+        if (kind == QLatin1String("folder without write permission")) {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+#ifdef Q_OS_LINUX
+            if (!PermissionsBinding().binding())
+                QSKIP("The administrator's right to write in any folder could not be laid down");
+#endif
+        }
+        if (kind == QLatin1String("read-only file")) {
+            writeContents(path, "starszy plik");
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        }
+        const QStringList before = namesIn(dir.path());
+        std::unique_ptr<ReportPreviewDialog> preview(createPreviewDialog(menuReport(numberedRows(QStringLiteral("obiad"), 20))));
+        QVERIFY(preview);
+        preview->show();
+
+        QString dialogsOwnBox;
+        bool fieldFound = false;
+        bool stayedOpen = false;
+        ModalRunner::setHandler([&](QDialog &shown) {
+            auto *print = qobject_cast<QPrintDialog *>(&shown);
+            if (!print)
+                return int(QDialog::Rejected);
+            print->show();
+            // The user picks printing into a file (the last printer of the list) and types its name.
+            if (auto *printers = print->findChild<QComboBox *>(QStringLiteral("printers")))
+                printers->setCurrentIndex(printers->count() - 1);
+            auto *file = print->findChild<QLineEdit *>(QStringLiteral("filename"));
+            fieldFound = file && file->isEnabled();
+            if (!fieldFound)
+                return int(QDialog::Rejected);
+            file->setText(path);
+            // The dialog's own box goes past the program's messages and would wait for ever:
+            // taken down, so that the test fails instead.
+            QTimer boxCloser;
+            boxCloser.callOnTimeout([&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    dialogsOwnBox = box->text();
+                    box->reject();
+                }
+            });
+            boxCloser.start(50);
+            {
+#ifdef Q_OS_LINUX
+                const PermissionsBinding permissions;
+#endif
+                print->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            }
+            stayedOpen = print->isVisible() && print->result() != QDialog::Accepted;
+            if (stayedOpen)
+                print->reject();
+            return print->result();
+        });
+        preview->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+        ModalRunner::setHandler({});
+
+        QVERIFY2(fieldFound, "the print dialog shows no field for the file's name");
+        QVERIFY2(dialogsOwnBox.isEmpty(), qPrintable(dialogsOwnBox));
+        if (reason.isEmpty()) {
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+            QVERIFY(!stayedOpen);
+            QCOMPARE(pagesOf(path).size(), 1);
+            return;
+        }
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Nie można zapisać pliku:\n%1\n%2")
+                                          .arg(QDir::toNativeSeparators(path),
+                                               QString(reason).arg(QDir::toNativeSeparators(folder))));
+        QVERIFY(stayedOpen);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(namesIn(dir.path()), before);
+        if (QFileInfo::exists(folder))
+            QCOMPARE(namesIn(folder), kind == QLatin1String("read-only file") ? QStringList{QStringLiteral("jadlospis.pdf")}
+                                                                               : QStringList());
     }
 
     // A name that is a symbolic link stays one: the file it names gets the new content,

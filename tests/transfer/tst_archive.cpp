@@ -1,3 +1,4 @@
+#include "FileAcl.h"
 #include "ProgramStart.h"
 #include "StandInGbak.h"
 #include "TestSupport.h"
@@ -31,7 +32,10 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <grp.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -346,6 +350,67 @@ private slots:
                                                        "Poprzednia baza danych została zachowana w pliku „%1”.")
                                             .arg(keptPath));
         QCOMPARE(markerOf(keptPath), QStringLiteral("po kopii"));
+    }
+
+    void backupAndRestoreKeepTheDatabasesRights_data()
+    {
+        // "mode": its owner's alone to write, its group's to read (chmod 0640);
+        // "group": another user's, shared with the group users (chown nobody:users, chmod 0660);
+        // "acl": its owner's, shared with one more user by an ACL (setfacl -m u:<user>:rw)
+        QTest::addColumn<QString>("sharing");
+        QTest::newRow("read by its group") << "mode";
+        QTest::newRow("another user's, shared through a group") << "group";
+        QTest::newRow("shared with a user by an ACL") << "acl";
+    }
+    // A backup is read by nobody who may not read the database (gbak alone would make it
+    // readable by every user of the computer), and the restored database keeps the owner,
+    // group, mode and ACL of the file it replaces.
+    void backupAndRestoreKeepTheDatabasesRights()
+    {
+        QFETCH(QString, sharing);
+        const struct group *users = ::getgrnam("users");
+        if (sharing == QLatin1String("group") && (::geteuid() != 0 || !users))
+            QSKIP("Giving a file another user and group needs root and the group users.");
+        const gid_t usersId = users ? users->gr_gid : 0;
+        const QString file = t().path();
+        const QByteArray encoded = QFile::encodeName(file);
+        t().db().close();
+        if (sharing == QLatin1String("mode")) {
+            QCOMPARE(::chmod(encoded.constData(), 0640), 0);
+        } else if (sharing == QLatin1String("group")) {
+            QCOMPARE(::chown(encoded.constData(), 65534, usersId), 0);
+            QCOMPARE(::chmod(encoded.constData(), 0660), 0);
+        } else {
+            QCOMPARE(::chmod(encoded.constData(), 0600), 0);
+            if (!FileAcl::give(file, FileAcl::grantingUser(0600, 54321))) {
+                if (errno == EOPNOTSUPP)
+                    QSKIP("The file system of the temporary folder takes no ACLs.");
+                QFAIL(std::strerror(errno));
+            }
+        }
+        struct stat database {};
+        QCOMPARE(::stat(encoded.constData(), &database), 0);
+        const QByteArray acl = FileAcl::stored(file);
+        QCOMPARE(acl.isEmpty(), sharing != QLatin1String("acl"));
+
+        const QString backup = makeBackup();
+        struct stat copy {};
+        QCOMPARE(::stat(QFile::encodeName(backup).constData(), &copy), 0);
+        QCOMPARE(copy.st_gid, database.st_gid);
+        QCOMPARE(copy.st_mode & 07777, database.st_mode & 07777);
+        QCOMPARE(FileAcl::stored(backup), acl);
+
+        messages().answerNext(QMessageBox::Yes);
+        run(child<QAction>(mainWindow(), "Wczytajdane1"), backup);
+        QVERIFY2(messages().lastText().startsWith(QStringLiteral("Poprawnie zakończono przywracanie danych")),
+                 qPrintable(messages().lastText()));
+        struct stat restored {};
+        QCOMPARE(::stat(encoded.constData(), &restored), 0);
+        QVERIFY(restored.st_ino != database.st_ino); // a new file
+        QCOMPARE(restored.st_uid, database.st_uid);
+        QCOMPARE(restored.st_gid, database.st_gid);
+        QCOMPARE(restored.st_mode & 07777, database.st_mode & 07777);
+        QCOMPARE(FileAcl::stored(file), acl);
     }
 
     // ISC_USER and ISC_PASSWORD name a user of a database server: the database beside the
