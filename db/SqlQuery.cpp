@@ -96,7 +96,7 @@ DbError DbError::cannotOpen(const QString &databaseName, const QString &driverTe
                                 "ponownie; jeśli to się powtarza, sprawdź sieć i serwer.");
     else
         reason = QStringLiteral("serwer bazy danych albo biblioteka klienta Firebird zgłosiły błąd, którego program "
-                                "nie rozpoznaje. Jego treść podają szczegóły komunikatu.");
+                                "nie rozpoznaje.");
     DbError error(head + QStringLiteral(": ") + reason, QString(), driverText);
     error.m_driverTextInDetails = true;
     return error;
