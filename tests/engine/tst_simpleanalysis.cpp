@@ -953,6 +953,13 @@ private slots:
         QVERIFY(zero.computed());
         QCOMPARE(zero.people, 50.0);
         QCOMPARE(zero.cellTexts(1).mid(2), cells({"75,00", "0,00", "0"}, 3));
+        // The menu of the whole range: each day's bread for that day's 25 people,
+        // 5000 g / 25 and 2500 g / 25.
+        QList<double> grams;
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
+             SimpleAnalysisPrintoutRows::menuEntries(t.db(), *zero.printoutRange(), zero.menuPeople, 0.0).entries)
+            grams << entry.quantity.value_or(-1);
+        QCOMPARE(grams, (QList<double>{200, 100}));
     }
 
     void stops_data()
