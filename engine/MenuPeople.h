@@ -12,7 +12,7 @@
 struct MenuPeople {
     MenuPeople() = default;
     // The same people at every meal of every day.
-    explicit MenuPeople(double everyone) : everyone(everyone) {}
+    explicit MenuPeople(double people) : everyone(people) {}
 
     std::map<int, double> days;                  // by day 1..10
     std::map<std::pair<int, int>, double> meals; // by day 1..10 and MealIndex 0..4
