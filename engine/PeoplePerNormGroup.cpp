@@ -6,18 +6,30 @@
 
 namespace PeoplePerNormGroup {
 
-void fill(Database &db, const Request &request)
-{
-    db.query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
+namespace {
 
-    const bool prophylactic = request.kind == AnalysisKinds::kProphylactic;
-    const Schema::NormPeople normPeople = request.kind == AnalysisKinds::kHealthy ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
+// The slots of ANNORM a whose group stands in the level-Z norm table of its base.
+QString countedSlots(int kind)
+{
+    const bool prophylactic = kind == AnalysisKinds::kProphylactic;
+    const Schema::NormPeople normPeople = kind == AnalysisKinds::kHealthy ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
     const QString instituteTable = prophylactic ? QStringLiteral("PROFIL")
                                                 : Schema::normTable(normPeople, Schema::NormTableLevel::Z, false);
     const QString ownTable = prophylactic ? QStringLiteral("PROFIL")
                                           : Schema::normTable(normPeople, Schema::NormTableLevel::Z, true);
     // The prophylactic norm's row is the one after the slot's norm id.
     const QString identOfSlot = prophylactic ? QStringLiteral("a.NORMID + 1") : QStringLiteral("a.NORMID");
+    return QStringLiteral("((a.BAZA = 'I' AND EXISTS (SELECT 1 FROM %1 n WHERE n.IDENT = %3))\n"
+                          "     OR (a.BAZA = 'W' AND EXISTS (SELECT 1 FROM %2 n WHERE n.IDENT = %3)))")
+        .arg(instituteTable, ownTable, identOfSlot);
+}
+
+} // namespace
+
+void fill(Database &db, const Request &request)
+{
+    db.query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
+
     const bool weightByMeal = request.weighting == Weighting::ByMealShare;
     const QString people = weightByMeal
                                ? QStringLiteral("a.PEOPLECOUNT * CASE a.POSILEK "
@@ -32,9 +44,8 @@ void fill(Database &db, const Request &request)
                       "SELECT a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA, SUM(%1)\n"
                       "  FROM ANNORM a\n"
                       " WHERE a.AN_ID = :AN\n"
-                      "   AND ((a.BAZA = 'I' AND EXISTS (SELECT 1 FROM %2 n WHERE n.IDENT = %4))\n"
-                      "     OR (a.BAZA = 'W' AND EXISTS (SELECT 1 FROM %3 n WHERE n.IDENT = %4)))\n")
-                      .arg(people, instituteTable, ownTable, identOfSlot);
+                      "   AND %2\n")
+                      .arg(people, countedSlots(request.kind));
     const AnalysisRange &range = request.range;
     if (range.day)
         sql += QStringLiteral("   AND a.DZIEN = :DZIEN\n");
@@ -55,6 +66,35 @@ void fill(Database &db, const Request &request)
             insert.bind(QLatin1String(names[i]), request.mealShares[i]);
     }
     insert.exec();
+}
+
+MenuPeople menuPeople(Database &db, const QString &analysisNumber, int kind, const std::array<double, 5> &mealShares)
+{
+    SqlQuery read = db.query();
+    read.prepare(QStringLiteral("SELECT a.DZIEN, a.POSILEK, SUM(a.PEOPLECOUNT)\n"
+                                "  FROM ANNORM a\n"
+                                " WHERE a.AN_ID = :AN\n"
+                                "   AND %1\n"
+                                " GROUP BY a.DZIEN, a.POSILEK")
+                     .arg(countedSlots(kind)));
+    read.bind(QStringLiteral("AN"), analysisNumber).exec();
+    const bool perMeal = kind != AnalysisKinds::kProphylactic;
+    MenuPeople people;
+    while (read.next()) {
+        const int day = read.value(0).toInt() + 1;
+        const int meal = read.value(1).toInt();
+        const double count = read.value(2).isNull() ? 0.0 : read.value(2).toDouble();
+        if (!perMeal) {
+            people.days[day] += count;
+            continue;
+        }
+        // A day counts each meal's people by the share of the day that meal carries.
+        if (meal < 0 || meal >= int(mealShares.size()))
+            continue;
+        people.meals[{day, meal}] = count;
+        people.days[day] += count * mealShares[size_t(meal)];
+    }
+    return people;
 }
 
 std::array<double, 5> readMealShares(Database &db, const QString &analysisNumber)

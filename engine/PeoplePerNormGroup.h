@@ -6,6 +6,7 @@
 // prophylactic meal, whose row is the one after the slot's norm id).
 
 #include "analysis/AnalysisRange.h"
+#include "engine/MenuPeople.h"
 
 #include <QString>
 #include <array>
@@ -30,6 +31,11 @@ struct Request {
 // Empties ANNORMTEMP (the rows of every analysis go) and fills it for the request: two
 // statements, in the shared transaction. Throws DbError.
 void fill(Database &db, const Request &request);
+
+// Who eats each meal of each day of the analysis, from the slots that count: for the
+// prophylactic meal the people of each day only, otherwise the people of each meal and a
+// day's people weighted by the shares of its meals (WS1..WK). One statement. Throws DbError.
+MenuPeople menuPeople(Database &db, const QString &analysisNumber, int kind, const std::array<double, 5> &mealShares);
 
 // The meal shares WS1..WK of an analysis; zeros when it has no header row. One statement.
 std::array<double, 5> readMealShares(Database &db, const QString &analysisNumber);

@@ -193,6 +193,7 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     m_result.mealFactor = (!prophylactic && range->meal) ? mealShares[size_t(*range->meal)] : 1.0;
 
     fillPeoplePerNormGroup(db, *range, mealShares);
+    m_result.menuPeople = PeoplePerNormGroup::menuPeople(db, request.analysisNumber, request.kind, mealShares);
     if (!range->day && !range->meal) {
         SqlQuery people = db.query();
         people.prepare(QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
@@ -231,9 +232,10 @@ void SimpleAnalysisEngine::fillPeoplePerNormGroup(Database &db, const AnalysisRa
                                                   const std::array<double, 5> &mealShares)
 {
     // A whole day counts each slot's people by the share of the day its meal carries,
-    // so a group present at every meal counts once.
+    // so a group present at every meal counts once; the whole menu weighs its groups as
+    // its days do.
     const int kind = m_result.request.kind;
-    const bool weightByMeal = kind != AnalysisKinds::kProphylactic && range.day && !range.meal;
+    const bool weightByMeal = kind != AnalysisKinds::kProphylactic && !range.meal;
     PeoplePerNormGroup::fill(db, {m_result.request.analysisNumber, kind, range, mealShares,
                               weightByMeal ? PeoplePerNormGroup::Weighting::ByMealShare
                                            : PeoplePerNormGroup::Weighting::None});

@@ -65,6 +65,7 @@ struct SimpleAnalysisResult {
     int levelCount = 5;                  // norm levels of the kind (kind 3: 1)
 
     double people = 0;                   // divisor of the contents
+    MenuPeople menuPeople;               // divisors of the menu printouts' rows
     std::array<double, 5> levelPeople{}; // people of the norm rows that weight each level
     double multiplier = 0;
     double mealFactor = 1;

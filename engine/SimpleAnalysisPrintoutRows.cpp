@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 
 namespace SimpleAnalysisPrintoutRows {
 
@@ -480,7 +481,7 @@ ProductRows productRows(Database &db, const PrintoutRange &range)
     return result;
 }
 
-MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, double kcalLossFraction)
+MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople &people, double kcalLossFraction)
 {
     MenuRows result;
     const qint64 statementsBefore = db.statementsRun();
@@ -531,27 +532,75 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, do
         entry.mealCode = data->mealCodes[stored.meal];
         entry.day = stored.day;
         entry.dish = stored.source == 'P';
-        if (stored.quantity)
-            entry.quantity = *stored.quantity / people;
+        // Per person of those who eat the row; nobody's row has no per-person figures.
+        const double eaters = people.of(stored.day, entry.mealCode);
+        const std::optional<double> quantity = eaters > 0 ? stored.quantity : std::nullopt;
+        if (quantity)
+            entry.quantity = *quantity / eaters;
         if (entry.dish) {
             // A dish's energy is that of its quantity.
             const DishFigures *figures = found.dishIndex >= 0 ? &dishes[size_t(found.dishIndex)] : nullptr;
-            if (stored.quantity)
-                entry.kcal = *stored.quantity * 0.0001 * (figures ? figures->kcal : 0.0) / people * kept;
+            if (quantity)
+                entry.kcal = *quantity * 0.0001 * (figures ? figures->kcal : 0.0) / eaters * kept;
             if (figures)
                 entry.ingredients = figures->ingredients;
         } else {
             // The first row of the table that holds the product.
             bool first = true;
             found.name->forEachHeld(stored.source, [&](const HeldProduct &product) {
-                if (first && stored.quantity)
+                if (first && quantity)
                     if (const std::optional<double> kcal = productKcal(range, product))
-                        entry.kcal = *kcal * *stored.quantity * 0.01 / people * kept;
+                        entry.kcal = *kcal * *quantity * 0.01 / eaters * kept;
                 first = false;
             });
         }
     }
     return result;
+}
+
+QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people)
+{
+    const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range);
+    // Per name of a product row: its grams per person, under the name its table gives it
+    // (the institute's before an own one, as the totals name it).
+    struct Sum {
+        double grams = 0;
+        const HeldProduct *product = nullptr;
+    };
+    std::map<qint64, Sum> sums;
+    const auto add = [&sums](qint64 order, const HeldProduct &product, double grams) {
+        Sum &sum = sums[order];
+        sum.grams += grams;
+        if (!sum.product || (product.base == 'I' && sum.product->base != 'I'))
+            sum.product = &product;
+    };
+    for (size_t r = 0; r < data->rows.size(); ++r) {
+        const StoredRow &stored = data->rows[r];
+        const ResolvedRow &found = data->resolved[r];
+        const double eaters = people.of(stored.day, data->mealCodes[stored.meal]);
+        if (eaters <= 0)
+            continue;
+        const double grams = stored.quantity.value_or(0.0) / eaters;
+        if (stored.source != 'P') {
+            found.name->forEachHeld(stored.source,
+                                    [&](const HeldProduct &product) { add(found.name->order, product, grams); });
+            continue;
+        }
+        // Each ingredient of a listed dish in grams of the dish row.
+        if (!found.dish || !found.dish->listed)
+            continue;
+        for (const RecipeRow &ingredient : found.dish->recipe) {
+            const NameInfo &info = data->nameOf(ingredient.product);
+            info.forEachHeld(ingredient.base, [&](const HeldProduct &product) {
+                add(info.order, product, ingredient.grams * grams * 0.01);
+            });
+        }
+    }
+    QList<DemandRow> rows;
+    rows.reserve(qsizetype(sums.size()));
+    for (const auto &[order, sum] : sums)
+        rows << DemandRow{sum.product->name, sum.grams};
+    return rows;
 }
 
 } // namespace SimpleAnalysisPrintoutRows

@@ -9,6 +9,7 @@
 
 #include "analysis/AnalysisRange.h"
 #include "catalogues/ProductStorage.h"
+#include "engine/MenuPeople.h"
 #include "engine/RangeProducts.h"
 
 #include <QList>
@@ -98,8 +99,14 @@ struct MenuRows {
 };
 
 // The per-person rows of every product and dish row of the range, by day and name: a
-// product's kcal from the table of its base, a dish's from its ingredients. people must
-// not be 0; kcalLossFraction is the energy row's loss (0..1). Throws DbError.
-MenuRows menuEntries(Database &db, const PrintoutRange &range, double people, double kcalLossFraction);
+// product's kcal from the table of its base, a dish's from its ingredients. Each row is
+// divided by the people who eat it; a row nobody eats has neither quantity nor kcal.
+// kcalLossFraction is the energy row's loss (0..1). Throws DbError.
+MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople &people, double kcalLossFraction);
+
+// What one person eats of each product over the range: as productRows, each row divided
+// by the people who eat it (as menuEntries divides it), summed per product as demandOf
+// sums the totals, by name. Throws DbError.
+QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people);
 
 } // namespace SimpleAnalysisPrintoutRows

@@ -222,16 +222,25 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
     }
 
     // People of the range's days: every day for the whole menu or one meal on all days.
+    // Each day's people also divide its rows in the menu printout: people come by day only.
     {
-        QString sql = QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN");
+        QString sql = QStringLiteral("SELECT DAY_NO, SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN");
         if (range->day)
             sql += QStringLiteral(" AND DAY_NO = :DAY_NO");
+        sql += QStringLiteral(" GROUP BY DAY_NO");
         SqlQuery people = db.query();
         people.prepare(sql);
         people.bind(QStringLiteral("AN"), request.analysisNumber);
         if (range->day)
             people.bind(QStringLiteral("DAY_NO"), *range->day);
-        result.people = int(std::trunc(number(people.exec().scalar())));
+        people.exec();
+        double sum = 0;
+        while (people.next()) {
+            const double count = number(people.value(1));
+            result.menuPeople.days[people.value(0).toInt()] = count;
+            sum += count;
+        }
+        result.people = int(std::trunc(sum));
     }
     if (result.people <= 0) {
         result.people = 0;

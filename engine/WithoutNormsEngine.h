@@ -43,6 +43,7 @@ struct WithoutNormsResult {
 
     std::vector<WithoutNormsRow> rows; // one per chosen component of the window, in grid order
     int people = 0;                    // the people of the range's days, whole persons
+    MenuPeople menuPeople;             // the people of each day, divisors of the menu printout's rows
     double totalGrams = 0;             // of the range's products
     QStringList missingProducts;       // products of the range the weight tables do not hold
     QStringList missingDishes;         // dishes of the range the dish catalogue does not hold

@@ -487,16 +487,18 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
         return Reports::analysisReport(layout, header, stored, gridTexts(), allergenText());
     }
     case SimpleAnalysisPrintout::Demand: {
-        // An empty "Liczba osób" counts as one person.
-        const std::optional<double> multiplier =
-            peopleForDemand().trimmed().isEmpty() ? 1.0 : Numbers::parseDecimal(peopleForDemand());
-        if (!multiplier) {
+        // An empty "Liczba osób" prints the range's totals, for all the menu's people.
+        const bool totals = peopleForDemand().trimmed().isEmpty();
+        const std::optional<double> people = totals ? 1.0 : Numbers::parseDecimal(peopleForDemand());
+        if (!people) {
             Msg::plain(kErrorCaption, Reports::badPeopleCountMessage(peopleForDemand()), this);
             return std::nullopt;
         }
         if (!productsCanBePrinted())
             return std::nullopt;
-        return Reports::demandReport(Rows::multipliedDemand(result.demand, *multiplier), allergenText());
+        if (totals)
+            return Reports::demandReport(result.demand, allergenText());
+        return Reports::demandReport(Rows::multipliedDemand(demandPerPerson(), *people), allergenText());
     }
     case SimpleAnalysisPrintout::MenuVersion1:
     case SimpleAnalysisPrintout::MenuVersion2: {
@@ -508,7 +510,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
         }
         const std::optional<Rows::PrintoutRange> range = result.printoutRange();
         const QList<Rows::MenuEntry> entries =
-            range ? Rows::menuEntries(m_database, *range, result.people, result.kcalLossFraction).entries
+            range ? Rows::menuEntries(m_database, *range, result.menuPeople, result.kcalLossFraction).entries
                   : QList<Rows::MenuEntry>();
         const QList<Reports::NutrientLine> nutrients = printout == SimpleAnalysisPrintout::MenuVersion2
                                                            ? Reports::nutrientSummary(result)
@@ -529,6 +531,13 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
     }
     }
     return std::nullopt;
+}
+
+QList<SimpleAnalysisPrintoutRows::DemandRow> SimpleAnalysisResultsWindow::demandPerPerson()
+{
+    const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
+    return range ? SimpleAnalysisPrintoutRows::demandPerPerson(m_database, *range, m_result.menuPeople)
+                 : QList<SimpleAnalysisPrintoutRows::DemandRow>();
 }
 
 int SimpleAnalysisResultsWindow::backgroundPattern() const

@@ -211,7 +211,7 @@ void WithoutNormsResultsWindow::onMenuPrintClicked()
         // No losses here: the energy is the catalogues' as the products were entered.
         const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
         return Reports::perPersonMenuReport(
-            range ? SimpleAnalysisPrintoutRows::menuEntries(m_database, *range, double(m_result.people), 0.0).entries
+            range ? SimpleAnalysisPrintoutRows::menuEntries(m_database, *range, m_result.menuPeople, 0.0).entries
                   : QList<SimpleAnalysisPrintoutRows::MenuEntry>());
     }, true);
 }

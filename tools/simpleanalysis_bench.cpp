@@ -467,7 +467,7 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
                          1};
     };
     auto menu = [&](bool nutrients) {
-        const Rows::MenuRows rows = Rows::menuEntries(db, simpleRange, simple.people, simple.kcalLossFraction);
+        const Rows::MenuRows rows = Rows::menuEntries(db, simpleRange, simple.menuPeople, simple.kcalLossFraction);
         return std::pair{Reports::menuReport(rows.entries, allergens,
                                              nutrients ? Reports::nutrientSummary(simple) : QList<Reports::NutrientLine>(),
                                              QString()),
@@ -492,7 +492,7 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
          freshWithoutNormsRun},
         {QStringLiteral("Jadłospis bez norm"),
          [&] {
-             const Rows::MenuRows rows = Rows::menuEntries(db, withoutNormsRange, double(withoutNorms.people), 0.0);
+             const Rows::MenuRows rows = Rows::menuEntries(db, withoutNormsRange, withoutNorms.menuPeople, 0.0);
              return std::pair{Reports::perPersonMenuReport(rows.entries), rows.statementCount};
          },
          freshWithoutNormsRun},
@@ -614,7 +614,7 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
              if (SimpleAnalysisPrintoutRows::multipliedDemand(result.demand, 2.0).isEmpty())
                  throw DbError(QStringLiteral("Zapotrzebowanie bez produktów."));
              const SimpleAnalysisPrintoutRows::MenuRows menu = SimpleAnalysisPrintoutRows::menuEntries(
-                 db, *result.printoutRange(), result.people, result.kcalLossFraction);
+                 db, *result.printoutRange(), result.menuPeople, result.kcalLossFraction);
              if (menu.entries.isEmpty())
                  throw DbError(QStringLiteral("Jadłospis bez wierszy."));
              return result.statementCount + menu.statementCount;
@@ -637,7 +637,7 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
                         const SimpleAnalysisPrintoutRows::ProductRows products =
                             SimpleAnalysisPrintoutRows::productRows(db, range);
                         const SimpleAnalysisPrintoutRows::MenuRows menu =
-                            SimpleAnalysisPrintoutRows::menuEntries(db, range, result.people, 0.0);
+                            SimpleAnalysisPrintoutRows::menuEntries(db, range, result.menuPeople, 0.0);
                         if (products.rows.isEmpty() || menu.entries.isEmpty())
                             throw DbError(QStringLiteral("Wydruki bez wierszy."));
                         return result.statementCount + products.statementCount + menu.statementCount;

@@ -110,7 +110,7 @@ private slots:
 
         QCOMPARE(texts(Rows::productRows(t.db(), range).rows), rows);
 
-        const QList<Rows::MenuEntry> entries = Rows::menuEntries(t.db(), range, 1, 0).entries;
+        const QList<Rows::MenuEntry> entries = Rows::menuEntries(t.db(), range, MenuPeople(1), 0).entries;
         QCOMPARE(entries.size(), 4);
         const Rows::MenuEntry *butter = entryOf(entries, QStringLiteral("Masło"));
         QVERIFY(butter && butter->kcal);
@@ -130,7 +130,7 @@ private slots:
         TestDatabase t;
         insertMenu();
         // 4 people, 10 % of the energy lost.
-        const QList<Rows::MenuEntry> entries = Rows::menuEntries(t.db(), wholeMenu(), 4, 0.1).entries;
+        const QList<Rows::MenuEntry> entries = Rows::menuEntries(t.db(), wholeMenu(), MenuPeople(4), 0.1).entries;
         QStringList lines;
         for (const Rows::MenuEntry &entry : entries)
             lines << QStringLiteral("%1 %2 %3 %4 %5")
@@ -165,7 +165,7 @@ private slots:
 
         const Rows::PrintoutRange range{kNumber, *AnalysisRange::fromRangeCode(rangeCode), WeightKind::Market, false};
         QStringList names;
-        for (const Rows::MenuEntry &entry : Rows::menuEntries(t.db(), range, 1, 0).entries)
+        for (const Rows::MenuEntry &entry : Rows::menuEntries(t.db(), range, MenuPeople(1), 0).entries)
             names << entry.product;
         QCOMPARE(names, rows);
         double grams = 0;
@@ -182,7 +182,7 @@ private slots:
         insertMenuRow(QStringLiteral("O'Brien"), QStringLiteral("Mleko"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
         const Rows::PrintoutRange range = wholeMenu(QStringLiteral("O'Brien"));
         QCOMPARE(Rows::productRows(t.db(), range).rows.size(), 1);
-        QCOMPARE(Rows::menuEntries(t.db(), range, 1, 0).entries.size(), 1);
+        QCOMPARE(Rows::menuEntries(t.db(), range, MenuPeople(1), 0).entries.size(), 1);
     }
 
     // The demand of a range: one row per name as the tables name it, whatever its base;
@@ -225,7 +225,7 @@ private slots:
         insertMenu();
         const auto statements = [&t] {
             return Rows::productRows(t.db(), wholeMenu()).statementCount
-                   + Rows::menuEntries(t.db(), wholeMenu(), 1, 0).statementCount
+                   + Rows::menuEntries(t.db(), wholeMenu(), MenuPeople(1), 0).statementCount
                    + CollectiveDemand::compute(t.db(), {kNumber, QStringLiteral("BN/2")}).statementCount;
         };
         const int small = statements();

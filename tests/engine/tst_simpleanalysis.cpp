@@ -283,9 +283,10 @@ private slots:
 
         const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
         QVERIFY(result.computed());
-        // People per norm group: the plain sum of the 10 slots of 2 people.
+        // People per norm group, weighted as the days weigh them: the 2 people of each of
+        // the 2 days at meals whose shares add up to 1.
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANNORMTEMP")).toInt(), 1);
-        QCOMPARE(scalarOf(t, QStringLiteral("SELECT PEOPLECOUNT FROM ANNORMTEMP WHERE NORMID = 7 AND BAZA = 'I'")), 20.0);
+        QCOMPARE(scalarOf(t, QStringLiteral("SELECT PEOPLECOUNT FROM ANNORMTEMP WHERE NORMID = 7 AND BAZA = 'I'")), 4.0);
         // The demand: milk 200 + 300 g and 200 g in the porridge, butter 10 g and 50 g in it.
         QCOMPARE(result.demand.size(), 2);
         QCOMPARE(result.demand[0].product, QStringLiteral("Masło"));
@@ -293,11 +294,12 @@ private slots:
         QCOMPARE(result.demand[1].product, QStringLiteral("Mleko"));
         QCOMPARE(result.demand[1].quantity, 700.0);
 
-        // The menu rows for 4 people, 10 % of the energy lost: each stored row once, by
-        // day and name; the porridge's 250 g hold 200 g of milk (120 kcal) and 50 g of
-        // butter less its 10 % waste (315 kcal).
+        // The menu rows, each for the 2 people who eat it (the whole-day butter for the
+        // day's 2), 10 % of the energy lost: each stored row once, by day and name; the
+        // porridge's 250 g hold 200 g of milk (120 kcal) and 50 g of butter less its 10 %
+        // waste (315 kcal).
         const SimpleAnalysisPrintoutRows::MenuRows menu = SimpleAnalysisPrintoutRows::menuEntries(
-            t.db(), *result.printoutRange(), result.people, result.kcalLossFraction);
+            t.db(), *result.printoutRange(), result.menuPeople, result.kcalLossFraction);
         QCOMPARE(menu.entries.size(), 4);
         const struct {
             const char *product;
@@ -307,10 +309,10 @@ private slots:
             double grams;
             double kcal;
             const char *ingredients;
-        } expected[]{{"Kaszka", "O", 1, true, 62.5, 435 / 4.0 * 0.9, "Mleko, Masło, "},
-                     {"Mleko", "S1", 1, false, 50, 120 / 4.0 * 0.9, ""},
-                     {"Masło", "C", 2, false, 2.5, 63 / 4.0 * 0.9, ""},
-                     {"Mleko", "S1", 2, false, 75, 180 / 4.0 * 0.9, ""}};
+        } expected[]{{"Kaszka", "O", 1, true, 125, 435 / 2.0 * 0.9, "Mleko, Masło, "},
+                     {"Mleko", "S1", 1, false, 100, 120 / 2.0 * 0.9, ""},
+                     {"Masło", "C", 2, false, 5, 63 / 2.0 * 0.9, ""},
+                     {"Mleko", "S1", 2, false, 150, 180 / 2.0 * 0.9, ""}};
         for (int i = 0; i < 4; ++i) {
             const SimpleAnalysisPrintoutRows::MenuEntry &entry = menu.entries[i];
             QCOMPARE(entry.product, QString::fromUtf8(expected[i].product));
@@ -318,7 +320,7 @@ private slots:
             QCOMPARE(entry.day, expected[i].day);
             QCOMPARE(entry.dish, expected[i].dish);
             QVERIFY(entry.quantity && entry.kcal);
-            QCOMPARE(*entry.quantity, expected[i].grams);
+            QVERIFY2(qAbs(*entry.quantity - expected[i].grams) < 1e-9, qPrintable(entry.product));
             QVERIFY2(qAbs(*entry.kcal - expected[i].kcal) < 1e-9, qPrintable(entry.product));
             QCOMPARE(entry.ingredients, QString::fromUtf8(expected[i].ingredients));
         }
@@ -327,7 +329,140 @@ private slots:
         double grams = 0;
         for (const SimpleAnalysisPrintoutRows::MenuEntry &entry : menu.entries)
             grams += entry.quantity.value_or(0.0);
-        QCOMPARE(grams, 190.0);
+        QVERIFY(qAbs(grams - 380.0) < 1e-9);
+    }
+
+    // Each menu row is divided by the people who eat it: a meal's row by the people of
+    // that meal on that day, a whole-day row by the day's people (see the fixtures).
+    void menuRowsPerPersonOfThoseWhoEatThem_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("expected"); // "day meal product grams kcal"
+        // 25 000 g of bread (250 kcal/100 g) for the 100 at each dinner: 250 g, 625 kcal.
+        const QStringList bread{QStringLiteral("1 O Chleb 250.00 625.00"), QStringLiteral("2 O Chleb 250.00 625.00"),
+                                QStringLiteral("3 O Chleb 250.00 625.00")};
+        QTest::newRow("three days, whole menu") << kThreeDaysNumber << 110 << bread;
+        QTest::newRow("three days, all dinners") << kThreeDaysNumber << 113 << bread;
+        QTest::newRow("one day of three days") << kThreeDaysNumber << 20 << bread.mid(1, 1);
+        // 10 000 g / 100 children, 60 000 g / 200 at dinner, 15 000 g / 100 children,
+        // 2 700 g / the day's 135; kcal = grams * kcal per 100 g / 100.
+        const QStringList mixed{QStringLiteral("1 P Deser 150.00 150.00"), QStringLiteral("1 C Herbata 20.00 1.00"),
+                                QStringLiteral("1 S1 Kanapka 100.00 250.00"), QStringLiteral("1 O Zupa 300.00 120.00")};
+        QTest::newRow("meals of different people, the day") << kMixedDayNumber << 10 << mixed;
+        QTest::newRow("meals of different people, whole menu") << kMixedDayNumber << 110 << mixed;
+        QTest::newRow("meals of different people, dinner") << kMixedDayNumber << 13 << mixed.mid(3);
+    }
+    void menuRowsPerPersonOfThoseWhoEatThem()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, code);
+        QFETCH(QStringList, expected);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertThreeDinners();
+        insertMixedPeopleDay();
+
+        const SimpleAnalysisResult result = runAnalysis(number, 1, code);
+        QVERIFY(result.computed());
+        QStringList lines;
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
+             SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.menuPeople,
+                                                     result.kcalLossFraction)
+                 .entries)
+            lines << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(entry.day)
+                         .arg(entry.mealCode, entry.product)
+                         .arg(entry.quantity.value_or(-1), 0, 'f', 2)
+                         .arg(entry.kcal.value_or(-1), 0, 'f', 2);
+        QCOMPARE(lines, expected);
+    }
+
+    // A menu printout of the same people at every meal of a day divides by them, as the
+    // day's analysis does; a meal nobody is counted at takes the day's people, and a day
+    // without people leaves its rows without per-person figures.
+    void menuRowsOfMealsWithoutPeople()
+    {
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertThreeDinners();
+        // Day 4 has a row and nobody at all.
+        insertMenuRow(kThreeDaysNumber, QStringLiteral("Chleb"), 1000, 4, QStringLiteral("I"), QStringLiteral("O"));
+        // Day 1: only 50 people at the first breakfast, a row at supper nobody is counted at.
+        t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 0 AND POSILEK IN (0, 4)"));
+        insertSlot(kThreeDaysNumber, 1, 1, 0, 7, QStringLiteral("I"), 50);
+        insertMenuRow(kThreeDaysNumber, QStringLiteral("Kanapka"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertMenuRow(kThreeDaysNumber, QStringLiteral("Zupa"), 1000, 1, QStringLiteral("I"), QStringLiteral("K"));
+
+        const SimpleAnalysisResult result = runAnalysis(kThreeDaysNumber, 1, 110);
+        QVERIFY(result.computed());
+        // Day 1: 0.25 * 50 + (0.10 + 0.30 + 0.10) * 100 = 62.5 people.
+        QCOMPARE(result.menuPeople.of(1, QStringLiteral("C")), 62.5);
+        QCOMPARE(result.menuPeople.of(1, QStringLiteral("S1")), 50.0);
+        QCOMPARE(result.menuPeople.of(1, QStringLiteral("K")), 62.5);
+        QCOMPARE(result.menuPeople.of(4, QStringLiteral("O")), 0.0);
+        QStringList lines;
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
+             SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.menuPeople, 0.0).entries)
+            if (entry.day == 1 || entry.day == 4)
+                lines << QStringLiteral("%1 %2 %3").arg(entry.day).arg(entry.product).arg(
+                    entry.quantity ? QString::number(*entry.quantity) : QStringLiteral("-"));
+        // 1000 g for 50, for the day's 62.5; nothing per person of nobody.
+        QCOMPARE(lines, (QStringList{QStringLiteral("1 Chleb 250"), QStringLiteral("1 Kanapka 20"),
+                                     QStringLiteral("1 Zupa 16"), QStringLiteral("4 Chleb -")}));
+    }
+
+    // The whole menu weighs its norm groups as its days do: each slot's people by its
+    // meal's share. Norms: children 1000 kcal, adults 2000 kcal.
+    void wholeMenuNormWeighsItsGroupsAsItsDaysDo()
+    {
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertMixedPeopleDay();
+        const auto energyNorm = [](int code) {
+            const SimpleAnalysisResult result = runAnalysis(kMixedDayNumber, 1, code);
+            return result.rows[size_t(result.rowOf(3))].norm[0].value_or(-1);
+        };
+        // Day 1: (100 * 1.0 * 1000 + 100 * 0.35 * 2000) / 135 = 170 000 / 135 = 1259.259...
+        // (counted by slots, 600 000 + 200 000 over 600 would give 1166.67).
+        const double day1 = energyNorm(10);
+        QVERIFY(qAbs(day1 - 170000.0 / 135) < 1e-9);
+        QVERIFY(qAbs(energyNorm(110) - day1) < 1e-9);
+
+        // Day 2: the 100 children alone, 1000. Over both days the people-weighted mean of
+        // the days: (135 * 1259.26 + 100 * 1000) / 235 = 270 000 / 235 = 1148.94
+        // (counted by slots: 1 200 000 / 1100 = 1090.91).
+        insertChildrenSecondDay();
+        const double day2 = energyNorm(20);
+        QVERIFY(qAbs(day2 - 1000) < 1e-9);
+        QVERIFY(qAbs(energyNorm(110) - (135 * day1 + 100 * day2) / 235) < 1e-9);
+        QVERIFY(qAbs(energyNorm(110) - 270000.0 / 235) < 1e-9);
+        const SimpleAnalysisResult whole = runAnalysis(kMixedDayNumber, 1, 110);
+        QCOMPARE(whole.cellTexts(whole.rowOf(3)).at(3), QStringLiteral("1148,94"));
+    }
+
+    // What one person eats of each product: each row divided as the menu printout divides it.
+    void demandPerPerson()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        insertPerPersonCatalogues();
+        insertMixedPeopleDay();
+        const auto perPerson = [&t](const QString &number, int code) {
+            const SimpleAnalysisResult result = runAnalysis(number, 1, code);
+            QStringList texts;
+            for (const SimpleAnalysisPrintoutRows::DemandRow &row :
+                 SimpleAnalysisPrintoutRows::demandPerPerson(t.db(), *result.printoutRange(), result.menuPeople))
+                texts << QStringLiteral("%1 %2").arg(row.product).arg(row.quantity, 0, 'f', 2);
+            return texts;
+        };
+        QCOMPARE(perPerson(kMixedDayNumber, 10),
+                 (QStringList{QStringLiteral("Deser 150.00"), QStringLiteral("Herbata 20.00"),
+                              QStringLiteral("Kanapka 100.00"), QStringLiteral("Zupa 300.00")}));
+        // 2 people at every meal: butter 10 g on day 2 and 50 g in day 1's porridge;
+        // milk 200 g and 300 g, and 200 g in the porridge.
+        QCOMPARE(perPerson(kFixtureNumber, 110), (QStringList{QStringLiteral("Masło 30.00"), QStringLiteral("Mleko 350.00")}));
     }
 
     void peoplePerNormGroup_data()
@@ -337,7 +472,7 @@ private slots:
         QTest::addColumn<double>("people");     // sum over AnNormTemp
         QTest::addColumn<double>("mealFactor");
         // One group of 12 people at every meal of days 1..7 (shares 0.25, 0.10, 0.30, 0.10, 0.25).
-        QTest::newRow("whole menu: plain sum") << 110 << "I" << 420.0 << 1.0;
+        QTest::newRow("whole menu: weighted as the days") << 110 << "I" << 84.0 << 1.0;
         QTest::newRow("whole day 3: people once") << 30 << "I" << 12.0 << 1.0;
         QTest::newRow("whole day 3, own norm") << 30 << "W" << 12.0 << 1.0;
         QTest::newRow("all dinners: stored people of every day") << 113 << "I" << 84.0 << 0.3;
@@ -385,9 +520,10 @@ private slots:
         QVERIFY(result.computed());
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANNORMTEMP")).toInt(), 2);
         const SimpleAnalysisRow &kcal = result.rows[size_t(result.rowOf(3))];
-        QCOMPARE(kcal.norm[0], std::optional<double>(1750)); // (3·2000 + 1·1000) / 4
-        QCOMPARE(kcal.norm[1], std::optional<double>(1575)); // (3·1800 + 1·900) / 4
-        QCOMPARE(kcal.norm[2], std::optional<double>(1900)); // (3·2200 + 1·1000) / 4: AI from each group's base
+        // Both slots at the first breakfast, weighted alike by its share (compared in doubles).
+        QCOMPARE(kcal.norm[0].value_or(-1), 1750.0); // (3·2000 + 1·1000) / 4
+        QCOMPARE(kcal.norm[1].value_or(-1), 1575.0); // (3·1800 + 1·900) / 4
+        QCOMPARE(kcal.norm[2].value_or(-1), 1900.0); // (3·2200 + 1·1000) / 4: AI from each group's base
         QCOMPARE(kcal.norm[3], std::optional<double>(0));    // no RI rows
     }
 
@@ -413,10 +549,11 @@ private slots:
         const SimpleAnalysisResult result = runAnalysis(QStringLiteral("G"), 1, 110);
         QVERIFY(result.computed());
         const SimpleAnalysisRow &kcal = result.rows[size_t(result.rowOf(3))];
-        QCOMPARE(kcal.norm[0], std::optional<double>(200)); // (10·100 + 1200 + 2·200) / 13
-        QCOMPARE(kcal.norm[1], std::optional<double>(90));  // the one group with an EAR row
-        QCOMPARE(result.levelPeople[0], 13.0);
-        QCOMPARE(result.levelPeople[1], 1.0);
+        QCOMPARE(kcal.norm[0].value_or(-1), 200.0); // (10·100 + 1200 + 2·200) / 13
+        QCOMPARE(kcal.norm[1].value_or(-1), 90.0); // the one group with an EAR row
+        // Each slot's people weighted by its meal's share 0.2.
+        QCOMPARE(result.levelPeople[0], 13 * 0.2);
+        QCOMPARE(result.levelPeople[1], 1 * 0.2);
     }
 
     void normTextNotANumber()
@@ -510,7 +647,7 @@ private slots:
         QCOMPARE(result.rows[size_t(result.rowOf(1))].total, waste);
         // The menu printouts count the same energy.
         const SimpleAnalysisPrintoutRows::MenuRows menu =
-            SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), 1.0, 0.0);
+            SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), MenuPeople(1.0), 0.0);
         QCOMPARE(menu.entries.size(), 1);
         QVERIFY(qAbs(*menu.entries[0].kcal - expectedEnergy) < 1e-9);
     }
@@ -551,7 +688,7 @@ private slots:
         QVERIFY(result.computed());
         const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
         const SimpleAnalysisPrintoutRows::MenuRows menu =
-            SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, result.people, result.kcalLossFraction);
+            SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, result.menuPeople, result.kcalLossFraction);
         QCOMPARE(menu.statementCount, 3);
         const SimpleAnalysisPrintoutRows::ProductRows products = SimpleAnalysisPrintoutRows::productRows(t.db(), range);
         QCOMPARE(products.statementCount, 0);
@@ -559,7 +696,7 @@ private slots:
         const SimpleAnalysisPrintoutRows::PrintoutRange fresh(range.analysisNumber, range.range, range.weights,
                                                               range.energyAfterWaste);
         const SimpleAnalysisPrintoutRows::MenuRows read =
-            SimpleAnalysisPrintoutRows::menuEntries(t.db(), fresh, result.people, result.kcalLossFraction);
+            SimpleAnalysisPrintoutRows::menuEntries(t.db(), fresh, result.menuPeople, result.kcalLossFraction);
         QCOMPARE(read.statementCount, 4);
         QCOMPARE(read.entries.size(), menu.entries.size());
         for (qsizetype i = 0; i < menu.entries.size(); ++i) {
@@ -599,7 +736,7 @@ private slots:
                 kFixtureNumber, *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu), WeightKind::Market, true);
             QStringList lines;
             for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
-                 SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, 1.0, 0.0).entries)
+                 SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, MenuPeople(1.0), 0.0).entries)
                 lines << QStringLiteral("%1 %2 %3 %4 %5")
                              .arg(entry.day)
                              .arg(entry.product, entry.mealCode)
@@ -633,7 +770,7 @@ private slots:
         insertMenuRow(kFixtureNumber, QStringLiteral("Zupa"), 200, 1, QStringLiteral("P"), QStringLiteral("K"));
         insertMenuRow(kFixtureNumber, QStringLiteral("Chleb"), 40, 1, QStringLiteral("I"), QStringLiteral("S2"));
         const SimpleAnalysisPrintoutRows::MenuRows menu = SimpleAnalysisPrintoutRows::menuEntries(
-            t.db(), *result.printoutRange(), 1.0, 0.0);
+            t.db(), *result.printoutRange(), MenuPeople(1.0), 0.0);
         QStringList lines;
         for (const SimpleAnalysisPrintoutRows::MenuEntry &entry : menu.entries)
             lines << QStringLiteral("%1 %2 %3 %4")
@@ -659,7 +796,7 @@ private slots:
             selectComponents(chosen);
             const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, 110);
             QVERIFY(result.computed());
-            runs << SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.people,
+            runs << SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.menuPeople,
                                                             result.kcalLossFraction)
                         .entries;
         }
@@ -816,6 +953,13 @@ private slots:
         QVERIFY(zero.computed());
         QCOMPARE(zero.people, 50.0);
         QCOMPARE(zero.cellTexts(1).mid(2), cells({"75,00", "0,00", "0"}, 3));
+        // The menu of the whole range: each day's bread for that day's 25 people,
+        // 5000 g / 25 and 2500 g / 25.
+        QList<double> grams;
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
+             SimpleAnalysisPrintoutRows::menuEntries(t.db(), *zero.printoutRange(), zero.menuPeople, 0.0).entries)
+            grams << entry.quantity.value_or(-1);
+        QCOMPARE(grams, (QList<double>{200, 100}));
     }
 
     void stops_data()
@@ -865,7 +1009,7 @@ private slots:
         insertSlotsAllMeals(kFixtureNumber, {2}, 7, QStringLiteral("W"), 3, 1);
         insertNorm(QStringLiteral("NORMSZZW"), 7, QStringLiteral("własna"), false, {{3, QStringLiteral("1900")}});
         const auto menuStatements = [&t](const SimpleAnalysisResult &result) {
-            return SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.people,
+            return SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.menuPeople,
                                                            result.kcalLossFraction)
                 .statementCount;
         };

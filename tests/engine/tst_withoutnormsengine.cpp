@@ -206,7 +206,7 @@ private slots:
             const WithoutNormsResult result = run(kWithoutNormsNumber, 110);
             const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
             return result.statementCount + SimpleAnalysisPrintoutRows::productRows(t.db(), range).statementCount
-                   + SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, result.people, 0.0).statementCount;
+                   + SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, result.menuPeople, 0.0).statementCount;
         };
         const int small = statements();
         for (int day = 1; day <= 10; ++day)

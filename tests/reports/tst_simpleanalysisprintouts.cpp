@@ -101,7 +101,7 @@ struct PrintoutWindow {
     QList<SimpleAnalysisPrintoutRows::MenuEntry> menuEntries()
     {
         const SimpleAnalysisResult &result = form.result();
-        return SimpleAnalysisPrintoutRows::menuEntries(db, *result.printoutRange(), result.people,
+        return SimpleAnalysisPrintoutRows::menuEntries(db, *result.printoutRange(), result.menuPeople,
                                                        result.kcalLossFraction)
             .entries;
     }
@@ -385,9 +385,11 @@ private slots:
         QTest::addColumn<QString>("milk");
         // Whole menu: milk 200 + 300 g and 200 g in the porridge; butter 10 g and 50 g in it.
         QTest::newRow("empty") << "" << true << "60,00" << "700,00";
-        QTest::newRow("3") << "3" << true << "180,00" << "2 100,00";
-        QTest::newRow("2.5") << "2.5" << true << "150,00" << "1 750,00";
-        QTest::newRow("2,5 pasted") << "2,5" << false << "150,00" << "1 750,00";
+        // A number of people: each row for one of the 2 who eat it, times the number;
+        // butter (10 + 50) / 2 = 30 g, milk (200 + 300 + 200) / 2 = 350 g.
+        QTest::newRow("3") << "3" << true << "90,00" << "1 050,00";
+        QTest::newRow("2.5") << "2.5" << true << "75,00" << "875,00";
+        QTest::newRow("2,5 pasted") << "2,5" << false << "75,00" << "875,00";
         QTest::newRow("two points") << "1.2.5" << true << "" << "";
         QTest::newRow("letters pasted") << "dużo" << false << "" << "";
     }
@@ -431,12 +433,13 @@ private slots:
         MessageRecorder messages;
         PrintoutWindow window(t.db(), kFixtureNumber, 1, 110);
 
-        // 4 people; energy loses 10 % (adults). Milk 60 kcal/100 g; the porridge's
-        // 250 g hold 200 g of milk (120 kcal) and 50 g of butter less 10 % waste (315 kcal).
+        // Each row for the 2 people who eat it; energy loses 10 % (adults). Milk 60 kcal/100 g;
+        // the porridge's 250 g hold 200 g of milk (120 kcal) and 50 g of butter less 10 %
+        // waste (315 kcal): 435 / 2 * 0.9 = 195.75; butter 63 / 2 * 0.9 = 28.35.
         const QStringList menu{
-            QStringLiteral("I śniadanie"), QStringLiteral("Mleko 50,00 27,00"), QStringLiteral("Mleko 75,00 40,50"),
-            QStringLiteral("Obiad"),       QStringLiteral("Kaszka 62,50 97,88"), QStringLiteral("Mleko, Masło"),
-            QStringLiteral("Całodzienny"), QStringLiteral("Masło 2,50 14,18"),
+            QStringLiteral("I śniadanie"), QStringLiteral("Mleko 100,00 54,00"), QStringLiteral("Mleko 150,00 81,00"),
+            QStringLiteral("Obiad"),       QStringLiteral("Kaszka 125,00 195,75"), QStringLiteral("Mleko, Masło"),
+            QStringLiteral("Całodzienny"), QStringLiteral("Masło 5,00 28,35"),
         };
         for (const QString &item : {QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21")}) {
             const std::optional<Report> report = window.print(item);
@@ -462,6 +465,98 @@ private slots:
         }
         QCOMPARE(window.menuEntries().size(), 4);
         QCOMPARE(messages.messages().size(), 0);
+    }
+
+    // Both menu printouts print each row for the people who eat it: a meal's row for the
+    // people of that meal on that day, a whole-day row for the day's (fixtures worked by
+    // hand in SimpleAnalysisFixture.h).
+    void menuPrintoutsPerPersonOfThoseWhoEatThem_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("menu");
+        QTest::addColumn<QString>("energy"); // version 2's figure: the analysis' kcal per person
+        // 25 000 g of bread for the 100 at each of three dinners: 250 g, 625 kcal each day.
+        const QStringList bread{QStringLiteral("Obiad"), QStringLiteral("Chleb 250,00 625,00"),
+                                QStringLiteral("Chleb 250,00 625,00"), QStringLiteral("Chleb 250,00 625,00")};
+        // 3 * 25 000 g * 2.5 kcal/g over 300 people.
+        QTest::newRow("three days, whole menu") << kThreeDaysNumber << 110 << bread << "625";
+        QTest::newRow("three days, all dinners") << kThreeDaysNumber << 113 << bread << "625";
+        // 100 children at every meal, 100 adults at dinner only, the day's 135.
+        const QStringList mixed{QStringLiteral("I śniadanie"), QStringLiteral("Kanapka 100,00 250,00"),
+                                QStringLiteral("Obiad"),       QStringLiteral("Zupa 300,00 120,00"),
+                                QStringLiteral("Podwieczorek"), QStringLiteral("Deser 150,00 150,00"),
+                                QStringLiteral("Całodzienny"), QStringLiteral("Herbata 20,00 1,00")};
+        // (25 000 + 24 000 + 15 000 + 135) kcal over the day's 135.
+        QTest::newRow("meals of different people, the day") << kMixedDayNumber << 10 << mixed << "475,07";
+        QTest::newRow("meals of different people, whole menu") << kMixedDayNumber << 110 << mixed << "475,07";
+    }
+    void menuPrintoutsPerPersonOfThoseWhoEatThem()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, code);
+        QFETCH(QStringList, menu);
+        QFETCH(QString, energy);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertThreeDinners();
+        insertMixedPeopleDay();
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), number, 1, code);
+        for (const QString &item : {QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21")}) {
+            const std::optional<Report> report = window.print(item);
+            QVERIFY(report);
+            const QStringList lines = linesOf(*report);
+            QCOMPARE(lines.value(1), QStringLiteral("Potrawa Ilość g/ml kcal"));
+            QCOMPARE(lines.mid(2, menu.size()), menu);
+            QCOMPARE(lines.value(2 + menu.size()), QStringLiteral("Alergeny"));
+            // Version 2's table keeps the analysis' figure.
+            if (item == QLatin1String("Jadospiswer21"))
+                QVERIFY(lines.contains(QStringLiteral("Energia (kcal) ") + energy));
+        }
+        QCOMPARE(messages.messages().size(), 0);
+    }
+
+    // "Liczba osób" N prints what N people need: each row per person of those who eat it,
+    // times N; an empty field prints the range's totals.
+    void demandForANumberOfPeople_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("three days, totals") << kThreeDaysNumber << 110 << ""
+                                            << QStringList{QStringLiteral("Chleb 75 000,00")};
+        // 250 g a day for each of 3 days, for 10 people.
+        QTest::newRow("three days, 10 people") << kThreeDaysNumber << 110 << "10"
+                                               << QStringList{QStringLiteral("Chleb 7 500,00")};
+        QTest::newRow("one day, totals")
+            << kMixedDayNumber << 10 << ""
+            << QStringList{QStringLiteral("Deser 15 000,00"), QStringLiteral("Herbata 2 700,00"),
+                           QStringLiteral("Kanapka 10 000,00"), QStringLiteral("Zupa 60 000,00")};
+        // Per person 150, 20, 100 and 300 g, times 10.
+        QTest::newRow("one day, 10 people")
+            << kMixedDayNumber << 10 << "10"
+            << QStringList{QStringLiteral("Deser 1 500,00"), QStringLiteral("Herbata 200,00"),
+                           QStringLiteral("Kanapka 1 000,00"), QStringLiteral("Zupa 3 000,00")};
+    }
+    void demandForANumberOfPeople()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, code);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertThreeDinners();
+        insertMixedPeopleDay();
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), number, 1, code);
+        QTest::keyClicks(window.people(), typed);
+        const std::optional<Report> report = window.print(QStringLiteral("Zapotrzebowanie1"));
+        QVERIFY(report);
+        QCOMPARE(messages.messages().size(), 0);
+        QCOMPARE(linesOf(*report).mid(2, rows.size()), rows);
     }
 
     // The two cases worked in the description of the menu printouts.
@@ -517,9 +612,9 @@ private slots:
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
         // A second row equal to the first in every value, and one whose grams equal the
-        // first row's per-person grams (200 g / 4 people = 50 g).
+        // first row's per-person grams (200 g / 2 people = 100 g).
         insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 200, 1, QStringLiteral("I"), QStringLiteral("S1"));
-        insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 50, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertMenuRow(kFixtureNumber, QStringLiteral("Mleko"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
         MessageRecorder messages;
         PrintoutWindow window(t.db(), kFixtureNumber, 1, 110);
 
@@ -531,13 +626,13 @@ private slots:
             QVERIFY(breakfast > 0);
             QStringList milk = lines.mid(breakfast + 1, 4);
             milk.sort();
-            QCOMPARE(milk, (QStringList{QStringLiteral("Mleko 12,50 6,75"), QStringLiteral("Mleko 50,00 27,00"),
-                                        QStringLiteral("Mleko 50,00 27,00"), QStringLiteral("Mleko 75,00 40,50")}));
+            QCOMPARE(milk, (QStringList{QStringLiteral("Mleko 100,00 54,00"), QStringLiteral("Mleko 100,00 54,00"),
+                                        QStringLiteral("Mleko 150,00 81,00"), QStringLiteral("Mleko 50,00 27,00")}));
             double breakfastGrams = 0;
             for (const SimpleAnalysisPrintoutRows::MenuEntry &entry : window.menuEntries())
                 if (entry.mealCode == QLatin1String("S1"))
                     breakfastGrams += entry.quantity.value_or(0.0);
-            QCOMPARE(breakfastGrams, (200 + 200 + 50 + 300) / 4.0);
+            QCOMPARE(breakfastGrams, (200 + 200 + 100 + 300) / 2.0);
         }
         QCOMPARE(messages.messages().size(), 0);
     }

@@ -382,6 +382,33 @@ private slots:
         QVERIFY(linesOf(text, QStringLiteral("Zupa")).isEmpty());
     }
 
+    // Over several days each row is printed for the people of its own day: the analysis
+    // without norms counts its people by day (day 1: 4, day 2: 3).
+    void menuPerPersonOfEachDay()
+    {
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        MessageRecorder messages;
+        WithoutNormsResultsWindow window(t.db());
+        Printed printed;
+        printed.attach(window);
+        window.setRequest({kWithoutNormsNumber, 110, WeightKind::Market});
+        window.show();
+        QCOMPARE(window.peopleCount(), 7);
+        window.findChild<QPushButton *>(QStringLiteral("JadlospisBut"))->click();
+        const QString text = printed.text();
+        // Milk (60 kcal/100 g): 200 g / 4 = 50 g, 30 kcal; 300 g / 3 = 100 g, 60 kcal.
+        QStringList milk = linesOf(text, QStringLiteral("Mleko"));
+        milk.sort();
+        QCOMPARE(milk, (QStringList{QStringLiteral("Mleko 100,00 60,00"), QStringLiteral("Mleko 50,00 30,00")}));
+        // The soup's 250 g (245 kcal) / 4; day 2's whole-day bread (250 kcal/100 g) 100 g / 3.
+        QCOMPARE(linesOf(text, QStringLiteral("Zupa mleczna")), QStringList{QStringLiteral("Zupa mleczna 62,50 61,25")});
+        QCOMPARE(linesOf(text, QStringLiteral("Chleb")), QStringList{QStringLiteral("Chleb 33,33 83,33")});
+        QCOMPARE(linesOf(text, QStringLiteral("Sól")), QStringList{QStringLiteral("Sól 1,25")});
+        QCOMPARE(messages.messages().size(), 0);
+    }
+
     void menuPerPerson()
     {
         TestDatabase t;

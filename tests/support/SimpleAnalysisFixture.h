@@ -255,4 +255,62 @@ inline void insertHandWorkedCatalogues()
     setLosses(true, {{3, {20, 10}}, {5, {10, 5}}});
 }
 
+// Menus whose rows are eaten by different people, worked by hand. Energy only, no losses;
+// per 100 g: Chleb 250 kcal, Kanapka 250, Zupa 40, Deser 100, Herbata 5. Norm groups of
+// energy: 1 children (1000 kcal), 7 adults (2000 kcal).
+inline void insertPerPersonCatalogues()
+{
+    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Kanapka"), {{3, 250}});
+    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Zupa"), {{3, 40}});
+    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Deser"), {{3, 100}});
+    insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Herbata"), {{3, 5}});
+    insertNorm(QStringLiteral("NORMSZZ"), 1, QStringLiteral("1-3 lata"), true, {{3, QStringLiteral("1000")}});
+    insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false, {{3, QStringLiteral("2000")}});
+    selectComponents({3});
+    setLosses(false, {});
+}
+
+// Three days of 100 adults at every meal, 25 000 g of bread at each dinner: each person
+// eats 250 g (625 kcal) a day.
+inline const QString kThreeDaysNumber = QStringLiteral("TD/1");
+inline void insertThreeDinners()
+{
+    insertAnalysis(kThreeDaysNumber, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+    for (int day = 1; day <= 3; ++day) {
+        insertPeople(kThreeDaysNumber, day, 100);
+        insertSlotsAllMeals(kThreeDaysNumber, {day}, 7, QStringLiteral("I"), 100);
+        insertMenuRow(kThreeDaysNumber, QStringLiteral("Chleb"), 25000, day, QStringLiteral("I"), QStringLiteral("O"));
+    }
+}
+
+// One day (shares 25/10/35/10/20) of 100 children at every meal and 100 adults at dinner
+// only: the day counts 100 + 0.35 * 100 = 135 people.
+//   S1 Kanapka 10 000 g  -> 100 children: 100 g, 250 kcal each
+//   O  Zupa    60 000 g  -> 200 people:   300 g, 120 kcal each
+//   P  Deser   15 000 g  -> 100 children: 150 g, 150 kcal each
+//   C  Herbata  2 700 g  -> the day's 135: 20 g,   1 kcal each
+inline const QString kMixedDayNumber = QStringLiteral("MD/1");
+inline void insertMixedPeopleDay()
+{
+    const QString &number = kMixedDayNumber;
+    insertAnalysis(number, {0.25, 0.10, 0.35, 0.10, 0.20}, 1.0);
+    insertPeople(number, 1, 135);
+    insertSlotsAllMeals(number, {1}, 1, QStringLiteral("I"), 100);
+    insertSlot(number, 1, 3, 1, 7, QStringLiteral("I"), 100);
+    insertMenuRow(number, QStringLiteral("Kanapka"), 10000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+    insertMenuRow(number, QStringLiteral("Zupa"), 60000, 1, QStringLiteral("I"), QStringLiteral("O"));
+    insertMenuRow(number, QStringLiteral("Deser"), 15000, 1, QStringLiteral("I"), QStringLiteral("P"));
+    insertMenuRow(number, QStringLiteral("Herbata"), 2700, 1, QStringLiteral("I"), QStringLiteral("C"));
+}
+
+// A second day of that menu: the 100 children alone at every meal, 10 000 g of bread at
+// dinner (100 g each).
+inline void insertChildrenSecondDay()
+{
+    insertPeople(kMixedDayNumber, 2, 100);
+    insertSlotsAllMeals(kMixedDayNumber, {2}, 1, QStringLiteral("I"), 100);
+    insertMenuRow(kMixedDayNumber, QStringLiteral("Chleb"), 10000, 2, QStringLiteral("I"), QStringLiteral("O"));
+}
+
 } // namespace Fixture
