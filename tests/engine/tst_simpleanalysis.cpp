@@ -170,6 +170,11 @@ private slots:
         QTest::newRow("negative") << -2.8122 << "-2,81";
         QTest::newRow("eight significant digits") << 1234567.891 << "1234567,90";
         QTest::newRow("nine whole digits") << 123456789.0 << "1,2345679E+08";
+        // Half up on the decimal value, not on the double a hair below it.
+        QTest::newRow("16,325") << 8 + 33.3 * 25 / 100 << "16,33";
+        QTest::newRow("0,005") << 0.005 << "0,01";
+        QTest::newRow("negative half") << -2.675 << "-2,68";
+        QTest::newRow("half at eight significant digits") << 1234567.65 << "1234567,70";
     }
     void formatNumber()
     {
