@@ -511,6 +511,30 @@ private slots:
         QCOMPARE(lines.mid(dinner + 1, printed.size()), printed);
     }
 
+    // Version 2 prints every nutrient after the waste, as the energy beside it: 200 g of
+    // banana with 35 % waste, 95 kcal and 23 g carbohydrates per 100 g, for one person:
+    // 200 × 0,65 × 95 / 100 = 123,5 kcal and 200 × 0,65 × 23 / 100 = 29,9 g.
+    void menuVersion2CountsTheWasteOfEveryNutrient()
+    {
+        TestDatabase t;
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Banan"), {{1, 35}, {3, 95}, {9, 23}});
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false, {{3, QStringLiteral("2000")}});
+        selectComponents({3, 9});
+        setLosses(false, {});
+        insertAnalysis(QStringLiteral("B/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertPeople(QStringLiteral("B/1"), 1, 1);
+        insertSlotsAllMeals(QStringLiteral("B/1"), {1}, 7, QStringLiteral("I"), 1);
+        insertMenuRow(QStringLiteral("B/1"), QStringLiteral("Banan"), 200, 1, QStringLiteral("I"), QStringLiteral("P"));
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), QStringLiteral("B/1"), 1, 110);
+        QCOMPARE(messages.messages().size(), 0);
+
+        const QStringList menu = linesOf(*window.print(QStringLiteral("Jadospiswer21")));
+        QVERIFY2(lineIndex(menu, QStringLiteral("Banan 200,00 123,50")) > 0, qPrintable(menu.join(QLatin1Char('\n'))));
+        QVERIFY(lineIndex(menu, QStringLiteral("Energia (kcal) 123,5")) > 0);
+        QVERIFY(lineIndex(menu, QStringLiteral("Węglowodany ogółem (g) 29,9")) > 0);
+    }
+
     // A figure at a half rounds up alike in the grid, the reports printed from it and the
     // menu's nutrient table: 100 g of cheese with 8 kcal and 8 g protein per 100 g and 25 g
     // of nuts with 33,3 of each give 8 + 33,3 × 25 / 100 = 16,325 for one person, held as
