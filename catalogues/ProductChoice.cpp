@@ -66,7 +66,7 @@ QString rowQuantityProblem(const QString &quantity)
 QString perPersonQuantity(const QString &typed, float persons)
 {
     const float grams = float(Numbers::parseDecimal(typed).value_or(0.0)) * persons;
-    return Numbers::formatDecimal(double(grams), 'f', 3);
+    return Numbers::formatRounded(grams, 3, Numbers::kSingleDigits);
 }
 
 namespace {

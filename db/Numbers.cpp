@@ -2,9 +2,11 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace Numbers {
 
@@ -190,9 +192,58 @@ QString formatDecimal(double value, char format, int precision)
     return polish.toString(value, format, precision);
 }
 
+double roundHalfUp(double value, int decimals, int significantDigits)
+{
+    if (value == 0.0)
+        return 0.0; // never "-0,00"
+    if (!std::isfinite(value))
+        return value;
+    // The figure as a decimal of significantDigits digits: digits × 10^(exponent).
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
+                                       std::clamp(significantDigits, 1, 17) - 1);
+    const std::string_view decimal(text, size_t(written.ptr - text));
+    const size_t e = decimal.find('e');
+    qint64 digits = 0;
+    int count = 0;
+    for (const char c : decimal.substr(0, e)) {
+        if (c != '.') {
+            digits = digits * 10 + (c - '0');
+            ++count;
+        }
+    }
+    int exponent = 0; // from_chars takes no plus sign
+    std::from_chars(decimal.data() + e + 1 + (decimal[e + 1] == '+' ? 1 : 0), decimal.data() + decimal.size(), exponent);
+    exponent -= count - 1;
+    // Drop the digits below the place rounded to; half of its unit or more goes up.
+    const int dropped = -decimals - exponent;
+    if (dropped > 0) {
+        if (dropped > 18)
+            return 0.0;
+        qint64 unit = 1;
+        for (int i = 0; i < dropped; ++i)
+            unit *= 10;
+        const qint64 rest = digits % unit;
+        digits = digits / unit + (rest >= unit - rest ? 1 : 0);
+        exponent += dropped;
+        if (digits == 0)
+            return 0.0;
+    }
+    // The double nearest the rounded decimal.
+    const std::string rounded = (value < 0 ? "-" : "") + std::to_string(digits) + 'e' + std::to_string(exponent);
+    double result = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
+    return result;
+}
+
+QString formatRounded(double value, int decimals, int significantDigits)
+{
+    return formatDecimal(roundHalfUp(value, decimals, significantDigits), 'f', std::max(decimals, 0));
+}
+
 QString formatDecimal2(double value)
 {
-    return formatDecimal(value, 'f', 2);
+    return formatRounded(value, 2);
 }
 
 QString formatShortest(double value)

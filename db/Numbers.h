@@ -59,7 +59,20 @@ struct NormValue {
 std::optional<NormValue> parseNormValue(const QString &text);
 // Whole number of digits only (spaces around are ignored); signs and letters are refused.
 std::optional<int> parseDigits(const QString &text);
-// Two decimals with a decimal comma: 12.5 -> "12,50".
+// The one rounding of every figure the program shows or prints: half away from zero to
+// `decimals` places (a negative count rounds to tens, hundreds, ...), on the decimal the
+// figure stands for rather than on its binary double. The figure is read to
+// significantDigits significant digits first, so 16.325 (a double a hair below it) rounds to
+// 16.33 and 2.675 to 2.68, while 1.0049999 stays 1.00. Twelve digits lie far beyond what any
+// figure means and within the 15 a double holds, and they absorb what the arithmetic of long
+// sums leaves in the last bits; a single-precision figure holds 6.
+inline constexpr int kDoubleDigits = 12;
+inline constexpr int kSingleDigits = 6;
+double roundHalfUp(double value, int decimals, int significantDigits = kDoubleDigits);
+// roundHalfUp, written with exactly `decimals` decimals, decimal comma, no grouping:
+// 2.675 -> "2,68".
+QString formatRounded(double value, int decimals, int significantDigits = kDoubleDigits);
+// Two decimals with a decimal comma, rounded by roundHalfUp: 12.5 -> "12,50".
 QString formatDecimal2(double value);
 // Decimal comma, no grouping, every digit kept: the shortest text that reads back as the same
 // number (12.5 -> "12,5", 2.0 -> "2"), so showing and saving a stored value never rounds it.

@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "engine/PeoplePerNormGroup.h"
 #include "engine/RangeProducts.h"
+#include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
 
 #include <QHash>
@@ -20,6 +21,14 @@ const QString kAn = QStringLiteral("AN");
 double number(const QVariant &value)
 {
     return value.isNull() ? 0.0 : value.toDouble();
+}
+
+// The shares stand on the analysis's own figures: with norms every amount after the waste,
+// as the analysis counts it (the analysis without norms counts the values as stored).
+void markWasteCorrected(std::vector<ProductShareTab> &tabs, const QMap<int, ComponentName> &userNamed)
+{
+    for (ProductShareTab &tab : tabs)
+        tab.wasteCorrected = SimpleAnalysisComponents::correctedByWaste(tab.component, userNamed.value(tab.component).unit);
 }
 
 } // namespace
@@ -140,12 +149,13 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild(Database &db)
     const int kind = m_result.request.kind;
     std::vector<ProductShareTab> tabs;
     const auto add = [&tabs](int component, const QString &caption) {
-        tabs.push_back({component, ComponentModel::columnOf(component).toUpper(), caption, 0, {}});
+        tabs.push_back({component, ComponentModel::columnOf(component).toUpper(), caption, 0, {}, false});
     };
     // The prophylactic meal always shows its four components, whatever is chosen.
     if (kind == AnalysisKinds::kProphylactic) {
         for (int component : ProductShares::prophylacticComponents())
             add(component, ProductShares::fixedCaption(component));
+        markWasteCorrected(tabs, {});
         return tabs;
     }
 
@@ -165,6 +175,8 @@ std::vector<ProductShareTab> ProductShareEngine::tabsToBuild(Database &db)
         add(component, ComponentModel::isUserNamed(component) ? userNamed.value(component).name.trimmed()
                                                               : ProductShares::fixedCaption(component));
     }
+    if (withNorms)
+        markWasteCorrected(tabs, userNamed);
     return tabs;
 }
 
@@ -226,8 +238,11 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
     products.range = *range;
     // The analyses with norms always value the products by market weights.
     products.weights = withNorms || request.marketWeights ? WeightKind::Market : WeightKind::Edible;
-    for (const ProductShareTab &tab : tabs)
+    for (const ProductShareTab &tab : tabs) {
         products.components << tab.component;
+        if (tab.wasteCorrected)
+            products.wasteCorrected << tab.component;
+    }
     products.findMissing = true;
     const RangeSums sums = sumRangeProducts(db, products);
     m_result.unnamed = UnnamedRows{sums.missingProducts, sums.missingDishes};

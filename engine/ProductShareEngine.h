@@ -35,6 +35,8 @@ struct ProductShareTab {
     QString caption;
     double total = 0;            // over every product of the range, in double precision
     std::vector<double> amounts; // per product, in the order of ProductShareResult::products
+    // The amounts lose each product's waste share, as the analysis with norms counts them.
+    bool wasteCorrected = false;
 
     // The cell of a product: its percent of the total with two decimals ("12,34"), or "0"
     // when the total is 0.

@@ -192,7 +192,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
 
     std::vector<bool> corrected;
     for (int n : components)
-        corrected.push_back(request.wasteCorrection && n != C::kWaste && C::wasteCorrected().contains(n));
+        corrected.push_back(request.wasteCorrected.contains(n));
     struct Row {
         qint64 sequence;
         double heldLp;                      // of the table's row, to choose one of a name's rows

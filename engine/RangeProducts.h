@@ -9,6 +9,7 @@
 #include "catalogues/ProductStorage.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,9 +27,10 @@ struct RangeProductsRequest {
     WeightKind weights = WeightKind::Market;
     // Components summed, in this order.
     QList<int> components;
-    // Columns that the waste share corrects lose that share (rows with more than 0.5 %
-    // waste). Off: the values as the tables hold them.
-    bool wasteCorrection = false;
+    // The components of the list that lose a row's waste share (rows with more than 0.5 %
+    // waste), as SimpleAnalysisComponents::correctedByWaste names them. Empty: the values as
+    // the tables hold them.
+    QSet<int> wasteCorrected;
     // Also name the products of the range that the chosen tables do not hold, and the
     // dishes that the dish catalogue does not hold.
     bool findMissing = false;

@@ -174,13 +174,15 @@ QString prophylacticUnit(int row)
     return texts.value(row);
 }
 
-const QList<int> &wasteCorrected()
+bool correctedByWaste(int number, const QString &userUnit)
 {
-    // SK2, SK3, SK5, SK8, SK11..SK16, SK20, SK23..SK31, SK43, SK51, SK60, SK80..SK83,
-    // SK120..SK124, SK128, SK129 as component numbers.
-    static const QList<int> components{2,  3,  5,  8,  11, 12, 13, 14, 15, 16, 20, 23,  24,  25,  26,  27,  28,
-                                       29, 30, 31, 43, 51, 60, 80, 81, 82, 83, 114, 115, 116, 117, 118, 122, 123};
-    return components;
+    if (number == kWaste)
+        return false;
+    QString unit = ComponentModel::isUserNamed(number) ? userUnit : ComponentModel::component(number).unit;
+    unit = unit.trimmed();
+    if (unit.startsWith(QLatin1Char('[')))
+        unit = unit.mid(1).trimmed();
+    return !unit.startsWith(QLatin1Char('%'));
 }
 
 } // namespace SimpleAnalysisComponents

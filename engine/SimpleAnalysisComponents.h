@@ -35,7 +35,10 @@ inline bool isPercentOfEnergy(int number)
     return number == kProteinEnergy || number == kFatEnergy || number == kCarbohydrateEnergy;
 }
 
-// The columns corrected for a product's waste share.
-const QList<int> &wasteCorrected();
+// Whether a product's waste share corrects a component: every amount per 100 g of the
+// product (g, mg, µg, kJ, kcal, and a user-named component unless its unit is a percent),
+// not the waste itself nor the percentages of energy. userUnit: the unit a user-named
+// component has as stored or shown ("%" or "[%]").
+bool correctedByWaste(int number, const QString &userUnit = QString());
 
 } // namespace SimpleAnalysisComponents

@@ -135,9 +135,12 @@ RangeProductsRequest productsRequest(const SimpleAnalysisResult &result, const A
     request.analysisNumber = result.request.analysisNumber;
     request.range = range;
     request.weights = WeightKind::Market;
-    for (const SimpleAnalysisRow &row : result.rows)
+    for (const SimpleAnalysisRow &row : result.rows) {
         request.components << row.component;
-    request.wasteCorrection = true;
+        // The waste corrects every amount alike.
+        if (C::correctedByWaste(row.component, row.unit))
+            request.wasteCorrected << row.component;
+    }
     request.findAllergens = true;
     request.keepNames = true;
     request.findMissing = true;

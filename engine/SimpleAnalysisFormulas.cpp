@@ -69,14 +69,12 @@ QString formatNumber(double value, int precision)
 {
     if (value == 0.0 || !std::isfinite(value))
         return Numbers::formatDecimal2(0.0);
+    // Two decimals, or fewer where they would pass precision significant digits.
     const int wholeDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;
+    const double rounded = Numbers::roundHalfUp(value, std::min(2, precision - wholeDigits));
     if (wholeDigits > precision)
-        return Numbers::formatDecimal(value, 'E', precision - 1);
-    if (wholeDigits >= precision - 1) {
-        const double scale = std::pow(10.0, precision - wholeDigits);
-        value = std::round(value * scale) / scale;
-    }
-    return Numbers::formatDecimal2(value);
+        return Numbers::formatDecimal(rounded, 'E', precision - 1);
+    return Numbers::formatDecimal2(rounded);
 }
 
 } // namespace SimpleAnalysisFormulas

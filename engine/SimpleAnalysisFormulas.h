@@ -42,7 +42,8 @@ std::optional<double> percentOfEnergyFromCarbohydrates(std::optional<double> pro
 std::optional<double> realisation(double content, double norm);
 
 // A number of the result grids: two decimals after rounding to precision significant
-// digits, decimal comma; beyond precision whole digits in exponent form.
+// digits, decimal comma; beyond precision whole digits in exponent form. Rounded half up on
+// its decimal value (Numbers::roundHalfUp), as every figure shown or printed.
 QString formatNumber(double value, int precision = 8);
 
 } // namespace SimpleAnalysisFormulas

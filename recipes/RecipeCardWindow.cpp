@@ -28,8 +28,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 constexpr int kWeightColumn = 1;
@@ -421,8 +419,7 @@ void RecipeCardWindow::checkNumberField(QLineEdit *edit, int decimals)
         value = 0.0;
         edit->setFocus();
     }
-    const double shown = decimals == 0 ? std::round(*value) : *value;
-    edit->setText(Numbers::formatDecimal(shown, 'f', decimals));
+    edit->setText(Numbers::formatRounded(*value, decimals));
     if (edit->hasFocus())
         edit->selectAll();
 }

@@ -175,7 +175,8 @@ Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWei
 
 QString format(float value)
 {
-    return Numbers::formatDecimal2(value);
+    // The sums are single precision: rounded on the digits a float holds.
+    return Numbers::formatRounded(value, 2, Numbers::kSingleDigits);
 }
 
 } // namespace RecipeNutrition

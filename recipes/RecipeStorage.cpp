@@ -224,7 +224,7 @@ std::optional<RecipeCard> RecipeStorage::load(const QString &number, QString *un
     while (products.next()) {
         const QVariant weight = products.value(1);
         card.products << RecipeProductRow{textOf(products.value(0)),
-                                          weight.isNull() ? QString() : Numbers::formatDecimal(weight.toDouble(), 'f', 3),
+                                          weight.isNull() ? QString() : Numbers::formatRounded(weight.toDouble(), 3),
                                           textOf(products.value(2))};
     }
     return card;

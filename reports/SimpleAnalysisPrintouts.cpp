@@ -63,8 +63,9 @@ QString printedDate(const QString &stored)
 
 // Two decimals, thousands grouped by a no-break space (also in four-digit numbers, which
 // the Polish locale leaves ungrouped), decimal comma: 1234.5 -> "1 234,50".
-QString grouped2(double value)
+QString grouped2(double unrounded)
 {
+    const double value = Numbers::roundHalfUp(unrounded, 2);
     QString digits = QString::number(std::abs(value), 'f', 2);
     qsizetype point = digits.indexOf(QLatin1Char('.'));
     digits[point] = QLatin1Char(',');
@@ -484,8 +485,7 @@ Report perPersonMenuReport(const QList<MenuEntry> &entries)
 
 QString nutrientText(double value)
 {
-    const Currency rounded = Numbers::roundHalfUp2(Currency::fromDouble(value));
-    return AnalysisModel::formatGeneral(rounded.toDouble());
+    return AnalysisModel::formatGeneral(Numbers::roundHalfUp(value, 2));
 }
 
 QList<NutrientLine> nutrientSummary(const SimpleAnalysisResult &result)

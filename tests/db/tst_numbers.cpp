@@ -45,6 +45,58 @@ private slots:
         QVERIFY2(*value == expected, qPrintable(QString::number(*value, 'g', 17))); // to the last bit
     }
 
+    // Every figure rounds half up (away from zero) on the decimal it stands for, not on
+    // the double that holds it a hair below or above.
+    void roundedFigures_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("16,325 held a hair below") << 16.325 << 2 << "16,33";
+        // 8 + 33,3 × 25 / 100 = 8 + 8,325 = 16,325.
+        QTest::newRow("16,325 computed") << 8 + 33.3 * 25 / 100 << 2 << "16,33";
+        // 300 × 0,0544166… = 16,325, the sum 2e-14 below it.
+        QTest::newRow("16,325 of a long sum") << [] {
+            double sum = 0;
+            for (int i = 0; i < 300; ++i)
+                sum += 16.325 / 300;
+            return sum;
+        }() << 2 << "16,33";
+        QTest::newRow("0,005") << 0.005 << 2 << "0,01";
+        QTest::newRow("2,675") << 2.675 << 2 << "2,68";
+        QTest::newRow("1,005") << 1.005 << 2 << "1,01";
+        QTest::newRow("1,0049999 stays below the half") << 1.0049999 << 2 << "1,00";
+        QTest::newRow("0,1 + 0,2") << 0.1 + 0.2 << 2 << "0,30";
+        QTest::newRow("negative half away from zero") << -2.675 << 2 << "-2,68";
+        QTest::newRow("negative below the half") << -2.6749 << 2 << "-2,67";
+        QTest::newRow("negative to nothing has no sign") << -0.004 << 2 << "0,00";
+        QTest::newRow("carry into the whole digits") << 9.995 << 2 << "10,00";
+        QTest::newRow("large") << 1234567.125 << 2 << "1234567,13";
+        QTest::newRow("three decimals") << 1.2345 << 3 << "1,235";
+        QTest::newRow("whole number") << 2.5 << 0 << "3";
+        QTest::newRow("to tens") << 125.0 << -1 << "130";
+        QTest::newRow("zero") << 0.0 << 2 << "0,00";
+    }
+    void roundedFigures()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(Numbers::formatRounded(value, decimals), text);
+        if (decimals == 2)
+            QCOMPARE(Numbers::formatDecimal2(value), text);
+    }
+
+    // A single-precision figure carries fewer digits: 2,675 held as a float is
+    // 2,67499995…, still 2,68.
+    void roundedSinglePrecisionFigures()
+    {
+        QCOMPARE(Numbers::formatRounded(2.675f, 2, Numbers::kSingleDigits), QStringLiteral("2,68"));
+        QCOMPARE(Numbers::formatRounded(0.01f * 25.0f * 33.3f + 8.0f, 2, Numbers::kSingleDigits),
+                 QStringLiteral("16,33"));
+        QCOMPARE(Numbers::formatRounded(1.0049f, 2, Numbers::kSingleDigits), QStringLiteral("1,00"));
+    }
+
     // Messages count in Polish: "1 znak", "2–4 znaki", "5 znaków", and the teens apart.
     void countedNoun_data()
     {

@@ -5,10 +5,13 @@
 #include "TestSupport.h"
 
 #include "engine/ProductShareEngine.h"
+#include "engine/SimpleAnalysisEngine.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
 #include "db/Database.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Fixture;
 
@@ -63,17 +66,30 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("market");
         QTest::addColumn<QStringList>("expected");
-        const QStringList wholeMenuMarket{
-            QStringLiteral("Energia kcal|Masło=50,00|Mleko=50,00"), QStringLiteral("Woda|Masło=1,44|Mleko=98,56"),
-            QStringLiteral("Białko ogółem|Masło=2,78|Mleko=97,22"), QStringLiteral("Tłuszcz|Masło=69,57|Mleko=30,43")};
-        QTest::newRow("healthy, whole menu") << 1 << 110 << true << wholeMenuMarket;
-        QTest::newRow("without norms, market, whole menu") << 5 << 110 << true << wholeMenuMarket;
+        // With norms butter keeps 90 % of every amount after its 10 % waste, as the analysis
+        // counts it: kcal 700 × 60 / 100 = 420 of milk against 60 × 630 / 100 = 378 of butter,
+        // water 616 against 8,1, protein 21 against 0,54, fat 21 against 43,2.
+        QTest::newRow("healthy, whole menu")
+            << 1 << 110 << true
+            << QStringList{QStringLiteral("Energia kcal|Masło=47,37|Mleko=52,63"),
+                           QStringLiteral("Woda|Masło=1,30|Mleko=98,70"),
+                           QStringLiteral("Białko ogółem|Masło=2,51|Mleko=97,49"),
+                           QStringLiteral("Tłuszcz|Masło=67,29|Mleko=32,71")};
+        // Without norms the values count as stored: 420 against 420, 616 against 9, ...
+        QTest::newRow("without norms, market, whole menu")
+            << 5 << 110 << true
+            << QStringList{QStringLiteral("Energia kcal|Masło=50,00|Mleko=50,00"),
+                           QStringLiteral("Woda|Masło=1,44|Mleko=98,56"),
+                           QStringLiteral("Białko ogółem|Masło=2,78|Mleko=97,22"),
+                           QStringLiteral("Tłuszcz|Masło=69,57|Mleko=30,43")};
+        // The dinners: kcal 120 of milk against 315 of butter, water 176 against 6,75,
+        // protein 6 against 0,45, fat 6 against 36.
         QTest::newRow("healthy, dinners")
             << 1 << 113 << true
-            << QStringList{QStringLiteral("Energia kcal|Masło=74,47|Mleko=25,53"),
-                           QStringLiteral("Woda|Masło=4,09|Mleko=95,91"),
-                           QStringLiteral("Białko ogółem|Masło=7,69|Mleko=92,31"),
-                           QStringLiteral("Tłuszcz|Masło=86,96|Mleko=13,04")};
+            << QStringList{QStringLiteral("Energia kcal|Masło=72,41|Mleko=27,59"),
+                           QStringLiteral("Woda|Masło=3,69|Mleko=96,31"),
+                           QStringLiteral("Białko ogółem|Masło=6,98|Mleko=93,02"),
+                           QStringLiteral("Tłuszcz|Masło=85,71|Mleko=14,29")};
         QTest::newRow("without norms, edible, whole menu")
             << 5 << 110 << false
             << QStringList{QStringLiteral("Energia kcal|Masło=49,78|Mleko=50,22"),
@@ -107,6 +123,31 @@ private slots:
         QVERIFY(result.computed());
         QCOMPARE(tabTexts(result), expected);
         QCOMPARE(result.activeTab, 0);
+    }
+
+    // A product's share of a component times the analysis's figure is that product's part
+    // of it: the shares and the analysis count the same amounts. Whole menu, 4 people,
+    // adults lose 10 % of the energy: butter's 378 of 798 kcal, 85,05 of 179,55 per
+    // person; its 8,1 of 624,1 g of water, 2,025 of 156,025 per person.
+    void sharesOfTheAnalysisFigures()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        const ProductShareResult shares = runShares(kFixtureNumber, 1, 110);
+        SimpleAnalysisEngine engine;
+        const SimpleAnalysisResult analysis = engine.compute(*testDb, {kFixtureNumber, 1, 110});
+        QVERIFY(shares.computed() && analysis.computed());
+        const qsizetype butter = shares.products.indexOf(QStringLiteral("Masło"));
+        for (const auto &[component, part] : {std::pair{3, 85.05}, std::pair{4, 2.025}}) {
+            const auto tab = std::find_if(shares.tabs.begin(), shares.tabs.end(),
+                                          [component](const ProductShareTab &t) { return t.component == component; });
+            QVERIFY(tab != shares.tabs.end());
+            const SimpleAnalysisRow &row = analysis.rows[size_t(analysis.rowOf(component))];
+            QVERIFY(qAbs(tab->total / 100 - row.total) < 1e-9); // the tabs' amounts leave out the "per 100 g"
+            const double share = tab->amounts[size_t(butter)] / tab->total;
+            QVERIFY2(qAbs(share * *row.content - part) < 1e-9, qPrintable(QString::number(share * *row.content)));
+        }
     }
 
     // Copies of the menu's products that an earlier import left in their tables change no
@@ -149,7 +190,7 @@ private slots:
             grams[row.product] += row.quantity;
         QCOMPARE(grams.value(QStringLiteral("Mleko")), 700.0);
         QCOMPARE(grams.value(QStringLiteral("Masło")), 60.0);
-        QCOMPARE(result.tabs.front().shareText(0), QStringLiteral("50,00"));
+        QCOMPARE(result.tabs.front().shareText(0), QStringLiteral("47,37"));
     }
 
     // A component no product has a value of shows "0", not "0,00"; one product without a
@@ -217,9 +258,10 @@ private slots:
             shown << tab.caption;
         QCOMPARE(shown, captions);
         QCOMPARE(result.activeTab, active);
-        // The prophylactic meal's tabs carry real shares, whatever was chosen.
+        // The prophylactic meal's tabs carry real shares, whatever was chosen: 378 kcal of
+        // butter after its waste against 420 of milk.
         if (kind == 3)
-            QCOMPARE(tabTexts(result).first(), QStringLiteral("Energia kcal|Masło=50,00|Mleko=50,00"));
+            QCOMPARE(tabTexts(result).first(), QStringLiteral("Energia kcal|Masło=47,37|Mleko=52,63"));
     }
 
     // People per norm group of the range, kept in ANNORMTEMP one row per group and base.

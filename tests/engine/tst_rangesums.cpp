@@ -19,6 +19,16 @@ namespace {
 const QString kNumber = QStringLiteral("RS/1");
 const QList<int> kComponents{1, 3, 5, 11, 20};
 
+// The components of a list that the waste corrects, as the analysis with norms asks.
+QSet<int> wasteCorrectedOf(const QList<int> &components)
+{
+    QSet<int> corrected;
+    for (int n : components)
+        if (SimpleAnalysisComponents::correctedByWaste(n))
+            corrected << n;
+    return corrected;
+}
+
 // A menu with what the sums must get right: a product in several rows, a dish served
 // twice and a dish served in two meals, an institute and an own product of one name,
 // waste above and below 0.5 %, a corrected value stored negative, empty values, a
@@ -148,9 +158,7 @@ CompositionRows compositionRows(TestDatabase &t, const RangeProductsRequest &req
         for (int k = 0; k < request.components.size(); ++k) {
             const int n = request.components[k];
             double value = read.value(3 + k).toDouble();
-            if (request.wasteCorrection && n != SimpleAnalysisComponents::kWaste
-                && SimpleAnalysisComponents::wasteCorrected().contains(n) && !waste.isNull()
-                && waste.toDouble() > 0.5)
+            if (request.wasteCorrected.contains(n) && !waste.isNull() && waste.toDouble() > 0.5)
                 value = std::max(0.0, (100 - waste.toDouble()) * 0.01 * value);
             rows.totals[size_t(k)] += value * grams / 100;
         }
@@ -226,7 +234,8 @@ private slots:
         request.range = *AnalysisRange::fromRangeCode(rangeCode);
         request.weights = edible ? WeightKind::Edible : WeightKind::Market;
         request.components = kComponents;
-        request.wasteCorrection = waste;
+        if (waste)
+            request.wasteCorrected = wasteCorrectedOf(kComponents);
         request.findMissing = true;
         const RangeSums sums = sumRangeProducts(t.db(), request);
         request.findAllergens = true;
@@ -289,7 +298,7 @@ private slots:
         request.analysisNumber = kNumber;
         request.range = *AnalysisRange::fromRangeCode(10);
         request.components = {3, 11};
-        request.wasteCorrection = true;
+        request.wasteCorrected = wasteCorrectedOf(request.components);
         request.findAllergens = true;
         const RangeSums sums = sumRangeProducts(t.db(), request);
         QMap<QString, double> grams;

@@ -170,6 +170,11 @@ private slots:
         QTest::newRow("negative") << -2.8122 << "-2,81";
         QTest::newRow("eight significant digits") << 1234567.891 << "1234567,90";
         QTest::newRow("nine whole digits") << 123456789.0 << "1,2345679E+08";
+        // Half up on the decimal value, not on the double a hair below it.
+        QTest::newRow("16,325") << 8 + 33.3 * 25 / 100 << "16,33";
+        QTest::newRow("0,005") << 0.005 << "0,01";
+        QTest::newRow("negative half") << -2.675 << "-2,68";
+        QTest::newRow("half at eight significant digits") << 1234567.65 << "1234567,70";
     }
     void formatNumber()
     {
@@ -186,34 +191,36 @@ private slots:
         QTest::addColumn<double>("mealFactor");
         QTest::addColumn<QList<QStringList>>("expected"); // kcal, water, protein, fat, 84, 85, 86
 
-        // Whole menu: 4 people-days (ANPEOPLE), totals 798 kcal, 625 g water, 21.54 g
-        // protein, 64.2 g fat; losses 10 % of energy and 5 % of protein for adults.
+        // Whole menu: 4 people-days (ANPEOPLE), totals 798 kcal, 624.1 g water (butter's 9 g
+        // less its 10 % waste), 21.54 g protein, 64.2 g fat; losses 10 % of energy and 5 % of
+        // protein for adults. 624.1 / 4 = 156.025 rounds half up.
         QTest::newRow("whole menu") << 110 << 4.0 << 1.0
                                     << QList<QStringList>{
                                            cells({"179,55", "2000,00", "8,00", "1800,00", "9,00"}),
-                                           cells({"156,25", "1500,00", "10,00"}),
+                                           cells({"156,03", "1500,00", "10,00"}),
                                            cells({"5,12", "60,00", "8,00", "40,00", "12,00"}),
                                            cells({"16,05", "70,00", "22,00"}),
                                            cells({"11,40", "15,00", "75,00", "12,00", "94,00"}),
                                            cells({"80,45", "30,00", "268,00"}),
                                            cells({"8,15", "55,00", "14,00"})};
         // Day 2: milk 300 g and butter 10 g; the group's 2 people weighted by the
-        // shares of their five meals count 2.
+        // shares of their five meals count 2. Water (264 + 1.35) / 2 = 132.675.
         QTest::newRow("day 2") << 20 << 2.0 << 1.0
                                << QList<QStringList>{
                                       cells({"109,35", "2000,00", "5,00", "1800,00", "6,00"}),
-                                      cells({"132,75", "1500,00", "8,00"}),
+                                      cells({"132,68", "1500,00", "8,00"}),
                                       cells({"4,32", "60,00", "7,00", "40,00", "10,00"}),
                                       cells({"8,10", "70,00", "11,00"}),
                                       cells({"15,79", "15,00", "105,00", "12,00", "131,00"}),
                                       cells({"66,67", "30,00", "222,00"}),
                                       cells({"17,54", "55,00", "31,00"})};
         // Dinner of day 1: the dish alone, 200 g milk and 50 g butter (45 g after
-        // waste); norms scaled by the dinner's share 0.3, the percentages not.
+        // waste); norms scaled by the dinner's share 0.3, the percentages not. Water
+        // (176 + 6.75) / 2 = 91.375.
         QTest::newRow("dinner of day 1") << 13 << 2.0 << 0.3
                                          << QList<QStringList>{
                                                 cells({"195,75", "600,00", "32,00", "540,00", "36,00"}),
-                                                cells({"91,75", "450,00", "20,00"}),
+                                                cells({"91,38", "450,00", "20,00"}),
                                                 cells({"3,06", "18,00", "17,00", "12,00", "25,00"}),
                                                 cells({"21,00", "21,00", "100,00"}),
                                                 cells({"6,26", "15,00", "41,00", "12,00", "52,00"}),
@@ -650,6 +657,60 @@ private slots:
             SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), MenuPeople(1.0), 0.0);
         QCOMPARE(menu.entries.size(), 1);
         QVERIFY(qAbs(*menu.entries[0].kcal - expectedEnergy) < 1e-9);
+    }
+
+    // 200 g of banana with 35 % waste for one person, no losses: every amount per 100 g
+    // counts 200 × 0,65 / 100 = 1,3 times its stored value, those corrected before alike;
+    // the waste itself, the percentages of energy and a user's component in percent count
+    // as stored (200 / 100 = 2 times).
+    void wasteCorrectsEveryAmount()
+    {
+        struct Case {
+            int component;
+            double per100g;
+            const char *cell;
+        };
+        const QList<Case> cases{
+            // Corrected before as now.
+            {2, 371, "482,30"}, {3, 95, "123,50"}, {5, 1, "1,30"}, {117, 20, "26,00"}, {20, 3, "3,90"},
+            {115, 90, "117,00"}, {123, 4.5, "5,85"},
+            // Corrected now: carbohydrates, zinc, retinol, beta-carotene, copper, manganese,
+            // water, animal and vegetable protein, ash, fatty acids, amino acids,
+            // cholesterol, iodine, n-3 and n-6.
+            {9, 23, "29,90"}, {17, 0.2, "0,26"}, {21, 10, "13,00"}, {22, 50, "65,00"}, {18, 0.1, "0,13"},
+            {19, 0.3, "0,39"}, {4, 74, "96,20"}, {6, 0.4, "0,52"}, {7, 0.6, "0,78"}, {10, 0.8, "1,04"},
+            {32, 0.1, "0,13"}, {41, 0.2, "0,26"}, {48, 0.3, "0,39"}, {56, 10, "13,00"}, {63, 68, "88,40"},
+            {79, 40, "52,00"}, {61, 10, "13,00"}, {119, 2, "2,60"}, {120, 0.1, "0,13"}, {121, 0.2, "0,26"},
+            // A user's component in milligrams is an amount too; one in percent is not.
+            {88, 10, "13,00"}, {87, 10, "20,00"},
+            // The waste as stored: 35 % of 200 g.
+            {1, 35, "70,00"},
+        };
+        TestDatabase t;
+        QMap<int, double> values;
+        QList<int> components;
+        for (const Case &c : cases) {
+            values.insert(c.component, c.per100g);
+            components << c.component;
+        }
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Banan"), values);
+        t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Skrobia oporna', JEDNOSTKA = '%' WHERE NR = 87"));
+        t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina', JEDNOSTKA = 'mg' WHERE NR = 88"));
+        insertAnalysis(QStringLiteral("B"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
+        insertPeople(QStringLiteral("B"), 1, 1);
+        insertSlot(QStringLiteral("B"), 1, 1, 0, 7, QStringLiteral("I"), 1);
+        insertMenuRow(QStringLiteral("B"), QStringLiteral("Banan"), 200, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        selectComponents(components << 84);
+        setLosses(false, {});
+        const SimpleAnalysisResult result = runAnalysis(QStringLiteral("B"), 1, 110);
+        QVERIFY(result.computed());
+        for (const Case &c : cases)
+            QVERIFY2(valueCells(result, c.component).value(0) == QLatin1String(c.cell),
+                     qPrintable(QStringLiteral("component %1: %2, not %3")
+                                    .arg(c.component)
+                                    .arg(valueCells(result, c.component).value(0), QLatin1String(c.cell))));
+        // The percentage of energy from the corrected figures: 1,3 × 4 × 100 / 123,5.
+        QCOMPARE(valueCells(result, 84).value(0), QStringLiteral("4,21"));
     }
 
     void allergensOfBothCatalogues()

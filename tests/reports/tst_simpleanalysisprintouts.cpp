@@ -606,6 +606,68 @@ private slots:
         QCOMPARE(lines.mid(dinner + 1, printed.size()), printed);
     }
 
+    // Version 2 prints every nutrient after the waste, as the energy beside it: 200 g of
+    // banana with 35 % waste, 95 kcal and 23 g carbohydrates per 100 g, for one person:
+    // 200 × 0,65 × 95 / 100 = 123,5 kcal and 200 × 0,65 × 23 / 100 = 29,9 g.
+    void menuVersion2CountsTheWasteOfEveryNutrient()
+    {
+        TestDatabase t;
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Banan"), {{1, 35}, {3, 95}, {9, 23}});
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false, {{3, QStringLiteral("2000")}});
+        selectComponents({3, 9});
+        setLosses(false, {});
+        insertAnalysis(QStringLiteral("B/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertPeople(QStringLiteral("B/1"), 1, 1);
+        insertSlotsAllMeals(QStringLiteral("B/1"), {1}, 7, QStringLiteral("I"), 1);
+        insertMenuRow(QStringLiteral("B/1"), QStringLiteral("Banan"), 200, 1, QStringLiteral("I"), QStringLiteral("P"));
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), QStringLiteral("B/1"), 1, 110);
+        QCOMPARE(messages.messages().size(), 0);
+
+        const QStringList menu = linesOf(*window.print(QStringLiteral("Jadospiswer21")));
+        QVERIFY2(lineIndex(menu, QStringLiteral("Banan 200,00 123,50")) > 0, qPrintable(menu.join(QLatin1Char('\n'))));
+        QVERIFY(lineIndex(menu, QStringLiteral("Energia (kcal) 123,5")) > 0);
+        QVERIFY(lineIndex(menu, QStringLiteral("Węglowodany ogółem (g) 29,9")) > 0);
+    }
+
+    // A figure at a half rounds up alike in the grid, the reports printed from it and the
+    // menu's nutrient table: 100 g of cheese with 8 kcal and 8 g protein per 100 g and 25 g
+    // of nuts with 33,3 of each give 8 + 33,3 × 25 / 100 = 16,325 for one person, held as
+    // a double a hair below; the nuts' row alone is 8,325 kcal.
+    void halfFiguresRoundAlikeOnScreenAndPaper()
+    {
+        TestDatabase t;
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Ser"), {{3, 8}, {5, 8}});
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Orzechy"), {{3, 33.3}, {5, 33.3}});
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false,
+                   {{3, QStringLiteral("2000")}, {5, QStringLiteral("50")}});
+        selectComponents({3, 5});
+        setLosses(false, {});
+        insertAnalysis(QStringLiteral("H/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertPeople(QStringLiteral("H/1"), 1, 1);
+        insertSlotsAllMeals(QStringLiteral("H/1"), {1}, 7, QStringLiteral("I"), 1);
+        insertMenuRow(QStringLiteral("H/1"), QStringLiteral("Ser"), 100, 1, QStringLiteral("I"), QStringLiteral("O"));
+        insertMenuRow(QStringLiteral("H/1"), QStringLiteral("Orzechy"), 25, 1, QStringLiteral("I"), QStringLiteral("O"));
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), QStringLiteral("H/1"), 1, 110);
+        QCOMPARE(messages.messages().size(), 0);
+
+        // The grid: energy, then protein; 16,325 / 50 = 32,65 % realised, truncated.
+        QCOMPARE(gridRow(window.grid(), 0).mid(2, 2), (QStringList{QStringLiteral("16,33"), QStringLiteral("2000,00")}));
+        QCOMPARE(gridRow(window.grid(), 1).mid(2, 3),
+                 (QStringList{QStringLiteral("16,33"), QStringLiteral("50,00"), QStringLiteral("32,00")}));
+        const QStringList report = linesOf(*window.print(QStringLiteral("Raportpeny1")));
+        QVERIFY2(lineIndex(report, QStringLiteral("Białko ogółem [g] 16,33 50,00 32,00")) > 0,
+                 qPrintable(report.join(QLatin1Char('\n'))));
+
+        const QStringList menu = linesOf(*window.print(QStringLiteral("Jadospiswer21")));
+        const qsizetype dinner = lineIndex(menu, QStringLiteral("Obiad"));
+        QVERIFY2(dinner > 0, qPrintable(menu.join(QLatin1Char('\n'))));
+        QCOMPARE(menu.mid(dinner + 1, 2), (QStringList{QStringLiteral("Orzechy 25,00 8,33"), QStringLiteral("Ser 100,00 8,00")}));
+        QVERIFY(lineIndex(menu, QStringLiteral("Energia (kcal) 16,33"), dinner) > 0);
+        QVERIFY(lineIndex(menu, QStringLiteral("Białko ogółem (g) 16,33"), dinner) > 0);
+    }
+
     void equalLookingMenuRowsAreEachConvertedOnce()
     {
         TestDatabase t;
@@ -688,6 +750,9 @@ private slots:
         QTest::newRow("whole") << 7.0 << "7";
         QTest::newRow("rounded to whole") << 2.004 << "2";
         QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("16,325 held a hair below") << 16.325 << "16,33";
+        QTest::newRow("1,0049999 stays below the half") << 1.0049999 << "1";
+        QTest::newRow("negative half") << -2.675 << "-2,68";
     }
     void nutrientTexts()
     {

@@ -59,7 +59,9 @@ private slots:
         QTableView *grid = form.grid(1);
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Produkt"));
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Udział procentowy"));
-        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("Masło|74,47"), QStringLiteral("Mleko|25,53"), QStringLiteral("|")}));
+        // The dinners, as the analysis counts them: 120 kcal of milk, 315 of butter after its
+        // 10 % waste.
+        QCOMPARE(gridRows(grid), (QStringList{QStringLiteral("Masło|72,41"), QStringLiteral("Mleko|27,59"), QStringLiteral("|")}));
         // No product has kJ or carbohydrates: "0" on every row.
         QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|0"), QStringLiteral("Mleko|0"), QStringLiteral("|")}));
 
@@ -105,7 +107,8 @@ private slots:
         form.hide();
         form.show();
         QCOMPARE(tabCaptions(form), QStringList{QStringLiteral("Tłuszcz")});
-        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|69,57"), QStringLiteral("Mleko|30,43"), QStringLiteral("|")}));
+        // 21 g of milk's fat against 43,2 g of butter's after its waste.
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|67,29"), QStringLiteral("Mleko|32,71"), QStringLiteral("|")}));
         form.close();
 
         // A range without products: the message and no tab.
