@@ -724,6 +724,11 @@ void Database::runServerCallOn(const QSqlDriver *driver, const std::function<voi
         call();
 }
 
+std::unique_ptr<ServerProbe::CallWatch> Database::watchCallsOf(const QSqlDatabase &db)
+{
+    return watchCalls(db);
+}
+
 Currency Database::roundHalfUp2(Currency x)
 {
     return Numbers::roundHalfUp2(x);

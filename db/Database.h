@@ -66,6 +66,11 @@ public:
     // is, so that the client library's calls made straight on the connection (the upgrade's)
     // may be broken off too; in place when the connection is no module's.
     static void runServerCallOn(const QSqlDriver *driver, const std::function<void()> &call);
+    // A watch for the calls of a connection of Qt's driver to a server, as the module's own
+    // connection has one (runServerCall): a call that outlasts the bound while the server does
+    // not answer is cut, and one on the window thread may be broken off. None for a database
+    // of the embedded engine.
+    static std::unique_ptr<ServerProbe::CallWatch> watchCallsOf(const QSqlDatabase &db);
 
     // The open connection; connects on first use. Throws DbError naming the database.
     QSqlDatabase connection();
