@@ -643,7 +643,7 @@ QString Database::heldByOwnCutConnection()
     // The server has been asked to end it: its locks go once it has rolled its transaction back.
     const QDateTime since = m_abandoned.isEmpty() ? m_endedOwn.first().since : m_abandoned.first().since;
     return QStringLiteral("Dokument jest jeszcze zablokowany przez zapis przerwany na tym stanowisku o %1. Program "
-                          "zakończył już tamto połączenie z serwerem, a serwer zwalnia teraz jego blokady. Spróbuj "
+                          "polecił serwerowi zakończyć tamto połączenie, a serwer zwalnia teraz jego blokady. Spróbuj "
                           "zapisać dokument ponownie za chwilę.")
         .arg(since.toString(QStringLiteral("HH:mm")));
 }
