@@ -58,18 +58,25 @@ const QString kNotEndedYet = QStringLiteral("serwer go jeszcze nie zakończył")
 // locks go. Empty once it is gone (or was gone before, then ended false), else why not.
 QString endAttachment(const QSqlDatabase &db, const QVariant &attachment, bool *ended)
 {
+    // A server restarted meanwhile may have given the number to another attachment since: only
+    // one of this program's, and never the connection that asks, is ended.
+    const QString ours = QStringLiteral("MON$ATTACHMENT_ID = :ID AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                        "AND (MON$REMOTE_PID IS NULL OR MON$REMOTE_PID = :PID)");
+    const QVariant pid = QVariant(qint64(QCoreApplication::applicationPid()));
     *ended = false;
     QSqlQuery there(db);
-    there.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
+    there.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE ") + ours);
     there.bindValue(QStringLiteral(":ID"), attachment);
+    there.bindValue(QStringLiteral(":PID"), pid);
     if (!SqlQuery::execDirect(there) || !there.next())
         return there.lastError().text();
     if (there.value(0).toInt() == 0)
         return QString();
     *ended = true;
     QSqlQuery end(db);
-    end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
+    end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE ") + ours);
     end.bindValue(QStringLiteral(":ID"), attachment);
+    end.bindValue(QStringLiteral(":PID"), pid);
     if (!SqlQuery::execDirect(end))
         return end.lastError().text();
     // The server ends it beside the statement, and rolling a big transaction back takes a
