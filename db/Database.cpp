@@ -51,13 +51,32 @@ std::unique_ptr<ServerProbe::CallWatch> watchCalls(const QSqlDatabase &db)
         known ? &server : nullptr);
 }
 
+// Why an attachment asked to end is not ended: the server has not finished ending it yet.
+const QString kNotEndedYet = QStringLiteral("serwer go jeszcze nie zakończył");
+
 // Ends an attachment of the user's own on the server: its transaction is rolled back and its
-// locks go. Empty once it is gone (or was gone before), else why not.
-QString endAttachment(const QSqlDatabase &db, const QVariant &attachment)
+// locks go. Empty once it is gone (or was gone before, then ended false), else why not.
+QString endAttachment(const QSqlDatabase &db, const QVariant &attachment, bool *ended)
 {
+    // A server restarted meanwhile may have given the number to another attachment since: only
+    // one of this program's, and never the connection that asks, is ended.
+    const QString ours = QStringLiteral("MON$ATTACHMENT_ID = :ID AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                        "AND (MON$REMOTE_PID IS NULL OR MON$REMOTE_PID = :PID)");
+    const QVariant pid = QVariant(qint64(QCoreApplication::applicationPid()));
+    *ended = false;
+    QSqlQuery there(db);
+    there.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE ") + ours);
+    there.bindValue(QStringLiteral(":ID"), attachment);
+    there.bindValue(QStringLiteral(":PID"), pid);
+    if (!SqlQuery::execDirect(there) || !there.next())
+        return there.lastError().text();
+    if (there.value(0).toInt() == 0)
+        return QString();
+    *ended = true;
     QSqlQuery end(db);
-    end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
+    end.prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE ") + ours);
     end.bindValue(QStringLiteral(":ID"), attachment);
+    end.bindValue(QStringLiteral(":PID"), pid);
     if (!SqlQuery::execDirect(end))
         return end.lastError().text();
     // The server ends it beside the statement, and rolling a big transaction back takes a
@@ -72,7 +91,7 @@ QString endAttachment(const QSqlDatabase &db, const QVariant &attachment)
         if (left.value(0).toInt() == 0)
             return QString();
         if (deadline.hasExpired())
-            return QStringLiteral("serwer go jeszcze nie zakończył");
+            return kNotEndedYet;
         QThread::msleep(50);
     }
 }
@@ -464,6 +483,7 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
     const bool wrote = m_inTransaction && m_wroteInTransaction;
     if (wrote)
         m_changesLost = true;
+    recordLostAttachment(silent);
     discardConnection();
 
     // The commit of a transaction that wrote nothing (a list seeing anew) had nothing to save.
@@ -500,6 +520,15 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
     }
     return DbError::connectionLost(lost + QStringLiteral(" Połączenie zostało przywrócone – powtórz ostatnią czynność."),
                                    sql, driverText);
+}
+
+void Database::recordLostAttachment(bool cut)
+{
+    // A connection lost on the way (a network that broke, a firewall that forgot it) may stay
+    // on the server with its transaction and locks, as a cut one does (discardConnection): it is
+    // ended the same way. One the server has ended already is found gone.
+    if (!cut && m_attachment.isValid())
+        m_abandoned.append({m_attachment, QDateTime::currentDateTime()});
 }
 
 bool Database::commit(QString *driverError)
@@ -545,6 +574,9 @@ bool Database::commitSharedTransaction(QString *error)
         bool committed = false;
         runServerCall([&] { committed = db.commit(); });
         if (committed) {
+            // A save went through: what the ended cut connections held has gone.
+            if (m_wroteInTransaction)
+                m_endedOwn.clear();
             m_inTransaction = false;
             m_wroteInTransaction = false;
             if (m_menuOfTransaction)
@@ -591,9 +623,12 @@ QString Database::endAbandonedAttachments(const QSqlDatabase &db)
     QString notEnded;
     runServerCall([&] {
         m_abandoned.removeIf([&](const Abandoned &abandoned) {
-            const QString why = endAttachment(db, abandoned.attachment);
+            bool ended = false;
+            const QString why = endAttachment(db, abandoned.attachment, &ended);
             if (!why.isEmpty())
                 notEnded = why;
+            else if (ended)
+                m_endedOwn.append(abandoned);
             return why.isEmpty();
         });
     });
@@ -603,12 +638,21 @@ QString Database::endAbandonedAttachments(const QSqlDatabase &db)
 
 QString Database::heldByOwnCutConnection()
 {
-    if (m_abandoned.isEmpty() || endAbandonedAttachments(connection()).isEmpty())
+    if (m_abandoned.isEmpty() && m_endedOwn.isEmpty())
         return QString();
-    return QStringLiteral("Dokument jest zablokowany, najpewniej przez zapis przerwany na tym stanowisku o %1. Serwer "
-                          "zwolni go dopiero, gdy zauważy, że tamto połączenie zostało zerwane, zwykle po około dwóch "
-                          "godzinach; administrator serwera bazy danych może je zakończyć wcześniej.")
-        .arg(m_abandoned.first().since.toString(QStringLiteral("HH:mm")));
+    const QString notEnded = endAbandonedAttachments(connection());
+    if (!notEnded.isEmpty() && notEnded != kNotEndedYet)
+        return QStringLiteral("Dokument jest zablokowany, najpewniej przez zapis przerwany na tym stanowisku o %1. "
+                              "Programowi nie udało się zakończyć tamtego połączenia z serwerem, więc serwer zwolni "
+                              "dokument dopiero, gdy zauważy, że zostało ono zerwane, zwykle po około dwóch godzinach; "
+                              "administrator serwera bazy danych może je zakończyć wcześniej.")
+            .arg(m_abandoned.first().since.toString(QStringLiteral("HH:mm")));
+    // The server has been asked to end it: its locks go once it has rolled its transaction back.
+    const QDateTime since = m_abandoned.isEmpty() ? m_endedOwn.first().since : m_abandoned.first().since;
+    return QStringLiteral("Dokument jest jeszcze zablokowany przez zapis przerwany na tym stanowisku o %1. Program "
+                          "polecił serwerowi zakończyć tamto połączenie, a serwer zwalnia teraz jego blokady. Spróbuj "
+                          "zapisać dokument ponownie za chwilę.")
+        .arg(since.toString(QStringLiteral("HH:mm")));
 }
 
 bool Database::commitTransaction()
@@ -703,6 +747,7 @@ void Database::close()
     discardConnection();
     // Their numbers are the database's: the next connection may be to another (a restore's).
     m_abandoned.clear();
+    m_endedOwn.clear();
 }
 
 void Database::countStatementsOn(const QSqlDriver *driver, int count)
@@ -722,6 +767,11 @@ void Database::runServerCallOn(const QSqlDriver *driver, const std::function<voi
         module->runServerCall(call);
     else
         call();
+}
+
+std::unique_ptr<ServerProbe::CallWatch> Database::watchCallsOf(const QSqlDatabase &db)
+{
+    return watchCalls(db);
 }
 
 Currency Database::roundHalfUp2(Currency x)

@@ -66,6 +66,11 @@ public:
     // is, so that the client library's calls made straight on the connection (the upgrade's)
     // may be broken off too; in place when the connection is no module's.
     static void runServerCallOn(const QSqlDriver *driver, const std::function<void()> &call);
+    // A watch for the calls of a connection of Qt's driver to a server, as the module's own
+    // connection has one (runServerCall): a call that outlasts the bound while the server does
+    // not answer is cut, and one on the window thread may be broken off. None for a database
+    // of the embedded engine.
+    static std::unique_ptr<ServerProbe::CallWatch> watchCallsOf(const QSqlDatabase &db);
 
     // The open connection; connects on first use. Throws DbError naming the database.
     QSqlDatabase connection();
@@ -131,11 +136,13 @@ public:
     std::optional<Notice> takeLockWaitWarning() { return std::exchange(m_lockWaitWarning, std::nullopt); }
     // Whether a connection of this module found the driver's lock waits not bounded so.
     bool lockWaitUnbounded() const { return m_lockWaitUnbounded; }
-    // A connection of this module's that was cut (a save cut short) keeps its transaction and
-    // locks on the server until the server notices it gone; the next connection ends it there.
-    // Rows found held while the server has not ended it may be its own: what the user is then
-    // told in place of another workstation's save (tried once more first); empty when no such
-    // connection is left.
+    // A connection of this module's that was cut (a save cut short) or lost on the way keeps its
+    // transaction and locks on the server until the server notices it gone; the next connection
+    // ends it there. Rows found held while such a connection is left, or before a save has gone
+    // through since one was ended (the server may still be letting its locks go), may be its
+    // own: ends what is left, and returns what the user is told in place of another
+    // workstation's save should the rows still be held when tried once more; empty when no such
+    // connection was.
     QString heldByOwnCutConnection();
 
     // Rolls back and closes every data module's connection and removes it from Qt's list
@@ -215,6 +222,9 @@ private:
     // Lets the lost connection go and makes a new one at once unless the server was silent;
     // the error to show.
     DbError replaceLostConnection(const QString &driverText, const QString &sql, bool duringCommit);
+    // Notes the lost connection's attachment for ending (endAbandonedAttachments) unless it was
+    // cut (discardConnection notes those).
+    void recordLostAttachment(bool cut);
     // Whether the server still answers for this connection's attachment (always true for an
     // embedded database and for no connection).
     bool serverAttachmentAnswers();
@@ -241,6 +251,8 @@ private:
         QDateTime since;
     };
     QList<Abandoned> m_abandoned;
+    // Those ended since the last save that went through.
+    QList<Abandoned> m_endedOwn;
     bool m_wroteInTransaction = false;
     // The connection was lost under a transaction that had written.
     bool m_changesLost = false;

@@ -32,9 +32,12 @@ public:
     // Empty when the database opens; otherwise the driver's text.
     static QString openError(const QString &databaseName);
 
-    // Every row of each table ("SELECT * FROM table"), read over one connection. The names
-    // must be the program's own tables (they cannot be bound). Throws DbError naming the
-    // database or the table that could not be read.
+    // Every row of each table ("SELECT * FROM table"), read over one connection in one
+    // transaction: all of them or an error. The names must be the program's own tables (they
+    // cannot be bound). On a server each call waits on it as the data module's do: cut when the
+    // server is silent for the bound, and on the window thread offered to be broken off
+    // ("Przerwij"). Throws DbError naming the database or the table that could not be read; a
+    // connection lost meanwhile (cut, broken off, or gone) is told so (DbError::isConnectionLost).
     static QList<OlderTable> readTables(const QString &databaseName, const QStringList &tables);
 
 private:

@@ -133,24 +133,32 @@ Probe probe(Database &db, const HeaderRows &rows, const QString &key)
 
     Probe result;
     QString error;
-    bool probed = false;
-    db.runServerCall([&] {
-        ProbeTransaction transaction(db, *attachment);
-        QList<qint64> versions;
-        probed = transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr);
-        if (probed)
-            result.version = newest(versions);
-        error = transaction.error();
-    });
-    if (probed)
+    const auto tryLock = [&] {
+        bool probed = false;
+        db.runServerCall([&] {
+            ProbeTransaction transaction(db, *attachment);
+            QList<qint64> versions;
+            probed = transaction.run(read, key, &versions) && transaction.run(lock, key, nullptr);
+            if (probed)
+                result.version = newest(versions);
+            error = transaction.error();
+        });
+        return probed;
+    };
+    if (tryLock())
         return result;
     if (DbError::isConcurrentChange(error)) {
-        // This workstation's own save, cut short, may hold the rows until the server lets it go.
+        // This workstation's own save, cut short, may hold the rows until the server lets it go:
+        // once it is ended there, they are tried once more.
         const QString ownHold = db.heldByOwnCutConnection();
-        if (!ownHold.isEmpty())
+        if (ownHold.isEmpty()) {
+            result.busy = true;
+            return result;
+        }
+        if (tryLock())
+            return result;
+        if (DbError::isConcurrentChange(error))
             throw DbError(ownHold);
-        result.busy = true;
-        return result;
     }
     db.throwIfConnectionLost(error, QString::fromLatin1(lock));
     throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd polecenia bazy danych.")), QString::fromLatin1(lock),

@@ -481,8 +481,24 @@ QString megabytes(qint64 bytes)
     return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
 
-// What a cut left of an earlier upgrade of a copy: the copy being upgraded, and a kept name
-// that is no copy but a second name of the database (cut between the two steps of the swap).
+// Whether a file name beside the database is one that keptName gives the copy of this database
+// file kept beside it, and no other: the upgrade's own name, whatever the file holds.
+bool isKeptName(const QString &name, const QString &databaseFile)
+{
+    const QFileInfo info(databaseFile);
+    QString base = info.fileName();
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        base.truncate(dot);
+    const QRegularExpression kept(
+        QStringLiteral("^%1-przed-aktualizacja-\\d{4}-\\d{2}-\\d{2}-\\d{6}-\\d{3}(-\\d+)?%2$")
+            .arg(QRegularExpression::escape(base), QRegularExpression::escape(QStringLiteral(".") + info.suffix())));
+    return kept.match(name).hasMatch();
+}
+
+// What a cut left of an earlier upgrade of a copy: the copy being upgraded, and the kept copy's
+// name given to the database itself as a second name (cut between the two steps of the swap),
+// which a resumed upgrade gives anew. A second name of anyone else's is left as it is.
 void removeLeftovers(const QString &databaseFile, const QString &working)
 {
     QFile::remove(working);
@@ -490,7 +506,7 @@ void removeLeftovers(const QString &databaseFile, const QString &working)
     const QStringList kept = info.dir().entryList({info.completeBaseName() + QStringLiteral("-przed-aktualizacja-*")},
                                                   QDir::Files);
     for (const QString &name : kept)
-        if (DatabaseFileLock::sameFile(info.dir().filePath(name), databaseFile))
+        if (isKeptName(name, databaseFile) && DatabaseFileLock::sameFile(info.dir().filePath(name), databaseFile))
             QFile::remove(info.dir().filePath(name));
 }
 

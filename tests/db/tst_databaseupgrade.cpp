@@ -887,6 +887,50 @@ private slots:
         QCOMPARE(productRows(databaseFile), std::make_pair(100, 0));
     }
 
+    void upgradeCutBetweenItsTwoRenamesIsFinished_data()
+    {
+        QTest::addColumn<QString>("secondName");
+        QTest::addColumn<bool>("own"); // a name the upgrade gives its kept copy
+        QTest::newRow("the kept copy's name") << QStringLiteral("ZODA-przed-aktualizacja-2024-05-17-143005-123.GDB") << true;
+        QTest::newRow("a second kept copy of the same instant")
+            << QStringLiteral("ZODA-przed-aktualizacja-2024-05-17-143005-123-2.GDB") << true;
+        QTest::newRow("a name of the user's own") << QStringLiteral("ZODA-przed-aktualizacja-moja.GDB") << false;
+    }
+    // The upgrade gives the database its kept copy's name as a second name and then puts the
+    // upgraded copy in its place: cut between the two, it leaves the database under both names
+    // and the copy beside it. The next start knows the second name for its own kept copy and
+    // upgrades the database as an upgrade begun anew; a second name of anyone else's still
+    // refuses the upgrade and stays.
+    void upgradeCutBetweenItsTwoRenamesIsFinished()
+    {
+        QFETCH(QString, secondName);
+        QFETCH(bool, own);
+        QTemporaryDir folder;
+        const QString databaseFile = folder.filePath(QStringLiteral("ZODA.GDB"));
+        writeOlderDatabase(databaseFile, 100);
+        if (QTest::currentTestFailed())
+            return;
+        const QString second = folder.filePath(secondName);
+        QCOMPARE(::link(QFile::encodeName(databaseFile).constData(), QFile::encodeName(second).constData()), 0);
+        QVERIFY(QFile::copy(databaseFile, databaseFile + QStringLiteral(".aktualizacja")));
+
+        const QString failure = refusalOfFirstConnection(databaseFile);
+        if (!own) {
+            QVERIFY2(failure.contains(QStringLiteral("ma 2 nazwy (dowiązania twarde)")), qPrintable(failure));
+            QVERIFY(DatabaseFileLock::sameFile(second, databaseFile));
+            QCOMPARE(productRows(databaseFile), std::make_pair(100, 0));
+            return;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(productRows(databaseFile), std::make_pair(100, 100));
+        // One copy kept, of the database as it was: the second name is gone with the cut upgrade.
+        const QStringList kept = keptCopiesBeside(databaseFile);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(!kept.contains(second));
+        QCOMPARE(productRows(kept.first()), std::make_pair(100, 0));
+        QVERIFY(!QFileInfo::exists(databaseFile + QStringLiteral(".aktualizacja")));
+    }
+
     // An older database upgraded twice within a second (put back in between): each upgrade
     // keeps its own copy, under a name of its own.
     void upgradesCloseTogetherKeepACopyEach()

@@ -1845,6 +1845,73 @@ private slots:
         QCOMPARE(rows, saved);
     }
 
+    // A save whose connection breaks on the way (the network, not the watch: a firewall that
+    // forgot the connection) leaves its attachment on the server, with the locks its
+    // transaction took, until the server notices it gone. The new connection ends it there.
+    // Rows still found held after that (the server letting its locks go) are told as this
+    // workstation's own cut save, neither as another workstation's nor as hours away; once
+    // they are free the document is saved whole.
+    void lostSaveFreesWhatItHeld()
+    {
+        TestDatabase t;
+        const QString direct = serve(t);
+        StationMessages messages;
+        insertNorms(t.db());
+        const int place = insertPlace(t.db(), sample(1, {}, 0).place);
+        const QString number = QStringLiteral("9/2024");
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, analysisOf(1, number, place)),
+                 DocumentReplace::Outcome::Saved);
+        t.db().close();
+        FreezingForwarder forwarder(m_server->port());
+        t.db().setDatabaseName(forwarder.databaseName(t.path()));
+        AnalysisModel model = AnalysisStorage(t.db()).load(number).value();
+        QVERIFY(t.db().commit());
+        {
+            // The save has deleted the stored rows when its connection breaks; the server keeps
+            // its side.
+            TransactionGuard save(t.db());
+            AnalysisStorage::deleteRows(t.db(), number);
+            forwarder.freeze();
+            forwarder.dropFrozenClients();
+            try {
+                t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Przedszkole 2')"));
+                QFAIL("the statement on the broken connection ran");
+            } catch (const DbError &e) {
+                QVERIFY2(e.isConnectionLost(), qPrintable(e.fullText()));
+            }
+        }
+
+        // The rows the cut save held, held again as if the server had not let them go yet.
+        Database holder;
+        holder.setDatabaseName(direct);
+        try {
+            holder.query()
+                .prepare(QStringLiteral("UPDATE ANALYSIS SET AN_NUMBER = AN_NUMBER WHERE AN_NUMBER = :N"))
+                .bind(QStringLiteral("N"), number)
+                .exec();
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(QStringLiteral("the cut save's attachment still holds the rows: ") + e.fullText()));
+        }
+        model.products[0][0].quantity = QStringLiteral("123");
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, model), DocumentReplace::Outcome::Failed);
+        const QString told = messages.textsOf(0);
+        QVERIFY2(told.contains(QStringLiteral("zapis przerwany na tym stanowisku")), qPrintable(told));
+        QVERIFY2(!told.contains(DbError::concurrentChangeMessage()), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("godzin")), qPrintable(told));
+
+        holder.rollback();
+        const qsizetype toldBefore = messages.of(0).size();
+        QVERIFY2(DocumentSave::run(AnalysisStorage(t.db()), nullptr, model) == DocumentReplace::Outcome::Saved,
+                 qPrintable(messages.textsOf(0)));
+        QVERIFY2(messages.of(0).size() == toldBefore, qPrintable(messages.textsOf(0)));
+        SqlQuery stored = holder.query();
+        stored.prepare(QStringLiteral("SELECT QUANTITY FROM ANPROD WHERE AN_NO = :N ORDER BY DAY_NO, LP"))
+            .bind(QStringLiteral("N"), number)
+            .exec();
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toInt(), 123);
+    }
+
     // A connection that freezes while the upgrade's statements run, after its backup, is
     // offered to be broken off as any other call. "Przerwij" leaves the database as the
     // backup left it, with the upgrade's note standing meanwhile; the message names the

@@ -38,10 +38,41 @@ void FreezingForwarder::closeFrozen()
     m_service.send('c');
 }
 
+void FreezingForwarder::dropFrozenClients()
+{
+    m_service.send('d');
+}
+
+void FreezingForwarder::trip(qint64 bytes, bool close)
+{
+    m_tripBytes = bytes;
+    m_tripCloses = close;
+    m_service.send('t');
+}
+
 void FreezingForwarder::serve()
 {
     std::map<int, int> peers; // each end of a pair -> the other end
     std::set<int> frozen;
+    std::set<int> clients; // the clients' ends
+    // Once armed (freezeAfter, closeAfter): what the server has sent each connection opened
+    // since, by the server's end.
+    bool armed = false;
+    qint64 tripBytes = 0;
+    bool tripCloses = false;
+    std::map<int, qint64> sent;
+    const auto closePair = [&](int fd) {
+        const int peer = peers.count(fd) ? peers[fd] : -1;
+        for (int end : {fd, peer}) {
+            if (end < 0)
+                continue;
+            ::close(end);
+            peers.erase(end);
+            frozen.erase(end);
+            clients.erase(end);
+            sent.erase(end);
+        }
+    };
     for (;;) {
         std::vector<pollfd> watched{{m_service.commands(), POLLIN, 0}, {m_service.listener(), POLLIN, 0}};
         for (const auto &[fd, peer] : peers)
@@ -56,10 +87,27 @@ void FreezingForwarder::serve()
             if (command == 'f') {
                 for (const auto &[fd, peer] : peers)
                     frozen.insert(fd);
+            } else if (command == 't') {
+                armed = true;
+                tripBytes = m_tripBytes;
+                tripCloses = m_tripCloses;
+            } else if (command == 'd') {
+                for (auto it = frozen.begin(); it != frozen.end();) {
+                    if (clients.count(*it)) {
+                        ::close(*it);
+                        peers.erase(*it);
+                        clients.erase(*it);
+                        it = frozen.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
             } else {
                 for (int fd : frozen) {
                     ::close(fd);
                     peers.erase(fd);
+                    clients.erase(fd);
+                    sent.erase(fd);
                 }
                 frozen.clear();
             }
@@ -75,6 +123,9 @@ void FreezingForwarder::serve()
             if (server >= 0 && ::connect(server, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
                 peers[client] = server;
                 peers[server] = client;
+                clients.insert(client);
+                if (armed)
+                    sent[server] = 0;
             } else {
                 for (int fd : {client, server})
                     if (fd >= 0)
@@ -85,16 +136,22 @@ void FreezingForwarder::serve()
             if (!watched[i].revents)
                 continue;
             const int fd = watched[i].fd;
-            if (!peers.count(fd))
+            if (!peers.count(fd) || frozen.count(fd))
                 continue;
             const int peer = peers[fd];
             char buffer[16384];
             const ssize_t read = ::recv(fd, buffer, sizeof buffer, 0);
             if (read <= 0 || ::send(peer, buffer, size_t(read), MSG_NOSIGNAL) != read) {
-                for (int end : {fd, peer}) {
-                    ::close(end);
-                    peers.erase(end);
-                    frozen.erase(end);
+                closePair(fd);
+                continue;
+            }
+            if (sent.count(fd) && (sent[fd] += read) > tripBytes) {
+                sent.erase(fd);
+                if (tripCloses) {
+                    closePair(fd);
+                } else {
+                    frozen.insert(fd);
+                    frozen.insert(peer);
                 }
             }
         }

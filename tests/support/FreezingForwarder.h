@@ -8,6 +8,7 @@
 
 #include "LoopbackListener.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -27,11 +28,23 @@ public:
     void freeze();
     // Closes the frozen connections (a test that would otherwise wait for ever).
     void closeFrozen();
+    // Closes the client's end of the frozen connections and keeps the server's open, as a
+    // firewall that forgot them: the client's connection breaks, while the server goes on
+    // holding its side (and the attachment on it) as if the client were still there.
+    void dropFrozenClients();
+    // Each connection opened from now on is frozen (or closed, both ends) once the server has
+    // sent more than bytes through it: a connection that stops, or breaks, in the middle of a
+    // long answer. Connections that pass fewer bytes (a connection request) go on as before.
+    void freezeAfter(qint64 bytes) { trip(bytes, false); }
+    void closeAfter(qint64 bytes) { trip(bytes, true); }
 
 private:
     void serve();
+    void trip(qint64 bytes, bool close);
 
     quint16 m_serverPort;
+    std::atomic<qint64> m_tripBytes{0};
+    std::atomic<bool> m_tripCloses{false};
     LoopbackService m_service;
 };
 

@@ -3,6 +3,8 @@
 // leave everything as it was, the backup route and the dish editor on an imported dish.
 
 #include "OlderDatabase.h"
+#include "FreezingForwarder.h"
+#include "PrivateFirebirdServer.h"
 #include "ProgramStart.h"
 #include "SimpleAnalysisFixture.h"
 #include "StandInGbak.h"
@@ -28,16 +30,21 @@
 #include "app/StartupWindows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using ImportTables::ColumnConversion;
 Q_DECLARE_METATYPE(ColumnConversion)
@@ -509,11 +516,51 @@ void answerChooser(QList<FileChooser::Request> &requests, const QString &answer)
     });
 }
 
+// The user who clicks "Przerwij" as soon as the offer to break off a wait for the server shows.
+class BreakingUser {
+public:
+    BreakingUser()
+    {
+        QObject::connect(&m_looking, &QTimer::timeout, [this] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QStringLiteral("BreakWaitF") && window->isVisible() && !m_clicked) {
+                    m_clicked = true;
+                    click(window, QStringLiteral("BreakBut"));
+                }
+        });
+        m_looking.start(20);
+    }
+    bool clicked() const { return m_clicked; }
+
+private:
+    QTimer m_looking;
+    bool m_clicked = false;
+};
+
+bool breakWaitShown()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("BreakWaitF") && window->isVisible())
+            return true;
+    return false;
+}
+
+// What befalls the connection of the import's read once part of a table has come.
+enum class ReadTrouble { Freeze, Break };
+
 } // namespace
+
+Q_DECLARE_METATYPE(ReadTrouble)
 
 class TestImport : public QObject {
     Q_OBJECT
+
+    // A server of the test's own for the imports from a server; started by the first such test.
+    std::unique_ptr<PrivateFirebirdServer> m_server;
+
 private slots:
+    void cleanupTestCase() { m_server.reset(); }
+
     void cleanup()
     {
         QFile::remove(iniPath());
@@ -749,6 +796,74 @@ private slots:
         QVERIFY(shown.text.startsWith(QStringLiteral("Nie zaimportowano danych; tabele pozostały bez zmian.")));
         if (!message.isEmpty())
             QVERIFY2(shown.text.endsWith(message), qPrintable(shown.text));
+        testDb->close();
+        QCOMPARE(snapshot(tables), before);
+    }
+
+    void readFromAServerThatFailsChangesNothing_data()
+    {
+        QTest::addColumn<ReadTrouble>("trouble");
+        QTest::newRow("connection frozen, broken off by the user") << ReadTrouble::Freeze;
+        QTest::newRow("connection broken") << ReadTrouble::Break;
+    }
+    // The older database on a server whose connection freezes, or breaks, once part of the
+    // first table has come: the import fails as a whole, the tables stay as they were, and the
+    // user is told that the connection was lost. A frozen one is offered to be broken off.
+    void readFromAServerThatFailsChangesNothing()
+    {
+        QFETCH(ReadTrouble, trouble);
+        if (!m_server)
+            m_server = std::make_unique<PrivateFirebirdServer>();
+        if (!m_server->running())
+            QSKIP(qPrintable(m_server->failure()));
+        const QByteArray user = qgetenv("ISC_USER");
+        const QByteArray password = qgetenv("ISC_PASSWORD");
+        const QByteArray bound = qgetenv("ZODA_SERVER_TIMEOUT_MS");
+        qputenv("ISC_USER", m_server->user().toUtf8());
+        qputenv("ISC_PASSWORD", m_server->password().toUtf8());
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "1000");
+        const auto restore = qScopeGuard([&] {
+            for (const auto &[name, value] :
+                 {std::pair{"ISC_USER", user}, std::pair{"ISC_PASSWORD", password}, std::pair{"ZODA_SERVER_TIMEOUT_MS", bound}})
+                value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        });
+
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        Fixture::insertHandWorkedCatalogues();
+        QVERIFY(testDb->commitTransaction());
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
+        const QStringList before = snapshot(tables);
+        QVERIFY(!before.isEmpty());
+
+        // The groups read last: 5000 of them, some 300 kB, far more than the 64 kB after which
+        // the connection fails; the tables read before them pass some 30 kB.
+        OlderDatabase older;
+        buildProducts(older, false);
+        older.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 8; BEGIN WHILE (I < 5008) DO BEGIN "
+                                  "INSERT INTO KINDSW (ID, PREFIX, KIND) VALUES (:I, :I, 'Grupa produktów ' || :I); "
+                                  "I = I + 1; END END"));
+        older.close(); // the server opens the file
+        FreezingForwarder forwarder(m_server->port());
+        mapAlias(QStringLiteral("Zoda5"), forwarder.databaseName(older.path()));
+        if (trouble == ReadTrouble::Freeze)
+            forwarder.freezeAfter(64 * 1024);
+        else
+            forwarder.closeAfter(64 * 1024);
+
+        // Should nothing end the wait, the frozen connection is closed after a while.
+        const LastResort lastResort(forwarder, 30000);
+        BreakingUser breaking;
+        runImport(program.messages(), ImportTables::Command::ProductsOwn);
+        const Msg::Request shown = program.messages().messages().last();
+        QVERIFY2(shown.title == QStringLiteral("Błąd"), qPrintable(shown.text));
+        QVERIFY2(shown.text.startsWith(QStringLiteral("Nie zaimportowano danych; tabele pozostały bez zmian.")),
+                 qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(QStringLiteral("Utracono połączenie z serwerem bazy danych")), qPrintable(shown.text));
+        QCOMPARE(breaking.clicked(), trouble == ReadTrouble::Freeze);
+        if (trouble == ReadTrouble::Freeze)
+            QVERIFY2(shown.text.contains(QStringLiteral("„Przerwij”")), qPrintable(shown.text));
+        QVERIFY(!breakWaitShown());
         testDb->close();
         QCOMPARE(snapshot(tables), before);
     }
