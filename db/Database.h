@@ -229,6 +229,9 @@ private:
     std::optional<MenuWorkTables::KeptRows> m_menuOfTransaction;
     // Cuts the server connection's calls that outlast the bound; none when embedded.
     std::unique_ptr<ServerProbe::CallWatch> m_watch;
+    // A connection is being made (signed in, checked, brought up to date): a wait cut
+    // meanwhile is told as one while connecting.
+    bool m_signingIn = false;
     // Calls under way on the connection (runServerCall), and whether it is to be let go once
     // they have returned.
     int m_callsRunning = 0;

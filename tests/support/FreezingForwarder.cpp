@@ -33,6 +33,12 @@ void FreezingForwarder::freeze()
     m_service.send('f');
 }
 
+void FreezingForwarder::freezeOn(const QByteArray &text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_freezeOn = text;
+}
+
 void FreezingForwarder::closeFrozen()
 {
     m_service.send('c');
@@ -41,6 +47,7 @@ void FreezingForwarder::closeFrozen()
 void FreezingForwarder::serve()
 {
     std::map<int, int> peers; // each end of a pair -> the other end
+    std::set<int> clients;    // the ends that face the clients
     std::set<int> frozen;
     for (;;) {
         std::vector<pollfd> watched{{m_service.commands(), POLLIN, 0}, {m_service.listener(), POLLIN, 0}};
@@ -60,6 +67,7 @@ void FreezingForwarder::serve()
                 for (int fd : frozen) {
                     ::close(fd);
                     peers.erase(fd);
+                    clients.erase(fd);
                 }
                 frozen.clear();
             }
@@ -75,6 +83,7 @@ void FreezingForwarder::serve()
             if (server >= 0 && ::connect(server, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
                 peers[client] = server;
                 peers[server] = client;
+                clients.insert(client);
             } else {
                 for (int fd : {client, server})
                     if (fd >= 0)
@@ -85,15 +94,25 @@ void FreezingForwarder::serve()
             if (!watched[i].revents)
                 continue;
             const int fd = watched[i].fd;
-            if (!peers.count(fd))
+            if (!peers.count(fd) || frozen.count(fd))
                 continue;
             const int peer = peers[fd];
             char buffer[16384];
             const ssize_t read = ::recv(fd, buffer, sizeof buffer, 0);
+            if (read > 0 && clients.count(fd)) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_freezeOn.isEmpty() && QByteArray::fromRawData(buffer, read).contains(m_freezeOn)) {
+                    m_freezeOn.clear();
+                    frozen.insert(fd);
+                    frozen.insert(peer);
+                    continue;
+                }
+            }
             if (read <= 0 || ::send(peer, buffer, size_t(read), MSG_NOSIGNAL) != read) {
                 for (int end : {fd, peer}) {
                     ::close(end);
                     peers.erase(end);
+                    clients.erase(end);
                     frozen.erase(end);
                 }
             }

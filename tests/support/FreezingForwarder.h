@@ -2,8 +2,11 @@
 // A forwarder on the loopback address in front of a server's port, as a firewall or a
 // port forwarder stands between a workstation and its server: it passes every connection
 // through, until freeze() stops the connections open at that moment (they stay open and
-// pass nothing more, either way) while new ones still pass. It runs in a thread of its own.
+// pass nothing more, either way) while new ones still pass; or freezeOn() stops the connection
+// whose client sends given bytes (a statement's text), before they pass. It runs in a thread
+// of its own.
 
+#include <QByteArray>
 #include <QString>
 
 #include "LoopbackListener.h"
@@ -25,6 +28,9 @@ public:
     QString databaseName(const QString &path) const;
     // Stops the connections open now; later ones pass.
     void freeze();
+    // Stops the first connection whose client sends bytes that hold text, before they pass
+    // (a statement's text: the connection freezes under that statement); the rest pass.
+    void freezeOn(const QByteArray &text);
     // Closes the frozen connections (a test that would otherwise wait for ever).
     void closeFrozen();
 
@@ -32,6 +38,8 @@ private:
     void serve();
 
     quint16 m_serverPort;
+    std::mutex m_mutex;
+    QByteArray m_freezeOn; // for freezeOn(), until a connection sends it
     LoopbackService m_service;
 };
 
