@@ -67,7 +67,8 @@ public:
     // may be broken off too; in place when the connection is no module's.
     static void runServerCallOn(const QSqlDriver *driver, const std::function<void()> &call);
 
-    // The open connection; connects on first use. Throws DbError naming the database.
+    // The open connection; connects on first use, the server's waiting notice told for the
+    // whole sign-in (ServerProbe::WaitingNoticeShown). Throws DbError naming the database.
     QSqlDatabase connection();
     // Starts the shared transaction when none is active.
     void ensureTransaction();
