@@ -14,8 +14,9 @@ BreakWaitDialog::BreakWaitDialog(ServerProbe::WaitingCall &call, QWidget *parent
     setObjectName(QStringLiteral("BreakWaitF"));
     setWindowTitle(QStringLiteral("Oczekiwanie na serwer"));
     setWindowModality(Qt::ApplicationModal);
-    // Only "Przerwij" ends the wait: closing the window would leave the program waiting unseen.
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    // Above the splash windows, which stay on top of the rest; a window manager may still show
+    // a close box, which breaks the wait off (done).
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint) & ~Qt::WindowCloseButtonHint);
     m_text = new QLabel(QStringLiteral("Serwer bazy danych długo nie kończy tej czynności.\n"
                                        "Można czekać dalej albo ją przerwać: to, co nie zostało zapisane, nie zostanie "
                                        "zapisane, a następna czynność połączy się z serwerem ponownie."),
@@ -33,6 +34,17 @@ BreakWaitDialog::BreakWaitDialog(ServerProbe::WaitingCall &call, QWidget *parent
     m_ticker->setInterval(50);
     connect(m_ticker, &QTimer::timeout, this, &BreakWaitDialog::onTick);
     m_ticker->start();
+}
+
+void BreakWaitDialog::done(int result)
+{
+    // The window goes only with the call: one closed while it waits would leave the wait unseen.
+    if (!m_call.ended()) {
+        if (m_breakButton->isEnabled())
+            onBreakClicked();
+        return;
+    }
+    QDialog::done(result);
 }
 
 void BreakWaitDialog::onBreakClicked()
@@ -58,6 +70,8 @@ void BreakWaitDialog::offer(ServerProbe::WaitingCall &call)
     QEventLoop loop;
     connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
     loop.exec();
     QApplication::restoreOverrideCursor();
 }

@@ -84,6 +84,22 @@ void previewPrintouts(Window *window, void (Window::*printoutReady)(const Report
     });
 }
 
+// Shows a notice and puts it on the screen before a wait holds the event loop up.
+void putOnScreen(SplashWindow &notice)
+{
+    notice.show();
+    // The window is put on the screen by the event loop, which the wait holds up for as long
+    // as it lasts: its events are taken now, for a moment at most, so that the note is
+    // painted on the screen before the wait begins.
+    QElapsedTimer waited;
+    waited.start();
+    QWindow *window = notice.windowHandle();
+    while (window && !window->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    notice.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void showServerWait(const QString &server)
 {
     if (server.isEmpty()) {
@@ -96,8 +112,9 @@ void showServerWait(const QString &server)
         serverNotice->fillBar();
     }
     serverNotice->setNote(QStringLiteral("Łączenie z serwerem „%1”…").arg(server));
-    serverNotice->show();
-    serverNotice->repaint();
+    // Each call of the sign-in may hold the window thread up to the bound before "Przerwij"
+    // is offered.
+    putOnScreen(*serverNotice);
 }
 
 // The splash window again, while an older database is brought up to date.
@@ -113,17 +130,7 @@ void showUpgrade(bool upgrading)
     upgradeNotice->setObjectName(QStringLiteral("UpgradeWait"));
     upgradeNotice->fillBar();
     upgradeNotice->setNote(QStringLiteral("Aktualizacja bazy danych…"));
-    upgradeNotice->show();
-    // The window is put on the screen by the event loop, which the upgrade holds up for as
-    // long as it works: its events are taken now, for a moment at most, so that the note is
-    // painted on the screen before the work begins.
-    QElapsedTimer waited;
-    waited.start();
-    QWindow *window = upgradeNotice->windowHandle();
-    while (window && !window->isExposed() && waited.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-    upgradeNotice->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    putOnScreen(*upgradeNotice);
 }
 
 struct Step {

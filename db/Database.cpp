@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -232,6 +233,13 @@ QSqlDatabase Database::connection()
     if (!db.isValid())
         throw DbError(QStringLiteral("Brak sterownika bazy danych Firebird (QIBASE)."));
 
+    // The whole sign-in on a server is on the screen ("Łączenie z serwerem …"): each of its
+    // calls may wait up to the bound before "Przerwij" is offered.
+    std::optional<ServerProbe::WaitingNoticeShown> connecting;
+    ServerProbe::Server server;
+    if (ServerProbe::serverOf(m_databaseName, &server))
+        connecting.emplace(server.host);
+    const QScopedValueRollback signingIn(m_signingIn, true);
     openConnection(db);
     ProgramEnd::afterAttach();
     // Statements run straight on the driver are counted for the module whose connection it is.
@@ -355,30 +363,40 @@ void Database::upgradeSchema(const QSqlDatabase &db)
             upgrade.failure + QStringLiteral("\nNastępna czynność połączy się z serwerem ponownie."), QString(),
             upgrade.detail);
     }
-    if (m_watch && m_watch->brokenOff()) {
-        // Nothing half done stays so: the next connection finishes the upgrade.
+    // A connection lost under the upgrade, whatever ended it ("Przerwij", a silent server, the
+    // network, the server itself), leaves nothing that the next connection does not finish:
+    // told as lost, never as the failure of the step it fell on.
+    const bool lost = (m_watch && m_watch->cut())
+                      || (!upgrade.failure.isEmpty()
+                          && (DbError::isLostConnection(upgrade.detail) || !serverAttachmentAnswers()));
+    if (lost) {
         ServerProbe::Server server;
         ServerProbe::serverOf(m_databaseName, &server);
+        // Only the upgrade's reads ran while it had nothing to change: the wait was the sign-in's.
+        const QString during = upgrade.upgrading
+                                   ? QStringLiteral(" podczas aktualizacji bazy danych do tej wersji programu")
+                                   : QStringLiteral(" podczas łączenia się z bazą danych");
+        QString what;
+        if (m_watch && m_watch->brokenOff())
+            what = QStringLiteral("Oczekiwanie na serwer „%1”%2 zostało przerwane („Przerwij”).").arg(server.host, during);
+        else if (m_watch && m_watch->cut())
+            what = QStringLiteral("Serwer „%1” nie odpowiadał przez %2 s%3; połączenie z nim zostało przerwane.")
+                       .arg(server.host)
+                       .arg(ServerProbe::secondsToTell(ServerProbe::timeoutMs()))
+                       .arg(during);
+        else
+            what = QStringLiteral("Utracono połączenie z serwerem „%1”%2.").arg(server.host, during);
+        const QString next = upgrade.upgrading
+                                 ? QStringLiteral(" Baza danych nie jest uszkodzona: aktualizację dokończy następne "
+                                                  "połączenie z nią, a następna czynność połączy się z serwerem ponownie.")
+                                 : QStringLiteral(" Następna czynność połączy się z serwerem ponownie.");
         const QString kept = upgrade.keptCopy.isEmpty()
                                  ? QString()
                                  : QStringLiteral(" Kopia zapasowa bazy danych sprzed aktualizacji jest zachowana jako "
                                                   "„%1” (na komputerze, na którym jest baza danych).")
                                        .arg(QDir::toNativeSeparators(upgrade.keptCopy));
         discardConnection();
-        throw DbError::connectionLost(
-            QStringLiteral("Oczekiwanie na serwer „%1” podczas aktualizacji bazy danych do tej wersji programu zostało "
-                           "przerwane („Przerwij”). Baza danych nie jest uszkodzona: aktualizację dokończy następne "
-                           "połączenie z nią, a następna czynność połączy się z serwerem ponownie.%2")
-                .arg(server.host, kept),
-            QString(), upgrade.detail);
-    }
-    if (m_watch && m_watch->cut()) {
-        const DbError lost = replaceLostConnection(upgrade.detail, QString(), false);
-        // What the upgrade had come to (a backup cut short, by its name) goes with it.
-        if (upgrade.failure.isEmpty())
-            throw lost;
-        throw DbError::connectionLost(upgrade.failure + QLatin1Char('\n') + lost.userMessage(), QString(),
-                                      upgrade.detail);
+        throw DbError::connectionLost(what + next + kept, QString(), upgrade.detail);
     }
     if (!upgrade.failure.isEmpty()) {
         discardConnection();
@@ -493,21 +511,23 @@ DbError Database::replaceLostConnection(const QString &driverText, const QString
                              : QStringLiteral("Utracono połączenie z serwerem bazy danych.");
     ServerProbe::Server server;
     ServerProbe::serverOf(m_databaseName, &server);
+    const QString during = m_signingIn ? QStringLiteral(" podczas łączenia się z bazą danych") : QString();
     if (brokenOff) {
         // The connection may hang still while new ones pass: the next action makes a new one.
         return DbError::connectionLost(
-            lost + QStringLiteral(" Oczekiwanie na serwer „%1” zostało przerwane („Przerwij”). Następna czynność "
+            lost + QStringLiteral(" Oczekiwanie na serwer „%1”%2 zostało przerwane („Przerwij”). Następna czynność "
                                   "połączy się z nim ponownie.")
-                       .arg(server.host),
+                       .arg(server.host, during),
             sql, driverText);
     }
     if (silent) {
         // Asking a silent server again would keep the user waiting as long once more.
         return DbError::connectionLost(
-            lost + QStringLiteral(" Serwer „%1” nie odpowiadał przez %2 s. Następna czynność spróbuje połączyć się "
+            lost + QStringLiteral(" Serwer „%1” nie odpowiadał przez %2 s%3. Następna czynność spróbuje połączyć się "
                                   "z nim ponownie.")
                        .arg(server.host)
-                       .arg(ServerProbe::secondsToTell(ServerProbe::timeoutMs())),
+                       .arg(ServerProbe::secondsToTell(ServerProbe::timeoutMs()))
+                       .arg(during),
             sql, driverText);
     }
     try {

@@ -72,7 +72,8 @@ public:
     // of the embedded engine.
     static std::unique_ptr<ServerProbe::CallWatch> watchCallsOf(const QSqlDatabase &db);
 
-    // The open connection; connects on first use. Throws DbError naming the database.
+    // The open connection; connects on first use, the server's waiting notice told for the
+    // whole sign-in (ServerProbe::WaitingNoticeShown). Throws DbError naming the database.
     QSqlDatabase connection();
     // Starts the shared transaction when none is active.
     void ensureTransaction();
@@ -239,6 +240,9 @@ private:
     std::optional<MenuWorkTables::KeptRows> m_menuOfTransaction;
     // Cuts the server connection's calls that outlast the bound; none when embedded.
     std::unique_ptr<ServerProbe::CallWatch> m_watch;
+    // A connection is being made (signed in, checked, brought up to date): a wait cut
+    // meanwhile is told as one while connecting.
+    bool m_signingIn = false;
     // Calls under way on the connection (runServerCall), and whether it is to be let go once
     // they have returned.
     int m_callsRunning = 0;

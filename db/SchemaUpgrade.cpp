@@ -88,13 +88,17 @@ public:
     }
     void workStarts()
     {
+        m_begun = true;
         if (m_told || !notice())
             return;
         m_told = true;
         notice()(true);
     }
 
+    bool begun() const { return m_begun; }
+
 private:
+    bool m_begun = false;
     bool m_told = false;
 };
 
@@ -967,11 +971,9 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
     return outcome;
 }
 
-} // namespace
-
-Outcome run(const QSqlDatabase &database)
+// The upgrade's steps; the announcement tells whether its work began.
+Outcome runSteps(const QSqlDatabase &database, Announcement &announcement)
 {
-    Announcement announcement;
     const auto announce = [&announcement] { announcement.workStarts(); };
 
     QString error;
@@ -1026,6 +1028,16 @@ Outcome run(const QSqlDatabase &database)
         outcome.failure += QLatin1Char('\n') + wayBack(kept);
     else if (!noted.path.isEmpty() || !kept.isEmpty())
         onServer(database, [&] { return noteKeptCopy(database, QString()); }); // done: the note goes, the backup stays
+    return outcome;
+}
+
+} // namespace
+
+Outcome run(const QSqlDatabase &database)
+{
+    Announcement announcement;
+    Outcome outcome = runSteps(database, announcement);
+    outcome.upgrading = announcement.begun();
     return outcome;
 }
 

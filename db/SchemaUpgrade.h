@@ -41,6 +41,9 @@ struct Outcome {
     // The whole copy of the database kept before its tables were changed (a file beside it,
     // or a backup beside it on its server); empty when nothing had to change.
     QString keptCopy;
+    // The upgrade's work had begun (its notice was told): the database needed it. False while
+    // only its reads ran, as on a database that is up to date.
+    bool upgrading = false;
     // The server's backup was cut (its server silent, or the wait broken off with "Przerwij"):
     // the connection to the server may hang as the backup's did.
     bool backupCut = false;

@@ -812,6 +812,22 @@ void setWaitingNotice(std::function<void(const QString &server)> notice)
     waitingNotice() = std::move(notice);
 }
 
+namespace {
+thread_local int t_noticesShown = 0;
+}
+
+WaitingNoticeShown::WaitingNoticeShown(const QString &server)
+{
+    if (t_noticesShown++ == 0 && waitingNotice())
+        waitingNotice()(server);
+}
+
+WaitingNoticeShown::~WaitingNoticeShown()
+{
+    if (--t_noticesShown == 0 && waitingNotice())
+        waitingNotice()(QString());
+}
+
 QString check(const QString &databaseName, int timeoutMs)
 {
     Server server;
@@ -831,13 +847,12 @@ QString check(const QString &databaseName, int timeoutMs)
     });
     look.start(5);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (waitingNotice())
-        waitingNotice()(server.host);
-    // A terminating signal ends every event loop of the program, this one too.
-    if (!ProgramEnd::hasRun())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (waitingNotice())
-        waitingNotice()(QString());
+    {
+        const WaitingNoticeShown shown(server.host);
+        // A terminating signal ends every event loop of the program, this one too.
+        if (!ProgramEnd::hasRun())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     if (question.step() != ServerQuestion::State::Waiting || ProgramEnd::hasRun())
         return QString();
     return silentServerMessage(databaseName, server.host, timeoutMs);

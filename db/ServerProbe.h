@@ -206,4 +206,14 @@ private:
 // ends (an empty name), so that something is on screen meanwhile. Empty: nothing is told.
 void setWaitingNotice(std::function<void(const QString &server)> notice);
 
+// Keeps the waiting notice told for a server for as long as it lives (a connection's whole
+// sign-in), the checks made meanwhile included; the outermost on a thread tells it.
+class WaitingNoticeShown {
+public:
+    explicit WaitingNoticeShown(const QString &server);
+    ~WaitingNoticeShown();
+    WaitingNoticeShown(const WaitingNoticeShown &) = delete;
+    WaitingNoticeShown &operator=(const WaitingNoticeShown &) = delete;
+};
+
 } // namespace ServerProbe

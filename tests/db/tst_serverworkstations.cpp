@@ -1918,7 +1918,7 @@ private slots:
     // backup, and the next connection finishes the upgrade.
     void frozenUpgradeIsBrokenOff()
     {
-        const auto bound = shortBound(kQuickBoundMs);
+        const auto bound = shortBound();
         TestDatabase t;
         const QString direct = serve(t);
         t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Przedszkole 1')"));
@@ -1941,7 +1941,7 @@ private slots:
             SchemaUpgrade::setNotice({});
         });
 
-        const LastResort lastResort(forwarder, 10 * kQuickBoundMs);
+        const LastResort lastResort(forwarder, 10 * kTestBoundMs);
         bool upgradingWhenOffered = false;
         BreakingUser user(frozen, [&] { upgradingWhenOffered = upgrading; });
         QString failure;
@@ -1954,8 +1954,8 @@ private slots:
         user.stop();
         QVERIFY(frozen.isValid());
         const qint64 elapsed = frozen.elapsed();
-        QVERIFY2(user.offeredAfter() >= kQuickBoundMs, qPrintable(QString::number(user.offeredAfter())));
-        QVERIFY2(elapsed < 3 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(user.offeredAfter() >= kTestBoundMs, qPrintable(QString::number(user.offeredAfter())));
+        QVERIFY2(elapsed < 3 * kTestBoundMs, qPrintable(QString::number(elapsed)));
         QVERIFY(upgradingWhenOffered);
         QVERIFY(!upgrading);
         QVERIFY(!breakWaitShown());
@@ -1984,6 +1984,104 @@ private slots:
         QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
         QCOMPARE(QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files), QStringList{backup});
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1);
+    }
+
+    // A connection that a firewall freezes while the program signs in, on a database that
+    // needs no upgrade: "Łączenie z serwerem …" stays on the screen until "Przerwij" is offered,
+    // and the message says that the wait while connecting was broken off, not an upgrade.
+    void frozenSignInIsToldAsSuch_data()
+    {
+        QTest::addColumn<QByteArray>("frozenUnder");
+        QTest::newRow("the lock wait's check") << QByteArray("MON$LOCK_TIMEOUT");
+        QTest::newRow("the upgrade's look at the tables") << QByteArray("TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS");
+    }
+    void frozenSignInIsToldAsSuch()
+    {
+        QFETCH(QByteArray, frozenUnder);
+        const auto bound = shortBound();
+        TestDatabase t;
+        serve(t);
+        t.db().close();
+        FreezingForwarder forwarder(m_server->port());
+        t.db().setDatabaseName(forwarder.databaseName(t.path()));
+        forwarder.freezeOn(frozenUnder);
+        // What the splash window says meanwhile.
+        QString notice;
+        ServerProbe::setWaitingNotice([&](const QString &server) { notice = server; });
+        ServerProbe::setBreakOffer(&BreakWaitDialog::offer);
+        const auto noHooks = qScopeGuard([] {
+            ServerProbe::setWaitingNotice({});
+            ServerProbe::setBreakOffer({});
+        });
+
+        const LastResort lastResort(forwarder, 10 * kTestBoundMs);
+        QElapsedTimer clock;
+        clock.start();
+        QString noticeWhenOffered = QStringLiteral("(not offered)");
+        BreakingUser user(clock, [&] { noticeWhenOffered = notice; });
+        QString failure;
+        try {
+            t.db().connection();
+        } catch (const DbError &e) {
+            QVERIFY(e.isConnectionLost());
+            failure = e.fullText();
+        }
+        user.stop();
+        QCOMPARE(noticeWhenOffered, QStringLiteral("127.0.0.1"));
+        QVERIFY(notice.isEmpty());
+        QVERIFY2(failure.contains(QStringLiteral("„Przerwij”")), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("podczas łączenia się z bazą danych")), qPrintable(failure));
+        QVERIFY2(!failure.contains(QStringLiteral("aktualiz")), qPrintable(failure));
+
+        // New connections pass the forwarder.
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE")).toInt(), 1);
+    }
+
+    // A connection lost under the upgrade's statements, after its backup, by no cut of the
+    // program's (a forwarder or a network that closes it): told as lost, with the backup named,
+    // not as a right the user lacks nor as a damaged database; the next connection finishes
+    // the upgrade.
+    void connectionLostDuringTheUpgradeIsToldAsLost()
+    {
+        TestDatabase t;
+        const QString direct = serve(t);
+        OlderDatabase::dropLineNumbers(t.db());
+        t.db().close();
+        FreezingForwarder forwarder(m_server->port());
+        t.db().setDatabaseName(forwarder.databaseName(t.path()));
+        // The first column the upgrade adds; the connection is closed under it.
+        forwarder.freezeOn(QByteArrayLiteral("ALTER TABLE"));
+        std::atomic<bool> connected{false};
+        std::thread closing([&] {
+            while (!connected) {
+                forwarder.closeFrozen();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        const auto stopClosing = qScopeGuard([&] {
+            connected = true;
+            closing.join();
+        });
+        QString failure;
+        try {
+            t.db().connection();
+        } catch (const DbError &e) {
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.fullText()));
+            failure = e.fullText();
+        }
+        connected = true;
+        const QString backup = QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files).value(0);
+        QVERIFY(!backup.isEmpty());
+        QVERIFY2(failure.contains(QStringLiteral("Utracono połączenie z serwerem")), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("nie jest uszkodzona")), qPrintable(failure));
+        QVERIFY2(failure.contains(backup), qPrintable(failure));
+        for (const QString &wrongCause : {QStringLiteral("SYSDBA"), QStringLiteral("uszkodzonej"), QStringLiteral("gbak")})
+            QVERIFY2(!failure.contains(wrongCause), qPrintable(failure));
+
+        t.db().connection();
+        QCOMPARE(t.scalar(upgradeIndexCount()).toInt(), 1);
+        QVERIFY(t.scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$DATABASE")).isNull());
+        QCOMPARE(QDir(t.folder()).entryList({QStringLiteral("*.GBK")}, QDir::Files), QStringList{backup});
     }
 
     // Connections that freeze while the server writes its backup before an upgrade keep the

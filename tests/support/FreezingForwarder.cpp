@@ -33,6 +33,12 @@ void FreezingForwarder::freeze()
     m_service.send('f');
 }
 
+void FreezingForwarder::freezeOn(const QByteArray &text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_freezeOn = text;
+}
+
 void FreezingForwarder::closeFrozen()
 {
     m_service.send('c');
@@ -141,6 +147,15 @@ void FreezingForwarder::serve()
             const int peer = peers[fd];
             char buffer[16384];
             const ssize_t read = ::recv(fd, buffer, sizeof buffer, 0);
+            if (read > 0 && clients.count(fd)) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_freezeOn.isEmpty() && QByteArray::fromRawData(buffer, read).contains(m_freezeOn)) {
+                    m_freezeOn.clear();
+                    frozen.insert(fd);
+                    frozen.insert(peer);
+                    continue;
+                }
+            }
             if (read <= 0 || ::send(peer, buffer, size_t(read), MSG_NOSIGNAL) != read) {
                 closePair(fd);
                 continue;

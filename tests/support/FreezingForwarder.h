@@ -2,8 +2,11 @@
 // A forwarder on the loopback address in front of a server's port, as a firewall or a
 // port forwarder stands between a workstation and its server: it passes every connection
 // through, until freeze() stops the connections open at that moment (they stay open and
-// pass nothing more, either way) while new ones still pass. It runs in a thread of its own.
+// pass nothing more, either way) while new ones still pass; or freezeOn() stops the connection
+// whose client sends given bytes (a statement's text), before they pass. It runs in a thread
+// of its own.
 
+#include <QByteArray>
 #include <QString>
 
 #include "LoopbackListener.h"
@@ -26,6 +29,9 @@ public:
     QString databaseName(const QString &path) const;
     // Stops the connections open now; later ones pass.
     void freeze();
+    // Stops the first connection whose client sends bytes that hold text, before they pass
+    // (a statement's text: the connection freezes under that statement); the rest pass.
+    void freezeOn(const QByteArray &text);
     // Closes the frozen connections (a test that would otherwise wait for ever).
     void closeFrozen();
     // Closes the client's end of the frozen connections and keeps the server's open, as a
@@ -45,6 +51,8 @@ private:
     quint16 m_serverPort;
     std::atomic<qint64> m_tripBytes{0};
     std::atomic<bool> m_tripCloses{false};
+    std::mutex m_mutex;
+    QByteArray m_freezeOn; // for freezeOn(), until a connection sends it
     LoopbackService m_service;
 };
 

@@ -272,7 +272,10 @@ QString PrivateFirebirdServer::writeConfiguration()
                                   "RemoteBindAddress = 127.0.0.1\n"
                                   "SecurityDatabase = %1\n"
                                   "AuthServer = Srp\n"
-                                  "UserManager = Srp\n")
+                                  "UserManager = Srp\n"
+                                  // Plain on the wire, so that a forwarder may stop a connection
+                                  // under a statement it sees (FreezingForwarder::freezeOn).
+                                  "WireCrypt = Disabled\n")
                        .arg(m_root.filePath(QStringLiteral("security3.fdb")));
     if (m_port != 0)
         text += QStringLiteral("RemoteServicePort = %1\n").arg(m_port);
