@@ -3,6 +3,7 @@
 // were written, at whichever connection finds them, all together or not at all, and a
 // workstation saving meanwhile leaves none without one.
 
+#include "FileAcl.h"
 #include "OlderDatabase.h"
 #include "PrivateFirebirdServer.h"
 #include "TestSupport.h"
@@ -36,7 +37,6 @@
 #include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <QTextStream>
 #include <QtEndian>
 #include <unistd.h>
@@ -135,45 +135,6 @@ private:
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// ACLs as the system stores them (the attributes setfacl writes), so that no tool is needed.
-constexpr char kAccessAcl[] = "system.posix_acl_access";
-constexpr char kDefaultAcl[] = "system.posix_acl_default";
-
-// An ACL that gives the owner, the group and others what mode gives them, and user, who is
-// not the owner, read and write (as setfacl -m u:<user>:rw does): the mask is rw.
-QByteArray aclGrantingUser(mode_t mode, uid_t user)
-{
-    enum : quint16 { UserObj = 0x01, User = 0x02, GroupObj = 0x04, Mask = 0x10, Other = 0x20 };
-    constexpr quint32 kNoId = 0xffffffffu;
-    const struct {
-        quint16 tag;
-        quint16 permissions;
-        quint32 id;
-    } entries[] = {{UserObj, quint16((mode >> 6) & 7), kNoId}, {User, 6, quint32(user)},
-                   {GroupObj, quint16((mode >> 3) & 7), kNoId}, {Mask, 6, kNoId}, {Other, quint16(mode & 7), kNoId}};
-    QByteArray acl;
-    const auto append = [&acl](auto value) {
-        const auto little = qToLittleEndian(value);
-        acl.append(reinterpret_cast<const char *>(&little), sizeof little);
-    };
-    append(quint32(2)); // the format's version
-    for (const auto &entry : entries) {
-        append(entry.tag);
-        append(entry.permissions);
-        append(entry.id);
-    }
-    return acl;
-}
-
-// A file's or folder's ACL of that kind as stored; empty when it has none.
-QByteArray storedAcl(const QString &path, const char *kind = kAccessAcl)
-{
-    QByteArray acl(4096, '\0');
-    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kind, acl.data(), size_t(acl.size()));
-    acl.resize(std::max<ssize_t>(size, 0));
-    return acl;
 }
 
 // Rows of an older version's analysis, enough that the upgrade takes a while.
@@ -770,17 +731,15 @@ private slots:
         constexpr uid_t kAclUser = 54321;
         if (!acl.isEmpty()) {
             QCOMPARE(::chmod(encoded.constData(), 0600), 0);
-            const QByteArray given = aclGrantingUser(acl == QLatin1String("file") ? 0600 : 0750, kAclUser);
+            const QByteArray given = FileAcl::grantingUser(acl == QLatin1String("file") ? 0600 : 0750, kAclUser);
             const QString target = acl == QLatin1String("file") ? file : QFileInfo(file).absolutePath();
-            if (::setxattr(QFile::encodeName(target).constData(), acl == QLatin1String("file") ? kAccessAcl : kDefaultAcl,
-                           given.constData(), size_t(given.size()), 0)
-                != 0) {
+            if (!FileAcl::give(target, given, acl == QLatin1String("file") ? FileAcl::kAccess : FileAcl::kDefault)) {
                 if (errno == EOPNOTSUPP)
                     QSKIP("The file system of the temporary folder takes no ACLs.");
                 QFAIL(qPrintable(QString::fromLocal8Bit(std::strerror(errno))));
             }
         }
-        const QByteArray aclBefore = storedAcl(file);
+        const QByteArray aclBefore = FileAcl::stored(file);
         QCOMPARE(aclBefore.isEmpty(), acl != QLatin1String("file"));
         struct stat before {};
         QCOMPARE(::stat(encoded.constData(), &before), 0);
@@ -804,7 +763,7 @@ private slots:
         QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(after.st_gid, before.st_gid);
         QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
-        QCOMPARE(storedAcl(file), aclBefore);
+        QCOMPARE(FileAcl::stored(file), aclBefore);
         if (acl == QLatin1String("file")) // the group bits show the ACL's mask, as before
             QCOMPARE(after.st_mode & 07777, mode_t(0660));
         // The copy kept beside the file itself; nothing left beside the link.

@@ -86,7 +86,9 @@ private slots:
         QCOMPARE(messages.messages().size(), 1);
         QCOMPARE(messages.messages().first().title, QStringLiteral("Ostrzeżenie"));
         QCOMPARE(messages.lastText(), rowsNamingNothingMessage(QStringLiteral("analiza")));
-        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|74,47"), QStringLiteral("Mleko|25,53"), QStringLiteral("|")}));
+        // The figures of the fixture's dinners alone: 315 kcal of butter after its 10 % waste,
+        // 120 of milk; 315 / 435 = 72,41 %.
+        QCOMPARE(gridRows(form.grid(0)), (QStringList{QStringLiteral("Masło|72,41"), QStringLiteral("Mleko|27,59"), QStringLiteral("|")}));
     }
 
     // Every show starts from no tab: another choice, another range, or a show that ended

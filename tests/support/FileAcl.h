@@ -14,6 +14,8 @@
 namespace FileAcl {
 
 constexpr char kAccess[] = "system.posix_acl_access";
+// What a folder hands on to the files made in it.
+constexpr char kDefault[] = "system.posix_acl_default";
 
 // An ACL that gives the owner, the group and others what mode gives them, and user, who is
 // not the owner, read and write (as setfacl -m u:<user>:rw does): the mask is rw.
@@ -41,19 +43,19 @@ inline QByteArray grantingUser(mode_t mode, uid_t user)
     return acl;
 }
 
-// A file's access ACL as stored; empty when it has none.
-inline QByteArray stored(const QString &path)
+// A file's or folder's ACL of that kind as stored; empty when it has none.
+inline QByteArray stored(const QString &path, const char *kind = kAccess)
 {
     QByteArray acl(4096, '\0');
-    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kAccess, acl.data(), size_t(acl.size()));
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kind, acl.data(), size_t(acl.size()));
     acl.resize(std::max<ssize_t>(size, 0));
     return acl;
 }
 
-// Gives the file the ACL; false (errno set) when the system refuses.
-inline bool give(const QString &path, const QByteArray &acl)
+// Gives the file (or folder) the ACL of that kind; false (errno set) when the system refuses.
+inline bool give(const QString &path, const QByteArray &acl, const char *kind = kAccess)
 {
-    return ::setxattr(QFile::encodeName(path).constData(), kAccess, acl.constData(), size_t(acl.size()), 0) == 0;
+    return ::setxattr(QFile::encodeName(path).constData(), kind, acl.constData(), size_t(acl.size()), 0) == 0;
 }
 
 } // namespace FileAcl
