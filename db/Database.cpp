@@ -32,10 +32,12 @@ const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
 // The driver's property that names the module whose connection it is.
 constexpr char kModuleProperty[] = "zodaDatabase";
 
+} // namespace
+
 // A watch that cuts the client library's connection under a call that outlasts the bound
 // while the server does not answer, as the library itself does when told to abort: the
 // call then fails at once. A server that answers is left to finish its work.
-std::unique_ptr<ServerProbe::CallWatch> watchCalls(const QSqlDatabase &db)
+std::unique_ptr<ServerProbe::CallWatch> Database::watchCallsOf(const QSqlDatabase &db)
 {
     const std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(db);
     if (!attachment)
@@ -51,6 +53,8 @@ std::unique_ptr<ServerProbe::CallWatch> watchCalls(const QSqlDatabase &db)
         },
         known ? &server : nullptr);
 }
+
+namespace {
 
 // Why an attachment asked to end is not ended: the server has not finished ending it yet.
 const QString kNotEndedYet = QStringLiteral("serwer go jeszcze nie zakończył");
@@ -282,7 +286,7 @@ void Database::openConnection(QSqlDatabase &db)
             throw DbError(silentServer);
         opened = db.isOpen();
         if (opened)
-            m_watch = watchCalls(db);
+            m_watch = watchCallsOf(db);
     }
     if (!opened)
         throw DbError::cannotOpen(m_databaseName, db.lastError().text());
@@ -787,11 +791,6 @@ void Database::runServerCallOn(const QSqlDriver *driver, const std::function<voi
         module->runServerCall(call);
     else
         call();
-}
-
-std::unique_ptr<ServerProbe::CallWatch> Database::watchCallsOf(const QSqlDatabase &db)
-{
-    return watchCalls(db);
 }
 
 Currency Database::roundHalfUp2(Currency x)

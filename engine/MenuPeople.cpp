@@ -1,16 +1,17 @@
 #include "engine/MenuPeople.h"
 
+#include "catalogues/DayProductRow.h"
+
+#include <algorithm>
+
 namespace {
 
 // MealIndex of a meal code; -1 for the whole day and any other text.
 int mealIndex(const QString &code)
 {
-    static const char *const codes[] = {"S1", "S2", "O", "P", "K"};
-    const QString trimmed = code.trimmed();
-    for (int meal = 0; meal < 5; ++meal)
-        if (trimmed == QLatin1String(codes[meal]))
-            return meal;
-    return -1;
+    const auto &meals = MealCodes::kMeals;
+    const auto found = std::find(meals.begin(), meals.end(), code.trimmed());
+    return found == meals.end() ? -1 : int(found - meals.begin());
 }
 
 } // namespace

@@ -260,6 +260,11 @@ QString ReportFileWriter::refusal(const QString &target)
     return QString();
 }
 
+QString ReportFileWriter::unwritableMessage(const QString &target)
+{
+    return QStringLiteral("Nie można zapisać pliku:\n%1").arg(QDir::toNativeSeparators(target));
+}
+
 bool ReportFileWriter::open()
 {
     d->reason = refusal(d->target);

@@ -25,6 +25,8 @@ public:
     // made: the target a folder or a file the user may not write, its folder missing or not
     // the user's to write in, a name the system does not take. Empty when nothing is seen.
     static QString refusal(const QString &target);
+    // What the user is told of a file that cannot be written: "Nie można zapisać pliku:" and its name.
+    static QString unwritableMessage(const QString &target);
     // Makes the file beside the target; false when it cannot be made, or when refusal()
     // tells why not.
     bool open();

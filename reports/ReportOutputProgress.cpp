@@ -82,11 +82,6 @@ private:
     bool m_cancelled = false;
 };
 
-QString unwritableFileMessage(const QString &path)
-{
-    return QStringLiteral("Nie można zapisać pliku:\n%1").arg(QDir::toNativeSeparators(path));
-}
-
 // A file's failure message, ending with why when the writer knows.
 QString failureMessage(const QString &message, ReportFileWriter &file)
 {
@@ -117,7 +112,7 @@ bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &w
     // its engine and would fail every later print.
     ReportFileWriter file(target);
     if (!file.open()) {
-        Msg::error(kErrorCaption, failureMessage(unwritableFileMessage(target), file), parent);
+        Msg::error(kErrorCaption, failureMessage(ReportFileWriter::unwritableMessage(target), file), parent);
         return false;
     }
     OutputProgress progress(QStringLiteral("Drukowanie"), total, parent);
@@ -133,11 +128,11 @@ bool printPages(const ReportPages &pages, QPrinter &printer, const QList<int> &w
     if (progress.cancelled())
         return false;
     if (painted < total) {
-        Msg::error(kErrorCaption, failureMessage(unwritableFileMessage(target), file), parent);
+        Msg::error(kErrorCaption, failureMessage(ReportFileWriter::unwritableMessage(target), file), parent);
         return false;
     }
     if (!file.commit()) {
-        Msg::error(kErrorCaption, failureMessage(unwritableFileMessage(target), file), parent);
+        Msg::error(kErrorCaption, failureMessage(ReportFileWriter::unwritableMessage(target), file), parent);
         return false;
     }
     return true;

@@ -4,7 +4,6 @@
 #include "widgets/MessageBox.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLineEdit>
 
 namespace Reports {
@@ -28,8 +27,7 @@ void ReportPrintDialog::onOkClicked()
         if (!reason.isEmpty()) {
             // As the program tells a file it cannot write once printing has begun.
             Msg::error(QStringLiteral("Błąd"),
-                       QStringLiteral("Nie można zapisać pliku:\n%1\n%2")
-                           .arg(QDir::toNativeSeparators(file->text()), reason),
+                       ReportFileWriter::unwritableMessage(file->text()) + QLatin1Char('\n') + reason,
                        this);
             return;
         }
