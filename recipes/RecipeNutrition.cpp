@@ -54,17 +54,20 @@ public:
         return values;
     }
 
-    // A product row by its SourceCode: looked for in the table the code names, then in
-    // the other one, so a product stored in the other catalogue still counts. A row of no
-    // known catalogue is looked for among the institute's products first.
+    // A product row by its SourceCode, read only in the table the code names, as the
+    // analyses read it: an own row whose product is gone is missing, not the institute's
+    // namesake. A row of no known catalogue (a name typed into the grid) is looked for
+    // among the institute's products first.
     std::optional<PerHundred> readBySource(const QString &source, const QString &name)
     {
-        const bool ownFirst = source.trimmed() == QLatin1String("W");
-        const ProductCatalogue first = ownFirst ? ProductCatalogue::Own : ProductCatalogue::Institute;
-        const ProductCatalogue second = ownFirst ? ProductCatalogue::Institute : ProductCatalogue::Own;
-        if (std::optional<PerHundred> found = read(first, name))
+        const QString code = source.trimmed();
+        if (code == QLatin1String("I"))
+            return read(ProductCatalogue::Institute, name);
+        if (code == QLatin1String("W"))
+            return read(ProductCatalogue::Own, name);
+        if (std::optional<PerHundred> found = read(ProductCatalogue::Institute, name))
             return found;
-        return read(second, name);
+        return read(ProductCatalogue::Own, name);
     }
 
 private:

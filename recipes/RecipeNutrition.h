@@ -4,9 +4,9 @@
 // the processing and plate losses of the card's consumer group when that group's box
 // "Odliczać" asks for them.
 //
-// Each product is read from the table its SourceCode names ("I" institute, "W" own) in the
-// card's weight kind, or from the other catalogue's table when that one lacks it; a dish
-// ("P") counts as its ingredients, each in grams of the dish row.
+// Each product is read only from the table its SourceCode names ("I" institute, "W" own) in
+// the card's weight kind, so a product that catalogue lacks is named, never taken from the
+// other one; a dish ("P") counts as its ingredients, each in grams of the dish row.
 
 #include "catalogues/UnnamedRows.h"
 #include "recipes/RecipeStorage.h"
@@ -35,14 +35,15 @@ using Values = std::array<float, kComponents>;
 struct Result {
     Values values{};
     QString problem; // why nothing was computed (a weight that is not a number); empty on success
-    // The rows (and dish ingredients) whose product neither catalogue holds, and the dish
-    // rows whose dish the catalogue does not hold: they add nothing.
+    // The rows (and dish ingredients) whose product the catalogue of their code does not
+    // hold, and the dish rows whose dish the catalogue does not hold: they add nothing.
     UnnamedRows unnamed;
 };
 
 // Computes the card's nutrition per portion. Rows without a name add nothing; a named row
 // without its grams, or with grams that are not a number, stops the computation with a
-// message naming it; a row whose product or dish no catalogue holds is named in unnamed.
+// message naming it; a row whose product or dish its catalogue does not hold is named in
+// unnamed.
 // Throws DbError.
 Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWeights, RecipeConsumer consumer);
 

@@ -92,15 +92,6 @@ private slots:
             << "5,00";
         QTest::newRow("unknown product adds nothing") << QList{product("Nieznany", "100", "I")} << true << others
                                                       << "0,00" << "0,00";
-        // A product that the table of its code lacks is read from the other catalogue's.
-        // 10 g own sauce: 30 kcal less 10 %.
-        QTest::newRow("institute code, own product") << QList{product("Sos", "10", "I")} << true << others << "27,00"
-                                                     << "0,20";
-        // 100 g institute groats: 350 kcal less 10 %.
-        QTest::newRow("own code, institute product") << QList{product("Kasza", "100", "W")} << true << others
-                                                     << "315,00" << "10,00";
-        QTest::newRow("dish ingredient in the other catalogue") << QList{product("Owsianka", "200", "P")} << true
-                                                                << others << "315,00" << "10,00";
     }
 
     void perPortion()
@@ -117,6 +108,47 @@ private slots:
         QCOMPARE(RecipeNutrition::format(result.values[0]), energy);
         QCOMPARE(RecipeNutrition::format(result.values[3]), protein);
         QCOMPARE(RecipeNutrition::format(result.values[1]), QStringLiteral("0,00"));
+    }
+
+    // A row is read only in the catalogue its code names: a row whose catalogue lacks its
+    // name adds nothing and is named, though the other catalogue holds that name (an own
+    // product gone by a rename or an import must not count the institute's namesake).
+    void rowIsReadOnlyInItsCatalogue_data()
+    {
+        QTest::addColumn<QList<RecipeProductRow>>("rows");
+        QTest::addColumn<QString>("energy");
+        QTest::addColumn<QString>("protein");
+        QTest::addColumn<QStringList>("unnamed");
+
+        // 100 g institute carrot: 200 kcal x 80 % = 160 kcal less 10 % = 144, protein 10 x 80 % = 8;
+        // the groats are the institute's only: the own row adds nothing (before: 144 + 315 = 459).
+        QTest::newRow("own code, institute namesake")
+            << QList{product("Marchew", "100", "I"), product("Kasza", "100", "W")} << "144,00" << "8,00"
+            << QStringList{QStringLiteral("Kasza")};
+        // The sauce is own only (before: 10 g x 300 kcal less 10 % = 27).
+        QTest::newRow("institute code, own namesake")
+            << QList{product("Sos", "10", "I")} << "0,00" << "0,00" << QStringList{QStringLiteral("Sos")};
+        // The porridge's groats are named own but the institute holds them (before: 315).
+        QTest::newRow("dish ingredient, namesake in the other catalogue")
+            << QList{product("Owsianka", "200", "P")} << "0,00" << "0,00" << QStringList{QStringLiteral("Kasza")};
+        // A name typed into the grid without a code names no catalogue: institute first, then own.
+        QTest::newRow("row without a code") << QList{product("Sos", "10", "")} << "27,00" << "0,20" << QStringList{};
+    }
+    void rowIsReadOnlyInItsCatalogue()
+    {
+        QFETCH(QList<RecipeProductRow>, rows);
+        QFETCH(QString, energy);
+        QFETCH(QString, protein);
+        QFETCH(QStringList, unnamed);
+        TestDatabase t;
+        fillCatalogue(t);
+        const RecipeNutrition::Result result =
+            RecipeNutrition::compute(t.db(), rows, true, RecipeConsumer::Others);
+        QVERIFY2(result.problem.isEmpty(), qPrintable(result.problem));
+        QCOMPARE(RecipeNutrition::format(result.values[0]), energy);
+        QCOMPARE(RecipeNutrition::format(result.values[3]), protein);
+        QCOMPARE(result.unnamed.products, unnamed);
+        QVERIFY(result.unnamed.dishes.isEmpty());
     }
 
     // Rows naming nothing in the catalogues (a product neither catalogue holds, a dish the
