@@ -4,6 +4,7 @@
 // rename) or brought from an older database. No result counts them, and every result that
 // meets them names them, so a figure never leaves them out without a word.
 
+#include "catalogues/ProductChoice.h"
 #include "catalogues/ProductStorage.h"
 
 #include <QString>
@@ -19,4 +20,12 @@ struct UnnamedRows {
     // that the result leaves them out; counted names what does not count them ("analiza",
     // "receptura", "zapotrzebowanie"). Empty without names.
     QString message(WeightKind weights, const QString &counted) const;
+
+    // The saved documents whose rows of a catalogue name what it does not hold (after an
+    // import has replaced it), one line each: the document, then its names, e.g.
+    // "Analiza 12: Chleb, Mleko", "Analiza bez norm 7: Mleko", "Potrawa Zupa: Mleko",
+    // "Receptura 3: Mleko". Analyses by number, dishes by name, cards by number; the names
+    // trimmed, each once, in name order. A product is looked for among the catalogue's
+    // market rows, as the analyses find it. Throws DbError.
+    static QStringList savedDocumentsLacking(Database &db, ProductBase catalogue);
 };

@@ -1,5 +1,6 @@
 #include "transfer/ImportDialog.h"
 
+#include "catalogues/UnnamedRows.h"
 #include "db/Database.h"
 #include "transfer/GbakProgressDialog.h"
 #include "widgets/FileChooser.h"
@@ -251,12 +252,25 @@ void ImportDialog::runCommand(ImportTables::Command command)
     // Stored analyses name their norms by number: after the import they read the new norm
     // of the same number, whatever group it is.
     const bool norms = command == ImportTables::Command::NormsInstitute || command == ImportTables::Command::NormsOwn;
-    const QString normsNote = norms ? QStringLiteral("Zapisane analizy będą korzystać z nowych norm o tych samych "
-                                                     "numerach, co normy zastąpione.\n")
-                                    : QString();
+    // Stored documents name products and dishes by name: the rows naming what the imported
+    // catalogue lacks are lost to every figure.
+    const std::optional<ProductBase> replacedBase =
+        command == ImportTables::Command::ProductsOwn  ? std::optional(ProductBase::Own)
+        : command == ImportTables::Command::DishesOwn ? std::optional(ProductBase::Dishes)
+                                                      : std::nullopt;
+    QString note;
+    if (norms)
+        note = QStringLiteral("Zapisane analizy będą korzystać z nowych norm o tych samych numerach, co normy "
+                              "zastąpione.\n");
+    else if (replacedBase == ProductBase::Own)
+        note = QStringLiteral("Zapisane jadłospisy, potrawy i receptury, w których występują produkty własne "
+                              "nieobecne w importowanej bazie, stracą te pozycje.\n");
+    else if (replacedBase == ProductBase::Dishes)
+        note = QStringLiteral("Zapisane jadłospisy i receptury, w których występują potrawy nieobecne w importowanej "
+                              "bazie, stracą te pozycje.\n");
     if (!Msg::askYesNo(kTitle,
                        QStringLiteral("%1 zostaną zastąpione danymi z bazy %2.\n%3Czy kontynuować?")
-                           .arg(replacedCatalogues(command), versionOf(alias), normsNote),
+                           .arg(replacedCatalogues(command), versionOf(alias), note),
                        this))
         return;
 
@@ -276,8 +290,14 @@ void ImportDialog::runCommand(ImportTables::Command command)
             command == ImportTables::Command::DishesOwn ? std::optional(ImportTables::productNamesOf(m_database))
                                                         : std::nullopt;
         const QList<ImportTables::ConvertedTable> converted = ImportTables::convertTables(copies, older, catalogues);
-        const auto counts =
-            ImportTables::replaceTables(m_database, converted, [this](const QString &text) { showProgress(text); });
+        // Read in the import's transaction, so that they name what the committed rows lack.
+        QStringList losing;
+        const auto counts = ImportTables::replaceTables(
+            m_database, converted, [this](const QString &text) { showProgress(text); },
+            [this, &losing, replacedBase] {
+                if (replacedBase)
+                    losing = UnnamedRows::savedDocumentsLacking(m_database, *replacedBase);
+            });
         showProgress(QString());
         if (!Msg::reportCommit(counts.has_value(), m_database, this))
             return; // the failed commit was reported
@@ -287,11 +307,7 @@ void ImportDialog::runCommand(ImportTables::Command command)
         QString report = QStringLiteral("Zaimportowano wiersze z bazy %1:\n%2").arg(versionOf(alias), lines.join(QLatin1Char('\n')));
         // Each list of the report under its heading; a box that still fits the screen shows the
         // first lines of each, then how many there are.
-        const auto addList = [&report, &converted](QStringList ImportTables::ConvertedTable::*list, const QString &heading,
-                                                  int shown, const char *totalText) {
-            QStringList listed;
-            for (const ImportTables::ConvertedTable &table : converted)
-                listed << table.*list;
+        const auto addLines = [&report](QStringList listed, const QString &heading, int shown, const char *totalText) {
             if (listed.isEmpty())
                 return;
             const qsizetype total = listed.size();
@@ -300,6 +316,13 @@ void ImportDialog::runCommand(ImportTables::Command command)
                 listed << QStringLiteral("…\n") + QString::fromUtf8(totalText).arg(total);
             }
             report += QStringLiteral("\n\n") + heading + QLatin1Char('\n') + listed.join(QLatin1Char('\n'));
+        };
+        const auto addList = [&addLines, &converted](QStringList ImportTables::ConvertedTable::*list,
+                                                    const QString &heading, int shown, const char *totalText) {
+            QStringList listed;
+            for (const ImportTables::ConvertedTable &table : converted)
+                listed << table.*list;
+            addLines(listed, heading, shown, totalText);
         };
         addList(&ImportTables::ConvertedTable::skipped, QStringLiteral("Pominięto wiersze, których nie można zapisać:"), 20,
                 "Razem pominiętych wierszy: %1.");
@@ -311,6 +334,13 @@ void ImportDialog::runCommand(ImportTables::Command command)
                 QStringLiteral("Zaimportowano składniki potraw, których produktów nie ma w katalogu; analizy pokażą je "
                                "jako brakujące:"),
                 10, "Razem takich składników: %1.");
+        addLines(losing,
+                 replacedBase == ProductBase::Dishes
+                     ? QStringLiteral("Zapisane dokumenty straciły pozycje potraw, których nie ma w zaimportowanej "
+                                      "bazie; wyniki ich nie liczą:")
+                     : QStringLiteral("Zapisane dokumenty straciły pozycje produktów własnych, których nie ma w "
+                                      "zaimportowanej bazie; wyniki ich nie liczą:"),
+                 10, "Razem takich dokumentów: %1.");
         Msg::information(kTitle, report, this);
     } catch (const ImportTables::ImportError &e) {
         showProgress(QString());

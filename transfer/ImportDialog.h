@@ -5,7 +5,9 @@
 // a version while none is ticked); when the alias names no database that opens, the user
 // points to a database file or to a backup (.GBK), which is restored into a temporary file
 // first. Each command asks before it replaces anything, reads and checks all its source
-// tables, writes them in one transaction and reports the rows imported.
+// tables, writes them in one transaction and reports the rows imported. Own products and
+// dishes are named by the saved documents: the question before their import says that rows
+// naming what the imported catalogue lacks are lost, and the report names those documents.
 
 #include "db/OlderDatabaseReader.h"
 #include "transfer/ImportTables.h"

@@ -962,7 +962,8 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
 }
 
 std::optional<RowCounts> replaceTables(Database &db, const QList<ConvertedTable> &tables,
-                                       const std::function<void(const QString &)> &progress)
+                                       const std::function<void(const QString &)> &progress,
+                                       const std::function<void()> &afterWrites)
 {
     auto tell = [&progress](const QString &text) {
         if (progress)
@@ -999,6 +1000,8 @@ std::optional<RowCounts> replaceTables(Database &db, const QList<ConvertedTable>
         }
         counts << qMakePair(table.copy.table, total);
     }
+    if (afterWrites)
+        afterWrites();
     tell(QStringLiteral("Zatwierdzanie zmian…"));
     if (!guard.commit())
         return std::nullopt;

@@ -123,8 +123,10 @@ using RowCounts = QList<QPair<QString, int>>;
 // once, all in one transaction committed once. Returns the rows written per table, or
 // nothing when the commit failed (the data module has said so and rolled back). Throws
 // DbError when a statement fails; nothing is then changed. progress receives a short
-// Polish text now and then.
+// Polish text now and then; afterWrites runs once every row is written, in the same
+// transaction before its commit (to read what the new rows mean for stored ones).
 std::optional<RowCounts> replaceTables(Database &db, const QList<ConvertedTable> &tables,
-                                       const std::function<void(const QString &)> &progress = {});
+                                       const std::function<void(const QString &)> &progress = {},
+                                       const std::function<void()> &afterWrites = {});
 
 } // namespace ImportTables

@@ -778,6 +778,7 @@ private slots:
         QVERIFY(testDb->commitTransaction());
         const QStringList tables = ImportTables::tableNamesOf(command);
         const QStringList before = snapshot(tables);
+        const QStringList savedRows = snapshot({"ANPROD", "RECPROD"});
         QVERIFY(!before.isEmpty());
 
         OlderDatabase older;
@@ -834,6 +835,7 @@ private slots:
         QVERIFY(testDb->commitTransaction());
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
         const QStringList before = snapshot(tables);
+        const QStringList savedRows = snapshot({"ANPROD", "RECPROD"});
         QVERIFY(!before.isEmpty());
 
         // The groups read last: 5000 of them, some 300 kB, far more than the 64 kB after which
@@ -1354,6 +1356,7 @@ private slots:
         mapAlias(QStringLiteral("Zoda5"), folder.filePath(QStringLiteral("BRAK.GDB")));
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::Settings);
         const QStringList before = snapshot(tables);
+        const QStringList savedRows = snapshot({"ANPROD", "RECPROD"});
 
         for (int run = 1; run <= 2; ++run) {
             runImport(program.messages(), ImportTables::Command::Settings);
@@ -1406,6 +1409,7 @@ private slots:
         mapAlias(QStringLiteral("Zoda5"), folder.filePath(QStringLiteral("BRAK.GDB")));
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
         const QStringList before = snapshot(tables);
+        const QStringList savedRows = snapshot({"ANPROD", "RECPROD"});
 
         runImport(program.messages(), ImportTables::Command::ProductsOwn);
         const Msg::Request shown = program.messages().messages().last();
@@ -1432,8 +1436,13 @@ private slots:
                                          << byNumber;
         QTest::newRow("own norms") << C::NormsOwn << "Wszystkie normy własne (dla osób zdrowych i dla osób chorych)"
                                    << byNumber;
-        QTest::newRow("own products") << C::ProductsOwn << "Wszystkie produkty własne i ich grupy" << "";
-        QTest::newRow("own dishes") << C::DishesOwn << "Wszystkie potrawy własne z ich składnikami i grupy potraw" << "";
+        // Stored documents name products and dishes by name.
+        QTest::newRow("own products") << C::ProductsOwn << "Wszystkie produkty własne i ich grupy"
+                                      << "Zapisane jadłospisy, potrawy i receptury, w których występują produkty "
+                                         "własne nieobecne w importowanej bazie, stracą te pozycje.\n";
+        QTest::newRow("own dishes") << C::DishesOwn << "Wszystkie potrawy własne z ich składnikami i grupy potraw"
+                                    << "Zapisane jadłospisy i receptury, w których występują potrawy nieobecne w "
+                                       "importowanej bazie, stracą te pozycje.\n";
         QTest::newRow("institute products") << C::ProductsInstitute << "Wszystkie produkty IŻŻ i ich grupy" << "";
         QTest::newRow("the rest") << C::Settings
                                   << "Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór "
@@ -1459,6 +1468,92 @@ private slots:
             QVERIFY2(!question.contains(table), qPrintable(table));
     }
 
+    // The import of own products or dishes replaces the catalogue, so saved documents naming
+    // what the older database lacks lose those rows: the question says so before anything
+    // changes, and the report names each document and the names it loses. The older
+    // database holds the own products " Mleko 2% ", "Masło", "Chleb żytni" and the one dish
+    // "Zupa mleczna"; the saved documents name the own "Jogurt" and "Kefir" and the dish
+    // "Kisiel", which it lacks, beside "Masło" and "Zupa mleczna", which it holds.
+    void importNamesTheSavedDocumentsThatLoseRows_data()
+    {
+        QTest::addColumn<ImportTables::Command>("command");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("report");
+        using C = ImportTables::Command;
+        QTest::newRow("own products")
+            << C::ProductsOwn
+            << "Zapisane jadłospisy, potrawy i receptury, w których występują produkty własne nieobecne w importowanej "
+               "bazie, stracą te pozycje.\n"
+            << "Zaimportowano wiersze z bazy Zoda 5:\nRYNKW: 3\nJADW: 3\nKINDSW: 1\n\n"
+               "Zapisane dokumenty straciły pozycje produktów własnych, których nie ma w zaimportowanej bazie; wyniki "
+               "ich nie liczą:\nAnaliza 12: Jogurt, Kefir\nAnaliza bez norm 7: Jogurt\nPotrawa Placek: Jogurt\n"
+               "Receptura 3: Jogurt";
+        QTest::newRow("own dishes")
+            << C::DishesOwn
+            << "Zapisane jadłospisy i receptury, w których występują potrawy nieobecne w importowanej bazie, stracą "
+               "te pozycje.\n"
+            << "Zaimportowano wiersze z bazy Zoda 5:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1\n\n"
+               "Zapisane dokumenty straciły pozycje potraw, których nie ma w zaimportowanej bazie; wyniki ich nie "
+               "liczą:\nAnaliza 12: Kisiel\nReceptura 3: Kisiel";
+    }
+    void importNamesTheSavedDocumentsThatLoseRows()
+    {
+        QFETCH(ImportTables::Command, command);
+        QFETCH(QString, note);
+        QFETCH(QString, report);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildProducts(older, false);
+        buildDishes(older);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        holdSoupProducts(); // institute "Mleko 2%", own "Masło"
+        Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Jogurt"), {{3, 60}});
+        Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Kefir"), {{3, 50}});
+        Fixture::insertDish(QStringLiteral("Placek"), {{QStringLiteral("Jogurt"), 40, QStringLiteral("W")},
+                                                      {QStringLiteral("Masło"), 10, QStringLiteral("W")}});
+        Fixture::insertDish(QStringLiteral("Kisiel"), {});
+        Fixture::insertDish(QStringLiteral("Zupa mleczna"), {});
+        Fixture::insertAnalysis(QStringLiteral("12"), {0.2, 0.1, 0.4, 0.1, 0.2}, 1);
+        for (const auto &[product, base] : {std::pair{"Jogurt", "W"}, {"Kefir", "W"}, {"Masło", "W"}, {"Kisiel", "P"},
+                                            {"Zupa mleczna", "P"}, {"Mleko 2%", "I"}})
+            Fixture::insertMenuRow(QStringLiteral("12"), QString::fromUtf8(product), 100, 0, QString::fromUtf8(base),
+                                   QStringLiteral("S"));
+        Fixture::insertAnalysis(QStringLiteral("7"), {0.2, 0.1, 0.4, 0.1, 0.2}, 1, QStringLiteral("Analiza bez norm"));
+        Fixture::insertMenuRow(QStringLiteral("7"), QStringLiteral("Jogurt"), 100, 0, QStringLiteral("W"), QStringLiteral("S"));
+        Fixture::insertMenuRow(QStringLiteral("7"), QStringLiteral("Jogurt"), 50, 1, QStringLiteral("W"), QStringLiteral("O"));
+        Fixture::insertMenuRow(QStringLiteral("7"), QStringLiteral("Zupa mleczna"), 250, 0, QStringLiteral("P"),
+                               QStringLiteral("O"));
+        testDb->query().exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL) VALUES ('3', 'Deser')"));
+        for (const auto &[product, base] : {std::pair{"Jogurt", "W"}, {"Masło", "W"}, {"Kisiel", "P"}})
+            testDb->query()
+                .prepare(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES ('3', :P, 100, :Z)"))
+                .bind(QStringLiteral("P"), QString::fromUtf8(product))
+                .bind(QStringLiteral("Z"), QString::fromUtf8(base))
+                .exec();
+        QVERIFY(testDb->commitTransaction());
+        testDb->close();
+        const QStringList tables = ImportTables::tableNamesOf(command) + QStringList{"ANPROD", "RECPROD"};
+        const QStringList before = snapshot(tables);
+        const QStringList savedRows = snapshot({"ANPROD", "RECPROD"});
+
+        // Declined: asked before anything is read or written, and nothing changes.
+        child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
+        click(child<QCheckBox>(importDialog, "ChW5"));
+        program.messages().answerNext(QMessageBox::No);
+        click(buttonOf(command));
+        QCOMPARE(program.messages().messages().size(), 1);
+        QVERIFY2(program.messages().lastText().contains(note), qPrintable(program.messages().lastText()));
+        testDb->close();
+        QCOMPARE(snapshot(tables), before);
+
+        runImport(program.messages(), command);
+        QCOMPARE(program.messages().lastText(), report);
+        // The saved rows stay as they were: only the catalogue changed.
+        testDb->close();
+        QCOMPARE(snapshot({"ANPROD", "RECPROD"}), savedRows);
+    }
+
     // The version boxes are read when a command runs; declining or cancelling changes nothing.
     void versionQuestionAndChooser()
     {
@@ -1474,6 +1569,7 @@ private slots:
         answerChooser(chooserRequests, QString());
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::DishesOwn);
         const QStringList before = snapshot(tables);
+        const QStringList savedRows = snapshot({"ANPROD", "RECPROD"});
 
         // No version ticked: the command asks for one and goes no further.
         click(child<QPushButton>(importDialog, "ButPotrawyW"));
