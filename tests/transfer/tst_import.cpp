@@ -1604,7 +1604,8 @@ private slots:
         click(child<QPushButton>(importDialog, "ButPotrawyW"));
         QCOMPARE(program.messages().messages().at(program.messages().messages().size() - 2).text,
                  QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw zostaną zastąpione danymi "
-                                "z bazy Zoda 3.\nCzy kontynuować?"));
+                                "z bazy Zoda 3.\nZapisane jadłospisy i receptury, w których występują potrawy "
+                                "nieobecne w importowanej bazie, stracą te pozycje.\nCzy kontynuować?"));
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaimportowano wiersze z bazy Zoda 3:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
         QCOMPARE(importDialog->reader().alias(), QStringLiteral("Zoda3"));
