@@ -33,8 +33,8 @@ void insertDocuments(TestDatabase &t)
         insertProductRow(t, QString::fromLatin1(table), 1, QStringLiteral("1.1"), kOldProduct, {{"sk3", 300}});
     DishStorage dishes(t.db());
     dishes.writeDish(DishEditMode::Add, Dish{0, QStringLiteral("K1"), kOldDish, 500},
-                     QString(), {{kOldProduct, 100, 0, QStringLiteral("W")}, {kOldProduct, 50, 0, QStringLiteral("I")}});
-    dishes.writeDish(DishEditMode::Add, Dish{0, QStringLiteral("B1"), QStringLiteral("Barszcz"), 250}, QString(), {});
+                     {{kOldProduct, 100, 0, QStringLiteral("W")}, {kOldProduct, 50, 0, QStringLiteral("I")}});
+    dishes.writeDish(DishEditMode::Add, Dish{0, QStringLiteral("B1"), QStringLiteral("Barszcz"), 250}, {});
     Fixture::insertAnalysis(QStringLiteral("AN/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
     Fixture::insertAnalysis(QStringLiteral("AN/2"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0,
                             QStringLiteral("Analiza bez norm"));
@@ -153,7 +153,7 @@ private slots:
                     renamed = stored;
             const QList<DishIngredient> ingredients = dishes.ingredientsOf(kOldDish);
             renamed.name = newName;
-            QCOMPARE(dishes.save(DishEditMode::Change, renamed, kOldDish, ingredients),
+            QCOMPARE(dishes.save(DishEditMode::Change, renamed, ingredients),
                      refused ? DishStorage::SaveResult::NameTaken : DishStorage::SaveResult::Saved);
         } else {
             OwnProductStorage storage(t.db());
