@@ -8,6 +8,7 @@
 #include "recipes/RecipeStorage.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -168,6 +169,71 @@ private slots:
         const QString dishName = dish && !refused ? newName : kOldDish;
         QCOMPARE(documentEnergies(t), energies);
         QCOMPARE(namingRows(t), expectedNamingRows(product, dishName));
+    }
+
+    // A rename meets a row of a document that another workstation is saving and has not yet
+    // committed: the rename waits its bound, then says what holds it and changes nothing.
+    void renameMeetingAnotherWorkstationsSaveChangesNothing_data()
+    {
+        QTest::addColumn<bool>("dish");
+        QTest::addColumn<QString>("held"); // the other workstation's change, not committed
+        QTest::addColumn<QString>("work");
+        QTest::newRow("own product in an analysis")
+            << false << "UPDATE ANPROD SET QUANTITY = 101 WHERE AN_NO = 'AN/1' AND ZRODLO = 'W'"
+            << "analizę jadłospisu, w której występuje ten produkt";
+        QTest::newRow("own product in a card")
+            << false << "UPDATE RECPROD SET WAGA = 81 WHERE ZRODLO = 'W'" << "recepturę, w której występuje ten produkt";
+        QTest::newRow("own product in a dish")
+            << false << "UPDATE POTRAWYS SET ILOSCO = 101 WHERE BAZA = 'W'" << "potrawę, w której występuje ten produkt";
+        QTest::newRow("dish in an analysis")
+            << true << "UPDATE ANPROD SET QUANTITY = 201 WHERE AN_NO = 'AN/1' AND ZRODLO = 'P'"
+            << "analizę jadłospisu, w której występuje ta potrawa";
+    }
+    void renameMeetingAnotherWorkstationsSaveChangesNothing()
+    {
+        QFETCH(bool, dish);
+        QFETCH(QString, held);
+        QFETCH(QString, work);
+        // The wait for another workstation's lock is bounded by the server timeout: one second here.
+        const QByteArray bound = qgetenv("ZODA_SERVER_TIMEOUT_MS");
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "1000");
+        const auto restore = qScopeGuard([bound] {
+            bound.isEmpty() ? qunsetenv("ZODA_SERVER_TIMEOUT_MS") : qputenv("ZODA_SERVER_TIMEOUT_MS", bound);
+        });
+        TestDatabase t;
+        insertDocuments(t);
+        Database other; // the workstation saving
+        other.setDatabaseName(t.path());
+        other.query().exec(held);
+
+        QString told;
+        try {
+            if (dish) {
+                DishStorage dishes(t.db());
+                Dish renamed = dishes.dishesByCode().last(); // K1 after B1
+                QCOMPARE(renamed.name, kOldDish);
+                renamed.name = QStringLiteral("Krupnik jęczmienny");
+                dishes.save(DishEditMode::Change, renamed, dishes.ingredientsOf(kOldDish));
+            } else {
+                OwnProductStorage storage(t.db());
+                Product product = *storage.load(ProductKey{1, kOldProduct});
+                product.name = QStringLiteral("Kasza jęczmienna");
+                storage.change(product);
+            }
+        } catch (const DbError &e) {
+            told = e.fullText();
+        }
+        QCOMPARE(told, QStringLiteral("Nie zmieniono nazwy: inne stanowisko zapisuje w tej chwili %1. Nic nie zostało "
+                                      "zmienione. Spróbuj ponownie za chwilę.")
+                           .arg(work));
+        other.rollback();
+        other.close();
+
+        t.db().close();
+        QCOMPARE(namingRows(t), expectedNamingRows(kOldProduct, kOldDish));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RYNKW WHERE NAZ_PROD = 'Kasza jęczmienan'")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW WHERE NAZ_PROD = 'Kasza jęczmienan'")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM POTRAWY WHERE KOD = 'K1'")).toString(), kOldDish);
     }
 
     void tablesChosenByCatalogueAndWeight()
