@@ -236,6 +236,47 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM POTRAWY WHERE KOD = 'K1'")).toString(), kOldDish);
     }
 
+    // A dish or own product that another workstation's import has taken away since it was
+    // opened is not written back: no ingredient row, no half of a product, and the documents
+    // keep their rows.
+    void changeOfWhatIsNoLongerStoredWritesNothing_data()
+    {
+        QTest::addColumn<bool>("dish");
+        QTest::newRow("own product") << false;
+        QTest::newRow("dish") << true;
+    }
+    void changeOfWhatIsNoLongerStoredWritesNothing()
+    {
+        QFETCH(bool, dish);
+        TestDatabase t;
+        insertDocuments(t);
+        DishStorage dishes(t.db());
+        Dish krupnik = dishes.dishesByCode().last(); // K1 after B1
+        QCOMPARE(krupnik.name, kOldDish);
+        OwnProductStorage storage(t.db());
+        Product product = *storage.load(ProductKey{1, kOldProduct});
+        t.exec(dish ? QStringLiteral("DELETE FROM POTRAWY WHERE KOD = 'K1'")
+                    : QStringLiteral("DELETE FROM RYNKW WHERE LP = 1"));
+        t.exec(dish ? QStringLiteral("DELETE FROM POTRAWYS WHERE POTRAWA = 'Krupnik'")
+                    : QStringLiteral("DELETE FROM JADW WHERE LP = 1"));
+        QVERIFY(t.db().commit());
+        const QStringList before = namingRows(t);
+
+        if (dish) {
+            krupnik.portionWeight = 400;
+            QCOMPARE(dishes.save(DishEditMode::Change, krupnik, {{kOldProduct, 100, 0, QStringLiteral("W")}}),
+                     DishStorage::SaveResult::DeletedMeanwhile);
+        } else {
+            product.market[2] = 360.0;
+            QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::DeletedMeanwhile);
+        }
+        t.db().close();
+        QCOMPARE(namingRows(t), before);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWY")).toInt(), dish ? 1 : 2);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RYNKW")).toInt(), dish ? 2 : 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW")).toInt(), dish ? 2 : 1);
+    }
+
     void tablesChosenByCatalogueAndWeight()
     {
         QCOMPARE(productTable(ProductCatalogue::Institute, WeightKind::Market), QStringLiteral("WOPRYN01"));
