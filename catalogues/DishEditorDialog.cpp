@@ -103,20 +103,23 @@ DishEditorDialog::DishEditorDialog(Database &database, QWidget *parent)
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &dish)
+bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &listed)
 {
     m_mode = mode;
-    m_dishId = mode == DishEditMode::Add ? 0 : dish.id;
-    // The ingredients name their dish as it is stored, blanks and all (older data may hold a
-    // name typed with a blank in front); the fields show it trimmed.
-    m_previousName = mode == DishEditMode::Change ? dish.name : QString();
+    m_dishId = mode == DishEditMode::Add ? 0 : listed.id;
     m_ingredients.clear();
     showIngredients();
+    Dish dish = listed;
     try {
         // The picker reads in the transaction that holds the work copy: it lists what was
         // committed when the editor opened.
         RowVersions::seeNewestUnlessWritten(m_database);
         m_onlyWorkCopyWritten = !m_database.wroteInTransaction();
+        // The dish as stored now, with the version its save compares: the list may show it
+        // as it was before another workstation changed it.
+        if (mode != DishEditMode::Add)
+            if (const std::optional<Dish> stored = DishStorage(m_database).stored(listed.id))
+                dish = *stored;
         DishStorage(m_database).clearWorkCopy();
         if (mode != DishEditMode::Add)
             DishStorage(m_database).copyIngredientsToWorkCopy(dish.name);
@@ -125,6 +128,10 @@ bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &dish)
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return false;
     }
+    // The ingredients name their dish as it is stored, blanks and all (older data may hold a
+    // name typed with a blank in front); the fields show it trimmed.
+    m_previousName = mode == DishEditMode::Change ? dish.name : QString();
+    m_heldVersion = mode == DishEditMode::Change ? dish.version : 0;
     if (mode == DishEditMode::Add) {
         m_codeEdit->clear();
         m_nameEdit->clear();
@@ -260,7 +267,7 @@ bool DishEditorDialog::saveDish()
         return false;
     }
 
-    const Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), nameToStore(), *weight};
+    Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), nameToStore(), *weight, m_heldVersion};
     const int otherThan = m_mode == DishEditMode::Change ? m_dishId : 0;
     bool stored = false;
     try {
@@ -273,8 +280,26 @@ bool DishEditorDialog::saveDish()
             return false;
         }
         const QList<DishIngredient> rows = DishStorage(m_database).workCopy();
-        // Another workstation may have stored the code or the name since the checks above.
-        switch (DishStorage(m_database).save(m_mode, dish, m_previousName, rows)) {
+        // Another workstation may have stored the code or the name since the checks above,
+        // or changed the dish since the editor opened it.
+        qint64 storedVersion = 0;
+        DishStorage::SaveResult result = DishStorage(m_database).save(m_mode, dish, rows, &storedVersion);
+        // "Tak" replaces the version the question was about, and only that one: a dish changed
+        // once more since is asked about again.
+        while (result == DishStorage::SaveResult::ChangedMeanwhile
+               && Msg::askYesNo(QStringLiteral("Uwaga"),
+                                QStringLiteral("Potrawa została w międzyczasie zmieniona na innym stanowisku.\n"
+                                               "Czy zastąpić ją swoją wersją?"),
+                                this)) {
+            dish.version = storedVersion;
+            result = DishStorage(m_database).save(m_mode, dish, rows, &storedVersion);
+        }
+        switch (result) {
+        case DishStorage::SaveResult::ChangedMeanwhile: // "Nie": nothing written
+            break;
+        case DishStorage::SaveResult::DeletedMeanwhile:
+            refuse(DishStorage::deletedMessage(), this);
+            break;
         case DishStorage::SaveResult::CodeTaken:
             refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
             return false;

@@ -41,11 +41,12 @@ double DishStorage::per100g(double perPortion, double portionWeight)
 QList<Dish> DishStorage::dishesByCode() const
 {
     SqlQuery query = m_db.query();
-    query.exec(QStringLiteral("SELECT ID_POTRAWY, KOD, NAZ_PROD, WAGAO FROM POTRAWY ORDER BY KOD, NAZ_PROD"));
+    query.exec(QStringLiteral("SELECT ID_POTRAWY, KOD, NAZ_PROD, WAGAO, RDB$RECORD_VERSION FROM POTRAWY "
+                              "ORDER BY KOD, NAZ_PROD"));
     QList<Dish> dishes;
     while (query.next())
         dishes << Dish{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                       query.value(3).toDouble()};
+                       query.value(3).toDouble(), query.value(4).toLongLong()};
     return dishes;
 }
 
@@ -139,6 +140,19 @@ void DishStorage::replaceWorkCopy(const QList<DishIngredient> &rows)
         insertIntoWorkCopy(row);
 }
 
+std::optional<Dish> DishStorage::stored(int id) const
+{
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT ID_POTRAWY, KOD, NAZ_PROD, WAGAO, RDB$RECORD_VERSION FROM POTRAWY "
+                                 "WHERE ID_POTRAWY = :ID"))
+        .bind(QStringLiteral("ID"), id)
+        .exec();
+    if (!query.next())
+        return std::nullopt;
+    return Dish{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                query.value(3).toDouble(), query.value(4).toLongLong()};
+}
+
 bool DishStorage::codeTaken(const QString &code, int exceptId) const
 {
     SqlQuery query = m_db.query();
@@ -159,10 +173,14 @@ bool DishStorage::nameTaken(const QString &name, int exceptId) const
     return query.next();
 }
 
-void DishStorage::writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
-               const QList<DishIngredient> &ingredients)
+void DishStorage::writeDish(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients)
 {
     if (mode == DishEditMode::Change) {
+        // The ingredients and the documents name the dish as it is stored now, whatever name
+        // the editor opened it under: none of them is left naming a dish that is gone.
+        const std::optional<Dish> current = stored(dish.id);
+        if (!current)
+            throw DbError(deletedMessage());
         m_db.query()
             .prepare(QStringLiteral("UPDATE POTRAWY SET KOD = :KOD, NAZ_PROD = :NAZ_PROD, WAGAO = :WAGAO "
                                     "WHERE ID_POTRAWY = :ID"))
@@ -173,9 +191,9 @@ void DishStorage::writeDish(DishEditMode mode, const Dish &dish, const QString &
             .exec();
         m_db.query()
             .prepare(QStringLiteral("DELETE FROM POTRAWYS WHERE POTRAWA = :POTRAWA"))
-            .bind(QStringLiteral("POTRAWA"), previousName)
+            .bind(QStringLiteral("POTRAWA"), current->name)
             .exec();
-        RenameCarry::carryDishRename(m_db, previousName, dish.name);
+        RenameCarry::carryDishRename(m_db, current->name, dish.name);
     } else {
         m_db.query()
             .prepare(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES (:KOD, :NAZ_PROD, :WAGAO)"))
@@ -196,16 +214,33 @@ void DishStorage::writeDish(DishEditMode mode, const Dish &dish, const QString &
             .exec();
 }
 
-DishStorage::SaveResult DishStorage::save(DishEditMode mode, const Dish &dish, const QString &previousName,
-                                          const QList<DishIngredient> &ingredients)
+QString DishStorage::deletedMessage()
+{
+    return QStringLiteral("Potrawa została w międzyczasie usunięta na innym stanowisku. Nic nie zostało zapisane.");
+}
+
+DishStorage::SaveResult DishStorage::save(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients,
+                                          qint64 *storedVersion)
 {
     const int otherThan = mode == DishEditMode::Change ? dish.id : 0;
     return CatalogueLock::inTurn(m_db, QStringLiteral("POTRAWY"), [&](TransactionGuard &guard) {
+        if (mode == DishEditMode::Change) {
+            // Read in the save's own transaction: a change committed after it makes the writes
+            // below fail rather than overwrite it.
+            const std::optional<Dish> current = stored(dish.id);
+            if (!current)
+                return SaveResult::DeletedMeanwhile;
+            if (current->version != dish.version) {
+                if (storedVersion)
+                    *storedVersion = current->version;
+                return SaveResult::ChangedMeanwhile;
+            }
+        }
         if (codeTaken(dish.code, otherThan))
             return SaveResult::CodeTaken;
         if (nameTaken(dish.name, otherThan))
             return SaveResult::NameTaken;
-        writeDish(mode, dish, previousName, ingredients);
+        writeDish(mode, dish, ingredients);
         return guard.commit() ? SaveResult::Saved : SaveResult::NotCommitted;
     });
 }

@@ -8,12 +8,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct Dish {
     int id = 0;                // ID_POTRAWY; 0 for one not stored yet
     QString code;              // KOD
     QString name;              // NAZ_PROD, the key the ingredients and menus refer to
     double portionWeight = 0;  // WAGAO, grams
+    // The version of the stored row the editor opened (RDB$RECORD_VERSION); a save of a
+    // change compares it with the row as stored then. 0 for one not read from storage.
+    qint64 version = 0;
 };
 
 struct DishIngredient {
@@ -58,6 +62,10 @@ public:
     // Puts rows back after a failed commit discarded the copy.
     void replaceWorkCopy(const QList<DishIngredient> &rows);
 
+    // The dish stored under the id as the transaction sees it, with its version; nullopt
+    // when there is none.
+    std::optional<Dish> stored(int id) const;
+
     // Another dish (not exceptId) already has this code, compared as typed.
     bool codeTaken(const QString &code, int exceptId) const;
     // Another dish (not exceptId) already has this name as the editor shows names: without
@@ -66,23 +74,32 @@ public:
 
     // Writes the dish and its ingredients, each with its per-100 g quantity worked out from
     // the portion weight. Change rewrites dish.id and replaces the ingredients stored under
-    // previousName, and carries a new name into the documents' rows of the dish
-    // (RenameCarry); Add and Duplicate insert a new dish. Throws DbError.
-    void writeDish(DishEditMode mode, const Dish &dish, const QString &previousName,
-                   const QList<DishIngredient> &ingredients);
+    // its name as stored now (another workstation may have renamed it since the editor
+    // opened it), and carries a new name into the documents' rows of the dish
+    // (RenameCarry); Add and Duplicate insert a new dish. Throws DbError, also for a
+    // change of a dish no longer stored.
+    void writeDish(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients);
 
     enum class SaveResult {
         Saved,
         CodeTaken,    // another dish has the code; nothing was written
         NameTaken,    // another dish has the name; nothing was written
         NotCommitted, // the commit failed and was rolled back (Database::takeCommitFailure() says why)
+        // Change: another workstation has changed (renamed, edited) the stored dish since
+        // dish.version; nothing was written. Saved over only when asked again with the
+        // version the user agreed to replace.
+        ChangedMeanwhile,
+        DeletedMeanwhile, // Change: the dish is no longer stored; nothing was written
     };
-    // The editor's save: checks the code and the name and writes the dish (writeDish) in
-    // one transaction, and commits. It takes turns with the saves of other workstations
-    // (CatalogueLock), so one code and one name are one dish whatever the timing. Throws
-    // DbError after the rollback.
-    SaveResult save(DishEditMode mode, const Dish &dish, const QString &previousName,
-                    const QList<DishIngredient> &ingredients);
+    // The editor's save: checks that a changed dish is still the version the editor holds,
+    // checks the code and the name and writes the dish (writeDish) in one transaction, and
+    // commits. It takes turns with the saves of other workstations (CatalogueLock), so one
+    // code and one name are one dish whatever the timing. ChangedMeanwhile puts the stored
+    // version into storedVersion. Throws DbError after the rollback.
+    SaveResult save(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients,
+                    qint64 *storedVersion = nullptr);
+    // What the user is told of DeletedMeanwhile.
+    static QString deletedMessage();
 
 private:
     void insertIntoWorkCopy(const DishIngredient &row);

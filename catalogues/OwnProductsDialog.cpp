@@ -175,8 +175,24 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     product.edible = values->edible;
     product.allergen = entry.allergen;
     try {
-        const OwnProductStorage::SaveResult result = OwnProductStorage(m_database).change(product);
-        // Another workstation may have stored the name since the check above.
+        // Another workstation may have stored the name since the check above, or changed the
+        // product since it was opened: "Tak" replaces the version asked about, and only that one.
+        qint64 storedVersion = 0;
+        OwnProductStorage::SaveResult result = OwnProductStorage(m_database).change(product, &storedVersion);
+        while (result == OwnProductStorage::SaveResult::ChangedMeanwhile
+               && Msg::askYesNo(QStringLiteral("Uwaga"),
+                                QStringLiteral("Produkt został w międzyczasie zmieniony na innym stanowisku.\n"
+                                               "Czy zastąpić go swoją wersją?"),
+                                dialog)) {
+            product.version = storedVersion;
+            result = OwnProductStorage(m_database).change(product, &storedVersion);
+        }
+        if (result == OwnProductStorage::SaveResult::ChangedMeanwhile)
+            return false;
+        if (result == OwnProductStorage::SaveResult::DeletedMeanwhile) {
+            Msg::warning(QStringLiteral("Błąd"), OwnProductStorage::deletedMessage(), dialog);
+            return false;
+        }
         if (result == OwnProductStorage::SaveResult::NameTaken) {
             Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
             dialog->focusName();

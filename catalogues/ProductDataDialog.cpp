@@ -392,13 +392,14 @@ bool ProductDataDialog::saveEntry()
 {
     ProductEntry typed = entry();
     if (m_kind == Kind::OwnProduct) {
-        // Only an empty text is missing; blanks count as content.
+        // An empty code is missing; blanks count as a code's content. A name of blanks is no
+        // name: the recipe card takes a row naming it for an empty row.
         if (typed.code.isEmpty()) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać kod produktu."), this);
             m_codeEdit->setFocus();
             return false;
         }
-        if (typed.name.isEmpty()) {
+        if (typed.name.trimmed().isEmpty()) {
             Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Musisz wpisać nazwę produktu."), this);
             m_nameEdit->setFocus();
             return false;

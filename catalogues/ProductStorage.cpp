@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 QString productTable(ProductCatalogue catalogue, WeightKind weight)
@@ -80,12 +81,13 @@ struct StoredRow {
     QString name;
     ComponentValues values{};
     bool allergen = false;
+    qint64 version = 0;
 };
 
 std::optional<StoredRow> readRow(Database &db, const QString &table, RowBy by, const ProductKey &key)
 {
     SqlQuery query = db.query();
-    query.prepare(QStringLiteral("SELECT LP, KOD, NAZ_PROD, %1, %2 FROM %3 WHERE %4")
+    query.prepare(QStringLiteral("SELECT LP, KOD, NAZ_PROD, %1, %2, RDB$RECORD_VERSION FROM %3 WHERE %4")
                       .arg(ComponentModel::columnList(), ComponentModel::kAllergenColumn, table, keyCondition(by)));
     bindKey(query, key, by);
     query.exec();
@@ -101,6 +103,7 @@ std::optional<StoredRow> readRow(Database &db, const QString &table, RowBy by, c
             row.values[n - 1] = value.toDouble();
     }
     row.allergen = query.value(3 + ComponentModel::kCount).toInt() == 1;
+    row.version = query.value(4 + ComponentModel::kCount).toLongLong();
     return row;
 }
 
@@ -237,8 +240,10 @@ std::optional<Product> ProductStorage::load(const ProductKey &key) const
     product.name = market->name;
     product.market = market->values;
     product.allergen = market->allergen;
+    product.version = market->version;
     if (const auto edible = readRow(m_db, table(WeightKind::Edible), rowBy(m_catalogue, WeightKind::Edible), key)) {
         product.hasEdibleRow = true;
+        product.version = std::max(product.version, edible->version);
         product.edible = edible->values;
         if (m_catalogue == ProductCatalogue::Own)
             product.allergen = edible->allergen;
@@ -292,13 +297,49 @@ OwnProductStorage::SaveResult OwnProductStorage::add(Product &product)
     });
 }
 
-OwnProductStorage::SaveResult OwnProductStorage::change(Product &product)
+QString OwnProductStorage::deletedMessage()
+{
+    return QStringLiteral("Produkt został w międzyczasie usunięty na innym stanowisku. Nic nie zostało zapisane.");
+}
+
+std::optional<Product> OwnProductStorage::storedNow(const ProductKey &key) const
+{
+    if (std::optional<Product> product = load(key))
+        return product;
+    // Renamed meanwhile: the running number stays. A number that is not one product's (an
+    // imported row without one, a number twice) finds nothing.
+    if (!key.lp.isValid() || key.lp.isNull())
+        return std::nullopt;
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT LP, NAZ_PROD FROM RYNKW WHERE LP = :LP"))
+        .bind(QStringLiteral("LP"), lpValue(key.lp))
+        .exec();
+    if (!query.next())
+        return std::nullopt;
+    const ProductKey renamed{query.value(0), query.value(1).toString()};
+    if (query.next())
+        return std::nullopt;
+    return load(renamed);
+}
+
+OwnProductStorage::SaveResult OwnProductStorage::change(Product &product, qint64 *storedVersion)
 {
     checkValues(product);
     return CatalogueLock::inTurn(m_db, table(WeightKind::Market), [&](TransactionGuard &guard) {
-        if (nameExists(product.name, product.key))
+        // Read in the save's own transaction: a change committed after it makes the writes
+        // below fail rather than overwrite it.
+        const std::optional<Product> stored = storedNow(product.key);
+        if (!stored)
+            return SaveResult::DeletedMeanwhile;
+        if (stored->version != product.version) {
+            if (storedVersion)
+                *storedVersion = stored->version;
+            return SaveResult::ChangedMeanwhile;
+        }
+        const ProductKey key = stored->key;
+        if (nameExists(product.name, key))
             return SaveResult::NameTaken;
-        removeOrphanEdibleRows(m_db, product.name, product.key.name);
+        removeOrphanEdibleRows(m_db, product.name, key.name);
         int edibleRows = 0;
         for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
             SqlQuery update = m_db.query();
@@ -310,18 +351,21 @@ OwnProductStorage::SaveResult OwnProductStorage::change(Product &product)
             bindValues(update, weight == WeightKind::Market ? product.market : product.edible, 1,
                        ComponentModel::kCount);
             update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
-            bindKey(update, product.key, rowBy(catalogue(), weight));
+            bindKey(update, key, rowBy(catalogue(), weight));
             update.exec();
             if (weight == WeightKind::Edible)
                 edibleRows = update.numRowsAffected();
         }
         // Every product has both rows; one that lost its edible row gets it back.
         if (edibleRows <= 0)
-            insertRow(m_db, table(WeightKind::Edible), product.key.lp, product, product.edible);
-        RenameCarry::carryProductRename(m_db, catalogue(), product.key.name, product.name);
+            insertRow(m_db, table(WeightKind::Edible), key.lp, product, product.edible);
+        RenameCarry::carryProductRename(m_db, catalogue(), key.name, product.name);
+        const ProductKey storedKey{key.lp, product.name};
+        const std::optional<Product> written = load(storedKey);
         if (!guard.commit())
             return SaveResult::NotCommitted;
-        product.key.name = product.name;
+        product.key = storedKey;
+        product.version = written ? written->version : 0;
         product.hasEdibleRow = true;
         return SaveResult::Saved;
     });

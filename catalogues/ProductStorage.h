@@ -51,6 +51,9 @@ struct Product {
     ComponentValues edible{};
     bool allergen = false;
     bool hasEdibleRow = false;
+    // The version of its stored rows when read (the newest RDB$RECORD_VERSION of the two):
+    // a change compares it with the rows as stored at its save. 0 for one not read.
+    qint64 version = 0;
 };
 
 class ProductStorage {
@@ -113,7 +116,14 @@ public:
         Saved,
         NameTaken,    // another product has the name; nothing was written
         NotCommitted, // the commit failed and was rolled back (Database::takeCommitFailure() says why)
+        // change(): another workstation has changed (renamed, edited) the stored product since
+        // product.version; nothing was written. Saved over only when asked again with the
+        // version the user agreed to replace.
+        ChangedMeanwhile,
+        DeletedMeanwhile, // change(): the product is no longer stored; nothing was written
     };
+    // What the user is told of DeletedMeanwhile.
+    static QString deletedMessage();
     // Both writes check the name in their own transaction, taking turns with the saves of
     // other workstations (CatalogueLock): one name is one product whatever the timing. A
     // failed statement throws DbError after the rollback.
@@ -124,8 +134,16 @@ public:
     // Writes code, name, every value and the flag into both rows of the product stored
     // under product.key, in one transaction, and commits. An edible row that is missing
     // is written anew. A new name is carried into every stored row that names the product
-    // (RenameCarry), in the same transaction. Afterwards product.key follows the new name.
-    SaveResult change(Product &product);
+    // (RenameCarry), in the same transaction. Afterwards product.key and product.version
+    // follow what was stored. A product another workstation renamed since it was read is
+    // found by its running number; one changed since product.version is not written
+    // (ChangedMeanwhile, with the stored version in storedVersion).
+    SaveResult change(Product &product, qint64 *storedVersion = nullptr);
+
+private:
+    // The product read under key as stored now: under that key, or, renamed by another
+    // workstation, under the one market row of its running number; nullopt when gone.
+    std::optional<Product> storedNow(const ProductKey &key) const;
 };
 
 // The institute's products (WOPRYN01, WOPJAD01): only the components the institute

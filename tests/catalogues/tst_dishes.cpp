@@ -65,7 +65,7 @@ void seedCatalogue(TestDatabase &t)
 Dish storeDish(TestDatabase &t, const QString &code, const QString &name, double weight,
                const QList<DishIngredient> &ingredients)
 {
-    DishStorage(*testDb).writeDish(DishEditMode::Add, Dish{0, code, name, weight}, QString(), ingredients);
+    DishStorage(*testDb).writeDish(DishEditMode::Add, Dish{0, code, name, weight}, ingredients);
     t.db().commit();
     for (const Dish &dish : DishStorage(*testDb).dishesByCode())
         if (dish.name == name)
@@ -107,13 +107,13 @@ QStringList storedIngredients(const QString &dishName)
     return rows;
 }
 
-// A menu without norms for 2 people on one day that names the dish: 200 g at breakfast.
-void insertMenuOf(const QString &dishName)
+// A menu without norms for 2 people on one day that names the dish: 200 g (or grams) at breakfast.
+void insertMenuOf(const QString &dishName, double grams = 200)
 {
     const QString number = QStringLiteral("BZ/1");
     Fixture::insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0, QStringLiteral("Analiza bez norm"));
     Fixture::insertPeople(number, 1, 2);
-    Fixture::insertMenuRow(number, dishName, 200, 1, QStringLiteral("P"), QStringLiteral("S1"));
+    Fixture::insertMenuRow(number, dishName, grams, 1, QStringLiteral("P"), QStringLiteral("S1"));
     Fixture::selectComponents({3});
     QVERIFY(testDb->commit());
 }
@@ -587,6 +587,79 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWYS")).toInt(), 4);
         // 200 g of the dish now: Chleb 60 g × 2,5 + Masło 10 g × 7 = 220 kcal, for 2 people.
         QCOMPARE(menuEnergyPerPerson(), QStringLiteral("110,00"));
+    }
+
+    // Workstation 2 has "Zupa mleczna" open in the editor; workstation 1 renames it; workstation
+    // 2 takes out one ingredient and saves. It is asked as a document's save asks: "Tak" stores
+    // its dish under the name it shows, the rename carried back into the menu; "Nie" writes
+    // nothing and keeps the editor. Either way no ingredient is left without its dish, and
+    // the menu finds the dish it names.
+    void dishRenamedByAnotherWorkstationWhileOpen_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("dishName");
+        QTest::addColumn<QStringList>("ingredients");
+        QTest::addColumn<QString>("energy");
+        // 250 g of the dish for 2 people; per 100 g of the 250 g portion Mleko 80, Ryż 16, Masło 4.
+        //   Mleko 200 g x 0,6 + Ryż 40 g x 3,5 = 260 kcal, 130,00 per person
+        QTest::newRow("Tak") << true << "Zupa mleczna" << QStringList{"Mleko|I|200|80.00", "Ryż|I|40|16.00"}
+                             << "130,00";
+        //   260 kcal + Masło 10 g x 7 = 330 kcal, 165,00 per person
+        QTest::newRow("Nie") << false << "Zupa mleczna z twarogiem"
+                             << QStringList{"Masło|W|10|4.00", "Mleko|I|200|80.00", "Ryż|I|40|16.00"} << "165,00";
+    }
+    void dishRenamedByAnotherWorkstationWhileOpen()
+    {
+        QFETCH(bool, replace);
+        QFETCH(QString, dishName);
+        QFETCH(QStringList, ingredients);
+        QFETCH(QString, energy);
+        TestDatabase t;
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"), {{3, 60}});
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Ryż"), {{3, 350}});
+        Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Masło"), {{3, 700}});
+        const Dish soup = storeDish(t, QStringLiteral("Z1"), QStringLiteral("Zupa mleczna"), 250,
+                                    {{QStringLiteral("Mleko"), 200, 0, QStringLiteral("I")},
+                                     {QStringLiteral("Ryż"), 40, 0, QStringLiteral("I")},
+                                     {QStringLiteral("Masło"), 10, 0, QStringLiteral("W")}});
+        insertMenuOf(QStringLiteral("Zupa mleczna"), 250);
+        QCOMPARE(menuEnergyPerPerson(), QStringLiteral("165,00"));
+
+        Database second; // workstation 2
+        second.setDatabaseName(t.path());
+        MessageRecorder messages;
+        {
+            DishEditorDialog editor(second);
+            QVERIFY(editor.loadContents(DishEditMode::Change, DishStorage(second).dishesByCode().first()));
+            editor.show();
+
+            // Workstation 1 renames the dish; the menu follows.
+            Dish renamed = soup;
+            renamed.name = QStringLiteral("Zupa mleczna z twarogiem");
+            QCOMPARE(DishStorage(t.db()).save(DishEditMode::Change, renamed,
+                                              DishStorage(t.db()).ingredientsOf(soup.name)),
+                     DishStorage::SaveResult::Saved);
+            QCOMPARE(menuEnergyPerPerson(), QStringLiteral("165,00"));
+
+            QTableWidget *grid = child<QTableWidget>(&editor, "DBGrid1");
+            clickRow(grid, rowOf(grid, QStringLiteral("Masło")));
+            click(&editor, "UsunBut");
+            messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
+            click(&editor, "ZapiszBut");
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), QStringLiteral("Potrawa została w międzyczasie zmieniona na innym "
+                                                         "stanowisku.\nCzy zastąpić ją swoją wersją?"));
+            QCOMPARE(editor.isVisible(), !replace);
+            QCOMPARE(columnTexts(grid, 0), (QStringList{"Mleko", "Ryż"}));
+        }
+        second.close();
+
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM POTRAWY")).toString(), dishName);
+        QCOMPARE(storedIngredients(dishName), ingredients);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWYS")).toInt(), ingredients.size());
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(PRODUCT) FROM ANPROD")).toString(), dishName);
+        QCOMPARE(menuEnergyPerPerson(), energy);
     }
 
     // One rule for every picker: the code as the user reads it, without the blank a code of a

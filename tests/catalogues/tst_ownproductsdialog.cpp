@@ -1,4 +1,5 @@
 #include "ProductFixtures.h"
+#include "SimpleAnalysisFixture.h"
 #include "WidgetDriving.h"
 
 #include "catalogues/ProductListGrid.h"
@@ -221,6 +222,72 @@ private slots:
         QCOMPARE(productValue(t, QStringLiteral("JADW"), 12, QStringLiteral("Jabłko zielone"), QStringLiteral("SK3")).toDouble(), 52.0);
         QCOMPARE(rowCount(t, QStringLiteral("RYNKW")), 2);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 2);
+    }
+
+    // Workstation 2 has "Mleko" open in "Modyfikuj dane produktu"; workstation 1 renames it or
+    // changes its energy; workstation 2 types its energy and saves. It is asked as a
+    // document's save asks: "Tak" stores its product as shown, a rename meanwhile carried back
+    // into the menu; "Nie" writes nothing and keeps the dialog. Either way the product keeps
+    // both rows and the menu names a stored product.
+    void productChangedByAnotherWorkstationWhileOpen_data()
+    {
+        QTest::addColumn<bool>("renamed"); // else only its energy changed
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("energy");
+        QTest::newRow("renamed, Tak") << true << true << "Mleko" << 61.0;
+        QTest::newRow("renamed, Nie") << true << false << "Mleko UHT" << 60.0;
+        QTest::newRow("edited, Tak") << false << true << "Mleko" << 61.0;
+        QTest::newRow("edited, Nie") << false << false << "Mleko" << 64.0;
+    }
+    void productChangedByAnotherWorkstationWhileOpen()
+    {
+        QFETCH(bool, renamed);
+        QFETCH(bool, replace);
+        QFETCH(QString, name);
+        QFETCH(double, energy);
+        TestDatabase t;
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
+            insertProductRow(t, table, 1, QStringLiteral("1.1"), QStringLiteral("Mleko"), {{"sk3", 60}});
+        Fixture::insertAnalysis(QStringLiteral("AN/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        Fixture::insertMenuRow(QStringLiteral("AN/1"), QStringLiteral("Mleko"), 250, 1, QStringLiteral("W"),
+                               QStringLiteral("S1"));
+        QVERIFY(t.db().commit());
+
+        Database second; // workstation 2
+        second.setDatabaseName(t.path());
+        MessageRecorder messages;
+        {
+            OwnProductsWindow w(second);
+            w.select(QStringLiteral("1.1"));
+            QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
+            QVERIFY(w.dialog.isVisible());
+
+            OwnProductStorage storage(t.db());
+            Product product = *storage.load(ProductKey{1, QStringLiteral("Mleko")});
+            if (renamed)
+                product.name = QStringLiteral("Mleko UHT");
+            else
+                product.market[2] = 64.0;
+            QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::Saved);
+
+            w.retype(5, QStringLiteral("61"));
+            messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
+            w.save();
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), QStringLiteral("Produkt został w międzyczasie zmieniony na innym "
+                                                         "stanowisku.\nCzy zastąpić go swoją wersją?"));
+            QCOMPARE(w.dialog.isVisible(), !replace);
+            QCOMPARE(w.edit(5)->text(), QStringLiteral("61"));
+        }
+        second.close();
+
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM RYNKW")).toString(), name);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM JADW")).toString(), name);
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, name, QStringLiteral("SK3")).toDouble(), energy);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(PRODUCT) FROM ANPROD")).toString(), name);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT QUANTITY FROM ANPROD")).toDouble(), 250.0);
     }
 
     // Analyses join products by name, so a rename to a name in use is refused as "Dopisz" refuses it.

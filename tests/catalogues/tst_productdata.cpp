@@ -360,12 +360,20 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać nazwę produktu."));
         QVERIFY(handed.isEmpty());
 
-        // A blank is a name; the handler refuses, so nothing changes on screen.
-        QTest::keyClicks(child<QLineEdit>(&form, "Edit2"), QStringLiteral(" "));
+        // A name of blanks is no name: the recipe card would leave its rows out.
+        QTest::keyClicks(child<QLineEdit>(&form, "Edit2"), QStringLiteral("   "));
+        QTest::mouseClick(child<QPushButton>(&form, "ZapiszBut"), Qt::LeftButton);
+        QCOMPARE(messages.lastText(), QStringLiteral("Musisz wpisać nazwę produktu."));
+        QCOMPARE(messages.messages().size(), 3);
+        QVERIFY(handed.isEmpty());
+
+        // A name with blanks around it is handed on as typed; the handler refuses, so
+        // nothing changes on screen.
+        QTest::keyClicks(child<QLineEdit>(&form, "Edit2"), QStringLiteral("Ser"));
         QTest::mouseClick(child<QPushButton>(&form, "ZapiszBut"), Qt::LeftButton);
         QCOMPARE(handed.size(), 1);
         QCOMPARE(handed.last().code, QStringLiteral(" 1.05"));
-        QCOMPARE(handed.last().name, QStringLiteral(" "));
+        QCOMPARE(handed.last().name, QStringLiteral("   Ser"));
         QVERIFY(form.isVisible());
         QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QStringLiteral("1.05"));
 
@@ -374,7 +382,7 @@ private slots:
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QStringLiteral(" 1.05"));
-        QCOMPARE(messages.messages().size(), 2);
+        QCOMPARE(messages.messages().size(), 3);
     }
 
     void longestCodeKeepsItsBlank()

@@ -8,6 +8,7 @@
 #include "recipes/RecipeStorage.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -33,8 +34,8 @@ void insertDocuments(TestDatabase &t)
         insertProductRow(t, QString::fromLatin1(table), 1, QStringLiteral("1.1"), kOldProduct, {{"sk3", 300}});
     DishStorage dishes(t.db());
     dishes.writeDish(DishEditMode::Add, Dish{0, QStringLiteral("K1"), kOldDish, 500},
-                     QString(), {{kOldProduct, 100, 0, QStringLiteral("W")}, {kOldProduct, 50, 0, QStringLiteral("I")}});
-    dishes.writeDish(DishEditMode::Add, Dish{0, QStringLiteral("B1"), QStringLiteral("Barszcz"), 250}, QString(), {});
+                     {{kOldProduct, 100, 0, QStringLiteral("W")}, {kOldProduct, 50, 0, QStringLiteral("I")}});
+    dishes.writeDish(DishEditMode::Add, Dish{0, QStringLiteral("B1"), QStringLiteral("Barszcz"), 250}, {});
     Fixture::insertAnalysis(QStringLiteral("AN/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
     Fixture::insertAnalysis(QStringLiteral("AN/2"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0,
                             QStringLiteral("Analiza bez norm"));
@@ -153,7 +154,7 @@ private slots:
                     renamed = stored;
             const QList<DishIngredient> ingredients = dishes.ingredientsOf(kOldDish);
             renamed.name = newName;
-            QCOMPARE(dishes.save(DishEditMode::Change, renamed, kOldDish, ingredients),
+            QCOMPARE(dishes.save(DishEditMode::Change, renamed, ingredients),
                      refused ? DishStorage::SaveResult::NameTaken : DishStorage::SaveResult::Saved);
         } else {
             OwnProductStorage storage(t.db());
@@ -168,6 +169,112 @@ private slots:
         const QString dishName = dish && !refused ? newName : kOldDish;
         QCOMPARE(documentEnergies(t), energies);
         QCOMPARE(namingRows(t), expectedNamingRows(product, dishName));
+    }
+
+    // A rename meets a row of a document that another workstation is saving and has not yet
+    // committed: the rename waits its bound, then says what holds it and changes nothing.
+    void renameMeetingAnotherWorkstationsSaveChangesNothing_data()
+    {
+        QTest::addColumn<bool>("dish");
+        QTest::addColumn<QString>("held"); // the other workstation's change, not committed
+        QTest::addColumn<QString>("work");
+        QTest::newRow("own product in an analysis")
+            << false << "UPDATE ANPROD SET QUANTITY = 101 WHERE AN_NO = 'AN/1' AND ZRODLO = 'W'"
+            << "analizę jadłospisu, w której występuje ten produkt";
+        QTest::newRow("own product in a card")
+            << false << "UPDATE RECPROD SET WAGA = 81 WHERE ZRODLO = 'W'" << "recepturę, w której występuje ten produkt";
+        QTest::newRow("own product in a dish")
+            << false << "UPDATE POTRAWYS SET ILOSCO = 101 WHERE BAZA = 'W'" << "potrawę, w której występuje ten produkt";
+        QTest::newRow("dish in an analysis")
+            << true << "UPDATE ANPROD SET QUANTITY = 201 WHERE AN_NO = 'AN/1' AND ZRODLO = 'P'"
+            << "analizę jadłospisu, w której występuje ta potrawa";
+    }
+    void renameMeetingAnotherWorkstationsSaveChangesNothing()
+    {
+        QFETCH(bool, dish);
+        QFETCH(QString, held);
+        QFETCH(QString, work);
+        // The wait for another workstation's lock is bounded by the server timeout: one second here.
+        const QByteArray bound = qgetenv("ZODA_SERVER_TIMEOUT_MS");
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "1000");
+        const auto restore = qScopeGuard([bound] {
+            bound.isEmpty() ? qunsetenv("ZODA_SERVER_TIMEOUT_MS") : qputenv("ZODA_SERVER_TIMEOUT_MS", bound);
+        });
+        TestDatabase t;
+        insertDocuments(t);
+        Database other; // the workstation saving
+        other.setDatabaseName(t.path());
+        other.query().exec(held);
+
+        QString told;
+        try {
+            if (dish) {
+                DishStorage dishes(t.db());
+                Dish renamed = dishes.dishesByCode().last(); // K1 after B1
+                QCOMPARE(renamed.name, kOldDish);
+                renamed.name = QStringLiteral("Krupnik jęczmienny");
+                dishes.save(DishEditMode::Change, renamed, dishes.ingredientsOf(kOldDish));
+            } else {
+                OwnProductStorage storage(t.db());
+                Product product = *storage.load(ProductKey{1, kOldProduct});
+                product.name = QStringLiteral("Kasza jęczmienna");
+                storage.change(product);
+            }
+        } catch (const DbError &e) {
+            told = e.fullText();
+        }
+        QCOMPARE(told, QStringLiteral("Nie zmieniono nazwy: inne stanowisko zapisuje w tej chwili %1. Nic nie zostało "
+                                      "zmienione. Spróbuj ponownie za chwilę.")
+                           .arg(work));
+        other.rollback();
+        other.close();
+
+        t.db().close();
+        QCOMPARE(namingRows(t), expectedNamingRows(kOldProduct, kOldDish));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RYNKW WHERE NAZ_PROD = 'Kasza jęczmienan'")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW WHERE NAZ_PROD = 'Kasza jęczmienan'")).toInt(), 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM POTRAWY WHERE KOD = 'K1'")).toString(), kOldDish);
+    }
+
+    // A dish or own product that another workstation's import has taken away since it was
+    // opened is not written back: no ingredient row, no half of a product, and the documents
+    // keep their rows.
+    void changeOfWhatIsNoLongerStoredWritesNothing_data()
+    {
+        QTest::addColumn<bool>("dish");
+        QTest::newRow("own product") << false;
+        QTest::newRow("dish") << true;
+    }
+    void changeOfWhatIsNoLongerStoredWritesNothing()
+    {
+        QFETCH(bool, dish);
+        TestDatabase t;
+        insertDocuments(t);
+        DishStorage dishes(t.db());
+        Dish krupnik = dishes.dishesByCode().last(); // K1 after B1
+        QCOMPARE(krupnik.name, kOldDish);
+        OwnProductStorage storage(t.db());
+        Product product = *storage.load(ProductKey{1, kOldProduct});
+        t.exec(dish ? QStringLiteral("DELETE FROM POTRAWY WHERE KOD = 'K1'")
+                    : QStringLiteral("DELETE FROM RYNKW WHERE LP = 1"));
+        t.exec(dish ? QStringLiteral("DELETE FROM POTRAWYS WHERE POTRAWA = 'Krupnik'")
+                    : QStringLiteral("DELETE FROM JADW WHERE LP = 1"));
+        QVERIFY(t.db().commit());
+        const QStringList before = namingRows(t);
+
+        if (dish) {
+            krupnik.portionWeight = 400;
+            QCOMPARE(dishes.save(DishEditMode::Change, krupnik, {{kOldProduct, 100, 0, QStringLiteral("W")}}),
+                     DishStorage::SaveResult::DeletedMeanwhile);
+        } else {
+            product.market[2] = 360.0;
+            QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::DeletedMeanwhile);
+        }
+        t.db().close();
+        QCOMPARE(namingRows(t), before);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWY")).toInt(), dish ? 1 : 2);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RYNKW")).toInt(), dish ? 2 : 1);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW")).toInt(), dish ? 2 : 1);
     }
 
     void tablesChosenByCatalogueAndWeight()

@@ -963,7 +963,7 @@ private slots:
                     break;
                 }
                 case NewName::Dish: {
-                    const auto result = DishStorage(db).save(DishEditMode::Add, Dish{0, QStringLiteral("P%1").arg(station), newName, 250.0}, QString(), {});
+                    const auto result = DishStorage(db).save(DishEditMode::Add, Dish{0, QStringLiteral("P%1").arg(station), newName, 250.0}, {});
                     results[station] = result == DishStorage::SaveResult::Saved ? kSaved
                                        : result == DishStorage::SaveResult::NameTaken ? kTaken : -1;
                     break;

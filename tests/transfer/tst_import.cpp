@@ -1064,7 +1064,7 @@ private slots:
             QCOMPARE(product->edible[0].value_or(-1), 22.1);
         }
         DishStorage dishes(db);
-        QCOMPARE(dishes.save(DishEditMode::Add, Dish{0, QStringLiteral("P2"), QStringLiteral("Widmo"), 100}, QString(),
+        QCOMPARE(dishes.save(DishEditMode::Add, Dish{0, QStringLiteral("P2"), QStringLiteral("Widmo"), 100},
                              {DishIngredient{QStringLiteral("Jabłko"), 30, 30, QStringLiteral("I")}}),
                  DishStorage::SaveResult::Saved);
         QCOMPARE(dishes.ingredientsOf(QStringLiteral("Widmo")).size(), 1);
