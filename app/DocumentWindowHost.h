@@ -11,9 +11,13 @@
 // about its changes unless the host closes it without a question.
 
 #include "app/DocumentHostSignals.h"
+#include "app/DocumentSave.h"
 #include "app/DocumentWindow.h"
+#include "catalogues/CatalogueRenames.h"
+#include "catalogues/UnnamedRows.h"
 #include "db/Database.h"
 #include "db/DocumentReplace.h"
+#include "db/RowVersions.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 
@@ -52,6 +56,10 @@ concept DocumentKind = requires(Kind kind, const Kind constKind, typename Kind::
     kind.created();
     // What isModified compares; nothing when the window cannot be read.
     { constKind.state(constWindow) } -> std::same_as<std::optional<typename Kind::Model>>;
+    // The rows of a document that name a product or a dish, each with its catalogue's code.
+    { constKind.catalogueRows(model) } -> std::same_as<QList<CatalogueRow>>;
+    // The window shows a renamed product or dish under its new name; true when a row did.
+    { window.renameRows(number, number, number) } -> std::convertible_to<bool>;
     // Nothing, with *missing, when there is no such document; throws DbError.
     { kind.read(number, windowKind, missing) } -> std::same_as<std::optional<typename Kind::Stored>>;
     // Before the stored document is shown (false: stop); an open window that receives
@@ -112,6 +120,22 @@ public:
         return window;
     }
 
+    // A rename committed in a catalogue reaches the open window at once: its rows show the
+    // new name, so that its next save writes it. The stored document already names it anew
+    // (RenameCarry), so following it is no change of the user's: a window without changes
+    // stays without them, one with changes keeps them.
+    void followRenames(CatalogueRenames &renames)
+    {
+        QObject::connect(&renames, &CatalogueRenames::renamed, this,
+                         [this](const QString &source, const QString &oldName, const QString &newName) {
+                             if (!m_window)
+                                 return;
+                             const bool modified = isModified();
+                             if (m_window->renameRows(source, oldName, newName) && !modified)
+                                 markUnchanged();
+                         });
+    }
+
     // Closes the open window with its own "Zamknij", without the question about unsaved changes.
     void close()
     {
@@ -164,6 +188,8 @@ public:
         const std::optional<Model> model = m_kind.toSave(*m_window);
         if (!model)
             return SaveResult::Failed;
+        if (const std::optional<SaveResult> refused = askAboutUnnamedRows(*model))
+            return *refused;
         Storage storage(m_database);
         const SaveResult result = m_kind.saveWith(storage, *m_window, *model);
         if (result == SaveResult::Saved) {
@@ -202,6 +228,28 @@ public:
     bool showsStored(const QString &number) const { return m_window && m_kind.showsStored(*m_window, number); }
 
 private:
+    // A row naming what its catalogue no longer holds (renamed or removed here while another
+    // workstation's copy was open, or on another workstation while this one was open) is
+    // written only when the user agrees, asked before anything is written. The catalogues
+    // are read as other workstations have committed them, as the save reads the stored
+    // document. Nothing when the save may go on; otherwise what it ends with.
+    std::optional<SaveResult> askAboutUnnamedRows(const Model &model)
+    {
+        QString question;
+        try {
+            RowVersions::seeNewest(m_database);
+            question = UnnamedRows::find(m_database, m_kind.catalogueRows(model)).saveQuestion();
+            // No transaction stays open while the user is asked.
+            RowVersions::seeNewest(m_database);
+        } catch (const DbError &e) {
+            Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
+            return SaveResult::Failed;
+        }
+        if (question.isEmpty() || DocumentSave::confirm({true, QStringLiteral("Uwaga"), question}, m_window))
+            return std::nullopt;
+        return SaveResult::Declined;
+    }
+
     // The stored document; nothing, after the message, when it cannot be read.
     std::optional<Stored> read(const QString &number, int fallbackKind)
     {
