@@ -9,15 +9,16 @@
 //
 // The window's own "Zapisz" (after its own checks) saves through its host; closing it asks
 // about its changes unless the host closes it without a question.
+//
+// A product or dish renamed in its catalogue reaches the open window (followRenames), and a
+// save asks before it stores a row whose name its catalogue no longer holds.
 
 #include "app/DocumentHostSignals.h"
-#include "app/DocumentSave.h"
 #include "app/DocumentWindow.h"
 #include "catalogues/CatalogueRenames.h"
 #include "catalogues/UnnamedRows.h"
 #include "db/Database.h"
 #include "db/DocumentReplace.h"
-#include "db/RowVersions.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 
@@ -188,9 +189,12 @@ public:
         const std::optional<Model> model = m_kind.toSave(*m_window);
         if (!model)
             return SaveResult::Failed;
-        if (const std::optional<SaveResult> refused = askAboutUnnamedRows(*model))
-            return *refused;
         Storage storage(m_database);
+        // A row naming what its catalogue no longer holds (renamed or removed on another
+        // workstation while this window was open) is stored only when the user agrees.
+        storage.setUnnamedRowsQuestion([this, rows = m_kind.catalogueRows(*model)] {
+            return UnnamedRows::find(m_database, rows).saveQuestion();
+        });
         const SaveResult result = m_kind.saveWith(storage, *m_window, *model);
         if (result == SaveResult::Saved) {
             m_kind.saved(*m_window, *model, storage);
@@ -228,28 +232,6 @@ public:
     bool showsStored(const QString &number) const { return m_window && m_kind.showsStored(*m_window, number); }
 
 private:
-    // A row naming what its catalogue no longer holds (renamed or removed here while another
-    // workstation's copy was open, or on another workstation while this one was open) is
-    // written only when the user agrees, asked before anything is written. The catalogues
-    // are read as other workstations have committed them, as the save reads the stored
-    // document. Nothing when the save may go on; otherwise what it ends with.
-    std::optional<SaveResult> askAboutUnnamedRows(const Model &model)
-    {
-        QString question;
-        try {
-            RowVersions::seeNewest(m_database);
-            question = UnnamedRows::find(m_database, m_kind.catalogueRows(model)).saveQuestion();
-            // No transaction stays open while the user is asked.
-            RowVersions::seeNewest(m_database);
-        } catch (const DbError &e) {
-            Msg::warning(QStringLiteral("Błąd"), e.fullText(), m_window);
-            return SaveResult::Failed;
-        }
-        if (question.isEmpty() || DocumentSave::confirm({true, QStringLiteral("Uwaga"), question}, m_window))
-            return std::nullopt;
-        return SaveResult::Declined;
-    }
-
     // The stored document; nothing, after the message, when it cannot be read.
     std::optional<Stored> read(const QString &number, int fallbackKind)
     {
