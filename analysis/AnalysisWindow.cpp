@@ -385,3 +385,11 @@ QDate AnalysisWindow::menuDate() const
 {
     return m_menuDate->date();
 }
+
+bool AnalysisWindow::renameRows(const QString &source, const QString &oldName, const QString &newName)
+{
+    bool renamed = false;
+    for (QTableWidget *grid : m_prodGrids)
+        renamed = DayGrids::renameRows(grid, source, oldName, newName) || renamed;
+    return renamed;
+}

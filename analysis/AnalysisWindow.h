@@ -64,6 +64,9 @@ public:
     bool sharesSumIsHundred();
 
     // The grid of day 1..10 (see DayGrids).
+    // A product or dish renamed in its catalogue (CatalogueRenames): the day grids show the
+    // new name; the quantities stay. True when a row was renamed.
+    bool renameRows(const QString &source, const QString &oldName, const QString &newName);
     QTableWidget *dayGrid(int day) const { return m_prodGrids[day - 1]; }
 
     // The page "Produkty": picker, popup, quantities typed into the day grids.

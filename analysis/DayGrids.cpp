@@ -1,6 +1,7 @@
 #include "analysis/DayGrids.h"
 
 #include "analysis/QuantityDelegate.h"
+#include "catalogues/CatalogueRenames.h"
 #include "widgets/FormParts.h"
 
 #include <QHeaderView>
@@ -104,6 +105,19 @@ bool removeSelectedRow(QTableWidget *grid)
     for (const QTableWidgetSelectionRange &range : ranges)
         row = std::min(row, range.topRow());
     return removeProductRow(grid, row);
+}
+
+bool renameRows(QTableWidget *grid, const QString &source, const QString &oldName, const QString &newName)
+{
+    bool renamed = false;
+    for (int row = 0; row < grid->rowCount() - 1; ++row) {
+        QTableWidgetItem *name = grid->item(row, 0);
+        if (name && cellText(grid, row, 3) == source && CatalogueRenames::sameName(name->text(), oldName)) {
+            name->setText(newName);
+            renamed = true;
+        }
+    }
+    return renamed;
 }
 
 } // namespace DayGrids

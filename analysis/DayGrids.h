@@ -37,4 +37,7 @@ bool removeProductRow(QTableWidget *grid, int row);
 // "Usuń": removes the top row of the selection, or the current row when nothing is selected.
 bool removeSelectedRow(QTableWidget *grid);
 
+// A product or dish of catalogue source renamed: its rows show newName. True when a row did.
+bool renameRows(QTableWidget *grid, const QString &source, const QString &oldName, const QString &newName);
+
 } // namespace DayGrids

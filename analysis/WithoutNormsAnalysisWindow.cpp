@@ -256,3 +256,11 @@ void WithoutNormsAnalysisWindow::updatePeopleTotal()
     m_peopleTotal = toModel().totalPeople();
     m_allPeople->setText(QString::number(m_peopleTotal));
 }
+
+bool WithoutNormsAnalysisWindow::renameRows(const QString &source, const QString &oldName, const QString &newName)
+{
+    bool renamed = false;
+    for (QTableWidget *grid : m_prodGrids)
+        renamed = DayGrids::renameRows(grid, source, oldName, newName) || renamed;
+    return renamed;
+}

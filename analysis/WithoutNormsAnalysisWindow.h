@@ -37,6 +37,9 @@ public:
     // After "Powiel": the number can be typed again, and the copy counts as a new analysis.
     void startDuplicate();
 
+    // A product or dish renamed in its catalogue (CatalogueRenames): the day grids show the
+    // new name; the quantities stay. True when a row was renamed.
+    bool renameRows(const QString &source, const QString &oldName, const QString &newName);
     QTableWidget *dayGrid(int day) const { return m_prodGrids[day - 1]; }
 
     // What a new window shows: first pages, empty number with the focus, today's dates.

@@ -7,6 +7,7 @@
 #include "analysis/AnalysisStorage.h"
 #include "app/DocumentSave.h"
 #include "analysis/Place.h"
+#include "catalogues/UnnamedRows.h"
 #include "widgets/MessageBox.h"
 
 #include <functional>
@@ -53,6 +54,14 @@ public:
     DocumentReplace::Outcome saveWith(Storage &storage, Window &window, const Model &model)
     {
         return DocumentSave::run(storage, &window, model);
+    }
+    QList<CatalogueRow> catalogueRows(const Model &model) const
+    {
+        QList<CatalogueRow> rows;
+        for (const QList<DayProductRow> &day : model.products)
+            for (const DayProductRow &row : day)
+                rows << CatalogueRow{row.name, row.source};
+        return rows;
     }
     // Once saved the window holds the analysis as stored under its number in the version
     // saved, with the institution it was stored with.

@@ -18,15 +18,16 @@ inline bool confirm(const DocumentReplace::Question &question, QWidget *parent)
            == QMessageBox::Yes;
 }
 
-// Runs storage.save(args...) as the user sees it: the question a first try returns is asked,
-// "Tak" saves again with the answer (storage.confirm()), "Nie" declines (nothing written); a
-// refusal or a failure is shown. Never NeedsConfirmation.
+// Runs storage.save(args...) as the user sees it: each question a try returns is asked in
+// turn (the rows the catalogues lack, then the stored document), "Tak" saves again with the
+// answer (storage.confirm()), "Nie" declines (nothing written); a refusal or a failure is
+// shown. Never NeedsConfirmation.
 template <typename Storage, typename... Args>
 DocumentReplace::Outcome run(Storage &&storage, QWidget *parent, const Args &...args)
 {
     using DocumentReplace::Outcome;
     Outcome result = storage.save(args...);
-    if (result == Outcome::NeedsConfirmation) {
+    while (result == Outcome::NeedsConfirmation) {
         if (!confirm(storage.lastTry().question, parent))
             return Outcome::Declined;
         storage.confirm();

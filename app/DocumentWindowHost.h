@@ -9,9 +9,14 @@
 //
 // The window's own "Zapisz" (after its own checks) saves through its host; closing it asks
 // about its changes unless the host closes it without a question.
+//
+// A product or dish renamed in its catalogue reaches the open window (followRenames), and a
+// save asks before it stores a row whose name its catalogue no longer holds.
 
 #include "app/DocumentHostSignals.h"
 #include "app/DocumentWindow.h"
+#include "catalogues/CatalogueRenames.h"
+#include "catalogues/UnnamedRows.h"
 #include "db/Database.h"
 #include "db/DocumentReplace.h"
 #include "widgets/MessageBox.h"
@@ -52,6 +57,10 @@ concept DocumentKind = requires(Kind kind, const Kind constKind, typename Kind::
     kind.created();
     // What isModified compares; nothing when the window cannot be read.
     { constKind.state(constWindow) } -> std::same_as<std::optional<typename Kind::Model>>;
+    // The rows of a document that name a product or a dish, each with its catalogue's code.
+    { constKind.catalogueRows(model) } -> std::same_as<QList<CatalogueRow>>;
+    // The window shows a renamed product or dish under its new name; true when a row did.
+    { window.renameRows(number, number, number) } -> std::convertible_to<bool>;
     // Nothing, with *missing, when there is no such document; throws DbError.
     { kind.read(number, windowKind, missing) } -> std::same_as<std::optional<typename Kind::Stored>>;
     // Before the stored document is shown (false: stop); an open window that receives
@@ -112,6 +121,22 @@ public:
         return window;
     }
 
+    // A rename committed in a catalogue reaches the open window at once: its rows show the
+    // new name, so that its next save writes it. The stored document already names it anew
+    // (RenameCarry), so following it is no change of the user's: a window without changes
+    // stays without them, one with changes keeps them.
+    void followRenames(CatalogueRenames &renames)
+    {
+        QObject::connect(&renames, &CatalogueRenames::renamed, this,
+                         [this](const QString &source, const QString &oldName, const QString &newName) {
+                             if (!m_window)
+                                 return;
+                             const bool modified = isModified();
+                             if (m_window->renameRows(source, oldName, newName) && !modified)
+                                 markUnchanged();
+                         });
+    }
+
     // Closes the open window with its own "Zamknij", without the question about unsaved changes.
     void close()
     {
@@ -165,6 +190,11 @@ public:
         if (!model)
             return SaveResult::Failed;
         Storage storage(m_database);
+        // A row naming what its catalogue no longer holds (renamed or removed on another
+        // workstation while this window was open) is stored only when the user agrees.
+        storage.setUnnamedRowsQuestion([this, rows = m_kind.catalogueRows(*model)] {
+            return UnnamedRows::find(m_database, rows).saveQuestion();
+        });
         const SaveResult result = m_kind.saveWith(storage, *m_window, *model);
         if (result == SaveResult::Saved) {
             m_kind.saved(*m_window, *model, storage);

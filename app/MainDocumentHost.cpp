@@ -46,6 +46,13 @@ MainDocumentHost::MainDocumentHost(MainWindow *main, Database &db)
     });
 }
 
+void MainDocumentHost::followRenames(CatalogueRenames &renames)
+{
+    m_analyses.followRenames(renames);
+    m_withoutNorms.followRenames(renames);
+    m_recipes.followRenames(renames);
+}
+
 void MainDocumentHost::wireCommands()
 {
     m_main->wireCommand(MainWindow::Command::New, [this] { m_commands.newDocument(); });

@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+class CatalogueRenames;
 class MainWindow;
 class Database;
 
@@ -23,6 +24,9 @@ public:
     WithoutNormsDocuments &withoutNorms() { return m_withoutNorms; }
     RecipeDocuments &recipes() { return m_recipes; }
     DocumentCommands &commands() { return m_commands; }
+
+    // Every open document window follows the renames the catalogues tell of.
+    void followRenames(CatalogueRenames &renames);
 
     // Connects the document commands to the main window's menu items and tool buttons.
     void wireCommands();

@@ -47,6 +47,14 @@ std::optional<RecipeKind::Stored> RecipeKind::read(const QString &number, int, Q
     return stored;
 }
 
+QList<CatalogueRow> RecipeKind::catalogueRows(const RecipeCard &card) const
+{
+    QList<CatalogueRow> rows;
+    for (const RecipeProductRow &row : card.products)
+        rows << CatalogueRow{row.name, row.source};
+    return rows;
+}
+
 void RecipeKind::reuse(RecipeCardWindow &window)
 {
     emit firmWanted(&window);

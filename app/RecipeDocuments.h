@@ -4,6 +4,7 @@
 // card the window shows; printing the card hands the printout on with printoutReady.
 
 #include "app/DocumentWindowHost.h"
+#include "catalogues/UnnamedRows.h"
 #include "recipes/RecipeCardWindow.h"
 #include "recipes/RecipeStorage.h"
 #include "reports/RecipePrintout.h"
@@ -41,6 +42,7 @@ public:
     int windowKind(const Stored &) const { return 0; }
     void created();
     std::optional<RecipeCard> state(const RecipeCardWindow &window) const { return window.toCard(); }
+    QList<CatalogueRow> catalogueRows(const RecipeCard &card) const;
     std::optional<Stored> read(const QString &number, int fallbackKind, QString *missing);
     bool prepareShow(const Stored &) { return true; }
     // An open window that receives another card is emptied as a new one.

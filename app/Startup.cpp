@@ -40,6 +40,7 @@
 #include "catalogues/InstituteProductsDialog.h"
 #include "catalogues/PrefixGroupsDialog.h"
 #include "catalogues/OwnProductsDialog.h"
+#include "catalogues/CatalogueRenames.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
 #include "catalogues/ProductPickerDialog.h"
@@ -140,7 +141,7 @@ struct Step {
 
 // The global objects in the order the program creates them, after the main window. A subsystem that
 // builds one of them fills in its step here; the splash bar advances for every step.
-std::vector<Step> creationSteps(const Options &options, Database &database)
+std::vector<Step> creationSteps(const Options &options, Database &database, CatalogueRenames &renames)
 {
     return {
         {"newAnalysisKindDialog", [] { newAnalysisKindDialog = new NewAnalysisKindDialog(s_mainWindow); }},
@@ -183,7 +184,12 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         {"dishesDialog", [&database] { dishesDialog = new DishesDialog(database, s_mainWindow); }},
 
-        {"ownProductsDialog", [&database] { ownProductsDialog = new OwnProductsDialog(database, s_mainWindow); }},
+        // A product it renames is told to the open documents.
+        {"ownProductsDialog",
+         [&database, &renames] {
+             ownProductsDialog = new OwnProductsDialog(database, s_mainWindow);
+             ownProductsDialog->setRenames(&renames);
+         }},
 
         {"prefixGroupsDialog", [&database] { prefixGroupsDialog = new PrefixGroupsDialog(database, s_mainWindow); }},
 
@@ -191,8 +197,9 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
         // Made after its opener, which is given it here.
         {"dishEditorDialog",
-         [&database] {
+         [&database, &renames] {
              dishEditorDialog = new DishEditorDialog(database, s_mainWindow);
+             dishEditorDialog->setRenames(&renames);
              dishesDialog->setDishEditor(dishEditorDialog);
          }},
 
@@ -316,12 +323,13 @@ std::vector<Step> creationSteps(const Options &options, Database &database)
 
 // The commands of the main window, once every window exists. A subsystem adds the line
 // that wires its command here (see MainWindow::wireCommand).
-MainDocumentHost &wireCommands(Database &database)
+MainDocumentHost &wireCommands(Database &database, CatalogueRenames &renames)
 {
     s_mainWindow->wireCommand(MainWindow::Command::UserData, [] { s_mainWindow->onUserDataTriggered(); });
 
     auto *documents = new MainDocumentHost(s_mainWindow, database);
     documents->wireCommands();
+    documents->followRenames(renames);
 
     s_mainWindow->wireCommand(MainWindow::Command::Contact, [] { s_mainWindow->onContactTriggered(); });
 
@@ -394,7 +402,9 @@ MainDocumentHost &start(const Options &options)
             splash->advance();
     };
 
-    for (const Step &step : creationSteps(options, database)) {
+    // The renames of the catalogue windows reach the open documents.
+    auto *renames = new CatalogueRenames(s_mainWindow);
+    for (const Step &step : creationSteps(options, database, *renames)) {
         if (step.create)
             step.create();
         advance();
@@ -402,7 +412,7 @@ MainDocumentHost &start(const Options &options)
     advance();
     splash.reset();
 
-    return wireCommands(database);
+    return wireCommands(database, *renames);
 }
 
 void finish()

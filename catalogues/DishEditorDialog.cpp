@@ -1,5 +1,6 @@
 #include "catalogues/DishEditorDialog.h"
 
+#include "catalogues/CatalogueRenames.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
@@ -326,6 +327,8 @@ bool DishEditorDialog::saveDish()
         }
         return false;
     }
+    if (m_mode == DishEditMode::Change && m_renames)
+        m_renames->tell(CatalogueRenames::kDish, m_previousName, dish.name);
     m_unchangedFields = shownFields();
     m_unchangedIngredients = m_ingredients;
     return true;

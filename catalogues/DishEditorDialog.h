@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+class CatalogueRenames;
 class Database;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +26,8 @@ public:
     explicit DishEditorDialog(Database &database, QWidget *parent = nullptr);
     // The picker that adds ingredients to the work copy; without one "Dodaj" adds none.
     void setIngredientPicker(ProductPickerDialog *picker) { m_ingredientPicker = picker; }
+    // Told of a rename once its save is committed; without one no open window hears of it.
+    void setRenames(CatalogueRenames *renames) { m_renames = renames; }
 
     // Prepares the work copy and the fields for the mode; false when the database
     // refused (the error has been shown).
@@ -66,6 +69,7 @@ private:
     QStringList m_unchangedFields;             // code, name and weight as loaded
     QList<DishIngredient> m_unchangedIngredients; // the work copy as loaded
     QPointer<ProductPickerDialog> m_ingredientPicker;
+    CatalogueRenames *m_renames = nullptr;
     // The shared transaction has written nothing but the work copy since the editor opened.
     bool m_onlyWorkCopyWritten = false;
 

@@ -7,6 +7,7 @@
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/OwnProductDataDialog.h"
+#include "catalogues/CatalogueRenames.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,6 +205,8 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
         return false;
     }
+    if (m_renames)
+        m_renames->tell(CatalogueRenames::kOwn, m_editing->key.name, product.name);
     m_editing = product;
     m_selectAfterReload = product.key;
     return true;

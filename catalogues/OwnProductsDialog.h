@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <optional>
 
+class CatalogueRenames;
 class Database;
 class ProductListGrid;
 class QPushButton;
@@ -22,6 +23,8 @@ public:
     // The product data dialog to fill; none: the commands that open it do nothing.
     void setProductDialog(OwnProductDataDialog *dialog) { m_dialog = dialog; }
     OwnProductDataDialog *productDialog() const { return m_dialog; }
+    // Told of a rename once its save is committed; without one no open window hears of it.
+    void setRenames(CatalogueRenames *renames) { m_renames = renames; }
 
 public slots:
     void onAddClicked();
@@ -39,6 +42,7 @@ private:
 
     Database &m_database;
     OwnProductDataDialog *m_dialog = nullptr;
+    CatalogueRenames *m_renames = nullptr;
     std::optional<Product> m_editing;     // the product "Popraw" opened
     std::optional<ProductKey> m_selectAfterReload;
 

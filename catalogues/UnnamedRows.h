@@ -7,8 +7,18 @@
 #include "catalogues/ProductChoice.h"
 #include "catalogues/ProductStorage.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class Database;
+
+// A document row as it names a product or a dish: the name, and the code of the catalogue
+// it is looked for in ("I" institute, "W" own products, "P" dishes).
+struct CatalogueRow {
+    QString name;
+    QString source;
+};
 
 struct UnnamedRows {
     // Trimmed, each once; in name order (the analyses) or in the document's order (the card).
@@ -28,4 +38,12 @@ struct UnnamedRows {
     // trimmed, each once, in name order. A product is looked for among the catalogue's
     // market rows, as the analyses find it. Throws DbError.
     static QStringList savedDocumentsLacking(Database &db, ProductBase catalogue);
+    // The rows whose name the catalogue their code names does not hold (a product without a
+    // market row, a dish without its POTRAWY row), in the rows' order; rows without a name
+    // are no rows. Reads as the shared transaction sees: a save first takes the newest
+    // committed data (RowVersions::seeNewest). Throws DbError.
+    static UnnamedRows find(Database &db, const QList<CatalogueRow> &rows);
+    // What a document's save asks before it writes such rows: they would be stored under
+    // names the catalogue no longer holds. Empty without names.
+    QString saveQuestion() const;
 };

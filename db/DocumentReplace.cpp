@@ -27,6 +27,19 @@ Result replace(Database &db, const Request &request, const std::function<void()>
     try {
         RowVersions::seeNewest(db);
 
+        if (request.unnamedRowsQuestion && !request.unnamedRowsConfirmed) {
+            const QString text = request.unnamedRowsQuestion();
+            // What the question read ends here too: no transaction stays open while it is asked.
+            RowVersions::seeNewest(db);
+            if (!text.isEmpty()) {
+                Result result;
+                result.outcome = Outcome::NeedsConfirmation;
+                result.question = Question{true, QStringLiteral("Uwaga"), text};
+                result.aboutUnnamedRows = true;
+                return result;
+            }
+        }
+
         const RowVersions::Probe stored = RowVersions::probe(db, request.rows, request.number);
         if (stored.busy)
             return refused(Outcome::Failed, DbError::concurrentChangeMessage());
@@ -107,10 +120,23 @@ int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString
     return query.scalar().toInt();
 }
 
+void Tries::confirm()
+{
+    if (m_lastTry.aboutUnnamedRows)
+        m_unnamedRowsConfirmed = true;
+    else
+        m_confirmedVersion = m_lastTry.questionVersion;
+}
+
 Outcome Tries::trySave(Database &db, const QString &problem, Request request, const std::function<void()> &write)
 {
     request.confirmedVersion = std::exchange(m_confirmedVersion, 0);
+    request.unnamedRowsQuestion = m_unnamedRowsQuestion;
+    request.unnamedRowsConfirmed = m_unnamedRowsConfirmed;
     m_lastTry = DocumentReplace::save(db, problem, request, write);
+    // The answer about the names holds while the save asks on; a later save asks again.
+    if (m_lastTry.outcome != Outcome::NeedsConfirmation)
+        m_unnamedRowsConfirmed = false;
     if (m_lastTry.outcome == Outcome::Saved)
         m_savedVersion = m_lastTry.savedVersion;
     return m_lastTry.outcome;

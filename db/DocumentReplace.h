@@ -51,6 +51,12 @@ struct Request {
     // The stored version the user agreed, with "Tak", to replace (Result::questionVersion of
     // the try that asked); 0 before any answer.
     qint64 confirmedVersion = 0;
+    // Asked first, with the newest committed data in sight: what the catalogues lack of the
+    // names the document's rows hold (a rename or removal made meanwhile, perhaps on another
+    // workstation); empty when they hold every one. None: nothing is asked.
+    std::function<QString()> unnamedRowsQuestion;
+    // The user agreed, with "Tak", to store those rows as they are.
+    bool unnamedRowsConfirmed = false;
 };
 
 // What a try of a save did.
@@ -58,12 +64,14 @@ struct Result {
     Outcome outcome = Outcome::Failed;
     Notice message;          // Refused, Failed: what the user is told
     Question question;       // NeedsConfirmation: what the user is asked
+    bool aboutUnnamedRows = false; // NeedsConfirmation: the question is Request::unnamedRowsQuestion's
     qint64 questionVersion = 0; // NeedsConfirmation: the stored version the question is about
     qint64 savedVersion = 0;    // Saved: the version the save stored
 };
 
 // Commits the shared transaction first (the check must see the newest stored rows, and no
-// transaction stays open while a question is asked). A stored document that calls for a
+// transaction stays open while a question is asked). Rows whose names the catalogues lack,
+// not yet agreed to: NeedsConfirmation. A stored document that calls for a
 // question the request has not had answered for its version: NeedsConfirmation. Otherwise
 // in one transaction checks that the stored document is still the one the answer was about,
 // runs write (which deletes the stored rows of the number and writes the new ones) and
@@ -90,9 +98,13 @@ class Tries {
 public:
     // What the last try did: its message, its question.
     const Result &lastTry() const { return m_lastTry; }
-    // The user answered "Tak" to the question of the last try: the next try replaces the
-    // stored version the question was about, and only that one.
-    void confirm() { m_confirmedVersion = m_lastTry.questionVersion; }
+    // The user answered "Tak" to the question of the last try: the next try stores the rows
+    // the catalogues lack, or replaces the stored version the question was about, and only
+    // that one.
+    void confirm();
+    // Before anything is written, the save asks what question() says of the rows' names
+    // (Request::unnamedRowsQuestion); none: it does not ask.
+    void setUnnamedRowsQuestion(std::function<QString()> question) { m_unnamedRowsQuestion = std::move(question); }
     // The version the last successful try stored.
     qint64 savedVersion() const { return m_savedVersion; }
 
@@ -105,6 +117,8 @@ private:
     Result m_lastTry;
     qint64 m_confirmedVersion = 0;
     qint64 m_savedVersion = 0;
+    std::function<QString()> m_unnamedRowsQuestion;
+    bool m_unnamedRowsConfirmed = false; // for the tries of one save, up to its end
 };
 
 } // namespace DocumentReplace

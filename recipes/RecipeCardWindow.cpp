@@ -1,6 +1,7 @@
 #include "recipes/RecipeCardWindow.h"
 
 #include "analysis/QuantityDelegate.h"
+#include "catalogues/CatalogueRenames.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
 #include "widgets/FormParts.h"
@@ -484,6 +485,19 @@ void RecipeCardWindow::onRemoveRowTriggered()
     if (row < 0 || row >= m_productsGrid->rowCount() - 1)
         return;
     m_productsGrid->removeRow(row);
+}
+
+bool RecipeCardWindow::renameRows(const QString &source, const QString &oldName, const QString &newName)
+{
+    bool renamed = false;
+    for (int row = 0; row < m_productsGrid->rowCount() - 1; ++row) {
+        QTableWidgetItem *name = m_productsGrid->item(row, 0);
+        if (name && cellText(m_productsGrid, row, 2) == source && CatalogueRenames::sameName(name->text(), oldName)) {
+            name->setText(newName);
+            renamed = true;
+        }
+    }
+    return renamed;
 }
 
 bool RecipeCardWindow::refreshNutrition()

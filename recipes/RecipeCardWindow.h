@@ -59,6 +59,10 @@ public:
     static void appendProductRow(QTableWidget *grid, const RecipeProductRow &row);
     static QList<RecipeProductRow> productRows(const QTableWidget *grid);
 
+    // A product or dish renamed in its catalogue (CatalogueRenames): the product grid shows
+    // the new name; weights and nutrition stay. True when a row was renamed.
+    bool renameRows(const QString &source, const QString &oldName, const QString &newName);
+
     // Computes the nutrition of one portion into the grid; false, after the message, when it
     // cannot (the grid then keeps its values).
     bool refreshNutrition();
