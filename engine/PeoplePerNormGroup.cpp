@@ -61,8 +61,7 @@ void fill(Database &db, const Request &request)
         insert.bind(QStringLiteral("POSILEK"), *range.meal);
     const std::array<const char *, 5> names{"WS1", "WS2", "WO", "WP", "WK"};
     const std::array<double, 5> weights =
-        MenuPeople::mealWeights(request.mealShares, request.weighting == Weighting::None
-                                                        || request.kind == AnalysisKinds::kProphylactic);
+        MenuPeople::mealWeights(request.mealShares, request.weighting == Weighting::None);
     for (size_t i = 0; i < names.size(); ++i)
         insert.bind(QLatin1String(names[i]), weights[i]);
     insert.exec();

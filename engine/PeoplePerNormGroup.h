@@ -17,8 +17,8 @@ namespace PeoplePerNormGroup {
 
 enum class Weighting {
     None,        // each slot counts its people
-    ByMealShare, // each slot counts as in its day's people (MenuPeople::fromSlots): times the
-                 // share of the day its meal carries, the prophylactic meal's whole
+    ByMealShare, // each slot counts its people times the share of the day its meal carries,
+                 // as MenuPeople::fromSlots weighs a day's people
 };
 
 struct Request {
