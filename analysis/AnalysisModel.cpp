@@ -177,19 +177,30 @@ int AnalysisModel::kindFromText(const QString &text)
     return AnalysisKinds::kNone;
 }
 
-std::optional<float> AnalysisModel::dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares)
+std::optional<MenuPeople> AnalysisModel::menuPeople(int kind, const NormGroupArray &groups, const MealShares &shares)
 {
-    float total = 0.0f;
+    std::array<double, kAnalysisMeals> fractions{};
     for (int meal = 0; meal < kAnalysisMeals; ++meal) {
         const std::optional<double> share = Numbers::parseDecimal(shares[meal]);
         if (!share)
             return std::nullopt;
-        float people = 0.0f;
-        for (const NormGroup &group : groups[day][meal])
-            people += float(group.peopleCount);
-        total += float(*share * 0.01 * double(people));
+        fractions[meal] = *share * 0.01;
     }
-    return total;
+    QList<MenuPeople::Slot> slotPeople;
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            for (const NormGroup &group : groups[day][meal])
+                if (group.isFilled())
+                    slotPeople << MenuPeople::Slot{day + 1, meal, double(group.peopleCount)};
+    return MenuPeople::fromSlots(slotPeople, fractions, kind == AnalysisKinds::kProphylactic);
+}
+
+std::optional<double> AnalysisModel::dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares)
+{
+    const std::optional<MenuPeople> people = menuPeople(AnalysisKinds::kHealthy, groups, shares);
+    if (!people)
+        return std::nullopt;
+    return people->of(day + 1, MealCodes::kWholeDay);
 }
 
 std::optional<double> AnalysisModel::sharesSum(const MealShares &shares)

@@ -3,6 +3,7 @@
 // what storage writes and reads, and what the engine takes. The texts are kept as the user
 // typed them (decimal comma); entryProblem() says whether they can be stored.
 
+#include "analysis/MenuPeople.h"
 #include "analysis/Place.h"
 #include "catalogues/DayProductRow.h"
 #include "db/MenuWorkTables.h"
@@ -100,9 +101,12 @@ struct AnalysisModel {
     static QString kindText(int kind);
     static int kindFromText(const QString &text);
 
-    // Average persons of a day, each meal weighted by its share (single precision, as the
-    // window shows it); nothing when a share is not a number.
-    static std::optional<float> dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares);
+    // Who eats each meal of each day (MenuPeople::fromSlots over the filled norm groups, as
+    // the printouts count a saved analysis); nothing when a share is not a number.
+    static std::optional<MenuPeople> menuPeople(int kind, const NormGroupArray &groups, const MealShares &shares);
+    // Average persons of day 0..9, each meal weighted by its share; nothing when a share is
+    // not a number.
+    static std::optional<double> dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares);
     // The sum of the five shares; nothing when one is not a number.
     static std::optional<double> sharesSum(const MealShares &shares);
     // True when the five shares are exactly those of the one-course dinner.

@@ -310,9 +310,9 @@ void AnalysisWindow::shareChanged(int meal)
 void AnalysisWindow::updateDayAverages()
 {
     const MealShares shares = shareTexts();
-    std::array<float, kAnalysisDays> averages{};
+    std::array<double, kAnalysisDays> averages{};
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const std::optional<float> average = AnalysisModel::dayAveragePeople(m_normGroups, day, shares);
+        const std::optional<double> average = AnalysisModel::dayAveragePeople(m_normGroups, day, shares);
         if (!average)
             return;
         averages[day] = *average;
@@ -346,7 +346,7 @@ void AnalysisWindow::onDayClicked(int dayNumber)
         if (confirmed)
             self->m_normGroups[day] = (*confirmed)[day];
         // The day's average follows whatever the dialog ended with.
-        const std::optional<float> average = AnalysisModel::dayAveragePeople(self->m_normGroups, day, self->shareTexts());
+        const std::optional<double> average = AnalysisModel::dayAveragePeople(self->m_normGroups, day, self->shareTexts());
         if (average)
             self->m_dayPeopleLabels[day]->setText(AnalysisModel::formatPeople(*average));
         else

@@ -58,21 +58,30 @@ QTableWidget *DayProductsPage::popupGrid() const
     return m_popupGrid;
 }
 
-float DayProductsPage::personsOfDay(const AnalysisModel &model, int day)
+double DayProductsPage::personsOfDay(const AnalysisModel &model, int day)
 {
     if (day < 1 || day > kAnalysisDays)
-        return 0.0f;
-    // The prophylactic meal keeps its people in the slots; its day captions are not filled.
-    if (model.kind == AnalysisKinds::kProphylactic)
-        return float(model.normGroups[day - 1][0][0].peopleCount);
-    return float(Numbers::parseDecimal(model.dayPeople[day - 1]).value_or(0.0));
+        return 0.0;
+    const std::optional<MenuPeople> people = AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares);
+    return people ? people->of(day, MealCodes::kWholeDay) : 0.0;
 }
 
 ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model, int day)
 {
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::AnalysisWindow;
-    request.personsFactor = personsOfDay(model, day);
+    // "Na osobę" multiplies by whom the printouts divide the row by: the people of its meal
+    // on its day, the day's people for a whole-day row and where nobody is at the meal.
+    const std::optional<MenuPeople> people = AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares);
+    if (people && day >= 1 && day <= kAnalysisDays) {
+        request.personsFactor = people->of(day, MealCodes::kWholeDay);
+        std::array<double, kAnalysisMeals> meals{};
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            meals[meal] = people->of(day, MealCodes::kMeals[size_t(meal)]);
+        request.mealPersons = meals;
+    } else {
+        request.personsFactor = 0.0;
+    }
     request.wholeDayAllowed = true;
     for (int meal = 0; meal < kAnalysisMeals; ++meal)
         request.wholeDayAllowed = request.wholeDayAllowed && model.normGroups[0][meal][0].peopleCount != 0;
@@ -90,7 +99,7 @@ void DayProductsPage::onProductsPageShown()
     }
     for (int day = 1; day <= kAnalysisDays; ++day)
         if (auto *button = m_window->findChild<QPushButton *>(QStringLiteral("WybProd%1").arg(day)))
-            button->setEnabled(personsOfDay(model, day) != 0.0f);
+            button->setEnabled(personsOfDay(model, day) != 0.0);
 }
 
 void DayProductsPage::onPickProductsClicked(int day)

@@ -231,7 +231,7 @@ void WithoutNormsAnalysisWindow::onPickProductsClicked(int day)
     // "na osobę" multiplies by this day's people; without them it stays off.
     const std::optional<int> people = WithoutNormsModel::peopleOf(model.dayPeople[day - 1]);
     if (!model.dayPeople[day - 1].trimmed().isEmpty() && people && *people > 0)
-        request.personsFactor = float(*people);
+        request.personsFactor = double(*people);
     // The analyses read edible weights unless "Rynkowe" is chosen; the picker lists the same.
     request.edibleWeights = model.weights != WithoutNormsModel::Weights::Market;
     for (const QList<DayProductRow> &rows : model.products)

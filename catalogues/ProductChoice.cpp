@@ -40,6 +40,14 @@ MealControls startMealControls(const Request &request, const MealControls &previ
     return controls;
 }
 
+double perPersonPeople(const Request &request, const MealControls &controls)
+{
+    if (request.mealPersons && !controls.wholeDayChosen && controls.meal >= 0
+        && controls.meal < int(request.mealPersons->size()))
+        return (*request.mealPersons)[size_t(controls.meal)];
+    return request.personsFactor.value_or(0.0);
+}
+
 QString quantityProblem(const QString &typed, QuantityCheck check)
 {
     if (typed.isEmpty())

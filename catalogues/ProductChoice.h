@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 class Database;
@@ -29,9 +30,13 @@ struct Request {
         EntryWindow,        // the dormant entry window: the meal controls stay as they were
     };
     Caller caller = Caller::AnalysisWindow;
-    // People of the day the products are for. Without a positive count "na osobę" is off,
-    // so a quantity can never be multiplied by a count nobody gave.
-    std::optional<float> personsFactor;
+    // People of the day the products are for, by whom "na osobę" multiplies a whole-day
+    // row. Without a positive count "na osobę" is off, so a quantity can never be
+    // multiplied by a count nobody gave.
+    std::optional<double> personsFactor;
+    // Analysis window: by MealIndex, the people "na osobę" multiplies a meal's row by, those
+    // the printouts divide it by; 0 where nobody is. Empty: personsFactor at every meal.
+    std::optional<std::array<double, 5>> mealPersons;
     // Analysis window: the first norm group of every meal of day 1 has people.
     bool wholeDayAllowed = true;
     // The meal code in the first product row of each day grid; empty for a day without products.
@@ -60,6 +65,10 @@ struct MealControls {
 // picker on "Całodzienny", other products lock it on the meals. The entry window keeps
 // the previous state.
 MealControls startMealControls(const Request &request, const MealControls &previous);
+
+// The people "na osobę" multiplies by at the chosen meal (or "Całodzienny"); 0 when nobody
+// is counted there.
+double perPersonPeople(const Request &request, const MealControls &controls);
 
 // How strictly a typed quantity is read: the menu pickers take only digits with one
 // separator ("„2.5.” nie jest poprawną liczbą."), the dish editor what a number parses

@@ -303,7 +303,7 @@ void ProductPickerDialog::loadContents()
     m_instituteBox->setChecked(true);
 
     setMealControls(ProductChoice::startMealControls(m_request, mealControls()));
-    const bool perPerson = m_request.personsFactor && *m_request.personsFactor > 0.0f;
+    const bool perPerson = m_request.personsFactor && *m_request.personsFactor > 0.0;
     m_perPersonBox->setEnabled(perPerson);
     if (!perPerson)
         m_perPersonBox->setChecked(false);
@@ -447,16 +447,24 @@ void ProductPickerDialog::onConfirmClicked()
         Msg::plain(QStringLiteral("Błąd"), problem, this);
         return;
     }
-    // A row too large to store is refused here, not first at "Zapisz".
-    const QString quantity = m_use == Use::DayProducts ? rowQuantity(typed) : typed;
-    const QString rowProblem = m_use == Use::DayProducts ? ProductChoice::rowQuantityProblem(quantity) : QString();
-    if (!rowProblem.isEmpty()) {
-        Msg::plain(QStringLiteral("Błąd"), rowProblem, this);
-        return;
-    }
+    // The meal first: "na osobę" multiplies by the people of the meal chosen.
     const MealControls controls = mealControls();
     if (asksForMeal() && !controls.wholeDayChosen && controls.meal < 0) {
         Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Musisz wybrać posiłek dla produktu."), this);
+        return;
+    }
+    if (m_use == Use::DayProducts && perPersonChecked() && ProductChoice::perPersonPeople(m_request, controls) <= 0.0) {
+        Msg::plain(QStringLiteral("Błąd"),
+                   QStringLiteral("Nikt nie jest liczony w tym posiłku ani w tym dniu: ilości „na osobę” "
+                                  "nie ma przez kogo pomnożyć."),
+                   this);
+        return;
+    }
+    // A row too large to store is refused here, not first at "Zapisz".
+    const QString quantity = m_use == Use::DayProducts ? rowQuantity(typed, controls) : typed;
+    const QString rowProblem = m_use == Use::DayProducts ? ProductChoice::rowQuantityProblem(quantity) : QString();
+    if (!rowProblem.isEmpty()) {
+        Msg::plain(QStringLiteral("Błąd"), rowProblem, this);
         return;
     }
 
@@ -494,11 +502,15 @@ void ProductPickerDialog::onConfirmClicked()
     m_quantityEdit->clear();
 }
 
-QString ProductPickerDialog::rowQuantity(const QString &typed) const
+bool ProductPickerDialog::perPersonChecked() const
 {
-    return m_perPersonBox->isEnabled() && m_perPersonBox->isChecked()
-               ? ProductChoice::perPersonQuantity(typed, *m_request.personsFactor)
-               : typed;
+    return m_perPersonBox->isEnabled() && m_perPersonBox->isChecked();
+}
+
+QString ProductPickerDialog::rowQuantity(const QString &typed, const MealControls &controls) const
+{
+    return perPersonChecked() ? ProductChoice::perPersonQuantity(typed, ProductChoice::perPersonPeople(m_request, controls))
+                              : typed;
 }
 
 bool ProductPickerDialog::addToWorkCopy(const QStringList &names, double quantity)

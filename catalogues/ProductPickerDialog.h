@@ -62,7 +62,7 @@ public:
     // 0 analysis (a meal is required), 1 recipe card (no meal).
     int recipeMode() const { return m_request.recipeMode(); }
     // People of the caller's day; nothing when the caller gave no count.
-    std::optional<float> personsFactor() const { return m_request.personsFactor; }
+    std::optional<double> personsFactor() const { return m_request.personsFactor; }
     // SourceCode of the base of the last approval ("I", "W", "P"); kept between shows.
     const QString &baseCode() const { return m_baseCode; }
     // The base whose box is ticked.
@@ -93,8 +93,10 @@ private:
     void appendApproved(const DayProductRow &row);
     // Dish ingredients: every selected product into the work copy; false when a write failed.
     bool addToWorkCopy(const QStringList &names, double quantity);
-    // The grams of the row an approval makes: typed, or typed times the day's people.
-    QString rowQuantity(const QString &typed) const;
+    bool perPersonChecked() const;
+    // The grams of the row an approval makes: typed, or typed times the people of the
+    // chosen meal of the day (ProductChoice::perPersonPeople).
+    QString rowQuantity(const QString &typed, const ProductChoice::MealControls &controls) const;
     QString currentProductName() const;
 
     Database &m_database;

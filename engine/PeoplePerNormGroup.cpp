@@ -8,7 +8,7 @@ namespace PeoplePerNormGroup {
 
 namespace {
 
-// The slots of ANNORM a whose group stands in the level-Z norm table of its base.
+// The slotPeople of ANNORM a whose group stands in the level-Z norm table of its base.
 QString countedSlots(int kind)
 {
     const bool prophylactic = kind == AnalysisKinds::kProphylactic;
@@ -30,15 +30,14 @@ void fill(Database &db, const Request &request)
 {
     db.query().exec(QStringLiteral("DELETE FROM ANNORMTEMP"));
 
-    const bool weightByMeal = request.weighting == Weighting::ByMealShare;
-    const QString people = weightByMeal
-                               ? QStringLiteral("a.PEOPLECOUNT * CASE a.POSILEK "
-                                                "WHEN 0 THEN CAST(:WS1 AS DOUBLE PRECISION) "
-                                                "WHEN 1 THEN CAST(:WS2 AS DOUBLE PRECISION) "
-                                                "WHEN 2 THEN CAST(:WO AS DOUBLE PRECISION) "
-                                                "WHEN 3 THEN CAST(:WP AS DOUBLE PRECISION) "
-                                                "WHEN 4 THEN CAST(:WK AS DOUBLE PRECISION) ELSE 1 END")
-                               : QStringLiteral("a.PEOPLECOUNT");
+    // Each slot's people weigh as MenuPeople weighs them in their day (or count whole where
+    // the request weighs nothing), so a range's people are the sum of its days' people.
+    const QString people = QStringLiteral("a.PEOPLECOUNT * CASE a.POSILEK "
+                                          "WHEN 0 THEN CAST(:WS1 AS DOUBLE PRECISION) "
+                                          "WHEN 1 THEN CAST(:WS2 AS DOUBLE PRECISION) "
+                                          "WHEN 2 THEN CAST(:WO AS DOUBLE PRECISION) "
+                                          "WHEN 3 THEN CAST(:WP AS DOUBLE PRECISION) "
+                                          "WHEN 4 THEN CAST(:WK AS DOUBLE PRECISION) ELSE 1 END");
     QString sql = QStringLiteral(
                       "INSERT INTO ANNORMTEMP (AN_ID, NORMID, SPECIAL, BAZA, PEOPLECOUNT)\n"
                       "SELECT a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA, SUM(%1)\n"
@@ -60,11 +59,11 @@ void fill(Database &db, const Request &request)
         insert.bind(QStringLiteral("DZIEN"), *range.dayIndex());
     if (range.meal)
         insert.bind(QStringLiteral("POSILEK"), *range.meal);
-    if (weightByMeal) {
-        const std::array<const char *, 5> names{"WS1", "WS2", "WO", "WP", "WK"};
-        for (size_t i = 0; i < names.size(); ++i)
-            insert.bind(QLatin1String(names[i]), request.mealShares[i]);
-    }
+    const std::array<const char *, 5> names{"WS1", "WS2", "WO", "WP", "WK"};
+    const std::array<double, 5> weights =
+        MenuPeople::mealWeights(request.mealShares, request.weighting == Weighting::None);
+    for (size_t i = 0; i < names.size(); ++i)
+        insert.bind(QLatin1String(names[i]), weights[i]);
     insert.exec();
 }
 
@@ -78,23 +77,11 @@ MenuPeople menuPeople(Database &db, const QString &analysisNumber, int kind, con
                                 " GROUP BY a.DZIEN, a.POSILEK")
                      .arg(countedSlots(kind)));
     read.bind(QStringLiteral("AN"), analysisNumber).exec();
-    const bool perMeal = kind != AnalysisKinds::kProphylactic;
-    MenuPeople people;
-    while (read.next()) {
-        const int day = read.value(0).toInt() + 1;
-        const int meal = read.value(1).toInt();
-        const double count = read.value(2).isNull() ? 0.0 : read.value(2).toDouble();
-        if (!perMeal) {
-            people.days[day] += count;
-            continue;
-        }
-        // A day counts each meal's people by the share of the day that meal carries.
-        if (meal < 0 || meal >= int(mealShares.size()))
-            continue;
-        people.meals[{day, meal}] = count;
-        people.days[day] += count * mealShares[size_t(meal)];
-    }
-    return people;
+    QList<MenuPeople::Slot> slotPeople;
+    while (read.next())
+        slotPeople << MenuPeople::Slot{read.value(0).toInt() + 1, read.value(1).toInt(),
+                                  read.value(2).isNull() ? 0.0 : read.value(2).toDouble()};
+    return MenuPeople::fromSlots(slotPeople, mealShares, kind == AnalysisKinds::kProphylactic);
 }
 
 std::array<double, 5> readMealShares(Database &db, const QString &analysisNumber)

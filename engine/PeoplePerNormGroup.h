@@ -6,7 +6,7 @@
 // prophylactic meal, whose row is the one after the slot's norm id).
 
 #include "analysis/AnalysisRange.h"
-#include "engine/MenuPeople.h"
+#include "analysis/MenuPeople.h"
 
 #include <QString>
 #include <array>
@@ -17,7 +17,8 @@ namespace PeoplePerNormGroup {
 
 enum class Weighting {
     None,        // each slot counts its people
-    ByMealShare, // each slot counts its people times the share of the day its meal carries
+    ByMealShare, // each slot counts its people times the share of the day its meal carries,
+                 // as MenuPeople::fromSlots weighs a day's people
 };
 
 struct Request {

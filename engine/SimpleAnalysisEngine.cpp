@@ -197,11 +197,9 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
 
     fillPeoplePerNormGroup(db, *range, mealShares);
     m_result.menuPeople = PeoplePerNormGroup::menuPeople(db, request.analysisNumber, request.kind, mealShares);
-    if (!range->day && !range->meal) {
-        SqlQuery people = db.query();
-        people.prepare(QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
-        m_result.people = number(people.bind(kAn, request.analysisNumber).exec().scalar());
-    } else {
+    {
+        // Every range, the whole menu too, divides by its exact people: the sum of its
+        // days' weighted people, not the two decimals ANPEOPLE keeps of them.
         SqlQuery people = db.query();
         people.exec(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANNORMTEMP"));
         people.next();

@@ -9,7 +9,7 @@
 
 #include "analysis/AnalysisRange.h"
 #include "catalogues/ProductStorage.h"
-#include "engine/MenuPeople.h"
+#include "analysis/MenuPeople.h"
 #include "engine/RangeProducts.h"
 
 #include <QList>

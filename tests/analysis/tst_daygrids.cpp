@@ -277,11 +277,54 @@ private slots:
         showPage(window, QStringLiteral("Produkty"));
         QVERIFY(chooseButton(&window, 3)->isEnabled());
         QTest::mouseClick(chooseButton(&window, 3), Qt::LeftButton);
-        QCOMPARE(productPickerDialog->personsFactor().value_or(-1.0f), 25.0f);
+        QCOMPARE(productPickerDialog->personsFactor().value_or(-1.0), 25.0);
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), 4, QStringLiteral("12"), true);
         child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         QCOMPARE(DayGrids::rows(window.dayGrid(3)),
                  QList<DayProductRow>{(DayProductRow{"Masło", "300,000", "K", "I"})});
+    }
+
+    // "na osobę" multiplies by the people of the meal chosen on that day, by whom the
+    // printouts divide the row: 20 people at every meal and 25 at "Obiad", shares
+    // 25/10/30/10/25 (the day: 5 + 2 + 7,5 + 2 + 5 = 21,50).
+    void perPersonUsesThePeopleOfTheMeal_data()
+    {
+        QTest::addColumn<int>("meal");          // -1 "Całodzienny"
+        QTest::addColumn<int>("snackPeople");   // people at "Podwieczorek"
+        QTest::addColumn<QString>("perPerson");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("caption");   // the day's people as the window shows them
+        QTest::newRow("sugar at dinner: 10 x 25") << 2 << 20 << "10" << "250,000" << "21,50";
+        QTest::newRow("tea at supper: 100 x 20") << 4 << 20 << "100" << "2000,000" << "21,50";
+        QTest::newRow("whole day: 10 x 21,50") << -1 << 20 << "10" << "215,000" << "21,50";
+        // Nobody at "Podwieczorek": its row divides by the day's 5 + 2 + 7,5 + 0 + 5 = 19,50.
+        QTest::newRow("snack of nobody: 10 x 19,50") << 3 << 0 << "10" << "195,000" << "19,50";
+    }
+    void perPersonUsesThePeopleOfTheMeal()
+    {
+        QFETCH(int, meal);
+        QFETCH(int, snackPeople);
+        QFETCH(QString, perPerson);
+        QFETCH(QString, stored);
+        QFETCH(QString, caption);
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        productPickerDialog = new ProductPickerDialog(t.db(), ProductPickerDialog::Use::DayProducts);
+        AnalysisWindow window(t.db(), 1);
+        window.dayProducts()->setProductPicker(productPickerDialog);
+        window.show();
+        for (int m = 0; m < kAnalysisMeals; ++m)
+            window.normGroups()[0][m][0].peopleCount = m == 2 ? 25 : m == 3 ? snackPeople : 20;
+        window.updateDayAverages();
+        QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob1"))->text(), caption);
+        showPage(window, QStringLiteral("Produkty"));
+        QTest::mouseClick(chooseButton(&window, 1), Qt::LeftButton);
+        approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), meal, perPerson, true);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
+        const QString code = meal < 0 ? MealCodes::kWholeDay : MealCodes::kMeals[size_t(meal)];
+        QCOMPARE(DayGrids::rows(window.dayGrid(1)), QList<DayProductRow>{(DayProductRow{"Masło", stored, code, "I"})});
     }
 
     // "na osobę" makes the row the analysis stores: 1 000 g for each of a hospital's 1 001
@@ -316,7 +359,7 @@ private slots:
         showPage(*window, QStringLiteral("Produkty"));
 
         QTest::mouseClick(chooseButton(window, 1), Qt::LeftButton);
-        QCOMPARE(productPickerDialog->personsFactor().value_or(-1.0f), 1001.0f);
+        QCOMPARE(productPickerDialog->personsFactor().value_or(-1.0), 1001.0);
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("mleko"), 0, perPerson, true);
         QCOMPARE(messages.lastText(), message);
         if (!message.isEmpty()) {

@@ -480,6 +480,35 @@ private slots:
         QVERIFY(results.last().isEmpty());
     }
 
+    // "na osobę" at a meal multiplies by the people the caller gives for that meal; where
+    // nobody is counted, not even for the day, it refuses rather than store 0 g.
+    void perPersonAtAMealWithNobody()
+    {
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
+        ProductChoice::Request request = analysisRequest({}, 21.5f);
+        request.mealPersons = std::array<double, 5>{20, 20, 25, 0, 20};
+        picker.choose(request, {});
+        child<QCheckBox>(&picker, "CheckBox1")->click();
+        child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("ab"));
+        selectProducts(picker, {"Abc chleb"});
+        meal(picker, 3)->click();
+        typeQuantity(picker, QStringLiteral("10"));
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Nikt nie jest liczony w tym posiłku ani w tym dniu: ilości "
+                                                     "„na osobę” nie ma przez kogo pomnożyć."));
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QVERIFY(picker.chosenRows().isEmpty());
+        QCOMPARE(child<QLineEdit>(&picker, "Ilosc")->text(), QStringLiteral("10"));
+        // Dinner's 25 people: 10 g each is 250 g.
+        meal(picker, 2)->click();
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
+        QCOMPARE(picker.chosenRows(), (QList<DayProductRow>{{"Abc chleb", "250,000", "O", "I"}}));
+    }
+
     void perPersonNeedsPeople()
     {
         TestDatabase t;

@@ -503,7 +503,7 @@ private slots:
         QVERIFY(picker.isVisible());
         QCOMPARE(child<QCheckBox>(&picker, "CheckBox1")->isEnabled(), perPerson);
         if (perPerson)
-            QCOMPARE(*picker.personsFactor(), 12.0f);
+            QCOMPARE(*picker.personsFactor(), 12.0);
         child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("mle"));
         QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), found);
 

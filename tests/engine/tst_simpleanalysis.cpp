@@ -448,6 +448,32 @@ private slots:
         QCOMPARE(whole.cellTexts(whole.rowOf(3)).at(3), QStringLiteral("1148,94"));
     }
 
+    // The whole menu divides by its days' exact people, not by the two decimals ANPEOPLE
+    // keeps: one day of shares 12,5/12,5/25/25/25 and 5, 6, 7, 7, 8 people at its meals is
+    // 0,625 + 0,75 + 1,75 + 1,75 + 2 = 6,875 people (stored "6,88"). 1 620,4 g of bread at
+    // dinner is 4 051 kcal: 4 051 / 6,875 = 589,236... both for the day and the whole menu
+    // (4 051 / 6,88 = 588,81 would be the stored figure's).
+    void wholeMenuDividesByTheExactPeopleOfItsDays()
+    {
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        const QString number = QStringLiteral("JD/1");
+        insertAnalysis(number, {0.125, 0.125, 0.25, 0.25, 0.25}, 1.0);
+        insertPeople(number, 1, 6.88);
+        const int people[] = {5, 6, 7, 7, 8};
+        for (int meal = 1; meal <= 5; ++meal)
+            insertSlot(number, 1, meal, 0, 7, QStringLiteral("I"), people[meal - 1]);
+        insertMenuRow(number, QStringLiteral("Chleb"), 1620.4, 1, QStringLiteral("I"), QStringLiteral("O"));
+        for (int code : {10, 110}) {
+            const SimpleAnalysisResult result = runAnalysis(number, 1, code);
+            QVERIFY(result.computed());
+            QVERIFY(qAbs(result.people - 6.875) < 1e-9);
+            QCOMPARE(valueCells(result, 3).at(0), QStringLiteral("589,24"));
+            QCOMPARE(result.menuPeople.of(1, QStringLiteral("C")), 6.875);
+            QCOMPARE(result.menuPeople.of(1, QStringLiteral("O")), 7.0);
+        }
+    }
+
     // What one person eats of each product: each row divided as the menu printout divides it.
     void demandPerPerson()
     {
@@ -698,7 +724,9 @@ private slots:
         t.exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina', JEDNOSTKA = 'mg' WHERE NR = 88"));
         insertAnalysis(QStringLiteral("B"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
         insertPeople(QStringLiteral("B"), 1, 1);
-        insertSlot(QStringLiteral("B"), 1, 1, 0, 7, QStringLiteral("I"), 1);
+        // One person at every meal of a norm group: one person a day, as the whole menu counts.
+        insertSlotsAllMeals(QStringLiteral("B"), {1}, 7, QStringLiteral("I"), 1);
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false, {});
         insertMenuRow(QStringLiteral("B"), QStringLiteral("Banan"), 200, 1, QStringLiteral("I"), QStringLiteral("S1"));
         selectComponents(components << 84);
         setLosses(false, {});
@@ -876,7 +904,8 @@ private slots:
         insertAnalysis(QStringLiteral("CH"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0, QStringLiteral("Dla osób chorych"));
         insertPeople(QStringLiteral("CH"), 1, 2);
         insertMenuRow(QStringLiteral("CH"), QStringLiteral("Mleko"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
-        insertSlot(QStringLiteral("CH"), 1, 1, 0, 3, QStringLiteral("W"), 2);
+        // The 2 people at every meal: 2 people a day.
+        insertSlotsAllMeals(QStringLiteral("CH"), {1}, 3, QStringLiteral("W"), 2);
         // The levels as the norm editor stores them: "Zalecane", "Średnie", "Wystarczające".
         insertNorm(QStringLiteral("NORMSCHZW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1200")}});
         insertNorm(QStringLiteral("NORMSCHBW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1000")}});
@@ -1041,8 +1070,10 @@ private slots:
         TestDatabase t;
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
-        if (withoutPeople)
-            t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
+        if (withoutPeople) {
+            // Slots whose people add up to nothing: the range divides by their people.
+            t.exec(QStringLiteral("UPDATE ANNORM SET PEOPLECOUNT = 0"));
+        }
         const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, code);
         QCOMPARE(int(result.stop), stop);
         // Component rows exist exactly when the run got past the people per norm group.

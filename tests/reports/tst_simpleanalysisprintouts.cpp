@@ -224,7 +224,8 @@ private slots:
         insertAnalysis(QStringLiteral("CH"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0, QStringLiteral("Dla osób chorych"));
         insertPeople(QStringLiteral("CH"), 1, 2);
         insertMenuRow(QStringLiteral("CH"), QStringLiteral("Mleko"), 1000, 1, QStringLiteral("I"), QStringLiteral("S1"));
-        insertSlot(QStringLiteral("CH"), 1, 1, 0, 3, QStringLiteral("W"), 2);
+        // The 2 people at every meal: 2 people a day.
+        insertSlotsAllMeals(QStringLiteral("CH"), {1}, 3, QStringLiteral("W"), 2);
         insertNorm(QStringLiteral("NORMSCHZW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1200")}});
         insertNorm(QStringLiteral("NORMSCHBW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("1000")}});
         insertNorm(QStringLiteral("NORMSCHAW"), 3, QStringLiteral("chorzy"), false, {{3, QStringLiteral("900")}});
@@ -715,7 +716,7 @@ private slots:
         MessageRecorder messages;
         {
             // Nobody fed on the stored days: the analysis says so, the menus divide by nobody.
-            t.exec(QStringLiteral("UPDATE ANPEOPLE SET PEOPLECOUNT = 0"));
+            t.exec(QStringLiteral("UPDATE ANNORM SET PEOPLECOUNT = 0"));
             PrintoutWindow window(t.db(), kFixtureNumber, 1, 110);
             QCOMPARE(messages.lastText(), SimpleAnalysisResultsWindow::noPeopleMessage());
             messages.clear();

@@ -141,8 +141,10 @@ private slots:
         TestDatabase t;
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
-        if (withoutPeople)
-            t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
+        if (withoutPeople) {
+            // Slots whose people add up to nothing: the range divides by their people.
+            t.exec(QStringLiteral("UPDATE ANNORM SET PEOPLECOUNT = 0"));
+        }
         MessageRecorder messages;
         SimpleAnalysisResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 1, code});

@@ -1,0 +1,53 @@
+#include "analysis/MenuPeople.h"
+
+#include "catalogues/DayProductRow.h"
+
+#include <algorithm>
+
+namespace {
+
+// MealIndex of a meal code; -1 for the whole day and any other text.
+int mealIndex(const QString &code)
+{
+    const auto &meals = MealCodes::kMeals;
+    const auto found = std::find(meals.begin(), meals.end(), code.trimmed());
+    return found == meals.end() ? -1 : int(found - meals.begin());
+}
+
+} // namespace
+
+double MenuPeople::of(int day, const QString &mealCode) const
+{
+    if (everyone)
+        return *everyone;
+    const int meal = mealIndex(mealCode);
+    if (meal >= 0) {
+        const auto found = meals.find({day, meal});
+        if (found != meals.end() && found->second > 0)
+            return found->second;
+    }
+    const auto found = days.find(day);
+    return found == days.end() ? 0.0 : found->second;
+}
+
+std::array<double, 5> MenuPeople::mealWeights(const std::array<double, 5> &shares, bool byDayOnly)
+{
+    if (byDayOnly)
+        return {1.0, 1.0, 1.0, 1.0, 1.0};
+    return shares;
+}
+
+MenuPeople MenuPeople::fromSlots(const QList<Slot> &slotPeople, const std::array<double, 5> &shares, bool byDayOnly)
+{
+    const std::array<double, 5> weights = mealWeights(shares, byDayOnly);
+    MenuPeople people;
+    for (const Slot &slot : slotPeople) {
+        if (slot.meal < 0 || slot.meal >= int(weights.size()))
+            continue;
+        // A kind counted by day only divides every row by its day's people.
+        if (!byDayOnly)
+            people.meals[{slot.day, slot.meal}] += slot.people;
+        people.days[slot.day] += slot.people * weights[size_t(slot.meal)];
+    }
+    return people;
+}

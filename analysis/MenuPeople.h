@@ -1,0 +1,40 @@
+#pragma once
+// Who eats the rows of an analysed menu: the people of each meal of each day and of each
+// day. A per-person figure of a row divides by the people of its meal on its day; a
+// whole-day row, a row of a meal nobody is counted at, and every row of a kind that counts
+// its people by day only divide by the people of their day. fromSlots() is the one rule
+// these people come from, for the printouts, the engines and the analysis window alike.
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <map>
+#include <optional>
+#include <utility>
+
+struct MenuPeople {
+    MenuPeople() = default;
+    // The same people at every meal of every day.
+    explicit MenuPeople(double people) : everyone(people) {}
+
+    std::map<int, double> days;                  // by day 1..10
+    std::map<std::pair<int, int>, double> meals; // by day 1..10 and MealIndex 0..4
+    std::optional<double> everyone;
+
+    // The people a row of the day and meal code ("S1", "S2", "O", "P", "K", "C") is
+    // divided by; 0 when nobody eats it.
+    double of(int day, const QString &mealCode) const;
+
+    // The people of one norm-group slot of a menu: day 1..10, MealIndex 0..4.
+    struct Slot {
+        int day = 0;
+        int meal = 0;
+        double people = 0;
+    };
+    // What a slot's people weigh in its day, by MealIndex: the share of the day its meal
+    // carries (WS1..WK as fractions), or 1 for a kind that counts its people by day only.
+    static std::array<double, 5> mealWeights(const std::array<double, 5> &shares, bool byDayOnly);
+    // The people of each meal of each day (the people of its slots) and of each day (its
+    // slots' people times their mealWeights), in double precision.
+    static MenuPeople fromSlots(const QList<Slot> &slotPeople, const std::array<double, 5> &shares, bool byDayOnly);
+};
