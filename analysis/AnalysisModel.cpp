@@ -235,7 +235,7 @@ bool AnalysisModel::isDayFilled(const NormGroupArray &groups, int day)
 
 QString AnalysisModel::formatPeople(float people)
 {
-    return Numbers::formatDecimal2(double(people));
+    return Numbers::formatDecimal2(people);
 }
 
 QString AnalysisModel::formatGeneral(double value)

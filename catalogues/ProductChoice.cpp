@@ -73,8 +73,10 @@ QString rowQuantityProblem(const QString &quantity)
 
 QString perPersonQuantity(const QString &typed, float persons)
 {
-    const float grams = float(Numbers::parseDecimal(typed).value_or(0.0)) * persons;
-    return Numbers::formatRounded(grams, 3, Numbers::kSingleDigits);
+    // In double from the people's decimal: a float product would lose the typed digits
+    // (123,45 x 1 001 is 123 573,445… as a float).
+    const double grams = Numbers::parseDecimal(typed).value_or(0.0) * Numbers::decimalOf(persons);
+    return Numbers::formatRounded(grams, 3);
 }
 
 namespace {

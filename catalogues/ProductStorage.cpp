@@ -203,6 +203,14 @@ QList<ProductListRow> ProductStorage::productsNamedLike(const QString &typedStar
                      typedStart.toUpper());
 }
 
+double ProductStorage::afterWaste(double value, std::optional<double> waste)
+{
+    if (!wasteCorrects(waste))
+        return value;
+    const double kept = (100 - *waste) * 0.01 * value;
+    return kept > 0 ? kept : 0.0;
+}
+
 double ProductStorage::highestValue(int component)
 {
     return component == kWaste ? Numbers::kMaxPercent : Numbers::kMaxAmount;

@@ -76,6 +76,13 @@ public:
     // "Odpadki": the waste in percent of the market weight; the analyses and the recipe card
     // count (100 - waste) % of a product.
     static constexpr int kWaste = 1;
+    // The one waste rule of the analyses, their printouts and the recipe card: any waste above
+    // 0 takes its share off (0,4 % of 50 kcal leaves 49,80), none stored or 0 leaves a value as
+    // it stands.
+    static bool wasteCorrects(std::optional<double> waste) { return waste && *waste > 0.0; }
+    // A value per 100 g after the waste: (100 - waste) % of it, never below 0, where the waste
+    // corrects; otherwise the value.
+    static double afterWaste(double value, std::optional<double> waste);
     // The largest value a component of a product may have: 100 for the waste, otherwise
     // Numbers::kMaxAmount. The import leaves out a product beyond it too.
     static double highestValue(int component);

@@ -192,17 +192,13 @@ QString formatDecimal(double value, char format, int precision)
     return polish.toString(value, format, precision);
 }
 
-double roundHalfUp(double value, int decimals, int significantDigits)
+namespace {
+
+// Rounds the decimal written in `text` by std::to_chars in scientific form (its magnitude,
+// "d.ddde±xx") half up to `decimals` places and returns the double nearest the result.
+double roundWritten(const char *text, const char *end, bool negative, int decimals)
 {
-    if (value == 0.0)
-        return 0.0; // never "-0,00"
-    if (!std::isfinite(value))
-        return value;
-    // The figure as a decimal of significantDigits digits: digits × 10^(exponent).
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
-                                       std::clamp(significantDigits, 1, 17) - 1);
-    const std::string_view decimal(text, size_t(written.ptr - text));
+    const std::string_view decimal(text, size_t(end - text));
     const size_t e = decimal.find('e');
     qint64 digits = 0;
     int count = 0;
@@ -230,18 +226,66 @@ double roundHalfUp(double value, int decimals, int significantDigits)
             return 0.0;
     }
     // The double nearest the rounded decimal.
-    const std::string rounded = (value < 0 ? "-" : "") + std::to_string(digits) + 'e' + std::to_string(exponent);
+    const std::string rounded = (negative ? "-" : "") + std::to_string(digits) + 'e' + std::to_string(exponent);
     double result = 0;
     std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
     return result;
 }
 
-QString formatRounded(double value, int decimals, int significantDigits)
+} // namespace
+
+double roundHalfUp(double value, int decimals)
 {
-    return formatDecimal(roundHalfUp(value, decimals, significantDigits), 'f', std::max(decimals, 0));
+    if (value == 0.0)
+        return 0.0; // never "-0,00"
+    if (!std::isfinite(value))
+        return value;
+    // The figure as a decimal of kDoubleDigits digits.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
+                                       kDoubleDigits - 1);
+    return roundWritten(text, written.ptr, value < 0, decimals);
+}
+
+double roundHalfUp(float value, int decimals)
+{
+    if (value == 0.0f)
+        return 0.0;
+    if (!std::isfinite(value))
+        return double(value);
+    // The float's shortest decimal, at most 9 digits: every digit it has and no binary tail.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+    return roundWritten(text, written.ptr, value < 0, decimals);
+}
+
+QString formatRounded(double value, int decimals)
+{
+    return formatDecimal(roundHalfUp(value, decimals), 'f', std::max(decimals, 0));
+}
+
+QString formatRounded(float value, int decimals)
+{
+    return formatDecimal(roundHalfUp(value, decimals), 'f', std::max(decimals, 0));
+}
+
+double decimalOf(float value)
+{
+    if (!std::isfinite(value))
+        return double(value);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double result = 0;
+    std::from_chars(text, written.ptr, result);
+    return result;
 }
 
 QString formatDecimal2(double value)
+{
+    return formatRounded(value, 2);
+}
+
+QString formatDecimal2(float value)
 {
     return formatRounded(value, 2);
 }

@@ -61,19 +61,28 @@ std::optional<NormValue> parseNormValue(const QString &text);
 std::optional<int> parseDigits(const QString &text);
 // The one rounding of every figure the program shows or prints: half away from zero to
 // `decimals` places (a negative count rounds to tens, hundreds, ...), on the decimal the
-// figure stands for rather than on its binary double. The figure is read to
-// significantDigits significant digits first, so 16.325 (a double a hair below it) rounds to
-// 16.33 and 2.675 to 2.68, while 1.0049999 stays 1.00. Twelve digits lie far beyond what any
-// figure means and within the 15 a double holds, and they absorb what the arithmetic of long
-// sums leaves in the last bits; a single-precision figure holds 6.
+// figure stands for rather than on its binary value. A double is read to kDoubleDigits
+// significant digits first, so 16.325 (a double a hair below it) rounds to 16.33 and 2.675 to
+// 2.68, while 1.0049999 stays 1.00: twelve digits lie far beyond what any figure means and
+// within the 15 a double holds, and they absorb what the arithmetic of long sums leaves in the
+// last bits. A float is read as its shortest decimal that reads back as the same float (2.665f
+// as 2.665, 16234.5605f as 16234.561), so it keeps every digit it has and gains none of the
+// binary tail a double would show of it; a float argument takes the float overload by itself.
 inline constexpr int kDoubleDigits = 12;
-inline constexpr int kSingleDigits = 6;
-double roundHalfUp(double value, int decimals, int significantDigits = kDoubleDigits);
+double roundHalfUp(double value, int decimals);
+double roundHalfUp(float value, int decimals);
 // roundHalfUp, written with exactly `decimals` decimals, decimal comma, no grouping:
 // 2.675 -> "2,68".
-QString formatRounded(double value, int decimals, int significantDigits = kDoubleDigits);
+QString formatRounded(double value, int decimals);
+QString formatRounded(float value, int decimals);
+// The double of the decimal a single-precision value stands for (its shortest form): 21.5f ->
+// 21.5, 0.1f -> 0.1 rather than 0.100000001…, so a figure worked in double from it keeps the
+// digits the float held and gains none of its binary tail.
+double decimalOf(float value);
+double decimalOf(double value) = delete; // a double is its own decimal: no narrowing through here
 // Two decimals with a decimal comma, rounded by roundHalfUp: 12.5 -> "12,50".
 QString formatDecimal2(double value);
+QString formatDecimal2(float value);
 // Decimal comma, no grouping, every digit kept: the shortest text that reads back as the same
 // number (12.5 -> "12,5", 2.0 -> "2"), so showing and saving a stored value never rounds it.
 QString formatShortest(double value);

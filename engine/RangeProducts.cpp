@@ -1,5 +1,6 @@
 #include "engine/RangeProducts.h"
 
+#include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Database.h"
 #include "engine/SimpleAnalysisComponents.h"
@@ -227,18 +228,15 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
             product.product = read.value(kHeldName).toString();
             product.base = read.value(kBase).toString().at(0);
             product.grams = read.value(kGrams).isNull() ? 0.0 : read.value(kGrams).toDouble();
-            // As the composition rows: more than 0.5 % waste takes its share off, never below 0.
             const QVariant wasteValue = read.value(kWasteShare);
-            const double waste = wasteValue.isNull() ? 0.0 : wasteValue.toDouble();
-            const bool correctRow = !wasteValue.isNull() && waste > 0.5;
+            const std::optional<double> waste =
+                wasteValue.isNull() ? std::nullopt : std::optional<double>(wasteValue.toDouble());
             product.values.reserve(size_t(components.size()));
             for (int k = 0; k < components.size(); ++k) {
                 const QVariant value = read.value(kFirstComponent + k);
                 double figure = value.isNull() ? 0.0 : value.toDouble();
-                if (corrected[size_t(k)] && correctRow) {
-                    const double kept = (100 - waste) * 0.01 * figure;
-                    figure = kept > 0 ? kept : 0.0;
-                }
+                if (corrected[size_t(k)])
+                    figure = ProductStorage::afterWaste(figure, waste);
                 product.values.push_back(figure);
             }
             row.sum = std::move(product);

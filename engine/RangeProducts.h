@@ -27,8 +27,8 @@ struct RangeProductsRequest {
     WeightKind weights = WeightKind::Market;
     // Components summed, in this order.
     QList<int> components;
-    // The components of the list that lose a row's waste share (rows with more than 0.5 %
-    // waste), as SimpleAnalysisComponents::correctedByWaste names them. Empty: the values as
+    // The components of the list that lose a row's waste share (ProductStorage::afterWaste),
+    // as SimpleAnalysisComponents::correctedByWaste names them. Empty: the values as
     // the tables hold them.
     QSet<int> wasteCorrected;
     // Also name the products of the range that the chosen tables do not hold, and the
@@ -60,8 +60,8 @@ struct RangeProductSum {
     QChar base;      // 'I' institute, 'W' own
     double grams = 0;
     // Per 100 g, one per component of the request in its order; with the waste correction
-    // a corrected component of a row with more than 0.5 % waste keeps (100 - waste) % of
-    // its value, never below 0; an empty value counts as 0.
+    // a corrected component of a row with any waste keeps (100 - waste) % of its value,
+    // never below 0; an empty value counts as 0.
     std::vector<double> values;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/SimpleAnalysisPrintoutRows.h"
 
+#include "catalogues/ProductStorage.h"
 #include "db/Database.h"
 #include "engine/RangeProducts.h"
 
@@ -329,16 +330,12 @@ std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange
     return source;
 }
 
-// The kcal per 100 g of a product row, as the analysis counts it: with the waste share,
-// more than 0.5 % of waste takes its share off, never below 0.
+// The kcal per 100 g of a product row, as the analysis counts it: after the waste share.
 std::optional<double> productKcal(const PrintoutRange &range, const HeldProduct &product)
 {
-    if (!range.energyAfterWaste || !product.waste || *product.waste <= 0.5)
+    if (!range.energyAfterWaste || !ProductStorage::wasteCorrects(product.waste))
         return product.kcal;
-    if (!product.kcal)
-        return 0.0;
-    const double kept = (100 - *product.waste) * 0.01 * *product.kcal;
-    return kept > 0 ? kept : 0.0;
+    return ProductStorage::afterWaste(product.kcal.value_or(0.0), product.waste);
 }
 
 // The kcal per 100 g of a dish's ingredient; none held counts as 0.
@@ -348,8 +345,7 @@ double ingredientKcal(const PrintoutRange &range, const HeldProduct &product)
         return 0.0;
     if (!range.energyAfterWaste)
         return *product.kcal;
-    const double kept = (100 - product.waste.value_or(0.0)) * 0.01 * *product.kcal;
-    return kept > 0 ? kept : 0.0;
+    return ProductStorage::afterWaste(*product.kcal, product.waste);
 }
 
 } // namespace

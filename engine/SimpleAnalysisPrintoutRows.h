@@ -65,8 +65,8 @@ struct PrintoutRange {
     QString analysisNumber; // compared with ANPROD.AN_NO as it stands
     AnalysisRange range;
     WeightKind weights = WeightKind::Market;
-    // The kcal of a product with more than 0.5 % waste, and of a dish's ingredients, after
-    // that waste share (the analyses with norms); off: the kcal as the tables hold them.
+    // The kcal of a product and of a dish's ingredients after their waste share
+    // (ProductStorage::afterWaste, the analyses with norms); off: the kcal as the tables hold them.
     bool energyAfterWaste = false;
     // The run's source, filled at its first printout; none: each printout reads its own.
     std::shared_ptr<PrintoutSource> source;

@@ -42,10 +42,11 @@ public:
             .exec();
         std::optional<PerHundred> values;
         if (query.next()) {
-            const float kept = float((100.0 - query.value(0).toDouble()) * 0.01);
+            const std::optional<double> waste =
+                query.value(0).isNull() ? std::nullopt : std::optional<double>(query.value(0).toDouble());
             PerHundred row{};
             for (int j = 0; j < kComponents; ++j) {
-                const float value = float(query.value(1 + j).toDouble()) * kept;
+                const float value = float(ProductStorage::afterWaste(query.value(1 + j).toDouble(), waste));
                 row[j] = value > 0.0f ? value : 0.0f;
             }
             values = row;
@@ -178,8 +179,7 @@ Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWei
 
 QString format(float value)
 {
-    // The sums are single precision: rounded on the digits a float holds.
-    return Numbers::formatRounded(value, 2, Numbers::kSingleDigits);
+    return Numbers::formatRounded(value, 2);
 }
 
 } // namespace RecipeNutrition

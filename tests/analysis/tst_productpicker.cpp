@@ -527,6 +527,43 @@ private slots:
         QCOMPARE(ProductChoice::perPersonQuantity(QStringLiteral("12"), 25.0f), QStringLiteral("300,000"));
         QCOMPARE(ProductChoice::perPersonQuantity(QStringLiteral("0,1"), 3.0f), QStringLiteral("0,300"));
     }
+
+    // "na osobę" stores every digit of the typed grams times the people.
+    void perPersonKeepsEveryDigit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<float>("persons");
+        QTest::addColumn<QString>("stored");
+        // 123,45 × 1 001 = 123 573 + 0,45 × 1 001 = 123 573,45.
+        QTest::newRow("123,45 g for 1 001 people") << "123,45" << 1001.0f << "123573,450";
+        // 1 234,5 × 1 001 = 1 235 734,5.
+        QTest::newRow("1 234,5 g for 1 001 people") << "1234,5" << 1001.0f << "1235734,500";
+        // 10 × 21,5 = 215.
+        QTest::newRow("10 g for 21,5 people") << "10" << 21.5f << "215,000";
+        // 12 345,67 × 21,7 = 246 913,4 + 20 987,639 = 267 901,039.
+        QTest::newRow("12 345,67 g for 21,7 people") << "12345,67" << 21.7f << "267901,039";
+    }
+    void perPersonKeepsEveryDigit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(float, persons);
+        QFETCH(QString, stored);
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        ProductPickerDialog picker(t.db(), ProductPickerDialog::Use::DayProducts);
+        QList<DayProductRow> result;
+        picker.choose(analysisRequest({}, persons), [&result](const QList<DayProductRow> &rows) { result = rows; });
+        clickRow(child<QTableWidget>(&picker, "KindsGrid"), 1);
+        selectProducts(picker, {"Abc chleb"});
+        meal(picker, 2)->click();
+        child<QCheckBox>(&picker, "CheckBox1")->click();
+        typeQuantity(picker, typed);
+        child<QPushButton>(&picker, "ZatwierdzBut")->click();
+        child<QPushButton>(&picker, "ZapiszBut")->click();
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(result, (QList<DayProductRow>{{"Abc chleb", stored, "O", "I"}}));
+    }
 };
 
 QTEST_MAIN(TestProductPicker)

@@ -76,6 +76,15 @@ private slots:
         QTest::newRow("whole number") << 2.5 << 0 << "3";
         QTest::newRow("to tens") << 125.0 << -1 << "130";
         QTest::newRow("zero") << 0.0 << 2 << "0,00";
+        QTest::newRow("16 234,56") << 16234.56 << 2 << "16234,56";
+        // A figure worked in double from a float takes the float's decimal: 12 345,67 g for
+        // 21,7 people is 267 901,039 g (12 345,67 × 20 + 12 345,67 × 1,7 = 246 913,4 + 20 987,639),
+        // where the float's own 21,70000076… would make it 267 901,048.
+        QTest::newRow("typed grams times people held as a float")
+            << 12345.67 * Numbers::decimalOf(21.7f) << 3 << "267901,039";
+        // 123,45 × 1 001 = 123 573,45.
+        QTest::newRow("123,45 g times 1 001 people held as a float")
+            << 123.45 * Numbers::decimalOf(1001.0f) << 3 << "123573,450";
     }
     void roundedFigures()
     {
@@ -87,14 +96,40 @@ private slots:
             QCOMPARE(Numbers::formatDecimal2(value), text);
     }
 
-    // A single-precision figure carries fewer digits: 2,675 held as a float is
-    // 2,67499995…, still 2,68.
+    // A single-precision figure rounds on its shortest decimal, every digit it has kept:
+    // 2,675 held as a float is 2,67499995…, still 2,68, and its double's digits
+    // (2,66499996… for 2,665) never decide.
+    void roundedSinglePrecisionFigures_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2,675") << 2.675f << 2 << "2,68";
+        QTest::newRow("2,665") << 2.665f << 2 << "2,67";
+        QTest::newRow("0,285") << 0.285f << 2 << "0,29";
+        QTest::newRow("negative 2,665") << -2.665f << 2 << "-2,67";
+        // 8 + 33,3 × 25 / 100 = 16,325 summed in single precision.
+        QTest::newRow("16,325 computed") << 0.01f * 25.0f * 33.3f + 8.0f << 2 << "16,33";
+        QTest::newRow("1,0049 stays below the half") << 1.0049f << 2 << "1,00";
+        // 150 g of liver with 10 823,04 µg of vitamin A per 100 g: 1,5 × 10 823,04 = 16 234,56;
+        // the float product 16 234,5605… reads as 16 234,561.
+        QTest::newRow("16 234,56 of a five-digit sum") << 0.01f * 150.0f * float(10823.04) << 2 << "16234,56";
+        // 123,45 × 1 001 = 123 573,45, held as the float nearest it.
+        QTest::newRow("123 573,45") << 123573.45f << 3 << "123573,450";
+        // 1 234,5 × 1 001 = 1 235 734,5: a float holds it exactly.
+        QTest::newRow("1 234,5 times 1 001") << 1234.5f * 1001.0f << 3 << "1235734,500";
+        QTest::newRow("negative to nothing has no sign") << -0.001f << 2 << "0,00";
+        QTest::newRow("zero") << 0.0f << 2 << "0,00";
+        QTest::newRow("to tens") << 125.0f << -1 << "130";
+    }
     void roundedSinglePrecisionFigures()
     {
-        QCOMPARE(Numbers::formatRounded(2.675f, 2, Numbers::kSingleDigits), QStringLiteral("2,68"));
-        QCOMPARE(Numbers::formatRounded(0.01f * 25.0f * 33.3f + 8.0f, 2, Numbers::kSingleDigits),
-                 QStringLiteral("16,33"));
-        QCOMPARE(Numbers::formatRounded(1.0049f, 2, Numbers::kSingleDigits), QStringLiteral("1,00"));
+        QFETCH(float, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(Numbers::formatRounded(value, decimals), text);
+        if (decimals == 2)
+            QCOMPARE(Numbers::formatDecimal2(value), text);
     }
 
     // Messages count in Polish: "1 znak", "2–4 znaki", "5 znaków", and the teens apart.

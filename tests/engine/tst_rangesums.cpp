@@ -31,7 +31,7 @@ QSet<int> wasteCorrectedOf(const QList<int> &components)
 
 // A menu with what the sums must get right: a product in several rows, a dish served
 // twice and a dish served in two meals, an institute and an own product of one name,
-// waste above and below 0.5 %, a corrected value stored negative, empty values, a
+// small and large waste, a corrected value stored negative, empty values, a
 // product no table holds, an ingredient of no base, and a dish that is not in the
 // dish table (so has no ingredients). Allergens: institute milk (so own milk too), own
 // butter, and the name of the dish that is not in the dish table.
@@ -158,7 +158,7 @@ CompositionRows compositionRows(TestDatabase &t, const RangeProductsRequest &req
         for (int k = 0; k < request.components.size(); ++k) {
             const int n = request.components[k];
             double value = read.value(3 + k).toDouble();
-            if (request.wasteCorrected.contains(n) && !waste.isNull() && waste.toDouble() > 0.5)
+            if (request.wasteCorrected.contains(n) && !waste.isNull() && waste.toDouble() > 0)
                 value = std::max(0.0, (100 - waste.toDouble()) * 0.01 * value);
             rows.totals[size_t(k)] += value * grams / 100;
         }
@@ -316,8 +316,8 @@ private slots:
         QVERIFY(close(values.value(QStringLiteral("Masło/W"))[0], 630));
         QCOMPARE(values.value(QStringLiteral("Masło/W"))[1], 0.0);
         QVERIFY(close(values.value(QStringLiteral("Jabłko/I"))[0], 52 * 0.875));
-        // Milk's 0.4 % waste leaves it as stored.
-        QVERIFY(close(values.value(QStringLiteral("Mleko/I"))[1], 44));
+        // Milk's 0.4 % waste takes its share too: 44 × 0,996 = 43,824.
+        QVERIFY(close(values.value(QStringLiteral("Mleko/I"))[1], 43.824));
         QCOMPARE(sums.missingProducts, QStringList());
         // Butter only inside the porridge, and the soup by its own name.
         QCOMPARE(sums.allergens, (QStringList{QStringLiteral("Masło"), QStringLiteral("Mleko"), QStringLiteral("Zupa")}));

@@ -646,6 +646,10 @@ private slots:
         QCOMPARE(valueCells(result, 86), carbohydrates86);
     }
 
+    // Any waste above 0 takes its share off, alike for a product row and a dish's
+    // ingredient: 100 g of a product and 100 g of a dish made of it alone, for one person.
+    // 50 kcal less 0,4 % is 50 × 0,996 = 49,8; less 0,5 % 49,75; less 0,6 % 49,7. The
+    // sodium stored negative counts as 0 once corrected and as stored when not.
     void wasteCorrection_data()
     {
         QTest::addColumn<double>("waste");
@@ -653,8 +657,10 @@ private slots:
         QTest::addColumn<double>("sodium");  // a corrected column, stored negative
         QTest::addColumn<double>("expectedEnergy");
         QTest::addColumn<double>("expectedSodium");
-        QTest::newRow("0.4 % leaves the row") << 0.4 << 100.0 << -5.0 << 100.0 << -5.0;
-        QTest::newRow("0.6 % corrects it") << 0.6 << 100.0 << -5.0 << 99.4 << 0.0;
+        QTest::newRow("no waste leaves the row") << 0.0 << 50.0 << -5.0 << 50.0 << -5.0;
+        QTest::newRow("0.4 % corrects it") << 0.4 << 50.0 << -5.0 << 49.8 << 0.0;
+        QTest::newRow("0.5 % corrects it") << 0.5 << 50.0 << -5.0 << 49.75 << 0.0;
+        QTest::newRow("0.6 % corrects it") << 0.6 << 50.0 << -5.0 << 49.7 << 0.0;
         QTest::newRow("100 % leaves nothing") << 100.0 << 100.0 << 5.0 << 0.0 << 0.0;
     }
     void wasteCorrection()
@@ -667,22 +673,25 @@ private slots:
         TestDatabase t;
         insertHandWorkedCatalogues();
         insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Ser"), {{1, waste}, {3, energy}, {11, sodium}});
+        insertDish(QStringLiteral("Zapiekanka"), {{QStringLiteral("Ser"), 100, QStringLiteral("I")}});
         insertAnalysis(QStringLiteral("W"), {0.2, 0.2, 0.2, 0.2, 0.2}, 1.0);
         insertPeople(QStringLiteral("W"), 1, 1);
         insertSlot(QStringLiteral("W"), 1, 1, 0, 7, QStringLiteral("I"), 1);
         insertMenuRow(QStringLiteral("W"), QStringLiteral("Ser"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertMenuRow(QStringLiteral("W"), QStringLiteral("Zapiekanka"), 100, 1, QStringLiteral("P"), QStringLiteral("O"));
         selectComponents({1, 3, 11});
         const SimpleAnalysisResult result = runAnalysis(QStringLiteral("W"), 1, 110);
         QVERIFY(result.computed());
-        // 100 g of the product: the totals are its values per 100 g.
-        QVERIFY(qAbs(result.rows[size_t(result.rowOf(3))].total - expectedEnergy) < 1e-9);
-        QVERIFY(qAbs(result.rows[size_t(result.rowOf(11))].total - expectedSodium) < 1e-9);
-        QCOMPARE(result.rows[size_t(result.rowOf(1))].total, waste);
-        // The menu printouts count the same energy.
+        // The product and the dish each give its values per 100 g.
+        QVERIFY(qAbs(result.rows[size_t(result.rowOf(3))].total - 2 * expectedEnergy) < 1e-9);
+        QVERIFY(qAbs(result.rows[size_t(result.rowOf(11))].total - 2 * expectedSodium) < 1e-9);
+        QCOMPARE(result.rows[size_t(result.rowOf(1))].total, 2 * waste);
+        // The menu printouts count the same energy for the product row and the dish row.
         const SimpleAnalysisPrintoutRows::MenuRows menu =
             SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), MenuPeople(1.0), 0.0);
-        QCOMPARE(menu.entries.size(), 1);
-        QVERIFY(qAbs(*menu.entries[0].kcal - expectedEnergy) < 1e-9);
+        QCOMPARE(menu.entries.size(), 2);
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry : menu.entries)
+            QVERIFY2(qAbs(*entry.kcal - expectedEnergy) < 1e-9, qPrintable(entry.product));
     }
 
     // 200 g of banana with 35 % waste for one person, no losses: every amount per 100 g

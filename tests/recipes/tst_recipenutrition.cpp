@@ -211,6 +211,43 @@ private slots:
         QCOMPARE(RecipeNutrition::format(result.values[3]), QStringLiteral("8,00"));
     }
 
+    // The card shows every digit of a figure and takes off any waste, as the analyses do.
+    // No losses are deducted (no box "Odliczać" ticked).
+    void cardFigures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("grams");
+        QTest::addColumn<int>("row"); // of the nutrition grid
+        QTest::addColumn<QString>("text");
+        // 150 g of beef liver with 10 823,04 µg of vitamin A per 100 g: 1,5 × 10 823,04.
+        QTest::newRow("vitamin A of beef liver") << "Wątroba wołowa" << "150" << 8 << "16234,56";
+        // 100 g of 50 kcal per 100 g: 50 × 0,996, × 0,995 and × 0,994.
+        QTest::newRow("0,4 % waste") << "Ser 0,4" << "100" << 0 << "49,80";
+        QTest::newRow("0,5 % waste") << "Ser 0,5" << "100" << 0 << "49,75";
+        QTest::newRow("0,6 % waste") << "Ser 0,6" << "100" << 0 << "49,70";
+    }
+    void cardFigures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, grams);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        TestDatabase t;
+        t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK1, SK20) VALUES (1, 'K', 'Wątroba wołowa', 0, 10823.04)"));
+        for (const char *waste : {"0.4", "0.5", "0.6"})
+            t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK1, SK3) VALUES (1, 'K', 'Ser %1', %2, 50)")
+                       .arg(QString::fromLatin1(waste).replace(QLatin1Char('.'), QLatin1Char(',')),
+                            QString::fromLatin1(waste)));
+        MessageRecorder messages;
+        RecipeCardWindow window(t.db());
+        window.findChild<QComboBox *>(QStringLiteral("CBIdKonsumenta"))->setCurrentIndex(int(RecipeConsumer::Others));
+        RecipeCardWindow::appendProductRow(window.productGrid(), RecipeProductRow{name, grams, QStringLiteral("I")});
+        auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PCReceptury"));
+        pages->setCurrentIndex(pages->count() - 1);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("GSkladniki"))->item(row, 2)->text(), text);
+    }
+
     void gramsThatCannotBeUsedStopIt()
     {
         TestDatabase t;

@@ -631,6 +631,52 @@ private slots:
         QVERIFY(lineIndex(menu, QStringLiteral("Węglowodany ogółem (g) 29,9")) > 0);
     }
 
+    // One waste rule for a product row, a dish's ingredient and the nutrient table: any waste
+    // above 0 takes its share off. 100 g of cheese (50 kcal per 100 g) at breakfast and 100 g
+    // of a bake made of cheese alone at dinner, for one person, no losses: each row is
+    // 50 × (100 - waste) / 100 kcal, the table their sum.
+    void menuPrintoutsTakeAnyWaste_data()
+    {
+        QTest::addColumn<double>("waste");
+        QTest::addColumn<QString>("row");   // 50 × 0,996 = 49,8; × 0,995 = 49,75; × 0,994 = 49,7
+        QTest::addColumn<QString>("table"); // twice the row
+        QTest::newRow("0,4 %") << 0.4 << "49,80" << "99,6";
+        QTest::newRow("0,5 %") << 0.5 << "49,75" << "99,5";
+        QTest::newRow("0,6 %") << 0.6 << "49,70" << "99,4";
+    }
+    void menuPrintoutsTakeAnyWaste()
+    {
+        QFETCH(double, waste);
+        QFETCH(QString, row);
+        QFETCH(QString, table);
+        TestDatabase t;
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Ser"), {{1, waste}, {3, 50}});
+        insertDish(QStringLiteral("Zapiekanka"), {{QStringLiteral("Ser"), 100, QStringLiteral("I")}});
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false, {{3, QStringLiteral("2000")}});
+        selectComponents({3});
+        setLosses(false, {});
+        insertAnalysis(QStringLiteral("O/1"), {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertPeople(QStringLiteral("O/1"), 1, 1);
+        insertSlotsAllMeals(QStringLiteral("O/1"), {1}, 7, QStringLiteral("I"), 1);
+        insertMenuRow(QStringLiteral("O/1"), QStringLiteral("Ser"), 100, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertMenuRow(QStringLiteral("O/1"), QStringLiteral("Zapiekanka"), 100, 1, QStringLiteral("P"), QStringLiteral("O"));
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), QStringLiteral("O/1"), 1, 110);
+        QCOMPARE(messages.messages().size(), 0);
+
+        for (const QString &item : {QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21")}) {
+            const QStringList menu = linesOf(*window.print(item));
+            const qsizetype breakfast = lineIndex(menu, QStringLiteral("I śniadanie"));
+            const qsizetype dinner = lineIndex(menu, QStringLiteral("Obiad"));
+            QVERIFY2(breakfast > 0 && dinner > breakfast, qPrintable(menu.join(QLatin1Char('\n'))));
+            QCOMPARE(menu.value(breakfast + 1), QStringLiteral("Ser 100,00 ") + row);
+            QCOMPARE(menu.value(dinner + 1), QStringLiteral("Zapiekanka 100,00 ") + row);
+            if (item == QLatin1String("Jadospiswer21"))
+                QVERIFY2(lineIndex(menu, QStringLiteral("Energia (kcal) ") + table, dinner) > 0,
+                         qPrintable(menu.join(QLatin1Char('\n'))));
+        }
+    }
+
     // A figure at a half rounds up alike in the grid, the reports printed from it and the
     // menu's nutrient table: 100 g of cheese with 8 kcal and 8 g protein per 100 g and 25 g
     // of nuts with 33,3 of each give 8 + 33,3 × 25 / 100 = 16,325 for one person, held as
