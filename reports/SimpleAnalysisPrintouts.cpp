@@ -365,6 +365,9 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
     return report;
 }
 
+namespace {
+
+// "Pominięto (brak osób): Dzień 3 – Obiad, ..."; empty when nothing is left out.
 QString leftOutMealsText(const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut)
 {
     QStringList meals;
@@ -377,6 +380,8 @@ QString leftOutMealsText(const QList<SimpleAnalysisPrintoutRows::MealOfDay> &lef
     }
     return meals.isEmpty() ? QString() : QStringLiteral("Pominięto (brak osób): ") + meals.join(QStringLiteral(", "));
 }
+
+} // namespace
 
 Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
                     const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut)

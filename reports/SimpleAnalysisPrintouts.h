@@ -75,8 +75,6 @@ using DemandRow = SimpleAnalysisPrintoutRows::DemandRow;
 // a line under the list names them ("Pominięto (brak osób): Dzień 3 – Obiad").
 Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
                     const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut = {});
-// The line that names them; empty when there are none.
-QString leftOutMealsText(const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut);
 
 // ---- "Jadłospis wer. 1", "Jadłospis wer. 2" -------------------------------------------
 
