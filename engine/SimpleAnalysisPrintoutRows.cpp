@@ -1,5 +1,6 @@
 #include "engine/SimpleAnalysisPrintoutRows.h"
 
+#include "catalogues/DayProductRow.h"
 #include "catalogues/ProductStorage.h"
 #include "db/Database.h"
 #include "engine/RangeProducts.h"
@@ -554,8 +555,9 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople 
     return result;
 }
 
-QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people)
+PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people)
 {
+    PerPersonDemand result;
     const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range);
     // Per name of a product row: its grams per person, under the name its table gives it
     // (the institute's before an own one, as the totals name it).
@@ -573,9 +575,15 @@ QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const
     for (size_t r = 0; r < data->rows.size(); ++r) {
         const StoredRow &stored = data->rows[r];
         const ResolvedRow &found = data->resolved[r];
-        const double eaters = people.of(stored.day, data->mealCodes[stored.meal]);
-        if (eaters <= 0)
+        const QString &mealCode = data->mealCodes[stored.meal];
+        const double eaters = people.of(stored.day, mealCode);
+        if (eaters <= 0) {
+            // Nobody to divide by: named, never dropped without a word.
+            const MealOfDay meal{stored.day, mealCode};
+            if (!result.leftOut.contains(meal))
+                result.leftOut << meal;
             continue;
+        }
         const double grams = stored.quantity.value_or(0.0) / eaters;
         if (stored.source != 'P') {
             found.name->forEachHeld(stored.source,
@@ -592,11 +600,18 @@ QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const
             });
         }
     }
-    QList<DemandRow> rows;
-    rows.reserve(qsizetype(sums.size()));
+    result.rows.reserve(qsizetype(sums.size()));
     for (const auto &[order, sum] : sums)
-        rows << DemandRow{sum.product->name, sum.grams};
-    return rows;
+        result.rows << DemandRow{sum.product->name, sum.grams};
+    // By day, the meals in their order in the day and the whole day's rows last.
+    const auto mealOrder = [](const QString &code) {
+        const auto meal = std::find(MealCodes::kMeals.begin(), MealCodes::kMeals.end(), code);
+        return int(meal - MealCodes::kMeals.begin());
+    };
+    std::sort(result.leftOut.begin(), result.leftOut.end(), [&mealOrder](const MealOfDay &a, const MealOfDay &b) {
+        return a.day != b.day ? a.day < b.day : mealOrder(a.mealCode) < mealOrder(b.mealCode);
+    });
+    return result;
 }
 
 } // namespace SimpleAnalysisPrintoutRows

@@ -104,9 +104,23 @@ struct MenuRows {
 // kcalLossFraction is the energy row's loss (0..1). Throws DbError.
 MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople &people, double kcalLossFraction);
 
+// A meal of a day (code S1, S2, O, P, K or C) whose rows a per-person figure leaves out.
+struct MealOfDay {
+    int day = 0;
+    QString mealCode;
+    bool operator==(const MealOfDay &) const = default;
+};
+
+struct PerPersonDemand {
+    QList<DemandRow> rows;
+    // The meals with rows and nobody counted to eat them, by day and meal code: their rows
+    // have no per-person figure and are in none of the rows.
+    QList<MealOfDay> leftOut;
+};
+
 // What one person eats of each product over the range: as productRows, each row divided
 // by the people who eat it (as menuEntries divides it), summed per product as demandOf
 // sums the totals, by name. Throws DbError.
-QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people);
+PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people);
 
 } // namespace SimpleAnalysisPrintoutRows

@@ -160,6 +160,9 @@ public:
         if (m_data.pages.size() == 1)
             placeHeader();
         flow(report.body, true);
+        // The page header holds the body's column captions: a page the summary goes on to
+        // has no rows under them.
+        m_headerOnNewPages = false;
         flow(report.summary, false);
         measureFooters();
     }
@@ -290,7 +293,7 @@ private:
                 for (const Measured &line : measured)
                     total += line.height;
                 if (m_y + total > m_data.bodyBottom) {
-                    startPage(true, tableOf(lines[first]));
+                    startPage(m_headerOnNewPages, tableOf(lines[first]));
                     state = m_repeats;
                     measured.clear();
                     measure(lines, first, last, body, state, measured);
@@ -301,7 +304,7 @@ private:
                 // Only a group taller than a whole page breaks inside itself; its remaining
                 // lines then print as they stand on the new page.
                 if (m_contentOnPage && m_y + measured[k - first].height > m_data.bodyBottom) {
-                    startPage(true, tableOf(lines[k]));
+                    startPage(m_headerOnNewPages, tableOf(lines[k]));
                     state = m_repeats;
                     measured.resize(k - first);
                     measure(lines, k, last, body, state, measured);
@@ -334,6 +337,7 @@ private:
     TextMeasurer &m_measurer;
     double m_y = 0;
     bool m_contentOnPage = false;
+    bool m_headerOnNewPages = true;
     RepeatState m_repeats;
     QList<double> m_headerHeights;
     const Line *m_table = nullptr; // the captions of the table the last line placed belongs to

@@ -9,7 +9,8 @@
 //
 // Layout rules:
 // - the title band prints once, at the top of the first page;
-// - the page header prints at the top of every page (on the first page below the title);
+// - the page header prints at the top of every page (on the first page below the title)
+//   but the pages the summary alone goes on to: it holds the body's column captions;
 // - body lines follow, page after page; a line marked keepWithNext (every heading and
 //   table header is) moves to the next page together with the line after it, so a section
 //   heading never stands alone at the bottom of a page;
@@ -19,7 +20,8 @@
 // - a body column with suppressRepeats prints its text only where it differs from the
 //   row above (the previous row line with as many columns); the first row of every page
 //   and the first row after a heading show it again;
-// - the summary follows the last body line, once;
+// - the summary follows the last body line, once; lines kept with the next one keep it
+//   whole, on the next page when the rest of the page is too short;
 // - the page footer sits at the bottom of every page; in the page header and the page
 //   footer "{page}" and "{pages}" become the page number and the number of pages.
 // Every cell wraps its text at word boundaries (a word too long for the column is broken),

@@ -4,14 +4,15 @@
 #include "widgets/MessageBox.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace Reports {
 
 ReportPrintDialog::ReportPrintDialog(QPrinter *printer, QWidget *parent) : QPrintDialog(printer, parent)
 {
-    // The dialog checks the file when its OK is clicked, before it accepts: the program's
-    // check goes first.
+    // The program checks the file when OK is clicked, in place of the dialog's own check.
     if (auto *buttons = findChild<QDialogButtonBox *>()) {
         disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
         connect(buttons, &QDialogButtonBox::accepted, this, &ReportPrintDialog::onOkClicked);
@@ -31,10 +32,18 @@ void ReportPrintDialog::onOkClicked()
                        this);
             return;
         }
+        // Asked here whatever Qt's dialog would do: its own question sits in a private slot
+        // that not every Qt has, and without it a file would be replaced unasked.
+        if (QFileInfo::exists(file->text())
+            && !Msg::askYesNo(QStringLiteral("Potwierdzenie"), overwriteQuestion(file->text()), this))
+            return;
     }
-    // Then the dialog's own check (it asks before a file is overwritten), which accepts.
-    if (!QMetaObject::invokeMethod(this, "_q_checkFields"))
-        accept();
+    accept();
+}
+
+QString ReportPrintDialog::overwriteQuestion(const QString &file)
+{
+    return QStringLiteral("Plik „%1” już istnieje. Zastąpić go?").arg(QDir::toNativeSeparators(file));
 }
 
 } // namespace Reports

@@ -365,7 +365,26 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
     return report;
 }
 
-Report demandReport(const QList<DemandRow> &rows, const QString &allergens)
+namespace {
+
+// "Pominięto (brak osób): Dzień 3 – Obiad, ..."; empty when nothing is left out.
+QString leftOutMealsText(const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut)
+{
+    QStringList meals;
+    for (const SimpleAnalysisPrintoutRows::MealOfDay &meal : leftOut) {
+        QString name = meal.mealCode;
+        for (const MealSection &section : mealSections())
+            if (section.code == meal.mealCode)
+                name = QString::fromUtf8(section.heading);
+        meals << QStringLiteral("Dzień %1 – %2").arg(meal.day).arg(name);
+    }
+    return meals.isEmpty() ? QString() : QStringLiteral("Pominięto (brak osób): ") + meals.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
+                    const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut)
 {
     Report report;
     report.documentName = QStringLiteral("Zapotrzebowanie");
@@ -381,6 +400,8 @@ Report demandReport(const QList<DemandRow> &rows, const QString &allergens)
                                              style(10), Frame::Grid, 5));
     for (const DemandRow &demand : rows)
         report.body << row(columns, {demand.product, grouped2(demand.quantity)}, style(8), Frame::Grid, 5);
+    if (!leftOut.isEmpty())
+        report.body << spacer(2) << textLine(leftOutMealsText(leftOut), style(10), 1, 149);
 
     report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10)))
                    << textLine(allergens, style(10));
@@ -509,8 +530,13 @@ Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, con
 
     report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10, true), 0, 200))
                    << textLine(allergens, style(10), 0, 200);
-    if (!nutrients.isEmpty())
-        report.summary << spacer(4) << nutrientTable(nutrients, 0);
+    if (!nutrients.isEmpty()) {
+        // The table stands whole on one page, as the analysis report's footer does.
+        QList<Line> table = nutrientTable(nutrients, 0);
+        for (qsizetype i = 0; i + 1 < table.size(); ++i)
+            table[i].keepWithNext = true;
+        report.summary << spacer(4) << table;
+    }
     return report;
 }
 

@@ -71,7 +71,10 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
 
 using DemandRow = SimpleAnalysisPrintoutRows::DemandRow;
 
-Report demandReport(const QList<DemandRow> &rows, const QString &allergens);
+// leftOut: the meals of days whose rows the rows leave out, nobody being counted to eat them;
+// a line under the list names them ("Pominięto (brak osób): Dzień 3 – Obiad").
+Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
+                    const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut = {});
 
 // ---- "Jadłospis wer. 1", "Jadłospis wer. 2" -------------------------------------------
 

@@ -95,7 +95,7 @@ QTableView *ShareResultsWindow::grid(int tab) const
     return sheet ? sheet->findChild<QTableView *>() : nullptr;
 }
 
-void ShareResultsWindow::loadContents()
+bool ShareResultsWindow::computeRequest()
 {
     // Nothing of an earlier show stays, whatever ended it.
     removeTabs();
@@ -109,8 +109,11 @@ void ShareResultsWindow::loadContents()
         m_result = engine.compute(m_database, request());
         ran = true;
     });
-    if (!ran)
-        return;
+    return ran;
+}
+
+void ShareResultsWindow::loadContents()
+{
     if (!m_result.unnamed.isEmpty())
         Msg::warning(QStringLiteral("Ostrzeżenie"),
                      m_result.unnamed.message(m_result.weights, QStringLiteral("analiza")), this);

@@ -16,7 +16,9 @@ class QToolButton;
 class ShareResultsWindow : public RunOnShowDialog<ProductShareRequest> {
     Q_OBJECT
 public:
-    // The run of a showing: no tabs, the analysis, its message or its tabs.
+    // The run of a showing: no tabs, the analysis; false when it computed nothing.
+    bool computeRequest() override;
+    // Its showing: its message or its tabs.
     void loadContents() override;
 
     const ProductShareResult &result() const { return m_result; }

@@ -231,7 +231,7 @@ SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(Database &database, QWi
     setLayoutOfKind(1);
 }
 
-void SimpleAnalysisResultsWindow::loadContents()
+bool SimpleAnalysisResultsWindow::computeRequest()
 {
     // Reset: nothing of an earlier run is shown or reused.
     m_backgrounds->button(0)->setChecked(true);
@@ -241,17 +241,22 @@ void SimpleAnalysisResultsWindow::loadContents()
     m_result = SimpleAnalysisResult{};
     m_result.request = request();
     clearCells();
-    setLayoutOfKind(request().kind);
 
-    // A failing statement is shown like any other error; the window keeps what it shows.
+    // A failing statement ("Przerwij", a lost connection) is shown like any other error, and
+    // figures not computed are not printed.
     bool ran = false;
     runShowingExceptions([this, &ran] {
         SimpleAnalysisEngine engine;
         m_result = engine.compute(m_database, request());
         ran = true;
     });
-    if (!ran)
-        return;
+    m_printoutsButton->setEnabled(ran);
+    return ran;
+}
+
+void SimpleAnalysisResultsWindow::loadContents()
+{
+    setLayoutOfKind(request().kind);
     if (m_result.rangeDay)
         m_dayEdit->setText(QString::number(*m_result.rangeDay));
     if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
@@ -498,7 +503,9 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
             return std::nullopt;
         if (totals)
             return Reports::demandReport(result.demand, allergenText());
-        return Reports::demandReport(Rows::multipliedDemand(demandPerPerson(), *people), allergenText());
+        const Rows::PerPersonDemand perPerson = demandPerPerson();
+        return Reports::demandReport(Rows::multipliedDemand(perPerson.rows, *people), allergenText(),
+                                     perPerson.leftOut);
     }
     case SimpleAnalysisPrintout::MenuVersion1:
     case SimpleAnalysisPrintout::MenuVersion2: {
@@ -533,11 +540,11 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
     return std::nullopt;
 }
 
-QList<SimpleAnalysisPrintoutRows::DemandRow> SimpleAnalysisResultsWindow::demandPerPerson()
+SimpleAnalysisPrintoutRows::PerPersonDemand SimpleAnalysisResultsWindow::demandPerPerson()
 {
     const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
     return range ? SimpleAnalysisPrintoutRows::demandPerPerson(m_database, *range, m_result.menuPeople)
-                 : QList<SimpleAnalysisPrintoutRows::DemandRow>();
+                 : SimpleAnalysisPrintoutRows::PerPersonDemand();
 }
 
 int SimpleAnalysisResultsWindow::backgroundPattern() const

@@ -48,7 +48,9 @@ class SimpleAnalysisResultsWindow : public RunOnShowDialog<SimpleAnalysisRequest
 public:
     explicit SimpleAnalysisResultsWindow(Database &database, QWidget *parent = nullptr);
 
-    // The run of a showing: reset, layout of the kind, analysis, messages, grid.
+    // The run of a showing: reset, analysis; false when it computed nothing.
+    bool computeRequest() override;
+    // Its showing: layout of the kind, messages, grid.
     void loadContents() override;
 
     // What the printouts read after a run.
@@ -99,7 +101,7 @@ private:
     // A run that stopped before the products prints nothing of them: its message, and false.
     bool productsCanBePrinted();
     // What one person of the run's range eats of each product, for "Liczba osób".
-    QList<SimpleAnalysisPrintoutRows::DemandRow> demandPerPerson();
+    SimpleAnalysisPrintoutRows::PerPersonDemand demandPerPerson();
     // The cells of every grid row, top to bottom, 13 texts each.
     QList<QStringList> gridTexts() const;
     void onFinished();

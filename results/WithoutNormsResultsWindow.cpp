@@ -84,7 +84,7 @@ WithoutNormsResultsWindow::WithoutNormsResultsWindow(Database &database, QWidget
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void WithoutNormsResultsWindow::loadContents()
+bool WithoutNormsResultsWindow::computeRequest()
 {
     // Nothing of an earlier showing is shown or printed.
     m_ran = false;
@@ -97,8 +97,11 @@ void WithoutNormsResultsWindow::loadContents()
         m_result = engine.compute(m_database, request());
         m_ran = true;
     });
-    if (!m_ran)
-        return;
+    return m_ran;
+}
+
+void WithoutNormsResultsWindow::loadContents()
+{
     if (!m_result.missingProducts.isEmpty() || !m_result.ownWithoutValues.isEmpty()
         || !m_result.missingDishes.isEmpty())
         Msg::warning(QStringLiteral("Ostrzeżenie"),

@@ -25,7 +25,9 @@ class WithoutNormsResultsWindow : public RunOnShowDialog<WithoutNormsRequest> {
 public:
     explicit WithoutNormsResultsWindow(Database &database, QWidget *parent = nullptr);
 
-    // The run of a showing: reset, analysis, messages, grid.
+    // The run of a showing: reset, analysis; false when it computed nothing.
+    bool computeRequest() override;
+    // Its showing: messages, grid.
     void loadContents() override;
 
     const WithoutNormsResult &result() const { return m_result; }

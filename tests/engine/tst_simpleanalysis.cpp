@@ -474,7 +474,8 @@ private slots:
         }
     }
 
-    // What one person eats of each product: each row divided as the menu printout divides it.
+    // What one person eats of each product: each row divided as the menu printout divides it;
+    // the meals of a day nobody is counted at are named, not dropped unseen.
     void demandPerPerson()
     {
         TestDatabase t;
@@ -482,20 +483,33 @@ private slots:
         insertHandWorkedMenu();
         insertPerPersonCatalogues();
         insertMixedPeopleDay();
-        const auto perPerson = [&t](const QString &number, int code) {
+        insertThreeDinners();
+        // The third day of the three dinners keeps its bread and loses its people.
+        t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 2"));
+        t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 3"));
+        QList<SimpleAnalysisPrintoutRows::MealOfDay> leftOut;
+        const auto perPerson = [&t, &leftOut](const QString &number, int code) {
             const SimpleAnalysisResult result = runAnalysis(number, 1, code);
+            const SimpleAnalysisPrintoutRows::PerPersonDemand demand =
+                SimpleAnalysisPrintoutRows::demandPerPerson(t.db(), *result.printoutRange(), result.menuPeople);
             QStringList texts;
-            for (const SimpleAnalysisPrintoutRows::DemandRow &row :
-                 SimpleAnalysisPrintoutRows::demandPerPerson(t.db(), *result.printoutRange(), result.menuPeople))
+            for (const SimpleAnalysisPrintoutRows::DemandRow &row : demand.rows)
                 texts << QStringLiteral("%1 %2").arg(row.product).arg(row.quantity, 0, 'f', 2);
+            leftOut = demand.leftOut;
             return texts;
         };
         QCOMPARE(perPerson(kMixedDayNumber, 10),
                  (QStringList{QStringLiteral("Deser 150.00"), QStringLiteral("Herbata 20.00"),
                               QStringLiteral("Kanapka 100.00"), QStringLiteral("Zupa 300.00")}));
+        QVERIFY(leftOut.isEmpty());
         // 2 people at every meal: butter 10 g on day 2 and 50 g in day 1's porridge;
         // milk 200 g and 300 g, and 200 g in the porridge.
         QCOMPARE(perPerson(kFixtureNumber, 110), (QStringList{QStringLiteral("Masło 30.00"), QStringLiteral("Mleko 350.00")}));
+        QVERIFY(leftOut.isEmpty());
+        // 25 000 g for 100 people on days 1 and 2: 250 + 250 = 500 g; day 3's dinner has
+        // nobody to divide by.
+        QCOMPARE(perPerson(kThreeDaysNumber, 110), QStringList{QStringLiteral("Chleb 500.00")});
+        QCOMPARE(leftOut, (QList<SimpleAnalysisPrintoutRows::MealOfDay>{{3, QStringLiteral("O")}}));
     }
 
     void peoplePerNormGroup_data()

@@ -1275,6 +1275,75 @@ private slots:
                                                                                : QStringList());
     }
 
+    // Printing into a file that exists asks first, in the program's own words and once:
+    // "Nie" leaves the file as it was and the dialog open for another name, "Tak" replaces it.
+    void printDialogAsksBeforeAFileIsReplaced_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Nie") << false;
+        QTest::newRow("Tak") << true;
+    }
+    void printDialogAsksBeforeAFileIsReplaced()
+    {
+        QFETCH(bool, replace);
+        MessageRecorder messages;
+        messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("jadlospis.pdf"));
+        writeContents(path, "starszy plik");
+        std::unique_ptr<ReportPreviewDialog> preview(createPreviewDialog(menuReport(numberedRows(QStringLiteral("obiad"), 20))));
+        QVERIFY(preview);
+        preview->show();
+
+        QString dialogsOwnBox;
+        bool fieldFound = false;
+        bool stayedOpen = false;
+        ModalRunner::setHandler([&](QDialog &shown) {
+            auto *print = qobject_cast<QPrintDialog *>(&shown);
+            if (!print)
+                return int(QDialog::Rejected);
+            print->show();
+            if (auto *printers = print->findChild<QComboBox *>(QStringLiteral("printers")))
+                printers->setCurrentIndex(printers->count() - 1);
+            auto *file = print->findChild<QLineEdit *>(QStringLiteral("filename"));
+            fieldFound = file && file->isEnabled();
+            if (!fieldFound)
+                return int(QDialog::Rejected);
+            file->setText(path);
+            // A second question, Qt's own, would wait for ever: taken down, so that the test fails.
+            QTimer boxCloser;
+            boxCloser.callOnTimeout([&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    dialogsOwnBox = box->text();
+                    box->reject();
+                }
+            });
+            boxCloser.start(50);
+            print->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            stayedOpen = print->isVisible() && print->result() != QDialog::Accepted;
+            if (stayedOpen)
+                print->reject();
+            return print->result();
+        });
+        preview->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+        ModalRunner::setHandler({});
+
+        QVERIFY2(fieldFound, "the print dialog shows no field for the file's name");
+        QVERIFY2(dialogsOwnBox.isEmpty(), qPrintable(dialogsOwnBox));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().icon, Msg::Icon::Question);
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Plik „%1” już istnieje. Zastąpić go?").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(stayedOpen, !replace);
+        if (replace) {
+            QVERIFY(pagesOf(path).value(0).contains(QStringLiteral("Pozycja 20")));
+        } else {
+            QCOMPARE(contentsOf(path), QByteArray("starszy plik"));
+            QVERIFY(preview->isVisible());
+        }
+        QCOMPARE(namesIn(dir.path()), QStringList{QStringLiteral("jadlospis.pdf")});
+    }
+
     // A name that is a symbolic link stays one: the file it names gets the new content,
     // whether it exists yet or not, and no partial stays beside either.
     void symbolicLinkKeptAndItsFileWritten_data()

@@ -560,6 +560,36 @@ private slots:
         QCOMPARE(linesOf(*report).mid(2, rows.size()), rows);
     }
 
+    // Three dinners of 25 000 g of bread, the third day without people: for 100 people the
+    // list prints days 1 and 2 (250 g + 250 g a person, times 100: 50 000) and names the
+    // dinner it leaves out; the totals count every day's bread (75 000) and leave none out.
+    void demandNamesTheMealsItLeavesOut_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("100 people") << "100"
+                                    << QStringList{QStringLiteral("Chleb 50 000,00"),
+                                                   QStringLiteral("Pominięto (brak osób): Dzień 3 – Obiad")};
+        QTest::newRow("totals") << "" << QStringList{QStringLiteral("Chleb 75 000,00"), QStringLiteral("Alergeny")};
+    }
+    void demandNamesTheMealsItLeavesOut()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertThreeDinners();
+        t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 2"));
+        t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 3"));
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), kThreeDaysNumber, 1, 110);
+        QTest::keyClicks(window.people(), typed);
+        const std::optional<Report> report = window.print(QStringLiteral("Zapotrzebowanie1"));
+        QVERIFY(report);
+        QCOMPARE(messages.messages().size(), 0);
+        QCOMPARE(linesOf(*report).mid(2, rows.size()), rows);
+    }
+
     // The two cases worked in the description of the menu printouts.
     void menuWorkedFigures_data()
     {
@@ -674,6 +704,60 @@ private slots:
             if (item == QLatin1String("Jadospiswer21"))
                 QVERIFY2(lineIndex(menu, QStringLiteral("Energia (kcal) ") + table, dinner) > 0,
                          qPrintable(menu.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // Version 2 of a three-day menu keeps its nutrient table whole: where the rest of the
+    // menu's last page is too short for it, the table starts the next page, and stands there
+    // without the menu's column captions ("Potrawa", "Ilość g/ml", "kcal") over it.
+    void menuVersion2KeepsItsNutrientTableWhole_data()
+    {
+        QTest::addColumn<int>("dishesADay");
+        QTest::addColumn<int>("tablePage"); // from 0
+        QTest::newRow("room under the menu") << 3 << 0;
+        // Page 1 had room for the table's first three lines.
+        QTest::newRow("room for part of it") << 7 << 1;
+        // The allergens and the table alone on page 2, once under the captions.
+        QTest::newRow("no room left") << 8 << 1;
+    }
+    void menuVersion2KeepsItsNutrientTableWhole()
+    {
+        QFETCH(int, dishesADay);
+        QFETCH(int, tablePage);
+        QList<MenuEntry> entries;
+        for (int day = 1; day <= 3; ++day)
+            for (int dish = 1; dish <= dishesADay; ++dish) {
+                MenuEntry entry;
+                entry.product = QStringLiteral("Danie %1.%2").arg(day).arg(dish);
+                entry.mealCode = QStringLiteral("O");
+                entry.day = day;
+                entry.dish = true;
+                entry.quantity = 250;
+                entry.kcal = 300;
+                entry.ingredients = QStringLiteral("Marchew, Ziemniaki, ");
+                entries << entry;
+            }
+        const QStringList labels{QStringLiteral("Energia (kcal)"), QStringLiteral("Energia (kJ)"),
+                                 QStringLiteral("Białko ogółem (g)"), QStringLiteral("Tłuszcz (g)"),
+                                 QStringLiteral("Węglowodany ogółem (g)"), QStringLiteral("Kwasy tłuszczowe nasycone (g)"),
+                                 QStringLiteral("Sacharoza (g)"), QStringLiteral("Błonnik pokarmowy (g)"),
+                                 QStringLiteral("Sól (g)")};
+        QList<NutrientLine> nutrients;
+        for (const QString &label : labels)
+            nutrients << NutrientLine{label, QStringLiteral("12,5")};
+
+        const QStringList pages = pagesOf(menuReport(entries, QStringLiteral("Mleko"), nutrients, QString()));
+        QCOMPARE(pages.size(), tablePage + 1);
+        const QString last = QStringLiteral("Danie 3.%1").arg(dishesADay);
+        for (const QString &label : labels) {
+            QVERIFY2(pages[tablePage].contains(label + QLatin1Char(' ')), qPrintable(label));
+            for (int page = 0; page < tablePage; ++page)
+                QVERIFY2(!pages[page].contains(label), qPrintable(pages[page]));
+        }
+        if (tablePage > 0) {
+            QVERIFY(pages[tablePage - 1].contains(last));
+            QVERIFY2(!pages[tablePage].contains(QStringLiteral("Potrawa")), qPrintable(pages[tablePage]));
+            QVERIFY(!pages[tablePage].contains(QStringLiteral("Ilość g/ml")));
         }
     }
 

@@ -3,6 +3,7 @@
 
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "results/AnalysisShareResultsWindow.h"
 #include "results/WithoutNormsShareResultsWindow.h"
@@ -40,6 +41,44 @@ QStringList gridRows(QTableView *grid)
 class TestShareWindows : public QObject {
     Q_OBJECT
 private slots:
+    // A share analysis whose connection is lost under it computes nothing: the loss is told
+    // and neither window opens with an empty set of tabs.
+    void cutAnalysisOpensNoWindow_data()
+    {
+        QTest::addColumn<bool>("withNorms");
+        QTest::newRow("with norms") << true;
+        QTest::newRow("without norms") << false;
+    }
+    void cutAnalysisOpensNoWindow()
+    {
+        QFETCH(bool, withNorms);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        AnalysisShareResultsWindow withNormsForm(t.db());
+        WithoutNormsShareResultsWindow withoutNormsForm(t.db());
+        ShareResultsWindow &form = withNorms ? static_cast<ShareResultsWindow &>(withNormsForm) : withoutNormsForm;
+        t.cutConnection();
+
+        bool opened = false;
+        whenOpened(&form, &opened, [] {});
+        form.showFor({kFixtureNumber, withNorms ? 1 : 5, 110, true});
+        QVERIFY(!form.isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych.")),
+                 qPrintable(messages.lastText()));
+
+        // On the connection made again the next run opens over its tabs.
+        int tabs = 0;
+        whenOpened(&form, &opened, [&] { tabs = form.pages()->count(); });
+        form.showFor({kFixtureNumber, withNorms ? 1 : 5, 110, true});
+        QVERIFY(opened);
+        QVERIFY(tabs > 0);
+    }
+
     void showsTheSharesOfTheRange()
     {
         TestDatabase t;

@@ -4,6 +4,7 @@
 #include "GridTexts.h"
 #include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "results/SimpleAnalysisResultsWindow.h"
 
@@ -61,6 +62,42 @@ bool panelsOverColumns(SimpleAnalysisResultsWindow &form)
 class TestSimpleAnalysisResultsWindow : public QObject {
     Q_OBJECT
 private slots:
+    // An analysis whose connection is lost under it computes nothing: the loss is told in
+    // Polish and the window does not open, so no empty grid offers "Wydruki". The next run,
+    // on the connection made again, opens over its figures.
+    void cutAnalysisOpensNoWindow()
+    {
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        insertHandWorkedMenu();
+        MessageRecorder messages;
+        SimpleAnalysisResultsWindow form(t.db());
+        t.cutConnection();
+
+        bool opened = false;
+        whenOpened(&form, &opened, [] {});
+        QCOMPARE(form.showFor({kFixtureNumber, 1, 13}), int(QDialog::Rejected));
+        QVERIFY(!form.isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych.")),
+                 qPrintable(messages.lastText()));
+        QVERIFY(!form.findChild<QToolButton *>(QStringLiteral("RaportBut"))->isEnabled());
+
+        int rows = 0;
+        bool printable = false;
+        whenOpened(&form, &opened, [&] {
+            rows = form.grid()->rowCount();
+            printable = form.findChild<QToolButton *>(QStringLiteral("RaportBut"))->isEnabled();
+        });
+        form.showFor({kFixtureNumber, 1, 13});
+        QVERIFY(opened);
+        QCOMPARE(rows, kFixtureComponents.size());
+        QVERIFY(printable);
+        QCOMPARE(messages.messages().size(), 1);
+    }
+
     void showsTheHandWorkedMenu()
     {
         TestDatabase t;

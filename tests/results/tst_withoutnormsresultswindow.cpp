@@ -65,6 +65,38 @@ private slots:
             QSKIP("pdftotext is not installed");
     }
 
+    // An analysis whose connection is lost under it computes nothing: the loss is told and
+    // the window does not open with an empty grid and its printouts. The next run, on the
+    // connection made again, opens over its figures.
+    void cutAnalysisOpensNoWindow()
+    {
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        MessageRecorder messages;
+        WithoutNormsResultsWindow window(t.db());
+        t.cutConnection();
+
+        bool opened = false;
+        whenOpened(&window, &opened, [] {});
+        QCOMPARE(window.showFor({kWithoutNormsNumber, 20, WeightKind::Market}), int(QDialog::Rejected));
+        QVERIFY(!window.isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+        QCOMPARE(messages.messages().size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych.")),
+                 qPrintable(messages.lastText()));
+
+        int rows = 0;
+        whenOpened(&window, &opened, [&] {
+            rows = window.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"))->rowCount();
+        });
+        window.showFor({kWithoutNormsNumber, 20, WeightKind::Market});
+        QVERIFY(opened);
+        QVERIFY(rows > 0);
+        QCOMPARE(messages.messages().size(), 1);
+    }
+
     void showsTheRangesResults()
     {
         TestDatabase t;

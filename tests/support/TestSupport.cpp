@@ -58,6 +58,21 @@ void TestDatabase::exec(const QString &sql)
     m_db->query().exec(sql);
 }
 
+void TestDatabase::cutConnection()
+{
+    const QVariant attachment = scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    if (!m_db->commit())
+        QTest::qFail("The fixtures' rows could not be committed", __FILE__, __LINE__);
+    Database other;
+    other.setDatabaseName(m_path);
+    other.query()
+        .prepare(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"))
+        .bind(QStringLiteral("ID"), attachment)
+        .exec();
+    if (!other.commit())
+        QTest::qFail("The connection could not be ended", __FILE__, __LINE__);
+}
+
 MessageRecorder::MessageRecorder()
 {
     Msg::setHandler([this](const Msg::Request &request) {

@@ -31,6 +31,9 @@ public:
     QVariant scalar(const QString &sql);
     // Runs a statement outside the program's code paths (fixtures), in the shared transaction.
     void exec(const QString &sql);
+    // Commits what the fixtures wrote, then ends the module's connection from another one, as
+    // a server's administrator or a broken network would: its next statement finds it lost.
+    void cutConnection();
 
 private:
     QTemporaryDir m_dir;
