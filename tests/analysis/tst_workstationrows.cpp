@@ -85,6 +85,7 @@ private slots:
         an2.menu = otherMenu();
         QCOMPARE(AnalysisStorage(t.db()).save(an4), DocumentReplace::Outcome::Saved);
         QCOMPARE(AnalysisStorage(t.db()).save(an2), DocumentReplace::Outcome::Saved);
+        insertCatalogueNames(t.db(), an4.products);
 
         Database second;
         second.setDatabaseName(t.path());
@@ -180,6 +181,7 @@ private slots:
         insertNorms(t.db());
         const AnalysisModel first = sample(1, QStringLiteral("AN4"), insertPlace(t.db(), sample(1, {}, 0).place));
         QCOMPARE(AnalysisStorage(t.db()).save(first), DocumentReplace::Outcome::Saved);
+        insertCatalogueNames(t.db(), first.products);
         {
             QSqlQuery ddl(t.db().connection());
             QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'")));

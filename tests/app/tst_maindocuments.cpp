@@ -178,8 +178,12 @@ private slots:
         typeText(window->findChild<QLineEdit *>(QStringLiteral("PeopleEdit1")), QStringLiteral("10"));
         DayGrids::append(window->dayGrid(1), {QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"),
                                                     QStringLiteral("I")});
+        // No catalogue holds Mleko: the save names it, and "Tak" stores it as typed.
+        messages().answerNext(QMessageBox::Yes);
         click(window, QStringLiteral("ZapiszBut"));
-        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(messages().messages().size(), 1);
+        QVERIFY(messages().lastText().startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\nMleko\n")));
+        messages().clear();
         QCOMPARE(t().scalar(QStringLiteral("SELECT RODZAJ FROM ANALYSIS WHERE AN_NUMBER = 'B''12'")).toString(),
                  QStringLiteral("Analiza bez norm"));
 
@@ -926,6 +930,7 @@ private:
             if (AnalysisStorage(t().db()).save(AnalysisFixtures::sample(1, number, placeId))
                 != DocumentReplace::Outcome::Saved)
                 qFatal("the sample analysis was not stored");
+        AnalysisFixtures::insertCatalogueNames(t().db(), AnalysisFixtures::sample(1, {}, placeId).products);
     }
 };
 

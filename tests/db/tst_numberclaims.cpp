@@ -167,6 +167,9 @@ private slots:
                     QCOMPARE(WithoutNormsStorage(t.db()).save(AnalysisFixtures::withoutNormsSample(saved, placeId)),
                              DocumentReplace::Outcome::Saved);
             }
+            AnalysisFixtures::insertCatalogueNames(t.db(), listKind == 1
+                                                               ? AnalysisFixtures::sample(1, number, placeId).products
+                                                               : AnalysisFixtures::withoutNormsSample(number, placeId).products);
             tables = QStringList{QStringLiteral("ANALYSIS.AN_NUMBER"), QStringLiteral("ANNORM.AN_ID"),
                                  QStringLiteral("ANPEOPLE.AN_NO"), QStringLiteral("ANPROD.AN_NO"),
                                  QStringLiteral("JADLOSPISY.AN_NO")};
