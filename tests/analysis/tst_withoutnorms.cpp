@@ -343,6 +343,7 @@ private slots:
             window->dayGrid(1)->removeRow(1);
             child<QRadioButton>(window, "RadioButton2")->setChecked(true);
         }
+        AnalysisFixtures::insertCatalogueNames(t.db(), window->toModel().products);
         if (asked)
             messages.answerNext(answer ? QMessageBox::Yes : QMessageBox::No);
         documents.save();
