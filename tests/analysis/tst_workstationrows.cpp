@@ -219,6 +219,7 @@ private slots:
             QTableWidget *grid = window->dayGrid(10);
             DayGrids::append(grid, {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                           QStringLiteral("I")});
+            insertCatalogueNames(t.db(), window->toModel().products);
             QCOMPARE(documents.save(), DocumentReplace::Outcome::Failed);
             grid->removeRow(grid->rowCount() - 2); // the last row is the empty one for typing
             messages.clear();

@@ -155,6 +155,9 @@ private slots:
                                  {QStringLiteral("Cebula"), QStringLiteral("20"), QStringLiteral("I")}};
                 QCOMPARE(RecipeStorage(t.db()).save(card), DocumentReplace::Outcome::Saved);
             }
+            t.exec(QStringLiteral("INSERT INTO WOPRYN01 (NAZ_PROD) VALUES ('Kapusta')"));
+            t.exec(QStringLiteral("INSERT INTO WOPRYN01 (NAZ_PROD) VALUES ('Cebula')"));
+            QVERIFY(t.db().commitTransaction());
             tables = QStringList{QStringLiteral("RECEPTURY.NUMER"), QStringLiteral("RECPROD.NUMER")};
         } else {
             AnalysisFixtures::insertNorms(t.db());
