@@ -902,6 +902,8 @@ private:
             if (RecipeStorage(t().db()).save(card) != DocumentReplace::Outcome::Saved)
                 qFatal("the sample card was not stored");
         }
+        t().exec(QStringLiteral("INSERT INTO WOPRYN01 (NAZ_PROD) VALUES ('Kapusta')"));
+        t().db().commitTransaction();
     }
 
     // Analyses without norms B1 and B2, 10 people on their first day.
@@ -920,6 +922,8 @@ private:
             if (WithoutNormsStorage(t().db()).save(model) != DocumentReplace::Outcome::Saved)
                 qFatal("the sample analysis without norms was not stored");
         }
+        t().exec(QStringLiteral("INSERT INTO WOPRYN01 (NAZ_PROD) VALUES ('Mleko')"));
+        t().db().commitTransaction();
     }
 
     void storeSamples(const QStringList &numbers)
