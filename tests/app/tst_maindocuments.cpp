@@ -271,14 +271,19 @@ private slots:
         QCOMPARE(mainWindow()->analysisKind(), 5);
         QVERIFY(!mainWindow()->isNewAnalysis());
         messages().clear();
-        child<QAction>(mainWindow(), "Zapisz1")->trigger(); // its own number: replaced without a question
-        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        // Its own number: replaced without a question; only the missing Mleko is asked about.
+        messages().answerNext(QMessageBox::Yes);
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
+        QCOMPARE(messages().messages().size(), 1);
+        QVERIFY(messages().lastText().startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\nMleko\n")));
+        messages().clear();
 
         openFromList(child<QAction>(mainWindow(), "Powiel1"));
         QVERIFY(mainWindow()->openWithoutNormsWindow() == window);
         auto *numberEdit = window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
         QVERIFY(!numberEdit->isReadOnly());
         retypeText(numberEdit, QStringLiteral("C1"));
+        messages().answerNext(QMessageBox::Yes); // the missing Mleko again
         child<QAction>(mainWindow(), "SpeedButton3")->trigger();
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
         click(window, QStringLiteral("ZamknijBut"));
