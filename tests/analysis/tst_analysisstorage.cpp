@@ -42,9 +42,11 @@ QVariant storedValue(TestDatabase &t, const QString &sql, const QString &number)
     return query.scalar();
 }
 
-// An open window holding the analysis, with its menu in the work tables, as after the user typed it.
+// An open window holding the analysis, with its menu in the work tables, as after the user
+// typed it, and its products and dishes in the catalogues the user picked them from.
 AnalysisWindow *showInNewWindow(AnalysisDocuments &documents, TestDatabase &t, const AnalysisModel &model)
 {
+    insertCatalogueNames(t.db(), model.products);
     AnalysisWindow *window = documents.create(model.kind);
     window->showModel(model);
     window->setNumberEditable(true);
@@ -264,6 +266,7 @@ private slots:
         window->normGroups()[5][0][0] = AnalysisWindow::NormGroup{kHealthyNorm, 0, 44, QStringLiteral("x"), QStringLiteral("I")};
         DayGrids::append(window->dayGrid(10), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                      QStringLiteral("I")});
+        insertCatalogueNames(t.db(), window->toModel().products);
         // A menu edit is committed as it is made.
         MenuWorkTables::insertPosition(t.db(), 2, MenuLine{1, QStringLiteral("Nowa pozycja"), QStringLiteral("1")});
         QVERIFY(t.db().commitTransaction());
@@ -502,6 +505,7 @@ private slots:
         AnalysisModel typed = sample(2, numberToSave, placeId);
         typed.loadedNumber = window->loadedNumber();
         window->showModel(typed);
+        insertCatalogueNames(t.db(), typed.products);
         messages.answerNext(QMessageBox::StandardButton(answer));
         documents.save();
 

@@ -96,6 +96,7 @@ private:
         const AnalysisModel model = AnalysisFixtures::sample(kind, number, placeId);
         if (AnalysisStorage(t().db()).save(model) != DocumentReplace::Outcome::Saved)
             qFatal("the sample analysis was not stored");
+        AnalysisFixtures::insertCatalogueNames(t().db(), model.products);
         return model;
     }
 

@@ -508,6 +508,7 @@ private slots:
         WithoutNormsDocuments documents(stations.database.db(), nullptr);
         WithoutNormsAnalysisWindow *window = documents.load(kNumber);
         QVERIFY(window);
+        AnalysisFixtures::insertCatalogueNames(stations.database.db(), window->toModel().products);
         QVERIFY(stations.b->open());
         stations.b->type(QStringLiteral("2"));
         QCOMPARE(stations.b->save(), Result::Saved);

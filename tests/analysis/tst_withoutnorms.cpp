@@ -72,9 +72,11 @@ QVariant stored(TestDatabase &t, const QString &sql, const QString &number)
     return query.scalar();
 }
 
-// The new window holding the analysis, as after the user typed it.
+// The new window holding the analysis, as after the user typed it, and its products and
+// dishes in the catalogues the user picked them from.
 WithoutNormsAnalysisWindow *typedWindow(WithoutNormsDocuments &documents, const WithoutNormsModel &model)
 {
+    AnalysisFixtures::insertCatalogueNames(*testDb, model.products);
     WithoutNormsAnalysisWindow *window = documents.create();
     window->showModel(model);
     window->startDuplicate();
@@ -261,6 +263,7 @@ private slots:
         edit(window, "PeopleEdit2")->setText(QStringLiteral("5"));
         DayGrids::append(window->dayGrid(2), {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                                     QStringLiteral("I")});
+        AnalysisFixtures::insertCatalogueNames(t.db(), window->toModel().products);
         if (fault == QLatin1String("quantity"))
             window->dayGrid(1)->item(0, 1)->setText(QStringLiteral("25O"));
         else if (fault == QLatin1String("people"))
@@ -340,6 +343,7 @@ private slots:
             window->dayGrid(1)->removeRow(1);
             child<QRadioButton>(window, "RadioButton2")->setChecked(true);
         }
+        AnalysisFixtures::insertCatalogueNames(t.db(), window->toModel().products);
         if (asked)
             messages.answerNext(answer ? QMessageBox::Yes : QMessageBox::No);
         documents.save();

@@ -85,6 +85,7 @@ private slots:
         an2.menu = otherMenu();
         QCOMPARE(AnalysisStorage(t.db()).save(an4), DocumentReplace::Outcome::Saved);
         QCOMPARE(AnalysisStorage(t.db()).save(an2), DocumentReplace::Outcome::Saved);
+        insertCatalogueNames(t.db(), an4.products);
 
         Database second;
         second.setDatabaseName(t.path());
@@ -180,6 +181,7 @@ private slots:
         insertNorms(t.db());
         const AnalysisModel first = sample(1, QStringLiteral("AN4"), insertPlace(t.db(), sample(1, {}, 0).place));
         QCOMPARE(AnalysisStorage(t.db()).save(first), DocumentReplace::Outcome::Saved);
+        insertCatalogueNames(t.db(), first.products);
         {
             QSqlQuery ddl(t.db().connection());
             QVERIFY(ddl.exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused'")));
@@ -217,6 +219,7 @@ private slots:
             QTableWidget *grid = window->dayGrid(10);
             DayGrids::append(grid, {QStringLiteral("Odmowa"), QStringLiteral("1"), QStringLiteral("C"),
                                           QStringLiteral("I")});
+            insertCatalogueNames(t.db(), window->toModel().products);
             QCOMPARE(documents.save(), DocumentReplace::Outcome::Failed);
             grid->removeRow(grid->rowCount() - 2); // the last row is the empty one for typing
             messages.clear();

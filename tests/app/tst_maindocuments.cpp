@@ -178,8 +178,12 @@ private slots:
         typeText(window->findChild<QLineEdit *>(QStringLiteral("PeopleEdit1")), QStringLiteral("10"));
         DayGrids::append(window->dayGrid(1), {QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("S1"),
                                                     QStringLiteral("I")});
+        // No catalogue holds Mleko: the save names it, and "Tak" stores it as typed.
+        messages().answerNext(QMessageBox::Yes);
         click(window, QStringLiteral("ZapiszBut"));
-        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QCOMPARE(messages().messages().size(), 1);
+        QVERIFY(messages().lastText().startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\nMleko\n")));
+        messages().clear();
         QCOMPARE(t().scalar(QStringLiteral("SELECT RODZAJ FROM ANALYSIS WHERE AN_NUMBER = 'B''12'")).toString(),
                  QStringLiteral("Analiza bez norm"));
 
@@ -267,14 +271,19 @@ private slots:
         QCOMPARE(mainWindow()->analysisKind(), 5);
         QVERIFY(!mainWindow()->isNewAnalysis());
         messages().clear();
-        child<QAction>(mainWindow(), "Zapisz1")->trigger(); // its own number: replaced without a question
-        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        // Its own number: replaced without a question; only the missing Mleko is asked about.
+        messages().answerNext(QMessageBox::Yes);
+        child<QAction>(mainWindow(), "Zapisz1")->trigger();
+        QCOMPARE(messages().messages().size(), 1);
+        QVERIFY(messages().lastText().startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\nMleko\n")));
+        messages().clear();
 
         openFromList(child<QAction>(mainWindow(), "Powiel1"));
         QVERIFY(mainWindow()->openWithoutNormsWindow() == window);
         auto *numberEdit = window->findChild<QLineEdit *>(QStringLiteral("AnNoEdit"));
         QVERIFY(!numberEdit->isReadOnly());
         retypeText(numberEdit, QStringLiteral("C1"));
+        messages().answerNext(QMessageBox::Yes); // the missing Mleko again
         child<QAction>(mainWindow(), "SpeedButton3")->trigger();
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS")).toInt(), 2);
         click(window, QStringLiteral("ZamknijBut"));
@@ -898,6 +907,8 @@ private:
             if (RecipeStorage(t().db()).save(card) != DocumentReplace::Outcome::Saved)
                 qFatal("the sample card was not stored");
         }
+        t().exec(QStringLiteral("INSERT INTO WOPRYN01 (NAZ_PROD) VALUES ('Kapusta')"));
+        t().db().commitTransaction();
     }
 
     // Analyses without norms B1 and B2, 10 people on their first day.
@@ -916,6 +927,8 @@ private:
             if (WithoutNormsStorage(t().db()).save(model) != DocumentReplace::Outcome::Saved)
                 qFatal("the sample analysis without norms was not stored");
         }
+        t().exec(QStringLiteral("INSERT INTO WOPRYN01 (NAZ_PROD) VALUES ('Mleko')"));
+        t().db().commitTransaction();
     }
 
     void storeSamples(const QStringList &numbers)
@@ -926,6 +939,7 @@ private:
             if (AnalysisStorage(t().db()).save(AnalysisFixtures::sample(1, number, placeId))
                 != DocumentReplace::Outcome::Saved)
                 qFatal("the sample analysis was not stored");
+        AnalysisFixtures::insertCatalogueNames(t().db(), AnalysisFixtures::sample(1, {}, placeId).products);
     }
 };
 

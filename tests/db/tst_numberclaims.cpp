@@ -155,6 +155,9 @@ private slots:
                                  {QStringLiteral("Cebula"), QStringLiteral("20"), QStringLiteral("I")}};
                 QCOMPARE(RecipeStorage(t.db()).save(card), DocumentReplace::Outcome::Saved);
             }
+            t.exec(QStringLiteral("INSERT INTO WOPRYN01 (NAZ_PROD) VALUES ('Kapusta')"));
+            t.exec(QStringLiteral("INSERT INTO WOPRYN01 (NAZ_PROD) VALUES ('Cebula')"));
+            QVERIFY(t.db().commitTransaction());
             tables = QStringList{QStringLiteral("RECEPTURY.NUMER"), QStringLiteral("RECPROD.NUMER")};
         } else {
             AnalysisFixtures::insertNorms(t.db());
@@ -167,6 +170,9 @@ private slots:
                     QCOMPARE(WithoutNormsStorage(t.db()).save(AnalysisFixtures::withoutNormsSample(saved, placeId)),
                              DocumentReplace::Outcome::Saved);
             }
+            AnalysisFixtures::insertCatalogueNames(t.db(), listKind == 1
+                                                               ? AnalysisFixtures::sample(1, number, placeId).products
+                                                               : AnalysisFixtures::withoutNormsSample(number, placeId).products);
             tables = QStringList{QStringLiteral("ANALYSIS.AN_NUMBER"), QStringLiteral("ANNORM.AN_ID"),
                                  QStringLiteral("ANPEOPLE.AN_NO"), QStringLiteral("ANPROD.AN_NO"),
                                  QStringLiteral("JADLOSPISY.AN_NO")};

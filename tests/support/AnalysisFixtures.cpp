@@ -76,6 +76,29 @@ WithoutNormsModel withoutNormsSample(const QString &number, int placeId, Without
     return model;
 }
 
+void insertCatalogueNames(Database &db, const std::array<QList<DayProductRow>, kAnalysisDays> &products)
+{
+    for (const QList<DayProductRow> &day : products)
+        for (const DayProductRow &row : day) {
+            QStringList tables;
+            if (row.source == QLatin1String("I"))
+                tables = {QStringLiteral("WOPRYN01"), QStringLiteral("WOPJAD01")};
+            else if (row.source == QLatin1String("W"))
+                tables = {QStringLiteral("RYNKW"), QStringLiteral("JADW")};
+            else if (row.source == QLatin1String("P"))
+                tables = {QStringLiteral("POTRAWY")};
+            for (const QString &table : tables)
+                db.query()
+                    .prepare(QStringLiteral("INSERT INTO %1 (NAZ_PROD) SELECT CAST(:N AS VARCHAR(67)) FROM RDB$DATABASE "
+                                            "WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE NAZ_PROD = :M)")
+                                 .arg(table))
+                    .bind(QStringLiteral("N"), row.name)
+                    .bind(QStringLiteral("M"), row.name)
+                    .exec();
+        }
+    db.commitTransaction();
+}
+
 AnalysisModel sample(int kind, const QString &number, int placeId)
 {
     AnalysisModel model;

@@ -32,6 +32,11 @@ WithoutNormsModel withoutNormsSample(const QString &number, int placeId,
 // numbers are in the form the window shows, and it knows its number.
 AnalysisModel reopened(const AnalysisModel &saved);
 
+// Puts every name the product rows hold into the catalogue its code names (a product
+// without values, a dish without ingredients), unless it is there, and commits: a save of
+// the rows then finds each name and asks nothing about them.
+void insertCatalogueNames(Database &db, const std::array<QList<DayProductRow>, kAnalysisDays> &products);
+
 // Field-by-field comparison with readable failures (use QVERIFY on the result).
 bool sameAnalysis(const AnalysisModel &actual, const AnalysisModel &expected);
 
