@@ -233,7 +233,7 @@ bool AnalysisModel::isDayFilled(const NormGroupArray &groups, int day)
     return false;
 }
 
-QString AnalysisModel::formatPeople(float people)
+QString AnalysisModel::formatPeople(double people)
 {
     return Numbers::formatDecimal2(people);
 }

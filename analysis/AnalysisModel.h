@@ -115,7 +115,7 @@ struct AnalysisModel {
     static bool isDayFilled(const NormGroupArray &groups, int day);
 
     // Numbers as the window shows them: two decimals ("12,50"), and the shortest form ("25", "0,75").
-    static QString formatPeople(float people);
+    static QString formatPeople(double people);
     static QString formatGeneral(double value);
 };
 

@@ -372,7 +372,7 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
         const DayPeople people = readDayPeople(m_database, number, 0.0);
         for (int day = 0; day < kAnalysisDays; ++day)
             if (people[day])
-                model.dayPeople[day] = AnalysisModel::formatPeople(float(*people[day]));
+                model.dayPeople[day] = AnalysisModel::formatPeople(*people[day]);
     }
 
     auto inRange = [](int day, int meal, int slot) {

@@ -71,11 +71,11 @@ QString rowQuantityProblem(const QString &quantity)
     return Numbers::parseGrams(quantity) ? QString() : Numbers::gramsOutOfRange(quantity);
 }
 
-QString perPersonQuantity(const QString &typed, float persons)
+QString perPersonQuantity(const QString &typed, double persons)
 {
-    // In double from the people's decimal: a float product would lose the typed digits
-    // (123,45 x 1 001 is 123 573,445… as a float).
-    const double grams = Numbers::parseDecimal(typed).value_or(0.0) * Numbers::decimalOf(persons);
+    // In double: a float product would lose the typed digits (123,45 x 1 001 is
+    // 123 573,445… as a float).
+    const double grams = Numbers::parseDecimal(typed).value_or(0.0) * persons;
     return Numbers::formatRounded(grams, 3);
 }
 

@@ -81,8 +81,8 @@ QString quantityProblem(const QString &typed, QuantityCheck check = QuantityChec
 // stored: beyond Numbers::kMaxGrams, as "Zapisz" says it. Empty when they can.
 QString rowQuantityProblem(const QString &quantity);
 // The quantity of a "na osobę" entry: the typed grams times the people, in single
-// precision, with three decimals and a decimal comma ("300,000").
-QString perPersonQuantity(const QString &typed, float persons);
+// double precision, with three decimals and a decimal comma ("300,000").
+QString perPersonQuantity(const QString &typed, double persons);
 
 // The groups of a base (KINDS, KINDSW, KINDSPOT), by prefix.
 QList<PrefixGroup> groups(Database &db, ProductBase base);

@@ -269,17 +269,6 @@ QString formatRounded(float value, int decimals)
     return formatDecimal(roundHalfUp(value, decimals), 'f', std::max(decimals, 0));
 }
 
-double decimalOf(float value)
-{
-    if (!std::isfinite(value))
-        return double(value);
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double result = 0;
-    std::from_chars(text, written.ptr, result);
-    return result;
-}
-
 QString formatDecimal2(double value)
 {
     return formatRounded(value, 2);

@@ -75,11 +75,6 @@ double roundHalfUp(float value, int decimals);
 // 2.675 -> "2,68".
 QString formatRounded(double value, int decimals);
 QString formatRounded(float value, int decimals);
-// The double of the decimal a single-precision value stands for (its shortest form): 21.5f ->
-// 21.5, 0.1f -> 0.1 rather than 0.100000001…, so a figure worked in double from it keeps the
-// digits the float held and gains none of its binary tail.
-double decimalOf(float value);
-double decimalOf(double value) = delete; // a double is its own decimal: no narrowing through here
 // Two decimals with a decimal comma, rounded by roundHalfUp: 12.5 -> "12,50".
 QString formatDecimal2(double value);
 QString formatDecimal2(float value);

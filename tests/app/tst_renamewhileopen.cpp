@@ -53,7 +53,7 @@ void fillCatalogues(TestDatabase &t)
         t.exec(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK3) VALUES (1, '2.1', 'Chleb', 250)")
                    .arg(QLatin1String(table)));
     DishStorage(t.db()).writeDish(DishEditMode::Add, Dish{0, QStringLiteral("Z1"), QStringLiteral("Zupa mleczna"), 250},
-                                  QString(), {{QStringLiteral("Mleko"), 200, 0, QStringLiteral("W")}});
+                                  {{QStringLiteral("Mleko"), 200, 0, QStringLiteral("W")}});
     t.exec(QStringLiteral("UPDATE REDUKCJE SET ODLICZANIE = 0"));
     QVERIFY(t.db().commitTransaction());
 }
@@ -371,7 +371,7 @@ private slots:
             Dish renamed = DishStorage(other).dishesByCode().first();
             const QString oldName = renamed.name;
             renamed.name = QStringLiteral("Zupa mleczna z twarogiem");
-            QCOMPARE(DishStorage(other).save(DishEditMode::Change, renamed, oldName, DishStorage(other).ingredientsOf(oldName)),
+            QCOMPARE(DishStorage(other).save(DishEditMode::Change, renamed, DishStorage(other).ingredientsOf(oldName)),
                      DishStorage::SaveResult::Saved);
         } else {
             OwnProductStorage storage(other);

@@ -77,14 +77,13 @@ private slots:
         QTest::newRow("to tens") << 125.0 << -1 << "130";
         QTest::newRow("zero") << 0.0 << 2 << "0,00";
         QTest::newRow("16 234,56") << 16234.56 << 2 << "16234,56";
-        // A figure worked in double from a float takes the float's decimal: 12 345,67 g for
-        // 21,7 people is 267 901,039 g (12 345,67 × 20 + 12 345,67 × 1,7 = 246 913,4 + 20 987,639),
-        // where the float's own 21,70000076… would make it 267 901,048.
-        QTest::newRow("typed grams times people held as a float")
-            << 12345.67 * Numbers::decimalOf(21.7f) << 3 << "267901,039";
+        // Typed grams times people, in double: 12 345,67 g for 21,7 people is 267 901,039 g
+        // (12 345,67 × 20 + 12 345,67 × 1,7 = 246 913,4 + 20 987,639).
+        QTest::newRow("typed grams times people")
+            << 12345.67 * 21.7 << 3 << "267901,039";
         // 123,45 × 1 001 = 123 573,45.
-        QTest::newRow("123,45 g times 1 001 people held as a float")
-            << 123.45 * Numbers::decimalOf(1001.0f) << 3 << "123573,450";
+        QTest::newRow("123,45 g times 1 001 people")
+            << 123.45 * 1001.0 << 3 << "123573,450";
     }
     void roundedFigures()
     {

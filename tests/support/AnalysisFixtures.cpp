@@ -158,9 +158,9 @@ AnalysisModel reopened(const AnalysisModel &saved)
         rows.removeIf([](const DayProductRow &row) { return row.quantity.isEmpty(); });
     // Days without stored people show "0"; the others in the two-decimal form.
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const float people = saved.kind == 3 ? float(saved.dayPeopleProf[day].toInt())
-                                             : float(QString(saved.dayPeople[day]).replace(u',', u'.').toDouble());
-        expected.dayPeople[day] = people == 0.0f ? QStringLiteral("0") : AnalysisModel::formatPeople(people);
+        const double people = saved.kind == 3 ? double(saved.dayPeopleProf[day].toInt())
+                                              : QString(saved.dayPeople[day]).replace(u',', u'.').toDouble();
+        expected.dayPeople[day] = people == 0.0 ? QStringLiteral("0") : AnalysisModel::formatPeople(people);
     }
     return expected;
 }
