@@ -63,7 +63,7 @@ QRadioButton *meal(ProductPickerDialog &picker, int index)
     return picker.findChild<QRadioButton *>(QStringLiteral("RadioPos%1").arg(index));
 }
 
-ProductChoice::Request analysisRequest(const QStringList &firstMeals = {}, float persons = 10.0f)
+ProductChoice::Request analysisRequest(const QStringList &firstMeals = {}, double persons = 10.0)
 {
     ProductChoice::Request request;
     request.personsFactor = persons;
@@ -532,21 +532,21 @@ private slots:
     void perPersonKeepsEveryDigit_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<float>("persons");
+        QTest::addColumn<double>("persons");
         QTest::addColumn<QString>("stored");
         // 123,45 × 1 001 = 123 573 + 0,45 × 1 001 = 123 573,45.
-        QTest::newRow("123,45 g for 1 001 people") << "123,45" << 1001.0f << "123573,450";
+        QTest::newRow("123,45 g for 1 001 people") << "123,45" << 1001.0 << "123573,450";
         // 1 234,5 × 1 001 = 1 235 734,5.
-        QTest::newRow("1 234,5 g for 1 001 people") << "1234,5" << 1001.0f << "1235734,500";
+        QTest::newRow("1 234,5 g for 1 001 people") << "1234,5" << 1001.0 << "1235734,500";
         // 10 × 21,5 = 215.
-        QTest::newRow("10 g for 21,5 people") << "10" << 21.5f << "215,000";
+        QTest::newRow("10 g for 21,5 people") << "10" << 21.5 << "215,000";
         // 12 345,67 × 21,7 = 246 913,4 + 20 987,639 = 267 901,039.
-        QTest::newRow("12 345,67 g for 21,7 people") << "12345,67" << 21.7f << "267901,039";
+        QTest::newRow("12 345,67 g for 21,7 people") << "12345,67" << 21.7 << "267901,039";
     }
     void perPersonKeepsEveryDigit()
     {
         QFETCH(QString, typed);
-        QFETCH(float, persons);
+        QFETCH(double, persons);
         QFETCH(QString, stored);
         TestDatabase t;
         fillCatalogues(t);

@@ -1054,6 +1054,8 @@ private slots:
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const AnalysisModel an4 = analysisOf(1, QStringLiteral("AN4"), place, 4);
         const AnalysisModel an2 = analysisOf(2, QStringLiteral("AN2"), place, 2);
+        insertCatalogueNames(t.db(), an4.products);
+        insertCatalogueNames(t.db(), an2.products);
         QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, an4), DocumentReplace::Outcome::Saved);
         QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, an2), DocumentReplace::Outcome::Saved);
 
@@ -1252,6 +1254,7 @@ private slots:
         insertNorms(t.db());
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const AnalysisModel stored = analysisOf(1, QStringLiteral("5/2024"), place);
+        insertCatalogueNames(t.db(), stored.products);
         QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, stored), DocumentReplace::Outcome::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
@@ -1340,6 +1343,7 @@ private slots:
         insertNorms(t.db());
         const int place = insertPlace(t.db(), sample(1, {}, 0).place);
         const AnalysisModel stored = analysisOf(1, QStringLiteral("6/2024"), place);
+        insertCatalogueNames(t.db(), stored.products);
         QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, stored), DocumentReplace::Outcome::Saved);
 
         AnalysisDocuments documents(t.db(), nullptr);
