@@ -58,14 +58,6 @@ QTableWidget *DayProductsPage::popupGrid() const
     return m_popupGrid;
 }
 
-double DayProductsPage::personsOfDay(const AnalysisModel &model, int day)
-{
-    if (day < 1 || day > kAnalysisDays)
-        return 0.0;
-    const std::optional<MenuPeople> people = AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares);
-    return people ? people->of(day, MealCodes::kWholeDay) : 0.0;
-}
-
 ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model, int day)
 {
     ProductChoice::Request request;
@@ -97,9 +89,11 @@ void DayProductsPage::onProductsPageShown()
         Msg::warning(QStringLiteral("Błąd"), PeopleShares::sharesSumMessage(), m_window);
         return;
     }
+    // A day's products can be picked once somebody eats that day, as the printouts count them.
+    const std::optional<MenuPeople> people = AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares);
     for (int day = 1; day <= kAnalysisDays; ++day)
         if (auto *button = m_window->findChild<QPushButton *>(QStringLiteral("WybProd%1").arg(day)))
-            button->setEnabled(personsOfDay(model, day) != 0.0);
+            button->setEnabled(people && people->of(day, MealCodes::kWholeDay) != 0.0);
 }
 
 void DayProductsPage::onPickProductsClicked(int day)

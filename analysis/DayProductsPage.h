@@ -37,10 +37,6 @@ public:
     void onImportFromSiblingTriggered();
     QTableWidget *popupGrid() const;
 
-    // People of day 1..10 as the printouts count them from the window's norm groups and
-    // shares (AnalysisModel::menuPeople): each meal weighted by its share for kinds 1 and 2,
-    // the day's persons for the prophylactic meal.
-    static double personsOfDay(const AnalysisModel &model, int day);
     // What the picker needs of the analysis to pick for day 1..10.
     static ProductChoice::Request pickerRequest(const AnalysisModel &model, int day);
 

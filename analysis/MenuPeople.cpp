@@ -2,25 +2,11 @@
 
 #include "catalogues/DayProductRow.h"
 
-#include <algorithm>
-
-namespace {
-
-// MealIndex of a meal code; -1 for the whole day and any other text.
-int mealIndex(const QString &code)
-{
-    const auto &meals = MealCodes::kMeals;
-    const auto found = std::find(meals.begin(), meals.end(), code.trimmed());
-    return found == meals.end() ? -1 : int(found - meals.begin());
-}
-
-} // namespace
-
 double MenuPeople::of(int day, const QString &mealCode) const
 {
     if (everyone)
         return *everyone;
-    const int meal = mealIndex(mealCode);
+    const int meal = MealCodes::indexOf(mealCode);
     if (meal >= 0) {
         const auto found = meals.find({day, meal});
         if (found != meals.end() && found->second > 0)

@@ -22,4 +22,14 @@ inline const std::array<QString, 5> kMeals{QStringLiteral("S1"), QStringLiteral(
                                            QStringLiteral("P"), QStringLiteral("K")};
 inline const QString kWholeDay = QStringLiteral("C");
 
+// MealIndex 0..4 of a meal code (blanks around it aside); -1 for the whole day and any other text.
+inline int indexOf(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    for (size_t meal = 0; meal < kMeals.size(); ++meal)
+        if (kMeals[meal] == trimmed)
+            return int(meal);
+    return -1;
+}
+
 } // namespace MealCodes

@@ -17,6 +17,15 @@ DishIngredient ingredientFrom(const SqlQuery &query)
     return row;
 }
 
+// A dish as the lists and the editor read it, with the version its save compares.
+const QString kDishColumns = QStringLiteral("ID_POTRAWY, KOD, NAZ_PROD, WAGAO, RDB$RECORD_VERSION");
+
+Dish dishFrom(const SqlQuery &query)
+{
+    return Dish{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                query.value(3).toDouble(), query.value(4).toLongLong()};
+}
+
 } // namespace
 
 void DishStorage::insertIntoWorkCopy(const DishIngredient &row)
@@ -41,12 +50,10 @@ double DishStorage::per100g(double perPortion, double portionWeight)
 QList<Dish> DishStorage::dishesByCode() const
 {
     SqlQuery query = m_db.query();
-    query.exec(QStringLiteral("SELECT ID_POTRAWY, KOD, NAZ_PROD, WAGAO, RDB$RECORD_VERSION FROM POTRAWY "
-                              "ORDER BY KOD, NAZ_PROD"));
+    query.exec(QStringLiteral("SELECT %1 FROM POTRAWY ORDER BY KOD, NAZ_PROD").arg(kDishColumns));
     QList<Dish> dishes;
     while (query.next())
-        dishes << Dish{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                       query.value(3).toDouble(), query.value(4).toLongLong()};
+        dishes << dishFrom(query);
     return dishes;
 }
 
@@ -143,14 +150,12 @@ void DishStorage::replaceWorkCopy(const QList<DishIngredient> &rows)
 std::optional<Dish> DishStorage::stored(int id) const
 {
     SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT ID_POTRAWY, KOD, NAZ_PROD, WAGAO, RDB$RECORD_VERSION FROM POTRAWY "
-                                 "WHERE ID_POTRAWY = :ID"))
+    query.prepare(QStringLiteral("SELECT %1 FROM POTRAWY WHERE ID_POTRAWY = :ID").arg(kDishColumns))
         .bind(QStringLiteral("ID"), id)
         .exec();
     if (!query.next())
         return std::nullopt;
-    return Dish{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                query.value(3).toDouble(), query.value(4).toLongLong()};
+    return dishFrom(query);
 }
 
 bool DishStorage::codeTaken(const QString &code, int exceptId) const

@@ -8,7 +8,7 @@ namespace PeoplePerNormGroup {
 
 namespace {
 
-// The slotPeople of ANNORM a whose group stands in the level-Z norm table of its base.
+// The slots of ANNORM a whose group stands in the level-Z norm table of its base.
 QString countedSlots(int kind)
 {
     const bool prophylactic = kind == AnalysisKinds::kProphylactic;

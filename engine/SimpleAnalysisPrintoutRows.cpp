@@ -605,8 +605,8 @@ PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const 
         result.rows << DemandRow{sum.product->name, sum.grams};
     // By day, the meals in their order in the day and the whole day's rows last.
     const auto mealOrder = [](const QString &code) {
-        const auto meal = std::find(MealCodes::kMeals.begin(), MealCodes::kMeals.end(), code);
-        return int(meal - MealCodes::kMeals.begin());
+        const int meal = MealCodes::indexOf(code);
+        return meal < 0 ? int(MealCodes::kMeals.size()) : meal;
     };
     std::sort(result.leftOut.begin(), result.leftOut.end(), [&mealOrder](const MealOfDay &a, const MealOfDay &b) {
         return a.day != b.day ? a.day < b.day : mealOrder(a.mealCode) < mealOrder(b.mealCode);
