@@ -3,26 +3,33 @@
 // The scale multiplies the product rows of every meal (50 at scale 1). For each scale
 // a fresh database is built in a temporary folder; then the whole menu, one day and
 // one meal of a day are analysed --runs times each by every engine (the simple analysis,
-// then with the rows of all its printouts; the analysis without norms in market and
-// edible weights, then with the rows of its printouts; the product shares with and
-// without norms), and the median
+// then with the rows of all its printouts, the demand for a number of people among them;
+// the analysis without norms in market and edible weights, then with the rows of its
+// printouts; the product shares with and without norms), and the median
 // time and the number of SQL statements of one run are printed beside the median of a
 // plain read of the range's products summed per product with their compositions, the
 // least any engine must do; the plain read and the engines take turns run after run.
 // Then the collective demand of ten stored analyses beside the
-// plain read of their ten whole menus, and the share window's whole-menu show (analysis
-// and tabs).
+// plain read of their ten whole menus, and the share window opened as the program opens
+// it: its analysis, then the window shown with its tabs.
 // Then the printouts of the whole menu: for each item of the simple analysis's "Wydruki"
-// and each printout of the analysis without norms, the time from the command (its rows
-// read, the report built) until the preview shows its first page, once as the first
-// printout after its window's run (when it reads the run's rows) and once as a later one,
-// and until "Drukuj" in the preview has written it into a PDF file, each beside the plain
-// read, with the printout's page count; then the peak memory of the run.
-// At scale 1 also: opening and saving the analysis through its storage, and the
-// program's start-up on that database until its main window is shown.
+// (its demand with and without "Liczba osób") and each printout of the analysis without
+// norms, the time from the command (its rows read, the report built) until the preview
+// shows its first page, once as the first printout after its window's run (when it reads
+// the run's rows) and once as a later one, and until "Drukuj" in the preview has written
+// it into a PDF file, each beside the plain read, with the printout's page count; then the
+// peak memory of the run.
+// At scale 1 also: opening the analysis through its storage and saving it through its
+// window's "Zapisz" (the names of its rows looked up in their catalogues first), saves of
+// as many rows under few and under many names, and the program's start-up on that
+// database until its main window is shown.
+// A line that measures nothing (no run, an empty result, no tab, row or page) ends the
+// run with its name on stderr and a non-zero exit.
 
 #include "analysis/AnalysisRange.h"
 #include "analysis/AnalysisStorage.h"
+#include "analysis/AnalysisWindow.h"
+#include "app/AnalysisDocuments.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "db/DatabaseCreator.h"
@@ -41,6 +48,7 @@
 #include "reports/ReportOutputProgress.h"
 #include "results/AnalysisShareResultsWindow.h"
 #include "widgets/Application.h"
+#include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
 
 #include <QAction>
@@ -51,10 +59,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -69,6 +79,34 @@ constexpr int kNormGroups = 20; // 15 institute, 5 own
 constexpr int kDays = 10;
 constexpr int kRowsPerMeal = 50;
 constexpr int kCollectiveAnalyses = 10; // stored analyses of the collective demand
+constexpr int kManyRows = 1000;         // rows of the saves under few and many names
+constexpr int kDemandPeople = 25;       // "Liczba osób" of the demand printed per person
+
+// A line that measured nothing: the line, and why. It ends the run.
+struct NothingMeasured {
+    QString line;
+    QString why;
+};
+
+// The line being measured, named when a statement fails on its way.
+QString measuring;
+
+void require(bool measured, const QString &line, const QString &why)
+{
+    if (!measured)
+        throw NothingMeasured{line, why};
+}
+
+// The messages the program showed (no box opens: the bench answers "Nie" and "OK"), since
+// the last take.
+QStringList shownMessages;
+
+QString takeShownMessages()
+{
+    const QString texts = shownMessages.join(QStringLiteral(" | "));
+    shownMessages.clear();
+    return texts;
+}
 
 QString instituteName(int i) { return QStringLiteral("Produkt IŻŻ %1").arg(i, 4, 10, QLatin1Char('0')); }
 QString ownName(int i) { return QStringLiteral("Produkt własny %1").arg(i, 4, 10, QLatin1Char('0')); }
@@ -245,6 +283,7 @@ void prepareSettings(Database &db)
 
 double median(std::vector<double> values)
 {
+    require(!values.empty(), measuring, QStringLiteral("żaden przebieg"));
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -334,8 +373,9 @@ int plainRead(Database &db, const QString &number, const AnalysisRange &range)
 }
 
 // The program's start-up in a child process (this program with --startup-child): from
-// its start until its main window is shown with the database open.
-std::optional<double> startupTime(const QString &databasePath, QTextStream &out)
+// its start until its main window is shown with the database open; a start that shows no
+// window measured nothing.
+double startupTime(const QString &databasePath)
 {
     QTemporaryDir lockFolder;
     QProcess child;
@@ -355,9 +395,9 @@ std::optional<double> startupTime(const QString &databasePath, QTextStream &out)
     }
     if (!child.waitForFinished(30000))
         child.kill();
-    if (!shown)
-        out << "  start programu nie powiódł się: " << child.readAllStandardError() << "\n";
-    return shown;
+    require(shown.has_value(), QStringLiteral("start programu do okna głównego"),
+            QStringLiteral("start nie powiódł się: %1").arg(QString::fromLocal8Bit(child.readAllStandardError())));
+    return *shown;
 }
 
 // A printout as its command makes it: its rows read (with their statements) and its report.
@@ -422,7 +462,7 @@ qint64 peakMemoryMb()
 
 // The printouts of the whole menu, from the command to the preview's first page and to the
 // written PDF, each beside the plain read of the range's sums.
-bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &out)
+void printoutTimes(Database &db, const QString &number, int runs, QTextStream &out)
 {
     namespace Rows = SimpleAnalysisPrintoutRows;
     const int code = RangeCodes::kWholeMenu;
@@ -431,10 +471,8 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
     const SimpleAnalysisResult simple = SimpleAnalysisEngine().compute(db, {number, 1, code});
     const WithoutNormsResult withoutNorms = WithoutNormsEngine().compute(db, {number, code, WeightKind::Edible});
     db.rollback();
-    if (!simple.computed() || !withoutNorms.computed()) {
-        out << "  wydruki: analiza przerwana\n";
-        return false;
-    }
+    require(simple.computed() && withoutNorms.computed(), QStringLiteral("wydruki całego jadłospisu"),
+            QStringLiteral("analiza przerwana"));
     Reports::AnalysisHeaderTexts header;
     header.firmName = QStringLiteral("Firma Żywienie");
     header.firmAddress = QStringLiteral("ul. Krótka 2, Łódź");
@@ -476,9 +514,20 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
     const QList<Printout> printouts{
         {QStringLiteral("Raport pełny"), [&] { return analysisReport(false); }, {}},
         {QStringLiteral("Raport skrócony"), [&] { return analysisReport(true); }, {}},
-        {QStringLiteral("Zapotrzebowanie"),
-         [&] { return std::pair{Reports::demandReport(Rows::multipliedDemand(simple.demand, 1.0), allergens), 0}; },
+        // An empty "Liczba osób": the run's own demand, for all the menu's people.
+        {QStringLiteral("Zapotrzebowanie"), [&] { return std::pair{Reports::demandReport(simple.demand, allergens), 0}; },
          {}},
+        // "Liczba osób" filled in: what one person eats of each product, read from the run's
+        // rows, times the people.
+        {QStringLiteral("Zapotrzebowanie, %1 osób").arg(kDemandPeople),
+         [&] {
+             const qint64 before = db.statementsRun();
+             const Rows::PerPersonDemand perPerson = Rows::demandPerPerson(db, simpleRange, simple.menuPeople);
+             return std::pair{Reports::demandReport(Rows::multipliedDemand(perPerson.rows, kDemandPeople), allergens,
+                                                    perPerson.leftOut),
+                              int(db.statementsRun() - before)};
+         },
+         freshSimpleRun},
         {QStringLiteral("Jadłospis wer. 1"), [&] { return menu(false); }, freshSimpleRun},
         {QStringLiteral("Jadłospis wer. 2"), [&] { return menu(true); }, freshSimpleRun},
         {QStringLiteral("Raport bez norm"),
@@ -502,6 +551,7 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
     QTemporaryDir pdfFolder;
     const QString pdfPath = pdfFolder.filePath(QStringLiteral("wydruk.pdf"));
     for (const Printout &printout : printouts) {
+        measuring = printout.caption;
         std::unique_ptr<QDialog> preview;
         int firstPages = 0;
         int previewPages = 0;
@@ -538,6 +588,10 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
         lines.emplace_back(QStringLiteral("podgląd, 1. strona"), previewPages);
         lines.emplace_back(QStringLiteral("„Drukuj” do pliku"), pdfPages);
         for (size_t s = 0; s < lines.size(); ++s) {
+            require(lines[s].second > 0, printout.caption + QStringLiteral(", ") + lines[s].first,
+                    QStringLiteral("wydruk bez stron"));
+        }
+        for (size_t s = 0; s < lines.size(); ++s) {
             const Timing &timing = timings[s + 1];
             out << QStringLiteral("  %1 %2 %3 ms %4 %5 ms %6x\n")
                        .arg(QStringLiteral("%1, %2 s.").arg(printout.caption).arg(lines[s].second), -34)
@@ -549,18 +603,55 @@ bool printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
         }
     }
     out << QStringLiteral("  szczyt pamięci procesu: %1 MB\n").arg(peakMemoryMb());
-    return true;
 }
 
-bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream &out)
+int productRowCount(const AnalysisModel &model)
+{
+    int rows = 0;
+    for (const QList<DayProductRow> &day : model.products)
+        rows += int(day.size());
+    return rows;
+}
+
+// "Zapisz" of the analysis window, the stored analysis of number opened in it first
+// (untimed), as the user saves it: the window's header check, then its document host's
+// save, which looks the rows' names up in their catalogues before it replaces the stored
+// analysis. Each save stores a new version that the window then holds, so the next one
+// saves over its own save. The median and the statements of one save.
+Timing timeWindowSaves(Database &db, AnalysisDocuments &documents, const QString &number, int runs,
+                       const QString &line)
+{
+    measuring = line;
+    AnalysisWindow *window = documents.load(number);
+    require(window && productRowCount(window->toModel()) > 0, line,
+            QStringLiteral("analiza się nie otworzyła %1").arg(takeShownMessages()));
+    auto *saveButton = window->findChild<QPushButton *>(QStringLiteral("ZapiszBut"));
+    require(saveButton, line, QStringLiteral("okno bez „Zapisz”"));
+    qint64 heldVersion = window->toModel().loadedVersion;
+    const std::vector<Timing> timings = timeInTurns(db, runs,
+                                                    {Step{[&] {
+                                                              const qint64 before = db.statementsRun();
+                                                              saveButton->click();
+                                                              return int(db.statementsRun() - before);
+                                                          },
+                                                          [&] {
+                                                              const qint64 saved = window->toModel().loadedVersion;
+                                                              const QString messages = takeShownMessages();
+                                                              require(saved != 0 && saved != heldVersion &&
+                                                                          messages.isEmpty(),
+                                                                      line,
+                                                                      QStringLiteral("nie zapisano %1").arg(messages));
+                                                              heldVersion = saved;
+                                                          }}});
+    return timings.front();
+}
+
+void benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream &out)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ZODA.GDB"));
     const QString error = DatabaseCreator::createDatabase(path);
-    if (!error.isEmpty()) {
-        out << error << "\n";
-        return false;
-    }
+    require(error.isEmpty(), QStringLiteral("przygotowanie bazy"), error);
     Database db;
     db.setDatabaseName(path);
 
@@ -577,10 +668,7 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
     insertAnalysis(db, number, scale, random);
     const QStringList collective = copyAnalysis(db, number, kCollectiveAnalyses - 1);
     prepareSettings(db);
-    if (!db.commit()) {
-        out << "Nie udało się zapisać danych próbnych.\n";
-        return false;
-    }
+    require(db.commit(), QStringLiteral("przygotowanie bazy"), QStringLiteral("nie udało się zapisać danych próbnych"));
     out << QStringLiteral("Skala %1: %2 wierszy jadłospisu (%3 ms przygotowania bazy)\n")
                .arg(scale)
                .arg(kDays * 5 * kRowsPerMeal * scale)
@@ -601,37 +689,43 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
         {QStringLiteral("analiza z normami"),
          [&number, &db](int code) {
              const SimpleAnalysisResult result = SimpleAnalysisEngine().compute(db, {number, 1, code});
-             if (!result.computed())
+             if (!result.computed() || result.rows.empty())
                  throw DbError(QStringLiteral("Analiza przerwana."));
              return result.statementCount;
          }},
-        // With the rows of every printout of the window: the demand and the menu rows.
+        // With the rows of every printout of the window: the demand for the people of
+        // "Liczba osób" (without them it prints the run's own demand, which reads nothing)
+        // and the menu rows.
         {QStringLiteral("  i wiersze wydruków"),
          [&number, &db](int code) {
+             const qint64 before = db.statementsRun();
              const SimpleAnalysisResult result = SimpleAnalysisEngine().compute(db, {number, 1, code});
-             if (!result.computed())
+             if (!result.computed() || result.rows.empty())
                  throw DbError(QStringLiteral("Analiza przerwana."));
-             if (SimpleAnalysisPrintoutRows::multipliedDemand(result.demand, 2.0).isEmpty())
+             const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
+             const SimpleAnalysisPrintoutRows::PerPersonDemand perPerson =
+                 SimpleAnalysisPrintoutRows::demandPerPerson(db, range, result.menuPeople);
+             if (SimpleAnalysisPrintoutRows::multipliedDemand(perPerson.rows, kDemandPeople).isEmpty())
                  throw DbError(QStringLiteral("Zapotrzebowanie bez produktów."));
-             const SimpleAnalysisPrintoutRows::MenuRows menu = SimpleAnalysisPrintoutRows::menuEntries(
-                 db, *result.printoutRange(), result.menuPeople, result.kcalLossFraction);
+             const SimpleAnalysisPrintoutRows::MenuRows menu =
+                 SimpleAnalysisPrintoutRows::menuEntries(db, range, result.menuPeople, result.kcalLossFraction);
              if (menu.entries.isEmpty())
                  throw DbError(QStringLiteral("Jadłospis bez wierszy."));
-             return result.statementCount + menu.statementCount;
+             return int(db.statementsRun() - before);
          }},
     };
     for (const auto &[caption, weights] : {std::pair{QStringLiteral("bez norm, rynkowe"), WeightKind::Market},
                                            std::pair{QStringLiteral("bez norm, jadalne"), WeightKind::Edible}})
         engines.append({caption, [&number, &db, weights](int code) {
                             const WithoutNormsResult result = WithoutNormsEngine().compute(db, {number, code, weights});
-                            if (!result.computed())
+                            if (!result.computed() || result.rows.empty())
                                 throw DbError(QStringLiteral("Analiza bez norm przerwana."));
                             return result.statementCount;
                         }});
     // With the rows of the window's "Zapotrzebowanie" and "Jadłospis".
     engines.append({QStringLiteral("  i wiersze wydruków"), [&number, &db](int code) {
                         const WithoutNormsResult result = WithoutNormsEngine().compute(db, {number, code, WeightKind::Edible});
-                        if (!result.computed())
+                        if (!result.computed() || result.rows.empty())
                             throw DbError(QStringLiteral("Analiza bez norm przerwana."));
                         const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
                         const SimpleAnalysisPrintoutRows::ProductRows products =
@@ -647,7 +741,7 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
                                                 std::tuple{QStringLiteral("udziały bez norm, jadalne"), 5, false}})
         engines.append({caption, [&number, &db, kind, market](int code) {
                             const ProductShareResult result = ProductShareEngine().compute(db, {number, kind, code, market});
-                            if (!result.computed())
+                            if (!result.computed() || result.products.isEmpty() || result.tabs.empty())
                                 throw DbError(QStringLiteral("Analiza udziałów przerwana."));
                             return result.statementCount;
                         }});
@@ -655,11 +749,26 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
     const QList<std::pair<QString, int>> ranges{{QStringLiteral("cały jadłospis (110)"), 110},
                                                 {QStringLiteral("dzień 3 (30)"), 30},
                                                 {QStringLiteral("obiad dnia 2 (23)"), 23}};
+    // The lines as a failure names them: an indented line goes with the line above it.
+    QStringList engineNames;
+    QString lineAbove;
+    for (const Engine &engine : engines) {
+        const bool indented = engine.caption.startsWith(QLatin1Char(' '));
+        if (!indented)
+            lineAbove = engine.caption;
+        engineNames << (indented ? lineAbove + QStringLiteral(", ") + engine.caption.trimmed() : engine.caption);
+    }
     for (const auto &[caption, code] : ranges) {
         const AnalysisRange range = *AnalysisRange::fromRangeCode(code);
-        std::vector<Step> steps{[&] { return plainRead(db, number, range); }};
-        for (const Engine &engine : engines)
-            steps.push_back([&engine, code = code] { return engine.run(code); });
+        std::vector<Step> steps{[&, caption = caption] {
+            measuring = caption + QStringLiteral(", odczyt sum");
+            return plainRead(db, number, range);
+        }};
+        for (qsizetype e = 0; e < engines.size(); ++e)
+            steps.push_back([&engine = engines[e], name = caption + QStringLiteral(", ") + engineNames[e], code = code] {
+                measuring = name;
+                return engine.run(code);
+            });
         const std::vector<Timing> timings = timeInTurns(db, runs, steps);
         const Timing &floor = timings.front();
         for (qsizetype e = 0; e < engines.size(); ++e) {
@@ -679,6 +788,7 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
         // "Zapotrzebowanie zbiorcze" of ten stored analyses, beside the plain read of their
         // ten whole menus.
         const AnalysisRange range = *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu);
+        measuring = QStringLiteral("%1 analiz (110), zapotrzebowanie zbiorcze").arg(collective.size());
         const std::vector<Timing> timings = timeInTurns(db, runs,
                                                         {Step{[&] {
                                                              int statements = 0;
@@ -706,66 +816,105 @@ bool benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
     }
 
     {
-        // What the user waits for: the share window's show, analysis and tabs, over the whole menu.
+        // What the user waits for: "Wg udziału %" over the whole menu as the program opens
+        // its window (showFor): the share analysis, then the window shown with a tab per
+        // component, its current tab painted; the window is closed after the clock stops.
+        const QString line = QStringLiteral("okno „Wg udziału %” z normami, cały jadłospis");
+        measuring = line;
         AnalysisShareResultsWindow window(db);
-        window.setRequest({number, 1, RangeCodes::kWholeMenu, true});
-        const Timing show = timeRuns(db, runs, [&] {
-            window.loadContents();
-            return 0;
-        });
-        if (window.noData()) {
-            out << "  okno udziałów: analiza przerwana\n";
-            return false;
+        std::vector<double> times;
+        int tabs = 0;
+        for (int i = 0; i <= runs; ++i) {
+            db.ensureTransaction();
+            QElapsedTimer timer;
+            std::optional<double> shownMs;
+            // Waits in the window's own modal loop until the window is up.
+            QTimer shown;
+            shown.setInterval(0);
+            QObject::connect(&shown, &QTimer::timeout, &window, [&] {
+                if (!window.isVisible())
+                    return;
+                shown.stop();
+                window.repaint();
+                shownMs = double(timer.nsecsElapsed()) / 1e6;
+                tabs = window.noData() ? 0 : window.pages()->count();
+                window.done(QDialog::Accepted);
+            });
+            shown.start();
+            timer.start();
+            const int opened = window.showFor({number, 1, RangeCodes::kWholeMenu, true});
+            shown.stop();
+            db.rollback();
+            const QString messages = takeShownMessages();
+            require(opened == QDialog::Accepted && shownMs, line,
+                    QStringLiteral("okno się nie otworzyło %1").arg(messages));
+            require(tabs > 0 && messages.isEmpty(), line, QStringLiteral("okno bez zakładek %1").arg(messages));
+            if (i > 0)
+                times.push_back(*shownMs);
         }
         out << QStringLiteral("  okno „Wg udziału %” z normami, cały jadłospis: mediana %1 ms, %2 zakładek\n")
-                   .arg(show.median, 0, 'f', 1)
-                   .arg(window.pages()->count());
+                   .arg(median(times), 0, 'f', 1)
+                   .arg(tabs);
     }
 
-    if (!printoutTimes(db, number, printRuns, out))
-        return false;
+    printoutTimes(db, number, printRuns, out);
 
     if (scale == 1) {
+        const QString openLine = QStringLiteral("otwarcie analizy");
+        measuring = openLine;
         AnalysisStorage storage(db);
         std::optional<AnalysisModel> model;
         const Timing open = timeRuns(db, runs, [&] {
             model = storage.load(number);
             return 0;
         });
-        if (!model) {
-            out << "  Nie udało się otworzyć analizy.\n";
-            return false;
-        }
-        bool saved = true;
-        const Timing save = timeRuns(db, runs, [&] {
-            saved = saved && storage.save(*model) == DocumentReplace::Outcome::Saved;
-            // Saved as a new version: the next run saves over its own save, as a window does.
-            model->loadedVersion = storage.savedVersion();
-            return 0;
-        });
-        if (!saved) {
-            out << "  Nie udało się zapisać analizy.\n";
-            return false;
-        }
+        require(model && productRowCount(*model) > 0, openLine, QStringLiteral("analiza bez wierszy"));
+        AnalysisDocuments documents(db, nullptr);
+        const Timing save = timeWindowSaves(db, documents, number, runs, QStringLiteral("zapis analizy"));
         out << QStringLiteral("  otwarcie analizy: mediana %1 ms, zapis analizy: mediana %2 ms\n")
                    .arg(open.median, 0, 'f', 1)
                    .arg(save.median, 0, 'f', 1);
+
+        // As many rows under few and under many names, every one in the institute's
+        // catalogue: what the save's look-up of the names costs as they grow.
+        for (const int names : {10, kManyRows}) {
+            const QString line = QStringLiteral("zapis analizy, %1 wierszy o %2 nazwach").arg(kManyRows).arg(names);
+            measuring = line;
+            AnalysisModel many = *model;
+            many.number = QStringLiteral("BENCH/N%1").arg(names);
+            many.loadedNumber.clear();
+            many.loadedVersion = 0;
+            for (QList<DayProductRow> &day : many.products)
+                day.clear();
+            for (int r = 0; r < kManyRows; ++r)
+                many.products[size_t(r % kDays)] << DayProductRow{instituteName(r % names), QStringLiteral("100"),
+                                                                  MealCodes::kMeals[size_t(r / kDays % 5)],
+                                                                  QStringLiteral("I")};
+            AnalysisStorage manyStorage(db);
+            require(manyStorage.save(many) == DocumentReplace::Outcome::Saved, line,
+                    manyStorage.lastTry().message.text);
+            const Timing manySave = timeWindowSaves(db, documents, many.number, runs, line);
+            out << QStringLiteral("  %1: mediana %2 ms, %3 poleceń\n")
+                       .arg(line)
+                       .arg(manySave.median, 0, 'f', 1)
+                       .arg(manySave.statements);
+        }
+        documents.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     db.close();
 
     if (scale == 1 && startupRuns > 0) {
         // The embedded engine lets one program at a time open the file: this one has closed it.
+        measuring = QStringLiteral("start programu do okna głównego");
         std::vector<double> times;
         for (int i = 0; i <= startupRuns; ++i) {
-            const std::optional<double> ms = startupTime(path, out);
-            if (!ms)
-                return false;
+            const double ms = startupTime(path);
             if (i > 0)
-                times.push_back(*ms);
+                times.push_back(ms);
         }
         out << QStringLiteral("  start programu do okna głównego: mediana %1 ms\n").arg(median(times), 0, 'f', 1);
     }
-    return true;
 }
 
 // The start-up as the program's own main() does it, on the given database.
@@ -841,12 +990,25 @@ int main(int argc, char *argv[])
             startupRuns = std::max(0, args[i + 1].toInt());
         }
     }
+    // No message box opens: each is noted (a line that meets one has measured nothing), a
+    // question answered "Nie".
+    Msg::setHandler([](const Msg::Request &request) {
+        shownMessages << request.title + QStringLiteral(": ") + request.text;
+        return request.buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    });
+    QTextStream err(stderr);
     try {
-        for (int scale : scales)
-            if (scale < 1 || !benchmark(scale, runs, printRuns, startupRuns, out))
-                return 1;
+        for (int scale : scales) {
+            require(scale >= 1, QStringLiteral("skala %1").arg(scale), QStringLiteral("skala od 1"));
+            benchmark(scale, runs, printRuns, startupRuns, out);
+        }
+    } catch (const NothingMeasured &e) {
+        out.flush();
+        err << QStringLiteral("Nic nie zmierzono: „%1”: %2\n").arg(e.line, e.why.trimmed());
+        return 1;
     } catch (const DbError &e) {
-        out << e.fullText() << "\n" << e.sql() << "\n";
+        out.flush();
+        err << QStringLiteral("Nic nie zmierzono: „%1”: %2\n%3\n").arg(measuring, e.fullText(), e.sql());
         return 1;
     }
     return 0;
