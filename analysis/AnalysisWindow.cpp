@@ -390,6 +390,6 @@ bool AnalysisWindow::renameRows(const QString &source, const QString &oldName, c
 {
     bool renamed = false;
     for (QTableWidget *grid : m_prodGrids)
-        renamed = DayGrids::renameRows(grid, source, oldName, newName) || renamed;
+        renamed = DayGrids::renameRows(grid, DayGrids::kSourceColumn, source, oldName, newName) || renamed;
     return renamed;
 }

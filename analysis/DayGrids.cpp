@@ -29,7 +29,7 @@ void fillRow(QTableWidget *grid, int row, const DayProductRow &data)
     grid->setItem(row, 0, cell(data.name, false));
     grid->setItem(row, 1, cell(data.quantity, true));
     grid->setItem(row, 2, cell(data.meal, false));
-    grid->setItem(row, 3, cell(data.source, false));
+    grid->setItem(row, kSourceColumn, cell(data.source, false));
 }
 
 QString cellText(const QTableWidget *grid, int row, int column)
@@ -107,12 +107,13 @@ bool removeSelectedRow(QTableWidget *grid)
     return removeProductRow(grid, row);
 }
 
-bool renameRows(QTableWidget *grid, const QString &source, const QString &oldName, const QString &newName)
+bool renameRows(QTableWidget *grid, int sourceColumn, const QString &source, const QString &oldName,
+                const QString &newName)
 {
     bool renamed = false;
     for (int row = 0; row < grid->rowCount() - 1; ++row) {
         QTableWidgetItem *name = grid->item(row, 0);
-        if (name && cellText(grid, row, 3) == source && CatalogueRenames::sameName(name->text(), oldName)) {
+        if (name && cellText(grid, row, sourceColumn) == source && CatalogueRenames::sameName(name->text(), oldName)) {
             name->setText(newName);
             renamed = true;
         }

@@ -37,7 +37,14 @@ bool removeProductRow(QTableWidget *grid, int row);
 // "Usuń": removes the top row of the selection, or the current row when nothing is selected.
 bool removeSelectedRow(QTableWidget *grid);
 
-// A product or dish of catalogue source renamed: its rows show newName. True when a row did.
-bool renameRows(QTableWidget *grid, const QString &source, const QString &oldName, const QString &newName);
+// The column of a day grid that holds a row's catalogue code.
+inline constexpr int kSourceColumn = 3;
+
+// A product or dish of catalogue source renamed: the rows of a product grid that name it
+// show newName. The name stands in the grid's first column, the catalogue code in
+// sourceColumn, and the last row is the empty one for typing; the day grids and the recipe
+// card's grid are laid out so. True when a row did.
+bool renameRows(QTableWidget *grid, int sourceColumn, const QString &source, const QString &oldName,
+                const QString &newName);
 
 } // namespace DayGrids

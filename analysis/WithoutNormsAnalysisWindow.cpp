@@ -261,6 +261,6 @@ bool WithoutNormsAnalysisWindow::renameRows(const QString &source, const QString
 {
     bool renamed = false;
     for (QTableWidget *grid : m_prodGrids)
-        renamed = DayGrids::renameRows(grid, source, oldName, newName) || renamed;
+        renamed = DayGrids::renameRows(grid, DayGrids::kSourceColumn, source, oldName, newName) || renamed;
     return renamed;
 }

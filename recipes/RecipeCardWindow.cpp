@@ -1,7 +1,7 @@
 #include "recipes/RecipeCardWindow.h"
 
+#include "analysis/DayGrids.h"
 #include "analysis/QuantityDelegate.h"
-#include "catalogues/CatalogueRenames.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
 #include "widgets/FormParts.h"
@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kWeightColumn = 1;
+constexpr int kSourceColumn = 2; // "Baza": the row's catalogue code
 
 const QStringList kProductTitles{QStringLiteral("Nazwa produktu"), QStringLiteral("Ilość [g]"), QStringLiteral("Baza")};
 const QStringList kConsumers{QStringLiteral("Dzieci do lat 6"), QStringLiteral("Pozostałe grupy")};
@@ -400,7 +401,7 @@ void RecipeCardWindow::appendProductRow(QTableWidget *grid, const RecipeProductR
     const int target = grid->rowCount() - 1;
     grid->setItem(target, 0, cell(row.name));
     grid->setItem(target, 1, cell(row.weight));
-    grid->setItem(target, 2, cell(row.source));
+    grid->setItem(target, kSourceColumn, cell(row.source));
     grid->setRowCount(target + 2);
 }
 
@@ -408,7 +409,8 @@ QList<RecipeProductRow> RecipeCardWindow::productRows(const QTableWidget *grid)
 {
     QList<RecipeProductRow> rows;
     for (int row = 0; row < grid->rowCount() - 1; ++row)
-        rows << RecipeProductRow{cellText(grid, row, 0), cellText(grid, row, 1).trimmed(), cellText(grid, row, 2)};
+        rows << RecipeProductRow{cellText(grid, row, 0), cellText(grid, row, 1).trimmed(),
+                                 cellText(grid, row, kSourceColumn)};
     return rows;
 }
 
@@ -489,15 +491,7 @@ void RecipeCardWindow::onRemoveRowTriggered()
 
 bool RecipeCardWindow::renameRows(const QString &source, const QString &oldName, const QString &newName)
 {
-    bool renamed = false;
-    for (int row = 0; row < m_productsGrid->rowCount() - 1; ++row) {
-        QTableWidgetItem *name = m_productsGrid->item(row, 0);
-        if (name && cellText(m_productsGrid, row, 2) == source && CatalogueRenames::sameName(name->text(), oldName)) {
-            name->setText(newName);
-            renamed = true;
-        }
-    }
-    return renamed;
+    return DayGrids::renameRows(m_productsGrid, kSourceColumn, source, oldName, newName);
 }
 
 bool RecipeCardWindow::refreshNutrition()
