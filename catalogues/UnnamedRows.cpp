@@ -104,29 +104,75 @@ QStringList UnnamedRows::savedDocumentsLacking(Database &db, ProductBase catalog
 
 UnnamedRows UnnamedRows::find(Database &db, const QList<CatalogueRow> &rows)
 {
-    UnnamedRows unnamed;
-    QSet<QString> asked;
+    // A row's name as it is looked for: the database does not count blanks at its end.
+    const auto lookedFor = [](const QString &name) {
+        qsizetype end = name.size();
+        while (end > 0 && name.at(end - 1) == QLatin1Char(' '))
+            --end;
+        return name.left(end);
+    };
+    // The catalogues a row may name, by code; only these table names go into the statements.
+    struct Catalogue {
+        QLatin1String code;
+        QString table;
+        QStringList names; // looked for, each once, in the rows' order
+        QSet<QString> listed; // names
+        QSet<QString> lacking;
+    };
+    Catalogue catalogues[] = {
+        {QLatin1String("I"), productTable(ProductCatalogue::Institute, WeightKind::Market), {}, {}, {}},
+        {QLatin1String("W"), productTable(ProductCatalogue::Own, WeightKind::Market), {}, {}, {}},
+        {QLatin1String("P"), QStringLiteral("POTRAWY"), {}, {}, {}},
+    };
+    const auto catalogueOf = [&catalogues](const CatalogueRow &row) -> Catalogue * {
+        for (Catalogue &catalogue : catalogues)
+            if (row.source == catalogue.code)
+                return &catalogue;
+        return nullptr;
+    };
     for (const CatalogueRow &row : rows) {
+        Catalogue *catalogue = catalogueOf(row);
+        const QString name = lookedFor(row.name);
+        if (catalogue && !name.trimmed().isEmpty() && !catalogue->listed.contains(name)) {
+            catalogue->listed.insert(name);
+            catalogue->names << name;
+        }
+    }
+
+    // Many names a statement, each compared by the database as a lone name would be (the
+    // stored name, blanks at its end not counted, in the column's collation); one column a
+    // name says whether the catalogue holds it. The batch keeps the statement and its
+    // parameters (up to 67 characters each, sent as UTF8) well within the server's limits.
+    constexpr qsizetype kBatch = 100;
+    for (Catalogue &catalogue : catalogues) {
+        for (qsizetype first = 0; first < catalogue.names.size(); first += kBatch) {
+            const QStringList batch = catalogue.names.mid(first, kBatch);
+            QStringList columns;
+            for (qsizetype i = 0; i < batch.size(); ++i)
+                columns << QStringLiteral("IIF(EXISTS(SELECT 1 FROM %1 WHERE NAZ_PROD = :N%2), 1, 0)")
+                               .arg(catalogue.table)
+                               .arg(i);
+            SqlQuery query = db.query();
+            query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                          + QStringLiteral(" FROM RDB$DATABASE"));
+            for (qsizetype i = 0; i < batch.size(); ++i)
+                query.bind(QStringLiteral("N%1").arg(i), batch.at(i));
+            query.exec();
+            if (!query.next())
+                throw DbError(QStringLiteral("Nie można odczytać katalogu %1.").arg(catalogue.table));
+            for (qsizetype i = 0; i < batch.size(); ++i)
+                if (query.value(int(i)).toInt() == 0)
+                    catalogue.lacking.insert(batch.at(i));
+        }
+    }
+
+    UnnamedRows unnamed;
+    for (const CatalogueRow &row : rows) {
+        const Catalogue *catalogue = catalogueOf(row);
+        if (!catalogue || !catalogue->lacking.contains(lookedFor(row.name)))
+            continue;
+        QStringList &names = catalogue->code == QLatin1String("P") ? unnamed.dishes : unnamed.products;
         const QString name = row.name.trimmed();
-        const bool dish = row.source == QLatin1String("P");
-        const bool own = row.source == QLatin1String("W");
-        if (name.isEmpty() || (!dish && !own && row.source != QLatin1String("I")))
-            continue;
-        if (asked.contains(row.source + QLatin1Char('|') + name))
-            continue;
-        asked.insert(row.source + QLatin1Char('|') + name);
-        // Only names from the fixed list of tables are put into the statement.
-        const QString table = dish ? QStringLiteral("POTRAWY")
-                                   : productTable(own ? ProductCatalogue::Own : ProductCatalogue::Institute,
-                                                  WeightKind::Market);
-        SqlQuery query = db.query();
-        // Looked for by the stored name, as the results look for it.
-        query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NAZ_PROD = :NAME").arg(table))
-            .bind(QStringLiteral("NAME"), row.name)
-            .exec();
-        if (query.scalar().toInt() > 0)
-            continue;
-        QStringList &names = dish ? unnamed.dishes : unnamed.products;
         if (!names.contains(name))
             names << name;
     }

@@ -40,8 +40,9 @@ struct UnnamedRows {
     static QStringList savedDocumentsLacking(Database &db, ProductBase catalogue);
     // The rows whose name the catalogue their code names does not hold (a product without a
     // market row, a dish without its POTRAWY row), in the rows' order; rows without a name
-    // are no rows. Reads as the shared transaction sees: a save first takes the newest
-    // committed data (RowVersions::seeNewest). Throws DbError.
+    // or with an unknown code are no rows. A few statements a catalogue however many names.
+    // Reads as the shared transaction sees: a document's save looks in the transaction that
+    // writes it (DocumentReplace::Request::unnamedRowsQuestion). Throws DbError.
     static UnnamedRows find(Database &db, const QList<CatalogueRow> &rows);
     // What a document's save asks before it writes such rows: they would be stored under
     // names the catalogue no longer holds. Empty without names.

@@ -26,12 +26,15 @@ Result replace(Database &db, const Request &request, const std::function<void()>
 {
     try {
         RowVersions::seeNewest(db);
+        // Every question below returns with this transaction rolled back: nothing written, and
+        // no transaction stays open while it is asked.
+        TransactionGuard guard(db);
 
-        if (request.unnamedRowsQuestion && !request.unnamedRowsConfirmed) {
+        // Looked up in the transaction that writes, so that the rows are written against the
+        // very names the look-up saw.
+        if (request.unnamedRowsQuestion) {
             const QString text = request.unnamedRowsQuestion();
-            // What the question read ends here too: no transaction stays open while it is asked.
-            RowVersions::seeNewest(db);
-            if (!text.isEmpty()) {
+            if (!text.isEmpty() && text != request.confirmedUnnamedRows) {
                 Result result;
                 result.outcome = Outcome::NeedsConfirmation;
                 result.question = Question{true, QStringLiteral("Uwaga"), text};
@@ -60,29 +63,25 @@ Result replace(Database &db, const Request &request, const std::function<void()>
             }
         }
 
-        {
-            TransactionGuard guard(db);
-            // Saved by another workstation between the question and now: the answer was
-            // about another version.
-            if (RowVersions::read(db, request.rows, request.number) == stored.version) {
-                // Deleting the stored rows fails at once when another workstation has changed
-                // them since this transaction began, and the message says so.
-                write();
-                const qint64 written = RowVersions::read(db, request.rows, request.number);
-                if (!guard.commit()) {
-                    Result result;
-                    result.outcome = Outcome::Failed;
-                    if (std::optional<Notice> failure = db.takeCommitFailure())
-                        result.message = *failure;
-                    return result;
-                }
-                Result result;
-                result.outcome = Outcome::Saved;
-                result.savedVersion = written;
-                return result;
-            }
+        // Saved by another workstation after this transaction began (the probe reads the newest
+        // committed rows): the answer, or the look-up, was about another version.
+        if (RowVersions::read(db, request.rows, request.number) != stored.version)
+            return refused(Outcome::Failed, DbError::concurrentChangeMessage());
+        // Deleting the stored rows fails at once when another workstation has changed them
+        // since this transaction began, and the message says so.
+        write();
+        const qint64 written = RowVersions::read(db, request.rows, request.number);
+        if (!guard.commit()) {
+            Result result;
+            result.outcome = Outcome::Failed;
+            if (std::optional<Notice> failure = db.takeCommitFailure())
+                result.message = *failure;
+            return result;
         }
-        return refused(Outcome::Failed, DbError::concurrentChangeMessage());
+        Result result;
+        result.outcome = Outcome::Saved;
+        result.savedVersion = written;
+        return result;
     } catch (const DbError &e) {
         return refused(Outcome::Failed, e.fullText());
     }
@@ -123,7 +122,7 @@ int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString
 void Tries::confirm()
 {
     if (m_lastTry.aboutUnnamedRows)
-        m_unnamedRowsConfirmed = true;
+        m_confirmedUnnamedRows = m_lastTry.question.text;
     else
         m_confirmedVersion = m_lastTry.questionVersion;
 }
@@ -132,11 +131,11 @@ Outcome Tries::trySave(Database &db, const QString &problem, Request request, co
 {
     request.confirmedVersion = std::exchange(m_confirmedVersion, 0);
     request.unnamedRowsQuestion = m_unnamedRowsQuestion;
-    request.unnamedRowsConfirmed = m_unnamedRowsConfirmed;
+    request.confirmedUnnamedRows = m_confirmedUnnamedRows;
     m_lastTry = DocumentReplace::save(db, problem, request, write);
     // The answer about the names holds while the save asks on; a later save asks again.
     if (m_lastTry.outcome != Outcome::NeedsConfirmation)
-        m_unnamedRowsConfirmed = false;
+        m_confirmedUnnamedRows.clear();
     if (m_lastTry.outcome == Outcome::Saved)
         m_savedVersion = m_lastTry.savedVersion;
     return m_lastTry.outcome;

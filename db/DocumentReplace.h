@@ -51,12 +51,15 @@ struct Request {
     // The stored version the user agreed, with "Tak", to replace (Result::questionVersion of
     // the try that asked); 0 before any answer.
     qint64 confirmedVersion = 0;
-    // Asked first, with the newest committed data in sight: what the catalogues lack of the
-    // names the document's rows hold (a rename or removal made meanwhile, perhaps on another
-    // workstation); empty when they hold every one. None: nothing is asked.
+    // Asked first, in the transaction that writes the document (it reads what that
+    // transaction sees): what the catalogues lack of the names the document's rows hold (a
+    // rename or removal made meanwhile, perhaps on another workstation); empty when they hold
+    // every one. None: nothing is asked.
     std::function<QString()> unnamedRowsQuestion;
-    // The user agreed, with "Tak", to store those rows as they are.
-    bool unnamedRowsConfirmed = false;
+    // The question about those names the user agreed to, with "Tak" (Result::question's text
+    // of the try that asked); empty before any answer. The rows are stored when the look-up
+    // asks this very question again; any other names are asked about.
+    QString confirmedUnnamedRows;
 };
 
 // What a try of a save did.
@@ -69,14 +72,16 @@ struct Result {
     qint64 savedVersion = 0;    // Saved: the version the save stored
 };
 
-// Commits the shared transaction first (the check must see the newest stored rows, and no
-// transaction stays open while a question is asked). Rows whose names the catalogues lack,
-// not yet agreed to: NeedsConfirmation. A stored document that calls for a
-// question the request has not had answered for its version: NeedsConfirmation. Otherwise
-// in one transaction checks that the stored document is still the one the answer was about,
-// runs write (which deletes the stored rows of the number and writes the new ones) and
-// commits. Database failures: Failed, with their message ("Błąd", or what the data module
-// says of a failed commit).
+// Commits the shared transaction first (what it wrote is the user's; the checks must see the
+// newest stored rows), then does everything in one new transaction. Rows whose names the
+// catalogues lack, as that transaction sees them, not agreed to in those words:
+// NeedsConfirmation. A stored document that calls for a question the request has not had
+// answered for its version: NeedsConfirmation. Each NeedsConfirmation rolls the transaction
+// back first: nothing is written and no transaction stays open while a question is asked.
+// Otherwise checks that the stored document is still the one the answer was about, runs
+// write (which deletes the stored rows of the number and writes the new ones) and commits.
+// Database failures: Failed, with their message ("Błąd", or what the data module says of a
+// failed commit).
 Result replace(Database &db, const Request &request, const std::function<void()> &write);
 
 // A document's save: with a problem (the first fault of its entries) writes nothing and
@@ -98,9 +103,9 @@ class Tries {
 public:
     // What the last try did: its message, its question.
     const Result &lastTry() const { return m_lastTry; }
-    // The user answered "Tak" to the question of the last try: the next try stores the rows
-    // the catalogues lack, or replaces the stored version the question was about, and only
-    // that one.
+    // The user answered "Tak" to the question of the last try: the next tries store the rows
+    // the catalogues lack when they lack the same names, or the next try replaces the stored
+    // version the question was about, and only that one.
     void confirm();
     // Before anything is written, the save asks what question() says of the rows' names
     // (Request::unnamedRowsQuestion); none: it does not ask.
@@ -118,7 +123,7 @@ private:
     qint64 m_confirmedVersion = 0;
     qint64 m_savedVersion = 0;
     std::function<QString()> m_unnamedRowsQuestion;
-    bool m_unnamedRowsConfirmed = false; // for the tries of one save, up to its end
+    QString m_confirmedUnnamedRows; // for the tries of one save, up to its end
 };
 
 } // namespace DocumentReplace

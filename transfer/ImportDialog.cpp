@@ -255,16 +255,18 @@ void ImportDialog::runCommand(ImportTables::Command command)
     // Stored documents name products and dishes by name: the rows naming what the imported
     // catalogue lacks are lost to every figure.
     const std::optional<ProductBase> replacedBase =
-        command == ImportTables::Command::ProductsOwn  ? std::optional(ProductBase::Own)
-        : command == ImportTables::Command::DishesOwn ? std::optional(ProductBase::Dishes)
-                                                      : std::nullopt;
+        command == ImportTables::Command::ProductsOwn         ? std::optional(ProductBase::Own)
+        : command == ImportTables::Command::ProductsInstitute ? std::optional(ProductBase::Institute)
+        : command == ImportTables::Command::DishesOwn         ? std::optional(ProductBase::Dishes)
+                                                              : std::nullopt;
     QString note;
     if (norms)
         note = QStringLiteral("Zapisane analizy będą korzystać z nowych norm o tych samych numerach, co normy "
                               "zastąpione.\n");
-    else if (replacedBase == ProductBase::Own)
-        note = QStringLiteral("Zapisane jadłospisy, potrawy i receptury, w których występują produkty własne "
-                              "nieobecne w importowanej bazie, stracą te pozycje.\n");
+    else if (replacedBase == ProductBase::Own || replacedBase == ProductBase::Institute)
+        note = QStringLiteral("Zapisane jadłospisy, potrawy i receptury, w których występują produkty %1 "
+                              "nieobecne w importowanej bazie, stracą te pozycje.\n")
+                   .arg(replacedBase == ProductBase::Own ? QStringLiteral("własne") : QStringLiteral("IŻŻ"));
     else if (replacedBase == ProductBase::Dishes)
         note = QStringLiteral("Zapisane jadłospisy i receptury, w których występują potrawy nieobecne w importowanej "
                               "bazie, stracą te pozycje.\n");
@@ -338,8 +340,9 @@ void ImportDialog::runCommand(ImportTables::Command command)
                  replacedBase == ProductBase::Dishes
                      ? QStringLiteral("Zapisane dokumenty straciły pozycje potraw, których nie ma w zaimportowanej "
                                       "bazie; wyniki ich nie liczą:")
-                     : QStringLiteral("Zapisane dokumenty straciły pozycje produktów własnych, których nie ma w "
-                                      "zaimportowanej bazie; wyniki ich nie liczą:"),
+                     : QStringLiteral("Zapisane dokumenty straciły pozycje produktów %1, których nie ma w "
+                                      "zaimportowanej bazie; wyniki ich nie liczą:")
+                           .arg(replacedBase == ProductBase::Own ? QStringLiteral("własnych") : QStringLiteral("IŻŻ")),
                  10, "Razem takich dokumentów: %1.");
         Msg::information(kTitle, report, this);
     } catch (const ImportTables::ImportError &e) {

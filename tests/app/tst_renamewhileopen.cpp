@@ -21,6 +21,7 @@
 #include "catalogues/OwnProductDataDialog.h"
 #include "catalogues/OwnProductsDialog.h"
 #include "catalogues/ProductStorage.h"
+#include "catalogues/UnnamedRows.h"
 #include "engine/RangeProducts.h"
 #include "recipes/RecipeCardWindow.h"
 #include "recipes/RecipeNutrition.h"
@@ -227,6 +228,44 @@ void renameDish(Database &db, const QString &newName)
     QVERIFY(!dishEditorDialog->isVisible());
 }
 
+// Another workstation renames what the document uses, in its own window's storage: the own
+// product (the only one) or the dish. The rename reaches the stored documents' rows.
+void renameElsewhere(const QString &path, bool dish, const QString &newName)
+{
+    Database other;
+    other.setDatabaseName(path);
+    if (dish) {
+        Dish renamed = DishStorage(other).dishesByCode().first();
+        const QString oldName = renamed.name;
+        renamed.name = newName;
+        QCOMPARE(DishStorage(other).save(DishEditMode::Change, renamed, DishStorage(other).ingredientsOf(oldName)),
+                 DishStorage::SaveResult::Saved);
+    } else {
+        OwnProductStorage storage(other);
+        Product product = *storage.load(storage.list().first().key);
+        product.name = newName;
+        QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::Saved);
+    }
+    other.close();
+}
+
+// What a save asks when the catalogues lack the names (one a line, as the question names them).
+QString unnamedQuestion(const QString &missing)
+{
+    return QStringLiteral("Tych pozycji nie ma w katalogu:\n%1\n\nZmieniono je lub usunięto, być może na innym "
+                          "stanowisku, i żaden wynik ich nie policzy. Zapisać mimo to?")
+        .arg(missing);
+}
+
+// The rows of a card as its save looks their names up.
+QList<CatalogueRow> catalogueRowsOf(const RecipeCard &card)
+{
+    QList<CatalogueRow> rows;
+    for (const RecipeProductRow &row : card.products)
+        rows << CatalogueRow{row.name, row.source};
+    return rows;
+}
+
 } // namespace
 
 class TestRenameWhileOpen : public QObject {
@@ -365,29 +404,13 @@ private slots:
         storeDocument(t(), kind);
         QVERIFY(open(documents(), kind));
 
-        Database other;
-        other.setDatabaseName(t().path());
-        if (dish) {
-            Dish renamed = DishStorage(other).dishesByCode().first();
-            const QString oldName = renamed.name;
-            renamed.name = QStringLiteral("Zupa mleczna z twarogiem");
-            QCOMPARE(DishStorage(other).save(DishEditMode::Change, renamed, DishStorage(other).ingredientsOf(oldName)),
-                     DishStorage::SaveResult::Saved);
-        } else {
-            OwnProductStorage storage(other);
-            Product product = *storage.load(storage.list().first().key);
-            product.name = QStringLiteral("Mleko UHT");
-            QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::Saved);
-        }
-        other.close();
+        renameElsewhere(t().path(), dish, dish ? QStringLiteral("Zupa mleczna z twarogiem") : QStringLiteral("Mleko UHT"));
         const QString milk = dish ? QStringLiteral("Mleko") : QStringLiteral("Mleko UHT");
         const QString soup = dish ? QStringLiteral("Zupa mleczna z twarogiem") : QStringLiteral("Zupa mleczna");
         const QStringList carried = rowsNamed(milk, QStringLiteral("Chleb"), QStringLiteral("100"), soup);
         QCOMPARE(storedRows(t(), kind), carried);
 
-        const QString question = QStringLiteral("Tych pozycji nie ma w katalogu:\n%1\n\nZmieniono je lub usunięto, być "
-                                                "może na innym stanowisku, i żaden wynik ich nie policzy. Zapisać mimo to?")
-                                     .arg(missing);
+        const QString question = unnamedQuestion(missing);
         messages().answerNext(QMessageBox::No);
         changeAndSave(documents(), kind, QStringLiteral("120"));
         QCOMPARE(messages().messages().size(), 1);
@@ -408,6 +431,97 @@ private slots:
         QCOMPARE(storedRows(t(), kind), rowsNamed(QStringLiteral("Mleko"), QStringLiteral("Chleb"), QStringLiteral("120"),
                                                   QStringLiteral("Zupa mleczna")));
         QCOMPARE(storedEnergy(t(), kind), QStringLiteral("420.00"));
+    }
+
+    // Another workstation renames a product or a dish of the card after the save has looked
+    // the names up and before it writes: the rows are not stored over the rename (the save
+    // fails, the user is told to try again), and the next try names them and asks.
+    void renameDuringTheSaveIsNotSavedOver_data()
+    {
+        QTest::addColumn<bool>("dish");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("missing"); // as the question names it
+        QTest::newRow("own product") << false << "Mleko UHT" << "Mleko";
+        QTest::newRow("dish") << true << "Zupa mleczna z twarogiem" << "Zupa mleczna (potrawa)";
+    }
+    void renameDuringTheSaveIsNotSavedOver()
+    {
+        QFETCH(bool, dish);
+        QFETCH(QString, newName);
+        QFETCH(QString, missing);
+        storeDocument(t(), Kind::Recipe);
+        RecipeStorage storage(t().db());
+        std::optional<RecipeCard> card = storage.load(kNumber);
+        QVERIFY(card);
+        card->products[1].weight = QStringLiteral("120");
+        bool renamed = false;
+        storage.setUnnamedRowsQuestion([&] {
+            const QString text = UnnamedRows::find(t().db(), catalogueRowsOf(*card)).saveQuestion();
+            if (!std::exchange(renamed, true))
+                renameElsewhere(t().path(), dish, newName);
+            return text;
+        });
+        const QStringList carried = rowsNamed(dish ? QStringLiteral("Mleko") : newName, QStringLiteral("Chleb"),
+                                              QStringLiteral("100"), dish ? newName : QStringLiteral("Zupa mleczna"));
+
+        QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::Failed);
+        QCOMPARE(storage.lastTry().message.text, DbError::concurrentChangeMessage());
+        QCOMPARE(storedRows(t(), Kind::Recipe), carried);
+
+        QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::NeedsConfirmation);
+        QVERIFY(storage.lastTry().aboutUnnamedRows);
+        QCOMPARE(storage.lastTry().question.text, unnamedQuestion(missing));
+        QCOMPARE(storedRows(t(), Kind::Recipe), carried);
+
+        storage.confirm();
+        QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::Saved);
+        QCOMPARE(storedRows(t(), Kind::Recipe), rowsNamed(QStringLiteral("Mleko"), QStringLiteral("Chleb"),
+                                                          QStringLiteral("120"), QStringLiteral("Zupa mleczna")));
+    }
+
+    // "Tak" to the question about the rows the catalogues lack holds for the names it named:
+    // the next try looks the names up again, and a name renamed on another workstation after
+    // the answer is asked about; the same name renamed once more is not. Nothing is written,
+    // and no transaction stays open, while a question waits.
+    void yesHoldsForTheNamesAskedAbout_data()
+    {
+        QTest::addColumn<bool>("dish");           // what the second rename renames
+        QTest::addColumn<QString>("secondName");
+        QTest::addColumn<QString>("askedAgain"); // the second question's names; empty: none
+        QTest::newRow("another name") << true << "Zupa mleczna z twarogiem" << "Mleko\nZupa mleczna (potrawa)";
+        QTest::newRow("the same name again") << false << "Mleko 3,2%" << "";
+    }
+    void yesHoldsForTheNamesAskedAbout()
+    {
+        QFETCH(bool, dish);
+        QFETCH(QString, secondName);
+        QFETCH(QString, askedAgain);
+        storeDocument(t(), Kind::Recipe);
+        RecipeStorage storage(t().db());
+        std::optional<RecipeCard> card = storage.load(kNumber);
+        QVERIFY(card);
+        card->products[1].weight = QStringLiteral("120");
+        storage.setUnnamedRowsQuestion([&] { return UnnamedRows::find(t().db(), catalogueRowsOf(*card)).saveQuestion(); });
+
+        renameElsewhere(t().path(), false, QStringLiteral("Mleko UHT"));
+        QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::NeedsConfirmation);
+        QCOMPARE(storage.lastTry().question.text, unnamedQuestion(QStringLiteral("Mleko")));
+        QVERIFY(!t().db().inTransaction());
+        storage.confirm();
+
+        renameElsewhere(t().path(), dish, secondName);
+        const QStringList carried = rowsNamed(dish ? QStringLiteral("Mleko UHT") : secondName, QStringLiteral("Chleb"),
+                                              QStringLiteral("100"), dish ? secondName : QStringLiteral("Zupa mleczna"));
+        if (!askedAgain.isEmpty()) {
+            QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::NeedsConfirmation);
+            QCOMPARE(storage.lastTry().question.text, unnamedQuestion(askedAgain));
+            QVERIFY(!t().db().inTransaction());
+            QCOMPARE(storedRows(t(), Kind::Recipe), carried);
+            storage.confirm();
+        }
+        QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::Saved);
+        QCOMPARE(storedRows(t(), Kind::Recipe), rowsNamed(QStringLiteral("Mleko"), QStringLiteral("Chleb"),
+                                                          QStringLiteral("120"), QStringLiteral("Zupa mleczna")));
     }
 };
 

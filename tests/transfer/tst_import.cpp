@@ -1443,7 +1443,9 @@ private slots:
         QTest::newRow("own dishes") << C::DishesOwn << "Wszystkie potrawy własne z ich składnikami i grupy potraw"
                                     << "Zapisane jadłospisy i receptury, w których występują potrawy nieobecne w "
                                        "importowanej bazie, stracą te pozycje.\n";
-        QTest::newRow("institute products") << C::ProductsInstitute << "Wszystkie produkty IŻŻ i ich grupy" << "";
+        QTest::newRow("institute products") << C::ProductsInstitute << "Wszystkie produkty IŻŻ i ich grupy"
+                                            << "Zapisane jadłospisy, potrawy i receptury, w których występują "
+                                               "produkty IŻŻ nieobecne w importowanej bazie, stracą te pozycje.\n";
         QTest::newRow("the rest") << C::Settings
                                   << "Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór "
                                      "składników do analiz, nazwy składników i lista rodzajów"
@@ -1468,12 +1470,13 @@ private slots:
             QVERIFY2(!question.contains(table), qPrintable(table));
     }
 
-    // The import of own products or dishes replaces the catalogue, so saved documents naming
-    // what the older database lacks lose those rows: the question says so before anything
-    // changes, and the report names each document and the names it loses. The older
-    // database holds the own products " Mleko 2% ", "Masło", "Chleb żytni" and the one dish
-    // "Zupa mleczna"; the saved documents name the own "Jogurt" and "Kefir" and the dish
-    // "Kisiel", which it lacks, beside "Masło" and "Zupa mleczna", which it holds.
+    // The import of institute products, own products or dishes replaces the catalogue, so
+    // saved documents naming what the older database lacks lose those rows: the question says
+    // so before anything changes, and the report names each document and the names it loses.
+    // The older database holds the institute and the own products " Mleko 2% ", "Masło",
+    // "Chleb żytni" and the one dish "Zupa mleczna"; the saved documents name the own "Jogurt"
+    // and "Kefir", the institute "Ser biały" and "Twaróg" and the dish "Kisiel", which it
+    // lacks, beside "Masło", "Mleko 2%" and "Zupa mleczna", which it holds.
     void importNamesTheSavedDocumentsThatLoseRows_data()
     {
         QTest::addColumn<ImportTables::Command>("command");
@@ -1495,6 +1498,14 @@ private slots:
             << "Zaimportowano wiersze z bazy Zoda 5:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1\n\n"
                "Zapisane dokumenty straciły pozycje potraw, których nie ma w zaimportowanej bazie; wyniki ich nie "
                "liczą:\nAnaliza 12: Kisiel\nReceptura 3: Kisiel";
+        QTest::newRow("institute products")
+            << C::ProductsInstitute
+            << "Zapisane jadłospisy, potrawy i receptury, w których występują produkty IŻŻ nieobecne w importowanej "
+               "bazie, stracą te pozycje.\n"
+            << "Zaimportowano wiersze z bazy Zoda 5:\nWOPRYN01: 3\nWOPJAD01: 3\nKINDS: 1\n\n"
+               "Zapisane dokumenty straciły pozycje produktów IŻŻ, których nie ma w zaimportowanej bazie; wyniki "
+               "ich nie liczą:\nAnaliza 12: Ser biały, Twaróg\nAnaliza bez norm 7: Ser biały\nPotrawa Placek: Ser "
+               "biały\nReceptura 3: Twaróg";
     }
     void importNamesTheSavedDocumentsThatLoseRows()
     {
@@ -1505,18 +1516,23 @@ private slots:
         RunningProgram program(lock.path());
         OlderDatabase older;
         buildProducts(older, false);
+        buildProducts(older, true);
         buildDishes(older);
         mapAlias(QStringLiteral("Zoda5"), older.path());
         holdSoupProducts(); // institute "Mleko 2%", own "Masło"
         Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Jogurt"), {{3, 60}});
         Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Kefir"), {{3, 50}});
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Ser biały"), {{3, 100}});
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Twaróg"), {{3, 110}});
         Fixture::insertDish(QStringLiteral("Placek"), {{QStringLiteral("Jogurt"), 40, QStringLiteral("W")},
-                                                      {QStringLiteral("Masło"), 10, QStringLiteral("W")}});
+                                                      {QStringLiteral("Masło"), 10, QStringLiteral("W")},
+                                                      {QStringLiteral("Ser biały"), 30, QStringLiteral("I")}});
         Fixture::insertDish(QStringLiteral("Kisiel"), {});
         Fixture::insertDish(QStringLiteral("Zupa mleczna"), {});
         Fixture::insertAnalysis(QStringLiteral("12"), {0.2, 0.1, 0.4, 0.1, 0.2}, 1);
         for (const auto &[product, base] : {std::pair{"Jogurt", "W"}, {"Kefir", "W"}, {"Masło", "W"}, {"Kisiel", "P"},
-                                            {"Zupa mleczna", "P"}, {"Mleko 2%", "I"}})
+                                            {"Zupa mleczna", "P"}, {"Mleko 2%", "I"}, {"Twaróg", "I"},
+                                            {"Ser biały", "I"}})
             Fixture::insertMenuRow(QStringLiteral("12"), QString::fromUtf8(product), 100, 0, QString::fromUtf8(base),
                                    QStringLiteral("S"));
         Fixture::insertAnalysis(QStringLiteral("7"), {0.2, 0.1, 0.4, 0.1, 0.2}, 1, QStringLiteral("Analiza bez norm"));
@@ -1524,8 +1540,11 @@ private slots:
         Fixture::insertMenuRow(QStringLiteral("7"), QStringLiteral("Jogurt"), 50, 1, QStringLiteral("W"), QStringLiteral("O"));
         Fixture::insertMenuRow(QStringLiteral("7"), QStringLiteral("Zupa mleczna"), 250, 0, QStringLiteral("P"),
                                QStringLiteral("O"));
+        Fixture::insertMenuRow(QStringLiteral("7"), QStringLiteral("Ser biały"), 20, 1, QStringLiteral("I"),
+                               QStringLiteral("S"));
         testDb->query().exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL) VALUES ('3', 'Deser')"));
-        for (const auto &[product, base] : {std::pair{"Jogurt", "W"}, {"Masło", "W"}, {"Kisiel", "P"}})
+        for (const auto &[product, base] : {std::pair{"Jogurt", "W"}, {"Masło", "W"}, {"Kisiel", "P"}, {"Twaróg", "I"},
+                                            {"Mleko 2%", "I"}})
             testDb->query()
                 .prepare(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES ('3', :P, 100, :Z)"))
                 .bind(QStringLiteral("P"), QString::fromUtf8(product))
