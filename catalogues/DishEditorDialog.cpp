@@ -1,6 +1,7 @@
 #include "catalogues/DishEditorDialog.h"
 
 #include "catalogues/CatalogueRenames.h"
+#include "catalogues/CatalogueSaveDialog.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
@@ -270,7 +271,8 @@ bool DishEditorDialog::saveDish()
 
     Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), nameToStore(), *weight, m_heldVersion};
     const int otherThan = m_mode == DishEditMode::Change ? m_dishId : 0;
-    bool stored = false;
+    DishStorage::SaveResult result = DishStorage::SaveResult::NotCommitted;
+    CatalogueSaveTry found;
     try {
         if (DishStorage(m_database).codeTaken(dish.code, otherThan)) {
             refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
@@ -282,43 +284,35 @@ bool DishEditorDialog::saveDish()
         }
         const QList<DishIngredient> rows = DishStorage(m_database).workCopy();
         // Another workstation may have stored the code or the name since the checks above,
-        // or changed the dish since the editor opened it.
-        qint64 storedVersion = 0;
-        DishStorage::SaveResult result = DishStorage(m_database).save(m_mode, dish, rows, &storedVersion);
-        // "Tak" replaces the version the question was about, and only that one: a dish changed
-        // once more since is asked about again.
-        while (result == DishStorage::SaveResult::ChangedMeanwhile
-               && Msg::askYesNo(QStringLiteral("Uwaga"),
-                                QStringLiteral("Potrawa została w międzyczasie zmieniona na innym stanowisku.\n"
-                                               "Czy zastąpić ją swoją wersją?"),
-                                this)) {
-            dish.version = storedVersion;
-            result = DishStorage(m_database).save(m_mode, dish, rows, &storedVersion);
-        }
+        // changed the dish since the editor opened it, or renamed an ingredient.
+        result = CatalogueSaveDialog::run(
+            [&](CatalogueSaveTry &tried) { return DishStorage(m_database).save(m_mode, dish, rows, &tried); },
+            &DishStorage::changedQuestion, found, this);
         switch (result) {
-        case DishStorage::SaveResult::ChangedMeanwhile: // "Nie": nothing written
+        case DishStorage::SaveResult::Declined: // "Nie": nothing written
+        case DishStorage::SaveResult::MissingFromCatalogue:
+        case DishStorage::SaveResult::ChangedMeanwhile:
             break;
         case DishStorage::SaveResult::DeletedMeanwhile:
             refuse(DishStorage::deletedMessage(), this);
             break;
         case DishStorage::SaveResult::CodeTaken:
             refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
-            return false;
+            break;
         case DishStorage::SaveResult::NameTaken:
             refuse(QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić."), this);
-            return false;
+            break;
         case DishStorage::SaveResult::NotCommitted:
             Msg::notice(m_database.takeCommitFailure(), this);
             break;
         case DishStorage::SaveResult::Saved:
-            stored = true;
             break;
         }
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
 
-    if (!stored) {
+    if (result != DishStorage::SaveResult::Saved) {
         // The rollback took the work copy with it; put back what the user sees.
         try {
             DishStorage(m_database).replaceWorkCopy(m_ingredients);
@@ -327,8 +321,10 @@ bool DishEditorDialog::saveDish()
         }
         return false;
     }
+    // The rename the save carried: from the name stored when it wrote, which another
+    // workstation may have changed since the editor opened the dish.
     if (m_mode == DishEditMode::Change && m_renames)
-        m_renames->tell(CatalogueRenames::kDish, m_previousName, dish.name);
+        m_renames->tell(CatalogueRenames::kDish, found.storedName, dish.name);
     m_unchangedFields = shownFields();
     m_unchangedIngredients = m_ingredients;
     return true;

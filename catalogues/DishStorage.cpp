@@ -1,5 +1,6 @@
 #include "catalogues/DishStorage.h"
 
+#include "catalogues/CatalogueSaveTry.h"
 #include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"
@@ -224,23 +225,37 @@ QString DishStorage::deletedMessage()
     return QStringLiteral("Potrawa została w międzyczasie usunięta na innym stanowisku. Nic nie zostało zapisane.");
 }
 
-DishStorage::SaveResult DishStorage::save(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients,
-                                          qint64 *storedVersion)
+QString DishStorage::changedQuestion(const QString &storedName)
 {
+    return QStringLiteral("Potrawa „%1” została w międzyczasie zmieniona na innym stanowisku.\n"
+                          "Czy zastąpić ją swoją wersją?")
+        .arg(storedName.trimmed());
+}
+
+DishStorage::SaveResult DishStorage::save(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients,
+                                          CatalogueSaveTry *tried)
+{
+    CatalogueSaveTry nothingAgreed;
+    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
     const int otherThan = mode == DishEditMode::Change ? dish.id : 0;
     return CatalogueLock::inTurn(m_db, QStringLiteral("POTRAWY"), [&](TransactionGuard &guard) {
+        // Read in the save's own transaction: a change committed after it makes the writes
+        // below fail rather than overwrite it.
+        std::optional<Dish> current;
         if (mode == DishEditMode::Change) {
-            // Read in the save's own transaction: a change committed after it makes the writes
-            // below fail rather than overwrite it.
-            const std::optional<Dish> current = stored(dish.id);
+            current = stored(dish.id);
             if (!current)
                 return SaveResult::DeletedMeanwhile;
-            if (current->version != dish.version) {
-                if (storedVersion)
-                    *storedVersion = current->version;
-                return SaveResult::ChangedMeanwhile;
-            }
         }
+        QList<CatalogueRow> rows;
+        for (const DishIngredient &row : ingredients)
+            rows << CatalogueRow{row.product, row.base};
+        found.unnamed = found.notAgreed(UnnamedRows::find(m_db, rows));
+        if (!found.unnamed.isEmpty())
+            return SaveResult::MissingFromCatalogue;
+        if (mode == DishEditMode::Change)
+            if (const std::optional<SaveResult> meanwhile = compareWithStored(current, dish.version, found))
+                return *meanwhile;
         if (codeTaken(dish.code, otherThan))
             return SaveResult::CodeTaken;
         if (nameTaken(dish.name, otherThan))

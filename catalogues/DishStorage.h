@@ -5,6 +5,8 @@
 //
 // Nothing here commits but save(): the editor's save checks, writes and commits once.
 
+#include "catalogues/CatalogueSaveResult.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,7 @@ struct DishIngredient {
 enum class DishEditMode { Add = 0, Change = 1, Duplicate = 2 };
 
 class Database;
+struct CatalogueSaveTry;
 
 class DishStorage {
 public:
@@ -80,26 +83,22 @@ public:
     // change of a dish no longer stored.
     void writeDish(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients);
 
-    enum class SaveResult {
-        Saved,
-        CodeTaken,    // another dish has the code; nothing was written
-        NameTaken,    // another dish has the name; nothing was written
-        NotCommitted, // the commit failed and was rolled back (Database::takeCommitFailure() says why)
-        // Change: another workstation has changed (renamed, edited) the stored dish since
-        // dish.version; nothing was written. Saved over only when asked again with the
-        // version the user agreed to replace.
-        ChangedMeanwhile,
-        DeletedMeanwhile, // Change: the dish is no longer stored; nothing was written
-    };
-    // The editor's save: checks that a changed dish is still the version the editor holds,
-    // checks the code and the name and writes the dish (writeDish) in one transaction, and
-    // commits. It takes turns with the saves of other workstations (CatalogueLock), so one
-    // code and one name are one dish whatever the timing. ChangedMeanwhile puts the stored
-    // version into storedVersion. Throws DbError after the rollback.
+    using SaveResult = CatalogueSaveResult;
+    // The editor's save, in one transaction that takes turns with the saves of other
+    // workstations (CatalogueLock), so one code and one name are one dish whatever the
+    // timing; then commits. In turn: a changed dish no longer stored is DeletedMeanwhile;
+    // ingredients their catalogue does not hold (renamed or removed meanwhile, perhaps on
+    // another workstation) that the user has not agreed to in tried are
+    // MissingFromCatalogue; a changed dish that is no longer the version the editor holds
+    // (dish.version) nor the one agreed to is ChangedMeanwhile; then CodeTaken, NameTaken;
+    // otherwise writeDish(). tried (none: nothing agreed) gets what the try found: the
+    // names, the stored version and name. Throws DbError after the rollback.
     SaveResult save(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients,
-                    qint64 *storedVersion = nullptr);
+                    CatalogueSaveTry *tried = nullptr);
     // What the user is told of DeletedMeanwhile.
     static QString deletedMessage();
+    // What the user is asked of ChangedMeanwhile, naming the dish as it is stored now.
+    static QString changedQuestion(const QString &storedName);
 
 private:
     void insertIntoWorkCopy(const DishIngredient &row);

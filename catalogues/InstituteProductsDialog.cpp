@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
+#include "catalogues/CatalogueSaveDialog.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/InstituteProductDataDialog.h"
@@ -95,7 +96,19 @@ bool InstituteProductsDialog::save(const ProductEntry &entry)
     }
     product.allergen = entry.allergen;
     try {
-        if (!Msg::reportCommit(InstituteProductStorage(m_database).changeUserColumns(product), m_database, dialog))
+        // Another workstation may have changed the product since it was opened, or an import
+        // may have taken it away.
+        CatalogueSaveTry found;
+        const InstituteProductStorage::SaveResult result = CatalogueSaveDialog::run(
+            [&](CatalogueSaveTry &tried) { return InstituteProductStorage(m_database).changeUserColumns(product, &tried); },
+            &InstituteProductStorage::changedQuestion, found, dialog);
+        if (result == InstituteProductStorage::SaveResult::Declined)
+            return false;
+        if (result == InstituteProductStorage::SaveResult::DeletedMeanwhile) {
+            Msg::warning(QStringLiteral("Błąd"), InstituteProductStorage::deletedMessage(), dialog);
+            return false;
+        }
+        if (!Msg::reportCommit(result == InstituteProductStorage::SaveResult::Saved, m_database, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

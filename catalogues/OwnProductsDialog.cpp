@@ -8,6 +8,7 @@
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/OwnProductDataDialog.h"
 #include "catalogues/CatalogueRenames.h"
+#include "catalogues/CatalogueSaveDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,20 +176,14 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     product.market = values->market;
     product.edible = values->edible;
     product.allergen = entry.allergen;
+    CatalogueSaveTry found;
     try {
         // Another workstation may have stored the name since the check above, or changed the
-        // product since it was opened: "Tak" replaces the version asked about, and only that one.
-        qint64 storedVersion = 0;
-        OwnProductStorage::SaveResult result = OwnProductStorage(m_database).change(product, &storedVersion);
-        while (result == OwnProductStorage::SaveResult::ChangedMeanwhile
-               && Msg::askYesNo(QStringLiteral("Uwaga"),
-                                QStringLiteral("Produkt został w międzyczasie zmieniony na innym stanowisku.\n"
-                                               "Czy zastąpić go swoją wersją?"),
-                                dialog)) {
-            product.version = storedVersion;
-            result = OwnProductStorage(m_database).change(product, &storedVersion);
-        }
-        if (result == OwnProductStorage::SaveResult::ChangedMeanwhile)
+        // product since it was opened.
+        const OwnProductStorage::SaveResult result = CatalogueSaveDialog::run(
+            [&](CatalogueSaveTry &tried) { return OwnProductStorage(m_database).change(product, &tried); },
+            &OwnProductStorage::changedQuestion, found, dialog);
+        if (result == OwnProductStorage::SaveResult::Declined)
             return false;
         if (result == OwnProductStorage::SaveResult::DeletedMeanwhile) {
             Msg::warning(QStringLiteral("Błąd"), OwnProductStorage::deletedMessage(), dialog);
@@ -205,8 +200,10 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
         return false;
     }
+    // The rename the save carried: from the name stored when it wrote, which another
+    // workstation may have changed since the product was opened.
     if (m_renames)
-        m_renames->tell(CatalogueRenames::kOwn, m_editing->key.name, product.name);
+        m_renames->tell(CatalogueRenames::kOwn, found.storedName, product.name);
     m_editing = product;
     m_selectAfterReload = product.key;
     return true;

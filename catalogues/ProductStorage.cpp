@@ -1,9 +1,11 @@
 #include "catalogues/ProductStorage.h"
 
+#include "catalogues/CatalogueSaveTry.h"
 #include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"
 #include "db/Numbers.h"
+#include "db/RowVersions.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 
@@ -245,6 +247,7 @@ std::optional<Product> ProductStorage::load(const ProductKey &key) const
     Product product;
     product.key = ProductKey{market->lp, market->name};
     product.code = market->code;
+    product.storedCode = market->code;
     product.name = market->name;
     product.market = market->values;
     product.allergen = market->allergen;
@@ -257,6 +260,19 @@ std::optional<Product> ProductStorage::load(const ProductKey &key) const
             product.allergen = edible->allergen;
     }
     return product;
+}
+
+QString ProductStorage::deletedMessage()
+{
+    return QStringLiteral("Produkt został w międzyczasie usunięty lub zastąpiony innym (np. przez import) na innym "
+                          "stanowisku. Nic nie zostało zapisane.");
+}
+
+QString ProductStorage::changedQuestion(const QString &storedName)
+{
+    return QStringLiteral("Produkt „%1” został w międzyczasie zmieniony na innym stanowisku.\n"
+                          "Czy zastąpić go swoją wersją?")
+        .arg(storedName.trimmed());
 }
 
 OwnProductStorage::OwnProductStorage(Database &db)
@@ -305,45 +321,40 @@ OwnProductStorage::SaveResult OwnProductStorage::add(Product &product)
     });
 }
 
-QString OwnProductStorage::deletedMessage()
-{
-    return QStringLiteral("Produkt został w międzyczasie usunięty na innym stanowisku. Nic nie zostało zapisane.");
-}
 
-std::optional<Product> OwnProductStorage::storedNow(const ProductKey &key) const
+std::optional<Product> OwnProductStorage::storedNow(const Product &read) const
 {
-    if (std::optional<Product> product = load(key))
+    if (std::optional<Product> product = load(read.key))
         return product;
-    // Renamed meanwhile: the running number stays. A number that is not one product's (an
-    // imported row without one, a number twice) finds nothing.
-    if (!key.lp.isValid() || key.lp.isNull())
+    // Renamed meanwhile: the running number and the code stay. A number that is not one
+    // product's (an imported row without one, a number twice) finds nothing, and neither
+    // does a row of the number with another code: an import has put another product there.
+    if (!read.key.lp.isValid() || read.key.lp.isNull())
         return std::nullopt;
     SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT LP, NAZ_PROD FROM RYNKW WHERE LP = :LP"))
-        .bind(QStringLiteral("LP"), lpValue(key.lp))
+    query.prepare(QStringLiteral("SELECT LP, NAZ_PROD, KOD FROM RYNKW WHERE LP = :LP"))
+        .bind(QStringLiteral("LP"), lpValue(read.key.lp))
         .exec();
     if (!query.next())
         return std::nullopt;
     const ProductKey renamed{query.value(0), query.value(1).toString()};
-    if (query.next())
+    const QString code = query.value(2).toString();
+    if (query.next() || code.trimmed() != read.storedCode.trimmed())
         return std::nullopt;
     return load(renamed);
 }
 
-OwnProductStorage::SaveResult OwnProductStorage::change(Product &product, qint64 *storedVersion)
+OwnProductStorage::SaveResult OwnProductStorage::change(Product &product, CatalogueSaveTry *tried)
 {
     checkValues(product);
+    CatalogueSaveTry nothingAgreed;
+    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
     return CatalogueLock::inTurn(m_db, table(WeightKind::Market), [&](TransactionGuard &guard) {
         // Read in the save's own transaction: a change committed after it makes the writes
         // below fail rather than overwrite it.
-        const std::optional<Product> stored = storedNow(product.key);
-        if (!stored)
-            return SaveResult::DeletedMeanwhile;
-        if (stored->version != product.version) {
-            if (storedVersion)
-                *storedVersion = stored->version;
-            return SaveResult::ChangedMeanwhile;
-        }
+        const std::optional<Product> stored = storedNow(product);
+        if (const std::optional<SaveResult> meanwhile = compareWithStored(stored, product.version, found))
+            return *meanwhile;
         const ProductKey key = stored->key;
         if (nameExists(product.name, key))
             return SaveResult::NameTaken;
@@ -373,6 +384,7 @@ OwnProductStorage::SaveResult OwnProductStorage::change(Product &product, qint64
         if (!guard.commit())
             return SaveResult::NotCommitted;
         product.key = storedKey;
+        product.storedCode = product.code;
         product.version = written ? written->version : 0;
         product.hasEdibleRow = true;
         return SaveResult::Saved;
@@ -384,11 +396,18 @@ InstituteProductStorage::InstituteProductStorage(Database &db)
 {
 }
 
-bool InstituteProductStorage::changeUserColumns(const Product &product)
+InstituteProductStorage::SaveResult InstituteProductStorage::changeUserColumns(Product &product, CatalogueSaveTry *tried)
 {
     // The institute's own values are not the user's to change, whatever they hold.
     checkValues(product, kFirstEditable);
+    CatalogueSaveTry nothingAgreed;
+    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
+    // Read in the save's own transaction, begun now: a change committed after it makes the
+    // writes below fail rather than overwrite it.
+    RowVersions::seeNewest(m_db);
     TransactionGuard guard(m_db);
+    if (const std::optional<SaveResult> meanwhile = compareWithStored(load(product.key), product.version, found))
+        return *meanwhile;
     for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
         SqlQuery update = m_db.query();
         update.prepare(QStringLiteral("UPDATE %1 SET %2, SK131=:SK131 WHERE %3")
@@ -400,5 +419,9 @@ bool InstituteProductStorage::changeUserColumns(const Product &product)
         bindKey(update, product.key, RowBy::Key);
         update.exec();
     }
-    return guard.commit();
+    const std::optional<Product> written = load(product.key);
+    if (!guard.commit())
+        return SaveResult::NotCommitted;
+    product.version = written ? written->version : 0;
+    return SaveResult::Saved;
 }

@@ -5,6 +5,7 @@
 // name together); the edible row of an own product by the name alone (own names are
 // unique, the running numbers of its two rows may differ), an institute one by the key.
 
+#include "catalogues/CatalogueSaveResult.h"
 #include "db/ComponentModel.h"
 
 #include <QList>
@@ -15,6 +16,7 @@
 #include <optional>
 
 class Database;
+struct CatalogueSaveTry;
 
 enum class ProductCatalogue { Institute, Own };
 enum class WeightKind { Market, Edible }; // "Rynkowe", "Jadalne"
@@ -54,6 +56,9 @@ struct Product {
     // The version of its stored rows when read (the newest RDB$RECORD_VERSION of the two):
     // a change compares it with the rows as stored at its save. 0 for one not read.
     qint64 version = 0;
+    // The code as read. With the key it tells the product read from another that an import
+    // has put under its running number since. Empty for one not read.
+    QString storedCode;
 };
 
 class ProductStorage {
@@ -97,6 +102,12 @@ public:
     // institute's.
     std::optional<Product> load(const ProductKey &key) const;
 
+    using SaveResult = CatalogueSaveResult;
+    // What the user is told of DeletedMeanwhile.
+    static QString deletedMessage();
+    // What the user is asked of ChangedMeanwhile, naming the product as it is stored now.
+    static QString changedQuestion(const QString &storedName);
+
 protected:
     Database &m_db;
 
@@ -119,18 +130,6 @@ public:
     // The running number a new product gets: one above the largest in RYNKW.
     int nextLp() const;
 
-    enum class SaveResult {
-        Saved,
-        NameTaken,    // another product has the name; nothing was written
-        NotCommitted, // the commit failed and was rolled back (Database::takeCommitFailure() says why)
-        // change(): another workstation has changed (renamed, edited) the stored product since
-        // product.version; nothing was written. Saved over only when asked again with the
-        // version the user agreed to replace.
-        ChangedMeanwhile,
-        DeletedMeanwhile, // change(): the product is no longer stored; nothing was written
-    };
-    // What the user is told of DeletedMeanwhile.
-    static QString deletedMessage();
     // Both writes check the name in their own transaction, taking turns with the saves of
     // other workstations (CatalogueLock): one name is one product whatever the timing. A
     // failed statement throws DbError after the rollback.
@@ -141,16 +140,19 @@ public:
     // Writes code, name, every value and the flag into both rows of the product stored
     // under product.key, in one transaction, and commits. An edible row that is missing
     // is written anew. A new name is carried into every stored row that names the product
-    // (RenameCarry), in the same transaction. Afterwards product.key and product.version
-    // follow what was stored. A product another workstation renamed since it was read is
-    // found by its running number; one changed since product.version is not written
-    // (ChangedMeanwhile, with the stored version in storedVersion).
-    SaveResult change(Product &product, qint64 *storedVersion = nullptr);
+    // (RenameCarry), in the same transaction. Afterwards product.key, storedCode and
+    // version follow what was stored. A product another workstation renamed since it was
+    // read is found by its running number and its code; one no longer stored, or with
+    // another product in its place, is DeletedMeanwhile; one changed since product.version
+    // and not agreed to in tried is ChangedMeanwhile. tried (none: nothing agreed) gets the
+    // stored version and name.
+    SaveResult change(Product &product, CatalogueSaveTry *tried = nullptr);
 
 private:
-    // The product read under key as stored now: under that key, or, renamed by another
-    // workstation, under the one market row of its running number; nullopt when gone.
-    std::optional<Product> storedNow(const ProductKey &key) const;
+    // The product read as stored now: under its key, or, renamed by another workstation,
+    // under the one market row of its running number that keeps the code it was read
+    // with; nullopt when it is gone or another product holds its number.
+    std::optional<Product> storedNow(const Product &read) const;
 };
 
 // The institute's products (WOPRYN01, WOPJAD01): only the components the institute
@@ -162,7 +164,11 @@ public:
     static constexpr int kFirstEditable = 87;
     static bool isEditable(int component) { return component >= kFirstEditable; }
 
-    // Writes the editable values and the flag into both rows of the product in one
-    // transaction and commits. A missing edible row is left missing.
-    bool changeUserColumns(const Product &product);
+    // Writes the editable values and the flag into both rows of the product stored under
+    // product.key in one transaction and commits; afterwards product.version is the one
+    // stored. A missing edible row is left missing. A product no longer stored under its
+    // key (deleted or renumbered by an import) is DeletedMeanwhile; one changed since
+    // product.version and not agreed to in tried is ChangedMeanwhile. tried (none: nothing
+    // agreed) gets the stored version and name.
+    SaveResult changeUserColumns(Product &product, CatalogueSaveTry *tried = nullptr);
 };

@@ -2,7 +2,9 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
+#include "catalogues/CatalogueRenames.h"
 #include "catalogues/DishStorage.h"
+#include "catalogues/ProductStorage.h"
 #include "DishWindows.h"
 #include "SimpleAnalysisFixture.h"
 #include "catalogues/DishEditorDialog.h"
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -305,6 +309,7 @@ private slots:
         QFETCH(QString, refusal);
         TestDatabase t;
         const DishWindowsOn windows(t.db());
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
         const Dish alfa = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 100,
                                     {{QStringLiteral("Chleb"), 20, 0, QStringLiteral("I")}});
         storeDish(t, QStringLiteral("B1"), QStringLiteral("Beta"), 100, {});
@@ -513,6 +518,9 @@ private slots:
     {
         TestDatabase t;
         const DishWindowsOn windows(t.db());
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+        Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Chleb"), {{3, 240}});
+        Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Masło"), {{3, 700}});
         const Dish dish = storeDish(t, QStringLiteral("A1"), QStringLiteral("Alfa"), 100,
                                     {{QStringLiteral("Chleb"), 10, 0, QStringLiteral("I")},
                                      {QStringLiteral("Chleb"), 20, 0, QStringLiteral("W")},
@@ -628,8 +636,11 @@ private slots:
         Database second; // workstation 2
         second.setDatabaseName(t.path());
         MessageRecorder messages;
+        CatalogueRenames renames;
+        QSignalSpy told(&renames, &CatalogueRenames::renamed);
         {
             DishEditorDialog editor(second);
+            editor.setRenames(&renames);
             QVERIFY(editor.loadContents(DishEditMode::Change, DishStorage(second).dishesByCode().first()));
             editor.show();
 
@@ -647,11 +658,16 @@ private slots:
             messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
             click(&editor, "ZapiszBut");
             QCOMPARE(messages.messages().size(), 1);
-            QCOMPARE(messages.lastText(), QStringLiteral("Potrawa została w międzyczasie zmieniona na innym "
-                                                         "stanowisku.\nCzy zastąpić ją swoją wersją?"));
+            QCOMPARE(messages.lastText(), QStringLiteral("Potrawa „Zupa mleczna z twarogiem” została w międzyczasie "
+                                                         "zmieniona na innym stanowisku.\nCzy zastąpić ją swoją wersją?"));
             QCOMPARE(editor.isVisible(), !replace);
             QCOMPARE(columnTexts(grid, 0), (QStringList{"Mleko", "Ryż"}));
         }
+        // This workstation's open windows hear of the rename the save carried: from the name
+        // stored when it wrote back to the one the editor shows.
+        QCOMPARE(told.size(), replace ? 1 : 0);
+        if (replace)
+            QCOMPARE(told.first(), (QVariantList{"P", "Zupa mleczna z twarogiem", "Zupa mleczna"}));
         second.close();
 
         t.db().close();
@@ -659,6 +675,120 @@ private slots:
         QCOMPARE(storedIngredients(dishName), ingredients);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM POTRAWYS")).toInt(), ingredients.size());
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(PRODUCT) FROM ANPROD")).toString(), dishName);
+        QCOMPARE(menuEnergyPerPerson(), energy);
+    }
+
+    // Workstation 2 has "Zupa krupnk" open in the editor; workstation 1 renames the own product
+    // "Kasza jęczmienan" to "Kasza jęczmienna" (the dish's ingredient follows) and, in some
+    // cases, changes the dish's portion to 500 g. Workstation 2 changes only the code and saves:
+    // before anything else it is asked about the name its editor still holds, then about the
+    // dish changed meanwhile. "Nie" writes nothing and keeps the editor as it was; "Tak"
+    // stores what the editor shows. "Tak" holds for the names asked about only: a name lost
+    // while the question was open (an import renames the bread) is asked about again.
+    // Dish of 400 g: Kasza 80 g (350 kcal per 100 g), Chleb 40 g (250 kcal), per 100 g 20 and
+    // 10; the menu has 800 g of it for 2 people:
+    //   Kasza 160 g x 3,5 + Chleb 80 g x 2,5 = 560 + 200 = 760 kcal, 380,00 per person
+    //   portion of 500 g: per 100 g 16 and 8, 128 g x 3,5 + 64 g x 2,5 = 608 kcal, 304,00
+    //   Kasza under a name no product has: Chleb alone, 200 kcal, 100,00
+    //   Chleb under a name no product has: Kasza alone, 560 kcal, 280,00
+    void ingredientRenamedByAnotherWorkstationWhileOpen_data()
+    {
+        QTest::addColumn<bool>("dishChanged");   // workstation 1 also makes the portion 500 g
+        QTest::addColumn<bool>("breadRenamed");  // an import renames Chleb while the first question is open
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("ingredients");
+        QTest::addColumn<QString>("energy");
+        const auto missing = [](const QString &name) {
+            return QStringLiteral("Tych pozycji nie ma w katalogu:\n%1\n\nZmieniono je lub usunięto, być może na innym "
+                                  "stanowisku, i żaden wynik ich nie policzy. Zapisać mimo to?")
+                .arg(name);
+        };
+        const QString kasza = missing(QStringLiteral("Kasza jęczmienan"));
+        const QString changed = QStringLiteral("Potrawa „Zupa krupnk” została w międzyczasie zmieniona na innym "
+                                               "stanowisku.\nCzy zastąpić ją swoją wersją?");
+        const int yes = QMessageBox::Yes;
+        const int no = QMessageBox::No;
+        const QStringList carried{"Chleb|I|40|10.00", "Kasza jęczmienna|W|80|20.00"};
+        const QStringList typed{"Chleb|I|40|10.00", "Kasza jęczmienan|W|80|20.00"};
+        QTest::newRow("Nie") << false << false << QList<int>{no} << QStringList{kasza} << "1.01" << carried << "380,00";
+        QTest::newRow("Tak") << false << false << QList<int>{yes} << QStringList{kasza} << "1.02" << typed << "100,00";
+        QTest::newRow("dish changed too, Tak, Nie")
+            << true << false << QList<int>{yes, no} << QStringList{kasza, changed} << "1.01"
+            << QStringList{"Chleb|I|40|8.00", "Kasza jęczmienna|W|80|16.00"} << "304,00";
+        QTest::newRow("dish changed too, Tak, Tak")
+            << true << false << QList<int>{yes, yes} << QStringList{kasza, changed} << "1.02" << typed << "100,00";
+        QTest::newRow("bread renamed while asked, Tak, Nie")
+            << false << true << QList<int>{yes, no} << QStringList{kasza, missing(QStringLiteral("Chleb"))} << "1.01"
+            << carried << "280,00";
+    }
+    void ingredientRenamedByAnotherWorkstationWhileOpen()
+    {
+        QFETCH(bool, dishChanged);
+        QFETCH(bool, breadRenamed);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, code);
+        QFETCH(QStringList, ingredients);
+        QFETCH(QString, energy);
+        TestDatabase t;
+        Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Kasza jęczmienan"), {{3, 350}});
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+        const Dish soup = storeDish(t, QStringLiteral("1.01"), QStringLiteral("Zupa krupnk"), 400,
+                                    {{QStringLiteral("Kasza jęczmienan"), 80, 0, QStringLiteral("W")},
+                                     {QStringLiteral("Chleb"), 40, 0, QStringLiteral("I")}});
+        insertMenuOf(QStringLiteral("Zupa krupnk"), 800);
+        QCOMPARE(menuEnergyPerPerson(), QStringLiteral("380,00"));
+
+        // The user of workstation 2 answers; workstation 1 goes on working meanwhile.
+        QStringList questions;
+        Msg::setHandler([&](const Msg::Request &request) {
+            questions << request.text;
+            if (breadRenamed && questions.size() == 1) {
+                t.exec(QStringLiteral("UPDATE WOPRYN01 SET NAZ_PROD = 'Chleb pszenny' WHERE NAZ_PROD = 'Chleb'"));
+                t.db().commit();
+            }
+            return answers.isEmpty() ? QMessageBox::No : QMessageBox::StandardButton(answers.takeFirst());
+        });
+        const auto restore = qScopeGuard([] { Msg::setHandler({}); });
+
+        Database second; // workstation 2
+        second.setDatabaseName(t.path());
+        {
+            DishEditorDialog editor(second);
+            QVERIFY(editor.loadContents(DishEditMode::Change, DishStorage(second).dishesByCode().first()));
+            editor.show();
+
+            OwnProductStorage products(t.db());
+            Product kasza = *products.load(products.list().first().key);
+            kasza.name = QStringLiteral("Kasza jęczmienna");
+            QCOMPARE(products.change(kasza), OwnProductStorage::SaveResult::Saved);
+            if (dishChanged) {
+                Dish larger = *DishStorage(t.db()).stored(soup.id);
+                larger.portionWeight = 500;
+                QCOMPARE(DishStorage(t.db()).save(DishEditMode::Change, larger,
+                                                  DishStorage(t.db()).ingredientsOf(soup.name)),
+                         DishStorage::SaveResult::Saved);
+            }
+
+            typeInto(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("1.02"));
+            click(&editor, "ZapiszBut");
+            QCOMPARE(questions, asked);
+            const bool stored = code == QLatin1String("1.02");
+            QCOMPARE(editor.isVisible(), !stored);
+            // What the user sees stays as it was, whatever was answered.
+            QCOMPARE(child<QLineEdit>(&editor, "Edit1")->text(), QStringLiteral("1.02"));
+            QCOMPARE(columnTexts(child<QTableWidget>(&editor, "DBGrid1"), 0),
+                     (QStringList{"Chleb", "Kasza jęczmienan"}));
+            if (!stored)
+                QCOMPARE(DishStorage(second).workCopy().size(), 2);
+        }
+        second.close();
+
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT KOD FROM POTRAWY")).toString(), code);
+        QCOMPARE(storedIngredients(QStringLiteral("Zupa krupnk")), ingredients);
         QCOMPARE(menuEnergyPerPerson(), energy);
     }
 

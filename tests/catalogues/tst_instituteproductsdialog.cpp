@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,6 +36,12 @@ struct InstituteProductsWindow {
     }
     void save() { QTest::mouseClick(child<QPushButton>(&dialog, "ZapiszBut"), Qt::LeftButton); }
 };
+
+// The edit of a component's market value, by its column.
+int marketEdit(const char *column)
+{
+    return ProductDataDialog::editNumber(WeightKind::Market, ComponentModel::numberOfColumn(QLatin1String(column)));
+}
 
 class TestInstituteProductsDialog : public QObject {
     Q_OBJECT
@@ -144,6 +151,91 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
         QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 12, QStringLiteral("Cukier"), QStringLiteral("SK124")).toDouble(), 0.01);
         QCOMPARE(rowCount(t, QStringLiteral("WOPJAD01")), 2);
+    }
+
+    // Workstations A and B have "Chleb" open for its own columns. B ticks "Alergeny", sets
+    // SK120 = 5 and saves; A sets SK121 = 7 and saves. A is asked first, naming the product:
+    // "Nie" keeps B's flag and values (its form whole, SK121 the 0 it showed) and A's dialog
+    // with its entries, "Tak" stores A's form whole (SK120 back to the 0 A's form shows). When B has instead imported the
+    // institute's products without "Chleb", or renumbered it, A is told that nothing was
+    // written, and nothing is.
+    void productChangedByAnotherWorkstationWhileOpen_data()
+    {
+        QTest::addColumn<QString>("other"); // what workstation B does
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("lp");        // where Chleb is stored afterwards; 0: nowhere
+        QTest::addColumn<int>("allergen");
+        QTest::addColumn<double>("sk120");
+        QTest::addColumn<double>("sk121");   // -1: empty
+        const QString question = QStringLiteral("Produkt „Chleb” został w międzyczasie zmieniony na innym stanowisku.\n"
+                                                "Czy zastąpić go swoją wersją?");
+        const QString gone = InstituteProductStorage::deletedMessage();
+        QTest::newRow("edited, Nie") << "edit" << int(QMessageBox::No) << question << 1 << 1 << 5.0 << 0.0;
+        QTest::newRow("edited, Tak") << "edit" << int(QMessageBox::Yes) << question << 1 << 0 << 0.0 << 7.0;
+        QTest::newRow("imported without it") << "import" << int(QMessageBox::Yes) << gone << 0 << 0 << 0.0 << -1.0;
+        QTest::newRow("renumbered") << "renumber" << int(QMessageBox::Yes) << gone << 20 << 0 << -1.0 << -1.0;
+    }
+    void productChangedByAnotherWorkstationWhileOpen()
+    {
+        QFETCH(QString, other);
+        QFETCH(int, answer);
+        QFETCH(QString, told);
+        QFETCH(int, lp);
+        QFETCH(int, allergen);
+        QFETCH(double, sk120);
+        QFETCH(double, sk121);
+        TestDatabase t;
+        insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("10.1"), QStringLiteral("Chleb"), {{"sk3", 250}});
+        insertProductRow(t, QStringLiteral("WOPJAD01"), 1, QStringLiteral("10.1"), QStringLiteral("Chleb"), {{"sk3", 250}});
+        insertProductRow(t, QStringLiteral("WOPRYN01"), 2, QStringLiteral("10.2"), QStringLiteral("Bułka"), {{"sk3", 280}});
+        QVERIFY(t.db().commit());
+        Database second; // workstation B
+        second.setDatabaseName(t.path());
+        MessageRecorder messages;
+        {
+            InstituteProductsWindow a(t.db());
+            a.open(QStringLiteral("10.1"));
+            QVERIFY(a.dialog.isVisible());
+            if (other == QLatin1String("edit")) {
+                InstituteProductsWindow b(second);
+                b.open(QStringLiteral("10.1"));
+                child<QCheckBox>(&b.dialog, "CheckAlergeny")->setChecked(true);
+                b.retype(marketEdit("SK120"), QStringLiteral("5"));
+                b.save();
+                QVERIFY(!b.dialog.isVisible());
+                QVERIFY(messages.messages().isEmpty());
+            } else {
+                const QString change = other == QLatin1String("import") ? QStringLiteral("DELETE FROM %1 WHERE LP = 1")
+                                                                        : QStringLiteral("UPDATE %1 SET LP = 20 WHERE LP = 1");
+                for (const char *table : {"WOPRYN01", "WOPJAD01"})
+                    second.query().exec(change.arg(QLatin1String(table)));
+                QVERIFY(second.commit());
+            }
+
+            a.retype(marketEdit("SK121"), QStringLiteral("7"));
+            messages.answerNext(QMessageBox::StandardButton(answer));
+            a.save();
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), told);
+            const bool stored = sk121 == 7.0;
+            QCOMPARE(a.dialog.isVisible(), !stored);
+            QCOMPARE(a.edit(marketEdit("SK121"))->text(), QStringLiteral("7"));
+        }
+        second.close();
+
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM WOPRYN01 WHERE NAZ_PROD = 'Chleb'")).toInt(), lp ? 1 : 0);
+        if (lp) {
+            const auto value = [&](const char *column) {
+                return productValue(t, QStringLiteral("WOPRYN01"), lp, QStringLiteral("Chleb"), QString::fromLatin1(column));
+            };
+            QCOMPARE(value("SK131").toInt(), allergen);
+            QCOMPARE(value("SK120").isNull() ? -1.0 : value("SK120").toDouble(), sk120);
+            QCOMPARE(value("SK121").isNull() ? -1.0 : value("SK121").toDouble(), sk121);
+            QCOMPARE(value("SK3").toDouble(), 250.0);
+        }
+        QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 2, QStringLiteral("Bułka"), QStringLiteral("SK121")).isNull(), true);
     }
 };
 

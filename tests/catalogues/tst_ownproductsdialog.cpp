@@ -2,15 +2,19 @@
 #include "SimpleAnalysisFixture.h"
 #include "WidgetDriving.h"
 
+#include "catalogues/CatalogueRenames.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/OwnProductDataDialog.h"
 #include "catalogues/OwnProductsDialog.h"
+#include "recipes/RecipeNutrition.h"
+#include "recipes/RecipeStorage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 // The own-product list with its own product data dialog, shown as the main window shows it.
@@ -257,8 +261,11 @@ private slots:
         Database second; // workstation 2
         second.setDatabaseName(t.path());
         MessageRecorder messages;
+        CatalogueRenames renames;
+        QSignalSpy told(&renames, &CatalogueRenames::renamed);
         {
             OwnProductsWindow w(second);
+            w.list.setRenames(&renames);
             w.select(QStringLiteral("1.1"));
             QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
             QVERIFY(w.dialog.isVisible());
@@ -275,11 +282,17 @@ private slots:
             messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
             w.save();
             QCOMPARE(messages.messages().size(), 1);
-            QCOMPARE(messages.lastText(), QStringLiteral("Produkt został w międzyczasie zmieniony na innym "
-                                                         "stanowisku.\nCzy zastąpić go swoją wersją?"));
+            QCOMPARE(messages.lastText(), QStringLiteral("Produkt „%1” został w międzyczasie zmieniony na innym "
+                                                         "stanowisku.\nCzy zastąpić go swoją wersją?")
+                                              .arg(renamed ? QStringLiteral("Mleko UHT") : QStringLiteral("Mleko")));
             QCOMPARE(w.dialog.isVisible(), !replace);
             QCOMPARE(w.edit(5)->text(), QStringLiteral("61"));
         }
+        // This workstation's open windows hear of the rename the save carried: from the name
+        // stored when it wrote back to the one the dialog shows.
+        QCOMPARE(told.size(), renamed && replace ? 1 : 0);
+        if (renamed && replace)
+            QCOMPARE(told.first(), (QVariantList{"W", "Mleko UHT", "Mleko"}));
         second.close();
 
         t.db().close();
@@ -288,6 +301,74 @@ private slots:
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, name, QStringLiteral("SK3")).toDouble(), energy);
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(PRODUCT) FROM ANPROD")).toString(), name);
         QCOMPARE(t.scalar(QStringLiteral("SELECT QUANTITY FROM ANPROD")).toDouble(), 250.0);
+    }
+
+    // Workstation A has own product "Ser" (LP 2) open; workstation B imports own products in
+    // which LP 2 is "Jogurt" (70 kcal) and there is no "Ser", then stores a card with 150 g
+    // of Jogurt: 150 g x 0,7 = 105,00 kcal. A renames "Ser" to "Ser żółty" (300 kcal) and
+    // saves, ready to answer "Tak" to anything: the product it opened is gone, it is told so,
+    // nothing is written and the dialog stays. Jogurt and the card keep their figures (Ser
+    // żółty written over it would make the card 150 g x 3 = 450,00).
+    void productReplacedByAnImportWhileOpenIsNotWrittenOver()
+    {
+        TestDatabase t;
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            insertProductRow(t, table, 1, QStringLiteral("1.1"), QStringLiteral("Mleko"), {{"sk3", 60}});
+            insertProductRow(t, table, 2, QStringLiteral("2.1"), QStringLiteral("Ser"), {{"sk3", 350}});
+        }
+        QVERIFY(t.db().commit());
+
+        Database second; // workstation B
+        second.setDatabaseName(t.path());
+        MessageRecorder messages;
+        {
+            OwnProductsWindow w(t.db());
+            w.select(QStringLiteral("2.1"));
+            QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
+            QVERIFY(w.dialog.isVisible());
+
+            for (const char *table : {"RYNKW", "JADW"}) {
+                second.query().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+                for (const auto &[lp, code, name, energy] :
+                     {std::tuple{1, "1.1", "Mleko", 60}, std::tuple{2, "3.1", "Jogurt", 70}})
+                    second.query()
+                        .prepare(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK3) VALUES (:LP, :KOD, :NAZ, :SK3)")
+                                     .arg(QLatin1String(table)))
+                        .bind(QStringLiteral("LP"), lp)
+                        .bind(QStringLiteral("KOD"), QString::fromUtf8(code))
+                        .bind(QStringLiteral("NAZ"), QString::fromUtf8(name))
+                        .bind(QStringLiteral("SK3"), energy)
+                        .exec();
+            }
+            QVERIFY(second.commit());
+            RecipeCard card;
+            card.number = QStringLiteral("R/1");
+            card.title = QStringLiteral("Jogurt");
+            card.date = QDate(2026, 12, 1);
+            card.products = {{QStringLiteral("Jogurt"), QStringLiteral("150"), QStringLiteral("W")}};
+            QCOMPARE(RecipeStorage(second).save(card), DocumentReplace::Outcome::Saved);
+
+            child<QLineEdit>(&w.dialog, "Edit2")->clear();
+            typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Ser żółty"));
+            w.retype(5, QStringLiteral("300"));
+            messages.answerNext(QMessageBox::Yes);
+            w.save();
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), OwnProductStorage::deletedMessage());
+            QVERIFY(w.dialog.isVisible());
+            QCOMPARE(child<QLineEdit>(&w.dialog, "Edit2")->text(), QStringLiteral("Ser żółty"));
+        }
+        second.close();
+
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM RYNKW WHERE LP = 2")).toString(), QStringLiteral("Jogurt"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM JADW WHERE LP = 2")).toString(), QStringLiteral("Jogurt"));
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Jogurt"), QStringLiteral("SK3")).toDouble(), 70.0);
+        const std::optional<RecipeCard> card = RecipeStorage(t.db()).load(QStringLiteral("R/1"));
+        QVERIFY(card);
+        QCOMPARE(card->products.first().name, QStringLiteral("Jogurt"));
+        const float energy = RecipeNutrition::compute(t.db(), card->products, true, RecipeConsumer::Others).values[0];
+        QCOMPARE(QString::number(energy, 'f', 2), QStringLiteral("105.00"));
     }
 
     // Analyses join products by name, so a rename to a name in use is refused as "Dopisz" refuses it.

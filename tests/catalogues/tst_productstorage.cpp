@@ -480,7 +480,7 @@ private slots:
         std::optional<Product> product = storage.load(storage.list().first().key);
         QVERIFY(product);
         product->market[88 - 1] = 12.0;
-        QVERIFY(storage.changeUserColumns(*product));
+        QCOMPARE(storage.changeUserColumns(*product), InstituteProductStorage::SaveResult::Saved);
 
         product->market[88 - 1] = 20.0;
         product->edible[88 - 1] = -0.5;

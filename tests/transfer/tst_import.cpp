@@ -14,6 +14,7 @@
 
 #include "analysis/LegacyAnalysisEntryDialog.h"
 #include "app/MainWindow.h"
+#include "catalogues/CatalogueSaveTry.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
 #include "catalogues/DishStorage.h"
@@ -1064,9 +1065,14 @@ private slots:
             QCOMPARE(product->edible[0].value_or(-1), 22.1);
         }
         DishStorage dishes(db);
-        QCOMPARE(dishes.save(DishEditMode::Add, Dish{0, QStringLiteral("P2"), QStringLiteral("Widmo"), 100},
-                             {DishIngredient{QStringLiteral("Jabłko"), 30, 30, QStringLiteral("I")}}),
-                 DishStorage::SaveResult::Saved);
+        // The catalogue lacks the ingredient: the save asks first, and stores it once agreed to.
+        const Dish ghost{0, QStringLiteral("P2"), QStringLiteral("Widmo"), 100};
+        const QList<DishIngredient> apple{DishIngredient{QStringLiteral("Jabłko"), 30, 30, QStringLiteral("I")}};
+        CatalogueSaveTry tried;
+        QCOMPARE(dishes.save(DishEditMode::Add, ghost, apple, &tried), DishStorage::SaveResult::MissingFromCatalogue);
+        QCOMPARE(tried.unnamed.products, QStringList{QStringLiteral("Jabłko")});
+        tried.agree(DishStorage::SaveResult::MissingFromCatalogue);
+        QCOMPARE(dishes.save(DishEditMode::Add, ghost, apple, &tried), DishStorage::SaveResult::Saved);
         QCOMPARE(dishes.ingredientsOf(QStringLiteral("Widmo")).size(), 1);
 
         // 100 g of each own product in a menu: 100 g each, in both weights.

@@ -1,0 +1,25 @@
+#pragma once
+// "Uwaga" — the questions the save of a catalogue entry asks the user (the dish editor, the
+// own products, the institute products' own columns): first the rows that name what their
+// catalogue no longer holds, then the entry changed on another workstation since the
+// editor opened it. "Tak" saves again with the answer, "Nie" writes nothing.
+
+#include "catalogues/CatalogueSaveTry.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace CatalogueSaveDialog {
+
+// Runs save(tried) as the user meets it: each question a try returns is asked in turn
+// (MissingFromCatalogue with UnnamedRows::saveQuestion(), ChangedMeanwhile with
+// changedQuestion of the name as stored now); "Tak" agrees to it (tried.agree) and saves
+// again, "Nie" ends with Declined. Returns what the last try did, never one of the two
+// questions.
+CatalogueSaveResult run(const std::function<CatalogueSaveResult(CatalogueSaveTry &tried)> &save,
+                        const std::function<QString(const QString &storedName)> &changedQuestion,
+                        CatalogueSaveTry &tried, QWidget *parent);
+
+} // namespace CatalogueSaveDialog

@@ -1,0 +1,53 @@
+#pragma once
+// The tries of one save of a catalogue entry (a dish, an own product, an institute
+// product's own columns). The editor opened one version of the stored entry; another
+// workstation may have changed it since (renamed or edited it, put another in its place by
+// an import) or renamed what the entry names. Each try reads the entry in its own
+// transaction and writes over such a change only when the user has agreed to it, and only
+// to the version agreed to.
+
+#include "catalogues/CatalogueSaveResult.h"
+#include "catalogues/UnnamedRows.h"
+
+#include <QString>
+#include <optional>
+
+// What the user agreed to, and what the last try found.
+struct CatalogueSaveTry {
+    // Agreed to with "Tak", for the next tries of this save: the stored version to write
+    // over (0: the one the editor holds), and the names to store though their catalogue
+    // lacks them.
+    qint64 agreedVersion = 0;
+    UnnamedRows agreedUnnamed;
+
+    // The entry as stored at the last try: its version and its name. ChangedMeanwhile: what
+    // the question is about; Saved: the name a rename was carried from.
+    qint64 storedVersion = 0;
+    QString storedName;
+    // MissingFromCatalogue: the names not agreed to yet.
+    UnnamedRows unnamed;
+
+    // The user answered "Tak" to the question of result (MissingFromCatalogue or
+    // ChangedMeanwhile): the next try stores those names, or writes over that version.
+    void agree(CatalogueSaveResult result);
+    // What of found the user has not agreed to store.
+    UnnamedRows notAgreed(UnnamedRows found) const;
+};
+
+// Whether the entry as stored now (read in the save's transaction; nullopt when there is
+// none) is still the version the editor holds, or the one the user agreed to write over:
+// nullopt when the save may write, otherwise DeletedMeanwhile or ChangedMeanwhile. Notes the
+// stored version and name in tried. Entry has version and name.
+template <typename Entry>
+std::optional<CatalogueSaveResult> compareWithStored(const std::optional<Entry> &stored, qint64 heldVersion,
+                                                     CatalogueSaveTry &tried)
+{
+    if (!stored)
+        return CatalogueSaveResult::DeletedMeanwhile;
+    tried.storedVersion = stored->version;
+    tried.storedName = stored->name;
+    const qint64 replaceable = tried.agreedVersion != 0 ? tried.agreedVersion : heldVersion;
+    if (stored->version != replaceable)
+        return CatalogueSaveResult::ChangedMeanwhile;
+    return std::nullopt;
+}
