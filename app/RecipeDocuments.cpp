@@ -115,7 +115,7 @@ Reports::RecipePrintoutValues RecipeKind::printoutValues(const RecipeCardWindow 
     values.dishGroup = card.dishGroup;
     values.portionWeight = card.portionWeight;
     values.portions = card.portions;
-    for (float value : window.portionValues())
+    for (double value : window.portionValues())
         values.nutrition << RecipeNutrition::format(value);
     values.time = card.time;
     values.marketWeights = card.marketWeights;

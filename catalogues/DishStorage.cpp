@@ -5,6 +5,7 @@
 #include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
+#include "db/Numbers.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ double DishStorage::per100g(double perPortion, double portionWeight)
 {
     const float factor = float(portionWeight * 0.01);
     const double quotient = perPortion / double(factor);
-    return Database::roundHalfUp2(Currency::fromDouble(quotient)).toDouble();
+    return Numbers::roundHalfUp2(Currency::fromDouble(quotient)).toDouble();
 }
 
 QList<Dish> DishStorage::dishesByCode() const

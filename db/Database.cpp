@@ -793,7 +793,3 @@ void Database::runServerCallOn(const QSqlDriver *driver, const std::function<voi
         call();
 }
 
-Currency Database::roundHalfUp2(Currency x)
-{
-    return Numbers::roundHalfUp2(x);
-}

@@ -152,9 +152,6 @@ public:
     // has returned.
     static void closeAll();
 
-    // Rounds half up (toward plus infinity) to two decimals, exactly.
-    static Currency roundHalfUp2(Currency x);
-
     // Where the database name comes from: <program path without extension>Stale.INI,
     // section SERWER, key S (read by IniFile); a missing file or key gives the empty prefix.
     static QString iniFilePath(const QString &programFilePath);

@@ -1,6 +1,7 @@
 #include "db/Numbers.h"
 
 #include <QLocale>
+#include <ibase.h>
 #include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
@@ -247,34 +248,43 @@ double roundHalfUp(double value, int decimals)
     return roundWritten(text, written.ptr, value < 0, decimals);
 }
 
-double roundHalfUp(float value, int decimals)
+double fromSingle(float value)
 {
-    if (value == 0.0f)
-        return 0.0;
     if (!std::isfinite(value))
         return double(value);
-    // The float's shortest decimal, at most 9 digits: every digit it has and no binary tail.
+    // The float's shortest decimal, at most 9 digits, read as a double.
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
-    return roundWritten(text, written.ptr, value < 0, decimals);
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double result = 0;
+    std::from_chars(text, written.ptr, result);
+    return result;
+}
+
+bool isSinglePrecision(const QSqlField &field)
+{
+    return (field.typeID() & ~1) == SQL_FLOAT; // the low bit says whether NULL is allowed
+}
+
+double storedNumber(const QVariant &value, bool singlePrecision)
+{
+    if (value.isNull())
+        return 0.0;
+    return singlePrecision ? fromSingle(float(value.toDouble())) : value.toDouble();
+}
+
+QString notComputable()
+{
+    return QStringLiteral("nie można obliczyć");
 }
 
 QString formatRounded(double value, int decimals)
 {
-    return formatDecimal(roundHalfUp(value, decimals), 'f', std::max(decimals, 0));
-}
-
-QString formatRounded(float value, int decimals)
-{
+    if (!std::isfinite(value))
+        return notComputable();
     return formatDecimal(roundHalfUp(value, decimals), 'f', std::max(decimals, 0));
 }
 
 QString formatDecimal2(double value)
-{
-    return formatRounded(value, 2);
-}
-
-QString formatDecimal2(float value)
 {
     return formatRounded(value, 2);
 }

@@ -2,7 +2,9 @@
 // Numbers as the user types and reads them: decimal comma (a point is accepted too),
 // two decimals on screen, and the four-decimal fixed point of money-like sums.
 
+#include <QSqlField>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
@@ -59,25 +61,40 @@ struct NormValue {
 std::optional<NormValue> parseNormValue(const QString &text);
 // Whole number of digits only (spaces around are ignored); signs and letters are refused.
 std::optional<int> parseDigits(const QString &text);
-// The one rounding of every figure the program shows or prints: half away from zero to
+// The one rounding of every figure the program computes and then shows or prints (the card's
+// nutrition, the analyses' cells and printouts, grams per person): half away from zero to
 // `decimals` places (a negative count rounds to tens, hundreds, ...), on the decimal the
-// figure stands for rather than on its binary value. A double is read to kDoubleDigits
+// figure stands for rather than on its binary value. The double is read to kDoubleDigits
 // significant digits first, so 16.325 (a double a hair below it) rounds to 16.33 and 2.675 to
 // 2.68, while 1.0049999 stays 1.00: twelve digits lie far beyond what any figure means and
 // within the 15 a double holds, and they absorb what the arithmetic of long sums leaves in the
-// last bits. A float is read as its shortest decimal that reads back as the same float (2.665f
-// as 2.665, 16234.5605f as 16234.561), so it keeps every digit it has and gains none of the
-// binary tail a double would show of it; a float argument takes the float overload by itself.
+// last bits. A figure that is not a number (NaN, an infinity) comes back as it is.
 inline constexpr int kDoubleDigits = 12;
 double roundHalfUp(double value, int decimals);
-double roundHalfUp(float value, int decimals);
+// A float is never rounded nor written as it is: its binary tail (1,9 held as 1,89999998) would
+// decide a half. Read it through fromSingle first.
+double roundHalfUp(float value, int decimals) = delete;
+// A single-precision value as the decimal it was stored as: the double nearest the float's
+// shortest decimal that reads back as the same float (1,9f -> 1.9, 16234.5605f -> 16234.561),
+// so it keeps every digit it has and gains none of the binary tail double(value) would carry
+// into the figures computed from it.
+double fromSingle(float value);
+// Whether a result column holds single precision (FLOAT, as older databases hold the
+// components): the driver hands its values over as the double of the float, binary tail and all.
+bool isSinglePrecision(const QSqlField &field);
+// A number read from storage: 0 when NULL; a value of a single-precision column through
+// fromSingle, any other as it is.
+double storedNumber(const QVariant &value, bool singlePrecision);
+// What a figure that is not a number (NaN, an infinity: a sum beyond what a double holds)
+// shows in place of its digits.
+QString notComputable();
 // roundHalfUp, written with exactly `decimals` decimals, decimal comma, no grouping:
-// 2.675 -> "2,68".
+// 2.675 -> "2,68"; a figure that is not a number is notComputable().
 QString formatRounded(double value, int decimals);
-QString formatRounded(float value, int decimals);
+QString formatRounded(float value, int decimals) = delete;
 // Two decimals with a decimal comma, rounded by roundHalfUp: 12.5 -> "12,50".
 QString formatDecimal2(double value);
-QString formatDecimal2(float value);
+QString formatDecimal2(float value) = delete;
 // Decimal comma, no grouping, every digit kept: the shortest text that reads back as the same
 // number (12.5 -> "12,5", 2.0 -> "2"), so showing and saving a stored value never rounds it.
 QString formatShortest(double value);
@@ -103,7 +120,10 @@ struct Currency {
 
 namespace Numbers {
 
-// Rounds half up (toward plus infinity) to two decimals, exactly.
+// Rounds a four-decimal fixed-point amount half up (toward plus infinity) to two decimals,
+// exactly. The rule of an amount that is stored with two decimals rather than shown: a
+// dish ingredient's grams per 100 g of the dish, worked out from its grams per portion.
+// Every figure that is only shown or printed rounds by roundHalfUp.
 Currency roundHalfUp2(Currency x);
 
 } // namespace Numbers

@@ -3,9 +3,11 @@
 #include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Database.h"
+#include "db/Numbers.h"
 #include "engine/SimpleAnalysisComponents.h"
 
 #include <QSet>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <optional>
@@ -207,9 +209,15 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         std::optional<double> kcal;
         std::optional<RangeProductSum> sum; // when the table of its base holds it
     };
-    const auto stored = [&read](int column) {
+    // An older database's FLOAT columns are read as the decimals they were stored as.
+    const QSqlRecord record = read.record();
+    std::vector<bool> single(size_t(record.count()));
+    for (int column = 0; column < record.count(); ++column)
+        single[size_t(column)] = Numbers::isSinglePrecision(record.field(column));
+    const auto stored = [&read, &single](int column) {
         const QVariant value = read.value(column);
-        return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+        return value.isNull() ? std::nullopt
+                              : std::optional<double>(Numbers::storedNumber(value, single[size_t(column)]));
     };
     std::vector<Row> rows;
     while (read.next()) {
@@ -228,13 +236,10 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
             product.product = read.value(kHeldName).toString();
             product.base = read.value(kBase).toString().at(0);
             product.grams = read.value(kGrams).isNull() ? 0.0 : read.value(kGrams).toDouble();
-            const QVariant wasteValue = read.value(kWasteShare);
-            const std::optional<double> waste =
-                wasteValue.isNull() ? std::nullopt : std::optional<double>(wasteValue.toDouble());
+            const std::optional<double> waste = stored(kWasteShare);
             product.values.reserve(size_t(components.size()));
             for (int k = 0; k < components.size(); ++k) {
-                const QVariant value = read.value(kFirstComponent + k);
-                double figure = value.isNull() ? 0.0 : value.toDouble();
+                double figure = stored(kFirstComponent + k).value_or(0.0);
                 if (corrected[size_t(k)])
                     figure = ProductStorage::afterWaste(figure, waste);
                 product.values.push_back(figure);

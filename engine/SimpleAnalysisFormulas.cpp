@@ -67,7 +67,9 @@ std::optional<double> realisation(double content, double norm)
 
 QString formatNumber(double value, int precision)
 {
-    if (value == 0.0 || !std::isfinite(value))
+    if (!std::isfinite(value))
+        return Numbers::notComputable();
+    if (value == 0.0)
         return Numbers::formatDecimal2(0.0);
     // Two decimals, or fewer where they would pass precision significant digits.
     const int wholeDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;

@@ -41,9 +41,11 @@ std::optional<double> percentOfEnergyFromCarbohydrates(std::optional<double> pro
 // when the norm is 0. Computed in double, so no size of value overflows.
 std::optional<double> realisation(double content, double norm);
 
-// A number of the result grids: two decimals after rounding to precision significant
-// digits, decimal comma; beyond precision whole digits in exponent form. Rounded half up on
-// its decimal value (Numbers::roundHalfUp), as every figure shown or printed.
+// A number of the analyses' result grids, whose columns hold figures of any size: two
+// decimals, fewer where they would pass precision significant digits, and beyond precision
+// whole digits in exponent form; decimal comma. Rounded by Numbers::roundHalfUp, as every
+// figure shown or printed, only to fewer places for a large figure. A figure that is not a
+// number is Numbers::notComputable(), never "0,00".
 QString formatNumber(double value, int precision = 8);
 
 } // namespace SimpleAnalysisFormulas

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 
 #include <QHash>
+#include <QSqlRecord>
 #include <optional>
 
 namespace RecipeNutrition {
@@ -14,7 +15,7 @@ namespace RecipeNutrition {
 namespace {
 
 // What a product adds per 100 g: its values with the waste taken off, none below 0.
-using PerHundred = std::array<float, kComponents>;
+using PerHundred = std::array<double, kComponents>;
 
 class ProductReader {
 public:
@@ -42,12 +43,15 @@ public:
             .exec();
         std::optional<PerHundred> values;
         if (query.next()) {
-            const std::optional<double> waste =
-                query.value(0).isNull() ? std::nullopt : std::optional<double>(query.value(0).toDouble());
+            const QSqlRecord record = query.record();
+            const auto stored = [&](int column) {
+                return Numbers::storedNumber(query.value(column), Numbers::isSinglePrecision(record.field(column)));
+            };
+            const std::optional<double> waste = query.value(0).isNull() ? std::nullopt : std::optional<double>(stored(0));
             PerHundred row{};
             for (int j = 0; j < kComponents; ++j) {
-                const float value = float(ProductStorage::afterWaste(query.value(1 + j).toDouble(), waste));
-                row[j] = value > 0.0f ? value : 0.0f;
+                const double value = ProductStorage::afterWaste(stored(1 + j), waste);
+                row[j] = value > 0.0 ? value : 0.0;
             }
             values = row;
         }
@@ -93,12 +97,13 @@ void addName(QStringList &names, const QString &name)
         names << name.trimmed();
 }
 
-void add(Values &sums, const std::optional<PerHundred> &product, float grams)
+// Adds value × grams of each component; the sums are per 100 g until compute divides them.
+void add(Values &sums, const std::optional<PerHundred> &product, double grams)
 {
     if (!product)
         return;
     for (int j = 0; j < kComponents; ++j)
-        sums[j] = float(0.01f * grams * (*product)[j] + sums[j]);
+        sums[j] += (*product)[j] * grams;
 }
 
 } // namespace
@@ -142,8 +147,8 @@ Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWei
     for (const RecipeProductRow &row : rows) {
         if (row.name.trimmed().isEmpty())
             continue;
-        const float grams = float(Numbers::parseDecimal(row.weight).value_or(0.0));
-        if (grams == 0.0f)
+        const double grams = Numbers::parseDecimal(row.weight).value_or(0.0);
+        if (grams == 0.0)
             continue;
         if (row.source.trimmed() == QLatin1String("P")) {
             // As in the analyses, a dish counts only while the catalogue holds it.
@@ -155,7 +160,7 @@ Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWei
                 const std::optional<PerHundred> product = reader.readBySource(ingredient.base, ingredient.product);
                 if (!product)
                     addName(result.unnamed.products, ingredient.product);
-                add(result.values, product, float(ingredient.per100g * grams * 0.01));
+                add(result.values, product, ingredient.per100g * grams * 0.01);
             }
         } else {
             const std::optional<PerHundred> product = reader.readBySource(row.source, row.name);
@@ -165,19 +170,22 @@ Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWei
         }
     }
 
+    for (double &value : result.values)
+        value /= 100.0;
+
     // The losses of the card's group, when that group's "Odliczać" asks for them.
     const std::optional<LossRow> losses = LossStorage(db).read(
         consumer == RecipeConsumer::Children ? LossGroup::Children : LossGroup::Others);
     if (losses && losses->deduct) {
         for (int j = 0; j < kComponents; ++j) {
             const int number = ComponentModel::numberOfColumn(QString::fromLatin1(components()[j].column));
-            result.values[j] = float(LossStorage::afterLoss(result.values[j], losses->percent[size_t(number - 1)]));
+            result.values[j] = LossStorage::afterLoss(result.values[j], losses->percent[size_t(number - 1)]);
         }
     }
     return result;
 }
 
-QString format(float value)
+QString format(double value)
 {
     return Numbers::formatRounded(value, 2);
 }

@@ -29,8 +29,9 @@ struct Component {
 // The 21 components in the order of the grid rows.
 const std::array<Component, kComponents> &components();
 
-// Values per portion, in the order of components().
-using Values = std::array<float, kComponents>;
+// Values per portion, in the order of components(), worked in double as the analyses work
+// theirs: summed unrounded, rounded only where shown.
+using Values = std::array<double, kComponents>;
 
 struct Result {
     Values values{};
@@ -47,7 +48,8 @@ struct Result {
 // Throws DbError.
 Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWeights, RecipeConsumer consumer);
 
-// A value as the grid and the printout show it: two decimals with a decimal comma.
-QString format(float value);
+// A value as the grid and the printout show it: two decimals with a decimal comma, rounded
+// half up as the analyses round theirs (Numbers::formatRounded).
+QString format(double value);
 
 } // namespace RecipeNutrition

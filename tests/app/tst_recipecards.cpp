@@ -306,6 +306,40 @@ private slots:
         QCOMPARE(child<QLineEdit>(window, "MTytul")->text(), QStringLiteral("Surówka z sosem"));
     }
 
+    // The printout shows the window's figures, halves rounded up as an analysis of the same
+    // grams for one person shows them: 15 g × 0,3 g protein per 100 g = 0,045, 15 g × 1,9 g
+    // fat = 0,285, 1 g × 2,5 g carbohydrates = 0,025 (summed in single precision: 0,04,
+    // 0,28 and 0,02).
+    void printedHalvesRoundUp()
+    {
+        t().exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK1, SK5) VALUES (1, '2', 'Groszek', 0, 0.3)"));
+        t().exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK1, SK8) VALUES (1, '3', 'Pestki', 0, 1.9)"));
+        t().exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK1, SK123) VALUES (1, '4', 'Cukier', 0, 2.5)"));
+        t().db().commitTransaction();
+        child<QAction>(mainWindow(), "Receptury1")->trigger();
+        RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
+        QVERIFY(window);
+        for (const auto &[name, grams] : {std::pair{"Groszek", "15"}, std::pair{"Pestki", "15"}, std::pair{"Cukier", "1"}})
+            RecipeCardWindow::appendProductRow(window->productGrid(), RecipeProductRow{QString::fromUtf8(name),
+                                                                                     QString::fromUtf8(grams),
+                                                                                     QStringLiteral("I")});
+        std::optional<Reports::Report> printed;
+        replaceConnections(&m_program->documents().recipes().kind(), &RecipeKind::printoutReady,
+                           [&printed](const Reports::Report &report) { printed = report; });
+        child<QTabWidget>(window, "PCReceptury")->setCurrentIndex(3);
+        click(window, QStringLiteral("ReportBut"));
+        QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
+        QVERIFY(printed);
+        const QStringList shown{"0,05", "0,29", "0,03"};
+        const QTableWidget *grid = child<QTableWidget>(window, "GSkladniki");
+        QCOMPARE((QStringList{grid->item(3, 2)->text(), grid->item(5, 2)->text(), grid->item(6, 2)->text()}), shown);
+        if (!pdfTextAvailable())
+            QSKIP("pdftotext is not installed");
+        const QString text = reportPages(*printed).join(QLatin1Char('\n')).simplified();
+        for (const char *line : {"Białko g 0,05", "Tłuszcz g 0,29", "Węglowodany przyswajalne g 0,03"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));
+    }
+
     // A card whose stored date cannot be read opens with everything else, and says so.
     void unreadableStoredDate()
     {

@@ -188,7 +188,7 @@ private slots:
     {
         QFETCH(qint64, input);
         QFETCH(qint64, expected);
-        QCOMPARE(Database::roundHalfUp2(Currency::fromTenThousandths(input)).tenThousandths, expected);
+        QCOMPARE(Numbers::roundHalfUp2(Currency::fromTenThousandths(input)).tenThousandths, expected);
     }
 
     void databaseNameFromIni_data()

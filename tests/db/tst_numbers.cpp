@@ -3,6 +3,8 @@
 #include "db/Numbers.h"
 
 #include <QLocale>
+#include <QVariant>
+#include <limits>
 #include <QTest>
 
 class TestNumbers : public QObject {
@@ -84,6 +86,14 @@ private slots:
         // 123,45 × 1 001 = 123 573,45.
         QTest::newRow("123,45 g times 1 001 people")
             << 123.45 * 1001.0 << 3 << "123573,450";
+        // Exact halves of grams times a value per 100 g: 15 × 0,3, 15 × 1,9 and 1 × 2,5, / 100.
+        QTest::newRow("0,045") << 15 * 0.3 / 100 << 2 << "0,05";
+        QTest::newRow("0,285") << 15 * 1.9 / 100 << 2 << "0,29";
+        QTest::newRow("0,025") << 1 * 2.5 / 100 << 2 << "0,03";
+        // A figure that is not a number says so rather than showing digits.
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 2 << "nie można obliczyć";
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << 2 << "nie można obliczyć";
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 2 << "nie można obliczyć";
     }
     void roundedFigures()
     {
@@ -95,8 +105,8 @@ private slots:
             QCOMPARE(Numbers::formatDecimal2(value), text);
     }
 
-    // A single-precision figure rounds on its shortest decimal, every digit it has kept:
-    // 2,675 held as a float is 2,67499995…, still 2,68, and its double's digits
+    // A single-precision value read from storage stands for its shortest decimal, every digit
+    // it has kept: 2,675 held as a float is 2,67499995…, still 2,68, and its double's digits
     // (2,66499996… for 2,665) never decide.
     void roundedSinglePrecisionFigures_data()
     {
@@ -126,9 +136,38 @@ private slots:
         QFETCH(float, value);
         QFETCH(int, decimals);
         QFETCH(QString, text);
-        QCOMPARE(Numbers::formatRounded(value, decimals), text);
+        QCOMPARE(Numbers::formatRounded(Numbers::fromSingle(value), decimals), text);
         if (decimals == 2)
-            QCOMPARE(Numbers::formatDecimal2(value), text);
+            QCOMPARE(Numbers::formatDecimal2(Numbers::fromSingle(value)), text);
+    }
+
+    // A value stored in single precision becomes the decimal it was stored as before any figure
+    // is computed from it; one of its double would carry the float's binary tail into the
+    // figure. Grams for one person: 15 g × 1,9 g per 100 g = 0,285.
+    void singlePrecisionValueReadAsItsDecimal_data()
+    {
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<double>("decimal");
+        QTest::addColumn<double>("grams");
+        QTest::addColumn<QString>("figure"); // grams × stored / 100, two decimals
+        QTest::newRow("0,3") << 0.3f << 0.3 << 15.0 << "0,05";
+        // double(1,9f) is 1,89999997…: 0,28499999… would show 0,28.
+        QTest::newRow("1,9") << 1.9f << 1.9 << 15.0 << "0,29";
+        QTest::newRow("2,5") << 2.5f << 2.5 << 1.0 << "0,03";
+        QTest::newRow("2,665") << 2.665f << 2.665 << 100.0 << "2,67";
+        QTest::newRow("10 823,04") << 10823.04f << 10823.04 << 150.0 << "16234,56";
+        QTest::newRow("negative") << -1.9f << -1.9 << 15.0 << "-0,29";
+    }
+    void singlePrecisionValueReadAsItsDecimal()
+    {
+        QFETCH(float, stored);
+        QFETCH(double, decimal);
+        QFETCH(double, grams);
+        QFETCH(QString, figure);
+        QCOMPARE(Numbers::fromSingle(stored), decimal); // to the last bit
+        // As the driver hands over a value of a FLOAT column.
+        QCOMPARE(Numbers::storedNumber(QVariant(double(stored)), true), decimal);
+        QCOMPARE(Numbers::formatRounded(Numbers::fromSingle(stored) * grams / 100.0, 2), figure);
     }
 
     // Messages count in Polish: "1 znak", "2–4 znaki", "5 znaków", and the teens apart.

@@ -10,6 +10,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 namespace F = SimpleAnalysisFormulas;
 using namespace Fixture;
@@ -175,6 +176,9 @@ private slots:
         QTest::newRow("0,005") << 0.005 << "0,01";
         QTest::newRow("negative half") << -2.675 << "-2,68";
         QTest::newRow("half at eight significant digits") << 1234567.65 << "1234567,70";
+        // A figure that is not a number is no 0: the cell says it cannot be computed.
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "nie można obliczyć";
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "nie można obliczyć";
     }
     void formatNumber()
     {

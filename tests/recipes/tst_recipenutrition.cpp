@@ -1,6 +1,9 @@
 // The nutrition of one portion of a recipe card, worked out by hand for a small catalogue.
 
+#include "SimpleAnalysisFixture.h"
 #include "TestSupport.h"
+
+#include "engine/WithoutNormsEngine.h"
 
 #include "recipes/RecipeCardWindow.h"
 #include "recipes/RecipeNutrition.h"
@@ -248,6 +251,81 @@ private slots:
         QCOMPARE(window.findChild<QTableWidget *>(QStringLiteral("GSkladniki"))->item(row, 2)->text(), text);
     }
 
+    // A figure at an exact half rounds up on the card as in an analysis of the same grams for
+    // one person, also where an older database holds the products' values in single precision
+    // (FLOAT, which holds 1,9 as 1,89999998): 15 g × 0,3 g protein per 100 g = 0,045, 15 g × 1,9 g
+    // fat = 0,285, 1 g × 2,5 g carbohydrates = 0,025. Summed in single precision the card
+    // showed 0,04, 0,28 and 0,02.
+    void halvesRoundUpAsInTheAnalysis_data()
+    {
+        QTest::addColumn<QString>("columnType");
+        QTest::newRow("double precision") << "DOUBLE PRECISION";
+        QTest::newRow("single precision") << "FLOAT";
+    }
+    void halvesRoundUpAsInTheAnalysis()
+    {
+        QFETCH(QString, columnType);
+        TestDatabase t;
+        // Protein, fat and carbohydrates: rows 3, 5 and 6 of the card.
+        QList<int> components;
+        for (const char *column : {"SK5", "SK8", "SK123"}) {
+            components << ComponentModel::numberOfColumn(QLatin1String(column));
+            for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"}) {
+                t.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(QLatin1String(table), QLatin1String(column)));
+                t.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(QLatin1String(table), QLatin1String(column), columnType));
+            }
+        }
+        t.db().commitTransaction();
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Groszek"), {{components[0], 0.3}});
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Pestki"), {{components[1], 1.9}});
+        Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Cukier"), {{components[2], 2.5}});
+        const QList<RecipeProductRow> rows{product("Groszek", "15", "I"), product("Pestki", "15", "I"),
+                                           product("Cukier", "1", "I")};
+        const QStringList expected{QStringLiteral("0,05"), QStringLiteral("0,29"), QStringLiteral("0,03")};
+
+        // The analysis: one person on the one day of the menu.
+        const QString number = QStringLiteral("BZ/1");
+        Fixture::insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0, QStringLiteral("Analiza bez norm"));
+        t.exec(QStringLiteral("UPDATE ANALYSIS SET FROMD = '2025/03/03', TOD = '2025/03/03' WHERE AN_NUMBER = 'BZ/1'"));
+        Fixture::insertPeople(number, 1, 1);
+        for (const RecipeProductRow &row : rows)
+            Fixture::insertMenuRow(number, row.name, row.weight.toDouble(), 1, row.source, QStringLiteral("S1"));
+        Fixture::selectComponents(components);
+        const WithoutNormsResult analysis = WithoutNormsEngine().compute(t.db(), {number, RangeCodes::kWholeMenu});
+        QVERIFY(analysis.computed());
+        QStringList perPerson;
+        for (int r = 0; r < int(analysis.rows.size()); ++r)
+            perPerson << analysis.cellTexts(r).at(3);
+        QCOMPARE(perPerson, expected);
+
+        MessageRecorder messages;
+        RecipeCardWindow window(t.db());
+        for (const RecipeProductRow &row : rows)
+            RecipeCardWindow::appendProductRow(window.productGrid(), row);
+        auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PCReceptury"));
+        pages->setCurrentIndex(pages->count() - 1);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        const QTableWidget *grid = window.findChild<QTableWidget *>(QStringLiteral("GSkladniki"));
+        QCOMPARE((QStringList{grid->item(3, 2)->text(), grid->item(5, 2)->text(), grid->item(6, 2)->text()}), expected);
+    }
+
+    // A figure beyond what a double holds is no number: the card says it cannot be computed,
+    // never "0,00" nor "inf". 100 g of a product stored with 1e308 kcal per 100 g, twice.
+    void figureBeyondADoubleCannotBeComputed()
+    {
+        TestDatabase t;
+        t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD, SK1, SK3, SK5) VALUES (1, 'K', 'Olbrzym', 0, 1e308, 1)"));
+        MessageRecorder messages;
+        RecipeCardWindow window(t.db());
+        for (int i = 0; i < 2; ++i)
+            RecipeCardWindow::appendProductRow(window.productGrid(), product("Olbrzym", "100", "I"));
+        auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PCReceptury"));
+        pages->setCurrentIndex(pages->count() - 1);
+        const QTableWidget *grid = window.findChild<QTableWidget *>(QStringLiteral("GSkladniki"));
+        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("nie można obliczyć"));
+        QCOMPARE(grid->item(3, 2)->text(), QStringLiteral("2,00"));
+    }
+
     void gramsThatCannotBeUsedStopIt()
     {
         TestDatabase t;
@@ -255,7 +333,7 @@ private slots:
         const QList<RecipeProductRow> rows{product("Marchew", "100", "I"), product("Sos", "", "W")};
         RecipeNutrition::Result result = RecipeNutrition::compute(t.db(), rows, true, RecipeConsumer::Others);
         QCOMPARE(result.problem, QStringLiteral("Brak ilości produktów: „Sos”."));
-        QCOMPARE(result.values[0], 0.0f);
+        QCOMPARE(result.values[0], 0.0);
         result = RecipeNutrition::compute(t.db(), {product("Sos", "1x", "W")}, true, RecipeConsumer::Others);
         QCOMPARE(result.problem, QStringLiteral("Niepoprawna ilość produktu „Sos”: „1x”."));
     }
