@@ -173,6 +173,7 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     m_result.request = request;
     m_levelRows.assign(5, {});
     m_levelFailed = {};
+    m_nobodysTotals.clear();
     if (request.kind < AnalysisKinds::kHealthy || request.kind > AnalysisKinds::kProphylactic)
         throw std::invalid_argument("simple analysis of an analysis kind without norms");
     const bool prophylactic = request.kind == AnalysisKinds::kProphylactic;
@@ -221,10 +222,17 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     sumProducts(db, *range);
     if (m_result.stop != SimpleAnalysisStop::None)
         return;
+    // The stored rows read apart from the printouts', which read them as they stand at the
+    // first printout.
+    SimpleAnalysisPrintoutRows::PrintoutRange rowsRange = *m_result.printoutRange();
+    rowsRange.source = nullptr;
+    const QList<SimpleAnalysisPrintoutRows::MealOfDay> meals = SimpleAnalysisPrintoutRows::mealsWithRows(db, rowsRange);
+    m_result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople);
     if (m_result.people == 0.0) {
         m_result.stop = SimpleAnalysisStop::NoPeople;
         return;
     }
+    sumMealsNobodyEats(db, *range, meals);
     computeContents();
     computeNormsAndRealisation();
 }
@@ -417,27 +425,94 @@ void SimpleAnalysisEngine::sumProducts(Database &db, const AnalysisRange &range)
         m_result.rows[r].total = sums.totals[r];
 }
 
-void SimpleAnalysisEngine::computeContents()
+void SimpleAnalysisEngine::sumMealsNobodyEats(Database &db, const AnalysisRange &range,
+                                              const QList<SimpleAnalysisPrintoutRows::MealOfDay> &meals)
 {
-    std::vector<SimpleAnalysisRow> &rows = m_result.rows;
-    for (SimpleAnalysisRow &row : rows)
-        if (!C::isPercentOfEnergy(row.component))
-            row.content = F::contentPerPerson(row.total, m_result.people, row.lossFraction);
-    const auto contentOf = [this](int component) -> std::optional<double> {
+    namespace Rows = SimpleAnalysisPrintoutRows;
+    m_nobodysTotals.assign(m_result.rows.size(), 0.0);
+    // Their food summed as the range's is, one part of a day at a time: the whole day (within
+    // the range's meal) when nobody eats any of its rows, else each meal nobody eats; a day
+    // whose whole-day rows nobody eats while some of its meals are eaten is the day less those
+    // meals, since no range holds its whole-day rows alone. No statement when everyone is
+    // counted.
+    const auto add = [&](const AnalysisRange &part, double sign) {
+        RangeProductsRequest request = productsRequest(m_result, part);
+        request.findAllergens = false;
+        request.keepNames = false;
+        request.findMissing = false;
+        const RangeSums sums = sumRangeProducts(db, request);
+        for (size_t r = 0; r < m_nobodysTotals.size() && r < sums.totals.size(); ++r)
+            m_nobodysTotals[r] += sign * sums.totals[r];
+    };
+    const auto mealOf = [](const Rows::MealOfDay &meal) {
+        return AnalysisRange{meal.day, MealCodes::indexOf(meal.mealCode)};
+    };
+    QList<int> days;
+    for (const Rows::MealOfDay &meal : std::as_const(m_result.nobodyCounted))
+        if (!days.contains(meal.day))
+            days << meal.day;
+    for (const int day : std::as_const(days)) {
+        QList<Rows::MealOfDay> eaten;
+        QList<Rows::MealOfDay> uneaten;
+        for (const Rows::MealOfDay &meal : meals)
+            if (meal.day == day)
+                (m_result.nobodyCounted.contains(meal) ? uneaten : eaten) << meal;
+        const bool wholeDayRows = std::any_of(uneaten.begin(), uneaten.end(), [](const Rows::MealOfDay &meal) {
+            return MealCodes::indexOf(meal.mealCode) < 0;
+        });
+        if (eaten.isEmpty() || wholeDayRows) {
+            add(AnalysisRange{day, range.meal}, 1.0);
+            for (const Rows::MealOfDay &meal : std::as_const(eaten))
+                add(mealOf(meal), -1.0);
+        } else {
+            for (const Rows::MealOfDay &meal : std::as_const(uneaten))
+                add(mealOf(meal), 1.0);
+        }
+    }
+}
+
+std::vector<std::optional<double>> SimpleAnalysisEngine::contentsOf(const std::vector<double> &totals) const
+{
+    const std::vector<SimpleAnalysisRow> &rows = m_result.rows;
+    std::vector<std::optional<double>> contents(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (!C::isPercentOfEnergy(rows[r].component))
+            contents[r] = F::contentPerPerson(totals[r], m_result.people, rows[r].lossFraction);
+    const auto contentOf = [&](int component) -> std::optional<double> {
         const int r = m_result.rowOf(component);
-        return r < 0 ? std::nullopt : m_result.rows[size_t(r)].content;
+        return r < 0 ? std::nullopt : contents[size_t(r)];
     };
     const int protein = m_result.rowOf(C::kProteinEnergy);
     const int fat = m_result.rowOf(C::kFatEnergy);
     const int carbohydrates = m_result.rowOf(C::kCarbohydrateEnergy);
     if (protein >= 0)
-        rows[size_t(protein)].content =
+        contents[size_t(protein)] =
             F::percentOfEnergy(contentOf(C::kProtein), F::kKcalPerGramProtein, contentOf(C::kKcal));
     if (fat >= 0)
-        rows[size_t(fat)].content = F::percentOfEnergy(contentOf(C::kFat), F::kKcalPerGramFat, contentOf(C::kKcal));
+        contents[size_t(fat)] = F::percentOfEnergy(contentOf(C::kFat), F::kKcalPerGramFat, contentOf(C::kKcal));
     if (carbohydrates >= 0)
-        rows[size_t(carbohydrates)].content =
+        contents[size_t(carbohydrates)] =
             F::percentOfEnergyFromCarbohydrates(contentOf(C::kProteinEnergy), contentOf(C::kFatEnergy));
+    return contents;
+}
+
+void SimpleAnalysisEngine::computeContents()
+{
+    std::vector<SimpleAnalysisRow> &rows = m_result.rows;
+    std::vector<double> totals(rows.size());
+    std::vector<double> eatenTotals(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        totals[r] = rows[r].total;
+        // Never below nothing where the parts' sums differ from the whole's in the last digit.
+        eatenTotals[r] = std::max(0.0, rows[r].total - (r < m_nobodysTotals.size() ? m_nobodysTotals[r] : 0.0));
+    }
+    const std::vector<std::optional<double>> contents = contentsOf(totals);
+    const std::vector<std::optional<double>> eaten =
+        m_result.nobodyCounted.isEmpty() ? contents : contentsOf(eatenTotals);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        rows[r].content = contents[r];
+        rows[r].eatenContent = eaten[r];
+    }
 }
 
 void SimpleAnalysisEngine::computeNormsAndRealisation()

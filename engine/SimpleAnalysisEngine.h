@@ -51,6 +51,9 @@ struct SimpleAnalysisRow {
     QString unit;       // with brackets
     double total = 0;   // over the range's products, before dividing by the people
     std::optional<double> content; // per person after losses; none for a percent row without its base rows
+    // As content, leaving out the food of the meals nobody is counted to eat: the figure of
+    // the menu printouts, whose rows of those meals have none per person.
+    std::optional<double> eatenContent;
     double lossFraction = 0;
     std::array<std::optional<double>, 5> norm{};        // per person; none for a level without values
     std::array<std::optional<double>, 5> realisation{}; // whole percent; none where the norm is 0 or missing
@@ -76,6 +79,9 @@ struct SimpleAnalysisResult {
     std::optional<int> rangeDay;         // the day of a range within one day
     QStringList allergens;               // trimmed product names, in name order
     UnnamedRows unnamed;                 // rows of the range whose product or dish no catalogue holds
+    // The meals of the range with rows and nobody counted to eat them, by day and meal: their
+    // food is in the totals and the contents, though not in eatenContent.
+    QList<SimpleAnalysisPrintoutRows::MealOfDay> nobodyCounted;
     // Each product of the range that its table holds, once, with its grams over the range,
     // by name: the rows of the demand printout before its multiplier.
     QList<SimpleAnalysisPrintoutRows::DemandRow> demand;
@@ -123,10 +129,16 @@ private:
     void readProphylacticNorm(Database &db);
     void applyLosses(Database &db);
     void sumProducts(Database &db, const AnalysisRange &range);
+    // The totals per shown row of the food of the meals nobody is counted to eat, of the
+    // range's meals with rows.
+    void sumMealsNobodyEats(Database &db, const AnalysisRange &range,
+                            const QList<SimpleAnalysisPrintoutRows::MealOfDay> &meals);
     void computeContents();
+    std::vector<std::optional<double>> contentsOf(const std::vector<double> &totals) const;
     void computeNormsAndRealisation();
 
     SimpleAnalysisResult m_result;
     std::vector<std::vector<NormRow>> m_levelRows;
     std::array<bool, 5> m_levelFailed{};
+    std::vector<double> m_nobodysTotals; // per shown row
 };

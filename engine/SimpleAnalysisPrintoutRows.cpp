@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace SimpleAnalysisPrintoutRows {
 
@@ -141,9 +143,10 @@ struct PrintoutSource {
     bool namesRead = false;
     std::vector<StoredRow> rows;
     QStringList meals; // the texts of the rows' meals as stored, each once
+    bool rowsRead = false;
     std::vector<Dish> dishes;
     QHash<QString, int> dishIndex; // by name key
-    bool rowsRead = false;
+    bool recipesRead = false;
     std::vector<ResolvedRow> resolved; // one per stored row, once names and rows are read
     QStringList mealCodes;             // per meal, as the menu printouts show it
 
@@ -306,16 +309,26 @@ void readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &sourc
     }
 }
 
-// The source of the range's printouts, its rows read at the first printout; the names of
-// the range are read when the range has none from its analysis run, or when a row names
-// one that run did not see.
-std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange &range)
+// The source of a range with its stored rows, read once.
+std::shared_ptr<PrintoutSource> rowsSource(Database &db, const PrintoutRange &range)
 {
     std::shared_ptr<PrintoutSource> source = range.source ? range.source : std::make_shared<PrintoutSource>();
     if (!source->rowsRead) {
         readRows(db, range, *source);
-        readRecipes(db, range, *source);
         source->rowsRead = true;
+    }
+    return source;
+}
+
+// The source of the range's printouts, its recipes read at the first printout; the names
+// of the range are read when the range has none from its analysis run, or when a row names
+// one that run did not see.
+std::shared_ptr<const PrintoutSource> sourceOf(Database &db, const PrintoutRange &range)
+{
+    std::shared_ptr<PrintoutSource> source = rowsSource(db, range);
+    if (!source->recipesRead) {
+        readRecipes(db, range, *source);
+        source->recipesRead = true;
     }
     if (source->namesRead && source->resolved.size() == source->rows.size() && !source->rows.empty())
         return source;
@@ -349,7 +362,42 @@ double ingredientKcal(const PrintoutRange &range, const HeldProduct &product)
     return ProductStorage::afterWaste(*product.kcal, product.waste);
 }
 
+// The meals of days of the source's stored rows, each once, by day, the meals in their
+// order in the day and the whole day's rows last.
+QList<MealOfDay> mealsOf(const PrintoutSource &source)
+{
+    const auto mealOrder = [](const QString &code) {
+        const int meal = MealCodes::indexOf(code);
+        return meal < 0 ? int(MealCodes::kMeals.size()) : meal;
+    };
+    std::set<std::pair<int, int>> seen; // day and the meal's place among the source's meals
+    std::set<std::tuple<int, int, QString>> meals; // day, meal order, code
+    for (const StoredRow &row : source.rows)
+        if (seen.insert({row.day, row.meal}).second) {
+            const QString code = source.meals[row.meal].trimmed();
+            meals.emplace(row.day, mealOrder(code), code);
+        }
+    QList<MealOfDay> ordered;
+    for (const auto &[day, order, code] : meals)
+        ordered << MealOfDay{day, code};
+    return ordered;
+}
+
 } // namespace
+
+QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range)
+{
+    return mealsOf(*rowsSource(db, range));
+}
+
+QList<MealOfDay> nobodyCounted(const QList<MealOfDay> &meals, const MenuPeople &people)
+{
+    QList<MealOfDay> nobody;
+    for (const MealOfDay &meal : meals)
+        if (people.of(meal.day, meal.mealCode) <= 0)
+            nobody << meal;
+    return nobody;
+}
 
 std::optional<StoredAnalysis> readStoredAnalysis(Database &db, const QString &analysisNumber)
 {
@@ -577,13 +625,8 @@ PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const 
         const ResolvedRow &found = data->resolved[r];
         const QString &mealCode = data->mealCodes[stored.meal];
         const double eaters = people.of(stored.day, mealCode);
-        if (eaters <= 0) {
-            // Nobody to divide by: named, never dropped without a word.
-            const MealOfDay meal{stored.day, mealCode};
-            if (!result.leftOut.contains(meal))
-                result.leftOut << meal;
-            continue;
-        }
+        if (eaters <= 0)
+            continue; // nobody to divide by: named below, never dropped without a word
         const double grams = stored.quantity.value_or(0.0) / eaters;
         if (stored.source != 'P') {
             found.name->forEachHeld(stored.source,
@@ -603,14 +646,7 @@ PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const 
     result.rows.reserve(qsizetype(sums.size()));
     for (const auto &[order, sum] : sums)
         result.rows << DemandRow{sum.product->name, sum.grams};
-    // By day, the meals in their order in the day and the whole day's rows last.
-    const auto mealOrder = [](const QString &code) {
-        const int meal = MealCodes::indexOf(code);
-        return meal < 0 ? int(MealCodes::kMeals.size()) : meal;
-    };
-    std::sort(result.leftOut.begin(), result.leftOut.end(), [&mealOrder](const MealOfDay &a, const MealOfDay &b) {
-        return a.day != b.day ? a.day < b.day : mealOrder(a.mealCode) < mealOrder(b.mealCode);
-    });
+    result.leftOut = nobodyCounted(mealsOf(*data), people);
     return result;
 }
 

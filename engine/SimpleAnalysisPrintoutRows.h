@@ -82,6 +82,21 @@ struct ProductRows {
 // meal and grams. Throws DbError.
 ProductRows productRows(Database &db, const PrintoutRange &range);
 
+// A meal of a day: code S1, S2, O, P, K, or C for the whole day's rows.
+struct MealOfDay {
+    int day = 0;
+    QString mealCode;
+    bool operator==(const MealOfDay &) const = default;
+};
+
+// The meals of days that the range has stored rows of, each once, by day, the meals in
+// their order in the day and the whole day's rows last. One statement, none when the
+// range's source holds its rows already. Throws DbError.
+QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range);
+// Those of the meals that nobody is counted to eat (people.of() is 0): their rows have no
+// per-person figure. The one list the results and every printout of a run name.
+QList<MealOfDay> nobodyCounted(const QList<MealOfDay> &meals, const MenuPeople &people);
+
 // A product or dish row of the analysed range, per person.
 struct MenuEntry {
     QString product;
@@ -103,13 +118,6 @@ struct MenuRows {
 // divided by the people who eat it; a row nobody eats has neither quantity nor kcal.
 // kcalLossFraction is the energy row's loss (0..1). Throws DbError.
 MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople &people, double kcalLossFraction);
-
-// A meal of a day (code S1, S2, O, P, K or C) whose rows a per-person figure leaves out.
-struct MealOfDay {
-    int day = 0;
-    QString mealCode;
-    bool operator==(const MealOfDay &) const = default;
-};
 
 struct PerPersonDemand {
     QList<DemandRow> rows;

@@ -268,6 +268,28 @@ const std::array<MealSection, 6> &mealSections()
     return sections;
 }
 
+// "Dzień 3 – Obiad, Dzień 4 – Całodzienny": each meal by the heading of its section.
+QString mealsOfDaysText(const QList<SimpleAnalysisPrintoutRows::MealOfDay> &meals)
+{
+    QStringList texts;
+    for (const SimpleAnalysisPrintoutRows::MealOfDay &meal : meals) {
+        QString name = meal.mealCode;
+        for (const MealSection &section : mealSections())
+            if (section.code == meal.mealCode)
+                name = QString::fromUtf8(section.heading);
+        texts << QStringLiteral("Dzień %1 – %2").arg(meal.day).arg(name);
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+// The note under a menu's rows that names the meals nobody is counted to eat; none without them.
+QList<Line> nobodyCountedNote(const QList<MealOfDay> &meals, NobodyCountedPlace place, double leftMm, double widthMm)
+{
+    if (meals.isEmpty())
+        return {};
+    return {spacer(2), textLine(nobodyCountedText(meals, place), style(10), leftMm, widthMm)};
+}
+
 struct Nutrient {
     const char *label;
     const char *column;
@@ -324,7 +346,7 @@ AnalysisReportLayout analysisReportLayout(bool shortReport, int kind)
 
 Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &header,
                       const std::optional<StoredAnalysisTexts> &stored, const QList<QStringList> &gridRows,
-                      const QString &allergens)
+                      const QString &allergens, const QList<MealOfDay> &nobodyCounted)
 {
     const bool portrait = layout == AnalysisReportLayout::Prophylactic;
     Report report;
@@ -354,6 +376,7 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
         row(captionColumns, captionTexts, style(layout == AnalysisReportLayout::Full ? 8 : 10), Frame::Grid));
     for (const QStringList &cells : gridRows)
         report.body << row(dataColumns, cells.mid(0, captions.size()), style(8), Frame::Grid, 4.5);
+    report.body << nobodyCountedNote(nobodyCounted, NobodyCountedPlace::Results, 0, left);
 
     if (portrait)
         addPortraitFooter(report, stored, allergens);
@@ -370,18 +393,34 @@ namespace {
 // "Pominięto (brak osób): Dzień 3 – Obiad, ..."; empty when nothing is left out.
 QString leftOutMealsText(const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut)
 {
-    QStringList meals;
-    for (const SimpleAnalysisPrintoutRows::MealOfDay &meal : leftOut) {
-        QString name = meal.mealCode;
-        for (const MealSection &section : mealSections())
-            if (section.code == meal.mealCode)
-                name = QString::fromUtf8(section.heading);
-        meals << QStringLiteral("Dzień %1 – %2").arg(meal.day).arg(name);
-    }
-    return meals.isEmpty() ? QString() : QStringLiteral("Pominięto (brak osób): ") + meals.join(QStringLiteral(", "));
+    return leftOut.isEmpty() ? QString() : QStringLiteral("Pominięto (brak osób): ") + mealsOfDaysText(leftOut);
 }
 
 } // namespace
+
+QString nobodyCountedText(const QList<MealOfDay> &meals, NobodyCountedPlace place)
+{
+    if (meals.isEmpty())
+        return QString();
+    QString what;
+    switch (place) {
+    case NobodyCountedPlace::Results:
+        what = QStringLiteral("Ich produkty są wliczone w wyniki, a na osobę przypadają osobom liczonym "
+                              "w pozostałych posiłkach zakresu.");
+        break;
+    case NobodyCountedPlace::MenuRows:
+        what = QStringLiteral("Ich wiersze nie mają wartości na osobę.");
+        break;
+    case NobodyCountedPlace::MenuRowsAndTable:
+        what = QStringLiteral("Ich wiersze nie mają wartości na osobę, a tabela wartości odżywczych nie wlicza "
+                              "ich produktów (wyniki analizy je wliczają).");
+        break;
+    case NobodyCountedPlace::DayTable:
+        what = QStringLiteral("Tabela wartości odżywczych nie wlicza ich produktów.");
+        break;
+    }
+    return QStringLiteral("Nikt nie jest liczony: %1. %2").arg(mealsOfDaysText(meals), what);
+}
 
 Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
                     const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut)
@@ -409,7 +448,7 @@ Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
 }
 
 Report componentListReport(const AnalysisHeaderTexts &header, const std::optional<StoredAnalysisTexts> &stored,
-                           const QList<QStringList> &gridRows)
+                           const QList<QStringList> &gridRows, const QList<MealOfDay> &nobodyCounted)
 {
     Report report;
     report.documentName = QStringLiteral("Zestawienie składników odżywczych");
@@ -434,6 +473,7 @@ Report componentListReport(const AnalysisHeaderTexts &header, const std::optiona
                                        style(10), Frame::Grid));
     for (const QStringList &cells : gridRows)
         report.body << row(dataColumns, cells.mid(0, widths.size()), style(8), Frame::Grid, 4.5);
+    report.body << nobodyCountedNote(nobodyCounted, NobodyCountedPlace::Results, 0, left);
     return report;
 }
 
@@ -497,11 +537,13 @@ Report menuSections(const QList<MenuEntry> &entries, bool withIngredients)
 
 } // namespace
 
-Report perPersonMenuReport(const QList<MenuEntry> &entries)
+Report perPersonMenuReport(const QList<MenuEntry> &entries, const QList<MealOfDay> &nobodyCounted)
 {
     // The menu printout's layout: names in regular type, no ingredients, allergens or
     // nutrient table, no picture.
-    return menuSections(entries, false);
+    Report report = menuSections(entries, false);
+    report.body << nobodyCountedNote(nobodyCounted, NobodyCountedPlace::MenuRows, 0, 200);
+    return report;
 }
 
 QString nutrientText(double value)
@@ -514,19 +556,26 @@ QList<NutrientLine> nutrientSummary(const SimpleAnalysisResult &result)
     QList<NutrientLine> lines;
     for (const Nutrient &nutrient : kNutrients) {
         NutrientLine line{QString::fromUtf8(nutrient.label), QString()};
+        // The table follows the menu's rows: a meal nobody is counted to eat has no figure per
+        // person in its rows, so its food is in no figure of the table either. Counting it, as
+        // the analysis does, would put per person what no row of the page shows.
         const int r = result.rowOf(ComponentModel::numberOfColumn(QString::fromLatin1(nutrient.column)));
-        if (r >= 0 && result.rows[size_t(r)].content)
-            line.value = nutrientText(*result.rows[size_t(r)].content);
+        if (r >= 0 && result.rows[size_t(r)].eatenContent)
+            line.value = nutrientText(*result.rows[size_t(r)].eatenContent);
         lines << line;
     }
     return lines;
 }
 
 Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, const QList<NutrientLine> &nutrients,
-                  const QString &backgroundPicture)
+                  const QString &backgroundPicture, const QList<MealOfDay> &nobodyCounted)
 {
     Report report = menuSections(entries, true);
     setBackground(report, backgroundPicture);
+    report.body << nobodyCountedNote(nobodyCounted,
+                                     nutrients.isEmpty() ? NobodyCountedPlace::MenuRows
+                                                         : NobodyCountedPlace::MenuRowsAndTable,
+                                     0, 200);
 
     report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10, true), 0, 200))
                    << textLine(allergens, style(10), 0, 200);
@@ -541,7 +590,8 @@ Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, con
 }
 
 Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow> &rows, const QString &allergens,
-                      const QList<NutrientLine> &nutrients, const QString &backgroundPicture)
+                      const QList<NutrientLine> &nutrients, const QString &backgroundPicture,
+                      const QList<MealOfDay> &nobodyCounted)
 {
     Report report;
     report.documentName = QStringLiteral("Jadłospis");
@@ -566,6 +616,7 @@ Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow>
     rowColumns[0].suppressRepeats = true;
     for (const DayMenuRow &menuRow : rows)
         report.body << row(rowColumns, {menuRow.meal, menuRow.position, menuRow.amount}, style(10), Frame::Grid, 6);
+    report.body << nobodyCountedNote(nobodyCounted, NobodyCountedPlace::DayTable, 2, 188);
 
     report.summary << spacer(3) << captionOf(textLine(QStringLiteral("Alergeny"), style(10, true), 2));
     Line allergenLine = textLine(allergens, style(10), 2, 186);

@@ -49,6 +49,23 @@ struct StoredAnalysisTexts {
 // The stored row as the reports print it.
 StoredAnalysisTexts storedAnalysisTexts(const SimpleAnalysisPrintoutRows::StoredAnalysis &stored);
 
+// ---- Meals nobody is counted to eat ------------------------------------------------------
+
+using MealOfDay = SimpleAnalysisPrintoutRows::MealOfDay;
+
+// Where the meals with food and nobody counted to eat it are named; each place says what
+// its figures do with that food.
+enum class NobodyCountedPlace {
+    Results,          // a result grid: its figures count the food, per person of the range's people
+    MenuRows,         // a menu per person without a nutrient table: their rows are empty
+    MenuRowsAndTable, // "Jadłospis wer. 2": their rows are empty and the table leaves the food out
+    DayTable,         // "Jadłospis wer. 3": the table leaves the food out
+};
+
+// "Nikt nie jest liczony: Dzień 3 – Obiad. " and what the place does with their food; empty
+// for no meal.
+QString nobodyCountedText(const QList<MealOfDay> &meals, NobodyCountedPlace place);
+
 // ---- "Raport pełny", "Raport skrócony" -------------------------------------------------
 
 enum class AnalysisReportLayout {
@@ -62,10 +79,11 @@ AnalysisReportLayout analysisReportLayout(bool shortReport, int kind);
 
 // gridRows: the cells of the result grid, row by row in the grid's order, each as the
 // grid shows it (13 texts; kind 3 fills the first 5). Without a stored row the multiplier
-// and the shares print empty and the signature block is left out.
+// and the shares print empty and the signature block is left out. nobodyCounted: the meals
+// whose food the figures count with nobody counted to eat it, named under the table.
 Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &header,
                       const std::optional<StoredAnalysisTexts> &stored, const QList<QStringList> &gridRows,
-                      const QString &allergens);
+                      const QString &allergens, const QList<MealOfDay> &nobodyCounted = {});
 
 // ---- "Zapotrzebowanie" ----------------------------------------------------------------
 
@@ -86,21 +104,24 @@ struct NutrientLine {
     QString value; // empty where the component was not analysed
 };
 
-// The nine values per person of the table, each found by its component; a value is
+// The nine values per person of the table, each found by its component, of the food of the
+// meals someone is counted to eat (eatenContent), as the menu's rows give it; a value is
 // rounded half up to two decimals and written in its shortest form ("1890,46", "12,5", "7").
 QList<NutrientLine> nutrientSummary(const SimpleAnalysisResult &result);
 QString nutrientText(double value);
 
 // The meal sections in their printed order: S1, S2, O, P, K, C; a meal without rows is left
-// out. nutrients empty: version 1; the nine lines: version 2.
+// out. nutrients empty: version 1; the nine lines: version 2. nobodyCounted: the meals whose
+// rows have no per-person figure, named under the rows.
 Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, const QList<NutrientLine> &nutrients,
-                  const QString &backgroundPicture);
+                  const QString &backgroundPicture, const QList<MealOfDay> &nobodyCounted = {});
 
 // ---- "Jadłospis wer. 3" ---------------------------------------------------------------
 
 // One day's menu positions (meal name, position, amount), the allergens and the nine values.
 Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow> &rows, const QString &allergens,
-                      const QList<NutrientLine> &nutrients, const QString &backgroundPicture);
+                      const QList<NutrientLine> &nutrients, const QString &backgroundPicture,
+                      const QList<MealOfDay> &nobodyCounted = {});
 
 // The picture of background pattern 1..4 ("wzór nr 1".."wzór nr 4"), beside the program;
 // empty for 0 ("brak").
@@ -110,13 +131,15 @@ QString menuBackgroundPicture(int pattern);
 
 // The component list: the headers of the firm, the institution and the stored analysis,
 // then one line per grid row in the grid's order (name, unit, content in the products,
-// content per person), the texts as the grid shows them.
+// content per person), the texts as the grid shows them, and the meals nobody is counted
+// to eat whose food they count.
 Report componentListReport(const AnalysisHeaderTexts &header, const std::optional<StoredAnalysisTexts> &stored,
-                           const QList<QStringList> &gridRows);
+                           const QList<QStringList> &gridRows, const QList<MealOfDay> &nobodyCounted = {});
 // Every composition row of the range with its grams for the whole group, one line each.
 Report productListReport(const QList<DemandRow> &rows);
-// The menu by meal, each product and dish row per person with its kcal.
-Report perPersonMenuReport(const QList<MenuEntry> &entries);
+// The menu by meal, each product and dish row per person with its kcal; the meals nobody is
+// counted to eat named under the rows.
+Report perPersonMenuReport(const QList<MenuEntry> &entries, const QList<MealOfDay> &nobodyCounted = {});
 
 // Messages of the printouts themselves.
 QString badPeopleCountMessage(const QString &typed);

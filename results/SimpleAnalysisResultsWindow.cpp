@@ -138,6 +138,11 @@ SimpleAnalysisResultsWindow::SimpleAnalysisResultsWindow(Database &database, QWi
     m_resultsGrid->setMinimumHeight(6 * 20);
     m_resultsGrid->viewport()->installEventFilter(this);
     layout->addWidget(m_resultsGrid, 1);
+    m_nobodyCountedLabel = new QLabel(this);
+    m_nobodyCountedLabel->setObjectName(QStringLiteral("NobodyCountedLabel"));
+    m_nobodyCountedLabel->setWordWrap(true);
+    m_nobodyCountedLabel->setVisible(false);
+    layout->addWidget(m_nobodyCountedLabel);
 
     // Below the grid: the background of the menu printouts and "Wydruki"; the allergens
     // with the number of people and the hidden day; the fixed notes; "Zamknij".
@@ -238,6 +243,8 @@ bool SimpleAnalysisResultsWindow::computeRequest()
     m_peopleEdit->clear();
     m_dayEdit->setText(QStringLiteral("0"));
     m_allergensEdit->clear();
+    m_nobodyCountedLabel->clear();
+    m_nobodyCountedLabel->setVisible(false);
     m_result = SimpleAnalysisResult{};
     m_result.request = request();
     clearCells();
@@ -278,6 +285,9 @@ void SimpleAnalysisResultsWindow::loadContents()
         return;
     }
     m_allergensEdit->setPlainText(m_result.allergenText());
+    const QString nobody = Reports::nobodyCountedText(m_result.nobodyCounted, Reports::NobodyCountedPlace::Results);
+    m_nobodyCountedLabel->setText(nobody);
+    m_nobodyCountedLabel->setVisible(!nobody.isEmpty());
 }
 
 void SimpleAnalysisResultsWindow::setLayoutOfKind(int kind)
@@ -489,7 +499,8 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
             stored = Reports::storedAnalysisTexts(*row);
         const auto layout =
             Reports::analysisReportLayout(printout == SimpleAnalysisPrintout::ShortReport, result.request.kind);
-        return Reports::analysisReport(layout, header, stored, gridTexts(), allergenText());
+        return Reports::analysisReport(layout, header, stored, gridTexts(), allergenText(),
+                                       result.computed() ? result.nobodyCounted : QList<Rows::MealOfDay>());
     }
     case SimpleAnalysisPrintout::Demand: {
         // An empty "Liczba osób" prints the range's totals, for all the menu's people.
@@ -505,7 +516,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
             return Reports::demandReport(result.demand, allergenText());
         const Rows::PerPersonDemand perPerson = demandPerPerson();
         return Reports::demandReport(Rows::multipliedDemand(perPerson.rows, *people), allergenText(),
-                                     perPerson.leftOut);
+                                     result.nobodyCounted);
     }
     case SimpleAnalysisPrintout::MenuVersion1:
     case SimpleAnalysisPrintout::MenuVersion2: {
@@ -523,7 +534,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
                                                            ? Reports::nutrientSummary(result)
                                                            : QList<Reports::NutrientLine>();
         return Reports::menuReport(entries, allergenText(), nutrients,
-                                   Reports::menuBackgroundPicture(backgroundPattern()));
+                                   Reports::menuBackgroundPicture(backgroundPattern()), result.nobodyCounted);
     }
     case SimpleAnalysisPrintout::MenuVersion3: {
         // The day of a one-day range, as the run found it.
@@ -534,7 +545,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
         }
         return Reports::daySheetReport(header, Reports::dayMenuRows(MenuWorkTables::dayList(m_database, *day)), allergenText(),
                                        Reports::nutrientSummary(result),
-                                       Reports::menuBackgroundPicture(backgroundPattern()));
+                                       Reports::menuBackgroundPicture(backgroundPattern()), result.nobodyCounted);
     }
     }
     return std::nullopt;

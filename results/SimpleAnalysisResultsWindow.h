@@ -2,7 +2,8 @@
 // "Analiza prosta": the simple analysis of a saved analysis with norms for one range of
 // days and meals. Showing the window runs the analysis (SimpleAnalysisEngine) and fills
 // the grid: per component the content per person, the norms of up to five levels and
-// their realisation; below it the allergen products of the range. "Wydruki" opens the
+// their realisation; under it the meals whose food nobody is counted to eat, and below
+// the allergen products of the range. "Wydruki" opens the
 // menu of printouts: the window gathers the result, the grid, its own fields and the rows
 // the run left behind, and hands them to the printouts as plain values.
 
@@ -134,6 +135,7 @@ private:
     QLabel *m_normCaption = nullptr;          // Label2 "Zalecane spożycie (RDA)" / "Zawartość w normie"
     QLabel *m_realisationCaption = nullptr;   // Label4 "Realizacja normy RDA w %" / "Realizacja normy w %"
     QTableWidget *m_resultsGrid = nullptr;    // SimpAnGrid
+    QLabel *m_nobodyCountedLabel = nullptr;   // the meals nobody is counted to eat, under the grid
     QPlainTextEdit *m_allergensEdit = nullptr; // EdAlergeny "Alergeny"
     QPlainTextEdit *m_notesMemo = nullptr;    // LMDMemo1 "Uwagi"
     QGroupBox *m_backgroundBox = nullptr;     // RGrafika "Tło graficzne"

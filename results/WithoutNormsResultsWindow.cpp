@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -63,6 +64,11 @@ WithoutNormsResultsWindow::WithoutNormsResultsWindow(Database &database, QWidget
     m_resultsGrid->horizontalHeader()->setStretchLastSection(true);
     m_resultsGrid->setMinimumWidth(gridWidth);
     layout->addWidget(m_resultsGrid, 1);
+    m_nobodyCountedLabel = new QLabel(this);
+    m_nobodyCountedLabel->setObjectName(QStringLiteral("NobodyCountedLabel"));
+    m_nobodyCountedLabel->setWordWrap(true);
+    m_nobodyCountedLabel->setVisible(false);
+    layout->addWidget(m_nobodyCountedLabel);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 0, 0, 0);
@@ -90,11 +96,23 @@ bool WithoutNormsResultsWindow::computeRequest()
     m_ran = false;
     m_result = WithoutNormsResult{};
     m_result.request = request();
+    m_nobodyCounted.clear();
     m_resultsGrid->setRowCount(0);
+    m_nobodyCountedLabel->clear();
+    m_nobodyCountedLabel->setVisible(false);
 
     runShowingExceptions([this] {
         WithoutNormsEngine engine;
-        m_result = engine.compute(m_database, request());
+        WithoutNormsResult result = engine.compute(m_database, request());
+        // The one list the window and the printouts name. The stored rows are read apart from
+        // the printouts', which read them as they stand at the first printout.
+        if (result.stop != WithoutNormsStop::NoProducts)
+            if (std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = result.printoutRange()) {
+                range->source = nullptr;
+                m_nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(
+                    SimpleAnalysisPrintoutRows::mealsWithRows(m_database, *range), result.menuPeople);
+            }
+        m_result = std::move(result);
         m_ran = true;
     });
     return m_ran;
@@ -114,8 +132,13 @@ void WithoutNormsResultsWindow::loadContents()
     }
     showRows();
     // The totals are shown all the same: a notice, not an error.
-    if (m_result.stop == WithoutNormsStop::NoPeople)
+    if (m_result.stop == WithoutNormsStop::NoPeople) {
         Msg::warning(QStringLiteral("Ostrzeżenie"), ResultGrid::noPeopleMessage(), this);
+        return;
+    }
+    const QString nobody = Reports::nobodyCountedText(m_nobodyCounted, Reports::NobodyCountedPlace::Results);
+    m_nobodyCountedLabel->setText(nobody);
+    m_nobodyCountedLabel->setVisible(!nobody.isEmpty());
 }
 
 void WithoutNormsResultsWindow::showRows()
@@ -195,7 +218,10 @@ void WithoutNormsResultsWindow::onReportClicked()
         std::optional<Reports::StoredAnalysisTexts> stored;
         if (const std::optional<Rows::StoredAnalysis> row = Rows::readStoredAnalysis(m_database, m_result.request.analysisNumber))
             stored = Reports::storedAnalysisTexts(*row);
-        return Reports::componentListReport(m_headerTexts, stored, gridTexts());
+        // Without people no figure is per person: the totals count every meal's food.
+        return Reports::componentListReport(m_headerTexts, stored, gridTexts(),
+                                            m_result.computed() ? m_nobodyCounted
+                                                                : QList<SimpleAnalysisPrintoutRows::MealOfDay>());
     });
 }
 
@@ -215,6 +241,7 @@ void WithoutNormsResultsWindow::onMenuPrintClicked()
         const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
         return Reports::perPersonMenuReport(
             range ? SimpleAnalysisPrintoutRows::menuEntries(m_database, *range, m_result.menuPeople, 0.0).entries
-                  : QList<SimpleAnalysisPrintoutRows::MenuEntry>());
+                  : QList<SimpleAnalysisPrintoutRows::MenuEntry>(),
+            m_nobodyCounted);
     }, true);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Analiza prosta" of a saved analysis without norms for one range of days and meals.
 // Showing the window runs the analysis (WithoutNormsEngine) and fills the grid: per chosen
-// component its content in the range's products and per person. "Raport",
+// component its content in the range's products and per person, and under it the meals
+// whose food nobody is counted to eat. "Raport",
 // "Zapotrzebowanie" and "Jadłospis" print from the grid and from the rows the run left
 // behind, handed to the printouts as plain values.
 
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class WithoutNormsAnalysisWindow;
@@ -32,6 +34,8 @@ public:
 
     const WithoutNormsResult &result() const { return m_result; }
     int peopleCount() const { return m_result.people; }
+    // The meals of the range with rows and nobody counted to eat them, by day and meal.
+    const QList<SimpleAnalysisPrintoutRows::MealOfDay> &nobodyCounted() const { return m_nobodyCounted; }
     QTableWidget *grid() const { return m_resultsGrid; }
 
     // The texts of the component list's header (the user's firm, the analysis), handed in
@@ -67,10 +71,12 @@ private:
 
     Database &m_database;
     WithoutNormsResult m_result;
+    QList<SimpleAnalysisPrintoutRows::MealOfDay> m_nobodyCounted;
     bool m_ran = false;
     Reports::AnalysisHeaderTexts m_headerTexts;
 
     QTableWidget *m_resultsGrid = nullptr;  // SimpAnGrid
+    QLabel *m_nobodyCountedLabel = nullptr; // the meals nobody is counted to eat, under the grid
     QPushButton *m_reportButton = nullptr;  // ReportBut "Raport"
     QPushButton *m_demandButton = nullptr;  // ZapotrzebowanieBut "Zapotrzebowanie"
     QPushButton *m_menuButton = nullptr;    // JadlospisBut "Jadłospis"

@@ -590,6 +590,66 @@ private slots:
         QCOMPARE(linesOf(*report).mid(2, rows.size()), rows);
     }
 
+    // Three dinners of 25 000 g of bread (250 kcal/100 g), the third day without people: the
+    // menu printouts name that dinner under the rows, whose per-person cells it leaves empty,
+    // and version 2's table leaves its bread out as the rows do. Days 1 and 2: 250 g and
+    // 625 kcal per person each; the table (2 * 62 500 kcal) / 200 people = 625, where the
+    // analysis, counting day 3's bread too, has 187 500 / 200 = 937,5. A menu whose every
+    // dinner has its people names nothing.
+    void menuPrintoutsNameTheMealsNobodyEats_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("dayThreeEmpty");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("energy"); // version 2's table
+        const QString eaten = QStringLiteral("Chleb 250,00 625,00");
+        const QStringList withEmptyDay{QStringLiteral("Obiad"), eaten, eaten, QStringLiteral("Chleb")};
+        const QString named = QStringLiteral("Nikt nie jest liczony: Dzień 3 – Obiad. Ich wiersze nie mają wartości na "
+                                             "osobę");
+        const QString version1 = named + QLatin1Char('.');
+        const QString version2 = named + QStringLiteral(", a tabela wartości odżywczych nie wlicza ich produktów "
+                                                        "(wyniki analizy je wliczają).");
+        QTest::newRow("version 1, whole menu") << 110 << true << "Jadospiswer11" << withEmptyDay << version1 << "";
+        QTest::newRow("version 2, whole menu") << 110 << true << "Jadospiswer21" << withEmptyDay << version2 << "625";
+        QTest::newRow("version 2, all dinners") << 113 << true << "Jadospiswer21" << withEmptyDay << version2 << "625";
+        QTest::newRow("version 2, every day counted")
+            << 110 << false << "Jadospiswer21" << QStringList{QStringLiteral("Obiad"), eaten, eaten, eaten} << ""
+            << "625";
+        QTest::newRow("version 2, day 1 of the empty day's menu")
+            << 10 << true << "Jadospiswer21" << QStringList{QStringLiteral("Obiad"), eaten} << "" << "625";
+    }
+    void menuPrintoutsNameTheMealsNobodyEats()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, dayThreeEmpty);
+        QFETCH(QString, item);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, note);
+        QFETCH(QString, energy);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertThreeDinners();
+        if (dayThreeEmpty) {
+            t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 2"));
+            t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 3"));
+        }
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), kThreeDaysNumber, 1, code);
+        const std::optional<Report> report = window.print(item);
+        QVERIFY(report);
+        QCOMPARE(messages.messages().size(), 0);
+        const QStringList lines = linesOf(*report);
+        QCOMPARE(lines.mid(2, rows.size()), rows);
+        // The note, however it wraps, stands between the rows and the allergens.
+        const qsizetype allergens = lineIndex(lines, QStringLiteral("Alergeny"), 2 + rows.size());
+        QVERIFY(allergens > 0);
+        QCOMPARE(lines.mid(2 + rows.size(), allergens - 2 - rows.size()).join(QLatin1Char(' ')), note);
+        if (!energy.isEmpty())
+            QVERIFY2(lines.contains(QStringLiteral("Energia (kcal) ") + energy), qPrintable(lines.join(QLatin1Char('|'))));
+    }
+
     // The two cases worked in the description of the menu printouts.
     void menuWorkedFigures_data()
     {

@@ -157,6 +157,52 @@ private slots:
                  (QStringList{QStringLiteral("195,75"), QStringLiteral("600,00"), QStringLiteral("32,00")}));
     }
 
+    // Three dinners of 25 000 g of bread (250 kcal/100 g) for 100 people, the third day's
+    // people taken away: the figures keep day 3's bread (3 * 62 500 kcal over the 200 people
+    // of days 1 and 2: 937,50) and the window says so under the grid, naming the dinner.
+    // A range whose every meal has its people names nothing.
+    void namesTheMealsNobodyEats_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("dayThreeEmpty");
+        QTest::addColumn<QString>("energy");
+        QTest::addColumn<QString>("note"); // empty: no note shown
+        const QString named = QStringLiteral("Nikt nie jest liczony: Dzień 3 – Obiad. Ich produkty są wliczone w "
+                                             "wyniki, a na osobę przypadają osobom liczonym w pozostałych posiłkach "
+                                             "zakresu.");
+        QTest::newRow("whole menu") << 110 << true << "937,50" << named;
+        QTest::newRow("all dinners") << 113 << true << "937,50" << named;
+        // 62 500 kcal over day 1's 100.
+        QTest::newRow("day 1") << 10 << true << "625,00" << "";
+        // 187 500 kcal over the 300 of the three days.
+        QTest::newRow("every day counted") << 110 << false << "625,00" << "";
+    }
+    void namesTheMealsNobodyEats()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, dayThreeEmpty);
+        QFETCH(QString, energy);
+        QFETCH(QString, note);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertThreeDinners();
+        if (dayThreeEmpty) {
+            t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 2"));
+            t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 3"));
+        }
+        MessageRecorder messages;
+        SimpleAnalysisResultsWindow form(t.db());
+        form.setRequest({kThreeDaysNumber, 1, code});
+        form.show();
+        QCOMPARE(messages.messages().size(), 0);
+        auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));
+        QCOMPARE(rowTexts(grid, 0).value(2), energy);
+        auto *label = form.findChild<QLabel *>(QStringLiteral("NobodyCountedLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->isVisible(), !note.isEmpty());
+        QCOMPARE(label->text(), note);
+    }
+
     void messages_data()
     {
         QTest::addColumn<int>("code");

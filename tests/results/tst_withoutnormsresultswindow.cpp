@@ -11,6 +11,7 @@
 #include "results/ResultGrid.h"
 #include "results/WithoutNormsResultsWindow.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -439,6 +440,59 @@ private slots:
         QCOMPARE(linesOf(text, QStringLiteral("Chleb")), QStringList{QStringLiteral("Chleb 33,33 83,33")});
         QCOMPARE(linesOf(text, QStringLiteral("Sól")), QStringList{QStringLiteral("Sól 1,25")});
         QCOMPARE(messages.messages().size(), 0);
+    }
+
+    // Day 2's people taken away: its breakfast milk and whole-day bread (180 + 250 kcal) stay
+    // in the figures, with day 1's 365 kcal over day 1's 4 people: 795 / 4 = 198,75. The
+    // window names day 2's meals under the grid, the menu under its rows, whose day 2 cells
+    // are empty (day 1's milk: 200 g / 4 = 50 g, 30 kcal). Day 1 alone names nothing.
+    void namesTheMealsNobodyEats_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("perPerson");
+        QTest::addColumn<QStringList>("milk");
+        QTest::addColumn<QString>("meals"); // empty: none named
+        QTest::newRow("whole menu") << 110 << "198,75"
+                                    << QStringList{QStringLiteral("Mleko"), QStringLiteral("Mleko 50,00 30,00")}
+                                    << "Dzień 2 – I śniadanie, Dzień 2 – Całodzienny";
+        QTest::newRow("day 1") << 10 << "91,25" << QStringList{QStringLiteral("Mleko 50,00 30,00")} << "";
+    }
+    void namesTheMealsNobodyEats()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, perPerson);
+        QFETCH(QStringList, milk);
+        QFETCH(QString, meals);
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu();
+        t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'BZ/1' AND DAY_NO = 2"));
+        MessageRecorder messages;
+        WithoutNormsResultsWindow window(t.db());
+        Printed printed;
+        printed.attach(window);
+        window.setRequest({kWithoutNormsNumber, code, WeightKind::Market});
+        window.show();
+        QCOMPARE(messages.messages().size(), 0);
+        QCOMPARE(rowTexts(window.grid(), 0).value(3), perPerson);
+        const QString named = QStringLiteral("Nikt nie jest liczony: %1. ").arg(meals);
+        auto *label = window.findChild<QLabel *>(QStringLiteral("NobodyCountedLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->isVisible(), !meals.isEmpty());
+        QCOMPARE(label->text(), meals.isEmpty() ? QString()
+                                                : named + QStringLiteral("Ich produkty są wliczone w wyniki, a na osobę "
+                                                                         "przypadają osobom liczonym w pozostałych "
+                                                                         "posiłkach zakresu."));
+
+        window.findChild<QPushButton *>(QStringLiteral("JadlospisBut"))->click();
+        const QString text = printed.text();
+        QStringList milkLines = linesOf(text, QStringLiteral("Mleko"));
+        milkLines.sort();
+        QCOMPARE(milkLines, milk);
+        const QString note = named + QStringLiteral("Ich wiersze nie mają wartości na osobę.");
+        QCOMPARE(text.contains(QStringLiteral("Nikt nie jest liczony")), !meals.isEmpty());
+        if (!meals.isEmpty())
+            QVERIFY2(text.simplified().contains(note), qPrintable(text));
     }
 
     void menuPerPerson()
