@@ -61,10 +61,14 @@ private slots:
         m_t = std::make_unique<TestDatabase>();
         TestDatabase &t = *m_t;
         int lp = 0;
-        for (const QString &name : {QStringLiteral("Mleko"), QStringLiteral("Jabłko"), QStringLiteral("Gruszka   ")})
-            insertProductRow(t, QStringLiteral("WOPRYN01"), ++lp, QStringLiteral("1.%1").arg(lp), name);
-        for (const QString &name : {QStringLiteral("Mleko"), QStringLiteral("Masło"), QStringLiteral("Żółty ser")})
-            insertProductRow(t, QStringLiteral("RYNKW"), ++lp, QStringLiteral("1.%1").arg(lp), name);
+        for (const QString &name : {QStringLiteral("Mleko"), QStringLiteral("Jabłko"), QStringLiteral("Gruszka   ")}) {
+            ++lp;
+            insertProductRow(t, QStringLiteral("WOPRYN01"), lp, QStringLiteral("1.%1").arg(lp), name);
+        }
+        for (const QString &name : {QStringLiteral("Mleko"), QStringLiteral("Masło"), QStringLiteral("Żółty ser")}) {
+            ++lp;
+            insertProductRow(t, QStringLiteral("RYNKW"), lp, QStringLiteral("1.%1").arg(lp), name);
+        }
         for (int n = 1; n <= kGenerated; ++n)
             if (productStored(n))
                 insertProductRow(t, QStringLiteral("RYNKW"), ++lp, QStringLiteral("2.%1").arg(n), longName(n));
