@@ -1,5 +1,6 @@
 #include "analysis/AnalysisStorage.h"
 
+#include "db/CatalogueCodes.h"
 #include "db/DocumentReplace.h"
 #include "analysis/NormChoice.h"
 #include "analysis/PlaceStorage.h"
@@ -305,7 +306,7 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
                     .bind(QStringLiteral("SPECIAL"), group.special)
                     .bind(QStringLiteral("DZIEN"), day)
                     .bind(QStringLiteral("POSILEK"), meal)
-                    .bind(QStringLiteral("BAZA"), model.kind == AnalysisKinds::kProphylactic ? QStringLiteral("I") : group.baza)
+                    .bind(QStringLiteral("BAZA"), model.kind == AnalysisKinds::kProphylactic ? CatalogueCodes::kInstitute : group.baza)
                     .bind(QStringLiteral("INDEKS"), slot)
                     .exec();
             }

@@ -3,6 +3,8 @@
 // rows the norm picker lists, and the description that labels a picked norm. The same
 // description labels a norm group when it is picked and when a stored analysis is opened.
 
+#include "db/CatalogueCodes.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,8 +27,8 @@ struct PickedNorm {
 namespace NormChoice {
 
 // NormBase of the institute's and of the user's own norm tables.
-inline const QString kInstituteBase = QStringLiteral("I");
-inline const QString kOwnBase = QStringLiteral("W");
+inline const QString &kInstituteBase = CatalogueCodes::kInstitute;
+inline const QString &kOwnBase = CatalogueCodes::kOwn;
 
 // The level-B table of a kind (1 healthy, 2 sick) and base: "NormsZB", "NormsZBW",
 // "NormsCHB", "NormsCHBW"; empty for any other kind or base. These fixed names are the

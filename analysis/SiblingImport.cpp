@@ -1,5 +1,6 @@
 #include "analysis/SiblingImport.h"
 
+#include "db/CatalogueCodes.h"
 #include "catalogues/ProductChoice.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
@@ -39,11 +40,11 @@ std::optional<double> quantityOf(const QVariant &value)
 // The catalogue table of each source code; the only names put into the SQL text here.
 QString catalogueTable(const QString &source)
 {
-    if (source == QLatin1String("I"))
+    if (source == CatalogueCodes::kInstitute)
         return QStringLiteral("WOPRYN01");
-    if (source == QLatin1String("W"))
+    if (source == CatalogueCodes::kOwn)
         return QStringLiteral("RYNKW");
-    if (source == QLatin1String("P"))
+    if (source == CatalogueCodes::kDish)
         return QStringLiteral("POTRAWY");
     return QString();
 }
@@ -133,7 +134,7 @@ Result rowsOf(Database &db, const QString &number)
         else if (!isMealCode(row.meal))
             problem = QStringLiteral("nieznany posiłek „%1”").arg(row.meal);
         else if (row.name.isEmpty() || !inCatalogue(row.source, row.name))
-            problem = row.source == QLatin1String("P") ? QStringLiteral("brak takiej potrawy")
+            problem = row.source == CatalogueCodes::kDish ? QStringLiteral("brak takiej potrawy")
                                                        : QStringLiteral("brak takiego produktu w bazie „%1”").arg(row.source);
         if (!problem.isEmpty()) {
             result.skipped << where + QStringLiteral(": ") + problem;

@@ -12,11 +12,6 @@ class CatalogueRenames : public QObject {
 public:
     using QObject::QObject;
 
-    // The catalogue codes the document rows store (ZRODLO, BAZA).
-    static inline const QString kInstitute = QStringLiteral("I");
-    static inline const QString kOwn = QStringLiteral("W");
-    static inline const QString kDish = QStringLiteral("P");
-
     // Whether a row's name names what the catalogue holds under name: the database compares
     // without the blanks that end a text.
     static bool sameName(const QString &rowName, const QString &name);
@@ -25,7 +20,7 @@ public:
     void tell(const QString &source, const QString &oldName, const QString &newName);
 
 signals:
-    // The product or dish of catalogue source (kInstitute, kOwn, kDish) called oldName is
+    // The product or dish of catalogue source (a CatalogueCodes code) called oldName is
     // called newName from now on.
     void renamed(const QString &source, const QString &oldName, const QString &newName);
 };

@@ -1,5 +1,6 @@
 #include "catalogues/DishEditorDialog.h"
 
+#include "db/CatalogueCodes.h"
 #include "catalogues/CatalogueRenames.h"
 #include "catalogues/CatalogueSaveDialog.h"
 #include "widgets/MessageBox.h"
@@ -324,7 +325,7 @@ bool DishEditorDialog::saveDish()
     // The rename the save carried: from the name stored when it wrote, which another
     // workstation may have changed since the editor opened the dish.
     if (m_mode == DishEditMode::Change && m_renames)
-        m_renames->tell(CatalogueRenames::kDish, found.storedName, dish.name);
+        m_renames->tell(CatalogueCodes::kDish, found.storedName, dish.name);
     m_unchangedFields = shownFields();
     m_unchangedIngredients = m_ingredients;
     return true;

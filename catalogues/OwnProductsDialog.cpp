@@ -1,5 +1,6 @@
 #include "catalogues/OwnProductsDialog.h"
 
+#include "db/CatalogueCodes.h"
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
 #include "db/RowVersions.h"
@@ -203,7 +204,7 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     // The rename the save carried: from the name stored when it wrote, which another
     // workstation may have changed since the product was opened.
     if (m_renames)
-        m_renames->tell(CatalogueRenames::kOwn, found.storedName, product.name);
+        m_renames->tell(CatalogueCodes::kOwn, found.storedName, product.name);
     m_editing = product;
     m_selectAfterReload = product.key;
     return true;

@@ -1,5 +1,6 @@
 #include "catalogues/ProductChoice.h"
 
+#include "db/CatalogueCodes.h"
 #include "catalogues/DishStorage.h"
 #include "catalogues/ProductStorage.h"
 #include "db/Database.h"
@@ -10,9 +11,9 @@ namespace ProductChoice {
 QString sourceCode(ProductBase base)
 {
     switch (base) {
-    case ProductBase::Institute: return QStringLiteral("I");
-    case ProductBase::Own: return QStringLiteral("W");
-    case ProductBase::Dishes: return QStringLiteral("P");
+    case ProductBase::Institute: return CatalogueCodes::kInstitute;
+    case ProductBase::Own: return CatalogueCodes::kOwn;
+    case ProductBase::Dishes: return CatalogueCodes::kDish;
     }
     return QString();
 }

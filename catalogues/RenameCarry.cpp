@@ -1,5 +1,6 @@
 #include "catalogues/RenameCarry.h"
 
+#include "db/CatalogueCodes.h"
 #include "db/Database.h"
 
 namespace RenameCarry {
@@ -38,7 +39,7 @@ void carry(Database &db, const NamingColumns &columns, const QString &source, co
         // saving that document, and the rename's transaction is rolled back whole.
         if (e.isConnectionLost() || e.userMessage() != DbError::concurrentChangeMessage())
             throw;
-        const QString what = source == QLatin1String("P") ? QStringLiteral("ta potrawa") : QStringLiteral("ten produkt");
+        const QString what = source == CatalogueCodes::kDish ? QStringLiteral("ta potrawa") : QStringLiteral("ten produkt");
         throw DbError(QStringLiteral("Nie zmieniono nazwy: inne stanowisko zapisuje w tej chwili %1, w której "
                                      "występuje %2. Nic nie zostało zmienione. Spróbuj ponownie za chwilę.")
                           .arg(QString::fromUtf8(columns.work), what),
@@ -52,7 +53,7 @@ void carryProductRename(Database &db, ProductCatalogue catalogue, const QString 
 {
     if (oldName == newName)
         return;
-    const QString source = catalogue == ProductCatalogue::Institute ? QStringLiteral("I") : QStringLiteral("W");
+    const QString source = catalogue == ProductCatalogue::Institute ? CatalogueCodes::kInstitute : CatalogueCodes::kOwn;
     for (const NamingColumns &columns : kDocumentRows)
         carry(db, columns, source, oldName, newName);
     carry(db, kIngredientRows, source, oldName, newName);
@@ -63,7 +64,7 @@ void carryDishRename(Database &db, const QString &oldName, const QString &newNam
     if (oldName == newName)
         return;
     for (const NamingColumns &columns : kDocumentRows)
-        carry(db, columns, QStringLiteral("P"), oldName, newName);
+        carry(db, columns, CatalogueCodes::kDish, oldName, newName);
 }
 
 } // namespace RenameCarry

@@ -1,5 +1,6 @@
 #include "catalogues/UnnamedRows.h"
 
+#include "db/CatalogueCodes.h"
 #include "db/Database.h"
 
 #include <QSet>
@@ -120,9 +121,9 @@ UnnamedRows UnnamedRows::find(Database &db, const QList<CatalogueRow> &rows)
         QSet<QString> lacking;
     };
     Catalogue catalogues[] = {
-        {QLatin1String("I"), productTable(ProductCatalogue::Institute, WeightKind::Market), {}, {}, {}},
-        {QLatin1String("W"), productTable(ProductCatalogue::Own, WeightKind::Market), {}, {}, {}},
-        {QLatin1String("P"), QStringLiteral("POTRAWY"), {}, {}, {}},
+        {CatalogueCodes::kInstitute, productTable(ProductCatalogue::Institute, WeightKind::Market), {}, {}, {}},
+        {CatalogueCodes::kOwn, productTable(ProductCatalogue::Own, WeightKind::Market), {}, {}, {}},
+        {CatalogueCodes::kDish, QStringLiteral("POTRAWY"), {}, {}, {}},
     };
     const auto catalogueOf = [&catalogues](const CatalogueRow &row) -> Catalogue * {
         for (Catalogue &catalogue : catalogues)
@@ -171,7 +172,7 @@ UnnamedRows UnnamedRows::find(Database &db, const QList<CatalogueRow> &rows)
         const Catalogue *catalogue = catalogueOf(row);
         if (!catalogue || !catalogue->lacking.contains(lookedFor(row.name)))
             continue;
-        QStringList &names = catalogue->code == QLatin1String("P") ? unnamed.dishes : unnamed.products;
+        QStringList &names = catalogue->code == CatalogueCodes::kDish ? unnamed.dishes : unnamed.products;
         const QString name = row.name.trimmed();
         if (!names.contains(name))
             names << name;

@@ -1,5 +1,6 @@
 #include "engine/RangeProducts.h"
 
+#include "db/CatalogueCodes.h"
 #include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Database.h"
@@ -70,6 +71,7 @@ QString allergenListText(const QStringList &names)
 
 QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analyses)
 {
+    const QString dish = CatalogueCodes::sql(CatalogueCodes::kDishLetter);
     // Each branch binds its own names: the driver gives every placeholder one position.
     const auto rangeCondition = [&range, analyses](const QString &branch) {
         QString condition = analysesCondition(analyses, branch);
@@ -84,22 +86,22 @@ QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analys
     if (!dishRows)
         return QStringLiteral("SELECT s.PRODUKT AS PRODUCT, s.BAZA AS ZRODLO, s.ILOSC * d.QUANTITY * 0.01 AS QUANTITY\n"
                               "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY FROM ANPROD a\n"
-                              "         WHERE %1 AND a.ZRODLO = 'P'\n"
+                              "         WHERE %1 AND a.ZRODLO = %3\n"
                               "         GROUP BY a.PRODUCT) d\n"
                               "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT\n"
                               " WHERE EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT)\n"
                               "UNION ALL\n"
                               "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY FROM ANPROD a\n"
-                              " WHERE %2 AND a.ZRODLO <> 'P'")
-            .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")));
+                              " WHERE %2 AND a.ZRODLO <> %3")
+            .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")), dish);
     // The dish rows too: each dish once with its rows summed (K = 0), then its ingredients
     // (K = 1), from the one summing of the dish rows.
     return QStringLiteral("SELECT CASE WHEN m.K = 0 THEN d.PRODUCT ELSE s.PRODUKT END AS PRODUCT,\n"
-                          "       CASE WHEN m.K = 0 THEN 'P' ELSE s.BAZA END AS ZRODLO,\n"
+                          "       CASE WHEN m.K = 0 THEN %3 ELSE s.BAZA END AS ZRODLO,\n"
                           "       CASE WHEN m.K = 0 THEN d.QUANTITY ELSE s.ILOSC * d.QUANTITY * 0.01 END AS QUANTITY,\n"
                           "       1 - m.K AS DISHROW\n"
                           "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY FROM ANPROD a\n"
-                          "         WHERE %1 AND a.ZRODLO = 'P'\n"
+                          "         WHERE %1 AND a.ZRODLO = %3\n"
                           "         GROUP BY a.PRODUCT) d\n"
                           "  LEFT JOIN (SELECT 0 AS K FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE) m ON 1 = 1\n"
                           "  LEFT JOIN POTRAWYS s ON m.K = 1 AND s.POTRAWA = d.PRODUCT\n"
@@ -107,8 +109,8 @@ QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analys
                           "    OR (s.POTRAWA IS NOT NULL AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT))\n"
                           "UNION ALL\n"
                           "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, 0 FROM ANPROD a\n"
-                          " WHERE %2 AND (a.ZRODLO <> 'P' OR a.ZRODLO IS NULL)")
-        .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")));
+                          " WHERE %2 AND (a.ZRODLO <> %3 OR a.ZRODLO IS NULL)")
+        .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")), dish);
 }
 
 void bindRangeRows(SqlQuery &query, const QStringList &analysisNumbers, const AnalysisRange &range)
@@ -143,10 +145,11 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     const QString allergen =
         request.findAllergens
             ? QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 a WHERE a.NAZ_PROD = r.PRODUCT AND a.%3 = 1)\n"
-                             "       OR (r.ZRODLO = 'W' AND EXISTS (SELECT 1 FROM %2 a WHERE a.NAZ_PROD = r.PRODUCT "
+                             "       OR (r.ZRODLO = %4 AND EXISTS (SELECT 1 FROM %2 a WHERE a.NAZ_PROD = r.PRODUCT "
                              "AND a.%3 = 1)) THEN 1 ELSE 0 END")
                   .arg(productTable(ProductCatalogue::Institute, WeightKind::Market),
-                       productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn)
+                       productTable(ProductCatalogue::Own, WeightKind::Market), ComponentModel::kAllergenColumn,
+                       CatalogueCodes::sql(CatalogueCodes::kOwnLetter))
             : QStringLiteral("0");
     // An own row holds a value when any of its components is neither empty nor 0.
     QString ownValue = QStringLiteral("0");
@@ -161,8 +164,9 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     const bool dishRows = request.findAllergens || request.keepNames || request.findMissing;
     const bool everyRow = request.findAllergens || request.findMissing || request.keepNames;
     const QString unknownDish =
-        request.findMissing ? QStringLiteral("CASE WHEN r.ZRODLO = 'P' AND NOT EXISTS (SELECT 1 FROM POTRAWY p "
+        request.findMissing ? QStringLiteral("CASE WHEN r.ZRODLO = %1 AND NOT EXISTS (SELECT 1 FROM POTRAWY p "
                                              "WHERE p.NAZ_PROD = r.PRODUCT) THEN 1 ELSE 0 END")
+                                  .arg(CatalogueCodes::sql(CatalogueCodes::kDishLetter))
                             : QStringLiteral("0");
     // Sorting the wide joined rows costs more than the rest of the statement: the grouped
     // rows are numbered in name order instead, and put in that order here.
@@ -175,10 +179,12 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
                                 "               ROW_NUMBER() OVER (ORDER BY x.PRODUCT, x.ZRODLO) AS SEQ\n"
                                 "          FROM (%3) x\n"
                                 "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
-                                "  LEFT JOIN %4 i ON r.ZRODLO = 'I' AND i.NAZ_PROD = r.PRODUCT\n"
-                                "  LEFT JOIN %5 o ON r.ZRODLO = 'W' AND o.NAZ_PROD = r.PRODUCT%6")
+                                "  LEFT JOIN %4 AND i.NAZ_PROD = r.PRODUCT\n"
+                                "  LEFT JOIN %5 AND o.NAZ_PROD = r.PRODUCT%6")
                      .arg(allergen, columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, dishRows, numbers.size()),
-                          institute, own,
+                          QStringLiteral("%1 i ON r.ZRODLO = %2")
+                              .arg(institute, CatalogueCodes::sql(CatalogueCodes::kInstituteLetter)),
+                          QStringLiteral("%1 o ON r.ZRODLO = %2").arg(own, CatalogueCodes::sql(CatalogueCodes::kOwnLetter)),
                           everyRow ? QString()
                                    : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL"),
                           request.keepNames ? QStringLiteral("COALESCE(i.%1, o.%1)").arg(upperColumn(C::kKcal))
@@ -292,7 +298,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
             addName(sums.missingProducts, missing, row.rangeName);
         if (request.findMissing && row.unknownDish)
             addName(sums.missingDishes, missingDishes, row.rangeName);
-        if (request.findOwnWithoutValues && row.sum && row.sum->base == QLatin1Char('W') && !row.ownValue)
+        if (request.findOwnWithoutValues && row.sum && row.sum->base == QLatin1Char(CatalogueCodes::kOwnLetter) && !row.ownValue)
             addName(sums.ownWithoutValues, withoutValues, row.rangeName);
         if (!row.sum)
             continue;

@@ -1,5 +1,6 @@
 #include "engine/SimpleAnalysisEngine.h"
 
+#include "db/CatalogueCodes.h"
 #include "analysis/AnalysisModel.h"
 #include "components/AnalysedComponents.h"
 #include "components/ComponentNames.h"
@@ -307,8 +308,8 @@ void SimpleAnalysisEngine::readNormLevels(Database &db)
         if (!sources[level])
             continue;
         // A level's groups in number order; an institute group before an own one of the same number.
-        for (const auto &[table, base] : {std::pair{sources[level]->instituteTable, QStringLiteral("I")},
-                                          std::pair{sources[level]->ownTable, QStringLiteral("W")}}) {
+        for (const auto &[table, base] : {std::pair{sources[level]->instituteTable, CatalogueCodes::kInstitute},
+                                          std::pair{sources[level]->ownTable, CatalogueCodes::kOwn}}) {
             if (!bases.contains(base))
                 continue;
             SqlQuery read = db.query();

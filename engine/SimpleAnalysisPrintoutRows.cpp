@@ -1,5 +1,6 @@
 #include "engine/SimpleAnalysisPrintoutRows.h"
 
+#include "db/CatalogueCodes.h"
 #include "catalogues/DayProductRow.h"
 #include "catalogues/ProductStorage.h"
 #include "db/Database.h"
@@ -47,15 +48,16 @@ void bindRange(SqlQuery &query, const PrintoutRange &range, const QStringList &b
     }
 }
 
-// The base of a stored row or recipe row as the database compares it: 'P' a dish, 'I'
-// the institute's products, 'W' the own ones; 0 for any other text.
+// The base of a stored row or recipe row as the database compares it: a dish, the
+// institute's products or the own ones (CatalogueCodes); 0 for any other text.
 char baseCode(const QString &text)
 {
     const QStringView code = comparedName(text);
     if (code.size() != 1)
         return 0;
     const char16_t letter = code.front().unicode();
-    return letter == u'P' || letter == u'I' || letter == u'W' ? char(letter) : 0;
+    using namespace CatalogueCodes;
+    return letter == kDishLetter || letter == kInstituteLetter || letter == kOwnLetter ? char(letter) : 0;
 }
 
 // Blanks off both ends, as the database's TRIM takes them.
@@ -79,7 +81,7 @@ QString keyOf(const QString &name)
 
 // A row of a product table that a name and base of the range find.
 struct HeldProduct {
-    char base = 0; // 'I' or 'W'
+    char base = 0; // CatalogueCodes::kInstituteLetter or kOwnLetter
     QString name;  // as the table names it
     std::optional<double> waste;
     std::optional<double> kcal; // per 100 g, as stored
@@ -205,7 +207,7 @@ struct PrintoutSource {
                 found.name = &none;
                 complete = false;
             }
-            if (row.source == 'P') {
+            if (row.source == CatalogueCodes::kDishLetter) {
                 const auto dish = dishIndex.constFind(keyOf(row.product));
                 if (dish != dishIndex.cend()) {
                     found.dishIndex = *dish;
@@ -266,7 +268,7 @@ void readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &sourc
     QSet<QString> rangeDishes; // by name key
     qint64 dishRows = 0;
     for (const StoredRow &row : source.rows)
-        if (row.source == 'P') {
+        if (row.source == CatalogueCodes::kDishLetter) {
             ++dishRows;
             rangeDishes.insert(keyOf(row.product));
         }
@@ -284,9 +286,10 @@ void readRecipes(Database &db, const PrintoutRange &range, PrintoutSource &sourc
     } else {
         recipes.prepare(QStringLiteral("SELECT d.PRODUCT, s.PRODUKT, s.BAZA, s.ILOSC,\n"
                                        "       CASE WHEN EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT) THEN 1 ELSE 0 END\n"
-                                       "  FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = 'P' GROUP BY a.PRODUCT) d\n"
+                                       "  FROM (SELECT a.PRODUCT FROM ANPROD a WHERE %1 AND a.ZRODLO = %2 GROUP BY a.PRODUCT) d\n"
                                        "  JOIN POTRAWYS s ON s.POTRAWA = d.PRODUCT")
-                            .arg(rangeCondition(range.range, QStringLiteral("1"))));
+                            .arg(rangeCondition(range.range, QStringLiteral("1")),
+                                 CatalogueCodes::sql(CatalogueCodes::kDishLetter)));
         bindRange(recipes, range, {QStringLiteral("1")});
         recipes.exec();
     }
@@ -474,7 +477,7 @@ ProductRows productRows(Database &db, const PrintoutRange &range)
     size_t rowCount = 0;
     for (size_t r = 0; r < data->rows.size(); ++r) {
         const ResolvedRow &found = data->resolved[r];
-        if (data->rows[r].source != 'P')
+        if (data->rows[r].source != CatalogueCodes::kDishLetter)
             found.name->forEachHeld(data->rows[r].source, [&rowCount](const HeldProduct &) { ++rowCount; });
         else if (found.dishIndex >= 0)
             rowCount += ingredients[size_t(found.dishIndex)].size();
@@ -485,7 +488,7 @@ ProductRows productRows(Database &db, const PrintoutRange &range)
         const StoredRow &stored = data->rows[r];
         const ResolvedRow &found = data->resolved[r];
         const double grams = stored.quantity.value_or(0.0);
-        if (stored.source != 'P') {
+        if (stored.source != CatalogueCodes::kDishLetter) {
             found.name->forEachHeld(stored.source, [&](const HeldProduct &product) {
                 rows.push_back(Row{found.name->order, stored.day, found.mealOrder, grams, &product.name});
             });
@@ -576,7 +579,7 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople 
         entry.product = stored.product;
         entry.mealCode = data->mealCodes[stored.meal];
         entry.day = stored.day;
-        entry.dish = stored.source == 'P';
+        entry.dish = stored.source == CatalogueCodes::kDishLetter;
         // Per person of those who eat the row; nobody's row has no per-person figures.
         const double eaters = people.of(stored.day, entry.mealCode);
         const std::optional<double> quantity = eaters > 0 ? stored.quantity : std::nullopt;
@@ -617,7 +620,8 @@ PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const 
     const auto add = [&sums](qint64 order, const HeldProduct &product, double grams) {
         Sum &sum = sums[order];
         sum.grams += grams;
-        if (!sum.product || (product.base == 'I' && sum.product->base != 'I'))
+        if (!sum.product || (product.base == CatalogueCodes::kInstituteLetter
+                             && sum.product->base != CatalogueCodes::kInstituteLetter))
             sum.product = &product;
     };
     for (size_t r = 0; r < data->rows.size(); ++r) {
@@ -628,7 +632,7 @@ PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const 
         if (eaters <= 0)
             continue; // nobody to divide by: named below, never dropped without a word
         const double grams = stored.quantity.value_or(0.0) / eaters;
-        if (stored.source != 'P') {
+        if (stored.source != CatalogueCodes::kDishLetter) {
             found.name->forEachHeld(stored.source,
                                     [&](const HeldProduct &product) { add(found.name->order, product, grams); });
             continue;

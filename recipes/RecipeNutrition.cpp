@@ -1,5 +1,6 @@
 #include "recipes/RecipeNutrition.h"
 
+#include "db/CatalogueCodes.h"
 #include "catalogues/DishStorage.h"
 #include "catalogues/ProductStorage.h"
 #include "components/LossStorage.h"
@@ -66,9 +67,9 @@ public:
     std::optional<PerHundred> readBySource(const QString &source, const QString &name)
     {
         const QString code = source.trimmed();
-        if (code == QLatin1String("I"))
+        if (code == CatalogueCodes::kInstitute)
             return read(ProductCatalogue::Institute, name);
-        if (code == QLatin1String("W"))
+        if (code == CatalogueCodes::kOwn)
             return read(ProductCatalogue::Own, name);
         if (std::optional<PerHundred> found = read(ProductCatalogue::Institute, name))
             return found;
@@ -150,7 +151,7 @@ Result compute(Database &db, const QList<RecipeProductRow> &rows, bool marketWei
         const double grams = Numbers::parseDecimal(row.weight).value_or(0.0);
         if (grams == 0.0)
             continue;
-        if (row.source.trimmed() == QLatin1String("P")) {
+        if (row.source.trimmed() == CatalogueCodes::kDish) {
             // As in the analyses, a dish counts only while the catalogue holds it.
             if (!dishExists(db, row.name)) {
                 addName(result.unnamed.dishes, row.name);

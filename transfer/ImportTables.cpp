@@ -1,5 +1,6 @@
 #include "transfer/ImportTables.h"
 
+#include "db/CatalogueCodes.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
@@ -315,8 +316,8 @@ QString repeatedName(int keptRow, const QString &table)
     return QStringLiteral("nazwa powtórzona, zaimportowano wiersz %1 tabeli „%2”").arg(keptRow + 1).arg(table);
 }
 
-const QString kInstituteBase = QStringLiteral("I");
-const QString kOwnBase = QStringLiteral("W");
+const QString &kInstituteBase = CatalogueCodes::kInstitute;
+const QString &kOwnBase = CatalogueCodes::kOwn;
 
 // Leaves out the rows that cannot be stored soundly, naming each; refuses losses that would
 // turn amounts negative. A product or dish goes whole: a product's row in the other table
