@@ -114,7 +114,7 @@ UnnamedRows UnnamedRows::find(Database &db, const QList<CatalogueRow> &rows)
     };
     // The catalogues a row may name, by code; only these table names go into the statements.
     struct Catalogue {
-        QLatin1String code;
+        QString code;
         QString table;
         QStringList names; // looked for, each once, in the rows' order
         QSet<QString> listed; // names
