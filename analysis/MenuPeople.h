@@ -24,6 +24,9 @@ struct MenuPeople {
     // The people a row of the day and meal code ("S1", "S2", "O", "P", "K", "C") is
     // divided by; 0 when nobody eats it.
     double of(int day, const QString &mealCode) const;
+    // Whether anybody eats on day 1..10: at one of its meals (a meal of share 0 too) or
+    // in the day's people.
+    bool anyoneOn(int day) const;
 
     // The people of one norm-group slot of a menu: day 1..10, MealIndex 0..4.
     struct Slot {

@@ -31,7 +31,7 @@ public:
     void loadContents() override;
 
     const WithoutNormsResult &result() const { return m_result; }
-    int peopleCount() const { return m_result.people; }
+    double peopleCount() const { return m_result.people; }
     QTableWidget *grid() const { return m_resultsGrid; }
 
     // The texts of the component list's header (the user's firm, the analysis), handed in

@@ -1,3 +1,4 @@
+#include "AnalysisFixtures.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -29,6 +30,8 @@ void fillCatalogues(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (3, '20001', 'Chleb żytni')"));
     t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (1, 'W01', 'Kisiel domowy')"));
     t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES ('P01', 'Zupa pomidorowa', 250)"));
+    // The norm of AnalysisFixtures::countedGroup, so its people count.
+    AnalysisFixtures::insertNorms(t.db());
 }
 
 QPushButton *chooseButton(QWidget *window, int day)
@@ -211,16 +214,17 @@ private slots:
     {
         MessageRecorder messages;
         TestDatabase t;
+        AnalysisFixtures::insertNorms(t.db());
         AnalysisWindow healthy(t.db(), 1);
         healthy.show();
-        healthy.normGroups()[1][2][0].peopleCount = 40;
+        healthy.normGroups()[1][2][0] = AnalysisFixtures::countedGroup(40);
         healthy.updateDayAverages();
         showPage(healthy, QStringLiteral("Produkty"));
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(chooseButton(&healthy, day)->isEnabled(), day == 2);
 
         // Shares that do not add up to 100: the message, and the buttons stay as they were.
-        healthy.normGroups()[0][0][0].peopleCount = 5;
+        healthy.normGroups()[0][0][0] = AnalysisFixtures::countedGroup(5);
         healthy.updateDayAverages();
         child<QLineEdit>(&healthy, QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
         showPage(healthy, QStringLiteral("Produkty"));
@@ -270,7 +274,7 @@ private slots:
             QTest::keyClicks(child<QLineEdit>(&window, QStringLiteral("PeopleEdit3")), QStringLiteral("25"));
         } else {
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
-                window.normGroups()[2][meal][0].peopleCount = 25;
+                window.normGroups()[2][meal][0] = AnalysisFixtures::countedGroup(25);
             window.updateDayAverages();
             QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("25,00"));
         }
@@ -315,7 +319,7 @@ private slots:
         window.dayProducts()->setProductPicker(productPickerDialog);
         window.show();
         for (int m = 0; m < kAnalysisMeals; ++m)
-            window.normGroups()[0][m][0].peopleCount = m == 2 ? 25 : m == 3 ? snackPeople : 20;
+            window.normGroups()[0][m][0] = AnalysisFixtures::countedGroup(m == 2 ? 25 : m == 3 ? snackPeople : 20);
         window.updateDayAverages();
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob1"))->text(), caption);
         showPage(window, QStringLiteral("Produkty"));
@@ -354,7 +358,7 @@ private slots:
         for (const auto &[name, text] : header)
             child<QLineEdit>(window, name)->setText(text);
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            window->normGroups()[0][meal][0].peopleCount = 1001;
+            window->normGroups()[0][meal][0] = AnalysisFixtures::countedGroup(1001);
         window->updateDayAverages();
         showPage(*window, QStringLiteral("Produkty"));
 

@@ -250,6 +250,9 @@ private slots:
         t.exec(QStringLiteral("DELETE FROM SKLADN01 WHERE NR = 90"));
         if (kind == 3)
             insertSlot(kFixtureNumber, 1, 1, 0, 0, QStringLiteral("I"), 4);
+        // A sick people's analysis counts the menu's norm group where the sick norms hold it.
+        if (kind == 2)
+            insertNorm(QStringLiteral("NORMSCHZ"), 7, QStringLiteral("19-30 lat"), false, {});
 
         const ProductShareResult result = runShares(kFixtureNumber, kind, 110);
         QVERIFY(result.computed());
