@@ -113,7 +113,7 @@ struct AnalysisModel {
     static std::optional<double> dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares,
                                                   const CountedSlots &counted);
     // The filled norm groups the analysis does not count, one line each ("Dzień 1, obiad:
-    // „Dzieci,4-6 lat,…”, 5 osób"), by day, meal and group.
+    // „Dzieci,4-6 lat,…”, osób: 5"), by day, meal and group.
     static QStringList uncountedSlots(int kind, const NormGroupArray &groups, const CountedSlots &counted);
     // What the window tells of those lines; empty without any.
     static QString uncountedSlotsMessage(const QStringList &lines);

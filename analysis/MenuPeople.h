@@ -3,7 +3,8 @@
 // day. A per-person figure of a row divides by the people of its meal on its day; a
 // whole-day row, a row of a meal nobody is counted at, and every row of a kind that counts
 // its people by day only divide by the people of their day. fromSlots() is the one rule
-// these people come from, for the printouts, the engines and the analysis window alike.
+// these people come from, for the printouts, the engines and the analysis window alike,
+// over the slots that CountedSlots counts.
 
 #include <QList>
 #include <QString>
