@@ -177,7 +177,8 @@ int AnalysisModel::kindFromText(const QString &text)
     return AnalysisKinds::kNone;
 }
 
-std::optional<MenuPeople> AnalysisModel::menuPeople(int kind, const NormGroupArray &groups, const MealShares &shares)
+std::optional<MenuPeople> AnalysisModel::menuPeople(int kind, const NormGroupArray &groups, const MealShares &shares,
+                                                   const CountedSlots &counted)
 {
     std::array<double, kAnalysisMeals> fractions{};
     for (int meal = 0; meal < kAnalysisMeals; ++meal) {
@@ -190,17 +191,45 @@ std::optional<MenuPeople> AnalysisModel::menuPeople(int kind, const NormGroupArr
     for (int day = 0; day < kAnalysisDays; ++day)
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
             for (const NormGroup &group : groups[day][meal])
-                if (group.isFilled())
+                if (group.isFilled() && counted.counts(group.normId, group.baza))
                     slotPeople << MenuPeople::Slot{day + 1, meal, double(group.peopleCount)};
     return MenuPeople::fromSlots(slotPeople, fractions, kind == AnalysisKinds::kProphylactic);
 }
 
-std::optional<double> AnalysisModel::dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares)
+std::optional<double> AnalysisModel::dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares,
+                                                      const CountedSlots &counted)
 {
-    const std::optional<MenuPeople> people = menuPeople(AnalysisKinds::kHealthy, groups, shares);
+    const std::optional<MenuPeople> people = menuPeople(AnalysisKinds::kHealthy, groups, shares, counted);
     if (!people)
         return std::nullopt;
     return people->of(day + 1, MealCodes::kWholeDay);
+}
+
+QStringList AnalysisModel::uncountedSlots(int kind, const NormGroupArray &groups, const CountedSlots &counted)
+{
+    QStringList lines;
+    for (int day = 0; day < kAnalysisDays; ++day)
+        for (int meal = 0; meal < kAnalysisMeals; ++meal)
+            for (const NormGroup &group : groups[day][meal]) {
+                if (!group.isFilled() || counted.counts(group.normId, group.baza))
+                    continue;
+                // The prophylactic meal keeps its people in one slot of the day.
+                const QString where = kind == AnalysisKinds::kProphylactic
+                                          ? QStringLiteral("Dzień %1").arg(day + 1)
+                                          : QStringLiteral("Dzień %1, %2").arg(day + 1).arg(kMealNames[meal]);
+                const QString norm = group.label.isEmpty() ? QString() : QStringLiteral(": „%1”").arg(group.label);
+                lines << QStringLiteral("%1%2, osób: %3").arg(where, norm).arg(group.peopleCount);
+            }
+    return lines;
+}
+
+QString AnalysisModel::uncountedSlotsMessage(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("Analiza nie liczy tych osób, bo ich grupy norm nie ma w tabeli norm (np. po imporcie "
+                          "norm):\n%1")
+        .arg(lines.join(QLatin1Char('\n')));
 }
 
 std::optional<double> AnalysisModel::sharesSum(const MealShares &shares)

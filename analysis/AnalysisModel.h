@@ -3,6 +3,7 @@
 // what storage writes and reads, and what the engine takes. The texts are kept as the user
 // typed them (decimal comma); entryProblem() says whether they can be stored.
 
+#include "analysis/CountedSlots.h"
 #include "analysis/MenuPeople.h"
 #include "analysis/Place.h"
 #include "catalogues/DayProductRow.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -101,12 +103,20 @@ struct AnalysisModel {
     static QString kindText(int kind);
     static int kindFromText(const QString &text);
 
-    // Who eats each meal of each day (MenuPeople::fromSlots over the filled norm groups, as
-    // the printouts count a saved analysis); nothing when a share is not a number.
-    static std::optional<MenuPeople> menuPeople(int kind, const NormGroupArray &groups, const MealShares &shares);
-    // Average persons of day 0..9, each meal weighted by its share; nothing when a share is
+    // Who eats each meal of each day: MenuPeople::fromSlots over the filled norm groups that
+    // the analysis counts, as the printouts count a saved analysis; nothing when a share is
     // not a number.
-    static std::optional<double> dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares);
+    static std::optional<MenuPeople> menuPeople(int kind, const NormGroupArray &groups, const MealShares &shares,
+                                                const CountedSlots &counted);
+    // Average persons of day 0..9 of a kind 1 or 2, each meal weighted by its share;
+    // nothing when a share is not a number.
+    static std::optional<double> dayAveragePeople(const NormGroupArray &groups, int day, const MealShares &shares,
+                                                  const CountedSlots &counted);
+    // The filled norm groups the analysis does not count, one line each ("Dzień 1, obiad:
+    // „Dzieci,4-6 lat,…”, osób: 5"), by day, meal and group.
+    static QStringList uncountedSlots(int kind, const NormGroupArray &groups, const CountedSlots &counted);
+    // What the window tells of those lines; empty without any.
+    static QString uncountedSlotsMessage(const QStringList &lines);
     // The sum of the five shares; nothing when one is not a number.
     static std::optional<double> sharesSum(const MealShares &shares);
     // True when the five shares are exactly those of the one-course dinner.

@@ -5,6 +5,8 @@
 #include "analysis/DayProductsPage.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/StrToIntNoSpaces.h"
+#include "db/Database.h"
+#include "db/Numbers.h"
 #include "widgets/TypingFilters.h"
 #include "analysis/MealNormsDialog.h"
 #include "widgets/FormParts.h"
@@ -275,6 +277,18 @@ void AnalysisWindow::showModel(const AnalysisModel &model)
         for (const DayProductRow &row : model.products[day])
             DayGrids::append(m_prodGrids[day], row);
     }
+    // The stored people of a day may count a norm group the norm tables no longer hold: a
+    // day whose people differ from those the analysis counts now shows these.
+    if (model.kind != AnalysisKinds::kProphylactic && AnalysisModel::sharesSum(model.shares)) {
+        if (const std::optional<CountedSlots> counted = countedSlots())
+            for (int day = 0; day < kAnalysisDays; ++day) {
+                const QString people = AnalysisModel::formatPeople(
+                    AnalysisModel::dayAveragePeople(m_normGroups, day, model.shares, *counted).value());
+                const std::optional<double> stored = Numbers::parseDecimal(model.dayPeople[day]);
+                if (!stored || AnalysisModel::formatPeople(*stored) != people)
+                    m_dayPeopleLabels[day]->setText(people);
+            }
+    }
     showTotalPeople();
 }
 
@@ -307,12 +321,27 @@ void AnalysisWindow::shareChanged(int meal)
         updateDayAverages();
 }
 
+std::optional<CountedSlots> AnalysisWindow::countedSlots()
+{
+    try {
+        return CountedSlots::read(m_database, m_kind);
+    } catch (const DbError &error) {
+        Msg::warning(QStringLiteral("Błąd"), error.fullText(), this);
+        return std::nullopt;
+    }
+}
+
 void AnalysisWindow::updateDayAverages()
 {
     const MealShares shares = shareTexts();
+    if (!AnalysisModel::sharesSum(shares))
+        return;
+    const std::optional<CountedSlots> counted = countedSlots();
+    if (!counted)
+        return;
     std::array<double, kAnalysisDays> averages{};
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const std::optional<double> average = AnalysisModel::dayAveragePeople(m_normGroups, day, shares);
+        const std::optional<double> average = AnalysisModel::dayAveragePeople(m_normGroups, day, shares, *counted);
         if (!average)
             return;
         averages[day] = *average;
@@ -346,7 +375,11 @@ void AnalysisWindow::onDayClicked(int dayNumber)
         if (confirmed)
             self->m_normGroups[day] = (*confirmed)[day];
         // The day's average follows whatever the dialog ended with.
-        const std::optional<double> average = AnalysisModel::dayAveragePeople(self->m_normGroups, day, self->shareTexts());
+        const std::optional<CountedSlots> counted = self->countedSlots();
+        if (!counted)
+            return;
+        const std::optional<double> average =
+            AnalysisModel::dayAveragePeople(self->m_normGroups, day, self->shareTexts(), *counted);
         if (average)
             self->m_dayPeopleLabels[day]->setText(AnalysisModel::formatPeople(*average));
         else

@@ -54,12 +54,15 @@ public:
     void loadContents();
     // The heading and the people page of a kind.
     void applyKind(int kind);
-    // Average persons of each day into LOsob1..LOsob10; left as they are when a share is
-    // not a number.
+    // Average persons of each day, those the analysis counts, into LOsob1..LOsob10; left as
+    // they are when a share is not a number.
     void updateDayAverages();
     // Day button N: opens the per-meal dialog on day N once day N-1 has people, then shows
     // the day's average.
     void onDayClicked(int dayNumber);
+    // The norm-group slots the analysis counts, as the norm tables stand now; nothing, when
+    // they cannot be read, after saying why ("Błąd").
+    std::optional<CountedSlots> countedSlots();
     // True when the five meal shares add up to 100; otherwise shows why ("Błąd").
     bool sharesSumIsHundred();
 

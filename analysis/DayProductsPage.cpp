@@ -58,13 +58,13 @@ QTableWidget *DayProductsPage::popupGrid() const
     return m_popupGrid;
 }
 
-ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model, int day)
+ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model, int day, const CountedSlots &counted)
 {
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::AnalysisWindow;
     // "Na osobę" multiplies by whom the printouts divide the row by: the people of its meal
     // on its day, the day's people for a whole-day row and where nobody is at the meal.
-    const std::optional<MenuPeople> people = AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares);
+    const std::optional<MenuPeople> people = AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares, counted);
     if (people && day >= 1 && day <= kAnalysisDays) {
         request.personsFactor = people->of(day, MealCodes::kWholeDay);
         std::array<double, kAnalysisMeals> meals{};
@@ -89,19 +89,32 @@ void DayProductsPage::onProductsPageShown()
         Msg::warning(QStringLiteral("Błąd"), PeopleShares::sharesSumMessage(), m_window);
         return;
     }
-    // A day's products can be picked once somebody eats that day, as the printouts count them.
-    const std::optional<MenuPeople> people = AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares);
+    const std::optional<CountedSlots> counted = m_window->countedSlots();
+    if (!counted)
+        return;
+    const QString uncounted =
+        AnalysisModel::uncountedSlotsMessage(AnalysisModel::uncountedSlots(model.kind, model.normGroups, *counted));
+    if (!uncounted.isEmpty())
+        Msg::warning(QStringLiteral("Ostrzeżenie"), uncounted, m_window);
+    // A day's products can be picked once somebody eats that day, as the printouts count
+    // them: at any of its meals, one whose share of the day is 0 too.
+    const std::optional<MenuPeople> people =
+        AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares, *counted);
     for (int day = 1; day <= kAnalysisDays; ++day)
         if (auto *button = m_window->findChild<QPushButton *>(QStringLiteral("WybProd%1").arg(day)))
-            button->setEnabled(people && people->of(day, MealCodes::kWholeDay) != 0.0);
+            button->setEnabled(people && people->anyoneOn(day));
 }
 
 void DayProductsPage::onPickProductsClicked(int day)
 {
     if (!m_productPicker)
         return;
+    const AnalysisModel model = m_window->toModel();
+    const std::optional<CountedSlots> counted = m_window->countedSlots();
+    if (!counted)
+        return;
     QPointer<QTableWidget> grid = m_window->dayGrid(day);
-    m_productPicker->choose(pickerRequest(m_window->toModel(), day), [grid](const QList<DayProductRow> &rows) {
+    m_productPicker->choose(pickerRequest(model, day, *counted), [grid](const QList<DayProductRow> &rows) {
         if (!grid)
             return;
         for (const DayProductRow &row : rows)

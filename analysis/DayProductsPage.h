@@ -27,8 +27,9 @@ public:
     // The list "Import z Barolka" chooses from; without one the import stops after its check.
     void setSiblingImportDialog(SiblingImportDialog *dialog);
 
-    // On every show of the page: with shares adding up to 100, each day's button is enabled
-    // when the day has people.
+    // On every show of the page: with shares adding up to 100, it names the norm groups the
+    // analysis does not count, and each day's button is enabled when anybody the analysis
+    // counts eats that day.
     void onProductsPageShown();
     // "Wybór produktów" of day 1..10: the picker for that day; its entries are appended.
     void onPickProductsClicked(int day);
@@ -38,7 +39,7 @@ public:
     QTableWidget *popupGrid() const;
 
     // What the picker needs of the analysis to pick for day 1..10.
-    static ProductChoice::Request pickerRequest(const AnalysisModel &model, int day);
+    static ProductChoice::Request pickerRequest(const AnalysisModel &model, int day, const CountedSlots &counted);
 
 private:
     void popupRequested(QTableWidget *grid, const QPoint &position);

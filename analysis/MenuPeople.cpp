@@ -16,6 +16,16 @@ double MenuPeople::of(int day, const QString &mealCode) const
     return found == days.end() ? 0.0 : found->second;
 }
 
+bool MenuPeople::anyoneOn(int day) const
+{
+    if (everyone)
+        return *everyone > 0;
+    for (const auto &[dayAndMeal, people] : meals)
+        if (dayAndMeal.first == day && people > 0)
+            return true;
+    return of(day, MealCodes::kWholeDay) > 0;
+}
+
 std::array<double, 5> MenuPeople::mealWeights(const std::array<double, 5> &shares, bool byDayOnly)
 {
     if (byDayOnly)

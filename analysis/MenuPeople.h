@@ -3,7 +3,8 @@
 // day. A per-person figure of a row divides by the people of its meal on its day; a
 // whole-day row, a row of a meal nobody is counted at, and every row of a kind that counts
 // its people by day only divide by the people of their day. fromSlots() is the one rule
-// these people come from, for the printouts, the engines and the analysis window alike.
+// these people come from, for the printouts, the engines and the analysis window alike,
+// over the slots that CountedSlots counts.
 
 #include <QList>
 #include <QString>
@@ -24,6 +25,9 @@ struct MenuPeople {
     // The people a row of the day and meal code ("S1", "S2", "O", "P", "K", "C") is
     // divided by; 0 when nobody eats it.
     double of(int day, const QString &mealCode) const;
+    // Whether anybody eats on day 1..10: at one of its meals (a meal of share 0 too) or
+    // in the day's people.
+    bool anyoneOn(int day) const;
 
     // The people of one norm-group slot of a menu: day 1..10, MealIndex 0..4.
     struct Slot {

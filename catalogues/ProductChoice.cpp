@@ -49,6 +49,17 @@ double perPersonPeople(const Request &request, const MealControls &controls)
     return request.personsFactor.value_or(0.0);
 }
 
+bool perPersonOffered(const Request &request)
+{
+    if (request.personsFactor.value_or(0.0) > 0.0)
+        return true;
+    if (request.mealPersons)
+        for (double people : *request.mealPersons)
+            if (people > 0.0)
+                return true;
+    return false;
+}
+
 QString quantityProblem(const QString &typed, QuantityCheck check)
 {
     if (typed.isEmpty())

@@ -31,8 +31,8 @@ struct Request {
     };
     Caller caller = Caller::AnalysisWindow;
     // People of the day the products are for, by whom "na osobę" multiplies a whole-day
-    // row. Without a positive count "na osobę" is off, so a quantity can never be
-    // multiplied by a count nobody gave.
+    // row. Without a positive count here or at a meal "na osobę" is off, so a quantity can
+    // never be multiplied by a count nobody gave.
     std::optional<double> personsFactor;
     // Analysis window: by MealIndex, the people "na osobę" multiplies a meal's row by, those
     // the printouts divide it by; 0 where nobody is. Empty: personsFactor at every meal.
@@ -69,6 +69,9 @@ MealControls startMealControls(const Request &request, const MealControls &previ
 // The people "na osobę" multiplies by at the chosen meal (or "Całodzienny"); 0 when nobody
 // is counted there.
 double perPersonPeople(const Request &request, const MealControls &controls);
+
+// Whether "na osobę" is offered: somebody is counted for the day or at one of its meals.
+bool perPersonOffered(const Request &request);
 
 // How strictly a typed quantity is read: the menu pickers take only digits with one
 // separator ("„2.5.” nie jest poprawną liczbą."), the dish editor what a number parses

@@ -303,7 +303,7 @@ void ProductPickerDialog::loadContents()
     m_instituteBox->setChecked(true);
 
     setMealControls(ProductChoice::startMealControls(m_request, mealControls()));
-    const bool perPerson = m_request.personsFactor && *m_request.personsFactor > 0.0;
+    const bool perPerson = ProductChoice::perPersonOffered(m_request);
     m_perPersonBox->setEnabled(perPerson);
     if (!perPerson)
         m_perPersonBox->setChecked(false);

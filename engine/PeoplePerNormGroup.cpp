@@ -1,30 +1,10 @@
 #include "engine/PeoplePerNormGroup.h"
 
 #include "analysis/AnalysisModel.h"
-#include "db/Schema.h"
+#include "analysis/CountedSlots.h"
 #include "db/Database.h"
 
 namespace PeoplePerNormGroup {
-
-namespace {
-
-// The slots of ANNORM a whose group stands in the level-Z norm table of its base.
-QString countedSlots(int kind)
-{
-    const bool prophylactic = kind == AnalysisKinds::kProphylactic;
-    const Schema::NormPeople normPeople = kind == AnalysisKinds::kHealthy ? Schema::NormPeople::Healthy : Schema::NormPeople::Sick;
-    const QString instituteTable = prophylactic ? QStringLiteral("PROFIL")
-                                                : Schema::normTable(normPeople, Schema::NormTableLevel::Z, false);
-    const QString ownTable = prophylactic ? QStringLiteral("PROFIL")
-                                          : Schema::normTable(normPeople, Schema::NormTableLevel::Z, true);
-    // The prophylactic norm's row is the one after the slot's norm id.
-    const QString identOfSlot = prophylactic ? QStringLiteral("a.NORMID + 1") : QStringLiteral("a.NORMID");
-    return QStringLiteral("((a.BAZA = 'I' AND EXISTS (SELECT 1 FROM %1 n WHERE n.IDENT = %3))\n"
-                          "     OR (a.BAZA = 'W' AND EXISTS (SELECT 1 FROM %2 n WHERE n.IDENT = %3)))")
-        .arg(instituteTable, ownTable, identOfSlot);
-}
-
-} // namespace
 
 void fill(Database &db, const Request &request)
 {
@@ -44,7 +24,7 @@ void fill(Database &db, const Request &request)
                       "  FROM ANNORM a\n"
                       " WHERE a.AN_ID = :AN\n"
                       "   AND %2\n")
-                      .arg(people, countedSlots(request.kind));
+                      .arg(people, CountedSlots::sqlCondition(request.kind));
     const AnalysisRange &range = request.range;
     if (range.day)
         sql += QStringLiteral("   AND a.DZIEN = :DZIEN\n");
@@ -75,7 +55,7 @@ MenuPeople menuPeople(Database &db, const QString &analysisNumber, int kind, con
                                 " WHERE a.AN_ID = :AN\n"
                                 "   AND %1\n"
                                 " GROUP BY a.DZIEN, a.POSILEK")
-                     .arg(countedSlots(kind)));
+                     .arg(CountedSlots::sqlCondition(kind)));
     read.bind(QStringLiteral("AN"), analysisNumber).exec();
     QList<MenuPeople::Slot> slotPeople;
     while (read.next())

@@ -1,9 +1,8 @@
 #pragma once
 // People of each norm group over a range of a saved analysis with norms, as the analyses
 // keep them in ANNORMTEMP: one row per group and base (an institute group and an own group
-// with the same number stay apart), summed by one grouped statement. A slot counts only
-// when its group stands in the level-Z norm table of its base (PROFIL for the
-// prophylactic meal, whose row is the one after the slot's norm id).
+// with the same number stay apart), summed by one grouped statement. Only the slots that
+// CountedSlots counts, as the analysis window counts them.
 
 #include "analysis/AnalysisRange.h"
 #include "analysis/MenuPeople.h"

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kAn = QStringLiteral("AN");
-
 double number(const QVariant &value)
 {
     return value.isNull() ? 0.0 : value.toDouble();
@@ -205,8 +203,6 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
             throw std::invalid_argument("range code that no range chooser gives");
         range = AnalysisRange{}; // without norms any other code means the whole menu
     }
-    const bool wholeMenu = !range->day && !range->meal;
-
     bool noPeople = false;
     if (withNorms) {
         // Every slot counts by its meal's share of the day; the prophylactic meal only
@@ -216,20 +212,13 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
         PeoplePerNormGroup::fill(db, {request.analysisNumber, kind, *range, shares,
                                   weighted ? PeoplePerNormGroup::Weighting::ByMealShare
                                            : PeoplePerNormGroup::Weighting::None});
+        // The people of the range as the analysis counts them, the whole menu too: slots
+        // found mean people, also where their meal's share of the day is 0.
         SqlQuery people = db.query();
-        if (wholeMenu) {
-            people.prepare(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN"));
-            people.bind(kAn, request.analysisNumber).exec();
-            people.next();
-            m_result.people = number(people.value(1));
-            noPeople = m_result.people == 0.0;
-        } else {
-            // Slots found mean people, also where their meal's share of the day is 0.
-            people.exec(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANNORMTEMP"));
-            people.next();
-            m_result.people = number(people.value(1));
-            noPeople = people.value(0).toInt() == 0;
-        }
+        people.exec(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANNORMTEMP"));
+        people.next();
+        m_result.people = number(people.value(1));
+        noPeople = people.value(0).toInt() == 0;
     }
 
     std::vector<ProductShareTab> tabs = tabsToBuild(db);

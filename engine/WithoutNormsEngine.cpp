@@ -7,7 +7,6 @@
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -222,7 +221,9 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
     }
 
     // People of the range's days: every day for the whole menu or one meal on all days.
-    // Each day's people also divide its rows in the menu printout: people come by day only.
+    // They come by day only (MenuPeople::fromSlots of a kind counted by day), and each
+    // day's people also divide its rows in the menu printout, so the per-person figures
+    // divide by the same people as the printout, fractions of a stored count included.
     {
         QString sql = QStringLiteral("SELECT DAY_NO, SUM(PEOPLECOUNT) FROM ANPEOPLE WHERE AN_NO = :AN");
         if (range->day)
@@ -234,13 +235,13 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
         if (range->day)
             people.bind(QStringLiteral("DAY_NO"), *range->day);
         people.exec();
-        double sum = 0;
-        while (people.next()) {
-            const double count = number(people.value(1));
-            result.menuPeople.days[people.value(0).toInt()] = count;
-            sum += count;
-        }
-        result.people = int(std::trunc(sum));
+        QList<MenuPeople::Slot> days;
+        while (people.next())
+            days << MenuPeople::Slot{people.value(0).toInt(), 0, number(people.value(1))};
+        result.menuPeople = MenuPeople::fromSlots(days, {}, true);
+        result.people = 0;
+        for (const auto &[day, count] : result.menuPeople.days)
+            result.people += count;
     }
     if (result.people <= 0) {
         result.people = 0;

@@ -24,7 +24,7 @@ struct WithoutNormsRequest {
 enum class WithoutNormsStop {
     None,
     NoProducts, // the range holds no product that the weight tables know
-    NoPeople,   // the people of the range's days add up to less than one
+    NoPeople,   // nobody is counted on the range's days
 };
 
 struct WithoutNormsRow {
@@ -42,7 +42,7 @@ struct WithoutNormsResult {
     bool computed() const { return stop == WithoutNormsStop::None; }
 
     std::vector<WithoutNormsRow> rows; // one per chosen component of the window, in grid order
-    int people = 0;                    // the people of the range's days, whole persons
+    double people = 0;                 // the people of the range's days
     MenuPeople menuPeople;             // the people of each day, divisors of the menu printout's rows
     double totalGrams = 0;             // of the range's products
     QStringList missingProducts;       // products of the range the weight tables do not hold

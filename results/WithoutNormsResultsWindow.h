@@ -33,7 +33,7 @@ public:
     void loadContents() override;
 
     const WithoutNormsResult &result() const { return m_result; }
-    int peopleCount() const { return m_result.people; }
+    double peopleCount() const { return m_result.people; }
     // The meals of the range with rows and nobody counted to eat them, by day and meal.
     const QList<SimpleAnalysisPrintoutRows::MealOfDay> &nobodyCounted() const { return m_nobodyCounted; }
     QTableWidget *grid() const { return m_resultsGrid; }

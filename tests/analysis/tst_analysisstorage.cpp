@@ -11,7 +11,9 @@
 #include "analysis/WithoutNormsStorage.h"
 #include "app/OpenDocumentDialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -548,6 +550,41 @@ private slots:
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QCOMPARE(documentRowCounts(t, QStringLiteral("D2")), full);
         QCOMPARE(dialog.listKind(), 1);
+    }
+
+    // An analysis saved before a norm import left one of its norm groups out of the level-Z
+    // table: opened, the window shows the people the analysis counts (day 1: 20 × 0,25 of
+    // the institute norm, no longer + 10 × 0,30 of the own one: 5,00 instead of the stored
+    // 8,00), names the group left out, and a save stores those people.
+    void openedAfterANormImportShowsThePeopleTheAnalysisCounts()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
+        const AnalysisModel healthy = sample(1, QStringLiteral("ZD"), placeId);
+        QCOMPARE(healthy.dayPeople[0], QStringLiteral("8,00"));
+        insertCatalogueNames(t.db(), healthy.products);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, healthy), DocumentReplace::Outcome::Saved);
+        t.exec(QStringLiteral("DELETE FROM NORMSZZW WHERE IDENT = %1").arg(kHealthyNorm));
+        QVERIFY(t.db().commitTransaction());
+
+        AnalysisDocuments documents(t.db(), nullptr);
+        AnalysisWindow *window = documents.load(healthy.number, 0);
+        QVERIFY(window);
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob1"))->text(), QStringLiteral("5,00"));
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob2"))->text(), QStringLiteral("1,75"));
+        QVERIFY(messages.messages().isEmpty());
+        auto *pages = window->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        pages->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("Produkty")));
+        QCOMPARE(messages.lastText(), QStringLiteral("Analiza nie liczy tych osób, bo ich grupy norm nie ma w tabeli "
+                                                     "norm (np. po imporcie norm):\n"
+                                                     "Dzień 1, obiad: „Własna grupa,7-9 lat,28,,duża,”, osób: 10"));
+        messages.clear();
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Saved);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'ZD' AND DAY_NO = 1")).toDouble(),
+                 5.0);
+        documents.close();
     }
 
     void openingIntoTheOpenWindowReplacesItsContents()

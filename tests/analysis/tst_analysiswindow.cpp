@@ -1,3 +1,4 @@
+#include "AnalysisFixtures.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -193,12 +194,13 @@ private slots:
         nursery->click();
         QCOMPARE(edit(&window, QStringLiteral("NormMultEdit"))->text(), QStringLiteral("1"));
 
+        AnalysisFixtures::insertNorms(t.db());
         for (int meal = 0; meal < kAnalysisMeals; ++meal) {
-            window.normGroups()[0][meal][0].peopleCount = 20;
-            window.normGroups()[0][meal][1].peopleCount = 10;
-            window.normGroups()[1][meal][0].peopleCount = 10;
+            window.normGroups()[0][meal][0] = AnalysisFixtures::countedGroup(20);
+            window.normGroups()[0][meal][1] = AnalysisFixtures::countedGroup(10);
+            window.normGroups()[1][meal][0] = AnalysisFixtures::countedGroup(10);
         }
-        window.normGroups()[2][2][0].peopleCount = 40;
+        window.normGroups()[2][2][0] = AnalysisFixtures::countedGroup(40);
         window.updateDayAverages();
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob1"))->text(), QStringLiteral("30,00"));
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("12,00"));

@@ -1,3 +1,4 @@
+#include "AnalysisFixtures.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
@@ -7,6 +8,9 @@
 #include "analysis/AnalysisWindow.h"
 #include "app/AnalysisDocuments.h"
 #include "app/StartupWindows.h"
+#include "db/Numbers.h"
+#include "engine/PeoplePerNormGroup.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +33,8 @@ void fillCatalogues(TestDatabase &t)
     t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (3, '20001', 'Chleb żytni')"));
     t.exec(QStringLiteral("INSERT INTO RYNKW (LP, KOD, NAZ_PROD) VALUES (1, 'W01', 'Kisiel domowy')"));
     t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES ('P01', 'Zupa pomidorowa', 250)"));
+    // The norm of AnalysisFixtures::countedGroup, so its people count.
+    AnalysisFixtures::insertNorms(t.db());
 }
 
 QPushButton *chooseButton(QWidget *window, int day)
@@ -211,16 +217,17 @@ private slots:
     {
         MessageRecorder messages;
         TestDatabase t;
+        AnalysisFixtures::insertNorms(t.db());
         AnalysisWindow healthy(t.db(), 1);
         healthy.show();
-        healthy.normGroups()[1][2][0].peopleCount = 40;
+        healthy.normGroups()[1][2][0] = AnalysisFixtures::countedGroup(40);
         healthy.updateDayAverages();
         showPage(healthy, QStringLiteral("Produkty"));
         for (int day = 1; day <= 10; ++day)
             QCOMPARE(chooseButton(&healthy, day)->isEnabled(), day == 2);
 
         // Shares that do not add up to 100: the message, and the buttons stay as they were.
-        healthy.normGroups()[0][0][0].peopleCount = 5;
+        healthy.normGroups()[0][0][0] = AnalysisFixtures::countedGroup(5);
         healthy.updateDayAverages();
         child<QLineEdit>(&healthy, QStringLiteral("ME1SProc"))->setText(QStringLiteral("20"));
         showPage(healthy, QStringLiteral("Produkty"));
@@ -270,7 +277,7 @@ private slots:
             QTest::keyClicks(child<QLineEdit>(&window, QStringLiteral("PeopleEdit3")), QStringLiteral("25"));
         } else {
             for (int meal = 0; meal < kAnalysisMeals; ++meal)
-                window.normGroups()[2][meal][0].peopleCount = 25;
+                window.normGroups()[2][meal][0] = AnalysisFixtures::countedGroup(25);
             window.updateDayAverages();
             QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob3"))->text(), QStringLiteral("25,00"));
         }
@@ -315,7 +322,7 @@ private slots:
         window.dayProducts()->setProductPicker(productPickerDialog);
         window.show();
         for (int m = 0; m < kAnalysisMeals; ++m)
-            window.normGroups()[0][m][0].peopleCount = m == 2 ? 25 : m == 3 ? snackPeople : 20;
+            window.normGroups()[0][m][0] = AnalysisFixtures::countedGroup(m == 2 ? 25 : m == 3 ? snackPeople : 20);
         window.updateDayAverages();
         QCOMPARE(child<QLabel>(&window, QStringLiteral("LOsob1"))->text(), caption);
         showPage(window, QStringLiteral("Produkty"));
@@ -325,6 +332,92 @@ private slots:
         child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         const QString code = meal < 0 ? MealCodes::kWholeDay : MealCodes::kMeals[size_t(meal)];
         QCOMPARE(DayGrids::rows(window.dayGrid(1)), QList<DayProductRow>{(DayProductRow{"Masło", stored, code, "I"})});
+    }
+
+    // The window, the picker, the stored row and the menu printout count the people the
+    // analysis counts. A day of 12 people of a counted norm at every meal and 5 more at
+    // "Obiad" of a norm the level-Z table lacks (as after a norm import): the day is 12,00
+    // people, 100 g each at "Obiad" is 1 200 g, the printout 1 200 / 12 = 100 g per person,
+    // and the products page names the 5. A day whose only people are 4 at "II śniadanie"
+    // of share 0: the day's people are 4 × 0 = 0,00, yet the meal takes 100 × 4 = 400 g,
+    // printed 400 / 4 = 100 g per person.
+    void perPersonCountsThePeopleTheAnalysisCounts_data()
+    {
+        QTest::addColumn<QStringList>("shares");
+        QTest::addColumn<QList<int>>("groups"); // meal, group, norm id, people; base "I"
+        QTest::addColumn<int>("meal");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("warning"); // the products page's word; empty: none
+        const int norm = AnalysisFixtures::kHealthyNorm;
+        QTest::newRow("5 at dinner of a norm the tables lack")
+            << QStringList{"25", "10", "30", "10", "25"}
+            << QList<int>{0, 0, norm, 12, 1, 0, norm, 12, 2, 0, norm, 12, 3, 0, norm, 12, 4, 0, norm, 12, 2, 1, 99, 5}
+            << 2 << "1200,000" << "12,00"
+            << "Analiza nie liczy tych osób, bo ich grupy norm nie ma w tabeli norm (np. po imporcie norm):\n"
+               "Dzień 1, obiad: „Młodzież,16-18 lat,,,,”, osób: 5";
+        QTest::newRow("4 at a second breakfast of share 0")
+            << QStringList{"25", "0", "35", "0", "40"} << QList<int>{1, 0, norm, 4} << 1 << "400,000" << "0,00"
+            << "";
+    }
+    void perPersonCountsThePeopleTheAnalysisCounts()
+    {
+        QFETCH(QStringList, shares);
+        QFETCH(QList<int>, groups);
+        QFETCH(int, meal);
+        QFETCH(QString, stored);
+        QFETCH(QString, caption);
+        QFETCH(QString, warning);
+        TestDatabase t;
+        fillCatalogues(t);
+        MessageRecorder messages;
+        productPickerDialog = new ProductPickerDialog(t.db(), ProductPickerDialog::Use::DayProducts);
+        AnalysisDocuments documents(t.db(), nullptr);
+        AnalysisWindow *window = documents.create(1);
+        const std::pair<QString, QString> header[] = {
+            {"AnNoEdit", "Dom/1"}, {"PlaceNameEdit", "Dom dziecka"}, {"AddressEdit", "ul. Polna 2"},
+            {"ZipCodeEdit", "30-001"}, {"CityEdit", "Kraków"}};
+        for (const auto &[name, text] : header)
+            child<QLineEdit>(window, name)->setText(text);
+        const char *shareNames[] = {"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
+        for (int m = 0; m < kAnalysisMeals; ++m)
+            child<QLineEdit>(window, QString::fromLatin1(shareNames[m]))->setText(shares[m]);
+        for (int i = 0; i < groups.size(); i += 4) {
+            AnalysisModel::NormGroup group = AnalysisFixtures::countedGroup(groups[i + 3]);
+            group.normId = groups[i + 2];
+            if (group.normId != AnalysisFixtures::kHealthyNorm)
+                group.label = QStringLiteral("Młodzież,16-18 lat,,,,");
+            window->normGroups()[0][groups[i]][groups[i + 1]] = group;
+        }
+        window->updateDayAverages();
+        QCOMPARE(child<QLabel>(window, QStringLiteral("LOsob1"))->text(), caption);
+
+        showPage(*window, QStringLiteral("Produkty"));
+        QCOMPARE(messages.lastText(), warning);
+        if (!warning.isEmpty())
+            QCOMPARE(messages.messages().last().title, QStringLiteral("Ostrzeżenie"));
+        messages.clear();
+        QVERIFY(chooseButton(window, 1)->isEnabled());
+        QVERIFY(!chooseButton(window, 2)->isEnabled());
+        QTest::mouseClick(chooseButton(window, 1), Qt::LeftButton);
+        approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), meal, QStringLiteral("100"), true);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
+        const QString code = MealCodes::kMeals[size_t(meal)];
+        QCOMPARE(DayGrids::rows(window->dayGrid(1)), QList<DayProductRow>{(DayProductRow{"Masło", stored, code, "I"})});
+
+        // "Jadłospis wer. 1" of the saved analysis: the row per person.
+        QCOMPARE(documents.save(), DocumentReplace::Outcome::Saved);
+        const MenuPeople people = PeoplePerNormGroup::menuPeople(
+            t.db(), QStringLiteral("Dom/1"), 1, PeoplePerNormGroup::readMealShares(t.db(), QStringLiteral("Dom/1")));
+        const SimpleAnalysisPrintoutRows::PrintoutRange range{QStringLiteral("Dom/1"),
+                                                              *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu),
+                                                              WeightKind::Market, false};
+        const QList<SimpleAnalysisPrintoutRows::MenuEntry> entries =
+            SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, people, 0.0).entries;
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(Numbers::formatDecimal2(entries.first().quantity.value_or(-1)), QStringLiteral("100,00"));
+        documents.close();
     }
 
     // "na osobę" makes the row the analysis stores: 1 000 g for each of a hospital's 1 001
@@ -354,7 +447,7 @@ private slots:
         for (const auto &[name, text] : header)
             child<QLineEdit>(window, name)->setText(text);
         for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            window->normGroups()[0][meal][0].peopleCount = 1001;
+            window->normGroups()[0][meal][0] = AnalysisFixtures::countedGroup(1001);
         window->updateDayAverages();
         showPage(*window, QStringLiteral("Produkty"));
 

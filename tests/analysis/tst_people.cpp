@@ -1,3 +1,4 @@
+#include "AnalysisFixtures.h"
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 #include "MealNormsControls.h"
@@ -35,7 +36,8 @@ void retype(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-AnalysisModel::NormGroup group(int people, int normId = 5, const QString &label = QStringLiteral("Dzieci,4-6 lat,,,,"),
+// By default a group the analysis counts once AnalysisFixtures::insertNorms() has run.
+AnalysisModel::NormGroup group(int people, int normId = AnalysisFixtures::kHealthyNorm, const QString &label = QStringLiteral("Dzieci,4-6 lat,,,,"),
                                const QString &base = QStringLiteral("W"))
 {
     return AnalysisModel::NormGroup{normId, 0, people, label, base};
@@ -124,6 +126,7 @@ private slots:
         QFETCH(QString, average);
         MessageRecorder messages;
         TestDatabase t;
+        AnalysisFixtures::insertNorms(t.db());
         AnalysisWindow window(t.db(), 1);
         window.setMealNormsDialog(mealNormsDialog);
         window.show();
@@ -396,6 +399,7 @@ private slots:
     {
         MessageRecorder messages;
         TestDatabase t;
+        AnalysisFixtures::insertNorms(t.db());
         AnalysisWindow window(t.db(), 1);
         window.setMealNormsDialog(mealNormsDialog);
         window.show();

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
 
 using namespace Fixture;
 
@@ -250,6 +251,9 @@ private slots:
         t.exec(QStringLiteral("DELETE FROM SKLADN01 WHERE NR = 90"));
         if (kind == 3)
             insertSlot(kFixtureNumber, 1, 1, 0, 0, QStringLiteral("I"), 4);
+        // A sick people's analysis counts the menu's norm group where the sick norms hold it.
+        if (kind == 2)
+            insertNorm(QStringLiteral("NORMSCHZ"), 7, QStringLiteral("19-30 lat"), false, {});
 
         const ProductShareResult result = runShares(kFixtureNumber, kind, 110);
         QVERIFY(result.computed());
@@ -288,6 +292,13 @@ private slots:
             << true;
         QTest::newRow("meal with no share of the day still has people")
             << 1 << breakfastDinner << QList<PeopleSlot>{{1, 2, 7, "I", 10}} << 12 << 1 << 0.0 << true;
+        // The whole menu counts its people as every other range does, not from the day
+        // people stored with it: people at a meal of share 0 count, a group the norm table
+        // lacks does not.
+        QTest::newRow("whole menu, people only at a meal without a share")
+            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 2, 7, "I", 10}} << 110 << 1 << 0.0 << true;
+        QTest::newRow("whole menu, group missing from the norm table")
+            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 1, 99, "I", 10}} << 110 << 0 << 0.0 << false;
         QTest::newRow("group missing from the norm table") << 1 << breakfastDinner
                                                            << QList<PeopleSlot>{{1, 1, 99, "I", 10}} << 10 << 0 << 0.0
                                                            << false;
@@ -324,10 +335,16 @@ private slots:
         insertAnalysis(number, {shares[0], shares[1], shares[2], shares[3], shares[4]}, 1.0);
         insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false, {});
         insertNorm(QStringLiteral("NORMSZZW"), 7, QStringLiteral("własna"), false, {});
+        // The day people as the analysis window stored them, its groups all counted then:
+        // the prophylactic meal's as typed, the others weighted by their meal's share.
+        std::map<int, double> dayPeople;
         for (const PeopleSlot &slot : groupSlots) {
             insertSlot(number, slot.day, slot.meal, 0, slot.normId, QString::fromLatin1(slot.base), slot.people);
-            insertPeople(number, slot.day, slot.people);
+            dayPeople[slot.day] += kind == 3 ? slot.people : slot.people * shares[slot.meal - 1];
         }
+        for (const auto &[day, people] : dayPeople)
+            if (people != 0.0)
+                insertPeople(number, day, people);
         insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko"), {{3, 60}});
         for (int day = 1; day <= 4; ++day)
             for (const QString &meal : {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("O")})

@@ -45,36 +45,36 @@ private slots:
     {
         QTest::addColumn<int>("rangeCode");
         QTest::addColumn<bool>("edible");
-        QTest::addColumn<int>("people");
+        QTest::addColumn<double>("people");
         // Total and per person of energy, protein, fibre and the share of energy from fibre.
         QTest::addColumn<QStringList>("cells");
         // Whole menu: kcal 120 + (120 + 125) + 180 + 250; fibre share (4 × 125 + 4 × 250) / 795.
-        QTest::newRow("whole menu, market") << 110 << false << 7
+        QTest::newRow("whole menu, market") << 110 << false << 7.0
                                             << texts({"795,00", "113,57", "33,00", "4,71", "9,00", "1,29", "1,89", "1,89"});
-        QTest::newRow("whole menu, edible") << 110 << true << 7
+        QTest::newRow("whole menu, edible") << 110 << true << 7.0
                                             << texts({"710,00", "101,43", "26,00", "3,71", "6,00", "0,86", "2,54", "2,54"});
         // Day 2 with its whole-day bread.
-        QTest::newRow("day 2, market") << 20 << false << 3
+        QTest::newRow("day 2, market") << 20 << false << 3.0
                                        << texts({"430,00", "143,33", "17,00", "5,67", "6,00", "2,00", "2,33", "2,33"});
-        QTest::newRow("day 2, edible") << 20 << true << 3
+        QTest::newRow("day 2, edible") << 20 << true << 3.0
                                        << texts({"390,00", "130,00", "14,00", "4,67", "4,00", "1,33", "3,08", "3,08"});
         // The dish alone: its ingredients in grams of the 250 g row.
-        QTest::newRow("dinner of day 1, market") << 13 << false << 4
+        QTest::newRow("dinner of day 1, market") << 13 << false << 4.0
                                                  << texts({"245,00", "61,25", "10,00", "2,50", "3,00", "0,75", "2,04", "2,04"});
-        QTest::newRow("dinner of day 1, edible") << 13 << true << 4
+        QTest::newRow("dinner of day 1, edible") << 13 << true << 4.0
                                                  << texts({"220,00", "55,00", "8,00", "2,00", "2,00", "0,50", "2,73", "2,73"});
         // A meal of day 2 leaves its whole-day row out.
-        QTest::newRow("first breakfast of day 2") << 21 << false << 3
+        QTest::newRow("first breakfast of day 2") << 21 << false << 3.0
                                                   << texts({"180,00", "60,00", "9,00", "3,00", "0,00", "0,00", "0,00", "0,00"});
         // One meal on all days: the people of every day, not weighted by the meal's share.
-        QTest::newRow("every first breakfast") << 111 << false << 7
+        QTest::newRow("every first breakfast") << 111 << false << 7.0
                                                << texts({"300,00", "42,86", "15,00", "2,14", "0,00", "0,00", "0,00", "0,00"});
     }
     void handWorkedMenu()
     {
         QFETCH(int, rangeCode);
         QFETCH(bool, edible);
-        QFETCH(int, people);
+        QFETCH(double, people);
         QFETCH(QStringList, cells);
         TestDatabase t;
         insertWithoutNormsCatalogues();
@@ -87,6 +87,38 @@ private slots:
         QCOMPARE(valueCells(result), cells);
         QCOMPARE(result.cellTexts(0).mid(0, 2), texts({"Energia", "[kcal]"}));
         QCOMPARE(result.cellTexts(3).mid(0, 2), texts({"% energii z błonnika", "[%]"}));
+    }
+
+    // People stored with a fraction (an analysis brought from an older database) divide the
+    // per-person figures whole, as they divide the rows of the menu printout.
+    void storedFractionsOfPeopleDivideWhole_data()
+    {
+        QTest::addColumn<int>("rangeCode");
+        QTest::addColumn<QString>("dayPeople"); // "day=people,...", replacing the stored rows
+        QTest::addColumn<double>("people");
+        QTest::addColumn<QStringList>("energy"); // total, per person
+        // 795 kcal for 4 + 2,5 people: 122,31 each.
+        QTest::newRow("whole menu of 6,5 people") << 110 << "1=4,2=2.5" << 6.5 << texts({"795,00", "122,31"});
+        // Day 1, 795 - 430 = 365 kcal for half a person: 730 each.
+        QTest::newRow("day 1 of half a person") << 10 << "1=0.5" << 0.5 << texts({"365,00", "730,00"});
+    }
+    void storedFractionsOfPeopleDivideWhole()
+    {
+        QFETCH(int, rangeCode);
+        QFETCH(QString, dayPeople);
+        QFETCH(double, people);
+        QFETCH(QStringList, energy);
+        TestDatabase t;
+        insertWithoutNormsCatalogues();
+        insertWithoutNormsMenu(kWithoutNormsNumber, false);
+        for (const QString &pair : dayPeople.split(QLatin1Char(',')))
+            insertPeople(kWithoutNormsNumber, pair.section(QLatin1Char('='), 0, 0).toInt(),
+                         pair.section(QLatin1Char('='), 1, 1).toDouble());
+
+        const WithoutNormsResult result = run(kWithoutNormsNumber, rangeCode);
+        QVERIFY(result.computed());
+        QCOMPARE(result.people, people);
+        QCOMPARE(result.cellTexts(0).mid(2), energy);
     }
 
     // A database that already holds a name twice (an earlier import's copies) in each
@@ -149,7 +181,7 @@ private slots:
         // No people: the totals without a division by zero.
         const WithoutNormsResult nobody = run(QStringLiteral("BZ/0"), 110);
         QVERIFY(nobody.stop == WithoutNormsStop::NoPeople);
-        QCOMPARE(nobody.people, 0);
+        QCOMPARE(nobody.people, 0.0);
         QCOMPARE(nobody.cellTexts(0), texts({"Energia", "[kcal]", "795,00", ""}));
     }
 

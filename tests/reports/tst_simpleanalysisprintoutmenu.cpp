@@ -62,7 +62,7 @@ AnalysisModel handWorkedAnalysis(int placeId)
                 AnalysisModel::NormGroup{7, 0, 2, QStringLiteral("Dorośli;19-30 lat;;;"), QStringLiteral("I")};
     for (int day = 0; day < kAnalysisDays; ++day)
         model.dayPeople[day] = AnalysisModel::formatPeople(
-            AnalysisModel::dayAveragePeople(model.normGroups, day, model.shares).value());
+            AnalysisModel::dayAveragePeople(model.normGroups, day, model.shares, CountedSlots(1, {7}, {})).value());
     model.products[0] = {{QStringLiteral("Mleko"), QStringLiteral("200"), QStringLiteral("S1"), QStringLiteral("I")},
                          {QStringLiteral("Kaszka"), QStringLiteral("250"), QStringLiteral("O"), QStringLiteral("P")}};
     model.products[1] = {{QStringLiteral("Mleko"), QStringLiteral("300"), QStringLiteral("S1"), QStringLiteral("I")},

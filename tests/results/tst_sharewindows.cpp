@@ -173,7 +173,9 @@ private slots:
         TestDatabase t;
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
+        // Nobody counted: no norm group of people, no day people.
         t.exec(QStringLiteral("DELETE FROM ANPEOPLE"));
+        t.exec(QStringLiteral("DELETE FROM ANNORM"));
         MessageRecorder messages;
         AnalysisShareResultsWindow form(t.db());
         form.setRequest({kFixtureNumber, 1, 110, true});

@@ -57,6 +57,22 @@ void insertNorms(Database &db)
     db.commitTransaction();
 }
 
+CountedSlots insertedNormsCount(int kind)
+{
+    if (kind == AnalysisKinds::kHealthy)
+        return CountedSlots(kind, {kHealthyNorm}, {kHealthyNorm, kHealthyOwnOnlyNorm});
+    if (kind == AnalysisKinds::kSick)
+        return CountedSlots(kind, {kSickNorm}, {kSickOwnNorm});
+    // The prophylactic norm every database comes with.
+    return CountedSlots(kind, {1}, {1});
+}
+
+AnalysisModel::NormGroup countedGroup(int people)
+{
+    return AnalysisModel::NormGroup{kHealthyNorm, 0, people, QStringLiteral("Dzieci,4-6 lat,20,110,umiarkowana,1400"),
+                                    QStringLiteral("I")};
+}
+
 WithoutNormsModel withoutNormsSample(const QString &number, int placeId, WithoutNormsModel::Weights weights)
 {
     WithoutNormsModel model;
@@ -136,7 +152,7 @@ AnalysisModel sample(int kind, const QString &number, int placeId)
     if (kind != 3)
         for (int day = 0; day < kAnalysisDays; ++day)
             model.dayPeople[day] = AnalysisModel::formatPeople(
-                AnalysisModel::dayAveragePeople(model.normGroups, day, model.shares).value());
+                AnalysisModel::dayAveragePeople(model.normGroups, day, model.shares, insertedNormsCount(kind)).value());
 
     model.products[0] = {{QStringLiteral("Mleko 2%"), QStringLiteral("250"), QStringLiteral("S1"), QStringLiteral("I")},
                          {QStringLiteral("Zupa pomidorowa"), QStringLiteral("12,5"), QStringLiteral("O"),

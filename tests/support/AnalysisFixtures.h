@@ -20,6 +20,11 @@ constexpr int kSickOwnNorm = 4;
 int insertPlace(Database &db, const Place &place);
 // Inserts the norm groups above and commits.
 void insertNorms(Database &db);
+// The slots an analysis of the kind counts once insertNorms() has run.
+CountedSlots insertedNormsCount(int kind);
+// A norm group of people of the healthy institute norm kHealthyNorm, which the analysis
+// counts once insertNorms() has run.
+AnalysisModel::NormGroup countedGroup(int people);
 
 // A complete analysis of the kind under the number, for the institution placeId. Labels are
 // those the open reads back from insertNorms().
