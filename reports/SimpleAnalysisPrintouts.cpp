@@ -65,6 +65,8 @@ QString printedDate(const QString &stored)
 // the Polish locale leaves ungrouped), decimal comma: 1234.5 -> "1 234,50".
 QString grouped2(double unrounded)
 {
+    if (!std::isfinite(unrounded))
+        return Numbers::notComputable();
     const double value = Numbers::roundHalfUp(unrounded, 2);
     QString digits = QString::number(std::abs(value), 'f', 2);
     qsizetype point = digits.indexOf(QLatin1Char('.'));
@@ -548,6 +550,8 @@ Report perPersonMenuReport(const QList<MenuEntry> &entries, const QList<MealOfDa
 
 QString nutrientText(double value)
 {
+    if (!std::isfinite(value))
+        return Numbers::notComputable();
     return AnalysisModel::formatGeneral(Numbers::roundHalfUp(value, 2));
 }
 

@@ -10,6 +10,7 @@
 #include "reports/SimpleAnalysisPrintouts.h"
 #include "reports/ReportOutputProgress.h"
 
+#include <limits>
 #include <QAction>
 #include <QFileInfo>
 #include <QImageReader>
@@ -944,6 +945,8 @@ private slots:
         QTest::newRow("16,325 held a hair below") << 16.325 << "16,33";
         QTest::newRow("1,0049999 stays below the half") << 1.0049999 << "1";
         QTest::newRow("negative half") << -2.675 << "-2,68";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << Numbers::notComputable();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << Numbers::notComputable();
     }
     void nutrientTexts()
     {
