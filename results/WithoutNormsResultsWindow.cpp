@@ -96,23 +96,13 @@ bool WithoutNormsResultsWindow::computeRequest()
     m_ran = false;
     m_result = WithoutNormsResult{};
     m_result.request = request();
-    m_nobodyCounted.clear();
     m_resultsGrid->setRowCount(0);
     m_nobodyCountedLabel->clear();
     m_nobodyCountedLabel->setVisible(false);
 
     runShowingExceptions([this] {
         WithoutNormsEngine engine;
-        WithoutNormsResult result = engine.compute(m_database, request());
-        // The one list the window and the printouts name. The stored rows are read apart from
-        // the printouts', which read them as they stand at the first printout.
-        if (result.stop != WithoutNormsStop::NoProducts)
-            if (std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = result.printoutRange()) {
-                range->source = nullptr;
-                m_nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(
-                    SimpleAnalysisPrintoutRows::mealsWithRows(m_database, *range), result.menuPeople);
-            }
-        m_result = std::move(result);
+        m_result = engine.compute(m_database, request());
         m_ran = true;
     });
     return m_ran;
@@ -136,7 +126,7 @@ void WithoutNormsResultsWindow::loadContents()
         Msg::warning(QStringLiteral("Ostrzeżenie"), ResultGrid::noPeopleMessage(), this);
         return;
     }
-    const QString nobody = Reports::nobodyCountedText(m_nobodyCounted, Reports::NobodyCountedPlace::Results);
+    const QString nobody = Reports::nobodyCountedText(m_result.nobodyCounted, Reports::NobodyCountedPlace::Results);
     m_nobodyCountedLabel->setText(nobody);
     m_nobodyCountedLabel->setVisible(!nobody.isEmpty());
 }
@@ -220,7 +210,7 @@ void WithoutNormsResultsWindow::onReportClicked()
             stored = Reports::storedAnalysisTexts(*row);
         // Without people no figure is per person: the totals count every meal's food.
         return Reports::componentListReport(m_headerTexts, stored, gridTexts(),
-                                            m_result.computed() ? m_nobodyCounted
+                                            m_result.computed() ? m_result.nobodyCounted
                                                                 : QList<SimpleAnalysisPrintoutRows::MealOfDay>());
     });
 }
@@ -242,6 +232,6 @@ void WithoutNormsResultsWindow::onMenuPrintClicked()
         return Reports::perPersonMenuReport(
             range ? SimpleAnalysisPrintoutRows::menuEntries(m_database, *range, m_result.menuPeople, 0.0).entries
                   : QList<SimpleAnalysisPrintoutRows::MenuEntry>(),
-            m_nobodyCounted);
+            m_result.nobodyCounted);
     }, true);
 }

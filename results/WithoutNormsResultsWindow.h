@@ -35,7 +35,7 @@ public:
     const WithoutNormsResult &result() const { return m_result; }
     double peopleCount() const { return m_result.people; }
     // The meals of the range with rows and nobody counted to eat them, by day and meal.
-    const QList<SimpleAnalysisPrintoutRows::MealOfDay> &nobodyCounted() const { return m_nobodyCounted; }
+    const QList<SimpleAnalysisPrintoutRows::MealOfDay> &nobodyCounted() const { return m_result.nobodyCounted; }
     QTableWidget *grid() const { return m_resultsGrid; }
 
     // The texts of the component list's header (the user's firm, the analysis), handed in
@@ -71,7 +71,6 @@ private:
 
     Database &m_database;
     WithoutNormsResult m_result;
-    QList<SimpleAnalysisPrintoutRows::MealOfDay> m_nobodyCounted;
     bool m_ran = false;
     Reports::AnalysisHeaderTexts m_headerTexts;
 
