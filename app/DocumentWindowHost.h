@@ -192,8 +192,8 @@ public:
         Storage storage(m_database);
         // A row naming what its catalogue no longer holds (renamed or removed on another
         // workstation while this window was open) is stored only when the user agrees.
-        storage.setUnnamedRowsQuestion([this, rows = m_kind.catalogueRows(*model)] {
-            return UnnamedRows::find(m_database, rows).saveQuestion();
+        storage.setUnnamedRows([this, rows = m_kind.catalogueRows(*model)] {
+            return UnnamedRows::findRows(m_database, rows);
         });
         const SaveResult result = m_kind.saveWith(storage, *m_window, *model);
         if (result == SaveResult::Saved) {

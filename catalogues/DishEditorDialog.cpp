@@ -2,7 +2,7 @@
 
 #include "db/CatalogueCodes.h"
 #include "catalogues/CatalogueRenames.h"
-#include "catalogues/CatalogueSaveDialog.h"
+#include "widgets/CatalogueSaveDialog.h"
 #include "widgets/MessageBox.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"

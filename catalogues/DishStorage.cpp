@@ -1,6 +1,7 @@
 #include "catalogues/DishStorage.h"
 
-#include "catalogues/CatalogueSaveTry.h"
+#include "catalogues/UnnamedRows.h"
+#include "db/CatalogueSaveTry.h"
 #include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"
@@ -251,7 +252,7 @@ DishStorage::SaveResult DishStorage::save(DishEditMode mode, const Dish &dish, c
         QList<CatalogueRow> rows;
         for (const DishIngredient &row : ingredients)
             rows << CatalogueRow{row.product, row.base};
-        found.unnamed = found.notAgreed(UnnamedRows::find(m_db, rows));
+        found.unnamed = found.notAgreed(UnnamedRows::findRows(m_db, rows));
         if (!found.unnamed.isEmpty())
             return SaveResult::MissingFromCatalogue;
         if (mode == DishEditMode::Change)

@@ -5,7 +5,7 @@
 //
 // Nothing here commits but save(): the editor's save checks, writes and commits once.
 
-#include "catalogues/CatalogueSaveResult.h"
+#include "db/CatalogueSaveResult.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "db/RowVersions.h"
 #include "widgets/ModalRunner.h"
-#include "catalogues/CatalogueSaveDialog.h"
+#include "widgets/CatalogueSaveDialog.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/InstituteProductDataDialog.h"

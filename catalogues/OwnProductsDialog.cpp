@@ -9,7 +9,7 @@
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/OwnProductDataDialog.h"
 #include "catalogues/CatalogueRenames.h"
-#include "catalogues/CatalogueSaveDialog.h"
+#include "widgets/CatalogueSaveDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "catalogues/ProductStorage.h"
 
-#include "catalogues/CatalogueSaveTry.h"
+#include "db/CatalogueSaveTry.h"
 #include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
 #include "db/CatalogueLock.h"

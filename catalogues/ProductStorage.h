@@ -5,7 +5,7 @@
 // name together); the edible row of an own product by the name alone (own names are
 // unique, the running numbers of its two rows may differ), an institute one by the key.
 
-#include "catalogues/CatalogueSaveResult.h"
+#include "db/CatalogueSaveResult.h"
 #include "db/ComponentModel.h"
 
 #include <QList>

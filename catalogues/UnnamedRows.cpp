@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -103,7 +105,7 @@ QStringList UnnamedRows::savedDocumentsLacking(Database &db, ProductBase catalog
     return lines;
 }
 
-UnnamedRows UnnamedRows::find(Database &db, const QList<CatalogueRow> &rows)
+QList<CatalogueRow> UnnamedRows::findRows(Database &db, const QList<CatalogueRow> &rows)
 {
     // A row's name as it is looked for: the database does not count blanks at its end.
     const auto lookedFor = [](const QString &name) {
@@ -167,29 +169,25 @@ UnnamedRows UnnamedRows::find(Database &db, const QList<CatalogueRow> &rows)
         }
     }
 
-    UnnamedRows unnamed;
+    QList<CatalogueRow> missing;
     for (const CatalogueRow &row : rows) {
         const Catalogue *catalogue = catalogueOf(row);
         if (!catalogue || !catalogue->lacking.contains(lookedFor(row.name)))
             continue;
-        QStringList &names = catalogue->code == CatalogueCodes::kDish ? unnamed.dishes : unnamed.products;
-        const QString name = row.name.trimmed();
-        if (!names.contains(name))
-            names << name;
+        const CatalogueRow named{row.name.trimmed(), catalogue->code};
+        if (std::none_of(missing.cbegin(), missing.cend(), [&named](const CatalogueRow &m) { return m.sameAs(named); }))
+            missing << named;
     }
-    return unnamed;
+    return missing;
 }
 
-QString UnnamedRows::saveQuestion() const
+UnnamedRows UnnamedRows::find(Database &db, const QList<CatalogueRow> &rows)
 {
-    if (isEmpty())
-        return QString();
-    QStringList lines;
-    for (const QString &name : products)
-        lines << name;
-    for (const QString &name : dishes)
-        lines << QStringLiteral("%1 (potrawa)").arg(name);
-    return QStringLiteral("Tych pozycji nie ma w katalogu:\n%1\n\nZmieniono je lub usunięto, być może na innym "
-                          "stanowisku, i żaden wynik ich nie policzy. Zapisać mimo to?")
-        .arg(lines.join(QLatin1Char('\n')));
+    UnnamedRows unnamed;
+    for (const CatalogueRow &row : findRows(db, rows)) {
+        QStringList &names = row.source == CatalogueCodes::kDish ? unnamed.dishes : unnamed.products;
+        if (!names.contains(row.name))
+            names << row.name;
+    }
+    return unnamed;
 }

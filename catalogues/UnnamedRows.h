@@ -6,19 +6,13 @@
 
 #include "catalogues/ProductChoice.h"
 #include "catalogues/ProductStorage.h"
+#include "db/CatalogueRows.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class Database;
-
-// A document row as it names a product or a dish: the name, and the code of the catalogue
-// it is looked for in ("I" institute, "W" own products, "P" dishes).
-struct CatalogueRow {
-    QString name;
-    QString source;
-};
 
 struct UnnamedRows {
     // Trimmed, each once; in name order (the analyses) or in the document's order (the card).
@@ -42,9 +36,10 @@ struct UnnamedRows {
     // market row, a dish without its POTRAWY row), in the rows' order; rows without a name
     // or with an unknown code are no rows. A few statements a catalogue however many names.
     // Reads as the shared transaction sees: a document's save looks in the transaction that
-    // writes it (DocumentReplace::Request::unnamedRowsQuestion). Throws DbError.
+    // writes it (DocumentReplace::Request::unnamedRows). Throws DbError.
     static UnnamedRows find(Database &db, const QList<CatalogueRow> &rows);
-    // What a document's save asks before it writes such rows: they would be stored under
-    // names the catalogue no longer holds. Empty without names.
-    QString saveQuestion() const;
+    // The same rows each with its catalogue: a name missing from two catalogues is two rows.
+    // Each once (trimmed), in the rows' order. What a save asks about
+    // (CatalogueRows::missingQuestion). Throws DbError.
+    static QList<CatalogueRow> findRows(Database &db, const QList<CatalogueRow> &rows);
 };

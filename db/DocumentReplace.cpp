@@ -32,13 +32,14 @@ Result replace(Database &db, const Request &request, const std::function<void()>
 
         // Looked up in the transaction that writes, so that the rows are written against the
         // very names the look-up saw.
-        if (request.unnamedRowsQuestion) {
-            const QString text = request.unnamedRowsQuestion();
-            if (!text.isEmpty() && text != request.confirmedUnnamedRows) {
+        if (request.unnamedRows) {
+            const QList<CatalogueRow> asked = CatalogueRows::notAgreed(request.unnamedRows(), request.confirmedUnnamedRows);
+            if (!asked.isEmpty()) {
                 Result result;
                 result.outcome = Outcome::NeedsConfirmation;
-                result.question = Question{true, QStringLiteral("Uwaga"), text};
+                result.question = Question{true, QStringLiteral("Uwaga"), CatalogueRows::missingQuestion(asked)};
                 result.aboutUnnamedRows = true;
+                result.unnamedRows = asked;
                 return result;
             }
         }
@@ -122,7 +123,7 @@ int storedCount(Database &db, const RowVersions::HeaderRows &rows, const QString
 void Tries::confirm()
 {
     if (m_lastTry.aboutUnnamedRows)
-        m_confirmedUnnamedRows = m_lastTry.question.text;
+        m_confirmedUnnamedRows += m_lastTry.unnamedRows;
     else
         m_confirmedVersion = m_lastTry.questionVersion;
 }
@@ -130,7 +131,7 @@ void Tries::confirm()
 Outcome Tries::trySave(Database &db, const QString &problem, Request request, const std::function<void()> &write)
 {
     request.confirmedVersion = std::exchange(m_confirmedVersion, 0);
-    request.unnamedRowsQuestion = m_unnamedRowsQuestion;
+    request.unnamedRows = m_unnamedRows;
     request.confirmedUnnamedRows = m_confirmedUnnamedRows;
     m_lastTry = DocumentReplace::save(db, problem, request, write);
     // The answer about the names holds while the save asks on; a later save asks again.

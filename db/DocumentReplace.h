@@ -11,6 +11,7 @@
 // Nothing here asks or shows: a save returns its question or its message, and the window
 // asks or shows it (DocumentSave::run) and, on "Tak", saves again with the answer.
 
+#include "db/CatalogueRows.h"
 #include "db/Notice.h"
 #include "db/RowVersions.h"
 
@@ -51,15 +52,15 @@ struct Request {
     // The stored version the user agreed, with "Tak", to replace (Result::questionVersion of
     // the try that asked); 0 before any answer.
     qint64 confirmedVersion = 0;
-    // Asked first, in the transaction that writes the document (it reads what that
-    // transaction sees): what the catalogues lack of the names the document's rows hold (a
-    // rename or removal made meanwhile, perhaps on another workstation); empty when they hold
-    // every one. None: nothing is asked.
-    std::function<QString()> unnamedRowsQuestion;
-    // The question about those names the user agreed to, with "Tak" (Result::question's text
-    // of the try that asked); empty before any answer. The rows are stored when the look-up
-    // asks this very question again; any other names are asked about.
-    QString confirmedUnnamedRows;
+    // Looked up first, in the transaction that writes the document (it reads what that
+    // transaction sees): the rows whose names their catalogues lack (a rename or removal
+    // made meanwhile, perhaps on another workstation); empty when they hold every one.
+    // None: nothing is looked up.
+    std::function<QList<CatalogueRow>()> unnamedRows;
+    // The rows the user agreed, with "Tak", to store though their catalogues lack them
+    // (Result::unnamedRows of the tries that asked). Any other row found missing is asked
+    // about (CatalogueRows::notAgreed, as a catalogue entry's save asks).
+    QList<CatalogueRow> confirmedUnnamedRows;
 };
 
 // What a try of a save did.
@@ -67,15 +68,15 @@ struct Result {
     Outcome outcome = Outcome::Failed;
     Notice message;          // Refused, Failed: what the user is told
     Question question;       // NeedsConfirmation: what the user is asked
-    bool aboutUnnamedRows = false; // NeedsConfirmation: the question is Request::unnamedRowsQuestion's
+    bool aboutUnnamedRows = false; // NeedsConfirmation: the question is about unnamedRows
+    QList<CatalogueRow> unnamedRows; // NeedsConfirmation about them: the rows asked about
     qint64 questionVersion = 0; // NeedsConfirmation: the stored version the question is about
     qint64 savedVersion = 0;    // Saved: the version the save stored
 };
 
 // Commits the shared transaction first (what it wrote is the user's; the checks must see the
 // newest stored rows), then does everything in one new transaction. Rows whose names the
-// catalogues lack, as that transaction sees them, not agreed to in those words:
-// NeedsConfirmation. A stored document that calls for a question the request has not had
+// catalogues lack, as that transaction sees them, not agreed to: NeedsConfirmation. A stored document that calls for a question the request has not had
 // answered for its version: NeedsConfirmation. Each NeedsConfirmation rolls the transaction
 // back first: nothing is written and no transaction stays open while a question is asked.
 // Otherwise checks that the stored document is still the one the answer was about, runs
@@ -104,12 +105,12 @@ public:
     // What the last try did: its message, its question.
     const Result &lastTry() const { return m_lastTry; }
     // The user answered "Tak" to the question of the last try: the next tries store the rows
-    // the catalogues lack when they lack the same names, or the next try replaces the stored
+    // it asked about though their catalogues lack them, or the next try replaces the stored
     // version the question was about, and only that one.
     void confirm();
-    // Before anything is written, the save asks what question() says of the rows' names
-    // (Request::unnamedRowsQuestion); none: it does not ask.
-    void setUnnamedRowsQuestion(std::function<QString()> question) { m_unnamedRowsQuestion = std::move(question); }
+    // Before anything is written, the save looks up which rows their catalogues lack
+    // (Request::unnamedRows) and asks about them; none: it does not look.
+    void setUnnamedRows(std::function<QList<CatalogueRow>()> lookUp) { m_unnamedRows = std::move(lookUp); }
     // The version the last successful try stored.
     qint64 savedVersion() const { return m_savedVersion; }
 
@@ -122,8 +123,8 @@ private:
     Result m_lastTry;
     qint64 m_confirmedVersion = 0;
     qint64 m_savedVersion = 0;
-    std::function<QString()> m_unnamedRowsQuestion;
-    QString m_confirmedUnnamedRows; // for the tries of one save, up to its end
+    std::function<QList<CatalogueRow>()> m_unnamedRows;
+    QList<CatalogueRow> m_confirmedUnnamedRows; // for the tries of one save, up to its end
 };
 
 } // namespace DocumentReplace

@@ -182,7 +182,7 @@ private slots:
         messages().answerNext(QMessageBox::Yes);
         click(window, QStringLiteral("ZapiszBut"));
         QCOMPARE(messages().messages().size(), 1);
-        QVERIFY(messages().lastText().startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\nMleko\n")));
+        QVERIFY(messages().lastText().startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\nMleko (produkt IŻŻ)\n")));
         messages().clear();
         QCOMPARE(t().scalar(QStringLiteral("SELECT RODZAJ FROM ANALYSIS WHERE AN_NUMBER = 'B''12'")).toString(),
                  QStringLiteral("Analiza bez norm"));
@@ -275,7 +275,7 @@ private slots:
         messages().answerNext(QMessageBox::Yes);
         child<QAction>(mainWindow(), "Zapisz1")->trigger();
         QCOMPARE(messages().messages().size(), 1);
-        QVERIFY(messages().lastText().startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\nMleko\n")));
+        QVERIFY(messages().lastText().startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\nMleko (produkt IŻŻ)\n")));
         messages().clear();
 
         openFromList(child<QAction>(mainWindow(), "Powiel1"));

@@ -392,7 +392,7 @@ private slots:
             Kind kind;
         } kinds[] = {{"with norms", Kind::WithNorms}, {"without norms", Kind::WithoutNorms}, {"recipe card", Kind::Recipe}};
         for (const auto &[name, kind] : kinds) {
-            QTest::addRow("%s, own product", name) << kind << false << "Mleko";
+            QTest::addRow("%s, own product", name) << kind << false << "Mleko (produkt własny)";
             QTest::addRow("%s, dish", name) << kind << true << "Zupa mleczna (potrawa)";
         }
     }
@@ -441,7 +441,7 @@ private slots:
         QTest::addColumn<bool>("dish");
         QTest::addColumn<QString>("newName");
         QTest::addColumn<QString>("missing"); // as the question names it
-        QTest::newRow("own product") << false << "Mleko UHT" << "Mleko";
+        QTest::newRow("own product") << false << "Mleko UHT" << "Mleko (produkt własny)";
         QTest::newRow("dish") << true << "Zupa mleczna z twarogiem" << "Zupa mleczna (potrawa)";
     }
     void renameDuringTheSaveIsNotSavedOver()
@@ -455,11 +455,11 @@ private slots:
         QVERIFY(card);
         card->products[1].weight = QStringLiteral("120");
         bool renamed = false;
-        storage.setUnnamedRowsQuestion([&] {
-            const QString text = UnnamedRows::find(t().db(), catalogueRowsOf(*card)).saveQuestion();
+        storage.setUnnamedRows([&] {
+            const QList<CatalogueRow> missing = UnnamedRows::findRows(t().db(), catalogueRowsOf(*card));
             if (!std::exchange(renamed, true))
                 renameElsewhere(t().path(), dish, newName);
-            return text;
+            return missing;
         });
         const QStringList carried = rowsNamed(dish ? QStringLiteral("Mleko") : newName, QStringLiteral("Chleb"),
                                               QStringLiteral("100"), dish ? newName : QStringLiteral("Zupa mleczna"));
@@ -488,7 +488,7 @@ private slots:
         QTest::addColumn<bool>("dish");           // what the second rename renames
         QTest::addColumn<QString>("secondName");
         QTest::addColumn<QString>("askedAgain"); // the second question's names; empty: none
-        QTest::newRow("another name") << true << "Zupa mleczna z twarogiem" << "Mleko\nZupa mleczna (potrawa)";
+        QTest::newRow("another name") << true << "Zupa mleczna z twarogiem" << "Zupa mleczna (potrawa)";
         QTest::newRow("the same name again") << false << "Mleko 3,2%" << "";
     }
     void yesHoldsForTheNamesAskedAbout()
@@ -501,11 +501,11 @@ private slots:
         std::optional<RecipeCard> card = storage.load(kNumber);
         QVERIFY(card);
         card->products[1].weight = QStringLiteral("120");
-        storage.setUnnamedRowsQuestion([&] { return UnnamedRows::find(t().db(), catalogueRowsOf(*card)).saveQuestion(); });
+        storage.setUnnamedRows([&] { return UnnamedRows::findRows(t().db(), catalogueRowsOf(*card)); });
 
         renameElsewhere(t().path(), false, QStringLiteral("Mleko UHT"));
         QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::NeedsConfirmation);
-        QCOMPARE(storage.lastTry().question.text, unnamedQuestion(QStringLiteral("Mleko")));
+        QCOMPARE(storage.lastTry().question.text, unnamedQuestion(QStringLiteral("Mleko (produkt własny)")));
         QVERIFY(!t().db().inTransaction());
         storage.confirm();
 

@@ -705,7 +705,7 @@ private slots:
                                   "stanowisku, i żaden wynik ich nie policzy. Zapisać mimo to?")
                 .arg(name);
         };
-        const QString kasza = missing(QStringLiteral("Kasza jęczmienan"));
+        const QString kasza = missing(QStringLiteral("Kasza jęczmienan (produkt własny)"));
         const QString changed = QStringLiteral("Potrawa „Zupa krupnk” została w międzyczasie zmieniona na innym "
                                                "stanowisku.\nCzy zastąpić ją swoją wersją?");
         const int yes = QMessageBox::Yes;
@@ -720,7 +720,7 @@ private slots:
         QTest::newRow("dish changed too, Tak, Tak")
             << true << false << QList<int>{yes, yes} << QStringList{kasza, changed} << "1.02" << typed << "100,00";
         QTest::newRow("bread renamed while asked, Tak, Nie")
-            << false << true << QList<int>{yes, no} << QStringList{kasza, missing(QStringLiteral("Chleb"))} << "1.01"
+            << false << true << QList<int>{yes, no} << QStringList{kasza, missing(QStringLiteral("Chleb (produkt IŻŻ)"))} << "1.01"
             << carried << "280,00";
     }
     void ingredientRenamedByAnotherWorkstationWhileOpen()

@@ -14,7 +14,7 @@
 
 #include "analysis/LegacyAnalysisEntryDialog.h"
 #include "app/MainWindow.h"
-#include "catalogues/CatalogueSaveTry.h"
+#include "db/CatalogueSaveTry.h"
 #include "catalogues/DishEditorDialog.h"
 #include "catalogues/DishesDialog.h"
 #include "catalogues/DishStorage.h"
@@ -1070,7 +1070,8 @@ private slots:
         const QList<DishIngredient> apple{DishIngredient{QStringLiteral("Jabłko"), 30, 30, QStringLiteral("I")}};
         CatalogueSaveTry tried;
         QCOMPARE(dishes.save(DishEditMode::Add, ghost, apple, &tried), DishStorage::SaveResult::MissingFromCatalogue);
-        QCOMPARE(tried.unnamed.products, QStringList{QStringLiteral("Jabłko")});
+        QCOMPARE(tried.unnamed.size(), 1);
+        QVERIFY(tried.unnamed.first().sameAs(CatalogueRow{QStringLiteral("Jabłko"), QStringLiteral("I")}));
         tried.agree(DishStorage::SaveResult::MissingFromCatalogue);
         QCOMPARE(dishes.save(DishEditMode::Add, ghost, apple, &tried), DishStorage::SaveResult::Saved);
         QCOMPARE(dishes.ingredientsOf(QStringLiteral("Widmo")).size(), 1);

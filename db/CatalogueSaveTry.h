@@ -6,8 +6,8 @@
 // transaction and writes over such a change only when the user has agreed to it, and only
 // to the version agreed to.
 
-#include "catalogues/CatalogueSaveResult.h"
-#include "catalogues/UnnamedRows.h"
+#include "db/CatalogueRows.h"
+#include "db/CatalogueSaveResult.h"
 
 #include <QString>
 #include <optional>
@@ -15,23 +15,23 @@
 // What the user agreed to, and what the last try found.
 struct CatalogueSaveTry {
     // Agreed to with "Tak", for the next tries of this save: the stored version to write
-    // over (0: the one the editor holds), and the names to store though their catalogue
-    // lacks them.
+    // over (0: the one the editor holds), and the rows to store though their catalogue
+    // lacks their names.
     qint64 agreedVersion = 0;
-    UnnamedRows agreedUnnamed;
+    QList<CatalogueRow> agreedUnnamed;
 
     // The entry as stored at the last try: its version and its name. ChangedMeanwhile: what
     // the question is about; Saved: the name a rename was carried from.
     qint64 storedVersion = 0;
     QString storedName;
-    // MissingFromCatalogue: the names not agreed to yet.
-    UnnamedRows unnamed;
+    // MissingFromCatalogue: the rows not agreed to yet.
+    QList<CatalogueRow> unnamed;
 
     // The user answered "Tak" to the question of result (MissingFromCatalogue or
-    // ChangedMeanwhile): the next try stores those names, or writes over that version.
+    // ChangedMeanwhile): the next try stores those rows, or writes over that version.
     void agree(CatalogueSaveResult result);
-    // What of found the user has not agreed to store.
-    UnnamedRows notAgreed(UnnamedRows found) const;
+    // What of found the user has not agreed to store (CatalogueRows::notAgreed).
+    QList<CatalogueRow> notAgreed(const QList<CatalogueRow> &found) const;
 };
 
 // Whether the entry as stored now (read in the save's transaction; nullopt when there is

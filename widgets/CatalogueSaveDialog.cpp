@@ -1,4 +1,4 @@
-#include "catalogues/CatalogueSaveDialog.h"
+#include "widgets/CatalogueSaveDialog.h"
 
 #include "widgets/MessageBox.h"
 
@@ -12,7 +12,7 @@ CatalogueSaveResult run(const std::function<CatalogueSaveResult(CatalogueSaveTry
     for (;;) {
         QString question;
         if (result == CatalogueSaveResult::MissingFromCatalogue)
-            question = tried.unnamed.saveQuestion();
+            question = CatalogueRows::missingQuestion(tried.unnamed);
         else if (result == CatalogueSaveResult::ChangedMeanwhile)
             question = changedQuestion(tried.storedName);
         else

@@ -4,7 +4,7 @@
 // catalogue no longer holds, then the entry changed on another workstation since the
 // editor opened it. "Tak" saves again with the answer, "Nie" writes nothing.
 
-#include "catalogues/CatalogueSaveTry.h"
+#include "db/CatalogueSaveTry.h"
 
 #include <QString>
 #include <functional>
@@ -14,7 +14,7 @@ class QWidget;
 namespace CatalogueSaveDialog {
 
 // Runs save(tried) as the user meets it: each question a try returns is asked in turn
-// (MissingFromCatalogue with UnnamedRows::saveQuestion(), ChangedMeanwhile with
+// (MissingFromCatalogue with CatalogueRows::missingQuestion(), ChangedMeanwhile with
 // changedQuestion of the name as stored now); "Tak" agrees to it (tried.agree) and saves
 // again, "Nie" ends with Declined. Returns what the last try did, never one of the two
 // questions.
