@@ -389,6 +389,37 @@ private slots:
         QCOMPARE(QString::number(energy, 'f', 2), QStringLiteral("220.00"));
     }
 
+    // "Produkty własne" is open when another workstation's import takes "Ser" away: "Popraw" on
+    // its row opens nothing, says so and reads the list again.
+    void changeOfAProductImportedAwayOpensNothing()
+    {
+        TestDatabase t;
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            insertProductRow(t, table, 1, QStringLiteral("1.1"), QStringLiteral("Mleko"));
+            insertProductRow(t, table, 2, QStringLiteral("2.1"), QStringLiteral("Ser"));
+        }
+        QVERIFY(t.db().commit());
+        Database second; // workstation B
+        second.setDatabaseName(t.path());
+        MessageRecorder messages;
+        {
+            OwnProductsWindow w(t.db());
+            for (const char *table : {"RYNKW", "JADW"}) {
+                second.query().exec(QStringLiteral("DELETE FROM %1 WHERE LP = 2").arg(QLatin1String(table)));
+                CatalogueImports::record(second, QLatin1String(table));
+            }
+            QVERIFY(second.commit());
+
+            w.select(QStringLiteral("2.1"));
+            QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
+            QVERIFY(!w.dialog.isVisible());
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), OwnProductStorage::missingMessage());
+            QCOMPARE(child<ProductListGrid>(&w.list, "SelectPlaceGrid")->rowCount(), 1);
+        }
+        second.close();
+    }
+
     // Analyses join products by name, so a rename to a name in use is refused as "Dopisz" refuses it.
     void renameToAUsedNameIsRefused()
     {
