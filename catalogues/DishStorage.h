@@ -13,7 +13,9 @@
 #include <optional>
 
 struct Dish {
-    int id = 0;                // ID_POTRAWY; 0 for one not stored yet
+    // ID_POTRAWY; 0 for one not stored yet. A generator gives it, also to every dish an
+    // import brings, so it names one dish for good: neither an edit nor an import moves it.
+    int id = 0;
     QString code;              // KOD
     QString name;              // NAZ_PROD, the key the ingredients and menus refer to
     double portionWeight = 0;  // WAGAO, grams

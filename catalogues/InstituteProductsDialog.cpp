@@ -55,13 +55,18 @@ void InstituteProductsDialog::onEditClicked()
         return;
     std::optional<Product> product;
     try {
+        // The product as stored now: the list may be older than another workstation's import.
+        RowVersions::seeNewestUnlessWritten(m_database);
         product = InstituteProductStorage(m_database).load(row->key);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
     }
-    if (!product)
+    if (!product) {
+        Msg::warning(QStringLiteral("Uwaga"), InstituteProductStorage::missingMessage(), this);
+        loadContents();
         return;
+    }
     m_editing = product;
     ProductEntry entry = ProductText::entryOf(*product);
     // The user's columns start at 0 where nothing is stored; the institute's stay as they are.

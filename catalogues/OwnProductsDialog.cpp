@@ -87,12 +87,15 @@ void OwnProductsDialog::onEditClicked()
         return;
     std::optional<Product> product;
     try {
+        // The product as stored now: the list may be older than another workstation's import.
+        RowVersions::seeNewestUnlessWritten(m_database);
         product = OwnProductStorage(m_database).load(row->key);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
     }
     if (!product) {
+        Msg::warning(QStringLiteral("Uwaga"), OwnProductStorage::missingMessage(), this);
         reloadList();
         return;
     }

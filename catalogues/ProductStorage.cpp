@@ -3,6 +3,7 @@
 #include "db/CatalogueSaveTry.h"
 #include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
+#include "db/CatalogueImports.h"
 #include "db/CatalogueLock.h"
 #include "db/Numbers.h"
 #include "db/RowVersions.h"
@@ -247,7 +248,6 @@ std::optional<Product> ProductStorage::load(const ProductKey &key) const
     Product product;
     product.key = ProductKey{market->lp, market->name};
     product.code = market->code;
-    product.storedCode = market->code;
     product.name = market->name;
     product.market = market->values;
     product.allergen = market->allergen;
@@ -259,13 +259,25 @@ std::optional<Product> ProductStorage::load(const ProductKey &key) const
         if (m_catalogue == ProductCatalogue::Own)
             product.allergen = edible->allergen;
     }
+    product.importMark = CatalogueImports::mark(m_db, table(WeightKind::Market));
     return product;
+}
+
+bool ProductStorage::replacedByImport(const Product &read) const
+{
+    return CatalogueImports::mark(m_db, table(WeightKind::Market)) != read.importMark;
 }
 
 QString ProductStorage::deletedMessage()
 {
     return QStringLiteral("Produkt został w międzyczasie usunięty lub zastąpiony innym (np. przez import) na innym "
                           "stanowisku. Nic nie zostało zapisane.");
+}
+
+QString ProductStorage::missingMessage()
+{
+    return QStringLiteral("Produktu nie ma już w katalogu (zmieniony lub usunięty, np. przez import na innym "
+                          "stanowisku). Lista została odświeżona.");
 }
 
 QString ProductStorage::changedQuestion(const QString &storedName)
@@ -324,22 +336,24 @@ OwnProductStorage::SaveResult OwnProductStorage::add(Product &product)
 
 std::optional<Product> OwnProductStorage::storedNow(const Product &read) const
 {
+    // An import refills the running numbers from its source: its product under the number
+    // is another, whatever its name and code.
+    if (replacedByImport(read))
+        return std::nullopt;
     if (std::optional<Product> product = load(read.key))
         return product;
-    // Renamed meanwhile: the running number and the code stay. A number that is not one
-    // product's (an imported row without one, a number twice) finds nothing, and neither
-    // does a row of the number with another code: an import has put another product there.
+    // Renamed or recoded meanwhile: the running number stays. A number that is not one
+    // product's (an imported row without one, a number twice) finds nothing.
     if (!read.key.lp.isValid() || read.key.lp.isNull())
         return std::nullopt;
     SqlQuery query = m_db.query();
-    query.prepare(QStringLiteral("SELECT LP, NAZ_PROD, KOD FROM RYNKW WHERE LP = :LP"))
+    query.prepare(QStringLiteral("SELECT LP, NAZ_PROD FROM RYNKW WHERE LP = :LP"))
         .bind(QStringLiteral("LP"), lpValue(read.key.lp))
         .exec();
     if (!query.next())
         return std::nullopt;
     const ProductKey renamed{query.value(0), query.value(1).toString()};
-    const QString code = query.value(2).toString();
-    if (query.next() || code.trimmed() != read.storedCode.trimmed())
+    if (query.next())
         return std::nullopt;
     return load(renamed);
 }
@@ -384,7 +398,6 @@ OwnProductStorage::SaveResult OwnProductStorage::change(Product &product, Catalo
         if (!guard.commit())
             return SaveResult::NotCommitted;
         product.key = storedKey;
-        product.storedCode = product.code;
         product.version = written ? written->version : 0;
         product.hasEdibleRow = true;
         return SaveResult::Saved;
@@ -406,7 +419,10 @@ InstituteProductStorage::SaveResult InstituteProductStorage::changeUserColumns(P
     // writes below fail rather than overwrite it.
     RowVersions::seeNewest(m_db);
     TransactionGuard guard(m_db);
-    if (const std::optional<SaveResult> meanwhile = compareWithStored(load(product.key), product.version, found))
+    // The key is the product's while no import has replaced the catalogue: an edit here
+    // changes neither its running number nor its name.
+    const std::optional<Product> stored = replacedByImport(product) ? std::nullopt : load(product.key);
+    if (const std::optional<SaveResult> meanwhile = compareWithStored(stored, product.version, found))
         return *meanwhile;
     for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
         SqlQuery update = m_db.query();

@@ -56,9 +56,9 @@ struct Product {
     // The version of its stored rows when read (the newest RDB$RECORD_VERSION of the two):
     // a change compares it with the rows as stored at its save. 0 for one not read.
     qint64 version = 0;
-    // The code as read. With the key it tells the product read from another that an import
-    // has put under its running number since. Empty for one not read.
-    QString storedCode;
+    // The catalogue's import mark when read (CatalogueImports): a save that finds another
+    // knows the product was replaced by an import since. 0 for one not read.
+    qint64 importMark = 0;
 };
 
 class ProductStorage {
@@ -97,18 +97,23 @@ public:
     // (DbError) before they write anything.
     static QString valuesProblem(const Product &product, int first = 1);
 
-    // Both rows of the product stored under key; nullopt when there is no market row.
-    // The allergen flag is the edible row's for own products, the market row's for the
-    // institute's.
+    // Both rows of the product stored under key, with the catalogue's import mark; nullopt
+    // when there is no market row. The allergen flag is the edible row's for own products,
+    // the market row's for the institute's.
     std::optional<Product> load(const ProductKey &key) const;
 
     using SaveResult = CatalogueSaveResult;
     // What the user is told of DeletedMeanwhile.
     static QString deletedMessage();
+    // What the user is told when a product of a list is no longer stored as it opens.
+    static QString missingMessage();
     // What the user is asked of ChangedMeanwhile, naming the product as it is stored now.
     static QString changedQuestion(const QString &storedName);
 
 protected:
+    // Whether an import has replaced the catalogue since the product was read.
+    bool replacedByImport(const Product &read) const;
+
     Database &m_db;
 
 private:
@@ -140,18 +145,19 @@ public:
     // Writes code, name, every value and the flag into both rows of the product stored
     // under product.key, in one transaction, and commits. An edible row that is missing
     // is written anew. A new name is carried into every stored row that names the product
-    // (RenameCarry), in the same transaction. Afterwards product.key, storedCode and
-    // version follow what was stored. A product another workstation renamed since it was
-    // read is found by its running number and its code; one no longer stored, or with
-    // another product in its place, is DeletedMeanwhile; one changed since product.version
-    // and not agreed to in tried is ChangedMeanwhile. tried (none: nothing agreed) gets the
-    // stored version and name.
+    // (RenameCarry), in the same transaction. Afterwards product.key and version follow
+    // what was stored. A product another workstation renamed or recoded since it was read
+    // is found by its running number; one no longer stored, or replaced by an import
+    // (another import mark), is DeletedMeanwhile; one changed since product.version and not
+    // agreed to in tried is ChangedMeanwhile. tried (none: nothing agreed) gets the stored
+    // version and name.
     SaveResult change(Product &product, CatalogueSaveTry *tried = nullptr);
 
 private:
-    // The product read as stored now: under its key, or, renamed by another workstation,
-    // under the one market row of its running number that keeps the code it was read
-    // with; nullopt when it is gone or another product holds its number.
+    // The product read as stored now: nullopt when an import has replaced the catalogue
+    // since it was read; otherwise under its key, or, renamed by another workstation, under
+    // the one market row of its running number (an edit never changes it); nullopt when
+    // it is gone.
     std::optional<Product> storedNow(const Product &read) const;
 };
 
@@ -167,7 +173,7 @@ public:
     // Writes the editable values and the flag into both rows of the product stored under
     // product.key in one transaction and commits; afterwards product.version is the one
     // stored. A missing edible row is left missing. A product no longer stored under its
-    // key (deleted or renumbered by an import) is DeletedMeanwhile; one changed since
+    // key, or replaced by an import (another import mark), is DeletedMeanwhile; one changed since
     // product.version and not agreed to in tried is ChangedMeanwhile. tried (none: nothing
     // agreed) gets the stored version and name.
     SaveResult changeUserColumns(Product &product, CatalogueSaveTry *tried = nullptr);

@@ -5,16 +5,19 @@
 
 namespace CatalogueLock {
 
+bool claimsKept(Database &db)
+{
+    SqlQuery present = db.query();
+    present.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABLE"))
+        .bind(QStringLiteral("TABLE"), Schema::numberClaimsTableName())
+        .exec();
+    return present.scalar().toInt() != 0;
+}
+
 bool take(Database &db, const QString &catalogue)
 {
-    {
-        SqlQuery present = db.query();
-        present.prepare(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABLE"))
-            .bind(QStringLiteral("TABLE"), Schema::numberClaimsTableName())
-            .exec();
-        if (present.scalar().toInt() == 0)
-            return true;
-    }
+    if (!claimsKept(db))
+        return true;
     // The empty number is no document's: the row is the catalogue's alone. UPDATE OR INSERT
     // makes it at the first save; two first saves at once write the same key, and the later
     // is refused like a later change.

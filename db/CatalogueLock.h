@@ -26,6 +26,10 @@ namespace CatalogueLock {
 // Throws DbError for any other failure.
 bool take(Database &db, const QString &catalogue);
 
+// Whether the database keeps the claims table, and so the catalogues' lock and import rows
+// (an older database gets it when it is first opened). Throws DbError.
+bool claimsKept(Database &db);
+
 // What the user is told when the catalogue could not be had for a save.
 QString busyMessage();
 

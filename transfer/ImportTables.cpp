@@ -1,6 +1,7 @@
 #include "transfer/ImportTables.h"
 
 #include "db/CatalogueCodes.h"
+#include "db/CatalogueImports.h"
 #include "catalogues/ProductEntry.h"
 #include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
@@ -976,6 +977,9 @@ std::optional<RowCounts> replaceTables(Database &db, const QList<ConvertedTable>
         tell(QStringLiteral("Usuwanie danych z tabeli %1…").arg(table.copy.table));
         // The table name comes from the program's own list of copies.
         db.query().exec(QStringLiteral("DELETE FROM ") + table.copy.table);
+        // An editor that opened an entry of the table before this import finds another mark
+        // at its save, whatever names and numbers the new rows have.
+        CatalogueImports::record(db, table.copy.table);
 
         QStringList columns;
         QStringList parameters;

@@ -120,7 +120,8 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
 using RowCounts = QList<QPair<QString, int>>;
 
 // Empties each target table and fills it with its rows, each table's statement prepared
-// once, all in one transaction committed once. Returns the rows written per table, or
+// once, all in one transaction committed once; records each table's replacement
+// (CatalogueImports). Returns the rows written per table, or
 // nothing when the commit failed (the data module has said so and rolled back). Throws
 // DbError when a statement fails; nothing is then changed. progress receives a short
 // Polish text now and then; afterWrites runs once every row is written, in the same

@@ -4,6 +4,7 @@
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/InstituteProductDataDialog.h"
 #include "catalogues/InstituteProductsDialog.h"
+#include "db/CatalogueImports.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -157,8 +158,8 @@ private slots:
     // SK120 = 5 and saves; A sets SK121 = 7 and saves. A is asked first, naming the product:
     // "Nie" keeps B's flag and values (its form whole, SK121 the 0 it showed) and A's dialog
     // with its entries, "Tak" stores A's form whole (SK120 back to the 0 A's form shows). When B has instead imported the
-    // institute's products without "Chleb", or renumbered it, A is told that nothing was
-    // written, and nothing is.
+    // institute's products without "Chleb", renumbered, or again under its running number and
+    // name, A is told that nothing was written, and nothing is.
     void productChangedByAnotherWorkstationWhileOpen_data()
     {
         QTest::addColumn<QString>("other"); // what workstation B does
@@ -175,6 +176,7 @@ private slots:
         QTest::newRow("edited, Tak") << "edit" << int(QMessageBox::Yes) << question << 1 << 0 << 0.0 << 7.0;
         QTest::newRow("imported without it") << "import" << int(QMessageBox::Yes) << gone << 0 << 0 << 0.0 << -1.0;
         QTest::newRow("renumbered") << "renumber" << int(QMessageBox::Yes) << gone << 20 << 0 << -1.0 << -1.0;
+        QTest::newRow("imported again") << "reimport" << int(QMessageBox::Yes) << gone << 1 << 0 << -1.0 << -1.0;
     }
     void productChangedByAnotherWorkstationWhileOpen()
     {
@@ -206,10 +208,17 @@ private slots:
                 QVERIFY(!b.dialog.isVisible());
                 QVERIFY(messages.messages().isEmpty());
             } else {
-                const QString change = other == QLatin1String("import") ? QStringLiteral("DELETE FROM %1 WHERE LP = 1")
-                                                                        : QStringLiteral("UPDATE %1 SET LP = 20 WHERE LP = 1");
-                for (const char *table : {"WOPRYN01", "WOPJAD01"})
+                // What the import does: the tables replaced and the replacement recorded.
+                const QString change = other == QLatin1String("renumber") ? QStringLiteral("UPDATE %1 SET LP = 20 WHERE LP = 1")
+                                                                          : QStringLiteral("DELETE FROM %1 WHERE LP = 1");
+                for (const char *table : {"WOPRYN01", "WOPJAD01"}) {
                     second.query().exec(change.arg(QLatin1String(table)));
+                    if (other == QLatin1String("reimport"))
+                        second.query().exec(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK3) "
+                                                           "VALUES (1, '10.1', 'Chleb', 250)")
+                                                .arg(QLatin1String(table)));
+                    CatalogueImports::record(second, QLatin1String(table));
+                }
                 QVERIFY(second.commit());
             }
 
@@ -236,6 +245,46 @@ private slots:
             QCOMPARE(value("SK3").toDouble(), 250.0);
         }
         QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 2, QStringLiteral("Bułka"), QStringLiteral("SK121")).isNull(), true);
+    }
+
+    // "Produkty IŻŻ" is open on A when B imports the institute's products, "Chleb" now under
+    // running number 101. A's "Popraw" on the row it shows opens nothing: A is told that the
+    // product is gone and the list is read again. "Popraw" on the row read then opens the
+    // product as imported, and A's value is stored in it.
+    void changeOpensTheProductAsStoredNow()
+    {
+        TestDatabase t;
+        for (const char *table : {"WOPRYN01", "WOPJAD01"})
+            insertProductRow(t, QLatin1String(table), 1, QStringLiteral("10.1"), QStringLiteral("Chleb"), {{"sk3", 250}});
+        QVERIFY(t.db().commit());
+        Database second; // workstation B
+        second.setDatabaseName(t.path());
+        MessageRecorder messages;
+        {
+            InstituteProductsWindow a(t.db());
+            for (const char *table : {"WOPRYN01", "WOPJAD01"}) {
+                second.query().exec(QStringLiteral("UPDATE %1 SET LP = 101 WHERE LP = 1").arg(QLatin1String(table)));
+                CatalogueImports::record(second, QLatin1String(table));
+            }
+            QVERIFY(second.commit());
+
+            a.open(QStringLiteral("10.1"));
+            QVERIFY(!a.dialog.isVisible());
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), QStringLiteral("Produktu nie ma już w katalogu (zmieniony lub usunięty, np. "
+                                                         "przez import na innym stanowisku). Lista została odświeżona."));
+
+            a.open(QStringLiteral("10.1"));
+            QVERIFY(a.dialog.isVisible());
+            a.retype(marketEdit("SK87"), QStringLiteral("5"));
+            a.save();
+            QVERIFY(!a.dialog.isVisible());
+            QCOMPARE(messages.messages().size(), 1);
+        }
+        second.close();
+
+        t.db().close();
+        QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 101, QStringLiteral("Chleb"), QStringLiteral("SK87")).toDouble(), 5.0);
     }
 };
 

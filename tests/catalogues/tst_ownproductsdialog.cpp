@@ -6,6 +6,7 @@
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/OwnProductDataDialog.h"
 #include "catalogues/OwnProductsDialog.h"
+#include "db/CatalogueImports.h"
 #include "recipes/RecipeNutrition.h"
 #include "recipes/RecipeStorage.h"
 
@@ -228,27 +229,34 @@ private slots:
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 2);
     }
 
-    // Workstation 2 has "Mleko" open in "Modyfikuj dane produktu"; workstation 1 renames it or
-    // changes its energy; workstation 2 types its energy and saves. It is asked as a
-    // document's save asks: "Tak" stores its product as shown, a rename meanwhile carried back
-    // into the menu; "Nie" writes nothing and keeps the dialog. Either way the product keeps
-    // both rows and the menu names a stored product.
+    // Workstation 2 has "Mleko" open in "Modyfikuj dane produktu"; workstation 1 renames it
+    // (perhaps with a new code too) or changes its energy; workstation 2 types its energy and
+    // saves. It is asked as a document's save asks, naming the product as it is stored now:
+    // "Tak" stores its product as shown, a rename meanwhile carried back into the menu; "Nie"
+    // writes nothing and keeps the dialog. Either way the product keeps both rows and the
+    // menu names a stored product.
     void productChangedByAnotherWorkstationWhileOpen_data()
     {
         QTest::addColumn<bool>("renamed"); // else only its energy changed
+        QTest::addColumn<QString>("otherCode"); // the code workstation 1 gives it
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<double>("energy");
-        QTest::newRow("renamed, Tak") << true << true << "Mleko" << 61.0;
-        QTest::newRow("renamed, Nie") << true << false << "Mleko UHT" << 60.0;
-        QTest::newRow("edited, Tak") << false << true << "Mleko" << 61.0;
-        QTest::newRow("edited, Nie") << false << false << "Mleko" << 64.0;
+        QTest::newRow("renamed, Tak") << true << "1.1" << true << "Mleko" << "1.1" << 61.0;
+        QTest::newRow("renamed, Nie") << true << "1.1" << false << "Mleko UHT" << "1.1" << 60.0;
+        QTest::newRow("renamed and recoded, Tak") << true << "1.9" << true << "Mleko" << "1.1" << 61.0;
+        QTest::newRow("renamed and recoded, Nie") << true << "1.9" << false << "Mleko UHT" << "1.9" << 60.0;
+        QTest::newRow("edited, Tak") << false << "1.1" << true << "Mleko" << "1.1" << 61.0;
+        QTest::newRow("edited, Nie") << false << "1.1" << false << "Mleko" << "1.1" << 64.0;
     }
     void productChangedByAnotherWorkstationWhileOpen()
     {
         QFETCH(bool, renamed);
+        QFETCH(QString, otherCode);
         QFETCH(bool, replace);
         QFETCH(QString, name);
+        QFETCH(QString, code);
         QFETCH(double, energy);
         TestDatabase t;
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
@@ -276,6 +284,7 @@ private slots:
                 product.name = QStringLiteral("Mleko UHT");
             else
                 product.market[2] = 64.0;
+            product.code = otherCode;
             QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::Saved);
 
             w.retype(5, QStringLiteral("61"));
@@ -298,23 +307,27 @@ private slots:
         t.db().close();
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM RYNKW")).toString(), name);
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM JADW")).toString(), name);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(TRIM(KOD)) FROM RYNKW")).toString(), code);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(TRIM(KOD)) FROM JADW")).toString(), code);
         QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 1, name, QStringLiteral("SK3")).toDouble(), energy);
         QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(PRODUCT) FROM ANPROD")).toString(), name);
         QCOMPARE(t.scalar(QStringLiteral("SELECT QUANTITY FROM ANPROD")).toDouble(), 250.0);
     }
 
-    // Workstation A has own product "Ser" (LP 2) open; workstation B imports own products in
-    // which LP 2 is "Jogurt" (70 kcal) and there is no "Ser", then stores a card with 150 g
-    // of Jogurt: 150 g x 0,7 = 105,00 kcal. A renames "Ser" to "Ser żółty" (300 kcal) and
-    // saves, ready to answer "Tak" to anything: the product it opened is gone, it is told so,
-    // nothing is written and the dialog stays. Jogurt and the card keep their figures (Ser
-    // żółty written over it would make the card 150 g x 3 = 450,00).
+    // Workstation A has own product "Dżem truskawkowy" (LP 2, code D2, 250 kcal) open;
+    // workstation B imports own products in which LP 2 is "Masło czosnkowe" (700 kcal) under
+    // the same code, as codes repeat between the databases of one kitchen, then stores a card
+    // with Mleko 250 g and Masło czosnkowe 10 g: 150,00 + 70,00 = 220,00 kcal. A renames its
+    // product "Dżem wiśniowy" and saves, ready to answer "Tak" to anything: the product it
+    // opened was replaced, it is told so, nothing is written and the dialog stays. The butter
+    // and the card keep their figures (Dżem wiśniowy written over the butter would make the
+    // card 150,00 + 25,00 = 175,00).
     void productReplacedByAnImportWhileOpenIsNotWrittenOver()
     {
         TestDatabase t;
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
             insertProductRow(t, table, 1, QStringLiteral("1.1"), QStringLiteral("Mleko"), {{"sk3", 60}});
-            insertProductRow(t, table, 2, QStringLiteral("2.1"), QStringLiteral("Ser"), {{"sk3", 350}});
+            insertProductRow(t, table, 2, QStringLiteral("D2"), QStringLiteral("Dżem truskawkowy"), {{"sk3", 250}});
         }
         QVERIFY(t.db().commit());
 
@@ -323,14 +336,16 @@ private slots:
         MessageRecorder messages;
         {
             OwnProductsWindow w(t.db());
-            w.select(QStringLiteral("2.1"));
+            w.select(QStringLiteral("D2"));
             QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
             QVERIFY(w.dialog.isVisible());
 
+            // What the import does: the tables replaced and the replacement recorded, in one transaction.
             for (const char *table : {"RYNKW", "JADW"}) {
                 second.query().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+                CatalogueImports::record(second, QLatin1String(table));
                 for (const auto &[lp, code, name, energy] :
-                     {std::tuple{1, "1.1", "Mleko", 60}, std::tuple{2, "3.1", "Jogurt", 70}})
+                     {std::tuple{1, "1.1", "Mleko", 60}, std::tuple{2, "D2", "Masło czosnkowe", 700}})
                     second.query()
                         .prepare(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK3) VALUES (:LP, :KOD, :NAZ, :SK3)")
                                      .arg(QLatin1String(table)))
@@ -343,32 +358,66 @@ private slots:
             QVERIFY(second.commit());
             RecipeCard card;
             card.number = QStringLiteral("R/1");
-            card.title = QStringLiteral("Jogurt");
+            card.title = QStringLiteral("Pieczywo");
             card.date = QDate(2026, 12, 1);
-            card.products = {{QStringLiteral("Jogurt"), QStringLiteral("150"), QStringLiteral("W")}};
+            card.products = {{QStringLiteral("Mleko"), QStringLiteral("250"), QStringLiteral("W")},
+                             {QStringLiteral("Masło czosnkowe"), QStringLiteral("10"), QStringLiteral("W")}};
             QCOMPARE(RecipeStorage(second).save(card), DocumentReplace::Outcome::Saved);
 
             child<QLineEdit>(&w.dialog, "Edit2")->clear();
-            typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Ser żółty"));
-            w.retype(5, QStringLiteral("300"));
+            typeText(child<QLineEdit>(&w.dialog, "Edit2"), QStringLiteral("Dżem wiśniowy"));
             messages.answerNext(QMessageBox::Yes);
             w.save();
             QCOMPARE(messages.messages().size(), 1);
             QCOMPARE(messages.lastText(), OwnProductStorage::deletedMessage());
             QVERIFY(w.dialog.isVisible());
-            QCOMPARE(child<QLineEdit>(&w.dialog, "Edit2")->text(), QStringLiteral("Ser żółty"));
+            QCOMPARE(child<QLineEdit>(&w.dialog, "Edit2")->text(), QStringLiteral("Dżem wiśniowy"));
         }
         second.close();
 
         t.db().close();
-        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM RYNKW WHERE LP = 2")).toString(), QStringLiteral("Jogurt"));
-        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM JADW WHERE LP = 2")).toString(), QStringLiteral("Jogurt"));
-        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Jogurt"), QStringLiteral("SK3")).toDouble(), 70.0);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM RYNKW WHERE LP = 2")).toString(), QStringLiteral("Masło czosnkowe"));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(NAZ_PROD) FROM JADW WHERE LP = 2")).toString(), QStringLiteral("Masło czosnkowe"));
+        QCOMPARE(productValue(t, QStringLiteral("RYNKW"), 2, QStringLiteral("Masło czosnkowe"), QStringLiteral("SK3")).toDouble(), 700.0);
         const std::optional<RecipeCard> card = RecipeStorage(t.db()).load(QStringLiteral("R/1"));
         QVERIFY(card);
-        QCOMPARE(card->products.first().name, QStringLiteral("Jogurt"));
+        QStringList names;
+        for (const RecipeProductRow &row : card->products)
+            names << row.name;
+        QCOMPARE(names, (QStringList{"Mleko", "Masło czosnkowe"}));
         const float energy = RecipeNutrition::compute(t.db(), card->products, true, RecipeConsumer::Others).values[0];
-        QCOMPARE(QString::number(energy, 'f', 2), QStringLiteral("105.00"));
+        QCOMPARE(QString::number(energy, 'f', 2), QStringLiteral("220.00"));
+    }
+
+    // "Produkty własne" is open when another workstation's import takes "Ser" away: "Popraw" on
+    // its row opens nothing, says so and reads the list again.
+    void changeOfAProductImportedAwayOpensNothing()
+    {
+        TestDatabase t;
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+            insertProductRow(t, table, 1, QStringLiteral("1.1"), QStringLiteral("Mleko"));
+            insertProductRow(t, table, 2, QStringLiteral("2.1"), QStringLiteral("Ser"));
+        }
+        QVERIFY(t.db().commit());
+        Database second; // workstation B
+        second.setDatabaseName(t.path());
+        MessageRecorder messages;
+        {
+            OwnProductsWindow w(t.db());
+            for (const char *table : {"RYNKW", "JADW"}) {
+                second.query().exec(QStringLiteral("DELETE FROM %1 WHERE LP = 2").arg(QLatin1String(table)));
+                CatalogueImports::record(second, QLatin1String(table));
+            }
+            QVERIFY(second.commit());
+
+            w.select(QStringLiteral("2.1"));
+            QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
+            QVERIFY(!w.dialog.isVisible());
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.lastText(), OwnProductStorage::missingMessage());
+            QCOMPARE(child<ProductListGrid>(&w.list, "SelectPlaceGrid")->rowCount(), 1);
+        }
+        second.close();
     }
 
     // Analyses join products by name, so a rename to a name in use is refused as "Dopisz" refuses it.

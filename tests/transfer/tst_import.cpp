@@ -1251,6 +1251,72 @@ private slots:
         QCOMPARE(snapshot(ingredients), imported);
     }
 
+    // Workstation A opens the first entry of a catalogue; B imports the catalogue again from
+    // the same source, so the new rows carry the very names, codes and running numbers A's
+    // entry has. A's save, ready to answer "Tak", is told that the entry it opened was
+    // replaced, and nothing of it is written over what the import brought.
+    void entryOpenedBeforeAnImportIsNotSavedOverIt_data()
+    {
+        QTest::addColumn<ImportTables::Command>("command");
+        using C = ImportTables::Command;
+        QTest::newRow("own product") << C::ProductsOwn;
+        QTest::newRow("institute product") << C::ProductsInstitute;
+        QTest::newRow("dish") << C::DishesOwn;
+    }
+    void entryOpenedBeforeAnImportIsNotSavedOverIt()
+    {
+        QFETCH(ImportTables::Command, command);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildProducts(older, true);
+        buildProducts(older, false);
+        holdSoupProducts();
+        buildDishes(older);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        runImport(program.messages(), command);
+        importDialog->close();
+
+        Database a; // workstation A
+        a.setDatabaseName(program.database().path());
+        std::function<CatalogueSaveResult(CatalogueSaveTry &)> save;
+        if (command == ImportTables::Command::DishesOwn) {
+            DishStorage dishes(a);
+            Dish dish = dishes.dishesByCode().first();
+            const QList<DishIngredient> ingredients = dishes.ingredientsOf(dish.name);
+            dish.portionWeight = 250;
+            save = [&a, dish, ingredients](CatalogueSaveTry &tried) {
+                return DishStorage(a).save(DishEditMode::Change, dish, ingredients, &tried);
+            };
+        } else if (command == ImportTables::Command::ProductsOwn) {
+            OwnProductStorage products(a);
+            Product product = *products.load(products.list().first().key);
+            product.name = QStringLiteral("Kefir");
+            save = [&a, product](CatalogueSaveTry &tried) mutable { return OwnProductStorage(a).change(product, &tried); };
+        } else {
+            InstituteProductStorage products(a);
+            Product product = *products.load(products.list().first().key);
+            product.market[86] = 5.0;
+            save = [&a, product](CatalogueSaveTry &tried) mutable {
+                return InstituteProductStorage(a).changeUserColumns(product, &tried);
+            };
+        }
+
+        runImport(program.messages(), command);
+        importDialog->close();
+        const QStringList tables = ImportTables::tableNamesOf(command);
+        const QStringList imported = snapshot(tables);
+        CatalogueSaveTry tried;
+        for (CatalogueSaveResult result = save(tried); result != CatalogueSaveResult::DeletedMeanwhile;
+             result = save(tried)) {
+            QVERIFY2(result == CatalogueSaveResult::ChangedMeanwhile, "saved over the import");
+            tried.agree(result);
+        }
+        a.close();
+        testDb->close();
+        QCOMPARE(snapshot(tables), imported);
+    }
+
     // An alias without a database: the user points to a backup, which gives the same rows.
     void backupGivesTheSameRows()
     {
