@@ -1,6 +1,7 @@
 #include "analysis/AnalysisModel.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "analysis/NormChoice.h"
 #include "db/DocumentReplace.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/PlaceStorage.h"
@@ -230,6 +231,57 @@ QString AnalysisModel::uncountedSlotsMessage(const QStringList &lines)
     return QStringLiteral("Analiza nie liczy tych osób, bo ich grupy norm nie ma w tabeli norm (np. po imporcie "
                           "norm):\n%1")
         .arg(lines.join(QLatin1Char('\n')));
+}
+
+QString AnalysisModel::normGroupName(const NormGroup &group)
+{
+    if (!group.label.trimmed().isEmpty())
+        return NormChoice::descriptionInWords(group.label);
+    return QStringLiteral("grupa nr %1, baza %2").arg(group.normId).arg(group.baza.trimmed());
+}
+
+QStringList AnalysisModel::uncountedGroups(const QList<NormGroup> &groups, const CountedSlots &counted)
+{
+    QStringList names;
+    for (const NormGroup &group : groups)
+        if (group.isFilled() && !counted.counts(group.normId, group.baza) && !names.contains(normGroupName(group)))
+            names << normGroupName(group);
+    return names;
+}
+
+QString AnalysisModel::nobodyCountedProblem(int kind, const NormGroupArray &groups, const MealShares &shares,
+                                            const CountedSlots &counted)
+{
+    const std::optional<MenuPeople> people = menuPeople(kind, groups, shares, counted);
+    if (!people)
+        return QString();
+    double wholeMenu = 0.0;
+    for (const auto &[day, dayPeople] : people->days)
+        wholeMenu += dayPeople;
+    if (wholeMenu > 0.0)
+        return QString();
+
+    const bool prophylactic = kind == AnalysisKinds::kProphylactic;
+    const QString peoplePage = prophylactic ? QStringLiteral("Osoby") : QStringLiteral("Osoby/normy");
+    QStringList causes;
+    QList<NormGroup> slotList;
+    for (const auto &day : groups)
+        for (const auto &meal : day)
+            slotList.append(QList<NormGroup>(meal.begin(), meal.end()));
+    const QStringList missing = uncountedGroups(slotList, counted);
+    if (!missing.isEmpty() && prophylactic)
+        causes << QStringLiteral("Normy posiłku profilaktycznego nie ma w tabeli norm (np. po imporcie norm).");
+    else if (!missing.isEmpty())
+        causes << QStringLiteral("Grup norm tej analizy nie ma w tabelach norm (np. po imporcie norm): „%1”.\n"
+                                 "Wybierz tym osobom normy na nowo w zakładce „%2”.")
+                      .arg(missing.join(QStringLiteral("”, „")), peoplePage);
+    if (people->onlyAtZeroShareMeals(AnalysisRange{}))
+        causes << QStringLiteral("Osoby tej analizy jedzą tylko posiłki o udziale 0%, więc nie ma kogo liczyć.\n"
+                                 "Nadaj tym posiłkom udział albo przypisz osoby do innych posiłków w zakładce „%1”.")
+                      .arg(peoplePage);
+    if (causes.isEmpty())
+        causes << QStringLiteral("W tej analizie nie przypisano osób (zakładka „%1”).").arg(peoplePage);
+    return causes.join(QLatin1Char('\n'));
 }
 
 std::optional<double> AnalysisModel::sharesSum(const MealShares &shares)

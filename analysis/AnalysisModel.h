@@ -117,6 +117,18 @@ struct AnalysisModel {
     static QStringList uncountedSlots(int kind, const NormGroupArray &groups, const CountedSlots &counted);
     // What the window tells of those lines; empty without any.
     static QString uncountedSlotsMessage(const QStringList &lines);
+    // A norm group as the user knows it: its norm in words, or its number and base when the
+    // norm tables no longer describe it.
+    static QString normGroupName(const NormGroup &group);
+    // The filled norm groups of the list that the analysis does not count, each named once
+    // (normGroupName), in the list's order.
+    static QStringList uncountedGroups(const QList<NormGroup> &groups, const CountedSlots &counted);
+    // Why the analysis has nobody its figures can be divided by (the people of its whole menu
+    // add up to 0): its norm groups missing from the norm tables, naming them; its people only
+    // at meals of share 0; no people at all. Empty when somebody is counted, or when a share is
+    // not a number (the save refuses those).
+    static QString nobodyCountedProblem(int kind, const NormGroupArray &groups, const MealShares &shares,
+                                        const CountedSlots &counted);
     // The sum of the five shares; nothing when one is not a number.
     static std::optional<double> sharesSum(const MealShares &shares);
     // True when the five shares are exactly those of the one-course dinner.

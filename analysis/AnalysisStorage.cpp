@@ -20,6 +20,15 @@ QString textOf(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
+// WS1..WK from the column first on, as the share edits show them.
+MealShares sharesFrom(const SqlQuery &row, int first)
+{
+    MealShares shares;
+    for (int meal = 0; meal < kAnalysisMeals; ++meal)
+        shares[meal] = AnalysisModel::formatGeneral(row.value(first + meal).toDouble() * 100.0);
+    return shares;
+}
+
 } // namespace
 
 QString AnalysisStorage::formatStoredDate(const QDate &date)
@@ -272,14 +281,24 @@ std::optional<AnalysisStorage::StoredHeader> AnalysisStorage::readHeader(Databas
         stored.place.id = header.value(0).toInt();
         stored.fromDate = storedDate(header.value(1), number);
         stored.toDate = storedDate(header.value(2), number);
-        for (int meal = 0; meal < kAnalysisMeals; ++meal)
-            stored.shares[meal] = AnalysisModel::formatGeneral(header.value(3 + meal).toDouble() * 100.0);
+        stored.shares = sharesFrom(header, 3);
         stored.multiply = header.value(8);
         stored.kindProd = header.value(9);
         stored.kindText = header.value(10).toString().trimmed();
     }
     readPlace(db, stored.place);
     return stored;
+}
+
+std::optional<AnalysisStorage::PeopleHeader> AnalysisStorage::readPeopleHeader(Database &db, const QString &number)
+{
+    SqlQuery header = db.query();
+    header.prepare(QStringLiteral("SELECT RODZAJ, WS1, WS2, WO, WP, WK FROM ANALYSIS WHERE AN_NUMBER = :NR"))
+        .bind(QStringLiteral("NR"), number)
+        .exec();
+    if (!header.next())
+        return std::nullopt;
+    return PeopleHeader{textOf(header.value(0)).trimmed(), sharesFrom(header, 1)};
 }
 
 void AnalysisStorage::writeRows(const AnalysisModel &model)
@@ -338,6 +357,65 @@ void AnalysisStorage::writeRows(const AnalysisModel &model)
                 .exec();
 }
 
+NormGroupArray AnalysisStorage::readNormGroups(Database &db, const QString &number, int kind)
+{
+    NormGroupArray groups{};
+    auto inRange = [](int day, int meal, int slot) {
+        return day >= 0 && day < kAnalysisDays && meal >= 0 && meal < kAnalysisMeals && slot >= 0
+               && slot < kNormGroupsPerMeal;
+    };
+    if (kind == AnalysisKinds::kProphylactic) {
+        SqlQuery norms = db.query();
+        norms.prepare(QStringLiteral("SELECT PEOPLECOUNT, DZIEN FROM ANNORM WHERE AN_ID = :NR"))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        while (norms.next()) {
+            const int day = norms.value(1).toInt();
+            if (!inRange(day, 0, 0))
+                continue;
+            groups[day][0][0].peopleCount = norms.value(0).toInt();
+        }
+    } else {
+        // Each slot is labelled as the norm picker labels it, from the table the norm was
+        // picked from: the level-B table of its kind and base.
+        const int normKind = kind == AnalysisKinds::kSick ? 2 : 1;
+        const QString institute = NormChoice::table(normKind, NormChoice::kInstituteBase);
+        const QString own = NormChoice::table(normKind, NormChoice::kOwnBase);
+        SqlQuery norms = db.query();
+        norms.prepare(QStringLiteral("SELECT a.DZIEN, a.POSILEK, a.INDEKS, a.PEOPLECOUNT, a.NORMID, a.SPECIAL, a.BAZA, "
+                                     "i.IDENT, i.RODZAJ, i.WIEK, i.WAGA, i.WZROST, i.AKT, i.SK3, "
+                                     "w.IDENT, w.RODZAJ, w.WIEK, w.WAGA, w.WZROST, w.AKT, w.SK3 "
+                                     "FROM ANNORM a "
+                                     "LEFT JOIN %1 i ON i.IDENT = a.NORMID "
+                                     "LEFT JOIN %2 w ON w.IDENT = a.NORMID "
+                                     "WHERE a.AN_ID = :NR")
+                          .arg(institute, own))
+            .bind(QStringLiteral("NR"), number)
+            .exec();
+        while (norms.next()) {
+            const int day = norms.value(0).toInt();
+            const int meal = norms.value(1).toInt();
+            const int slot = norms.value(2).toInt();
+            if (!inRange(day, meal, slot))
+                continue;
+            AnalysisModel::NormGroup &group = groups[day][meal][slot];
+            group.peopleCount = norms.value(3).toInt();
+            group.normId = norms.value(4).toInt();
+            group.special = norms.value(5).toInt();
+            group.baza = textOf(norms.value(6));
+            const int first = group.baza.trimmed() == NormChoice::kOwnBase ? 14 : 7;
+            group.label.clear();
+            if (!norms.value(first).isNull()) {
+                auto text = [&](int offset) { return textOf(norms.value(first + offset)); };
+                group.label = NormChoice::description(
+                    PickedNorm{norms.value(first).toInt(), text(1), text(2), text(3), text(4), text(5), text(6), group.baza});
+            }
+        }
+    }
+
+    return groups;
+}
+
 std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fallbackKind)
 {
     // The newest stored version, whenever the shared transaction began.
@@ -376,61 +454,12 @@ std::optional<AnalysisModel> AnalysisStorage::load(const QString &number, int fa
                 model.dayPeople[day] = AnalysisModel::formatPeople(*people[day]);
     }
 
-    auto inRange = [](int day, int meal, int slot) {
-        return day >= 0 && day < kAnalysisDays && meal >= 0 && meal < kAnalysisMeals && slot >= 0
-               && slot < kNormGroupsPerMeal;
-    };
+    model.normGroups = readNormGroups(m_database, number, model.kind);
     if (model.kind == AnalysisKinds::kProphylactic) {
-        SqlQuery norms = m_database.query();
-        norms.prepare(QStringLiteral("SELECT PEOPLECOUNT, DZIEN FROM ANNORM WHERE AN_ID = :NR"))
-            .bind(QStringLiteral("NR"), number)
-            .exec();
-        while (norms.next()) {
-            const int day = norms.value(1).toInt();
-            if (!inRange(day, 0, 0))
-                continue;
-            model.normGroups[day][0][0].peopleCount = norms.value(0).toInt();
-        }
         // The people page is a view of these slots; filling it here keeps a save right
         // after the open from dropping the people rows.
         for (int day = 0; day < kAnalysisDays; ++day)
             model.dayPeopleProf[day] = QString::number(model.normGroups[day][0][0].peopleCount);
-    } else {
-        // Each slot is labelled as the norm picker labels it, from the table the norm was
-        // picked from: the level-B table of its kind and base.
-        const int normKind = model.kind == AnalysisKinds::kSick ? 2 : 1;
-        const QString institute = NormChoice::table(normKind, NormChoice::kInstituteBase);
-        const QString own = NormChoice::table(normKind, NormChoice::kOwnBase);
-        SqlQuery norms = m_database.query();
-        norms.prepare(QStringLiteral("SELECT a.DZIEN, a.POSILEK, a.INDEKS, a.PEOPLECOUNT, a.NORMID, a.SPECIAL, a.BAZA, "
-                                     "i.IDENT, i.RODZAJ, i.WIEK, i.WAGA, i.WZROST, i.AKT, i.SK3, "
-                                     "w.IDENT, w.RODZAJ, w.WIEK, w.WAGA, w.WZROST, w.AKT, w.SK3 "
-                                     "FROM ANNORM a "
-                                     "LEFT JOIN %1 i ON i.IDENT = a.NORMID "
-                                     "LEFT JOIN %2 w ON w.IDENT = a.NORMID "
-                                     "WHERE a.AN_ID = :NR")
-                          .arg(institute, own))
-            .bind(QStringLiteral("NR"), number)
-            .exec();
-        while (norms.next()) {
-            const int day = norms.value(0).toInt();
-            const int meal = norms.value(1).toInt();
-            const int slot = norms.value(2).toInt();
-            if (!inRange(day, meal, slot))
-                continue;
-            AnalysisModel::NormGroup &group = model.normGroups[day][meal][slot];
-            group.peopleCount = norms.value(3).toInt();
-            group.normId = norms.value(4).toInt();
-            group.special = norms.value(5).toInt();
-            group.baza = textOf(norms.value(6));
-            const int first = group.baza.trimmed() == NormChoice::kOwnBase ? 14 : 7;
-            group.label.clear();
-            if (!norms.value(first).isNull()) {
-                auto text = [&](int offset) { return textOf(norms.value(first + offset)); };
-                group.label = NormChoice::description(
-                    PickedNorm{norms.value(first).toInt(), text(1), text(2), text(3), text(4), text(5), text(6), group.baza});
-            }
-        }
     }
 
     model.products = readProducts(m_database, number);

@@ -43,6 +43,11 @@ public:
     // that names none of the three kinds leaves the kind at fallbackKind. Throws DbError.
     std::optional<AnalysisModel> load(const QString &number, int fallbackKind = 0);
 
+    // The norm-group slots stored with the analysis of that number and kind, each labelled as
+    // the norm picker labels it while the level-B norm tables hold its norm (the prophylactic
+    // meal's slots: their people only). Throws DbError.
+    static NormGroupArray readNormGroups(Database &db, const QString &number, int kind);
+
     // How many header rows carry the number.
     int headerCount(const QString &number);
     // What opening a number of more than one header row says (an older database's
@@ -107,6 +112,13 @@ public:
         QString kindText;  // RODZAJ, trimmed
     };
     static std::optional<StoredHeader> readHeader(Database &db, const QString &number);
+    // What of the header row decides who the analysis counts, whatever its dates hold;
+    // nothing when there is none. Throws DbError.
+    struct PeopleHeader {
+        QString kindText;  // RODZAJ, trimmed
+        MealShares shares; // as in StoredHeader
+    };
+    static std::optional<PeopleHeader> readPeopleHeader(Database &db, const QString &number);
 
     // What one row of ANALYSIS holds, as written. MULTIPLY belongs to an analysis with
     // norms and KIND_PROD to one without; the other is stored NULL.

@@ -278,7 +278,9 @@ void AnalysisWindow::showModel(const AnalysisModel &model)
             DayGrids::append(m_prodGrids[day], row);
     }
     // The stored people of a day may count a norm group the norm tables no longer hold: a
-    // day whose people differ from those the analysis counts now shows these.
+    // day whose people differ from those the analysis counts now shows these. Nothing reads
+    // the stored count (the analyses and their "&Raport" check count the slots), so the
+    // window is not marked changed for it.
     if (model.kind != AnalysisKinds::kProphylactic && AnalysisModel::sharesSum(model.shares)) {
         if (const std::optional<CountedSlots> counted = countedSlots())
             for (int day = 0; day < kAnalysisDays; ++day) {
@@ -368,16 +370,17 @@ void AnalysisWindow::onDayClicked(int dayNumber)
     }
     if (!m_mealNormsDialog)
         return;
+    // The dialog's totals count the people the day's average counts.
+    const std::optional<CountedSlots> counted = countedSlots();
+    if (!counted)
+        return;
     QPointer<AnalysisWindow> self(this);
-    m_mealNormsDialog->showDay(m_normGroups, day, m_kind, [self, day](const NormGroupArray *confirmed) {
+    m_mealNormsDialog->showDay(m_normGroups, day, m_kind, *counted, [self, day, counted](const NormGroupArray *confirmed) {
         if (!self)
             return;
         if (confirmed)
             self->m_normGroups[day] = (*confirmed)[day];
         // The day's average follows whatever the dialog ended with.
-        const std::optional<CountedSlots> counted = self->countedSlots();
-        if (!counted)
-            return;
         const std::optional<double> average =
             AnalysisModel::dayAveragePeople(self->m_normGroups, day, self->shareTexts(), *counted);
         if (average)

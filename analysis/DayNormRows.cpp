@@ -28,13 +28,27 @@ void writeBack(const DayNormRowArray &rows, NormGroupArray &groups, int day)
         }
 }
 
-int mealTotal(const DayNormRowArray &rows, int meal)
+bool counts(const DayNormRow &row, const CountedSlots &counted)
+{
+    return row.isFilled() && counted.counts(row.normId, row.baza);
+}
+
+int mealTotal(const DayNormRowArray &rows, int meal, const CountedSlots &counted)
 {
     int total = 0;
     for (const DayNormRow &row : rows[meal])
-        if (row.isFilled())
+        if (counts(row, counted))
             total += row.peopleCount;
     return total;
+}
+
+QStringList uncountedGroups(const DayNormRowArray &rows, int meal, const CountedSlots &counted)
+{
+    QList<AnalysisModel::NormGroup> groups;
+    for (const DayNormRow &row : rows[meal])
+        if (row.isFilled())
+            groups << row.group();
+    return AnalysisModel::uncountedGroups(groups, counted);
 }
 
 bool previousRowFilled(const DayNormRowArray &rows, int meal, int row)

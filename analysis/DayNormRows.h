@@ -18,6 +18,8 @@ struct DayNormRow {
     int peopleCount = 0;
 
     bool isFilled() const { return !people.isEmpty(); }
+    // The norm group the row stands for.
+    AnalysisModel::NormGroup group() const { return {normId, special, peopleCount, label, baza}; }
     friend bool operator==(const DayNormRow &, const DayNormRow &) = default;
 };
 
@@ -40,8 +42,14 @@ DayNormRowArray load(const NormGroupArray &groups, int day);
 // not touched. An empty row becomes an empty group.
 void writeBack(const DayNormRowArray &rows, NormGroupArray &groups, int day);
 
-// The sum of the people of a meal's filled rows, as their texts read.
-int mealTotal(const DayNormRowArray &rows, int meal);
+// Whether the analysis counts a filled row (its group stands in the norm tables).
+bool counts(const DayNormRow &row, const CountedSlots &counted);
+// The sum of the people of a meal's filled rows that the analysis counts, as the day's
+// people count them.
+int mealTotal(const DayNormRowArray &rows, int meal, const CountedSlots &counted);
+// The groups of a meal's filled rows that the analysis does not count, each named once
+// (AnalysisModel::normGroupName).
+QStringList uncountedGroups(const DayNormRowArray &rows, int meal, const CountedSlots &counted);
 
 // Whether "+" of the row may open: row 0 always; any other only when the row directly above
 // is filled (for the whole day, in the first meal).

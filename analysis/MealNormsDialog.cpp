@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kRowHeight = 24;
 
+const QString kUncountedCaption = QStringLiteral("Nie liczone (brak grupy w tabeli norm)");
+
 struct MealControls {
     const char *page;
     const char *caption;
@@ -143,6 +145,10 @@ QWidget *MealNormsDialog::buildMealPage(int meal)
                                page));
     total->addWidget(m_totalEdits[meal]);
     total->addStretch();
+    m_uncountedLabels[meal] = new QLabel(page);
+    m_uncountedLabels[meal]->setObjectName(QStringLiteral("UncountedLabel%1").arg(meal + 1));
+    m_uncountedLabels[meal]->setWordWrap(true);
+    m_uncountedLabels[meal]->setVisible(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(box, 1);
@@ -165,6 +171,7 @@ QWidget *MealNormsDialog::buildMealPage(int meal)
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(top, 1);
     layout->addLayout(total);
+    layout->addWidget(m_uncountedLabels[meal]);
     return page;
 }
 
@@ -173,11 +180,13 @@ void MealNormsDialog::setRowDialog(MealNormRowDialog *dialog)
     m_rowDialog = dialog;
 }
 
-void MealNormsDialog::showDay(const NormGroupArray &groups, int dayIndex, int kind, ClosedHandler closed)
+void MealNormsDialog::showDay(const NormGroupArray &groups, int dayIndex, int kind, const CountedSlots &counted,
+                              ClosedHandler closed)
 {
     m_groups = groups;
     m_dayIndex = dayIndex;
     m_kind = kind;
+    m_counted = counted;
     m_closed = std::move(closed);
     m_confirmed = false;
     loadContents();
@@ -199,15 +208,30 @@ void MealNormsDialog::showRow(int meal, int row)
     const DayNormRow &entry = m_rows[meal][row];
     const QString norm = NormChoice::descriptionInWords(entry.label);
     const QString texts[3] = {entry.people, norm, entry.baza};
-    for (int column = 0; column < 3; ++column)
-        m_mealGrids[meal]->setItem(row, column, new QTableWidgetItem(texts[column]));
-    m_mealGrids[meal]->item(row, 1)->setToolTip(norm);
+    // A group the norm tables lack counts nobody: its row is greyed and says why.
+    const bool uncounted = entry.isFilled() && !DayNormRows::counts(entry, m_counted);
+    for (int column = 0; column < 3; ++column) {
+        auto *item = new QTableWidgetItem(texts[column]);
+        if (uncounted) {
+            item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+            item->setToolTip(kUncountedCaption);
+        }
+        m_mealGrids[meal]->setItem(row, column, item);
+    }
+    if (!uncounted)
+        m_mealGrids[meal]->item(row, 1)->setToolTip(norm);
 }
 
 void MealNormsDialog::updateTotals()
 {
-    for (int meal = 0; meal < kAnalysisMeals; ++meal)
-        m_totalEdits[meal]->setText(QString::number(DayNormRows::mealTotal(m_rows, meal)));
+    for (int meal = 0; meal < kAnalysisMeals; ++meal) {
+        m_totalEdits[meal]->setText(QString::number(DayNormRows::mealTotal(m_rows, meal, m_counted)));
+        const QStringList uncounted = DayNormRows::uncountedGroups(m_rows, meal, m_counted);
+        m_uncountedLabels[meal]->setText(
+            uncounted.isEmpty() ? QString()
+                                : QStringLiteral("%1: „%2”").arg(kUncountedCaption, uncounted.join(QStringLiteral("”, „"))));
+        m_uncountedLabels[meal]->setVisible(!uncounted.isEmpty());
+    }
 }
 
 bool MealNormsDialog::previousRowFilled(int meal, int row)

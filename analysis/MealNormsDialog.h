@@ -2,6 +2,8 @@
 // "Posiłki": the norm groups of one day of an analysis with norms, for each of the five
 // meals up to ten rows of people, norm and base. The dialog edits a copy of the day; only
 // "Zatwierdź" (or "Tak" to "Czy zapisać zmiany?" on "Zamknij") hands it back to the analysis.
+// Each meal's total counts the people the analysis counts, as the day's people beside the
+// day button do; a row whose group the norm tables lack is greyed and named under the total.
 
 #include "analysis/DayNormRows.h"
 
@@ -11,6 +13,7 @@
 #include <functional>
 
 class MealNormRowDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -32,8 +35,9 @@ public:
     // Receives the analysis's norm groups with the day written back after "Zatwierdź", or
     // null when the dialog was closed without it.
     using ClosedHandler = std::function<void(const NormGroupArray *confirmed)>;
-    // Opens the dialog over the program on a day of the groups.
-    void showDay(const NormGroupArray &groups, int dayIndex, int kind, ClosedHandler closed);
+    // Opens the dialog over the program on a day of the groups, counting the slots counted counts.
+    void showDay(const NormGroupArray &groups, int dayIndex, int kind, const CountedSlots &counted,
+                 ClosedHandler closed);
 
     void loadContents();
     // "+" of a row of a meal (0..4, or DayNormRows::kWholeDay): opens the norm group dialog.
@@ -60,6 +64,7 @@ private:
     int m_dayIndex = 0;
     // The analysis kind, whose norms the norm group dialog offers.
     int m_kind = 0;
+    CountedSlots m_counted;
     DayNormRowArray m_rows{};
     NormGroupArray m_groups{};
     ClosedHandler m_closed;
@@ -70,6 +75,7 @@ private:
     std::array<std::array<QPushButton *, kNormGroupsPerMeal>, kAnalysisMeals> m_removeButtons{}; // BS1Usun1..BKUsun10, "-"
     std::array<QPushButton *, kNormGroupsPerMeal> m_wholeDayButtons{};                           // BCDodaj1..BCDodaj10
     std::array<QLineEdit *, kAnalysisMeals> m_totalEdits{}; // ES1AllPeopleEdit..EKAllPeopleEdit
+    std::array<QLabel *, kAnalysisMeals> m_uncountedLabels{}; // UncountedLabel1..5: the groups not counted
     QPushButton *m_confirmButton = nullptr; // ZatwierdzBut, "Zatwierdź"
     QPushButton *m_closeButton = nullptr;   // AnulujBut, "Zamknij"
 };

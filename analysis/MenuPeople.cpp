@@ -26,6 +26,21 @@ bool MenuPeople::anyoneOn(int day) const
     return of(day, MealCodes::kWholeDay) > 0;
 }
 
+bool MenuPeople::onlyAtZeroShareMeals(const AnalysisRange &range) const
+{
+    if (everyone || range.meal)
+        return false;
+    auto inRange = [&range](int day) { return !range.day || *range.day == day; };
+    double dayPeople = 0.0;
+    for (const auto &[day, people] : days)
+        if (inRange(day))
+            dayPeople += people;
+    bool mealPeople = false;
+    for (const auto &[dayAndMeal, people] : meals)
+        mealPeople = mealPeople || (inRange(dayAndMeal.first) && people > 0);
+    return mealPeople && dayPeople <= 0.0;
+}
+
 std::array<double, 5> MenuPeople::mealWeights(const std::array<double, 5> &shares, bool byDayOnly)
 {
     if (byDayOnly)

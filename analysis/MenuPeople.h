@@ -6,6 +6,8 @@
 // these people come from, for the printouts, the engines and the analysis window alike,
 // over the slots that CountedSlots counts.
 
+#include "analysis/AnalysisRange.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -28,6 +30,10 @@ struct MenuPeople {
     // Whether anybody eats on day 1..10: at one of its meals (a meal of share 0 too) or
     // in the day's people.
     bool anyoneOn(int day) const;
+    // Whether a range of whole days (or the whole menu) has people, yet only at meals of
+    // share 0: its figures divide by its days' people, which then add up to 0. A range of
+    // one meal divides by that meal's own people and is never so.
+    bool onlyAtZeroShareMeals(const AnalysisRange &range) const;
 
     // The people of one norm-group slot of a menu: day 1..10, MealIndex 0..4.
     struct Slot {

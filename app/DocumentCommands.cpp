@@ -1,6 +1,7 @@
 #include "app/DocumentCommands.h"
 
 #include "analysis/AnalysisModel.h"
+#include "analysis/AnalysisStorage.h"
 #include "db/MenuWorkTables.h"
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
@@ -209,16 +210,16 @@ void DocumentCommands::report(int reportKind)
         return;
     }
     const QString number = analysisWindow ? m_host.analysisWindowNumber() : m_host.withoutNormsWindowNumber();
-    int saved = 0;
+    const int kind = analysisWindow ? m_host.analysisWindowKind() : AnalysisKinds::kWithoutNorms;
+    QString refusal;
     try {
-        saved = isAnalysisSaved(m_db, number, analysisWindow);
+        refusal = analysisRefusal(m_db, number, kind, reportKind);
     } catch (const DbError &e) {
         refuse(e.fullText());
         return;
     }
-    if (saved != 0) {
-        refuse(reportKind == ReportKinds::kSimpleAnalysis ? QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana.")
-                               : QStringLiteral("Brak danych do analizy.\nUpewnij się czy projekt został zapisany."));
+    if (!refusal.isEmpty()) {
+        refuse(refusal);
         return;
     }
     // The window's own kind decides, not whatever kind was chosen last in the main window.
@@ -226,27 +227,43 @@ void DocumentCommands::report(int reportKind)
     request.reportKind = reportKind;
     request.withoutNorms = !analysisWindow;
     request.analysisNumber = number;
-    request.analysisKind = analysisWindow ? m_host.analysisWindowKind() : 5;
+    request.analysisKind = kind;
     request.prophylactic = request.analysisKind == AnalysisKinds::kProphylactic;
     request.marketWeights = !analysisWindow && m_host.withoutNormsMarketWeights();
     request.header = m_host.reportHeader(request.withoutNorms);
     m_host.showRangeChooser(request);
 }
 
-int DocumentCommands::isAnalysisSaved(Database &db, const QString &number, bool withNorms)
+QString DocumentCommands::analysisRefusal(Database &db, const QString &number, int kind, int reportKind)
 {
     auto count = [&](const QString &sql) {
         SqlQuery query = db.query();
         query.prepare(sql).bind(QStringLiteral("NR"), number).exec();
         return query.scalar().toInt();
     };
-    if (count(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :NR")) == 0)
-        return 1;
-    if (withNorms && count(QStringLiteral("SELECT COUNT(*) FROM ANNORM WHERE AN_ID = :NR")) == 0)
-        return 2;
-    if (count(QStringLiteral("SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = :NR")) == 0)
-        return 3;
+    const QString noData = QStringLiteral("Brak danych do analizy.\n");
+    const QString notSaved = noData + (reportKind == ReportKinds::kSimpleAnalysis
+                                           ? QStringLiteral("Upewnij się czy analiza została zapisana.")
+                                           : QStringLiteral("Upewnij się czy projekt został zapisany."));
+    if (kind != AnalysisKinds::kWithoutNorms) {
+        const std::optional<AnalysisStorage::PeopleHeader> header = AnalysisStorage::readPeopleHeader(db, number);
+        if (!header)
+            return notSaved;
+        const int storedKind = AnalysisModel::kindFromText(header->kindText);
+        if (storedKind != AnalysisKinds::kNone)
+            kind = storedKind;
+        // The people the analyses count, whatever ANPEOPLE kept of them at the last save.
+        const QString nobody = AnalysisModel::nobodyCountedProblem(
+            kind, AnalysisStorage::readNormGroups(db, number, kind), header->shares, CountedSlots::read(db, kind));
+        if (!nobody.isEmpty())
+            return noData + nobody;
+    } else {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM ANALYSIS WHERE AN_NUMBER = :NR")) == 0)
+            return notSaved;
+        if (count(QStringLiteral("SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = :NR")) == 0)
+            return noData + QStringLiteral("Analiza nie ma liczby osób w żadnym dniu.");
+    }
     if (count(QStringLiteral("SELECT COUNT(*) FROM ANPROD WHERE AN_NO = :NR")) == 0)
-        return 4;
-    return 0;
+        return noData + QStringLiteral("Analiza nie ma produktów.");
+    return QString();
 }

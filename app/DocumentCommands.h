@@ -104,10 +104,12 @@ public:
     void save();                      // "Zapisz"
     void report(int reportKind);      // "Analiza prosta" (1), "Wg udziału %" (3)
 
-    // 0 when the analysis of that number is stored completely; otherwise the first part
-    // missing: 1 header, 2 norm rows (analyses with norms only), 3 people, 4 products.
-    // Throws DbError.
-    static int isAnalysisSaved(Database &db, const QString &number, bool withNorms);
+    // Why the report (ReportKinds) cannot analyse the stored analysis of that number, as its
+    // refusal says it; empty when it can. The analysis is stored when its header row is; then
+    // an analysis with norms needs people counted as its analyses count them now (never the
+    // count stored with it), one without norms its day people, and either products. kind:
+    // the window's (1..3, or 5 without norms), for a header that names no kind. Throws DbError.
+    static QString analysisRefusal(Database &db, const QString &number, int kind, int reportKind);
 
 private:
     void openOrDuplicate(OpenDialogMode mode);

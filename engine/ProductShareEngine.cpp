@@ -204,6 +204,7 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
         range = AnalysisRange{}; // without norms any other code means the whole menu
     }
     bool noPeople = false;
+    bool zeroShareMeals = false;
     if (withNorms) {
         // Every slot counts by its meal's share of the day; the prophylactic meal only
         // within one day.
@@ -219,6 +220,10 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
         people.next();
         m_result.people = number(people.value(1));
         noPeople = people.value(0).toInt() == 0;
+        // The simple analysis of the range refuses it for its people, so the shares do too.
+        zeroShareMeals = !noPeople && m_result.people == 0.0
+                         && PeoplePerNormGroup::menuPeople(db, request.analysisNumber, kind, shares)
+                                .onlyAtZeroShareMeals(*range);
     }
 
     std::vector<ProductShareTab> tabs = tabsToBuild(db);
@@ -241,8 +246,8 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
         m_result.stop = ProductShareStop::NoProducts;
         return;
     }
-    if (noPeople) {
-        m_result.stop = ProductShareStop::NoPeople;
+    if (noPeople || zeroShareMeals) {
+        m_result.stop = noPeople ? ProductShareStop::NoPeople : ProductShareStop::ZeroShareMeals;
         return;
     }
     m_result.tabs = std::move(tabs);

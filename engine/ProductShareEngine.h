@@ -26,6 +26,9 @@ enum class ProductShareStop {
     None,
     NoProducts, // the range holds no product that the product tables know
     NoPeople,   // with norms: nobody eats in the range
+    // With norms: its people eat only at meals of share 0, so a range of whole days has
+    // nobody to divide by (MenuPeople::onlyAtZeroShareMeals), as the simple analysis finds.
+    ZeroShareMeals,
 };
 
 // One component tab: its caption and, per product of the result, the product's amount.

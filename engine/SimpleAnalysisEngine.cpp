@@ -230,7 +230,8 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     const QList<SimpleAnalysisPrintoutRows::MealOfDay> meals = SimpleAnalysisPrintoutRows::mealsWithRows(db, rowsRange);
     m_result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople);
     if (m_result.people == 0.0) {
-        m_result.stop = SimpleAnalysisStop::NoPeople;
+        m_result.stop = m_result.menuPeople.onlyAtZeroShareMeals(*range) ? SimpleAnalysisStop::ZeroShareMeals
+                                                                          : SimpleAnalysisStop::NoPeople;
         return;
     }
     sumMealsNobodyEats(db, *range, meals);

@@ -32,6 +32,7 @@ enum class SimpleAnalysisStop {
     NoNormGroupsInRange, // no people-and-norm slot of either base in the range
     NoProducts,          // the range holds no product that the catalogues know
     NoPeople,            // the people of the range add up to 0
+    ZeroShareMeals,      // they do because its people eat only at meals of share 0 (MenuPeople::onlyAtZeroShareMeals)
 };
 
 // A norm text that is not a number: the level it belongs to stays empty.

@@ -44,4 +44,11 @@ QString noPeopleMessage()
     return QStringLiteral("Brak danych dot. ilości osób \n w poszczególnych dniach");
 }
 
+QString zeroShareMealsMessage()
+{
+    return QStringLiteral("W tym zakresie osoby jedzą tylko posiłki o udziale 0% w dniu, więc nie ma przez kogo "
+                          "podzielić produktów.\nNadaj tym posiłkom udział w zakładce „Osoby/normy” albo wybierz "
+                          "zakres jednego posiłku.");
+}
+
 } // namespace ResultGrid

@@ -26,6 +26,8 @@ QList<QStringList> texts(const QTableWidget *grid, int columns);
 QString noDataInRangeMessage();
 // A range whose days count no people.
 QString noPeopleMessage();
+// A range of whole days whose people eat only at meals of share 0: nobody to divide by.
+QString zeroShareMealsMessage();
 
 inline const QString kErrorCaption = QStringLiteral("Błąd");
 

@@ -122,9 +122,12 @@ void ShareResultsWindow::loadContents()
         Msg::plain(kErrorCaption, ResultGrid::noDataInRangeMessage(), this);
         return;
     }
-    if (m_result.stop == ProductShareStop::NoPeople) {
+    if (m_result.stop == ProductShareStop::NoPeople || m_result.stop == ProductShareStop::ZeroShareMeals) {
         m_noData = true;
-        Msg::plain(kErrorCaption, ResultGrid::noPeopleMessage(), this);
+        Msg::plain(kErrorCaption,
+                   m_result.stop == ProductShareStop::NoPeople ? ResultGrid::noPeopleMessage()
+                                                               : ResultGrid::zeroShareMealsMessage(),
+                   this);
         return;
     }
     buildTabs();

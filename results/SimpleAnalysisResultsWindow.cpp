@@ -280,8 +280,8 @@ void SimpleAnalysisResultsWindow::loadContents()
         Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
         return;
     }
-    if (m_result.stop == SimpleAnalysisStop::NoPeople) {
-        Msg::plain(kErrorCaption, noPeopleMessage(), this);
+    if (m_result.stop == SimpleAnalysisStop::NoPeople || m_result.stop == SimpleAnalysisStop::ZeroShareMeals) {
+        Msg::plain(kErrorCaption, peopleMessage(), this);
         return;
     }
     m_allergensEdit->setPlainText(m_result.allergenText());
@@ -486,6 +486,21 @@ bool SimpleAnalysisResultsWindow::productsCanBePrinted()
     return true;
 }
 
+bool SimpleAnalysisResultsWindow::menuCanBePrinted()
+{
+    if (!productsCanBePrinted())
+        return false;
+    if (m_result.people != 0.0)
+        return true;
+    Msg::plain(kErrorCaption, peopleMessage(), this);
+    return false;
+}
+
+QString SimpleAnalysisResultsWindow::peopleMessage() const
+{
+    return m_result.stop == SimpleAnalysisStop::ZeroShareMeals ? ResultGrid::zeroShareMealsMessage() : noPeopleMessage();
+}
+
 std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(SimpleAnalysisPrintout printout)
 {
     namespace Rows = SimpleAnalysisPrintoutRows;
@@ -520,12 +535,8 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
     }
     case SimpleAnalysisPrintout::MenuVersion1:
     case SimpleAnalysisPrintout::MenuVersion2: {
-        if (!productsCanBePrinted())
+        if (!menuCanBePrinted())
             return std::nullopt;
-        if (result.people == 0.0) {
-            Msg::plain(kErrorCaption, noPeopleMessage(), this);
-            return std::nullopt;
-        }
         const std::optional<Rows::PrintoutRange> range = result.printoutRange();
         const QList<Rows::MenuEntry> entries =
             range ? Rows::menuEntries(m_database, *range, result.menuPeople, result.kcalLossFraction).entries
@@ -543,6 +554,9 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
             Msg::plain(kErrorCaption, Reports::oneDayOnlyMessage(), this);
             return std::nullopt;
         }
+        // Its nutrients are the run's figures per person, as wer. 1 and 2 print them.
+        if (!menuCanBePrinted())
+            return std::nullopt;
         return Reports::daySheetReport(header, Reports::dayMenuRows(MenuWorkTables::dayList(m_database, *day)), allergenText(),
                                        Reports::nutrientSummary(result),
                                        Reports::menuBackgroundPicture(backgroundPattern()), result.nobodyCounted);

@@ -101,6 +101,11 @@ private:
     std::optional<Reports::Report> buildPrintout(SimpleAnalysisPrintout printout);
     // A run that stopped before the products prints nothing of them: its message, and false.
     bool productsCanBePrinted();
+    // The menus divide by the run's people: without them none is printed, after the message
+    // of its stop (peopleMessage()), and false.
+    bool menuCanBePrinted();
+    // Why the run has nobody to divide by: its people only at meals of share 0, or none.
+    QString peopleMessage() const;
     // What one person of the run's range eats of each product, for "Liczba osób".
     SimpleAnalysisPrintoutRows::PerPersonDemand demandPerPerson();
     // The cells of every grid row, top to bottom, 13 texts each.

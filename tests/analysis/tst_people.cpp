@@ -43,6 +43,18 @@ AnalysisModel::NormGroup group(int people, int normId = AnalysisFixtures::kHealt
     return AnalysisModel::NormGroup{normId, 0, people, label, base};
 }
 
+// Counts every group the slots name, in the base each names.
+CountedSlots countingAll(const NormGroupArray &groups)
+{
+    QSet<int> institute;
+    QSet<int> own;
+    for (const auto &day : groups)
+        for (const auto &meal : day)
+            for (const AnalysisModel::NormGroup &slot : meal)
+                (slot.baza == QLatin1String("W") ? own : institute) << slot.normId;
+    return CountedSlots(AnalysisKinds::kHealthy, institute, own);
+}
+
 QString cell(int meal, int row, int column)
 {
     const QTableWidgetItem *item = MealNormsControls::mealGrid(mealNormsDialog, meal)->item(row, column);
@@ -191,7 +203,7 @@ private slots:
         groups[0][3][0] = AnalysisModel::NormGroup{9, 0, -2, QStringLiteral("ujemna"), QStringLiteral("W")};
         NormGroupArray confirmed{};
         bool closed = false;
-        mealNormsDialog->showDay(groups, 0, 1, [&](const NormGroupArray *result) {
+        mealNormsDialog->showDay(groups, 0, 1, countingAll(groups), [&](const NormGroupArray *result) {
             closed = true;
             if (result)
                 confirmed = *result;
@@ -258,7 +270,7 @@ private slots:
         NormGroupArray groups{};
         groups[0][4][1] = group(12, 5, label);
         NormGroupArray confirmed{};
-        mealNormsDialog->showDay(groups, 0, 1, [&confirmed](const NormGroupArray *result) {
+        mealNormsDialog->showDay(groups, 0, 1, countingAll(groups), [&confirmed](const NormGroupArray *result) {
             if (result)
                 confirmed = *result;
         });
@@ -297,7 +309,7 @@ private slots:
         MessageRecorder messages;
         NormGroupArray groups{};
         groups[0][1][0] = group(10, 5, QStringLiteral("Dzieci,4-6 lat,20,110,umiarkowana,1400"), QStringLiteral("I"));
-        mealNormsDialog->showDay(groups, 0, 1, [](const NormGroupArray *) {});
+        mealNormsDialog->showDay(groups, 0, 1, countingAll(groups), [](const NormGroupArray *) {});
 
         MealNormsControls::addButton(mealNormsDialog, 1, 0)->click();
         QVERIFY(mealNormRowDialog->isVisible());
@@ -338,7 +350,7 @@ private slots:
         MessageRecorder messages;
         NormGroupArray groups{};
         groups[0][0][0] = group(10, 5, QStringLiteral("Dzieci,,,,,"), QString()); // stored without a base
-        mealNormsDialog->showDay(groups, 0, 1, [](const NormGroupArray *) {});
+        mealNormsDialog->showDay(groups, 0, 1, countingAll(groups), [](const NormGroupArray *) {});
 
         // An empty row: first the people, then the norm.
         MealNormsControls::addButton(mealNormsDialog, 4, 0)->click();
@@ -371,7 +383,7 @@ private slots:
                 groups[0][meal][row] = group(meal + 1, 20 + meal, QStringLiteral("posiłek %1").arg(meal));
         groups[0][0][2] = group(8, 30, QStringLiteral("Cały dzień,,,,,"), QStringLiteral("I"));
         NormGroupArray confirmed{};
-        mealNormsDialog->showDay(groups, 0, 1, [&](const NormGroupArray *result) { confirmed = *result; });
+        mealNormsDialog->showDay(groups, 0, 1, countingAll(groups), [&](const NormGroupArray *result) { confirmed = *result; });
 
         // The whole day opens on the first meal's row and writes it into that row of all five.
         MealNormsControls::wholeDayButton(mealNormsDialog, 2)->click();
@@ -446,6 +458,49 @@ private slots:
         QVERIFY(!mealNormsDialog->isVisible());
     }
 
+    // A meal's total counts the people the analysis counts, as the day's people beside its
+    // button do; a row whose group the level-Z norm tables lack is greyed, and its group is
+    // named under that meal's total.
+    void mealTotalsCountWhatTheDayCounts()
+    {
+        MessageRecorder messages;
+        TestDatabase t;
+        AnalysisFixtures::insertNorms(t.db());
+        AnalysisWindow window(t.db(), 1);
+        window.setMealNormsDialog(mealNormsDialog);
+        window.show();
+        window.normGroups()[0][2][0] = group(10);
+        window.normGroups()[0][2][1] = group(5, 99, QString(), QStringLiteral("I"));
+        // The sportsmen's norm stands in the user's own tables only.
+        window.normGroups()[0][2][2] = group(3, AnalysisFixtures::kHealthyOwnOnlyNorm, QStringLiteral("Sportowcy,,,,,"),
+                                             QStringLiteral("I"));
+        window.normGroups()[0][4][0] = group(4);
+
+        child<QPushButton>(&window, QStringLiteral("BDzien1"))->click();
+        QVERIFY(mealNormsDialog->isVisible());
+        QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, 2)->text(), QStringLiteral("10"));
+        QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, 4)->text(), QStringLiteral("4"));
+        auto *dinnerNote = child<QLabel>(mealNormsDialog, QStringLiteral("UncountedLabel3"));
+        QVERIFY(!dinnerNote->isHidden());
+        QCOMPARE(dinnerNote->text(),
+                 QStringLiteral("Nie liczone (brak grupy w tabeli norm): „grupa nr 99, baza I”, „Sportowcy”"));
+        QVERIFY(child<QLabel>(mealNormsDialog, QStringLiteral("UncountedLabel5"))->isHidden());
+        QTableWidget *dinner = MealNormsControls::mealGrid(mealNormsDialog, 2);
+        const QBrush counted = dinner->item(0, 0)->foreground();
+        for (int row : {1, 2}) {
+            QVERIFY(dinner->item(row, 0)->foreground() != counted);
+            QCOMPARE(dinner->item(row, 0)->toolTip(), QStringLiteral("Nie liczone (brak grupy w tabeli norm)"));
+        }
+
+        // Removing the counted row leaves nobody counted at dinner.
+        MealNormsControls::removeButton(mealNormsDialog, 2, 0)->click();
+        QCOMPARE(MealNormsControls::totalEdit(mealNormsDialog, 2)->text(), QStringLiteral("0"));
+        child<QPushButton>(mealNormsDialog, "ZatwierdzBut")->click();
+        // The day counts the 4 at supper (25 %) alone, as the totals do.
+        QCOMPARE(caption(&window, QStringLiteral("LOsob1")), QStringLiteral("1,00"));
+        QVERIFY(messages.messages().isEmpty());
+    }
+
     // "Zamknij" (or Escape) after rows were changed asks as every editing window does:
     // "Tak" confirms the day and closes, "Nie" drops the rows, "Anuluj" keeps the dialog.
     void closingAsksBeforeDroppingRows_data()
@@ -479,7 +534,7 @@ private slots:
         groups[1][2][0] = group(6); // removing it leaves day 2 without people: the day is asked about
         std::optional<NormGroupArray> confirmed;
         bool closed = false;
-        mealNormsDialog->showDay(groups, 1, 1, [&](const NormGroupArray *result) {
+        mealNormsDialog->showDay(groups, 1, 1, countingAll(groups), [&](const NormGroupArray *result) {
             closed = true;
             if (result)
                 confirmed = *result;

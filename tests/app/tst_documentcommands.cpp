@@ -10,6 +10,7 @@
 #include "app/OpenDocumentDialog.h"
 #include "db/SchemaUpgrade.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -258,14 +259,15 @@ private slots:
 
         QTest::newRow("simple analysis, nothing open") << "" << "" << int(Simple) << 0 << "Brak danych do analizy"
                                                        << QStringList{} << 0;
+        // Stored, with nobody to count: the cause, not a doubt whether it was saved.
         QTest::newRow("simple analysis of a header only")
-            << "analysis" << "H1" << int(Simple) << 0 << "Brak danych do analizy.\nUpewnij się czy analiza została zapisana."
+            << "analysis" << "H1" << int(Simple) << 0 << "Brak danych do analizy.\nW tej analizie nie przypisano osób (zakładka „Osoby/normy”)."
             << QStringList{} << 1;
         QTest::newRow("shares of an unsaved analysis")
             << "analysis" << "NOWA" << int(Shares) << 0 << "Brak danych do analizy.\nUpewnij się czy projekt został zapisany."
             << QStringList{} << 1;
         QTest::newRow("simple analysis without norm rows")
-            << "analysis" << "N0" << int(Simple) << 0 << "Brak danych do analizy.\nUpewnij się czy analiza została zapisana."
+            << "analysis" << "N0" << int(Simple) << 0 << "Brak danych do analizy.\nW tej analizie nie przypisano osób (zakładka „Osoby/normy”)."
             << QStringList{} << 1;
         QTest::newRow("simple analysis of a stored prophylactic meal")
             << "analysis" << "P3" << int(Simple) << 0 << "" << QStringList{"range prophylactic"} << 3;
@@ -518,32 +520,129 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
-    void isAnalysisSaved_data()
+    void analysisRefusal_data()
     {
         QTest::addColumn<QString>("number");
-        QTest::addColumn<bool>("withNorms");
-        QTest::addColumn<int>("result");
-        QTest::newRow("not stored") << "brak" << true << 1;
-        QTest::newRow("header only") << "H1" << true << 2;
-        QTest::newRow("header only, without norms") << "H1" << false << 3;
-        QTest::newRow("no norm rows") << "N0" << true << 2;
-        QTest::newRow("complete") << "Z1" << true << 0;
-        QTest::newRow("complete prophylactic meal") << "P3" << true << 0;
-        QTest::newRow("analysis without norms") << "B1" << false << 0;
-        QTest::newRow("number with an apostrophe") << "O'Brien" << true << 0;
+        QTest::addColumn<int>("kind");       // the window's
+        QTest::addColumn<int>("reportKind");
+        QTest::addColumn<QString>("change"); // SQL run on the stored analyses first
+        QTest::addColumn<QString>("refusal"); // empty: analysed
+        const QString noData = QStringLiteral("Brak danych do analizy.\n");
+        const QString nobodyAssigned = noData + QStringLiteral("W tej analizie nie przypisano osób (zakładka „Osoby/normy”).");
+        QTest::newRow("not stored") << "brak" << 1 << 1 << "" << noData + "Upewnij się czy analiza została zapisana.";
+        QTest::newRow("not stored, shares") << "brak" << 1 << 3 << "" << noData + "Upewnij się czy projekt został zapisany.";
+        QTest::newRow("header only") << "H1" << 1 << 1 << "" << nobodyAssigned;
+        QTest::newRow("header only, without norms") << "H1" << 5 << 1 << "" << noData + "Analiza nie ma liczby osób w żadnym dniu.";
+        QTest::newRow("no norm rows") << "N0" << 1 << 1 << "" << nobodyAssigned;
+        QTest::newRow("complete") << "Z1" << 1 << 1 << "" << "";
+        QTest::newRow("complete prophylactic meal") << "P3" << 3 << 1 << "" << "";
+        QTest::newRow("analysis without norms") << "B1" << 5 << 1 << "" << "";
+        QTest::newRow("number with an apostrophe") << "O'Brien" << 1 << 1 << "" << "";
+        QTest::newRow("no products") << "Z1" << 1 << 3 << "DELETE FROM ANPROD WHERE AN_NO = 'Z1'"
+                                     << noData + "Analiza nie ma produktów.";
+        // The people the analyses count decide, never the count stored with the analysis.
+        QTest::newRow("stored people gone, counted people there")
+            << "Z1" << 1 << 1 << "DELETE FROM ANPEOPLE WHERE AN_NO = 'Z1'" << "";
+        QTest::newRow("people only at meals of share 0")
+            << "Z1" << 1 << 1 << "UPDATE ANALYSIS SET WS1 = 0.35, WO = 0.65, WS2 = 0, WP = 0, WK = 0 WHERE AN_NUMBER = 'Z1'; "
+                                 "UPDATE ANNORM SET POSILEK = 3 WHERE AN_ID = 'Z1'"
+            << noData + "Osoby tej analizy jedzą tylko posiłki o udziale 0%, więc nie ma kogo liczyć.\n"
+                        "Nadaj tym posiłkom udział albo przypisz osoby do innych posiłków w zakładce „Osoby/normy”.";
+        // The level-B tables still describe the groups; the level-Z ones, which count, do not.
+        QTest::newRow("groups missing from the norm tables, named")
+            << "Z1" << 1 << 3 << "DELETE FROM NORMSZZ; DELETE FROM NORMSZZW"
+            << noData + "Grup norm tej analizy nie ma w tabelach norm (np. po imporcie norm): "
+                        "„Dzieci, wiek 4-6 lat, masa ciała 20 kg, wzrost 110, aktywność umiarkowana”, "
+                        "„Własna grupa, wiek 7-9 lat, masa ciała 28 kg, aktywność duża”, "
+                        "„Sportowcy, wiek 19-30 lat, masa ciała 70 kg, wzrost 180, aktywność bardzo duża”.\n"
+                        "Wybierz tym osobom normy na nowo w zakładce „Osoby/normy”.";
+        QTest::newRow("one group of two missing, the other at a meal of share 0: both causes")
+            << "Z1" << 1 << 1 << "DELETE FROM NORMSZZW; UPDATE ANALYSIS SET WS1 = 0 WHERE AN_NUMBER = 'Z1'"
+            << noData + "Grup norm tej analizy nie ma w tabelach norm (np. po imporcie norm): "
+                        "„Własna grupa, wiek 7-9 lat, masa ciała 28 kg, aktywność duża”, "
+                        "„Sportowcy, wiek 19-30 lat, masa ciała 70 kg, wzrost 180, aktywność bardzo duża”.\n"
+                        "Wybierz tym osobom normy na nowo w zakładce „Osoby/normy”.\n"
+                        "Osoby tej analizy jedzą tylko posiłki o udziale 0%, więc nie ma kogo liczyć.\n"
+                        "Nadaj tym posiłkom udział albo przypisz osoby do innych posiłków w zakładce „Osoby/normy”.";
     }
-    void isAnalysisSaved()
+    void analysisRefusal()
     {
         QFETCH(QString, number);
-        QFETCH(bool, withNorms);
-        QFETCH(int, result);
+        QFETCH(int, kind);
+        QFETCH(int, reportKind);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
         TestDatabase t;
         MessageRecorder messages;
         storeAnalyses(t);
         QCOMPARE(AnalysisStorage(t.db()).save(sample(1, QStringLiteral("O'Brien"),
                                                      t.scalar(QStringLiteral("SELECT MAX(ID_PLACES) FROM PLACES")).toInt())),
                  DocumentReplace::Outcome::Saved);
-        QCOMPARE(DocumentCommands::isAnalysisSaved(t.db(), number, withNorms), result);
+        for (const QString &statement : change.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            t.exec(statement);
+        QCOMPARE(DocumentCommands::analysisRefusal(t.db(), number, kind, reportKind), refusal);
+    }
+
+    // Right after a successful save of an analysis whose only people eat at a meal of share
+    // 0, and after a norm import took away its groups, "&Raport" names the cause instead of
+    // doubting the save, and opens no range chooser (nor an empty result behind it).
+    void reportOfAStoredAnalysisWithNobodyCountedNamesTheCause_data()
+    {
+        QTest::addColumn<bool>("normImport"); // else: people at a meal of share 0 only
+        QTest::addColumn<int>("reportKind");
+        QTest::newRow("share 0, simple analysis") << false << 1;
+        QTest::newRow("share 0, shares") << false << 3;
+        QTest::newRow("norm import, simple analysis") << true << 1;
+        QTest::newRow("norm import, shares") << true << 3;
+    }
+    void reportOfAStoredAnalysisWithNobodyCountedNamesTheCause()
+    {
+        QFETCH(bool, normImport);
+        QFETCH(int, reportKind);
+        TestDatabase t;
+        MessageRecorder messages;
+        storeAnalyses(t);
+        insertCatalogueNames(t.db(), sample(1, QString(), 0).products);
+        TestHost host(t.db());
+        DocumentCommands commands(host, t.db());
+        host.commands = &commands;
+        QString cause;
+        if (normImport) {
+            // The import replaces the healthy norm tables, every level, with none of Z1's groups.
+            for (const char *table : {"NORMSZZ", "NORMSZZW", "NORMSZB", "NORMSZBW"})
+                t.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            QVERIFY(t.db().commitTransaction());
+            QVERIFY(host.loadAnalysis(QStringLiteral("Z1")));
+            QCOMPARE(host.documents.window()->findChild<QLabel *>(QStringLiteral("LOsob1"))->text(), QStringLiteral("0,00"));
+            cause = QStringLiteral("Grup norm tej analizy nie ma w tabelach norm (np. po imporcie norm): "
+                                   "„grupa nr 7, baza I”, „grupa nr 7, baza W”, „grupa nr 8, baza W”.\n"
+                                   "Wybierz tym osobom normy na nowo w zakładce „Osoby/normy”.");
+        } else {
+            QVERIFY(host.loadAnalysis(QStringLiteral("Z1")));
+            AnalysisWindow *window = host.documents.window();
+            window->normGroups() = NormGroupArray{};
+            window->normGroups()[0][1][0] = countedGroup(4);
+            static const char *shares[] = {"ME1SProc", "ME2SProc", "MEOProc", "MEPProc", "MEKProc"};
+            static const char *percents[] = {"25", "0", "35", "0", "40"};
+            for (int meal = 0; meal < kAnalysisMeals; ++meal)
+                window->findChild<QLineEdit *>(QLatin1String(shares[meal]))->setText(QLatin1String(percents[meal]));
+            host.saveAnalysis();
+            QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANNORM WHERE AN_ID = 'Z1'")).toInt(), 1);
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ANPEOPLE WHERE AN_NO = 'Z1'")).toInt(), 0);
+            cause = QStringLiteral("Osoby tej analizy jedzą tylko posiłki o udziale 0%, więc nie ma kogo liczyć.\n"
+                                   "Nadaj tym posiłkom udział albo przypisz osoby do innych posiłków w zakładce "
+                                   "„Osoby/normy”.");
+        }
+        host.log.clear();
+        messages.clear();
+
+        commands.report(reportKind);
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
+        QCOMPARE(messages.lastText(), QStringLiteral("Brak danych do analizy.\n") + cause);
+        QVERIFY(!host.requested);
+        QVERIFY(host.log.isEmpty());
     }
 
     // From "&Analiza" a new analysis for healthy people, its header with an institution from

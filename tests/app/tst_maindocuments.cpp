@@ -116,9 +116,10 @@ private slots:
         child<QAction>(mainWindow(), "SpeedButton3")->trigger();
         QVERIFY2(messages().messages().isEmpty(), qPrintable(messages().lastText()));
 
-        // Stored without people and norms: nothing to analyse yet.
+        // Stored without people and norms: nothing to analyse yet, and the refusal says why.
         child<QAction>(mainWindow(), "WgNormButP")->trigger();
-        QCOMPARE(messages().lastText(), QStringLiteral("Brak danych do analizy.\nUpewnij się czy analiza została zapisana."));
+        QCOMPARE(messages().lastText(),
+                 QStringLiteral("Brak danych do analizy.\nW tej analizie nie przypisano osób (zakładka „Osoby/normy”)."));
         QCOMPARE(mainWindow()->reportKind(), 1);
 
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("ZamknijBut")), Qt::LeftButton);

@@ -277,49 +277,58 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("rows");
         QTest::addColumn<double>("people");
-        QTest::addColumn<bool>("computed");
+        QTest::addColumn<int>("stop");
+        const int kComputed = int(ProductShareStop::None);
+        const int kNoPeople = int(ProductShareStop::NoPeople);
+        const int kZeroShareMeals = int(ProductShareStop::ZeroShareMeals);
         const QList<double> breakfastDinner{0.25, 0, 0.4, 0, 0.35};
         const QList<PeopleSlot> tenAtBreakfastAndDinner{
             {1, 1, 7, "I", 10}, {1, 3, 7, "I", 10}, {2, 1, 7, "I", 10}, {2, 3, 7, "I", 10}};
         QTest::newRow("whole menu, weighted") << 1 << breakfastDinner << tenAtBreakfastAndDinner << 110 << 1 << 13.0
-                                              << true;
-        QTest::newRow("dinners") << 1 << breakfastDinner << tenAtBreakfastAndDinner << 113 << 1 << 8.0 << true;
-        QTest::newRow("day 1") << 1 << breakfastDinner << tenAtBreakfastAndDinner << 10 << 1 << 6.5 << true;
+                                              << kComputed;
+        QTest::newRow("dinners") << 1 << breakfastDinner << tenAtBreakfastAndDinner << 113 << 1 << 8.0 << kComputed;
+        QTest::newRow("day 1") << 1 << breakfastDinner << tenAtBreakfastAndDinner << 10 << 1 << 6.5 << kComputed;
         QTest::newRow("second breakfast of day 1: nobody")
-            << 1 << breakfastDinner << tenAtBreakfastAndDinner << 12 << 0 << 0.0 << false;
+            << 1 << breakfastDinner << tenAtBreakfastAndDinner << 12 << 0 << 0.0 << kNoPeople;
         QTest::newRow("institute and own group of one number stay apart")
             << 1 << breakfastDinner << QList<PeopleSlot>{{1, 1, 7, "I", 10}, {1, 1, 7, "W", 6}} << 110 << 2 << 4.0
-            << true;
+            << kComputed;
         QTest::newRow("meal with no share of the day still has people")
-            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 2, 7, "I", 10}} << 12 << 1 << 0.0 << true;
+            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 2, 7, "I", 10}} << 12 << 1 << 0.0 << kComputed;
         // The whole menu counts its people as every other range does, not from the day
-        // people stored with it: people at a meal of share 0 count, a group the norm table
-        // lacks does not.
+        // people stored with it: people at a meal of share 0 weigh nothing in their day, so a
+        // range of whole days that has only them is refused, as the simple analysis refuses
+        // it; a group the norm table lacks counts nobody.
         QTest::newRow("whole menu, people only at a meal without a share")
-            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 2, 7, "I", 10}} << 110 << 1 << 0.0 << true;
+            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 2, 7, "I", 10}} << 110 << 1 << 0.0 << kZeroShareMeals;
+        QTest::newRow("day 1, people only at a meal without a share")
+            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 2, 7, "I", 10}} << 10 << 1 << 0.0 << kZeroShareMeals;
+        QTest::newRow("day 2, people only at a meal without a share, day 1 counted")
+            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 1, 7, "I", 10}, {2, 2, 7, "I", 4}} << 20 << 1 << 0.0
+            << kZeroShareMeals;
         QTest::newRow("whole menu, group missing from the norm table")
-            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 1, 99, "I", 10}} << 110 << 0 << 0.0 << false;
+            << 1 << breakfastDinner << QList<PeopleSlot>{{1, 1, 99, "I", 10}} << 110 << 0 << 0.0 << kNoPeople;
         QTest::newRow("group missing from the norm table") << 1 << breakfastDinner
                                                            << QList<PeopleSlot>{{1, 1, 99, "I", 10}} << 10 << 0 << 0.0
-                                                           << false;
+                                                           << kNoPeople;
         QTest::newRow("prophylactic, whole menu unweighted")
             << 3 << QList<double>{0.25, 0, 0.5, 0, 0.25} << QList<PeopleSlot>{{3, 1, 0, "I", 40}, {3, 1, 0, "W", 8}}
-            << 110 << 2 << 48.0 << true;
+            << 110 << 2 << 48.0 << kComputed;
         QTest::newRow("prophylactic, day 3") << 3 << QList<double>{0.25, 0, 0.5, 0, 0.25}
-                                             << QList<PeopleSlot>{{3, 1, 0, "I", 40}} << 30 << 1 << 10.0 << true;
+                                             << QList<PeopleSlot>{{3, 1, 0, "I", 40}} << 30 << 1 << 10.0 << kComputed;
         QTest::newRow("prophylactic, breakfast without a share")
-            << 3 << QList<double>{0, 0.5, 0.5, 0, 0} << QList<PeopleSlot>{{3, 1, 0, "I", 40}} << 30 << 1 << 0.0 << true;
+            << 3 << QList<double>{0, 0.5, 0.5, 0, 0} << QList<PeopleSlot>{{3, 1, 0, "I", 40}} << 30 << 1 << 0.0 << kComputed;
         QTest::newRow("prophylactic, 7 people at a share of 0.3")
-            << 3 << QList<double>{0.3, 0.2, 0.5, 0, 0} << QList<PeopleSlot>{{3, 1, 0, "I", 7}} << 30 << 1 << 2.1 << true;
+            << 3 << QList<double>{0.3, 0.2, 0.5, 0, 0} << QList<PeopleSlot>{{3, 1, 0, "I", 7}} << 30 << 1 << 2.1 << kComputed;
         QTest::newRow("prophylactic, both bases on one day")
             << 3 << QList<double>{0.25, 0, 0.5, 0, 0.25} << QList<PeopleSlot>{{3, 1, 0, "I", 16}, {3, 3, 0, "W", 8}}
-            << 30 << 2 << 8.0 << true;
+            << 30 << 2 << 8.0 << kComputed;
         QTest::newRow("prophylactic, day without people")
             << 3 << QList<double>{0.25, 0, 0.5, 0, 0.25} << QList<PeopleSlot>{{4, 1, 0, "I", 16}} << 30 << 0 << 0.0
-            << false;
+            << kNoPeople;
         QTest::newRow("prophylactic, no norm row after the slot's")
             << 3 << QList<double>{0.25, 0, 0.5, 0, 0.25} << QList<PeopleSlot>{{3, 1, 5, "I", 16}} << 30 << 0 << 0.0
-            << false;
+            << kNoPeople;
     }
     void peopleOfTheRange()
     {
@@ -329,7 +338,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, rows);
         QFETCH(double, people);
-        QFETCH(bool, computed);
+        QFETCH(int, stop);
         TestDatabase t;
         const QString number = QStringLiteral("P/1");
         insertAnalysis(number, {shares[0], shares[1], shares[2], shares[3], shares[4]}, 1.0);
@@ -360,8 +369,7 @@ private slots:
             QVERIFY(qAbs(result.people - people) < 1e-9);
         else
             QVERIFY(qAbs(t.scalar(QStringLiteral("SELECT SUM(PEOPLECOUNT) FROM ANNORMTEMP")).toDouble() - people) < 1e-9);
-        QCOMPARE(result.computed(), computed);
-        QCOMPARE(result.stop, computed ? ProductShareStop::None : ProductShareStop::NoPeople);
+        QCOMPARE(int(result.stop), stop);
     }
 
     void stops_data()

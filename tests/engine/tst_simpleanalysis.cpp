@@ -1082,25 +1082,33 @@ private slots:
     void stops_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<bool>("withoutPeople");
+        QTest::addColumn<QStringList>("changes"); // SQL run on the hand-worked menu first
         QTest::addColumn<int>("stop");
-        QTest::newRow("day without norm groups") << 30 << false << int(SimpleAnalysisStop::NoNormGroupsInRange);
-        QTest::newRow("whole menu never lacks norm groups") << 110 << true << int(SimpleAnalysisStop::NoPeople);
-        QTest::newRow("meal with people but no products") << 25 << false << int(SimpleAnalysisStop::NoProducts);
-        QTest::newRow("whole menu") << 110 << false << int(SimpleAnalysisStop::None);
+        // Slots whose people add up to nothing: the range divides by their people.
+        const QStringList withoutPeople{QStringLiteral("UPDATE ANNORM SET PEOPLECOUNT = 0")};
+        // Day 2's people only at the second breakfast, a meal of share 0.
+        const QStringList dayTwoAtShareZero{QStringLiteral("DELETE FROM ANNORM WHERE DZIEN = 1 AND POSILEK <> 1"),
+                                            QStringLiteral("UPDATE ANALYSIS SET WS1 = 0.35, WS2 = 0")};
+        QTest::newRow("day without norm groups") << 30 << QStringList{} << int(SimpleAnalysisStop::NoNormGroupsInRange);
+        QTest::newRow("whole menu never lacks norm groups") << 110 << withoutPeople << int(SimpleAnalysisStop::NoPeople);
+        QTest::newRow("meal with people but no products") << 25 << QStringList{} << int(SimpleAnalysisStop::NoProducts);
+        QTest::newRow("whole menu") << 110 << QStringList{} << int(SimpleAnalysisStop::None);
+        QTest::newRow("day of people only at a meal of share 0")
+            << 20 << dayTwoAtShareZero << int(SimpleAnalysisStop::ZeroShareMeals);
+        // That meal divides by its own people; the whole menu by day 1's.
+        QTest::newRow("that meal alone") << 22 << dayTwoAtShareZero << int(SimpleAnalysisStop::NoProducts);
+        QTest::newRow("whole menu with that day") << 110 << dayTwoAtShareZero << int(SimpleAnalysisStop::None);
     }
     void stops()
     {
         QFETCH(int, code);
-        QFETCH(bool, withoutPeople);
+        QFETCH(QStringList, changes);
         QFETCH(int, stop);
         TestDatabase t;
         insertHandWorkedCatalogues();
         insertHandWorkedMenu();
-        if (withoutPeople) {
-            // Slots whose people add up to nothing: the range divides by their people.
-            t.exec(QStringLiteral("UPDATE ANNORM SET PEOPLECOUNT = 0"));
-        }
+        for (const QString &change : changes)
+            t.exec(change);
         const SimpleAnalysisResult result = runAnalysis(kFixtureNumber, 1, code);
         QCOMPARE(int(result.stop), stop);
         // Component rows exist exactly when the run got past the people per norm group.

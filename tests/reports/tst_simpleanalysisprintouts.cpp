@@ -998,6 +998,8 @@ private slots:
                                       QStringLiteral("(0, 'Bułka', '1 szt.')")})
             t.exec(QStringLiteral("INSERT INTO %1 (POSILEK, POZYCJA, ILOSC) VALUES %2").arg(table, values));
         t.exec(QStringLiteral("INSERT INTO JADL2 (POSILEK, POZYCJA, ILOSC) VALUES (4, 'Inny dzień', '1')"));
+        // Somebody eats on day 10 too: a day nobody is counted at is refused, as by wer. 1 and 2.
+        insertSlotsAllMeals(kFixtureNumber, {10}, 7, QStringLiteral("I"), 2);
         MessageRecorder messages;
         PrintoutWindow window(t.db(), kFixtureNumber, 1, rangeCode);
         messages.clear();

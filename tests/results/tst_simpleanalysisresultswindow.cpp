@@ -6,8 +6,10 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
+#include "results/AnalysisShareResultsWindow.h"
 #include "results/SimpleAnalysisResultsWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -240,6 +242,62 @@ private slots:
         QVERIFY(valuesEmpty(grid));
         QCOMPARE(grid->item(0, 0) != nullptr, componentRows);
         QVERIFY(form.allergenText().isEmpty());
+    }
+
+    // Shares 25/0/35/0/40: day 1's 10 people eat every meal, day 2's only people are 4 at the
+    // second breakfast (share 0), with 600 g of milk. "Dzień 2" has nobody its figures can be
+    // divided by: "Analiza prosta", its three menu printouts and "Wg udziału %" all refuse it,
+    // naming that cause. Its second breakfast alone divides by its own 4 people: every path
+    // computes it.
+    void aDayOfPeopleOnlyAtAMealOfShareZeroIsRefusedAlike_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Dzień 2") << 20 << true;
+        QTest::newRow("Dzień 2, II śniadanie") << 22 << false;
+    }
+    void aDayOfPeopleOnlyAtAMealOfShareZeroIsRefusedAlike()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, refused);
+        TestDatabase t;
+        insertHandWorkedCatalogues();
+        const QString number = QStringLiteral("UZ/1");
+        insertAnalysis(number, {0.25, 0, 0.35, 0, 0.40}, 1.0);
+        insertPeople(number, 1, 10);
+        insertSlotsAllMeals(number, {1}, 7, QStringLiteral("I"), 10);
+        insertSlot(number, 2, 2, 0, 7, QStringLiteral("I"), 4);
+        insertMenuRow(number, QStringLiteral("Mleko"), 2000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+        insertMenuRow(number, QStringLiteral("Mleko"), 600, 2, QStringLiteral("I"), QStringLiteral("S2"));
+        const QString refusal = QStringLiteral(
+            "W tym zakresie osoby jedzą tylko posiłki o udziale 0% w dniu, więc nie ma przez kogo podzielić "
+            "produktów.\nNadaj tym posiłkom udział w zakładce „Osoby/normy” albo wybierz zakres jednego posiłku.");
+        MessageRecorder messages;
+
+        SimpleAnalysisResultsWindow form(t.db());
+        int printed = 0;
+        connect(&form, &SimpleAnalysisResultsWindow::printoutReady, &form, [&printed] { ++printed; });
+        form.setRequest({number, 1, code});
+        form.show();
+        QStringList said{messages.lastText()};
+        for (const char *item : {"Jadospiswer11", "Jadospiswer21", "Jadospiswer31"}) {
+            messages.clear();
+            form.findChild<QAction *>(QLatin1String(item))->trigger();
+            said << messages.lastText();
+        }
+        form.close();
+
+        AnalysisShareResultsWindow shares(t.db());
+        messages.clear();
+        shares.setRequest({number, 1, code, true});
+        shares.show();
+        said << messages.lastText();
+
+        QCOMPARE(said, QStringList(5, refused ? refusal : QString()));
+        QCOMPARE(printed, refused ? 0 : 3);
+        QCOMPARE(shares.noData(), refused);
+        if (!refused) // 600 g for the 4 of that breakfast
+            QCOMPARE(rowTexts(form.grid(), form.result().rowOf(3)).value(2), QStringLiteral("81,00"));
     }
 
     void normTextNotANumberIsReportedOnce()
