@@ -4,8 +4,8 @@
 // analysis reads its norm from; a slot of the prophylactic meal when PROFIL holds the row
 // after its norm id. A group that a norm import left out of that table counts nobody. The
 // engines put the rule into their SQL (sqlCondition) and the analysis window asks it of the
-// slots it holds (read, then counts), so the window, the picker, the analyses and the
-// printouts count the same people.
+// slots it holds (read, then counts), as a norm import asks it of the tables it brings, so the
+// window, the picker, the analyses and the printouts count the same people.
 
 #include <QHash>
 #include <QSet>
