@@ -50,6 +50,19 @@ CountedSlots CountedSlots::read(Database &db, int kind)
     return CountedSlots(kind, std::move(institute), std::move(own));
 }
 
+CountedSlots CountedSlots::read(Database &db, int kind, const QHash<QString, QSet<int>> &replacing)
+{
+    CountedSlots counted = read(db, kind);
+    const CountingTables tables = countingTables(kind);
+    for (auto it = replacing.begin(); it != replacing.end(); ++it) {
+        if (it.key().compare(tables.institute, Qt::CaseInsensitive) == 0)
+            counted.m_instituteIdents = it.value();
+        if (it.key().compare(tables.own, Qt::CaseInsensitive) == 0)
+            counted.m_ownIdents = it.value();
+    }
+    return counted;
+}
+
 QString CountedSlots::sqlCondition(int kind)
 {
     const CountingTables tables = countingTables(kind);

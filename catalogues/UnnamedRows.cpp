@@ -11,16 +11,23 @@
 
 namespace {
 
-// Lines of "document: names" from rows of (document key, name, ...) in document order;
-// label names the document of a row.
+// Names a document's line shows; a line stays within a few lines of a message box.
+constexpr qsizetype kNamesShown = 5;
+
+// Lines of "document: names" from rows of (document key, name, ...) in document order, each
+// with its first names and how many more; label names the document of a row.
 void addDocumentLines(QStringList &lines, SqlQuery &rows, const std::function<QString(const SqlQuery &)> &label)
 {
     QString document;
     QString shown;
     QStringList names;
     const auto flush = [&] {
-        if (!names.isEmpty())
-            lines << QStringLiteral("%1: %2").arg(shown, names.join(QStringLiteral(", ")));
+        if (names.isEmpty())
+            return;
+        QString line = QStringLiteral("%1: %2").arg(shown, names.mid(0, kNamesShown).join(QStringLiteral(", ")));
+        if (names.size() > kNamesShown)
+            line += QStringLiteral(" i jeszcze %1").arg(names.size() - kNamesShown);
+        lines << line;
         names.clear();
     };
     while (rows.next()) {

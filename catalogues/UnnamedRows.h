@@ -29,7 +29,7 @@ struct UnnamedRows {
     // import has replaced it), one line each: the document, then its names, e.g.
     // "Analiza 12: Chleb, Mleko", "Analiza bez norm 7: Mleko", "Potrawa Zupa: Mleko",
     // "Receptura 3: Mleko". Analyses by number, dishes by name, cards by number; the names
-    // trimmed, each once, in name order. A product is looked for among the catalogue's
+    // trimmed, each once, in name order, the first five of them, then "i jeszcze N". A product is looked for among the catalogue's
     // market rows, as the analyses find it. Throws DbError.
     static QStringList savedDocumentsLacking(Database &db, ProductBase catalogue);
     // The rows whose name the catalogue their code names does not hold (a product without a

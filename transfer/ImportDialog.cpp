@@ -34,21 +34,81 @@ QString versionOf(const QString &alias)
     return QStringLiteral("Zoda ") + alias.right(1);
 }
 
-// What a command replaces, as the user knows it; the subject of the question before it runs.
-QString replacedCatalogues(ImportTables::Command command)
+// "1 produktem własnym", "2 produktami własnymi": a count in the instrumental, whose plural
+// has one form for every count but 1.
+QString countOf(qsizetype count, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+}
+
+// What a command replaces, as the user knows it, and with what: the subject of the question
+// before it runs. from names the source ("pliku „…”"); source is that source as a subject
+// ("plik „…”"). The warning when the source holds nothing of the catalogue is empty when it holds some.
+struct Replacement {
+    QString sentence;
+    QString emptyWarning;
+};
+
+Replacement replacementOf(ImportTables::Command command, const QList<ImportTables::ConvertedTable> &tables,
+                          const QString &from, const QString &source)
 {
     using C = ImportTables::Command;
+    const auto rowsOf = [&tables](const char *name) {
+        for (const ImportTables::ConvertedTable &table : tables)
+            if (table.copy.table == QLatin1String(name))
+                return table.rows.size();
+        return qsizetype(0);
+    };
+    const auto empty = [&source](qsizetype count, const QString &none, const QString &all) {
+        return count > 0 ? QString()
+                         : QStringLiteral("Uwaga: %1 nie zawiera żadnych %2. Import usunie wszystkie %3 z bazy.")
+                               .arg(source, none, all);
+    };
+    const auto catalogue = [&](const QString &replaced, qsizetype count, const char *one, const char *many,
+                               qsizetype groups, const char *oneGroup, const char *manyGroups, const QString &none,
+                               const QString &all) {
+        return Replacement{QStringLiteral("%1 zostaną zastąpione %2 z %3, a ich grupy – %4.")
+                               .arg(replaced, countOf(count, one, many), from, countOf(groups, oneGroup, manyGroups)),
+                           empty(count, none, all)};
+    };
     switch (command) {
-    case C::NormsInstitute: return QStringLiteral("Wszystkie normy IŻŻ (dla osób zdrowych i dla osób chorych)");
-    case C::NormsOwn: return QStringLiteral("Wszystkie normy własne (dla osób zdrowych i dla osób chorych)");
-    case C::ProductsOwn: return QStringLiteral("Wszystkie produkty własne i ich grupy");
-    case C::DishesOwn: return QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw");
-    case C::ProductsInstitute: return QStringLiteral("Wszystkie produkty IŻŻ i ich grupy");
-    case C::Settings:
-        return QStringLiteral("Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór składników "
-                              "do analiz, nazwy składników i lista rodzajów");
+    case C::NormsInstitute:
+    case C::NormsOwn: {
+        const bool own = command == C::NormsOwn;
+        const int groups = ImportTables::normGroupsOf(tables);
+        return {QStringLiteral("Normy %1 (dla osób zdrowych i dla osób chorych) zostaną zastąpione %2 z %3.")
+                    .arg(own ? QStringLiteral("własne") : QStringLiteral("IŻŻ"),
+                         countOf(groups, "grupą norm", "grupami norm"), from),
+                empty(groups, own ? QStringLiteral("norm własnych") : QStringLiteral("norm IŻŻ"),
+                      own ? QStringLiteral("normy własne") : QStringLiteral("normy IŻŻ"))};
     }
-    return QString();
+    case C::ProductsOwn:
+        return catalogue(QStringLiteral("Produkty własne"), rowsOf("RYNKW"), "produktem własnym",
+                         "produktami własnymi", rowsOf("KINDSW"), "grupą produktów", "grupami produktów",
+                         QStringLiteral("produktów własnych"), QStringLiteral("produkty własne"));
+    case C::ProductsInstitute:
+        return catalogue(QStringLiteral("Produkty IŻŻ"), rowsOf("WOPRYN01"), "produktem IŻŻ", "produktami IŻŻ",
+                         rowsOf("KINDS"), "grupą produktów", "grupami produktów", QStringLiteral("produktów IŻŻ"),
+                         QStringLiteral("produkty IŻŻ"));
+    case C::DishesOwn:
+        return catalogue(QStringLiteral("Potrawy własne z ich składnikami"), rowsOf("POTRAWY"), "potrawą",
+                         "potrawami", rowsOf("KINDSPOT"), "grupą potraw", "grupami potraw", QStringLiteral("potraw"),
+                         QStringLiteral("potrawy własne"));
+    case C::Settings:
+        return {QStringLiteral("Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór składników "
+                               "do analiz, nazwy składników i lista rodzajów zostaną zastąpione danymi z %1.")
+                    .arg(from),
+                QString()};
+    }
+    return {};
+}
+
+// The first lines of a list, then how many more there are.
+QStringList firstLines(const QStringList &lines, qsizetype shown)
+{
+    if (lines.size() <= shown)
+        return lines;
+    return lines.mid(0, shown) << QStringLiteral("i jeszcze %1").arg(lines.size() - shown);
 }
 
 bool containsAny(const QString &text, std::initializer_list<const char *> phrases)
@@ -190,28 +250,27 @@ void ImportDialog::showProgress(const QString &text)
     m_progressLabel->repaint();
 }
 
-QString ImportDialog::sourceDatabase(const QString &alias, QTemporaryDir &scratch)
+std::optional<ImportDialog::Source> ImportDialog::source(const QString &alias, QTemporaryDir &scratch)
 {
     const QString named = m_reader.databaseNameOf(alias);
     if (!named.isEmpty() && OlderDatabaseReader::openError(named).isEmpty())
-        return named;
+        return Source{named, named, false};
 
-    QString file = m_chosenFiles.value(alias);
-    if (file.isEmpty() || !QFileInfo::exists(file)) {
-        file = FileChooser::chooseFile(
-            QStringLiteral("Baza %1 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)").arg(versionOf(alias)),
-            QDir::homePath(),
-            QStringLiteral("Bazy danych i kopie Zoda (*.GDB *.gdb *.FDB *.fdb *.GBK *.gbk);;Wszystkie pliki (*)"), this);
-        if (file.isEmpty())
-            return QString();
-    }
+    // Asked at every command: a file chosen once is only where the next choice starts.
+    const QString file = FileChooser::chooseFile(
+        QStringLiteral("Baza %1 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)").arg(versionOf(alias)),
+        QFileInfo::exists(m_lastChosenFile) ? m_lastChosenFile : QDir::homePath(),
+        QStringLiteral("Bazy danych i kopie Zoda (*.GDB *.gdb *.FDB *.fdb *.GBK *.gbk);;Wszystkie pliki (*)"), this);
+    if (file.isEmpty())
+        return std::nullopt;
+    m_lastChosenFile = file;
     QString database = file;
     if (file.endsWith(QLatin1String(".gbk"), Qt::CaseInsensitive)) {
         const QString label = QStringLiteral("Odtwarzanie kopii %1…").arg(QFileInfo(file).fileName());
         showProgress(label);
         if (!scratch.isValid()) {
             Msg::error(QStringLiteral("Błąd"), QStringLiteral("Nie można utworzyć pliku tymczasowego."), this);
-            return QString();
+            return std::nullopt;
         }
         database = scratch.filePath(QStringLiteral("ZRODLO.FDB"));
         // A local scratch file: the embedded engine needs no credentials of the program's own.
@@ -219,21 +278,18 @@ QString ImportDialog::sourceDatabase(const QString &alias, QTemporaryDir &scratc
         const GbakResult restored = GbakRunner::run({QStringLiteral("-c"), file, database}, label, &progress);
         const bool made = QFileInfo(database).isFile();
         if (!restored.succeeded() || !made) {
-            m_chosenFiles.remove(alias);
             const Problem problem = unrestoredBackup(file, restored, made);
             Msg::errorWithDetails(QStringLiteral("Błąd"), problem.text, problem.details, this);
-            return QString();
+            return std::nullopt;
         }
     }
     const QString failure = OlderDatabaseReader::openError(database);
     if (!failure.isEmpty()) {
-        m_chosenFiles.remove(alias);
         const Problem problem = unopenedDatabase(file, failure);
         Msg::errorWithDetails(QStringLiteral("Błąd"), problem.text, problem.details, this);
-        return QString();
+        return std::nullopt;
     }
-    m_chosenFiles.insert(alias, file);
-    return database;
+    return Source{database, file, true};
 }
 
 void ImportDialog::runCommand(ImportTables::Command command)
@@ -259,39 +315,58 @@ void ImportDialog::runCommand(ImportTables::Command command)
         : command == ImportTables::Command::ProductsInstitute ? std::optional(ProductBase::Institute)
         : command == ImportTables::Command::DishesOwn         ? std::optional(ProductBase::Dishes)
                                                               : std::nullopt;
-    QString note;
-    if (norms)
-        note = QStringLiteral("Zapisane analizy będą korzystać z nowych norm o tych samych numerach, co normy "
-                              "zastąpione.\n");
-    else if (replacedBase == ProductBase::Own || replacedBase == ProductBase::Institute)
-        note = QStringLiteral("Zapisane jadłospisy, potrawy i receptury, w których występują produkty %1 "
-                              "nieobecne w importowanej bazie, stracą te pozycje.\n")
-                   .arg(replacedBase == ProductBase::Own ? QStringLiteral("własne") : QStringLiteral("IŻŻ"));
-    else if (replacedBase == ProductBase::Dishes)
-        note = QStringLiteral("Zapisane jadłospisy i receptury, w których występują potrawy nieobecne w importowanej "
-                              "bazie, stracą te pozycje.\n");
-    if (!Msg::askYesNo(kTitle,
-                       QStringLiteral("%1 zostaną zastąpione danymi z bazy %2.\n%3Czy kontynuować?")
-                           .arg(replacedCatalogues(command), versionOf(alias), note),
-                       this))
-        return;
-
+    // The source first, so that the question names it and what it holds.
     QTemporaryDir scratch;
-    const QString source = sourceDatabase(alias, scratch);
-    if (source.isEmpty()) {
+    const std::optional<Source> source = this->source(alias, scratch);
+    if (!source) {
         showProgress(QString());
         return;
     }
     const QString unchanged = QStringLiteral("Nie zaimportowano danych; tabele pozostały bez zmian.\n\n");
     try {
         showProgress(QStringLiteral("Odczyt tabel %1…").arg(tables.join(QStringLiteral(", "))));
-        const QList<OlderTable> older = OlderDatabaseReader::readTables(source, tables);
+        const QList<OlderTable> older = OlderDatabaseReader::readTables(source->database, tables);
         showProgress(QStringLiteral("Sprawdzanie danych…"));
         // The dishes' ingredients are checked against the catalogues they name their products from.
         const std::optional<ImportTables::ProductNames> catalogues =
             command == ImportTables::Command::DishesOwn ? std::optional(ImportTables::productNamesOf(m_database))
                                                         : std::nullopt;
         const QList<ImportTables::ConvertedTable> converted = ImportTables::convertTables(copies, older, catalogues);
+        const QStringList losingGroups =
+            norms ? ImportTables::analysesLosingNormGroups(m_database, converted) : QStringList();
+        showProgress(QString());
+
+        const QString from = source->chosenFile ? QStringLiteral("pliku „%1”").arg(source->shown)
+                                                : QStringLiteral("bazy %1 „%2”").arg(versionOf(alias), source->shown);
+        const QString sourceText = source->chosenFile ? QStringLiteral("plik „%1”").arg(source->shown)
+                                                      : QStringLiteral("baza %1 „%2”").arg(versionOf(alias), source->shown);
+        const Replacement replacement = replacementOf(command, converted, from, sourceText);
+        QString question = replacement.sentence + QLatin1Char('\n');
+        if (!replacement.emptyWarning.isEmpty())
+            question += replacement.emptyWarning + QLatin1Char('\n');
+        if (norms) {
+            question += QStringLiteral("Zapisane analizy będą korzystać z nowych norm o tych samych numerach, co "
+                                       "normy zastąpione.\n");
+            if (!losingGroups.isEmpty())
+                question += QStringLiteral("Tych grup norm zapisanych analiz nie ma w importowanej bazie, więc analizy "
+                                           "nie policzą ich osób:\n%1\n")
+                                .arg(firstLines(losingGroups, 10).join(QLatin1Char('\n')));
+        } else if (replacedBase == ProductBase::Own || replacedBase == ProductBase::Institute) {
+            question += QStringLiteral("Zapisane jadłospisy, potrawy i receptury, w których występują produkty %1 "
+                                       "nieobecne w importowanej bazie, stracą te pozycje.\n")
+                            .arg(replacedBase == ProductBase::Own ? QStringLiteral("własne") : QStringLiteral("IŻŻ"));
+        } else if (replacedBase == ProductBase::Dishes) {
+            question += QStringLiteral("Zapisane jadłospisy i receptury, w których występują potrawy nieobecne w "
+                                       "importowanej bazie, stracą te pozycje.\n");
+        }
+        question += QStringLiteral("Czy kontynuować?");
+        // A catalogue emptied by mistake is warned of, and Enter keeps it.
+        if (Msg::show({replacement.emptyWarning.isEmpty() ? Msg::Icon::Question : Msg::Icon::Warning, kTitle,
+                       question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+                      this)
+            != QMessageBox::Yes)
+            return;
+
         // Read in the import's transaction, so that they name what the committed rows lack.
         QStringList losing;
         const auto counts = ImportTables::replaceTables(

@@ -3,18 +3,22 @@
 // each replacing a group of tables with those of a database of an older version (3, 4 or
 // 5). The ticked version box chooses the alias the source is found by (a command asks for
 // a version while none is ticked); when the alias names no database that opens, the user
-// points to a database file or to a backup (.GBK), which is restored into a temporary file
-// first. Each command asks before it replaces anything, reads and checks all its source
-// tables, writes them in one transaction and reports the rows imported. Own products and
-// dishes are named by the saved documents: the question before their import says that rows
-// naming what the imported catalogue lacks are lost, and the report names those documents.
+// points to a database file or to a backup (.GBK) at every command; a backup is restored
+// into a temporary file first. Each command reads and checks all its source tables, then asks
+// before it replaces anything, naming the source and what it holds (and warning when it holds
+// nothing of the catalogue), writes them in one transaction and reports the rows imported. Own
+// products and dishes are named by the saved documents: the question before their import says
+// that rows naming what the imported catalogue lacks are lost, and the report names those
+// documents. The question before a norm import names the saved analyses whose counted norm
+// groups the imported tables lack.
 
 #include "db/OlderDatabaseReader.h"
 #include "transfer/ImportTables.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QPointer>
+
+#include <optional>
 
 class Database;
 class QButtonGroup;
@@ -42,20 +46,26 @@ public:
     // The alias of the ticked version box; empty when none is ticked.
     QString chosenAlias() const;
 
-    // Runs one command to its end: question, source, reading and checks, writing, report.
+    // Runs one command to its end: source, reading and checks, question, writing, report.
     void runCommand(ImportTables::Command command);
 
 private:
-    // The database to read, restored into scratch when it is a backup; empty when there
-    // is none (the user cancelled, or the reason was shown).
-    QString sourceDatabase(const QString &alias, QTemporaryDir &scratch);
+    // Where a command reads from.
+    struct Source {
+        QString database; // what is read: the database, or a backup restored into scratch
+        QString shown;    // as the user knows it: the file chosen, or the database the alias names
+        bool chosenFile = false;
+    };
+    // The source of the alias, or the file the user points to; nothing when there is none
+    // (the user cancelled, or the reason was shown).
+    std::optional<Source> source(const QString &alias, QTemporaryDir &scratch);
     void showProgress(const QString &text);
 
     Database &m_database;
     OlderDatabaseReader &m_reader;
     QLabel *m_progressLabel = nullptr; // PostepLabel: what a running command is doing
     QButtonGroup *m_versions = nullptr;
-    QHash<QString, QString> m_chosenFiles; // alias -> file the user pointed to in this run
+    QString m_lastChosenFile; // where the next choice of a file starts
 
     QPushButton *m_instituteNormsButton = nullptr;    // ButNormyIZZ, "Normy IŻŻ"
     QPushButton *m_ownNormsButton = nullptr;          // ButNormyW, "Normy własne"

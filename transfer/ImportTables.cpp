@@ -1,5 +1,7 @@
 #include "transfer/ImportTables.h"
 
+#include "analysis/AnalysisModel.h"
+#include "analysis/CountedSlots.h"
 #include "db/CatalogueCodes.h"
 #include "db/CatalogueImports.h"
 #include "catalogues/ProductEntry.h"
@@ -905,6 +907,84 @@ ProductNames productNamesOf(Database &db)
         return names;
     };
     return ProductNames{namesOf(ProductCatalogue::Institute), namesOf(ProductCatalogue::Own)};
+}
+
+int normGroupsOf(const QList<ConvertedTable> &tables)
+{
+    QSet<int> idents;
+    for (const ConvertedTable &table : tables) {
+        if (!Schema::normTableNames().contains(table.copy.table))
+            continue;
+        const int ident = columnOf(table, QStringLiteral("IDENT"));
+        for (const QVariantList &row : table.rows)
+            idents.insert(row[ident].toInt());
+    }
+    return int(idents.size());
+}
+
+QStringList analysesLosingNormGroups(Database &db, const QList<ConvertedTable> &tables)
+{
+    QHash<QString, QSet<int>> replacing;
+    QHash<int, QString> groupNames; // as the replaced tables hold them now
+    for (const ConvertedTable &table : tables) {
+        if (!Schema::normTableNames().contains(table.copy.table))
+            continue;
+        const int ident = columnOf(table, QStringLiteral("IDENT"));
+        QSet<int> &idents = replacing[table.copy.table];
+        for (const QVariantList &row : table.rows)
+            idents.insert(row[ident].toInt());
+        // The table name comes from the program's own list of norm tables.
+        SqlQuery names = db.query();
+        names.exec(QStringLiteral("SELECT IDENT, RODZAJ FROM %1 WHERE IDENT IS NOT NULL").arg(table.copy.table));
+        while (names.next()) {
+            const QString name = names.value(1).toString().trimmed();
+            if (!name.isEmpty() && !groupNames.contains(names.value(0).toInt()))
+                groupNames.insert(names.value(0).toInt(), name);
+        }
+    }
+    if (replacing.isEmpty())
+        return {};
+
+    struct Counting {
+        CountedSlots now;
+        CountedSlots after;
+    };
+    QHash<int, Counting> countingOf; // by kind
+    SqlQuery normSlots = db.query();
+    normSlots.exec(QStringLiteral("SELECT a.AN_ID, a.NORMID, a.BAZA, h.RODZAJ\n"
+                              "  FROM ANNORM a JOIN ANALYSIS h ON h.AN_NUMBER = a.AN_ID\n"
+                              " WHERE a.PEOPLECOUNT <> 0\n"
+                              " ORDER BY a.AN_ID, a.NORMID"));
+    QStringList lines;
+    QString analysis;
+    QStringList lost;
+    const auto flush = [&] {
+        if (!lost.isEmpty())
+            lines << QStringLiteral("Analiza %1: %2").arg(analysis, lost.join(QStringLiteral(", ")));
+        lost.clear();
+    };
+    while (normSlots.next()) {
+        const QString number = normSlots.value(0).toString().trimmed();
+        if (number != analysis) {
+            flush();
+            analysis = number;
+        }
+        const int kind = AnalysisModel::kindFromText(normSlots.value(3).toString().trimmed());
+        if (kind == AnalysisKinds::kNone)
+            continue;
+        if (!countingOf.contains(kind))
+            countingOf.insert(kind, {CountedSlots::read(db, kind), CountedSlots::read(db, kind, replacing)});
+        const Counting &counting = countingOf[kind];
+        const int normId = normSlots.value(1).toInt();
+        const QString base = normSlots.value(2).toString();
+        if (!counting.now.counts(normId, base) || counting.after.counts(normId, base))
+            continue;
+        const QString name = groupNames.value(normId, QStringLiteral("grupa norm %1").arg(normId));
+        if (!lost.contains(name))
+            lost << name;
+    }
+    flush();
+    return lines;
 }
 
 QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<OlderTable> &older,

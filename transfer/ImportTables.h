@@ -85,6 +85,14 @@ struct ProductNames {
 // product by its name (blanks after a name do not count). Throws DbError.
 ProductNames productNamesOf(Database &db);
 
+// The norm groups the converted norm tables hold (their IDENTs, each once).
+int normGroupsOf(const QList<ConvertedTable> &tables);
+// The saved analyses with norms that count people of a norm group which the converted norm
+// tables lack: once they replace the stored ones the group counts nobody (CountedSlots). One
+// line each, in number order: "Analiza 12: Dzieci, Dorośli", the groups by their names in the
+// tables replaced, each once. Read before the import writes. Throws DbError.
+QStringList analysesLosingNormGroups(Database &db, const QList<ConvertedTable> &tables);
+
 // Checks and converts the older tables (in any order, matched by name) for the copies.
 // Values of optional columns the older tables lack are worked out: a dish without a
 // portion weight weighs 100 g, an ingredient without its portion quantity gets it from

@@ -30,14 +30,17 @@
 #include "widgets/FileChooser.h"
 #include "app/StartupWindows.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
@@ -1339,7 +1342,9 @@ private slots:
         mapAlias(QStringLiteral("Zoda5"), older.folder() + QStringLiteral("/BRAK.GDB"));
         for (ImportTables::Command command : {ImportTables::Command::Settings, ImportTables::Command::ProductsOwn})
             runImport(program.messages(), command);
-        QCOMPARE(chooserRequests.size(), 1); // the chosen file serves the later commands too
+        // Asked at each command, from the file chosen last.
+        QCOMPARE(chooserRequests.size(), 2);
+        QCOMPARE(chooserRequests.last().startPath, backup);
         QVERIFY(program.messages().lastText().startsWith(QStringLiteral("Zaimportowano wiersze")));
         const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::Settings)
                                    + ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
@@ -1495,33 +1500,45 @@ private slots:
         QCOMPARE(snapshot(tables), before);
     }
 
-    // The question before a command names what it replaces as the user knows it.
+    // The question before a command names what it replaces as the user knows it, the file it
+    // comes from and what the file holds, each in its number's form.
     void questionNamesTheCatalogues_data()
     {
         QTest::addColumn<ImportTables::Command>("command");
-        QTest::addColumn<QString>("replaced");
-        QTest::addColumn<QString>("note"); // what the replacement means for stored documents
+        QTest::addColumn<QString>("replaced"); // %1: the file
+        QTest::addColumn<QString>("note");     // what the replacement means for stored documents
         using C = ImportTables::Command;
         // Stored analyses name their norms by number.
         const QString byNumber = QStringLiteral("Zapisane analizy będą korzystać z nowych norm o tych samych numerach, "
                                                 "co normy zastąpione.\n");
-        QTest::newRow("institute norms") << C::NormsInstitute << "Wszystkie normy IŻŻ (dla osób zdrowych i dla osób chorych)"
+        QTest::newRow("institute norms") << C::NormsInstitute
+                                         << "Normy IŻŻ (dla osób zdrowych i dla osób chorych) zostaną zastąpione 1 "
+                                            "grupą norm z pliku „%1”."
                                          << byNumber;
-        QTest::newRow("own norms") << C::NormsOwn << "Wszystkie normy własne (dla osób zdrowych i dla osób chorych)"
+        QTest::newRow("own norms") << C::NormsOwn
+                                   << "Normy własne (dla osób zdrowych i dla osób chorych) zostaną zastąpione 2 "
+                                      "grupami norm z pliku „%1”."
                                    << byNumber;
         // Stored documents name products and dishes by name.
-        QTest::newRow("own products") << C::ProductsOwn << "Wszystkie produkty własne i ich grupy"
+        QTest::newRow("own products") << C::ProductsOwn
+                                      << "Produkty własne zostaną zastąpione 3 produktami własnymi z pliku „%1”, a ich "
+                                         "grupy – 1 grupą produktów."
                                       << "Zapisane jadłospisy, potrawy i receptury, w których występują produkty "
                                          "własne nieobecne w importowanej bazie, stracą te pozycje.\n";
-        QTest::newRow("own dishes") << C::DishesOwn << "Wszystkie potrawy własne z ich składnikami i grupy potraw"
+        QTest::newRow("own dishes") << C::DishesOwn
+                                    << "Potrawy własne z ich składnikami zostaną zastąpione 1 potrawą z pliku „%1”, a "
+                                       "ich grupy – 2 grupami potraw."
                                     << "Zapisane jadłospisy i receptury, w których występują potrawy nieobecne w "
                                        "importowanej bazie, stracą te pozycje.\n";
-        QTest::newRow("institute products") << C::ProductsInstitute << "Wszystkie produkty IŻŻ i ich grupy"
+        QTest::newRow("institute products") << C::ProductsInstitute
+                                            << "Produkty IŻŻ zostaną zastąpione 1 produktem IŻŻ z pliku „%1”, a ich "
+                                               "grupy – 5 grupami produktów."
                                             << "Zapisane jadłospisy, potrawy i receptury, w których występują "
                                                "produkty IŻŻ nieobecne w importowanej bazie, stracą te pozycje.\n";
         QTest::newRow("the rest") << C::Settings
                                   << "Nazwy posiłków, norma posiłku profilaktycznego, straty składników, wybór "
-                                     "składników do analiz, nazwy składników i lista rodzajów"
+                                     "składników do analiz, nazwy składników i lista rodzajów zostaną zastąpione "
+                                     "danymi z pliku „%1”."
                                   << "";
     }
     void questionNamesTheCatalogues()
@@ -1531,16 +1548,194 @@ private slots:
         QFETCH(QString, note);
         QTemporaryDir lock;
         RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildSettings(older);
+        buildProducts(older, false);
+        buildProducts(older, true);
+        older.exec(QStringLiteral("DELETE FROM WOPRYN01 WHERE LP > 1"));
+        older.exec(QStringLiteral("DELETE FROM WOPJAD01 WHERE LP > 1"));
+        for (int group = 2; group <= 5; ++group)
+            older.exec(QStringLiteral("INSERT INTO KINDS (ID, PREFIX, KIND) VALUES (%1, '0%1', 'Grupa %1')").arg(group));
+        holdSoupProducts();
+        buildDishes(older);
+        older.exec(QStringLiteral("INSERT INTO KINDSPOT (PREFIX, KIND) VALUES ('Z2', 'Desery')"));
+        buildNorms(older, false);
+        buildNorms(older, true);
+        for (const QString &table : Schema::normTableNames().mid(8, 8))
+            older.exec(QStringLiteral("INSERT INTO %1 (RODZAJ, IDENT) VALUES ('Dorośli', 32)").arg(table));
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, older.path());
         child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
         click(child<QCheckBox>(importDialog, "ChW4"));
         program.messages().answerNext(QMessageBox::No);
         click(buttonOf(command));
+        QCOMPARE(chooserRequests.size(), 1);
         QCOMPARE(program.messages().messages().size(), 1);
-        const QString question = program.messages().lastText();
-        QCOMPARE(question, replaced + QStringLiteral(" zostaną zastąpione danymi z bazy Zoda 4.\n") + note
-                               + QStringLiteral("Czy kontynuować?"));
+        const Msg::Request question = program.messages().messages().last();
+        QCOMPARE(question.text, replaced.arg(older.path()) + QLatin1Char('\n') + note + QStringLiteral("Czy kontynuować?"));
+        QCOMPARE(question.icon, Msg::Icon::Question);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
         for (const QString &table : ImportTables::tableNamesOf(command))
-            QVERIFY2(!question.contains(table), qPrintable(table));
+            QVERIFY2(!question.text.contains(table), qPrintable(table));
+    }
+
+    // A database chosen by mistake that holds nothing of a catalogue: the question names the
+    // file and its 0 rows, warns that the catalogue goes whole, and Enter ("Nie", the default)
+    // changes nothing.
+    void emptySourceIsNamedAndWarnedOf_data()
+    {
+        QTest::addColumn<ImportTables::Command>("command");
+        QTest::addColumn<QString>("question"); // %1: the file
+        using C = ImportTables::Command;
+        QTest::newRow("own products")
+            << C::ProductsOwn
+            << "Produkty własne zostaną zastąpione 0 produktami własnymi z pliku „%1”, a ich grupy – 0 grupami "
+               "produktów.\nUwaga: plik „%1” nie zawiera żadnych produktów własnych. Import usunie wszystkie produkty "
+               "własne z bazy.\n";
+        QTest::newRow("own dishes")
+            << C::DishesOwn
+            << "Potrawy własne z ich składnikami zostaną zastąpione 0 potrawami z pliku „%1”, a ich grupy – 0 grupami "
+               "potraw.\nUwaga: plik „%1” nie zawiera żadnych potraw. Import usunie wszystkie potrawy własne z bazy.\n";
+        QTest::newRow("institute products")
+            << C::ProductsInstitute
+            << "Produkty IŻŻ zostaną zastąpione 0 produktami IŻŻ z pliku „%1”, a ich grupy – 0 grupami produktów.\n"
+               "Uwaga: plik „%1” nie zawiera żadnych produktów IŻŻ. Import usunie wszystkie produkty IŻŻ z bazy.\n";
+        QTest::newRow("institute norms")
+            << C::NormsInstitute
+            << "Normy IŻŻ (dla osób zdrowych i dla osób chorych) zostaną zastąpione 0 grupami norm z pliku „%1”.\n"
+               "Uwaga: plik „%1” nie zawiera żadnych norm IŻŻ. Import usunie wszystkie normy IŻŻ z bazy.\n";
+    }
+    void emptySourceIsNamedAndWarnedOf()
+    {
+        QFETCH(ImportTables::Command, command);
+        QFETCH(QString, question);
+        TestDatabase source; // a database of the program, as made: its catalogues empty
+        source.db().close();
+        const QString empty = source.path();
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        Fixture::insertHandWorkedCatalogues();
+        QVERIFY(testDb->commitTransaction());
+        const QStringList tables = ImportTables::tableNamesOf(command);
+        const QStringList before = snapshot(tables);
+        QVERIFY(!before.isEmpty());
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, empty);
+
+        child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
+        click(child<QCheckBox>(importDialog, "ChW5"));
+        click(buttonOf(command)); // Enter: the default answer
+        QCOMPARE(program.messages().messages().size(), 1);
+        const Msg::Request asked = program.messages().messages().last();
+        QVERIFY2(asked.text.startsWith(question.arg(empty)), qPrintable(asked.text));
+        QCOMPARE(asked.icon, Msg::Icon::Warning);
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(asked.defaultButton, QMessageBox::No);
+        testDb->close();
+        QCOMPARE(snapshot(tables), before);
+    }
+
+    // The source is asked for first at every command, starting from the file chosen last.
+    void sourceAskedAtEveryCommand()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildProducts(older, false);
+        holdSoupProducts();
+        buildDishes(older);
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::DishesOwn)
+                                   + ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, older.path());
+        child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
+        click(child<QCheckBox>(importDialog, "ChW5"));
+
+        program.messages().answerNext(QMessageBox::Yes);
+        click(buttonOf(ImportTables::Command::DishesOwn));
+        QCOMPARE(chooserRequests.size(), 1);
+        QVERIFY2(program.messages().messages().first().text.contains(QStringLiteral("z pliku „%1”").arg(older.path())),
+                 qPrintable(program.messages().messages().first().text));
+        QCOMPARE(program.messages().lastText(),
+                 QStringLiteral("Zaimportowano wiersze z bazy Zoda 5:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
+
+        // The next command asks again, offering the file chosen last; declined, it changes nothing.
+        const QStringList dishes = snapshot(tables);
+        program.messages().clear();
+        program.messages().answerNext(QMessageBox::No);
+        click(buttonOf(ImportTables::Command::ProductsOwn));
+        QCOMPARE(chooserRequests.size(), 2);
+        QCOMPARE(chooserRequests.last().startPath, older.path());
+        QCOMPARE(program.messages().messages().size(), 1);
+        testDb->close();
+        QCOMPARE(snapshot(tables), dishes);
+    }
+
+    // The norm import's question names the saved analyses whose counted norm groups the
+    // imported tables lack: their people would count nowhere. The older database holds the
+    // one institute group 31 "Dzieci"; the database the institute groups 7 "Przedszkolaki"
+    // (healthy), 8 "Chorzy" (sick) and 31, and the own group 7.
+    void normImportNamesTheAnalysesWhoseGroupsItDrops()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildNorms(older, false);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        for (const auto &[table, ident, name] : {std::tuple{"NORMSZZ", 7, "Przedszkolaki"}, {"NORMSZZ", 31, "Dzieci"},
+                                                 {"NORMSCHZ", 8, "Chorzy"}, {"NORMSZZW", 7, "Własna"}}) {
+            Fixture::insertNorm(QString::fromLatin1(table), ident, QStringLiteral("4-6 lat"), true, {});
+            testDb->query()
+                .prepare(QStringLiteral("UPDATE %1 SET RODZAJ = :R WHERE IDENT = :I").arg(QString::fromLatin1(table)))
+                .bind(QStringLiteral("R"), QString::fromUtf8(name))
+                .bind(QStringLiteral("I"), ident)
+                .exec();
+        }
+        const std::array<double, 5> shares{0.2, 0.1, 0.4, 0.1, 0.2};
+        // Loses both its groups.
+        Fixture::insertAnalysis(QStringLiteral("12"), shares, 1);
+        Fixture::insertSlot(QStringLiteral("12"), 1, 1, 0, 7, QStringLiteral("I"), 10);
+        Fixture::insertSlot(QStringLiteral("12"), 1, 1, 1, 8, QStringLiteral("I"), 2); // no healthy group: counts nobody now
+        Fixture::insertSlot(QStringLiteral("12"), 2, 3, 0, 7, QStringLiteral("I"), 10);
+        Fixture::insertSlot(QStringLiteral("12"), 1, 3, 0, 31, QStringLiteral("I"), 5);
+        Fixture::insertAnalysis(QStringLiteral("15"), shares, 1, QStringLiteral("Dla osób chorych"));
+        Fixture::insertSlot(QStringLiteral("15"), 1, 1, 0, 8, QStringLiteral("I"), 3);
+        // Keep theirs: the group the import brings, an own group, an empty slot, no norms.
+        Fixture::insertAnalysis(QStringLiteral("13"), shares, 1);
+        Fixture::insertSlot(QStringLiteral("13"), 1, 1, 0, 31, QStringLiteral("I"), 4);
+        Fixture::insertSlot(QStringLiteral("13"), 1, 2, 0, 7, QStringLiteral("W"), 4);
+        Fixture::insertSlot(QStringLiteral("13"), 1, 3, 0, 7, QStringLiteral("I"), 0);
+        Fixture::insertAnalysis(QStringLiteral("14"), shares, 1, QStringLiteral("Analiza bez norm"));
+        Fixture::insertSlot(QStringLiteral("14"), 1, 1, 0, 7, QStringLiteral("I"), 4);
+        // Ten more analyses that lose "Przedszkolaki": the question shows the first ten in all.
+        for (int i = 1; i <= 10; ++i) {
+            const QString number = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+            Fixture::insertAnalysis(number, shares, 1);
+            Fixture::insertSlot(number, 1, 1, 0, 7, QStringLiteral("I"), 1);
+        }
+        QVERIFY(testDb->commitTransaction());
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::NormsInstitute);
+        const QStringList before = snapshot(tables);
+
+        child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
+        click(child<QCheckBox>(importDialog, "ChW5"));
+        program.messages().answerNext(QMessageBox::No);
+        click(buttonOf(ImportTables::Command::NormsInstitute));
+        QCOMPARE(program.messages().messages().size(), 1);
+        QCOMPARE(program.messages().lastText(),
+                 QStringLiteral("Normy IŻŻ (dla osób zdrowych i dla osób chorych) zostaną zastąpione 1 grupą norm z "
+                                "bazy Zoda 5 „%1”.\n"
+                                "Zapisane analizy będą korzystać z nowych norm o tych samych numerach, co normy "
+                                "zastąpione.\n"
+                                "Tych grup norm zapisanych analiz nie ma w importowanej bazie, więc analizy nie "
+                                "policzą ich osób:\n"
+                                "Analiza 12: Przedszkolaki\nAnaliza 15: Chorzy\nAnaliza P01: Przedszkolaki\n"
+                                "Analiza P02: Przedszkolaki\nAnaliza P03: Przedszkolaki\nAnaliza P04: Przedszkolaki\n"
+                                "Analiza P05: Przedszkolaki\nAnaliza P06: Przedszkolaki\nAnaliza P07: Przedszkolaki\n"
+                                "Analiza P08: Przedszkolaki\ni jeszcze 2\nCzy kontynuować?")
+                     .arg(older.path()));
+        testDb->close();
+        QCOMPARE(snapshot(tables), before);
     }
 
     // The import of institute products, own products or dishes replaces the catalogue, so
@@ -1629,7 +1824,7 @@ private slots:
         const QStringList before = snapshot(tables);
         const QStringList savedRows = snapshot({"ANPROD", "RECPROD"});
 
-        // Declined: asked before anything is read or written, and nothing changes.
+        // Declined: asked before anything is written, and nothing changes.
         child<QAction>(mainWindow(), "Aktualizacjabazy1")->trigger();
         click(child<QCheckBox>(importDialog, "ChW5"));
         program.messages().answerNext(QMessageBox::No);
@@ -1644,6 +1839,43 @@ private slots:
         // The saved rows stay as they were: only the catalogue changed.
         testDb->close();
         QCOMPARE(snapshot({"ANPROD", "RECPROD"}), savedRows);
+    }
+
+    // A recipe card whose 250 rows name institute products the imported catalogue lacks: the
+    // report names the card with its first names and how many more, and the box showing it
+    // keeps its button on a 1280x800 screen.
+    void reportOfManyLostNamesFitsTheScreen()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 800));
+        OlderDatabase older;
+        buildProducts(older, true);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        testDb->query().exec(QStringLiteral("INSERT INTO RECEPTURY (NUMER, TYTUL) VALUES ('3', 'Bigos')"));
+        for (int i = 1; i <= 250; ++i)
+            testDb->query()
+                .prepare(QStringLiteral("INSERT INTO RECPROD (NUMER, PRODUKT, WAGA, ZRODLO) VALUES ('3', :P, 10, 'I')"))
+                .bind(QStringLiteral("P"), QStringLiteral("Produkt wycofany z katalogu nr %1").arg(i, 3, 10, QLatin1Char('0')))
+                .exec();
+        QVERIFY(testDb->commitTransaction());
+
+        runImport(program.messages(), ImportTables::Command::ProductsInstitute);
+        const Msg::Request report = program.messages().messages().last();
+        QVERIFY2(report.text.endsWith(QStringLiteral(
+                     "\nReceptura 3: Produkt wycofany z katalogu nr 001, Produkt wycofany z katalogu nr 002, Produkt "
+                     "wycofany z katalogu nr 003, Produkt wycofany z katalogu nr 004, Produkt wycofany z katalogu nr "
+                     "005 i jeszcze 245")),
+                 qPrintable(report.text));
+
+        QMessageBox box(QMessageBox::Information, report.title, report.text, report.buttons);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(box.frameGeometry().width() <= screen.width() && box.frameGeometry().height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(box.frameGeometry().width()).arg(box.frameGeometry().height())));
+        const QAbstractButton *ok = box.button(QMessageBox::Ok);
+        QVERIFY(ok && ok->isVisible() && box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
     }
 
     // The version boxes are read when a command runs; declining or cancelling changes nothing.
@@ -1672,14 +1904,11 @@ private slots:
         click(child<QCheckBox>(importDialog, "ChW5"));
         QCOMPARE(importDialog->chosenAlias(), QStringLiteral("Zoda5"));
 
-        // Declined: nothing asked further.
-        program.messages().answerNext(QMessageBox::No);
-        click(child<QPushButton>(importDialog, "ButPotrawyW"));
-        QVERIFY(chooserRequests.isEmpty());
-        // Version 5 has no database: the user is asked for a file and cancels.
-        program.messages().answerNext(QMessageBox::Yes);
+        // Version 5 has no database: the user is asked for a file first, cancels, and is asked
+        // nothing more.
         click(child<QPushButton>(importDialog, "ButPotrawyW"));
         QCOMPARE(chooserRequests.size(), 1);
+        QCOMPARE(program.messages().messages().size(), 1);
         QCOMPARE(chooserRequests[0].caption, QStringLiteral("Baza Zoda 5 jest niedostępna – wskaż plik bazy danych lub kopii (.GBK)"));
         QCOMPARE(chooserRequests[0].kind, FileChooser::Kind::OpenFile);
         QVERIFY(chooserRequests[0].filter.contains(QStringLiteral("*.GBK")));
@@ -1695,9 +1924,11 @@ private slots:
         program.messages().answerNext(QMessageBox::Yes);
         click(child<QPushButton>(importDialog, "ButPotrawyW"));
         QCOMPARE(program.messages().messages().at(program.messages().messages().size() - 2).text,
-                 QStringLiteral("Wszystkie potrawy własne z ich składnikami i grupy potraw zostaną zastąpione danymi "
-                                "z bazy Zoda 3.\nZapisane jadłospisy i receptury, w których występują potrawy "
-                                "nieobecne w importowanej bazie, stracą te pozycje.\nCzy kontynuować?"));
+                 QStringLiteral("Potrawy własne z ich składnikami zostaną zastąpione 1 potrawą z bazy Zoda 3 „%1”, a "
+                                "ich grupy – 1 grupą potraw.\nZapisane jadłospisy i receptury, w których występują "
+                                "potrawy nieobecne w importowanej bazie, stracą te pozycje.\nCzy kontynuować?")
+                     .arg(older.path()));
+        QCOMPARE(chooserRequests.size(), 1); // the database of version 3 is the one its alias names
         QCOMPARE(program.messages().lastText(),
                  QStringLiteral("Zaimportowano wiersze z bazy Zoda 3:\nPOTRAWY: 1\nPOTRAWYS: 2\nKINDSPOT: 1"));
         QCOMPARE(importDialog->reader().alias(), QStringLiteral("Zoda3"));
@@ -1724,5 +1955,22 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImport)
+// A 1280x800 screen for the offscreen platform, whatever the platform's own default, on which
+// the reports are measured.
+int main(int argc, char **argv)
+{
+    QTemporaryDir configDir;
+    const QString config = configDir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 800,
+                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    TestImport test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_import.moc"
