@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisModel.h"
 #include "analysis/NormChoice.h"
+#include "db/CatalogueCodes.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 
@@ -68,9 +69,10 @@ QString CountedSlots::sqlCondition(int kind)
     const CountingTables tables = countingTables(kind);
     const QString identOfSlot = tables.identOffset == 0 ? QStringLiteral("a.NORMID")
                                                         : QStringLiteral("a.NORMID + %1").arg(tables.identOffset);
-    return QStringLiteral("((a.BAZA = '%4' AND EXISTS (SELECT 1 FROM %1 n WHERE n.IDENT = %3))\n"
-                          "     OR (a.BAZA = '%5' AND EXISTS (SELECT 1 FROM %2 n WHERE n.IDENT = %3)))")
-        .arg(tables.institute, tables.own, identOfSlot, NormChoice::kInstituteBase, NormChoice::kOwnBase);
+    return QStringLiteral("((a.BAZA = %4 AND EXISTS (SELECT 1 FROM %1 n WHERE n.IDENT = %3))\n"
+                          "     OR (a.BAZA = %5 AND EXISTS (SELECT 1 FROM %2 n WHERE n.IDENT = %3)))")
+        .arg(tables.institute, tables.own, identOfSlot, CatalogueCodes::sql(CatalogueCodes::kInstituteLetter),
+             CatalogueCodes::sql(CatalogueCodes::kOwnLetter));
 }
 
 bool CountedSlots::counts(int normId, const QString &base) const

@@ -154,7 +154,7 @@ void WithoutNormsAnalysisWindow::loadContents()
         DayGrids::clear(grid);
     // A new analysis weighs market products unless the user says otherwise.
     m_market->setChecked(true);
-    m_peopleTotal = 0;
+    m_peopleTotal = 0.0;
 }
 
 bool WithoutNormsAnalysisWindow::marketWeights() const
@@ -229,9 +229,9 @@ void WithoutNormsAnalysisWindow::onPickProductsClicked(int day)
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::WithoutNormsWindow;
     // "na osobę" multiplies by this day's people; without them it stays off.
-    const std::optional<int> people = WithoutNormsModel::peopleOf(model.dayPeople[day - 1]);
-    if (!model.dayPeople[day - 1].trimmed().isEmpty() && people && *people > 0)
-        request.personsFactor = double(*people);
+    const std::optional<double> people = WithoutNormsModel::peopleOf(model.dayPeople[day - 1]);
+    if (people && *people > 0)
+        request.personsFactor = *people;
     // The analyses read edible weights unless "Rynkowe" is chosen; the picker lists the same.
     request.edibleWeights = model.weights != WithoutNormsModel::Weights::Market;
     for (const QList<DayProductRow> &rows : model.products)
@@ -254,7 +254,8 @@ void WithoutNormsAnalysisWindow::onRemoveRowTriggered()
 void WithoutNormsAnalysisWindow::updatePeopleTotal()
 {
     m_peopleTotal = toModel().totalPeople();
-    m_allPeople->setText(QString::number(m_peopleTotal));
+    // Fifteen digits: a sum of stored fractions shows without its binary tail (0,1 + 0,2 is 0,3).
+    m_allPeople->setText(AnalysisModel::formatGeneral(m_peopleTotal));
 }
 
 bool WithoutNormsAnalysisWindow::renameRows(const QString &source, const QString &oldName, const QString &newName)

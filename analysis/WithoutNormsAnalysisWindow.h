@@ -26,7 +26,7 @@ public:
     void setProductPicker(ProductPickerDialog *picker) { m_productPicker = picker; }
 
     // The sum shown in "Liczba osób ogółem".
-    int peopleTotal() const { return m_peopleTotal; }
+    double peopleTotal() const { return m_peopleTotal; }
 
     // True when "Rynkowe" is chosen: the analyses read market weights, otherwise edible ones.
     bool marketWeights() const;
@@ -62,7 +62,7 @@ private:
     QWidget *buildPeoplePage();
     QWidget *buildProductsPage();
 
-    int m_peopleTotal = 0;
+    double m_peopleTotal = 0.0;
     QMenu *m_productsMenu = nullptr;       // PopupMenu1, on a day's grid
     QAction *m_removeRowAction = nullptr; // Usu1, "Usuń"
     QTableWidget *m_popupGrid = nullptr;

@@ -22,14 +22,21 @@ QString WithoutNormsModel::entryProblem() const
     return AnalysisModel::productsProblem(products);
 }
 
-std::optional<int> WithoutNormsModel::peopleOf(const QString &text)
+std::optional<double> WithoutNormsModel::peopleOf(const QString &text)
 {
-    return PeopleShares::dayPeople(text);
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    return Numbers::parseInRange(text, PeopleShares::kMaxPeopleCount);
 }
 
-int WithoutNormsModel::totalPeople() const
+QString WithoutNormsModel::peopleText(double people)
 {
-    int total = 0;
+    return Numbers::formatShortest(people);
+}
+
+double WithoutNormsModel::totalPeople() const
+{
+    double total = 0.0;
     for (const QString &people : dayPeople)
         total += peopleOf(people).value_or(0);
     return total;

@@ -26,21 +26,26 @@ struct WithoutNormsModel {
     QDate toDate;
     MealShares shares = AnalysisModel::kDefaultShares; // percent of the day: I śniadanie .. kolacja
     Weights weights = Weights::Market;
-    // People of each day as typed; an empty text is a day without a people row.
+    // People of each day as typed or stored; an empty text is a day without a people row.
     std::array<QString, kAnalysisDays> dayPeople;
     std::array<QList<DayProductRow>, kAnalysisDays> products;
 
     // The first fault of the number and institution; empty when the header may be stored.
     QString headerProblem() const;
     // The first entry that cannot be stored: shares that are not numbers from 0 to 100
-    // adding up to 100, a people count that is not a count, a product row the analysis
-    // with norms would refuse too; empty when everything can be stored.
+    // adding up to 100, people that are no number from 0 to PeopleShares::kMaxPeopleCount, a
+    // product row the analysis with norms would refuse too; empty when everything can be stored.
     QString entryProblem() const;
 
-    // The people of day 0..9: 0 for an empty text, nothing for a text that is not a whole count.
-    static std::optional<int> peopleOf(const QString &text);
-    // The sum of the days' people; a day that is not a count counts as 0.
-    int totalPeople() const;
+    // The people of a day: 0 for an empty text, nothing for a text that is no number from 0 to
+    // PeopleShares::kMaxPeopleCount. The edits take whole counts only, but an older database
+    // may hold a fraction (6,5): it is read, totalled, stored back and divided by as it stands,
+    // as the engine divides by it.
+    static std::optional<double> peopleOf(const QString &text);
+    // A stored count as its day's text shows it: every digit kept, so a save stores it unchanged.
+    static QString peopleText(double people);
+    // The sum of the days' people; a day that is no number counts as 0.
+    double totalPeople() const;
 
     // KIND_PROD: 1 market weights, 0 edible weights, nothing when neither was chosen.
     std::optional<int> kindProd() const;

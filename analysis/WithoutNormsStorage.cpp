@@ -56,7 +56,7 @@ std::optional<WithoutNormsModel> WithoutNormsStorage::load(const QString &number
     const AnalysisStorage::DayPeople people = AnalysisStorage::readDayPeople(m_database, number);
     for (int day = 0; day < kAnalysisDays; ++day)
         if (people[day])
-            model.dayPeople[day] = AnalysisModel::formatGeneral(*people[day]);
+            model.dayPeople[day] = WithoutNormsModel::peopleText(*people[day]);
 
     model.products = AnalysisStorage::readProducts(m_database, number);
     return model;

@@ -5,6 +5,9 @@
 #include "db/Numbers.h"
 #include "db/Database.h"
 
+#include <QSqlRecord>
+
+#include <array>
 #include <stdexcept>
 
 AllProductsModel::AllProductsModel(QObject *parent)
@@ -60,9 +63,19 @@ void AllProductsModel::load(Database &db, const QString &table, const QString &s
             query.bind(QStringLiteral("SZUKAJ"), search.toUpper() + QLatin1Char('%'));
         query.exec();
         QSqlQuery &rows = query.raw();
+        // An older database's FLOAT columns hold the decimals they were stored as (250,3, not
+        // 250,3000030517578): the cells keep those.
+        const QSqlRecord record = rows.record();
+        std::array<bool, kColumnCount> single{};
+        for (int column = 0; column < kColumnCount; ++column)
+            single[size_t(column)] = Numbers::isSinglePrecision(record.field(column));
         while (query.next()) {
-            for (int column = 0; column < kColumnCount; ++column)
-                m_cells.append(rows.value(column));
+            for (int column = 0; column < kColumnCount; ++column) {
+                const QVariant value = rows.value(column);
+                m_cells.append(single[size_t(column)] && !value.isNull()
+                                   ? QVariant(Numbers::storedNumber(value, true))
+                                   : value);
+            }
             ++m_rows;
         }
     } catch (...) {

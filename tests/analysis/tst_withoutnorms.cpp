@@ -10,6 +10,7 @@
 #include "app/AnalysisDocuments.h"
 #include "app/WithoutNormsDocuments.h"
 #include "db/MenuWorkTables.h"
+#include "engine/WithoutNormsEngine.h"
 #include "app/StartupWindows.h"
 
 #include <QAction>
@@ -282,6 +283,40 @@ private slots:
         QVERIFY(window->toModel() == edited);
     }
 
+    // An older database may hold a fraction of a day's people (6,5): the window shows it,
+    // counts it in "Liczba osób ogółem" as the engine counts it, and "Zapisz" stores it back
+    // as it stands. Typed people stay whole.
+    void storedFractionOfPeopleCountsAsTheEngineCountsIt()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        const QString number = QStringLiteral("U/1");
+        const WithoutNormsModel model = sample(number, newPlace(t)); // 12 people on day 1, 7 on day 3
+        AnalysisFixtures::insertCatalogueNames(t.db(), model.products);
+        QCOMPARE(WithoutNormsStorage(t.db()).save(model), SaveResult::Saved);
+        t.exec(QStringLiteral("UPDATE ANPEOPLE SET PEOPLECOUNT = 6.5 WHERE DAY_NO = 1"));
+        QVERIFY(t.db().commitTransaction());
+
+        WithoutNormsDocuments documents(t.db(), nullptr);
+        WithoutNormsAnalysisWindow *window = documents.load(number);
+        QVERIFY(window);
+        QCOMPARE(edit(window, "PeopleEdit1")->text(), QStringLiteral("6,5"));
+        QCOMPARE(edit(window, "AllPeople")->text(), QStringLiteral("13,5"));
+        const WithoutNormsResult result = WithoutNormsEngine().compute(t.db(), {number, RangeCodes::kWholeMenu});
+        QCOMPARE(window->peopleTotal(), result.people);
+
+        QCOMPARE(documents.save(), SaveResult::Saved);
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        const QString dayPeople = QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = :N AND DAY_NO = %1");
+        QCOMPARE(stored(t, dayPeople.arg(1), number).toDouble(), 6.5);
+        QCOMPARE(stored(t, dayPeople.arg(3), number).toDouble(), 7.0);
+
+        // A typed count takes no decimal comma.
+        QLineEdit *people = edit(window, "PeopleEdit2");
+        typeText(people, QStringLiteral("2,5"));
+        QCOMPARE(people->text(), QStringLiteral("25"));
+    }
+
     void pastingLettersIntoAPeopleEditIsRefused()
     {
         TestDatabase t;
@@ -445,7 +480,7 @@ private slots:
         QCOMPARE(total->text(), QStringLiteral("7"));
         enter("PeopleEdit1", QStringLiteral("abc"));
         QCOMPARE(total->text(), QStringLiteral("0"));
-        QCOMPARE(window->peopleTotal(), 0);
+        QCOMPARE(window->peopleTotal(), 0.0);
     }
 
     void deleteNeverTakesTheClosingRow()
@@ -475,18 +510,21 @@ private slots:
     {
         QTest::addColumn<QString>("people");
         QTest::addColumn<bool>("edible");
-        QTest::addColumn<bool>("perPerson");
+        QTest::addColumn<double>("factor"); // of "na osobę"; 0: none
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("12 people, market weights") << "12" << false << true << QStringList{"Mleko 2% tłuszczu"};
-        QTest::newRow("empty people edit, edible weights") << "" << true << false << QStringList{"Mleko jadalne"};
-        QTest::newRow("no people") << "0" << false << false << QStringList{"Mleko 2% tłuszczu"};
+        QTest::newRow("12 people, market weights") << "12" << false << 12.0 << QStringList{"Mleko 2% tłuszczu"};
+        // As the engine divides the day's rows by them.
+        QTest::newRow("a stored fraction of people") << "6,5" << false << 6.5 << QStringList{"Mleko 2% tłuszczu"};
+        QTest::newRow("empty people edit, edible weights") << "" << true << 0.0 << QStringList{"Mleko jadalne"};
+        QTest::newRow("no people") << "0" << false << 0.0 << QStringList{"Mleko 2% tłuszczu"};
     }
     void pickerGetsTheDaysPeopleAndTheWeights()
     {
         QFETCH(QString, people);
         QFETCH(bool, edible);
-        QFETCH(bool, perPerson);
+        QFETCH(double, factor);
         QFETCH(QStringList, found);
+        const bool perPerson = factor > 0;
         TestDatabase t;
         t.exec(QStringLiteral("INSERT INTO WOPRYN01 (LP, KOD, NAZ_PROD) VALUES (1, '10001', 'Mleko 2% tłuszczu')"));
         t.exec(QStringLiteral("INSERT INTO WOPJAD01 (LP, KOD, NAZ_PROD) VALUES (1, '10001', 'Mleko jadalne')"));
@@ -507,7 +545,7 @@ private slots:
         QVERIFY(picker.isVisible());
         QCOMPARE(child<QCheckBox>(&picker, "CheckBox1")->isEnabled(), perPerson);
         if (perPerson)
-            QCOMPARE(*picker.personsFactor(), 12.0);
+            QCOMPARE(*picker.personsFactor(), factor);
         child<QLineEdit>(&picker, "EdSzukaj")->setText(QStringLiteral("mle"));
         QCOMPARE(columnTexts(child<QTableWidget>(&picker, "ProdGrid"), 0), found);
 

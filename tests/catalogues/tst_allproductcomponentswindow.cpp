@@ -109,6 +109,27 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
+    // An older database holds the values in single precision (FLOAT holds 250,3 as
+    // 250,300003…): the browser shows each as it was stored.
+    void singlePrecisionValuesShowAsStored()
+    {
+        TestDatabase t;
+        makeProductColumnsSinglePrecision(t, {QStringLiteral("SK3"), QStringLiteral("SK5"), QStringLiteral("SK8")});
+        insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("3.1"), QStringLiteral("Ser żółty"),
+                         {{"SK3", 250.3}, {"SK5", 1.9}, {"SK8", 0.3}});
+        QVERIFY(t.db().commit());
+        AllProductComponentsWindow window(t.db());
+        window.show();
+        QStringList shown;
+        for (const char *column : {"SK3", "SK5", "SK8"})
+            shown << window.model()
+                         ->index(0, AllProductsModel::kFirstComponentColumn
+                                        + ComponentModel::numberOfColumn(QLatin1String(column)) - 1)
+                         .data()
+                         .toString();
+        QCOMPARE(shown, (QStringList{"250,3", "1,9", "0,3"}));
+    }
+
     // Every title shows whole: no word is wider than its column and the wrapped lines fit the
     // header, drawn bold over the current row's columns and beside the order arrow.
     void titlesAreNotCut()

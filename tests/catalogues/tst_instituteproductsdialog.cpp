@@ -154,6 +154,31 @@ private slots:
         QCOMPARE(rowCount(t, QStringLiteral("WOPJAD01")), 2);
     }
 
+    // An older database holds the values in single precision: the institute's values and the
+    // user's show as they were stored (250,3, not 250,300003…), and a save of nothing changed
+    // stores the user's back as they were.
+    void singlePrecisionValuesShowAndSaveAsStored()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        makeProductColumnsSinglePrecision(t, {QStringLiteral("SK3"), QStringLiteral("SK5"), QStringLiteral("SK87")});
+        const QString name = QStringLiteral("Ser żółty");
+        for (const QString &table : {QStringLiteral("WOPRYN01"), QStringLiteral("WOPJAD01")})
+            insertProductRow(t, table, 1, QStringLiteral("3.1"), name, {{"SK3", 250.3}, {"SK5", 1.9}, {"SK87", 0.3}});
+        QVERIFY(t.db().commit());
+        InstituteProductsWindow w(t.db());
+        w.open(QStringLiteral("3.1"));
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE((QStringList{w.edit(marketEdit("SK3"))->text(), w.edit(marketEdit("SK5"))->text(),
+                              w.edit(marketEdit("SK87"))->text()}),
+                 (QStringList{"250,3", "1,9", "0,3"}));
+        w.save();
+        QVERIFY(!w.dialog.isVisible());
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        for (const QString &table : {QStringLiteral("WOPRYN01"), QStringLiteral("WOPJAD01")})
+            QCOMPARE(productValue(t, table, 1, name, QStringLiteral("SK87")).toDouble(), double(0.3f));
+    }
+
     // Workstations A and B have "Chleb" open for its own columns. B ticks "Alergeny", sets
     // SK120 = 5 and saves; A sets SK121 = 7 and saves. A is asked first, naming the product:
     // "Nie" keeps B's flag and values (its form whole, SK121 the 0 it showed) and A's dialog

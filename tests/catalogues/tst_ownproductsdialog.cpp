@@ -6,6 +6,7 @@
 #include "catalogues/ProductListGrid.h"
 #include "catalogues/OwnProductDataDialog.h"
 #include "catalogues/OwnProductsDialog.h"
+#include "catalogues/ProductEntry.h"
 #include "db/CatalogueImports.h"
 #include "recipes/RecipeNutrition.h"
 #include "recipes/RecipeStorage.h"
@@ -500,6 +501,47 @@ private slots:
                  QStringLiteral(" 5.5"));
         QCOMPARE(productValue(t, QStringLiteral("JADW"), 4, QStringLiteral("Seler"), QStringLiteral("SK131")).toInt(), 1);
         QCOMPARE(rowCount(t, QStringLiteral("JADW")), 1);
+    }
+
+    // An older database holds the values in single precision (FLOAT holds 250,3 as
+    // 250,300003…): the editor shows each as it was stored, and a save of nothing changed
+    // stores the same values back.
+    void singlePrecisionValuesShowAndSaveAsStored()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        makeProductColumnsSinglePrecision(t, {QStringLiteral("SK3"), QStringLiteral("SK5"), QStringLiteral("SK8")});
+        const QString name = QStringLiteral("Ser żółty");
+        const QMap<QString, double> values{{"SK3", 250.3}, {"SK5", 1.9}, {"SK8", 0.3}};
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
+            insertProductRow(t, table, 1, QStringLiteral("3.1"), name, values);
+        QVERIFY(t.db().commit());
+        const auto asStored = [&](const QString &table, const QString &column) {
+            return productValue(t, table, 1, name, column).toDouble();
+        };
+        QCOMPARE(asStored(QStringLiteral("RYNKW"), QStringLiteral("SK3")), double(250.3f)); // a FLOAT indeed
+
+        OwnProductsWindow w(t.db());
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
+        QVERIFY(w.dialog.isVisible());
+        for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
+            QStringList shown;
+            for (const QString &column : values.keys())
+                shown << w.dialog.valueEdit(weight, ComponentModel::numberOfColumn(column))->text();
+            QCOMPARE(shown, (QStringList{"250,3", "1,9", "0,3"}));
+        }
+        w.save();
+        QVERIFY(!w.dialog.isVisible());
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+
+        t.db().close();
+        for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                QCOMPARE(asStored(table, it.key()), double(float(it.value())));
+        const std::optional<Product> reread = OwnProductStorage(t.db()).load(ProductKey{1, name});
+        QVERIFY(reread);
+        QCOMPARE(ProductText::formatValue(reread->edible[ComponentModel::numberOfColumn(QStringLiteral("SK3")) - 1]),
+                 QStringLiteral("250,3"));
     }
 
     void changeOnAnEmptyListOpensNothing()

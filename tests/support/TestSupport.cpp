@@ -58,6 +58,17 @@ void TestDatabase::exec(const QString &sql)
     m_db->query().exec(sql);
 }
 
+void makeProductColumnsSinglePrecision(TestDatabase &t, const QStringList &columns)
+{
+    for (const QString &column : columns)
+        for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"}) {
+            t.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(QLatin1String(table), column));
+            t.exec(QStringLiteral("ALTER TABLE %1 ADD %2 FLOAT").arg(QLatin1String(table), column));
+        }
+    if (!t.db().commitTransaction())
+        QTest::qFail("The single-precision columns could not be committed", __FILE__, __LINE__);
+}
+
 void TestDatabase::cutConnection()
 {
     const QVariant attachment = scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <utility>
@@ -41,6 +42,10 @@ private:
     std::unique_ptr<Database> m_db;
     Database *m_previousGlobal = nullptr;
 };
+
+// Makes the component columns ("SK3", ...) of the four product tables single precision (FLOAT),
+// as an older database holds them; what they held is dropped. Commits.
+void makeProductColumnsSinglePrecision(TestDatabase &t, const QStringList &columns);
 
 // Records every message box and answers it: queued answers first, then the box's
 // default button (or OK).
