@@ -6,6 +6,7 @@
 #include "db/SqlQuery.h"
 #include "db/Database.h"
 #include "db/IniFile.h"
+#include "db/Numbers.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -159,6 +160,11 @@ QList<OlderTable> OlderDatabaseReader::readTables(const QString &databaseName, c
         for (int i = 0; i < record.count(); ++i)
             read.columns << record.fieldName(i).toUpper();
         const int count = record.count();
+        // An older database keeps its values in single precision: each is read as the decimal
+        // it was stored as, so the import writes 250,3 and not the float's binary tail.
+        QList<bool> single;
+        for (int i = 0; i < count; ++i)
+            single << Numbers::isSinglePrecision(record.field(i));
         for (;;) {
             bool fetched = false;
             connection.call([&] { fetched = query.next(); });
@@ -166,8 +172,10 @@ QList<OlderTable> OlderDatabaseReader::readTables(const QString &databaseName, c
                 break;
             QVariantList row;
             row.reserve(count);
-            for (int i = 0; i < count; ++i)
-                row << query.value(i);
+            for (int i = 0; i < count; ++i) {
+                const QVariant value = query.value(i);
+                row << (single[i] && !value.isNull() ? QVariant(Numbers::storedNumber(value, true)) : value);
+            }
             read.rows << row;
         }
         // The driver tells a failed fetch from the end of the rows only by its error.

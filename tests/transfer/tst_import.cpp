@@ -1132,6 +1132,34 @@ private slots:
             QCOMPARE(ProductChoice::namesOfGroup(*testDb, base, QStringLiteral("1.")), QStringList{"Twaróg"});
     }
 
+    // An older database's single-precision values come in as the decimals they were stored as,
+    // not with the float's binary tail written for good into the new double columns.
+    void singlePrecisionValuesComeAsStored()
+    {
+        TestDatabase source;
+        makeProductColumnsSinglePrecision(source, {QStringLiteral("SK3"), QStringLiteral("SK5")});
+        for (const char *table : {"RYNKW", "JADW"})
+            source.exec(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK3, SK5) VALUES (1, '1.1', 'Twaróg', 250.3, 1.9)")
+                            .arg(QLatin1String(table)));
+        QVERIFY(source.db().commit());
+        source.db().close();
+
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        mapAlias(QStringLiteral("Zoda5"), source.path());
+        runImport(program.messages(), ImportTables::Command::ProductsOwn);
+        QVERIFY2(program.messages().lastText().startsWith(QStringLiteral("Zaimportowano wiersze")),
+                 qPrintable(program.messages().lastText()));
+        importDialog->close();
+        for (const char *table : {"RYNKW", "JADW"}) {
+            SqlQuery query = testDb->query();
+            query.exec(QStringLiteral("SELECT SK3, SK5 FROM %1").arg(QLatin1String(table)));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toDouble(), 250.3);
+            QCOMPARE(query.value(1).toDouble(), 1.9);
+        }
+    }
+
     // What the analyses could not read as it was stored is brought in readable or left out and
     // named: a norm group under one key of its own with its levels, a waste of at most 100 %,
     // an ingredient's base in capitals, a norm value that fits its column, an institute product
