@@ -223,12 +223,11 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     sumProducts(db, *range);
     if (m_result.stop != SimpleAnalysisStop::None)
         return;
-    // The stored rows read apart from the printouts', which read them as they stand at the
-    // first printout.
-    SimpleAnalysisPrintoutRows::PrintoutRange rowsRange = *m_result.printoutRange();
-    rowsRange.source = nullptr;
-    const QList<SimpleAnalysisPrintoutRows::MealOfDay> meals = SimpleAnalysisPrintoutRows::mealsWithRows(db, rowsRange);
-    m_result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople);
+    // The meals the range has rows of, from a small read of their days and meals; the
+    // printouts read the rows themselves as they stand at the first printout.
+    const QList<SimpleAnalysisPrintoutRows::MealOfDay> meals =
+        SimpleAnalysisPrintoutRows::mealsWithRows(db, *m_result.printoutRange());
+    m_result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople, *range);
     if (m_result.people == 0.0) {
         m_result.stop = SimpleAnalysisStop::NoPeople;
         return;

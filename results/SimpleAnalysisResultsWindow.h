@@ -102,7 +102,7 @@ private:
     // A run that stopped before the products prints nothing of them: its message, and false.
     bool productsCanBePrinted();
     // What one person of the run's range eats of each product, for "Liczba osób".
-    SimpleAnalysisPrintoutRows::PerPersonDemand demandPerPerson();
+    QList<SimpleAnalysisPrintoutRows::DemandRow> demandPerPerson();
     // The cells of every grid row, top to bottom, 13 texts each.
     QList<QStringList> gridTexts() const;
     void onFinished();
