@@ -1005,6 +1005,51 @@ private slots:
         }
     }
 
+    // An older database holds the meal shares, the people per norm group and the norms in
+    // single precision (FLOAT, which holds 0,1 as 0,100000001 and 2,675 as 2,67499995): the
+    // analysis reads them as the decimals they were stored as. Day 1: 3 adults at II śniadanie
+    // only (share 0,1), 0,3 people; 148,1478 g of bread (250 kcal/100 g) is 370,3695 kcal,
+    // 1 234,565 per person, and the energy norm 2,675; both round half up.
+    void singlePrecisionColumnsReadAsStored_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::newRow("as the program creates them") << false;
+        QTest::newRow("single precision") << true;
+    }
+    void singlePrecisionColumnsReadAsStored()
+    {
+        QFETCH(bool, single);
+        TestDatabase t;
+        if (single) {
+            const QList<std::pair<const char *, const char *>> columns{
+                {"ANALYSIS", "WS1"}, {"ANALYSIS", "WS2"}, {"ANALYSIS", "WO"}, {"ANALYSIS", "WP"},
+                {"ANALYSIS", "WK"},  {"ANNORMTEMP", "PEOPLECOUNT"},           {"NORMSZZ", "SK3"}};
+            for (const auto &[table, column] : columns) {
+                t.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(QLatin1String(table), QLatin1String(column)));
+                t.exec(QStringLiteral("ALTER TABLE %1 ADD %2 FLOAT").arg(QLatin1String(table), QLatin1String(column)));
+            }
+            t.db().commitTransaction();
+        }
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false,
+                   {{3, single ? QString() : QStringLiteral("2,675")}});
+        if (single)
+            t.db().query().prepare(QStringLiteral("UPDATE NORMSZZ SET SK3 = :V")).bind(QStringLiteral("V"), 2.675).exec();
+        selectComponents({3});
+        setLosses(false, {});
+        const QString number = QStringLiteral("FL/1");
+        insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertPeople(number, 1, 0.3);
+        insertSlot(number, 1, 2, 0, 7, QStringLiteral("I"), 3);
+        insertMenuRow(number, QStringLiteral("Chleb"), 148.1478, 1, QStringLiteral("I"), QStringLiteral("S2"));
+
+        const SimpleAnalysisResult result = runAnalysis(number, 1, 10);
+        QVERIFY(result.computed());
+        QVERIFY(result.normProblems.isEmpty());
+        QCOMPARE(valueCells(result, 3).at(1), QStringLiteral("2,68"));
+        QCOMPARE(valueCells(result, 3).at(0), QStringLiteral("1234,57"));
+    }
+
     void sickPeople()
     {
         TestDatabase t;
