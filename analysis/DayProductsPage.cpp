@@ -63,7 +63,7 @@ ProductChoice::Request DayProductsPage::pickerRequest(const AnalysisModel &model
     ProductChoice::Request request;
     request.caller = ProductChoice::Request::Caller::AnalysisWindow;
     // "Na osobę" multiplies by whom the printouts divide the row by: the people of its meal
-    // on its day, the day's people for a whole-day row and where nobody is at the meal.
+    // on its day, the day's people for a whole-day row, nobody where nobody is at the meal.
     const std::optional<MenuPeople> people = AnalysisModel::menuPeople(model.kind, model.normGroups, model.shares, counted);
     if (people && day >= 1 && day <= kAnalysisDays) {
         request.personsFactor = people->of(day, MealCodes::kWholeDay);

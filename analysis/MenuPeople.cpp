@@ -2,15 +2,16 @@
 
 #include "catalogues/DayProductRow.h"
 
+#include <algorithm>
+
 double MenuPeople::of(int day, const QString &mealCode) const
 {
     if (everyone)
         return *everyone;
     const int meal = MealCodes::indexOf(mealCode);
-    if (meal >= 0) {
+    if (meal >= 0 && !byDayOnly) {
         const auto found = meals.find({day, meal});
-        if (found != meals.end() && found->second > 0)
-            return found->second;
+        return found == meals.end() ? 0.0 : std::max(found->second, 0.0);
     }
     const auto found = days.find(day);
     return found == days.end() ? 0.0 : found->second;
@@ -52,6 +53,7 @@ MenuPeople MenuPeople::fromSlots(const QList<Slot> &slotPeople, const std::array
 {
     const std::array<double, 5> weights = mealWeights(shares, byDayOnly);
     MenuPeople people;
+    people.byDayOnly = byDayOnly;
     for (const Slot &slot : slotPeople) {
         if (slot.meal < 0 || slot.meal >= int(weights.size()))
             continue;

@@ -1,8 +1,9 @@
 #pragma once
 // Who eats the rows of an analysed menu: the people of each meal of each day and of each
 // day. A per-person figure of a row divides by the people of its meal on its day; a
-// whole-day row, a row of a meal nobody is counted at, and every row of a kind that counts
-// its people by day only divide by the people of their day. fromSlots() is the one rule
+// whole-day row and every row of a kind that counts its people by day only divide by the
+// people of their day. A row of a meal nobody is counted at has nobody to divide by: no
+// printed row is divided by people who were not at its meal. fromSlots() is the one rule
 // these people come from, for the printouts, the engines and the analysis window alike,
 // over the slots that CountedSlots counts.
 
@@ -23,6 +24,7 @@ struct MenuPeople {
     std::map<int, double> days;                  // by day 1..10
     std::map<std::pair<int, int>, double> meals; // by day 1..10 and MealIndex 0..4
     std::optional<double> everyone;
+    bool byDayOnly = false; // every row divides by its day's people
 
     // The people a row of the day and meal code ("S1", "S2", "O", "P", "K", "C") is
     // divided by; 0 when nobody eats it.

@@ -454,9 +454,11 @@ void ProductPickerDialog::onConfirmClicked()
         return;
     }
     if (m_use == Use::DayProducts && perPersonChecked() && ProductChoice::perPersonPeople(m_request, controls) <= 0.0) {
+        // A meal's row counts its meal's people only, a whole-day row its day's.
+        const bool mealRow = m_request.mealPersons && !controls.wholeDayChosen && controls.meal >= 0;
         Msg::plain(QStringLiteral("Błąd"),
-                   QStringLiteral("Nikt nie jest liczony w tym posiłku ani w tym dniu: ilości „na osobę” "
-                                  "nie ma przez kogo pomnożyć."),
+                   QStringLiteral("Nikt nie jest liczony %1: ilości „na osobę” nie ma przez kogo pomnożyć.")
+                       .arg(mealRow ? QStringLiteral("w tym posiłku") : QStringLiteral("w tym dniu")),
                    this);
         return;
     }

@@ -7,6 +7,7 @@
 #include "components/LossStorage.h"
 #include "db/Database.h"
 #include "db/ComponentModel.h"
+#include "db/Numbers.h"
 #include "db/Schema.h"
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
@@ -14,6 +15,8 @@
 #include "engine/RangeProducts.h"
 
 #include <QSet>
+#include <QSqlField>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <stdexcept>
@@ -61,9 +64,23 @@ QString prefixed(const QStringList &columns, const QString &alias)
     return out.join(QStringLiteral(", "));
 }
 
-double number(const QVariant &value)
+// Whether each column of a read holds single precision (FLOAT, as an older database's
+// numbers): their values are read as the decimals they were stored as.
+std::vector<bool> singlePrecisionColumns(const SqlQuery &read)
 {
-    return value.isNull() ? 0.0 : value.toDouble();
+    const QSqlRecord record = read.record();
+    std::vector<bool> single(size_t(record.count()));
+    for (int column = 0; column < record.count(); ++column)
+        single[size_t(column)] = Numbers::isSinglePrecision(record.field(column));
+    return single;
+}
+
+// A norm as stored: the text of a text column, the value of an older database's number column.
+std::optional<double> storedNorm(const QVariant &value, bool singlePrecision)
+{
+    if (singlePrecision)
+        return Numbers::storedNumber(value, true);
+    return F::normValue(value.toString());
 }
 
 } // namespace
@@ -189,10 +206,11 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
         SqlQuery header = db.query();
         header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK, MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = :AN"));
         header.bind(kAn, request.analysisNumber).exec();
+        const std::vector<bool> single = singlePrecisionColumns(header);
         if (header.next()) {
             for (int i = 0; i < 5; ++i)
-                mealShares[size_t(i)] = number(header.value(i));
-            m_result.multiplier = number(header.value(5));
+                mealShares[size_t(i)] = Numbers::storedNumber(header.value(i), single[size_t(i)]);
+            m_result.multiplier = Numbers::storedNumber(header.value(5), single[5]);
         }
     }
     m_result.mealFactor = (!prophylactic && range->meal) ? mealShares[size_t(*range->meal)] : 1.0;
@@ -202,14 +220,20 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     {
         // Every range, the whole menu too, divides by its exact people: the sum of its
         // days' weighted people, not the two decimals ANPEOPLE keeps of them.
+        // Summed here, each row as stored: the database's sum of single-precision rows would
+        // carry their binary tails.
         SqlQuery people = db.query();
-        people.exec(QStringLiteral("SELECT COUNT(*), SUM(PEOPLECOUNT) FROM ANNORMTEMP"));
-        people.next();
-        if (people.value(0).toInt() == 0) {
+        people.exec(QStringLiteral("SELECT PEOPLECOUNT FROM ANNORMTEMP"));
+        const bool single = singlePrecisionColumns(people).front();
+        int groups = 0;
+        while (people.next()) {
+            ++groups;
+            m_result.people += Numbers::storedNumber(people.value(0), single);
+        }
+        if (groups == 0) {
             m_result.stop = SimpleAnalysisStop::NoNormGroupsInRange;
             return;
         }
-        m_result.people = number(people.value(1));
     }
 
     readComponentRows(db);
@@ -223,12 +247,11 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     sumProducts(db, *range);
     if (m_result.stop != SimpleAnalysisStop::None)
         return;
-    // The stored rows read apart from the printouts', which read them as they stand at the
-    // first printout.
-    SimpleAnalysisPrintoutRows::PrintoutRange rowsRange = *m_result.printoutRange();
-    rowsRange.source = nullptr;
-    const QList<SimpleAnalysisPrintoutRows::MealOfDay> meals = SimpleAnalysisPrintoutRows::mealsWithRows(db, rowsRange);
-    m_result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople);
+    // The meals the range has rows of, from a small read of their days and meals; the
+    // printouts read the rows themselves as they stand at the first printout.
+    const QList<SimpleAnalysisPrintoutRows::MealOfDay> meals =
+        SimpleAnalysisPrintoutRows::mealsWithRows(db, *m_result.printoutRange());
+    m_result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople, *range);
     if (m_result.people == 0.0) {
         m_result.stop = m_result.menuPeople.onlyAtZeroShareMeals(*range) ? SimpleAnalysisStop::ZeroShareMeals
                                                                           : SimpleAnalysisStop::NoPeople;
@@ -320,16 +343,17 @@ void SimpleAnalysisEngine::readNormLevels(Database &db)
                                         " ORDER BY t.NORMID, t.SPECIAL")
                              .arg(normColumns, table, base));
             read.bind(kAn, m_result.request.analysisNumber).exec();
+            const std::vector<bool> single = singlePrecisionColumns(read);
             while (read.next()) {
                 NormRow row;
                 row.normId = read.value(0).toInt();
                 row.special = read.value(1).toInt();
-                row.people = number(read.value(4));
+                row.people = Numbers::storedNumber(read.value(4), single[4]);
                 row.children = read.value(5).toInt() == 1;
                 row.values.reserve(size_t(columns.size()));
                 for (int r = 0; r < columns.size(); ++r) {
                     const QString text = read.value(6 + r).toString();
-                    const std::optional<double> value = F::normValue(text);
+                    const std::optional<double> value = storedNorm(read.value(6 + r), single[size_t(6 + r)]);
                     if (!value) {
                         row.problem = NormValueProblem{
                             int(level), kLevelNames[level],
@@ -367,13 +391,14 @@ void SimpleAnalysisEngine::readProphylacticNorm(Database &db)
                                 " WHERE p.IDENT = 1 AND t.AN_ID = :AN\n"
                                 " ORDER BY t.NORMID, t.SPECIAL, t.BAZA"));
     read.bind(kAn, m_result.request.analysisNumber).exec();
+    const std::vector<bool> single = singlePrecisionColumns(read);
     while (read.next()) {
         NormRow row;
-        row.people = number(read.value(0));
+        row.people = Numbers::storedNumber(read.value(0), single[0]);
         if (!m_levelFailed[0]) {
             for (int r = 0; r < 7; ++r) {
                 const QString text = read.value(2 + r).toString();
-                const std::optional<double> value = F::normValue(text);
+                const std::optional<double> value = storedNorm(read.value(2 + r), single[size_t(2 + r)]);
                 if (!value) {
                     m_levelFailed[0] = true;
                     m_result.normProblems << NormValueProblem{0, QStringLiteral("posiłek profilaktyczny"),

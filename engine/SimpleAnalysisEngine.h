@@ -80,8 +80,9 @@ struct SimpleAnalysisResult {
     std::optional<int> rangeDay;         // the day of a range within one day
     QStringList allergens;               // trimmed product names, in name order
     UnnamedRows unnamed;                 // rows of the range whose product or dish no catalogue holds
-    // The meals of the range with rows and nobody counted to eat them, by day and meal: their
-    // food is in the totals and the contents, though not in eatenContent.
+    // The meals of the range with rows whose food the figures carry on people who did not eat
+    // it (SimpleAnalysisPrintoutRows::nobodyCounted), by day and meal: their food is in the
+    // totals and the contents, though not in eatenContent.
     QList<SimpleAnalysisPrintoutRows::MealOfDay> nobodyCounted;
     // Each product of the range that its table holds, once, with its grams over the range,
     // by name: the rows of the demand printout before its multiplier.

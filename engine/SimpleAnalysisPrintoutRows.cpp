@@ -365,39 +365,70 @@ double ingredientKcal(const PrintoutRange &range, const HeldProduct &product)
     return ProductStorage::afterWaste(*product.kcal, product.waste);
 }
 
-// The meals of days of the source's stored rows, each once, by day, the meals in their
-// order in the day and the whole day's rows last.
-QList<MealOfDay> mealsOf(const PrintoutSource &source)
+// Days and meal texts as stored, each once, by day, the meals in their order in the day and
+// the whole day's rows last.
+QList<MealOfDay> orderedMeals(const std::set<std::pair<int, QString>> &stored)
 {
     const auto mealOrder = [](const QString &code) {
         const int meal = MealCodes::indexOf(code);
         return meal < 0 ? int(MealCodes::kMeals.size()) : meal;
     };
-    std::set<std::pair<int, int>> seen; // day and the meal's place among the source's meals
     std::set<std::tuple<int, int, QString>> meals; // day, meal order, code
-    for (const StoredRow &row : source.rows)
-        if (seen.insert({row.day, row.meal}).second) {
-            const QString code = source.meals[row.meal].trimmed();
-            meals.emplace(row.day, mealOrder(code), code);
-        }
+    for (const auto &[day, text] : stored) {
+        const QString code = text.trimmed();
+        meals.emplace(day, mealOrder(code), code);
+    }
     QList<MealOfDay> ordered;
     for (const auto &[day, order, code] : meals)
         ordered << MealOfDay{day, code};
     return ordered;
 }
 
+// The meals of days of the source's stored rows.
+QList<MealOfDay> mealsOf(const PrintoutSource &source)
+{
+    std::set<std::pair<int, int>> seen; // day and the meal's place among the source's meals
+    std::set<std::pair<int, QString>> meals;
+    for (const StoredRow &row : source.rows)
+        if (seen.insert({row.day, row.meal}).second)
+            meals.emplace(row.day, source.meals[row.meal]);
+    return orderedMeals(meals);
+}
+
 } // namespace
 
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range)
 {
-    return mealsOf(*rowsSource(db, range));
+    if (range.source && range.source->rowsRead)
+        return mealsOf(*range.source);
+    // The pairs alone: reading and converting every row of a long menu to learn its few
+    // meals would cost as much as the analysis itself.
+    SqlQuery read = db.query();
+    read.prepare(QStringLiteral("SELECT DISTINCT a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
+                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
+    bindRange(read, range, {QStringLiteral("1")});
+    read.exec();
+    std::set<std::pair<int, QString>> meals;
+    while (read.next())
+        meals.emplace(read.value(0).toInt(), read.value(1).toString());
+    return orderedMeals(meals);
 }
 
-QList<MealOfDay> nobodyCounted(const QList<MealOfDay> &meals, const MenuPeople &people)
+double eatersOf(const MenuPeople &people, const AnalysisRange &range, int day, const QString &mealCode)
+{
+    const double own = people.of(day, mealCode);
+    // A range of whole days divides by its days' share-weighted people: a day that weighs
+    // nothing leaves its food to the people of the other days.
+    if (own > 0 && !range.meal && people.of(day, MealCodes::kWholeDay) <= 0)
+        return 0.0;
+    return own;
+}
+
+QList<MealOfDay> nobodyCounted(const QList<MealOfDay> &meals, const MenuPeople &people, const AnalysisRange &range)
 {
     QList<MealOfDay> nobody;
     for (const MealOfDay &meal : meals)
-        if (people.of(meal.day, meal.mealCode) <= 0)
+        if (eatersOf(people, range, meal.day, meal.mealCode) <= 0)
             nobody << meal;
     return nobody;
 }
@@ -581,7 +612,7 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople 
         entry.day = stored.day;
         entry.dish = stored.source == CatalogueCodes::kDishLetter;
         // Per person of those who eat the row; nobody's row has no per-person figures.
-        const double eaters = people.of(stored.day, entry.mealCode);
+        const double eaters = eatersOf(people, range.range, stored.day, entry.mealCode);
         const std::optional<double> quantity = eaters > 0 ? stored.quantity : std::nullopt;
         if (quantity)
             entry.quantity = *quantity / eaters;
@@ -606,9 +637,9 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople 
     return result;
 }
 
-PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people)
+QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people)
 {
-    PerPersonDemand result;
+    QList<DemandRow> result;
     const std::shared_ptr<const PrintoutSource> data = sourceOf(db, range);
     // Per name of a product row: its grams per person, under the name its table gives it
     // (the institute's before an own one, as the totals name it).
@@ -628,9 +659,9 @@ PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const 
         const StoredRow &stored = data->rows[r];
         const ResolvedRow &found = data->resolved[r];
         const QString &mealCode = data->mealCodes[stored.meal];
-        const double eaters = people.of(stored.day, mealCode);
+        const double eaters = eatersOf(people, range.range, stored.day, mealCode);
         if (eaters <= 0)
-            continue; // nobody to divide by: named below, never dropped without a word
+            continue; // nobody to divide by: the run's nobodyCounted names it
         const double grams = stored.quantity.value_or(0.0) / eaters;
         if (stored.source != CatalogueCodes::kDishLetter) {
             found.name->forEachHeld(stored.source,
@@ -647,10 +678,9 @@ PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const 
             });
         }
     }
-    result.rows.reserve(qsizetype(sums.size()));
+    result.reserve(qsizetype(sums.size()));
     for (const auto &[order, sum] : sums)
-        result.rows << DemandRow{sum.product->name, sum.grams};
-    result.leftOut = nobodyCounted(mealsOf(*data), people);
+        result << DemandRow{sum.product->name, sum.grams};
     return result;
 }
 

@@ -90,12 +90,20 @@ struct MealOfDay {
 };
 
 // The meals of days that the range has stored rows of, each once, by day, the meals in
-// their order in the day and the whole day's rows last. One statement, none when the
-// range's source holds its rows already. Throws DbError.
+// their order in the day and the whole day's rows last. One small statement (the distinct
+// days and meals of the rows), none when the range's source holds its rows already. Throws
+// DbError.
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range);
-// Those of the meals that nobody is counted to eat (people.of() is 0): their rows have no
-// per-person figure. The one list the results and every printout of a run name.
-QList<MealOfDay> nobodyCounted(const QList<MealOfDay> &meals, const MenuPeople &people);
+// The people a row of the day and meal code is divided by in the range's per-person rows:
+// the people of its meal on its day (MenuPeople::of), and none where the range's figures
+// carry its food on people who did not eat it: a meal nobody is counted at, and, in a range
+// of whole days (which weighs each meal's people by its share), every meal of a day whose
+// counted people all sit at meals of share 0, so that the day weighs nothing.
+double eatersOf(const MenuPeople &people, const AnalysisRange &range, int day, const QString &mealCode);
+// Those of the meals whose eatersOf() is 0: their food is in the range's figures, carried by
+// people who did not eat it, and their rows have no per-person figure. The one list the
+// results and every printout of a run name.
+QList<MealOfDay> nobodyCounted(const QList<MealOfDay> &meals, const MenuPeople &people, const AnalysisRange &range);
 
 // A product or dish row of the analysed range, per person.
 struct MenuEntry {
@@ -115,20 +123,14 @@ struct MenuRows {
 
 // The per-person rows of every product and dish row of the range, by day and name: a
 // product's kcal from the table of its base, a dish's from its ingredients. Each row is
-// divided by the people who eat it; a row nobody eats has neither quantity nor kcal.
+// divided by the people who eat it (eatersOf); a row nobody eats has neither quantity nor kcal.
 // kcalLossFraction is the energy row's loss (0..1). Throws DbError.
 MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople &people, double kcalLossFraction);
 
-struct PerPersonDemand {
-    QList<DemandRow> rows;
-    // The meals with rows and nobody counted to eat them, by day and meal code: their rows
-    // have no per-person figure and are in none of the rows.
-    QList<MealOfDay> leftOut;
-};
-
 // What one person eats of each product over the range: as productRows, each row divided
 // by the people who eat it (as menuEntries divides it), summed per product as demandOf
-// sums the totals, by name. Throws DbError.
-PerPersonDemand demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people);
+// sums the totals, by name. The rows of the meals of nobodyCounted are in none of the rows.
+// Throws DbError.
+QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const MenuPeople &people);
 
 } // namespace SimpleAnalysisPrintoutRows

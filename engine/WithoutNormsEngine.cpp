@@ -243,13 +243,10 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
         for (const auto &[day, count] : result.menuPeople.days)
             result.people += count;
     }
-    // The stored rows read apart from the printouts', which read them as they stand at the
-    // first printout.
-    if (std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> rowsRange = result.printoutRange()) {
-        rowsRange->source = nullptr;
-        result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(
-            SimpleAnalysisPrintoutRows::mealsWithRows(db, *rowsRange), result.menuPeople);
-    }
+    // The meals the range has rows of, from a small read of their days and meals; the
+    // printouts read the rows themselves as they stand at the first printout.
+    result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(
+        SimpleAnalysisPrintoutRows::mealsWithRows(db, *result.printoutRange()), result.menuPeople, *range);
     if (result.people <= 0) {
         result.people = 0;
         result.stop = WithoutNormsStop::NoPeople;

@@ -44,8 +44,9 @@ struct WithoutNormsResult {
     std::vector<WithoutNormsRow> rows; // one per chosen component of the window, in grid order
     double people = 0;                 // the people of the range's days
     MenuPeople menuPeople;             // the people of each day, divisors of the menu printout's rows
-    // The meals of the range with rows and nobody counted to eat them, by day and meal, which
-    // the window and the printouts name.
+    // The meals of the range with rows whose food the figures carry on people who did not eat
+    // it (SimpleAnalysisPrintoutRows::nobodyCounted), by day and meal, which the window and the
+    // printouts name.
     QList<SimpleAnalysisPrintoutRows::MealOfDay> nobodyCounted;
     double totalGrams = 0;             // of the range's products
     QStringList missingProducts;       // products of the range the weight tables do not hold

@@ -390,38 +390,32 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
     return report;
 }
 
-namespace {
-
-// "Pominięto (brak osób): Dzień 3 – Obiad, ..."; empty when nothing is left out.
-QString leftOutMealsText(const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut)
-{
-    return leftOut.isEmpty() ? QString() : QStringLiteral("Pominięto (brak osób): ") + mealsOfDaysText(leftOut);
-}
-
-} // namespace
-
 QString nobodyCountedText(const QList<MealOfDay> &meals, NobodyCountedPlace place)
 {
     if (meals.isEmpty())
         return QString();
+    if (place == NobodyCountedPlace::DemandRows)
+        return QStringLiteral("Pominięto (brak osób): ") + mealsOfDaysText(meals);
     QString what;
     switch (place) {
     case NobodyCountedPlace::Results:
-        what = QStringLiteral("Ich produkty są wliczone w wyniki, a na osobę przypadają osobom liczonym "
+        what = QStringLiteral("Produkty tych posiłków są wliczone w wyniki i przypadają na osoby liczone "
                               "w pozostałych posiłkach zakresu.");
         break;
     case NobodyCountedPlace::MenuRows:
-        what = QStringLiteral("Ich wiersze nie mają wartości na osobę.");
+        what = QStringLiteral("Wiersze tych posiłków nie mają wartości na osobę.");
         break;
     case NobodyCountedPlace::MenuRowsAndTable:
-        what = QStringLiteral("Ich wiersze nie mają wartości na osobę, a tabela wartości odżywczych nie wlicza "
-                              "ich produktów (wyniki analizy je wliczają).");
+        what = QStringLiteral("Wiersze tych posiłków nie mają wartości na osobę, a tabela wartości odżywczych "
+                              "nie wlicza ich produktów (wyniki analizy je wliczają).");
         break;
     case NobodyCountedPlace::DayTable:
-        what = QStringLiteral("Tabela wartości odżywczych nie wlicza ich produktów.");
+        what = QStringLiteral("Tabela wartości odżywczych nie wlicza produktów tych posiłków.");
+        break;
+    case NobodyCountedPlace::DemandRows:
         break;
     }
-    return QStringLiteral("Nikt nie jest liczony: %1. %2").arg(mealsOfDaysText(meals), what);
+    return QStringLiteral("Posiłki, których nikt liczony nie jadł: %1. %2").arg(mealsOfDaysText(meals), what);
 }
 
 Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
@@ -442,7 +436,7 @@ Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
     for (const DemandRow &demand : rows)
         report.body << row(columns, {demand.product, grouped2(demand.quantity)}, style(8), Frame::Grid, 5);
     if (!leftOut.isEmpty())
-        report.body << spacer(2) << textLine(leftOutMealsText(leftOut), style(10), 1, 149);
+        report.body << spacer(2) << textLine(nobodyCountedText(leftOut, NobodyCountedPlace::DemandRows), style(10), 1, 149);
 
     report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10)))
                    << textLine(allergens, style(10));

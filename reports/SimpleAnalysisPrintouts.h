@@ -60,10 +60,11 @@ enum class NobodyCountedPlace {
     MenuRows,         // a menu per person without a nutrient table: their rows are empty
     MenuRowsAndTable, // "Jadłospis wer. 2": their rows are empty and the table leaves the food out
     DayTable,         // "Jadłospis wer. 3": the table leaves the food out
+    DemandRows,       // "Zapotrzebowanie" for a number of people: its rows leave the food out
 };
 
-// "Nikt nie jest liczony: Dzień 3 – Obiad. " and what the place does with their food; empty
-// for no meal.
+// "Posiłki, których nikt liczony nie jadł: Dzień 3 – Obiad. " and what the place does with
+// their food; empty for no meal. The one text of every place that names them.
 QString nobodyCountedText(const QList<MealOfDay> &meals, NobodyCountedPlace place);
 
 // ---- "Raport pełny", "Raport skrócony" -------------------------------------------------
@@ -89,8 +90,8 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
 
 using DemandRow = SimpleAnalysisPrintoutRows::DemandRow;
 
-// leftOut: the meals of days whose rows the rows leave out, nobody being counted to eat them;
-// a line under the list names them ("Pominięto (brak osób): Dzień 3 – Obiad").
+// leftOut: the run's nobodyCounted, whose rows the rows leave out; a line under the list names
+// them ("Pominięto (brak osób): Dzień 3 – Obiad").
 Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
                     const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut = {});
 

@@ -529,8 +529,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
             return std::nullopt;
         if (totals)
             return Reports::demandReport(result.demand, allergenText());
-        const Rows::PerPersonDemand perPerson = demandPerPerson();
-        return Reports::demandReport(Rows::multipliedDemand(perPerson.rows, *people), allergenText(),
+        return Reports::demandReport(Rows::multipliedDemand(demandPerPerson(), *people), allergenText(),
                                      result.nobodyCounted);
     }
     case SimpleAnalysisPrintout::MenuVersion1:
@@ -565,11 +564,11 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
     return std::nullopt;
 }
 
-SimpleAnalysisPrintoutRows::PerPersonDemand SimpleAnalysisResultsWindow::demandPerPerson()
+QList<SimpleAnalysisPrintoutRows::DemandRow> SimpleAnalysisResultsWindow::demandPerPerson()
 {
     const std::optional<SimpleAnalysisPrintoutRows::PrintoutRange> range = m_result.printoutRange();
     return range ? SimpleAnalysisPrintoutRows::demandPerPerson(m_database, *range, m_result.menuPeople)
-                 : SimpleAnalysisPrintoutRows::PerPersonDemand();
+                 : QList<SimpleAnalysisPrintoutRows::DemandRow>();
 }
 
 int SimpleAnalysisResultsWindow::backgroundPattern() const

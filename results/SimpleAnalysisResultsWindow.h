@@ -107,7 +107,7 @@ private:
     // Why the run has nobody to divide by: its people only at meals of share 0, or none.
     QString peopleMessage() const;
     // What one person of the run's range eats of each product, for "Liczba osób".
-    SimpleAnalysisPrintoutRows::PerPersonDemand demandPerPerson();
+    QList<SimpleAnalysisPrintoutRows::DemandRow> demandPerPerson();
     // The cells of every grid row, top to bottom, 13 texts each.
     QList<QStringList> gridTexts() const;
     void onFinished();

@@ -522,9 +522,9 @@ void printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
         {QStringLiteral("Zapotrzebowanie, %1 osób").arg(kDemandPeople),
          [&] {
              const qint64 before = db.statementsRun();
-             const Rows::PerPersonDemand perPerson = Rows::demandPerPerson(db, simpleRange, simple.menuPeople);
-             return std::pair{Reports::demandReport(Rows::multipliedDemand(perPerson.rows, kDemandPeople), allergens,
-                                                    perPerson.leftOut),
+             const QList<Rows::DemandRow> perPerson = Rows::demandPerPerson(db, simpleRange, simple.menuPeople);
+             return std::pair{Reports::demandReport(Rows::multipliedDemand(perPerson, kDemandPeople), allergens,
+                                                    simple.nobodyCounted),
                               int(db.statementsRun() - before)};
          },
          freshSimpleRun},
@@ -703,9 +703,9 @@ void benchmark(int scale, int runs, int printRuns, int startupRuns, QTextStream 
              if (!result.computed() || result.rows.empty())
                  throw DbError(QStringLiteral("Analiza przerwana."));
              const SimpleAnalysisPrintoutRows::PrintoutRange range = *result.printoutRange();
-             const SimpleAnalysisPrintoutRows::PerPersonDemand perPerson =
+             const QList<SimpleAnalysisPrintoutRows::DemandRow> perPerson =
                  SimpleAnalysisPrintoutRows::demandPerPerson(db, range, result.menuPeople);
-             if (SimpleAnalysisPrintoutRows::multipliedDemand(perPerson.rows, kDemandPeople).isEmpty())
+             if (SimpleAnalysisPrintoutRows::multipliedDemand(perPerson, kDemandPeople).isEmpty())
                  throw DbError(QStringLiteral("Zapotrzebowanie bez produktów."));
              const SimpleAnalysisPrintoutRows::MenuRows menu =
                  SimpleAnalysisPrintoutRows::menuEntries(db, range, result.menuPeople, result.kcalLossFraction);

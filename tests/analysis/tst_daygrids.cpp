@@ -301,11 +301,15 @@ private slots:
         QTest::addColumn<QString>("perPerson");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("caption");   // the day's people as the window shows them
-        QTest::newRow("sugar at dinner: 10 x 25") << 2 << 20 << "10" << "250,000" << "21,50";
-        QTest::newRow("tea at supper: 100 x 20") << 4 << 20 << "100" << "2000,000" << "21,50";
-        QTest::newRow("whole day: 10 x 21,50") << -1 << 20 << "10" << "215,000" << "21,50";
-        // Nobody at "Podwieczorek": its row divides by the day's 5 + 2 + 7,5 + 0 + 5 = 19,50.
-        QTest::newRow("snack of nobody: 10 x 19,50") << 3 << 0 << "10" << "195,000" << "19,50";
+        QTest::addColumn<QString>("refusal");   // the picker's; empty: none
+        QTest::newRow("sugar at dinner: 10 x 25") << 2 << 20 << "10" << "250,000" << "21,50" << "";
+        QTest::newRow("tea at supper: 100 x 20") << 4 << 20 << "100" << "2000,000" << "21,50" << "";
+        QTest::newRow("whole day: 10 x 21,50") << -1 << 20 << "10" << "215,000" << "21,50" << "";
+        // Nobody at "Podwieczorek": the printouts divide its row by nobody, not by the day's
+        // 19,50 who did not eat it, so there is nobody to multiply by.
+        QTest::newRow("snack of nobody") << 3 << 0 << "10" << "" << "19,50"
+                                         << "Nikt nie jest liczony w tym posiłku: ilości „na osobę” nie ma przez "
+                                            "kogo pomnożyć.";
     }
     void perPersonUsesThePeopleOfTheMeal()
     {
@@ -314,6 +318,7 @@ private slots:
         QFETCH(QString, perPerson);
         QFETCH(QString, stored);
         QFETCH(QString, caption);
+        QFETCH(QString, refusal);
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
@@ -328,10 +333,12 @@ private slots:
         showPage(window, QStringLiteral("Produkty"));
         QTest::mouseClick(chooseButton(&window, 1), Qt::LeftButton);
         approve(QStringLiteral("CheckIZZ"), QStringLiteral("masło"), meal, perPerson, true);
-        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(messages.lastText(), refusal);
         child<QPushButton>(productPickerDialog, "ZapiszBut")->click();
         const QString code = meal < 0 ? MealCodes::kWholeDay : MealCodes::kMeals[size_t(meal)];
-        QCOMPARE(DayGrids::rows(window.dayGrid(1)), QList<DayProductRow>{(DayProductRow{"Masło", stored, code, "I"})});
+        QCOMPARE(DayGrids::rows(window.dayGrid(1)),
+                 stored.isEmpty() ? QList<DayProductRow>()
+                                  : QList<DayProductRow>{(DayProductRow{"Masło", stored, code, "I"})});
     }
 
     // The window, the picker, the stored row and the menu printout count the people the
@@ -340,7 +347,8 @@ private slots:
     // people, 100 g each at "Obiad" is 1 200 g, the printout 1 200 / 12 = 100 g per person,
     // and the products page names the 5. A day whose only people are 4 at "II śniadanie"
     // of share 0: the day's people are 4 × 0 = 0,00, yet the meal takes 100 × 4 = 400 g,
-    // printed 400 / 4 = 100 g per person.
+    // printed 400 / 4 = 100 g per person over every "II śniadanie" (the whole menu, where the
+    // day weighs nothing, names the meal and prints no per-person figure).
     void perPersonCountsThePeopleTheAnalysisCounts_data()
     {
         QTest::addColumn<QStringList>("shares");
@@ -349,16 +357,18 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("warning"); // the products page's word; empty: none
+        QTest::addColumn<int>("rangeCode");   // the printout's range
         const int norm = AnalysisFixtures::kHealthyNorm;
         QTest::newRow("5 at dinner of a norm the tables lack")
             << QStringList{"25", "10", "30", "10", "25"}
             << QList<int>{0, 0, norm, 12, 1, 0, norm, 12, 2, 0, norm, 12, 3, 0, norm, 12, 4, 0, norm, 12, 2, 1, 99, 5}
             << 2 << "1200,000" << "12,00"
             << "Analiza nie liczy tych osób, bo ich grupy norm nie ma w tabeli norm (np. po imporcie norm):\n"
-               "Dzień 1, obiad: „Młodzież,16-18 lat,,,,”, osób: 5";
+               "Dzień 1, obiad: „Młodzież,16-18 lat,,,,”, osób: 5"
+            << RangeCodes::kWholeMenu;
         QTest::newRow("4 at a second breakfast of share 0")
             << QStringList{"25", "0", "35", "0", "40"} << QList<int>{1, 0, norm, 4} << 1 << "400,000" << "0,00"
-            << "";
+            << "" << 112;
     }
     void perPersonCountsThePeopleTheAnalysisCounts()
     {
@@ -368,6 +378,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, caption);
         QFETCH(QString, warning);
+        QFETCH(int, rangeCode);
         TestDatabase t;
         fillCatalogues(t);
         MessageRecorder messages;
@@ -411,7 +422,7 @@ private slots:
         const MenuPeople people = PeoplePerNormGroup::menuPeople(
             t.db(), QStringLiteral("Dom/1"), 1, PeoplePerNormGroup::readMealShares(t.db(), QStringLiteral("Dom/1")));
         const SimpleAnalysisPrintoutRows::PrintoutRange range{QStringLiteral("Dom/1"),
-                                                              *AnalysisRange::fromRangeCode(RangeCodes::kWholeMenu),
+                                                              *AnalysisRange::fromRangeCode(rangeCode),
                                                               WeightKind::Market, false};
         const QList<SimpleAnalysisPrintoutRows::MenuEntry> entries =
             SimpleAnalysisPrintoutRows::menuEntries(t.db(), range, people, 0.0).entries;

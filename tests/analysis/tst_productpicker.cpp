@@ -481,7 +481,8 @@ private slots:
     }
 
     // "na osobę" at a meal multiplies by the people the caller gives for that meal; where
-    // nobody is counted, not even for the day, it refuses rather than store 0 g.
+    // nobody is counted at it, it refuses rather than store 0 g or multiply by the day's
+    // people, who did not eat it.
     void perPersonAtAMealWithNobody()
     {
         TestDatabase t;
@@ -498,7 +499,7 @@ private slots:
         typeQuantity(picker, QStringLiteral("10"));
         child<QPushButton>(&picker, "ZatwierdzBut")->click();
         QCOMPARE(messages.messages().size(), 1);
-        QCOMPARE(messages.lastText(), QStringLiteral("Nikt nie jest liczony w tym posiłku ani w tym dniu: ilości "
+        QCOMPARE(messages.lastText(), QStringLiteral("Nikt nie jest liczony w tym posiłku: ilości "
                                                      "„na osobę” nie ma przez kogo pomnożyć."));
         QCOMPARE(messages.messages().first().title, QStringLiteral("Błąd"));
         QVERIFY(picker.chosenRows().isEmpty());

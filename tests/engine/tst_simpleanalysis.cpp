@@ -16,6 +16,7 @@ namespace F = SimpleAnalysisFormulas;
 using namespace Fixture;
 
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(SimpleAnalysisPrintoutRows::MealOfDay)
 
 namespace {
 
@@ -390,8 +391,8 @@ private slots:
     }
 
     // A menu printout of the same people at every meal of a day divides by them, as the
-    // day's analysis does; a meal nobody is counted at takes the day's people, and a day
-    // without people leaves its rows without per-person figures.
+    // day's analysis does; a meal nobody is counted at, and a day without people, leave their
+    // rows without per-person figures: no row is divided by people who were not at its meal.
     void menuRowsOfMealsWithoutPeople()
     {
         TestDatabase t;
@@ -410,7 +411,7 @@ private slots:
         // Day 1: 0.25 * 50 + (0.10 + 0.30 + 0.10) * 100 = 62.5 people.
         QCOMPARE(result.menuPeople.of(1, QStringLiteral("C")), 62.5);
         QCOMPARE(result.menuPeople.of(1, QStringLiteral("S1")), 50.0);
-        QCOMPARE(result.menuPeople.of(1, QStringLiteral("K")), 62.5);
+        QCOMPARE(result.menuPeople.of(1, QStringLiteral("K")), 0.0);
         QCOMPARE(result.menuPeople.of(4, QStringLiteral("O")), 0.0);
         QStringList lines;
         for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
@@ -418,9 +419,89 @@ private slots:
             if (entry.day == 1 || entry.day == 4)
                 lines << QStringLiteral("%1 %2 %3").arg(entry.day).arg(entry.product).arg(
                     entry.quantity ? QString::number(*entry.quantity) : QStringLiteral("-"));
-        // 1000 g for 50, for the day's 62.5; nothing per person of nobody.
+        // 1000 g for 50, for the day's 62.5; nothing per person of nobody, the supper's soup
+        // not divided by the day's people, who did not eat it.
         QCOMPARE(lines, (QStringList{QStringLiteral("1 Chleb 250"), QStringLiteral("1 Kanapka 20"),
-                                     QStringLiteral("1 Zupa 16"), QStringLiteral("4 Chleb -")}));
+                                     QStringLiteral("1 Zupa -"), QStringLiteral("4 Chleb -")}));
+        QCOMPARE(result.nobodyCounted, (QList<SimpleAnalysisPrintoutRows::MealOfDay>{{1, QStringLiteral("K")},
+                                                                                     {4, QStringLiteral("O")}}));
+    }
+
+    // Food whose own eaters are not counted is carried by the range's other people: the
+    // figures keep it, the run names its meal, the menu rows print it with no per-person
+    // figure, and the food of the meals someone counted ate (eatenContent) leaves it out.
+    // See the fixtures for the two menus; energy only.
+    void foodCarriedByPeopleWhoDidNotEatIt_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("energy");
+        QTest::addColumn<QString>("eatenEnergy");
+        QTest::addColumn<QList<SimpleAnalysisPrintoutRows::MealOfDay>>("named");
+        QTest::addColumn<QStringList>("menu"); // "day meal product grams kcal", -1 for none
+        using Meals = QList<SimpleAnalysisPrintoutRows::MealOfDay>;
+        // All suppers: 1 250 + 1 500 kcal over day 1's 10 supper eaters, day 2's supper having
+        // none counted; 1 250 / 10 of what they ate.
+        const QStringList suppers{QStringLiteral("1 K Chleb 50.00 125.00"), QStringLiteral("2 K Chleb -1.00 -1.00")};
+        QTest::newRow("all suppers, a group no norm table holds")
+            << kUncountedSupperNumber << 115 << "275,00" << "125,00" << Meals{{2, QStringLiteral("K")}} << suppers;
+        // The whole menu: 2 750 kcal over 10 + 7,5 people; day 2's supper not divided by its
+        // day's 7,5, none of whom ate it.
+        QTest::newRow("whole menu, a group no norm table holds")
+            << kUncountedSupperNumber << 110 << "157,14" << "71,43" << Meals{{2, QStringLiteral("K")}} << suppers;
+        QTest::newRow("day 1's supper") << kUncountedSupperNumber << 15 << "125,00" << "125,00" << Meals{}
+                                        << suppers.mid(0, 1);
+        // The whole menu: 50 + 4 000 + 600 kcal over day 1's 10, day 2 weighing nothing; day 1's
+        // tea at the same share 0 is its day's people's own.
+        QTest::newRow("whole menu, people only at a meal of share 0")
+            << kShareZeroNumber << 110 << "465,00" << "405,00" << Meals{{2, QStringLiteral("S2")}}
+            << QStringList{QStringLiteral("1 S2 Herbata 100.00 5.00"), QStringLiteral("1 O Zupa 1000.00 400.00"),
+                           QStringLiteral("2 S2 Deser -1.00 -1.00")};
+        // Every II śniadanie counts its own people: 650 kcal over 10 + 4.
+        QTest::newRow("all second breakfasts, share 0")
+            << kShareZeroNumber << 112 << "46,43" << "46,43" << Meals{}
+            << QStringList{QStringLiteral("1 S2 Herbata 100.00 5.00"), QStringLiteral("2 S2 Deser 150.00 150.00")};
+    }
+    void foodCarriedByPeopleWhoDidNotEatIt()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, code);
+        QFETCH(QString, energy);
+        QFETCH(QString, eatenEnergy);
+        QFETCH(QList<SimpleAnalysisPrintoutRows::MealOfDay>, named);
+        QFETCH(QStringList, menu);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertUncountedSupper();
+        insertPeopleOnlyAtShareZero();
+
+        const SimpleAnalysisResult result = runAnalysis(number, 1, code);
+        QVERIFY(result.computed());
+        const SimpleAnalysisRow &row = result.rows[size_t(result.rowOf(3))];
+        QCOMPARE(valueCells(result, 3).at(0), energy);
+        QCOMPARE(F::formatNumber(row.eatenContent.value_or(-1)), eatenEnergy);
+        QCOMPARE(result.nobodyCounted, named);
+        QStringList lines;
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
+             SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.menuPeople,
+                                                     result.kcalLossFraction)
+                 .entries)
+            lines << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(entry.day)
+                         .arg(entry.mealCode, entry.product)
+                         .arg(entry.quantity.value_or(-1), 0, 'f', 2)
+                         .arg(entry.kcal.value_or(-1), 0, 'f', 2);
+        QCOMPARE(lines, menu);
+        // What one person eats leaves out the named meals' rows, as the menu rows do.
+        double grams = 0;
+        for (const SimpleAnalysisPrintoutRows::DemandRow &demand :
+             SimpleAnalysisPrintoutRows::demandPerPerson(t.db(), *result.printoutRange(), result.menuPeople))
+            grams += demand.quantity;
+        double rowGrams = 0;
+        for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
+             SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.menuPeople, 0.0).entries)
+            rowGrams += entry.quantity.value_or(0.0);
+        QVERIFY(qAbs(grams - rowGrams) < 1e-9);
     }
 
     // The whole menu weighs its norm groups as its days do: each slot's people by its
@@ -494,12 +575,12 @@ private slots:
         QList<SimpleAnalysisPrintoutRows::MealOfDay> leftOut;
         const auto perPerson = [&t, &leftOut](const QString &number, int code) {
             const SimpleAnalysisResult result = runAnalysis(number, 1, code);
-            const SimpleAnalysisPrintoutRows::PerPersonDemand demand =
-                SimpleAnalysisPrintoutRows::demandPerPerson(t.db(), *result.printoutRange(), result.menuPeople);
             QStringList texts;
-            for (const SimpleAnalysisPrintoutRows::DemandRow &row : demand.rows)
+            for (const SimpleAnalysisPrintoutRows::DemandRow &row :
+                 SimpleAnalysisPrintoutRows::demandPerPerson(t.db(), *result.printoutRange(), result.menuPeople))
                 texts << QStringLiteral("%1 %2").arg(row.product).arg(row.quantity, 0, 'f', 2);
-            leftOut = demand.leftOut;
+            // The run's one list of the meals left out, which the demand list names.
+            leftOut = result.nobodyCounted;
             return texts;
         };
         QCOMPARE(perPerson(kMixedDayNumber, 10),
@@ -922,6 +1003,51 @@ private slots:
             QVERIFY2(runs[1][i].kcal && runs[0][i].kcal, qPrintable(runs[0][i].product));
             QVERIFY(qAbs(*runs[1][i].kcal - *runs[0][i].kcal) < 1e-9);
         }
+    }
+
+    // An older database holds the meal shares, the people per norm group and the norms in
+    // single precision (FLOAT, which holds 0,1 as 0,100000001 and 2,675 as 2,67499995): the
+    // analysis reads them as the decimals they were stored as. Day 1: 3 adults at II śniadanie
+    // only (share 0,1), 0,3 people; 148,1478 g of bread (250 kcal/100 g) is 370,3695 kcal,
+    // 1 234,565 per person, and the energy norm 2,675; both round half up.
+    void singlePrecisionColumnsReadAsStored_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::newRow("as the program creates them") << false;
+        QTest::newRow("single precision") << true;
+    }
+    void singlePrecisionColumnsReadAsStored()
+    {
+        QFETCH(bool, single);
+        TestDatabase t;
+        if (single) {
+            const QList<std::pair<const char *, const char *>> columns{
+                {"ANALYSIS", "WS1"}, {"ANALYSIS", "WS2"}, {"ANALYSIS", "WO"}, {"ANALYSIS", "WP"},
+                {"ANALYSIS", "WK"},  {"ANNORMTEMP", "PEOPLECOUNT"},           {"NORMSZZ", "SK3"}};
+            for (const auto &[table, column] : columns) {
+                t.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(QLatin1String(table), QLatin1String(column)));
+                t.exec(QStringLiteral("ALTER TABLE %1 ADD %2 FLOAT").arg(QLatin1String(table), QLatin1String(column)));
+            }
+            t.db().commitTransaction();
+        }
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false,
+                   {{3, single ? QString() : QStringLiteral("2,675")}});
+        if (single)
+            t.db().query().prepare(QStringLiteral("UPDATE NORMSZZ SET SK3 = :V")).bind(QStringLiteral("V"), 2.675).exec();
+        selectComponents({3});
+        setLosses(false, {});
+        const QString number = QStringLiteral("FL/1");
+        insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertPeople(number, 1, 0.3);
+        insertSlot(number, 1, 2, 0, 7, QStringLiteral("I"), 3);
+        insertMenuRow(number, QStringLiteral("Chleb"), 148.1478, 1, QStringLiteral("I"), QStringLiteral("S2"));
+
+        const SimpleAnalysisResult result = runAnalysis(number, 1, 10);
+        QVERIFY(result.computed());
+        QVERIFY(result.normProblems.isEmpty());
+        QCOMPARE(valueCells(result, 3).at(1), QStringLiteral("2,68"));
+        QCOMPARE(valueCells(result, 3).at(0), QStringLiteral("1234,57"));
     }
 
     void sickPeople()

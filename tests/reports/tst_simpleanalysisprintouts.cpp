@@ -596,9 +596,12 @@ private slots:
     // and version 2's table leaves its bread out as the rows do. Days 1 and 2: 250 g and
     // 625 kcal per person each; the table (2 * 62 500 kcal) / 200 people = 625, where the
     // analysis, counting day 3's bread too, has 187 500 / 200 = 937,5. A menu whose every
-    // dinner has its people names nothing.
+    // dinner has its people names nothing. Likewise a supper whose only group no norm table
+    // holds, not divided by its day's people, and a day whose people sit only at a meal of
+    // share 0 (see the fixtures).
     void menuPrintoutsNameTheMealsNobodyEats_data()
     {
+        QTest::addColumn<QString>("number");
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("dayThreeEmpty");
         QTest::addColumn<QString>("item");
@@ -607,22 +610,45 @@ private slots:
         QTest::addColumn<QString>("energy"); // version 2's table
         const QString eaten = QStringLiteral("Chleb 250,00 625,00");
         const QStringList withEmptyDay{QStringLiteral("Obiad"), eaten, eaten, QStringLiteral("Chleb")};
-        const QString named = QStringLiteral("Nikt nie jest liczony: Dzień 3 – Obiad. Ich wiersze nie mają wartości na "
-                                             "osobę");
-        const QString version1 = named + QLatin1Char('.');
-        const QString version2 = named + QStringLiteral(", a tabela wartości odżywczych nie wlicza ich produktów "
-                                                        "(wyniki analizy je wliczają).");
-        QTest::newRow("version 1, whole menu") << 110 << true << "Jadospiswer11" << withEmptyDay << version1 << "";
-        QTest::newRow("version 2, whole menu") << 110 << true << "Jadospiswer21" << withEmptyDay << version2 << "625";
-        QTest::newRow("version 2, all dinners") << 113 << true << "Jadospiswer21" << withEmptyDay << version2 << "625";
+        const auto named = [](const QString &meals) {
+            return QStringLiteral("Posiłki, których nikt liczony nie jadł: %1. Wiersze tych posiłków nie mają "
+                                  "wartości na osobę")
+                .arg(meals);
+        };
+        const QString inTable = QStringLiteral(", a tabela wartości odżywczych nie wlicza ich produktów "
+                                               "(wyniki analizy je wliczają).");
+        const QString version1 = named(QStringLiteral("Dzień 3 – Obiad")) + QLatin1Char('.');
+        const QString version2 = named(QStringLiteral("Dzień 3 – Obiad")) + inTable;
+        QTest::newRow("version 1, whole menu")
+            << kThreeDaysNumber << 110 << true << "Jadospiswer11" << withEmptyDay << version1 << "";
+        QTest::newRow("version 2, whole menu")
+            << kThreeDaysNumber << 110 << true << "Jadospiswer21" << withEmptyDay << version2 << "625";
+        QTest::newRow("version 2, all dinners")
+            << kThreeDaysNumber << 113 << true << "Jadospiswer21" << withEmptyDay << version2 << "625";
         QTest::newRow("version 2, every day counted")
-            << 110 << false << "Jadospiswer21" << QStringList{QStringLiteral("Obiad"), eaten, eaten, eaten} << ""
-            << "625";
+            << kThreeDaysNumber << 110 << false << "Jadospiswer21"
+            << QStringList{QStringLiteral("Obiad"), eaten, eaten, eaten} << "" << "625";
         QTest::newRow("version 2, day 1 of the empty day's menu")
-            << 10 << true << "Jadospiswer21" << QStringList{QStringLiteral("Obiad"), eaten} << "" << "625";
+            << kThreeDaysNumber << 10 << true << "Jadospiswer21" << QStringList{QStringLiteral("Obiad"), eaten} << ""
+            << "625";
+        const QStringList suppers{QStringLiteral("Kolacja"), QStringLiteral("Chleb 50,00 125,00"),
+                                  QStringLiteral("Chleb")};
+        QTest::newRow("version 1, all suppers, a group no norm table holds")
+            << kUncountedSupperNumber << 115 << false << "Jadospiswer11" << suppers
+            << named(QStringLiteral("Dzień 2 – Kolacja")) + QLatin1Char('.') << "";
+        QTest::newRow("version 1, whole menu, a group no norm table holds")
+            << kUncountedSupperNumber << 110 << false << "Jadospiswer11" << suppers
+            << named(QStringLiteral("Dzień 2 – Kolacja")) + QLatin1Char('.') << "";
+        // The table: 50 + 4 000 kcal over day 1's 10.
+        QTest::newRow("version 2, whole menu, people only at a meal of share 0")
+            << kShareZeroNumber << 110 << false << "Jadospiswer21"
+            << QStringList{QStringLiteral("II śniadanie"), QStringLiteral("Herbata 100,00 5,00"),
+                           QStringLiteral("Deser"), QStringLiteral("Obiad"), QStringLiteral("Zupa 1 000,00 400,00")}
+            << named(QStringLiteral("Dzień 2 – II śniadanie")) + inTable << "405";
     }
     void menuPrintoutsNameTheMealsNobodyEats()
     {
+        QFETCH(QString, number);
         QFETCH(int, code);
         QFETCH(bool, dayThreeEmpty);
         QFETCH(QString, item);
@@ -632,12 +658,14 @@ private slots:
         TestDatabase t;
         insertPerPersonCatalogues();
         insertThreeDinners();
+        insertUncountedSupper();
+        insertPeopleOnlyAtShareZero();
         if (dayThreeEmpty) {
             t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 2"));
             t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 3"));
         }
         MessageRecorder messages;
-        PrintoutWindow window(t.db(), kThreeDaysNumber, 1, code);
+        PrintoutWindow window(t.db(), number, 1, code);
         const std::optional<Report> report = window.print(item);
         QVERIFY(report);
         QCOMPARE(messages.messages().size(), 0);

@@ -162,25 +162,39 @@ private slots:
     // Three dinners of 25 000 g of bread (250 kcal/100 g) for 100 people, the third day's
     // people taken away: the figures keep day 3's bread (3 * 62 500 kcal over the 200 people
     // of days 1 and 2: 937,50) and the window says so under the grid, naming the dinner.
-    // A range whose every meal has its people names nothing.
+    // Likewise a supper whose only group no norm table holds, and a day whose people sit only
+    // at a meal of share 0 (see the fixtures). A range whose every meal has its people names
+    // nothing.
     void namesTheMealsNobodyEats_data()
     {
+        QTest::addColumn<QString>("number");
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("dayThreeEmpty");
         QTest::addColumn<QString>("energy");
         QTest::addColumn<QString>("note"); // empty: no note shown
-        const QString named = QStringLiteral("Nikt nie jest liczony: Dzień 3 – Obiad. Ich produkty są wliczone w "
-                                             "wyniki, a na osobę przypadają osobom liczonym w pozostałych posiłkach "
-                                             "zakresu.");
-        QTest::newRow("whole menu") << 110 << true << "937,50" << named;
-        QTest::newRow("all dinners") << 113 << true << "937,50" << named;
+        const auto named = [](const QString &meals) {
+            return QStringLiteral("Posiłki, których nikt liczony nie jadł: %1. Produkty tych posiłków są wliczone "
+                                  "w wyniki i przypadają na osoby liczone w pozostałych posiłkach zakresu.")
+                .arg(meals);
+        };
+        const QString dinner = named(QStringLiteral("Dzień 3 – Obiad"));
+        QTest::newRow("whole menu") << kThreeDaysNumber << 110 << true << "937,50" << dinner;
+        QTest::newRow("all dinners") << kThreeDaysNumber << 113 << true << "937,50" << dinner;
         // 62 500 kcal over day 1's 100.
-        QTest::newRow("day 1") << 10 << true << "625,00" << "";
+        QTest::newRow("day 1") << kThreeDaysNumber << 10 << true << "625,00" << "";
         // 187 500 kcal over the 300 of the three days.
-        QTest::newRow("every day counted") << 110 << false << "625,00" << "";
+        QTest::newRow("every day counted") << kThreeDaysNumber << 110 << false << "625,00" << "";
+        const QString supper = named(QStringLiteral("Dzień 2 – Kolacja"));
+        QTest::newRow("all suppers, a group no norm table holds")
+            << kUncountedSupperNumber << 115 << false << "275,00" << supper;
+        QTest::newRow("whole menu, a group no norm table holds")
+            << kUncountedSupperNumber << 110 << false << "157,14" << supper;
+        QTest::newRow("whole menu, people only at a meal of share 0")
+            << kShareZeroNumber << 110 << false << "465,00" << named(QStringLiteral("Dzień 2 – II śniadanie"));
     }
     void namesTheMealsNobodyEats()
     {
+        QFETCH(QString, number);
         QFETCH(int, code);
         QFETCH(bool, dayThreeEmpty);
         QFETCH(QString, energy);
@@ -188,13 +202,15 @@ private slots:
         TestDatabase t;
         insertPerPersonCatalogues();
         insertThreeDinners();
+        insertUncountedSupper();
+        insertPeopleOnlyAtShareZero();
         if (dayThreeEmpty) {
             t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 2"));
             t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 3"));
         }
         MessageRecorder messages;
         SimpleAnalysisResultsWindow form(t.db());
-        form.setRequest({kThreeDaysNumber, 1, code});
+        form.setRequest({number, 1, code});
         form.show();
         QCOMPARE(messages.messages().size(), 0);
         auto *grid = form.findChild<QTableWidget *>(QStringLiteral("SimpAnGrid"));

@@ -475,13 +475,13 @@ private slots:
         window.show();
         QCOMPARE(messages.messages().size(), 0);
         QCOMPARE(rowTexts(window.grid(), 0).value(3), perPerson);
-        const QString named = QStringLiteral("Nikt nie jest liczony: %1. ").arg(meals);
+        const QString named = QStringLiteral("Posiłki, których nikt liczony nie jadł: %1. ").arg(meals);
         auto *label = window.findChild<QLabel *>(QStringLiteral("NobodyCountedLabel"));
         QVERIFY(label);
         QCOMPARE(label->isVisible(), !meals.isEmpty());
         QCOMPARE(label->text(), meals.isEmpty() ? QString()
-                                                : named + QStringLiteral("Ich produkty są wliczone w wyniki, a na osobę "
-                                                                         "przypadają osobom liczonym w pozostałych "
+                                                : named + QStringLiteral("Produkty tych posiłków są wliczone w wyniki "
+                                                                         "i przypadają na osoby liczone w pozostałych "
                                                                          "posiłkach zakresu."));
 
         window.findChild<QPushButton *>(QStringLiteral("JadlospisBut"))->click();
@@ -489,8 +489,8 @@ private slots:
         QStringList milkLines = linesOf(text, QStringLiteral("Mleko"));
         milkLines.sort();
         QCOMPARE(milkLines, milk);
-        const QString note = named + QStringLiteral("Ich wiersze nie mają wartości na osobę.");
-        QCOMPARE(text.contains(QStringLiteral("Nikt nie jest liczony")), !meals.isEmpty());
+        const QString note = named + QStringLiteral("Wiersze tych posiłków nie mają wartości na osobę.");
+        QCOMPARE(text.contains(QStringLiteral("Posiłki, których nikt liczony nie jadł")), !meals.isEmpty());
         if (!meals.isEmpty())
             QVERIFY2(text.simplified().contains(note), qPrintable(text));
     }

@@ -313,4 +313,42 @@ inline void insertChildrenSecondDay()
     insertMenuRow(kMixedDayNumber, QStringLiteral("Chleb"), 10000, 2, QStringLiteral("I"), QStringLiteral("O"));
 }
 
+// Day 2's supper eaten only by a group the level-Z norm table lacks (norm id 9, as a norm
+// import leaves it): shares 25/10/30/10/25, group 7 of 10 adults at every other meal of days
+// 1 and 2, so day 2 counts 10 * 0,75 = 7,5 people and its supper nobody.
+//   day 1 K Chleb 500 g -> 10 people: 50 g, 125 kcal each
+//   day 2 K Chleb 600 g -> nobody counted: 1 500 kcal
+inline const QString kUncountedSupperNumber = QStringLiteral("US/1");
+inline void insertUncountedSupper()
+{
+    const QString &number = kUncountedSupperNumber;
+    insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+    insertPeople(number, 1, 10);
+    insertPeople(number, 2, 7.5);
+    insertSlotsAllMeals(number, {1}, 7, QStringLiteral("I"), 10);
+    for (int meal = 1; meal <= 4; ++meal)
+        insertSlot(number, 2, meal, 0, 7, QStringLiteral("I"), 10);
+    insertSlot(number, 2, 5, 0, 9, QStringLiteral("I"), 5);
+    insertMenuRow(number, QStringLiteral("Chleb"), 500, 1, QStringLiteral("I"), QStringLiteral("K"));
+    insertMenuRow(number, QStringLiteral("Chleb"), 600, 2, QStringLiteral("I"), QStringLiteral("K"));
+}
+
+// Shares 25/0/35/0/40: day 1 has 10 adults at every meal, day 2's only people are 4 adults
+// at II śniadanie, whose share 0 weighs them nothing in their day.
+//   day 1 S2 Herbata 1 000 g -> 10 people: 100 g, 5 kcal each (the day's people carry it)
+//   day 1 O  Zupa   10 000 g -> 10 people: 1 000 g, 400 kcal each
+//   day 2 S2 Deser     600 g -> 4 people: 150 g, 150 kcal each; day 2 weighs nothing
+inline const QString kShareZeroNumber = QStringLiteral("SZ/1");
+inline void insertPeopleOnlyAtShareZero()
+{
+    const QString &number = kShareZeroNumber;
+    insertAnalysis(number, {0.25, 0.0, 0.35, 0.0, 0.40}, 1.0);
+    insertPeople(number, 1, 10);
+    insertSlotsAllMeals(number, {1}, 7, QStringLiteral("I"), 10);
+    insertSlot(number, 2, 2, 0, 7, QStringLiteral("I"), 4);
+    insertMenuRow(number, QStringLiteral("Herbata"), 1000, 1, QStringLiteral("I"), QStringLiteral("S2"));
+    insertMenuRow(number, QStringLiteral("Zupa"), 10000, 1, QStringLiteral("I"), QStringLiteral("O"));
+    insertMenuRow(number, QStringLiteral("Deser"), 600, 2, QStringLiteral("I"), QStringLiteral("S2"));
+}
+
 } // namespace Fixture
