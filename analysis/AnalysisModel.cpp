@@ -1,6 +1,7 @@
 #include "analysis/AnalysisModel.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "db/CatalogueRows.h"
 #include "db/DocumentReplace.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/PlaceStorage.h"
@@ -229,7 +230,7 @@ QString AnalysisModel::uncountedSlotsMessage(const QStringList &lines)
         return QString();
     return QStringLiteral("Analiza nie liczy tych osób, bo ich grupy norm nie ma w tabeli norm (np. po imporcie "
                           "norm):\n%1")
-        .arg(lines.join(QLatin1Char('\n')));
+        .arg(CatalogueRows::listed(lines));
 }
 
 std::optional<double> AnalysisModel::sharesSum(const MealShares &shares)
