@@ -158,6 +158,22 @@ private slots:
         QCOMPARE(rowsFound, found);
         db.rollback();
     }
+
+    // What a result window says of such names fits the screen: each list its first 15 names
+    // and how many more.
+    void messageListsTheFirstNames()
+    {
+        UnnamedRows unnamed;
+        for (int n = 1; n <= 20; ++n)
+            unnamed.products << QStringLiteral("Produkt %1").arg(n);
+        unnamed.dishes = QStringList{QStringLiteral("Zupa"), QStringLiteral("Kasza")};
+        QStringList first15 = unnamed.products.mid(0, 15);
+        QCOMPARE(unnamed.message(WeightKind::Edible, QStringLiteral("receptura")),
+                 QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach jadalnych, więc receptura ich nie "
+                                "liczy:\n%1\ni jeszcze 5\n\nTych potraw nie ma w katalogu potraw, więc receptura ich "
+                                "nie liczy:\nZupa\nKasza")
+                     .arg(first15.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestUnnamedRows)
