@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisStorage.h"
 #include "analysis/NormChoice.h"
+#include "db/CatalogueRows.h"
 #include "db/DocumentReplace.h"
 #include "analysis/PeopleShares.h"
 #include "analysis/PlaceStorage.h"
@@ -230,7 +231,7 @@ QString AnalysisModel::uncountedSlotsMessage(const QStringList &lines)
         return QString();
     return QStringLiteral("Analiza nie liczy tych osób, bo ich grupy norm nie ma w tabeli norm (np. po imporcie "
                           "norm):\n%1")
-        .arg(lines.join(QLatin1Char('\n')));
+        .arg(CatalogueRows::listed(lines));
 }
 
 QString AnalysisModel::normGroupName(const NormGroup &group)

@@ -115,7 +115,7 @@ struct AnalysisModel {
     // The filled norm groups the analysis does not count, one line each ("Dzień 1, obiad:
     // „Dzieci,4-6 lat,…”, osób: 5"), by day, meal and group.
     static QStringList uncountedSlots(int kind, const NormGroupArray &groups, const CountedSlots &counted);
-    // What the window tells of those lines; empty without any.
+    // What the window tells of those lines: the first ones and how many more; empty without any.
     static QString uncountedSlotsMessage(const QStringList &lines);
     // A norm group as the user knows it: its norm in words, or its number and base when the
     // norm tables no longer describe it.

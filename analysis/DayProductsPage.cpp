@@ -6,6 +6,7 @@
 #include "analysis/AnalysisWindow.h"
 #include "analysis/SiblingImportDialog.h"
 #include "widgets/MessageBox.h"
+#include "db/CatalogueRows.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
 
@@ -173,7 +174,7 @@ void DayProductsPage::onImportFromSiblingTriggered()
                              .arg(number)
                              .arg(result.skipped.size())
                              .arg(result.skipped.size() + result.rows.size())
-                             .arg(result.skipped.join(QLatin1Char('\n'))),
+                             .arg(CatalogueRows::listed(result.skipped)),
                          window);
     });
 }

@@ -22,7 +22,8 @@ struct UnnamedRows {
     bool isEmpty() const { return products.isEmpty() && dishes.isEmpty(); }
     // What the window says: the names, each list with the tables it was looked for in, and
     // that the result leaves them out; counted names what does not count them ("analiza",
-    // "receptura", "zapotrzebowanie"). Empty without names.
+    // "receptura", "zapotrzebowanie"). Each list shows its first names and how many more
+    // (CatalogueRows::listed), so the box fits the screen. Empty without names.
     QString message(WeightKind weights, const QString &counted) const;
 
     // The saved documents whose rows of a catalogue name what it does not hold (after an

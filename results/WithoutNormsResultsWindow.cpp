@@ -2,6 +2,7 @@
 
 #include "analysis/WithoutNormsAnalysisWindow.h"
 #include "catalogues/UnnamedRows.h"
+#include "db/CatalogueRows.h"
 #include "db/Database.h"
 #include "results/AnalysisHeader.h"
 #include "results/ResultGrid.h"
@@ -158,7 +159,7 @@ QString WithoutNormsResultsWindow::missingProductsMessage(const QStringList &nam
     if (!ownWithoutValues.isEmpty())
         parts << QStringLiteral("Te produkty własne nie mają wpisanych wartości o wagach %1, więc analiza liczy je "
                                 "jako zero:\n%2")
-                     .arg(table, ownWithoutValues.join(QLatin1Char('\n')));
+                     .arg(table, CatalogueRows::listed(ownWithoutValues));
     if (!missingDishes.isEmpty())
         parts << UnnamedRows{{}, missingDishes}.message(weights, QStringLiteral("analiza"));
     return parts.join(QStringLiteral("\n\n"));

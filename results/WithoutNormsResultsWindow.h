@@ -48,7 +48,7 @@ public:
 
     // Names the products of the range that the weight tables do not hold, the own
     // products whose edible row holds no value (counted as nothing in edible weights) and
-    // the dishes that the dish catalogue does not hold.
+    // the dishes that the dish catalogue does not hold; of each list the first names and how many more.
     static QString missingProductsMessage(const QStringList &names, WeightKind weights,
                                           const QStringList &ownWithoutValues = {},
                                           const QStringList &missingDishes = {});

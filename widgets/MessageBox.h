@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -39,6 +40,11 @@ using Handler = std::function<QMessageBox::StandardButton(const Request &)>;
 void setHandler(Handler handler);
 
 QMessageBox::StandardButton show(const Request &request, QWidget *parent = nullptr);
+
+// The box show() runs for request, built but not shown. It fits the screen whatever the text:
+// a text taller than the screen leaves room for shows in a read-only area that scrolls
+// (object name "MsgText"), so the buttons stay on the screen and nothing is cut off.
+std::unique_ptr<QMessageBox> buildBox(const Request &request, QWidget *parent = nullptr);
 
 // The usual shapes: an OK box without an icon, a warning, an error, a yes/no question.
 void plain(const QString &title, const QString &text, QWidget *parent = nullptr);

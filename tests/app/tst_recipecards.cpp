@@ -486,6 +486,42 @@ private slots:
         QCOMPARE(storedTitle(), QStringLiteral("Surówka z marchwi i jabłka"));
         QCOMPARE(t().scalar(QStringLiteral("SELECT COUNT(*) FROM RECEPTURY")).toInt(), number == QLatin1String("R/3") ? 3 : 2);
     }
+
+    // A card whose 250 rows name products the catalogue no longer holds (an import renamed
+    // them): "Zapisz" asks about them in a box that fits a 1280 x 800 screen, with the first
+    // names and how many more, "Tak" and "Nie" on the screen and "Nie" the default.
+    void questionAboutManyMissingRowsFitsTheScreen()
+    {
+        RecipeCard card;
+        card.number = QStringLiteral("R/250");
+        card.title = QStringLiteral("Bigos");
+        card.date = QDate(2024, 3, 5);
+        for (int n = 1; n <= 250; ++n)
+            card.products << RecipeProductRow{QStringLiteral("Produkt sprzed importu nr %1").arg(n), QStringLiteral("10"),
+                                              QStringLiteral("I")};
+        QCOMPARE(RecipeStorage(t().db()).save(card), DocumentReplace::Outcome::Saved);
+        QVERIFY(m_program->documents().loadRecipe(card.number));
+        RecipeCardWindow *window = mainWindow()->openRecipeCardWindow();
+        QVERIFY(window);
+        retypeText(child<QLineEdit>(window, "MTytul"), QStringLiteral("Bigos myśliwski"));
+
+        messages().clear();
+        messages().answerNext(QMessageBox::No);
+        click(window, QStringLiteral("ZapiszBut"));
+        QCOMPARE(messages().messages().size(), 1);
+        const Msg::Request question = messages().messages().first();
+        QVERIFY2(question.text.startsWith(QStringLiteral("Tych pozycji nie ma w katalogu:\n"
+                                                         "Produkt sprzed importu nr 1 (produkt IŻŻ)\n")),
+                 qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("\nProdukt sprzed importu nr 15 (produkt IŻŻ)\ni jeszcze 235\n")),
+                 qPrintable(question.text));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QCOMPARE(messageBoxMisfit(question), QString());
+        t().db().rollback();
+        QCOMPARE(t().scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'R/250'")).toString(),
+                 QStringLiteral("Bigos"));
+    }
 };
 
 QTEST_MAIN(TestRecipeCards)

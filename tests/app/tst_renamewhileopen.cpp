@@ -523,6 +523,50 @@ private slots:
         QCOMPARE(storedRows(t(), Kind::Recipe), rowsNamed(QStringLiteral("Mleko"), QStringLiteral("Chleb"),
                                                           QStringLiteral("120"), QStringLiteral("Zupa mleczna")));
     }
+
+    // A card holding "Mleko" from the institute catalogue, which lacks it, besides the own
+    // "Mleko": the save asks about the institute row alone, and "Tak" holds for that row only,
+    // so the own "Mleko" renamed on another workstation before the next try is asked about in
+    // turn. Both missing: both rows are named, each with its catalogue.
+    void namesakeInTheOtherCatalogue_data()
+    {
+        QTest::addColumn<bool>("ownMissingFirst"); // the own Mleko renamed before the first try
+        QTest::addColumn<bool>("ownRenamedWhileAsked");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("own stored") << false << false << QStringList{"Mleko (produkt IŻŻ)"};
+        QTest::newRow("own renamed while asked")
+            << false << true << QStringList{"Mleko (produkt IŻŻ)", "Mleko (produkt własny)"};
+        QTest::newRow("both missing") << true << false << QStringList{"Mleko (produkt IŻŻ)\nMleko (produkt własny)"};
+    }
+    void namesakeInTheOtherCatalogue()
+    {
+        QFETCH(bool, ownMissingFirst);
+        QFETCH(bool, ownRenamedWhileAsked);
+        QFETCH(QStringList, asked);
+        storeDocument(t(), Kind::Recipe);
+        RecipeStorage storage(t().db());
+        std::optional<RecipeCard> card = storage.load(kNumber);
+        QVERIFY(card);
+        card->products.prepend(RecipeProductRow{QStringLiteral("Mleko"), QStringLiteral("50"), QStringLiteral("I")});
+        storage.setUnnamedRows([&] { return UnnamedRows::findRows(t().db(), catalogueRowsOf(*card)); });
+        if (ownMissingFirst)
+            renameElsewhere(t().path(), false, QStringLiteral("Mleko UHT"));
+
+        for (const QString &names : asked) {
+            QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::NeedsConfirmation);
+            QCOMPARE(storage.lastTry().question.text, unnamedQuestion(names));
+            QVERIFY(!t().db().inTransaction());
+            storage.confirm();
+            if (ownRenamedWhileAsked && names == asked.first())
+                renameElsewhere(t().path(), false, QStringLiteral("Mleko UHT"));
+        }
+        QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::Saved);
+        QStringList stored = rowsNamed(QStringLiteral("Mleko"), QStringLiteral("Chleb"), QStringLiteral("100"),
+                                       QStringLiteral("Zupa mleczna"));
+        stored << QStringLiteral("Mleko|50|I");
+        stored.sort();
+        QCOMPARE(storedRows(t(), Kind::Recipe), stored);
+    }
 };
 
 QTEST_MAIN(TestRenameWhileOpen)

@@ -792,6 +792,75 @@ private slots:
         QCOMPARE(menuEnergyPerPerson(), energy);
     }
 
+    // "Kefir" from the institute catalogue, which no longer holds it, and "Kefir" from the own
+    // catalogue, which does: the question names the institute row alone, and its "Tak" holds
+    // for that row only, so the own "Kefir" renamed on another workstation while the question
+    // is open is asked about in turn. Both missing: both rows are named, each with its catalogue.
+    void namesakeInTheOtherCatalogue_data()
+    {
+        QTest::addColumn<bool>("ownStored");
+        QTest::addColumn<bool>("ownRenamedWhileAsked");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("code");
+        const auto missing = [](const QString &names) {
+            return QStringLiteral("Tych pozycji nie ma w katalogu:\n%1\n\nZmieniono je lub usunięto, być może na innym "
+                                  "stanowisku, i żaden wynik ich nie policzy. Zapisać mimo to?")
+                .arg(names);
+        };
+        const QString institute = missing(QStringLiteral("Kefir (produkt IŻŻ)"));
+        const QString own = missing(QStringLiteral("Kefir (produkt własny)"));
+        const int yes = QMessageBox::Yes;
+        const int no = QMessageBox::No;
+        QTest::newRow("own stored, Tak") << true << false << QList<int>{yes} << QStringList{institute} << "1.02";
+        QTest::newRow("own renamed while asked, Tak, Nie")
+            << true << true << QList<int>{yes, no} << QStringList{institute, own} << "1.01";
+        QTest::newRow("own renamed while asked, Tak, Tak")
+            << true << true << QList<int>{yes, yes} << QStringList{institute, own} << "1.02";
+        QTest::newRow("both missing")
+            << false << false << QList<int>{no}
+            << QStringList{missing(QStringLiteral("Kefir (produkt IŻŻ)\nKefir (produkt własny)"))} << "1.01";
+    }
+    void namesakeInTheOtherCatalogue()
+    {
+        QFETCH(bool, ownStored);
+        QFETCH(bool, ownRenamedWhileAsked);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, code);
+        TestDatabase t;
+        if (ownStored)
+            Fixture::insertProduct(QStringLiteral("RYNKW"), QStringLiteral("Kefir"), {{3, 50}});
+        storeDish(t, QStringLiteral("1.01"), QStringLiteral("Chłodnik"), 300,
+                  {{QStringLiteral("Kefir"), 100, 0, QStringLiteral("I")}, {QStringLiteral("Kefir"), 200, 0, QStringLiteral("W")}});
+
+        QStringList questions;
+        Msg::setHandler([&](const Msg::Request &request) {
+            questions << request.text;
+            if (ownRenamedWhileAsked && questions.size() == 1) {
+                t.exec(QStringLiteral("UPDATE RYNKW SET NAZ_PROD = 'Kefir naturalny' WHERE NAZ_PROD = 'Kefir'"));
+                t.db().commit();
+            }
+            return answers.isEmpty() ? QMessageBox::No : QMessageBox::StandardButton(answers.takeFirst());
+        });
+        const auto restore = qScopeGuard([] { Msg::setHandler({}); });
+
+        Database second; // the workstation whose editor saves
+        second.setDatabaseName(t.path());
+        {
+            DishEditorDialog editor(second);
+            QVERIFY(editor.loadContents(DishEditMode::Change, DishStorage(second).dishesByCode().first()));
+            editor.show();
+            typeInto(child<QLineEdit>(&editor, "Edit1"), QStringLiteral("1.02"));
+            click(&editor, "ZapiszBut");
+            QCOMPARE(questions, asked);
+            QCOMPARE(editor.isVisible(), code != QLatin1String("1.02"));
+        }
+        second.close();
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT KOD FROM POTRAWY")).toString(), code);
+    }
+
     // One rule for every picker: the code as the user reads it, without the blank a code of a
     // one-digit group is stored with; a prefix without a point is the part before the point.
     void groupHoldsTheCodesThatReadAsItsOwn_data()

@@ -97,6 +97,7 @@ private slots:
         QTest::addColumn<QStringList>("rows"); // "code|name"
         QTest::addColumn<QStringList>("products");
         QTest::addColumn<QStringList>("dishes");
+        QTest::addColumn<QStringList>("found"); // "code|name": each row with its catalogue (findRows)
         QTest::addColumn<int>("statements");
 
         // Every generated product and dish from the last to the first, the even products with
@@ -106,39 +107,44 @@ private slots:
         QStringList rows;
         QStringList products;
         QStringList dishes;
+        QStringList found;
         for (int n = kGenerated; n >= 1; --n) {
             rows << QStringLiteral("W|") + longName(n) + (n % 2 == 0 ? QStringLiteral("  ") : QString());
             rows << QStringLiteral("P|") + dishName(n);
             if (!productStored(n))
-                products << longName(n);
+                found << QStringLiteral("W|") + (products << longName(n)).last();
             if (!dishStored(n))
-                dishes << dishName(n);
+                found << QStringLiteral("P|") + (dishes << dishName(n)).last();
         }
         for (int n = 1; n <= kGenerated; ++n)
             rows << QStringLiteral("W|") + longName(n);
-        QTest::newRow("many names, several statements a catalogue") << rows << products << dishes << 6;
+        QTest::newRow("many names, several statements a catalogue") << rows << products << dishes << found << 6;
 
         QTest::newRow("blanks at the end do not count")
             << QStringList{"W|Mleko   ", "I|Gruszka", "I|Gruszka   ", "W|Kefir  ", "W|Kefir", "W|  Kefir  "}
-            << QStringList{"Kefir"} << QStringList{} << 2;
+            << QStringList{"Kefir"} << QStringList{} << QStringList{"W|Kefir"} << 2;
         QTest::newRow("Polish letters")
             << QStringList{"W|Żółty ser", "W|Zolty ser", "W|Masło", "W|Maslo", "W|Żółty sér"}
-            << QStringList{"Zolty ser", "Maslo", "Żółty sér"} << QStringList{} << 1;
-        // Each row is looked for in the catalogue of its own code.
+            << QStringList{"Zolty ser", "Maslo", "Żółty sér"} << QStringList{}
+            << QStringList{"W|Zolty ser", "W|Maslo", "W|Żółty sér"} << 1;
+        // Each row is looked for in the catalogue of its own code; the lists merge a name missing
+        // from two catalogues, the rows keep each with its catalogue.
         QTest::newRow("one name in two catalogues")
             << QStringList{"I|Mleko", "W|Mleko", "I|Jabłko", "W|Jabłko", "I|Kefir", "W|Kefir", "P|Mleko",
                            "W|Zupa mleczna", "P|Zupa mleczna", "I|Masło"}
-            << QStringList{"Jabłko", "Kefir", "Zupa mleczna", "Masło"} << QStringList{"Mleko"} << 3;
+            << QStringList{"Jabłko", "Kefir", "Zupa mleczna", "Masło"} << QStringList{"Mleko"}
+            << QStringList{"W|Jabłko", "I|Kefir", "W|Kefir", "P|Mleko", "W|Zupa mleczna", "I|Masło"} << 3;
         QTest::newRow("rows without a name or with an unknown code")
             << QStringList{"W|", "W|   ", "P|  ", "|Kefir", "X|Kefir", "w|Kefir", "I|"} << QStringList{}
-            << QStringList{} << 0;
-        QTest::newRow("no rows") << QStringList{} << QStringList{} << QStringList{} << 0;
+            << QStringList{} << QStringList{} << 0;
+        QTest::newRow("no rows") << QStringList{} << QStringList{} << QStringList{} << QStringList{} << 0;
     }
     void find()
     {
         QFETCH(QStringList, rows);
         QFETCH(QStringList, products);
         QFETCH(QStringList, dishes);
+        QFETCH(QStringList, found);
         QFETCH(int, statements);
         Database &db = m_t->db();
         const qint64 before = db.statementsRun();
@@ -146,7 +152,27 @@ private slots:
         QCOMPARE(db.statementsRun() - before, statements);
         QCOMPARE(unnamed.products, products);
         QCOMPARE(unnamed.dishes, dishes);
+        QStringList rowsFound;
+        for (const CatalogueRow &row : UnnamedRows::findRows(db, rowsOf(rows)))
+            rowsFound << row.source + QLatin1Char('|') + row.name;
+        QCOMPARE(rowsFound, found);
         db.rollback();
+    }
+
+    // What a result window says of such names fits the screen: each list its first 15 names
+    // and how many more.
+    void messageListsTheFirstNames()
+    {
+        UnnamedRows unnamed;
+        for (int n = 1; n <= 20; ++n)
+            unnamed.products << QStringLiteral("Produkt %1").arg(n);
+        unnamed.dishes = QStringList{QStringLiteral("Zupa"), QStringLiteral("Kasza")};
+        QStringList first15 = unnamed.products.mid(0, 15);
+        QCOMPARE(unnamed.message(WeightKind::Edible, QStringLiteral("receptura")),
+                 QStringLiteral("Tych produktów nie ma w tabelach produktów o wagach jadalnych, więc receptura ich nie "
+                                "liczy:\n%1\ni jeszcze 5\n\nTych potraw nie ma w katalogu potraw, więc receptura ich "
+                                "nie liczy:\nZupa\nKasza")
+                     .arg(first15.join(QLatin1Char('\n'))));
     }
 };
 

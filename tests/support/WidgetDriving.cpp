@@ -1,6 +1,10 @@
 #include "WidgetDriving.h"
 
+#include "widgets/MessageBox.h"
+
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -88,4 +92,34 @@ QStringList cutColumns(QTableView *grid)
             cut << grid->model()->headerData(column, Qt::Horizontal).toString();
     }
     return cut;
+}
+
+QString messageBoxMisfit(const Msg::Request &request)
+{
+    const std::unique_ptr<QMessageBox> box = Msg::buildBox(request);
+    box->show();
+    QCoreApplication::processEvents();
+    QStringList misfits;
+    const QRect frame = box->frameGeometry();
+    if (frame.width() > 1280 || frame.height() > 800)
+        misfits << QStringLiteral("box %1 x %2").arg(frame.width()).arg(frame.height());
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto standard = QMessageBox::StandardButton(1u << bit);
+        if (!(request.buttons & standard))
+            continue;
+        QAbstractButton *button = box->button(standard);
+        if (!button || !button->isVisible()
+            || !box->rect().contains(QRect(button->mapTo(box.get(), QPoint(0, 0)), button->size())))
+            misfits << QStringLiteral("button %1 outside").arg(button ? button->text() : QString::number(standard));
+    }
+    const auto *area = box->findChild<QPlainTextEdit *>(QStringLiteral("MsgText"));
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const bool whole = (area && area->isVisible() && area->toPlainText() == request.text)
+                       || (label && label->isVisible() && label->text() == request.text);
+    if (!whole)
+        misfits << QStringLiteral("text not whole");
+    if (request.defaultButton != QMessageBox::NoButton && box->defaultButton() != box->button(request.defaultButton))
+        misfits << QStringLiteral("another default button");
+    box->hide();
+    return misfits.join(QStringLiteral("; "));
 }

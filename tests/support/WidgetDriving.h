@@ -14,6 +14,10 @@ class QLineEdit;
 class QTableView;
 class QWidget;
 
+namespace Msg {
+struct Request;
+}
+
 // The named control below parent; a missing one ends the run, as no check can go on without it.
 template <typename W> W *child(const QObject *parent, const QString &name)
 {
@@ -45,3 +49,8 @@ QStringList cutColumns(QTableView *grid);
 // closed afterwards whatever answer left open, so a failed check cannot hang the test.
 // *opened tells whether the dialog was shown at all.
 void whenOpened(QDialog *dialog, bool *opened, std::function<void()> answer);
+
+// What keeps the box Msg::show would run for request (Msg::buildBox) from fitting a 1280 x 800
+// screen: taller or wider than it, a button of the request not shown inside the box, the text
+// not whole in the label or in its scrolling area, or another default button. Empty when it fits.
+QString messageBoxMisfit(const Msg::Request &request);
