@@ -2,6 +2,7 @@
 
 #include "db/CatalogueCodes.h"
 #include "db/Database.h"
+#include "db/ShortList.h"
 
 #include <QSet>
 
@@ -24,10 +25,7 @@ void addDocumentLines(QStringList &lines, SqlQuery &rows, const std::function<QS
     const auto flush = [&] {
         if (names.isEmpty())
             return;
-        QString line = QStringLiteral("%1: %2").arg(shown, names.mid(0, kNamesShown).join(QStringLiteral(", ")));
-        if (names.size() > kNamesShown)
-            line += QStringLiteral(" i jeszcze %1").arg(names.size() - kNamesShown);
-        lines << line;
+        lines << QStringLiteral("%1: %2").arg(shown, ShortList::joined(names, kNamesShown, QStringLiteral(", ")));
         names.clear();
     };
     while (rows.next()) {

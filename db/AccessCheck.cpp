@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "db/ShortList.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -83,10 +84,7 @@ QString kindWords(MissingRights::Kind kind, qsizetype count)
 
 QString describe(const MissingRights &missing, qsizetype shown)
 {
-    QStringList names = missing.objects.mid(0, shown);
-    QString list = names.join(QStringLiteral(", "));
-    if (missing.objects.size() > names.size())
-        list += QStringLiteral(" i jeszcze %1").arg(missing.objects.size() - names.size());
+    const QString list = ShortList::joined(missing.objects, shown, QStringLiteral(", "));
     return QStringLiteral("– %1 do %2 %3").arg(missing.rights.join(QStringLiteral(", ")),
                                               kindWords(missing.kind, missing.objects.size()), list);
 }

@@ -1,6 +1,7 @@
 #include "db/CatalogueRows.h"
 
 #include "db/CatalogueCodes.h"
+#include "db/ShortList.h"
 
 #include <QStringList>
 
@@ -33,10 +34,7 @@ QString catalogueLabel(const QString &source)
 
 QString listed(const QStringList &names)
 {
-    QStringList lines = names.mid(0, kListedNames);
-    if (names.size() > kListedNames)
-        lines << QStringLiteral("i jeszcze %1").arg(names.size() - kListedNames);
-    return lines.join(QLatin1Char('\n'));
+    return ShortList::joined(names, kListedNames, QStringLiteral("\n"));
 }
 
 QString missingQuestion(const QList<CatalogueRow> &missing)

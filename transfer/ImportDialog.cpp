@@ -2,6 +2,7 @@
 
 #include "catalogues/UnnamedRows.h"
 #include "db/Database.h"
+#include "db/ShortList.h"
 #include "transfer/GbakProgressDialog.h"
 #include "widgets/FileChooser.h"
 #include "widgets/Icons.h"
@@ -101,14 +102,6 @@ Replacement replacementOf(ImportTables::Command command, const QList<ImportTable
                 QString()};
     }
     return {};
-}
-
-// The first lines of a list, then how many more there are.
-QStringList firstLines(const QStringList &lines, qsizetype shown)
-{
-    if (lines.size() <= shown)
-        return lines;
-    return lines.mid(0, shown) << QStringLiteral("i jeszcze %1").arg(lines.size() - shown);
 }
 
 bool containsAny(const QString &text, std::initializer_list<const char *> phrases)
@@ -350,7 +343,7 @@ void ImportDialog::runCommand(ImportTables::Command command)
             if (!losingGroups.isEmpty())
                 question += QStringLiteral("Tych grup norm zapisanych analiz nie ma w importowanej bazie, więc analizy "
                                            "nie policzą ich osób:\n%1\n")
-                                .arg(firstLines(losingGroups, 10).join(QLatin1Char('\n')));
+                                .arg(ShortList::joined(losingGroups, 10, QStringLiteral("\n")));
         } else if (replacedBase == ProductBase::Own || replacedBase == ProductBase::Institute) {
             question += QStringLiteral("Zapisane jadłospisy, potrawy i receptury, w których występują produkty %1 "
                                        "nieobecne w importowanej bazie, stracą te pozycje.\n")
