@@ -136,9 +136,40 @@ bool DbError::isConcurrentChange(const QString &driverText)
     return false;
 }
 
-QString DbError::concurrentChangeMessage()
+QString DbError::concurrentChangeMessage(const QString &driverText)
+{
+    // A lock refused or timed out: the transaction holding it is still running. Otherwise an
+    // update conflict names a transaction that has committed since this one began, as a
+    // number's claim refused unlocked does; a deadlock alone meets a save still running.
+    static const char *const heldTexts[] = {"lock conflict on no wait transaction", "lock time-out on wait transaction"};
+    for (const char *text : heldTexts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return savingNowMessage();
+    static const char *const committedTexts[] = {"update conflicts with concurrent update",
+                                                 "concurrent transaction number is", Schema::kNumberClaimKey};
+    for (const char *text : committedTexts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return changedMeanwhileMessage();
+    return savingNowMessage();
+}
+
+QString DbError::savingNowMessage()
 {
     return QStringLiteral("Inne stanowisko zapisuje w tej chwili ten sam dokument. Spróbuj zapisać ponownie za chwilę.");
+}
+
+QString DbError::changedMeanwhileMessage()
+{
+    return QStringLiteral("Inne stanowisko zmieniło te dane w czasie zapisu. Nic nie zostało zapisane; "
+                          "spróbuj zapisać ponownie.");
+}
+
+DbError DbError::concurrentChange(const QString &userMessage, const QString &sql, const QString &driverText)
+{
+    DbError error(userMessage, sql, driverText);
+    error.m_concurrentChange = true;
+    error.m_driverTextInDetails = true;
+    return error;
 }
 
 bool DbError::isDiskFull(const QString &driverText)
@@ -165,7 +196,7 @@ QString DbError::diskFullMessage()
 QString DbError::userMessageFor(const QString &driverText, const QString &otherwise)
 {
     if (isConcurrentChange(driverText))
-        return concurrentChangeMessage();
+        return concurrentChangeMessage(driverText);
     if (isDiskFull(driverText))
         return diskFullMessage();
     return otherwise;
@@ -335,7 +366,7 @@ SqlQuery &SqlQuery::exec()
         if (driverText.contains(QLatin1String("numeric overflow")))
             throw DbError(QStringLiteral("Liczba jest za duża, by ją zapisać w bazie danych."), m_sql);
         if (DbError::isConcurrentChange(driverText))
-            throw DbError(DbError::concurrentChangeMessage(), m_sql);
+            throw DbError::concurrentChange(DbError::concurrentChangeMessage(driverText), m_sql, driverText);
         throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), m_sql, driverText);
     }
     return *this;
