@@ -153,6 +153,14 @@ QString DbError::concurrentChangeMessage(const QString &driverText)
     return savingNowMessage();
 }
 
+qint64 DbError::concurrentTransactionOf(const QString &driverText)
+{
+    static const QRegularExpression number(QStringLiteral("concurrent transaction number is (\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = number.match(driverText);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
 QString DbError::savingNowMessage()
 {
     return QStringLiteral("Inne stanowisko zapisuje w tej chwili ten sam dokument. Spróbuj zapisać ponownie za chwilę.");
@@ -201,6 +209,27 @@ QString DbError::userMessageFor(const QString &driverText, const QString &otherw
         return diskFullMessage();
     return otherwise;
 }
+
+namespace {
+
+// Whether the transaction is still running on the server, as far as the monitoring tables
+// show this user; false when they cannot be read.
+bool isRunning(Database &db, qint64 transaction)
+{
+    try {
+        SqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT 1 FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :ID"))
+            .bind(QStringLiteral("ID"), transaction)
+            .exec();
+        return query.next();
+    } catch (const DbError &e) {
+        if (e.isConnectionLost())
+            throw;
+        return false;
+    }
+}
+
+} // namespace
 
 SqlQuery::SqlQuery(Database &db)
     : m_db(db)
@@ -365,8 +394,14 @@ SqlQuery &SqlQuery::exec()
             throw DbError(tooLong, m_sql);
         if (driverText.contains(QLatin1String("numeric overflow")))
             throw DbError(QStringLiteral("Liczba jest za duża, by ją zapisać w bazie danych."), m_sql);
-        if (DbError::isConcurrentChange(driverText))
-            throw DbError::concurrentChange(DbError::concurrentChangeMessage(driverText), m_sql, driverText);
+        if (DbError::isConcurrentChange(driverText)) {
+            // A lock held past the wait's bound is refused in the same words as a change
+            // committed meanwhile: the transaction the refusal names tells which it was.
+            QString message = DbError::concurrentChangeMessage(driverText);
+            if (const qint64 other = DbError::concurrentTransactionOf(driverText); other != 0 && isRunning(m_db, other))
+                message = DbError::savingNowMessage();
+            throw DbError::concurrentChange(message, m_sql, driverText);
+        }
         throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), m_sql, driverText);
     }
     return *this;

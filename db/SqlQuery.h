@@ -59,6 +59,8 @@ public:
     // after this transaction began.
     static QString concurrentChangeMessage(const QString &driverText);
     static QString savingNowMessage();
+    // The transaction an update conflict names ("concurrent transaction number is N"); 0 when none.
+    static qint64 concurrentTransactionOf(const QString &driverText);
     static QString changedMeanwhileMessage();
     // Such a refusal, told with userMessage; the driver's text goes under details().
     static DbError concurrentChange(const QString &userMessage, const QString &sql = QString(),
