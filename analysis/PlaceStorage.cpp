@@ -3,6 +3,8 @@
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
 #include "db/NewestRows.h"
+#include "db/RowVersions.h"
+#include "db/TransactionGuard.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
 #include "db/TextEncoding.h"
@@ -138,8 +140,37 @@ void PlaceStorage::insertRow(const Place &place)
         .exec();
 }
 
-void PlaceStorage::update(const Place &place)
+std::optional<StoredPlace> PlaceStorage::load(int id) const
 {
+    SqlQuery query = m_database.query();
+    query.prepare(QStringLiteral("SELECT PLACE_NAME, ADDRESS, ZIP_CODE, CITY, RDB$RECORD_VERSION FROM PLACES "
+                                 "WHERE ID_PLACES = :ID"))
+        .bind(QStringLiteral("ID"), id)
+        .exec();
+    if (!query.next())
+        return std::nullopt;
+    StoredPlace place;
+    place.id = id;
+    place.name = query.value(0).toString();
+    place.address = query.value(1).toString();
+    place.zipCode = query.value(2).toString();
+    place.city = query.value(3).toString();
+    place.version = query.value(4).toLongLong();
+    return place;
+}
+
+PlaceStorage::SaveResult PlaceStorage::change(const Place &place, qint64 &heldVersion, CatalogueSaveTry *tried)
+{
+    if (const QString problem = textProblem(place); !problem.isEmpty())
+        throw DbError(problem);
+    CatalogueSaveTry nothingAgreed;
+    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
+    // Read in the save's own transaction, begun now: a change committed after it makes the
+    // write below fail rather than overwrite it.
+    RowVersions::seeNewest(m_database);
+    TransactionGuard guard(m_database);
+    if (const std::optional<SaveResult> meanwhile = compareWithStored(load(place.id), heldVersion, found))
+        return *meanwhile;
     m_database.query()
         .prepare(QStringLiteral("UPDATE PLACES SET PLACE_NAME = :PLACE_NAME, ADDRESS = :ADDRESS, CITY = :CITY, "
                                 "ZIP_CODE = :ZIP_CODE WHERE ID_PLACES = :ID"))
@@ -149,4 +180,21 @@ void PlaceStorage::update(const Place &place)
         .bindText(QStringLiteral("ZIP_CODE"), place.zipCode)
         .bind(QStringLiteral("ID"), place.id)
         .exec();
+    const std::optional<StoredPlace> written = load(place.id);
+    if (!guard.commit())
+        return SaveResult::NotCommitted;
+    heldVersion = written ? written->version : 0;
+    return SaveResult::Saved;
+}
+
+QString PlaceStorage::deletedMessage()
+{
+    return QStringLiteral("Placówka została w międzyczasie usunięta na innym stanowisku. Nic nie zostało zapisane.");
+}
+
+QString PlaceStorage::changedQuestion(const QString &storedName)
+{
+    return QStringLiteral("Placówka „%1” została w międzyczasie zmieniona na innym stanowisku.\n"
+                          "Czy zastąpić ją swoją wersją?")
+        .arg(storedName.trimmed());
 }

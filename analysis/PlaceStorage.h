@@ -5,11 +5,17 @@
 // institution is stored once whatever the timing.
 
 #include "analysis/Place.h"
+#include "db/CatalogueSaveTry.h"
 
 #include <QList>
 #include <optional>
 
 class Database;
+
+// A stored institution with the version of its row when read (RDB$RECORD_VERSION).
+struct StoredPlace : Place {
+    qint64 version = 0;
+};
 
 class PlaceStorage {
 public:
@@ -39,8 +45,20 @@ public:
     // transaction of its own, and commits. NotCommitted: the commit failed and was rolled
     // back (Database::takeCommitFailure() says why). Throws DbError.
     AddResult add(const Place &place);
-    // Changes the institution place.id.
-    void update(const Place &place);
+    // The institution id as this transaction reads it; none when it is not stored.
+    std::optional<StoredPlace> load(int id) const;
+
+    using SaveResult = CatalogueSaveResult;
+    // Changes the institution place.id in a transaction of its own and commits it, when its
+    // row stored now is still heldVersion or the version agreed to in tried
+    // (compareWithStored): otherwise ChangedMeanwhile or DeletedMeanwhile, nothing written.
+    // Saved: heldVersion is the version written. NotCommitted: the commit failed
+    // (Database::takeCommitFailure() says why). Throws DbError.
+    SaveResult change(const Place &place, qint64 &heldVersion, CatalogueSaveTry *tried = nullptr);
+    // What the editor says when the institution it holds is no longer stored.
+    static QString deletedMessage();
+    // The question when another workstation has changed it: its name as stored now.
+    static QString changedQuestion(const QString &storedName);
 
 private:
     // find() among the newest committed rows, whenever the shared transaction began.

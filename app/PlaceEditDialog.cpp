@@ -1,6 +1,7 @@
 #include "app/PlaceEditDialog.h"
 
 #include "widgets/Icons.h"
+#include "widgets/CatalogueSaveDialog.h"
 #include "widgets/MessageBox.h"
 #include "analysis/PlaceStorage.h"
 #include "db/Schema.h"
@@ -111,9 +112,21 @@ void PlaceEditDialog::startAdding()
     m_placeNameEdit->setFocus();
 }
 
-void PlaceEditDialog::startChanging(const Place &place)
+void PlaceEditDialog::startChanging(const Place &listed)
 {
     setWindowTitle(kChangeCaption);
+    // The version the save compares with is read with the texts shown; one no longer stored
+    // shows as listed, and its save says it is gone.
+    Place place = listed;
+    m_heldVersion = 0;
+    try {
+        if (const std::optional<StoredPlace> stored = PlaceStorage(m_database).load(listed.id)) {
+            place = *stored;
+            m_heldVersion = stored->version;
+        }
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
+    }
     m_placeNameEdit->setText(place.name.trimmed());
     m_addressEdit->setText(place.address.trimmed());
     m_cityEdit->setText(place.city.trimmed());
@@ -164,10 +177,13 @@ void PlaceEditDialog::onSaveClicked()
                 break;
             }
         } else {
-            TransactionGuard guard(m_database);
-            storage.update(place);
-            if (!Msg::commit(guard, this))
-                return; // rolled back and reported; the entries stay for another try
+            // Another workstation may have changed the institution since it was opened.
+            CatalogueSaveTry found;
+            const PlaceStorage::SaveResult result = CatalogueSaveDialog::run(
+                [&](CatalogueSaveTry &tried) { return storage.change(place, m_heldVersion, &tried); },
+                &PlaceStorage::changedQuestion, found, this);
+            if (!CatalogueSaveDialog::tell(result, {PlaceStorage::deletedMessage()}, m_database, this))
+                return; // nothing written; the entries stay for another try
         }
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -23,8 +23,9 @@ public:
 
     // Empties the entries for a new institution.
     void startAdding();
-    // Fills the entries from a stored institution (blanks around the texts removed).
-    void startChanging(const Place &place);
+    // Fills the entries from a stored institution as stored now (blanks around the texts
+    // removed).
+    void startChanging(const Place &listed);
     bool isAdding() const;
     // The entries as typed; the postal code as the mask shows it, blanks for empty positions.
     Place enteredPlace() const;
@@ -40,6 +41,7 @@ public:
 private:
     Database &m_database;
     int m_editedPlaceId = 0;
+    qint64 m_heldVersion = 0; // the version of the institution's row when opened or last saved
 
     QLineEdit *m_placeNameEdit = nullptr; // PlaceNameEdit
     QLineEdit *m_addressEdit = nullptr;   // AddressEdit

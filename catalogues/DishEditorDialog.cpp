@@ -289,26 +289,11 @@ bool DishEditorDialog::saveDish()
         result = CatalogueSaveDialog::run(
             [&](CatalogueSaveTry &tried) { return DishStorage(m_database).save(m_mode, dish, rows, &tried); },
             &DishStorage::changedQuestion, found, this);
-        switch (result) {
-        case DishStorage::SaveResult::Declined: // "Nie": nothing written
-        case DishStorage::SaveResult::MissingFromCatalogue:
-        case DishStorage::SaveResult::ChangedMeanwhile:
-            break;
-        case DishStorage::SaveResult::DeletedMeanwhile:
-            refuse(DishStorage::deletedMessage(), this);
-            break;
-        case DishStorage::SaveResult::CodeTaken:
-            refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
-            break;
-        case DishStorage::SaveResult::NameTaken:
-            refuse(QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić."), this);
-            break;
-        case DishStorage::SaveResult::NotCommitted:
-            Msg::notice(m_database.takeCommitFailure(), this);
-            break;
-        case DishStorage::SaveResult::Saved:
-            break;
-        }
+        CatalogueSaveDialog::tell(result,
+                                  {DishStorage::deletedMessage(),
+                                   QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."),
+                                   QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić.")},
+                                  m_database, this);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

@@ -107,13 +107,7 @@ bool InstituteProductsDialog::save(const ProductEntry &entry)
         const InstituteProductStorage::SaveResult result = CatalogueSaveDialog::run(
             [&](CatalogueSaveTry &tried) { return InstituteProductStorage(m_database).changeUserColumns(product, &tried); },
             &InstituteProductStorage::changedQuestion, found, dialog);
-        if (result == InstituteProductStorage::SaveResult::Declined)
-            return false;
-        if (result == InstituteProductStorage::SaveResult::DeletedMeanwhile) {
-            Msg::warning(QStringLiteral("Błąd"), InstituteProductStorage::deletedMessage(), dialog);
-            return false;
-        }
-        if (!Msg::reportCommit(result == InstituteProductStorage::SaveResult::Saved, m_database, dialog))
+        if (!CatalogueSaveDialog::tell(result, {InstituteProductStorage::deletedMessage()}, m_database, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

@@ -187,19 +187,14 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
         const OwnProductStorage::SaveResult result = CatalogueSaveDialog::run(
             [&](CatalogueSaveTry &tried) { return OwnProductStorage(m_database).change(product, &tried); },
             &OwnProductStorage::changedQuestion, found, dialog);
-        if (result == OwnProductStorage::SaveResult::Declined)
-            return false;
-        if (result == OwnProductStorage::SaveResult::DeletedMeanwhile) {
-            Msg::warning(QStringLiteral("Błąd"), OwnProductStorage::deletedMessage(), dialog);
-            return false;
-        }
-        if (result == OwnProductStorage::SaveResult::NameTaken) {
-            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->focusName();
+        if (!CatalogueSaveDialog::tell(result,
+                                       {OwnProductStorage::deletedMessage(), QString(),
+                                        QStringLiteral("Taka nazwa już istnieje.")},
+                                       m_database, dialog)) {
+            if (result == OwnProductStorage::SaveResult::NameTaken)
+                dialog->focusName();
             return false;
         }
-        if (!Msg::reportCommit(result == OwnProductStorage::SaveResult::Saved, m_database, dialog))
-            return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
         return false;

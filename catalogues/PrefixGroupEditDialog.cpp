@@ -1,5 +1,6 @@
 #include "catalogues/PrefixGroupEditDialog.h"
 
+#include "widgets/CatalogueSaveDialog.h"
 #include "widgets/MessageBox.h"
 #include "db/Database.h"
 
@@ -51,6 +52,7 @@ void PrefixGroupEditDialog::setEditing(int editMode, PrefixTable table, int curr
     m_editMode = editMode;
     m_table = table;
     m_currentId = currentId;
+    m_heldVersion = group.version;
     m_prefixEdit->setText(group.prefix);
     m_groupNameEdit->setText(group.kind);
 }
@@ -62,28 +64,35 @@ void PrefixGroupEditDialog::focusPrefix()
 
 void PrefixGroupEditDialog::onSaveClicked()
 {
-    const PrefixGroup group{m_editMode == kChange ? m_currentId : 0, m_prefixEdit->text(), m_groupNameEdit->text()};
+    PrefixGroup group{m_editMode == kChange ? m_currentId : 0, m_prefixEdit->text(), m_groupNameEdit->text(),
+                      m_heldVersion};
+    const QString prefixTaken = QStringLiteral("Taki prefiks już istnieje, musisz zmienić.");
     try {
         PrefixStorage storage(m_database, m_table);
         // The prefix as typed, blanks and case kept; a changed group may keep its own.
         if (storage.prefixTaken(group.prefix, group.id)) {
-            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."), this);
+            Msg::warning(QStringLiteral("Błąd"), prefixTaken, this);
             m_prefixEdit->setFocus();
             return;
         }
-        const PrefixStorage::SaveResult result = m_editMode == kChange ? storage.change(group) : storage.add(group);
-        // Another workstation may have stored the prefix since the check above.
-        if (result == PrefixStorage::SaveResult::PrefixTaken) {
-            Msg::warning(QStringLiteral("Błąd"), QStringLiteral("Taki prefiks już istnieje, musisz zmienić."), this);
-            m_prefixEdit->setFocus();
+        // Another workstation may have stored the prefix since the check above, or changed
+        // the group since it was opened.
+        CatalogueSaveTry found;
+        const PrefixStorage::SaveResult result =
+            m_editMode == kChange
+                ? CatalogueSaveDialog::run([&](CatalogueSaveTry &tried) { return storage.change(group, &tried); },
+                                           &PrefixStorage::changedQuestion, found, this)
+                : storage.add(group);
+        if (!CatalogueSaveDialog::tell(result, {PrefixStorage::deletedMessage(), prefixTaken}, m_database, this)) {
+            if (result == PrefixStorage::SaveResult::CodeTaken)
+                m_prefixEdit->setFocus();
             return;
         }
-        if (!Msg::reportCommit(result == PrefixStorage::SaveResult::Saved, m_database, this))
-            return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
     }
+    m_heldVersion = group.version;
     accept();
 }
 

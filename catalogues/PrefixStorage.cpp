@@ -36,12 +36,37 @@ PrefixStorage::PrefixStorage(Database &db, PrefixTable table)
 QList<PrefixGroup> PrefixStorage::groups() const
 {
     SqlQuery query = m_db.query();
-    query.exec(QStringLiteral("SELECT %1, PREFIX, KIND FROM %2 ORDER BY PREFIX, KIND, %1")
+    query.exec(QStringLiteral("SELECT %1, PREFIX, KIND, RDB$RECORD_VERSION FROM %2 ORDER BY PREFIX, KIND, %1")
                    .arg(prefixKeyColumn(m_table), prefixTableName(m_table)));
     QList<PrefixGroup> groups;
     while (query.next())
-        groups << PrefixGroup{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString()};
+        groups << PrefixGroup{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                              query.value(3).toLongLong()};
     return groups;
+}
+
+std::optional<PrefixGroup> PrefixStorage::load(int id) const
+{
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT PREFIX, KIND, RDB$RECORD_VERSION FROM %1 WHERE %2 = :ID")
+                      .arg(prefixTableName(m_table), prefixKeyColumn(m_table)));
+    query.bind(QStringLiteral("ID"), id);
+    query.exec();
+    if (!query.next())
+        return std::nullopt;
+    return PrefixGroup{id, query.value(0).toString(), query.value(1).toString(), query.value(2).toLongLong()};
+}
+
+QString PrefixStorage::deletedMessage()
+{
+    return QStringLiteral("Grupa została w międzyczasie usunięta na innym stanowisku. Nic nie zostało zapisane.");
+}
+
+QString PrefixStorage::changedQuestion(const QString &storedName)
+{
+    return QStringLiteral("Grupa „%1” została w międzyczasie zmieniona na innym stanowisku.\n"
+                          "Czy zastąpić ją swoją wersją?")
+        .arg(storedName.trimmed());
 }
 
 bool PrefixStorage::prefixTaken(const QString &prefix, int exceptId) const
@@ -59,7 +84,7 @@ PrefixStorage::SaveResult PrefixStorage::add(const PrefixGroup &group)
 {
     return CatalogueLock::inTurn(m_db, prefixTableName(m_table), [&](TransactionGuard &guard) {
         if (prefixTaken(group.prefix))
-            return SaveResult::PrefixTaken;
+            return SaveResult::CodeTaken;
         m_db.query()
             .prepare(QStringLiteral("INSERT INTO %1 (PREFIX, KIND) VALUES (:PREFIX, :KIND)").arg(prefixTableName(m_table)))
             .bind(QStringLiteral("PREFIX"), textValue(group.prefix))
@@ -69,11 +94,22 @@ PrefixStorage::SaveResult PrefixStorage::add(const PrefixGroup &group)
     });
 }
 
-PrefixStorage::SaveResult PrefixStorage::change(const PrefixGroup &group)
+PrefixStorage::SaveResult PrefixStorage::change(PrefixGroup &group, CatalogueSaveTry *tried)
 {
+    CatalogueSaveTry nothingAgreed;
+    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
     return CatalogueLock::inTurn(m_db, prefixTableName(m_table), [&](TransactionGuard &guard) {
+        struct Stored {
+            qint64 version = 0;
+            QString name;
+        };
+        std::optional<Stored> stored;
+        if (const std::optional<PrefixGroup> row = load(group.id))
+            stored = Stored{row->version, row->kind};
+        if (const std::optional<SaveResult> meanwhile = compareWithStored(stored, group.version, found))
+            return *meanwhile;
         if (prefixTaken(group.prefix, group.id))
-            return SaveResult::PrefixTaken;
+            return SaveResult::CodeTaken;
         m_db.query()
             .prepare(QStringLiteral("UPDATE %1 SET PREFIX = :PREFIX, KIND = :KIND WHERE %2 = :ID")
                          .arg(prefixTableName(m_table), prefixKeyColumn(m_table)))
@@ -81,7 +117,11 @@ PrefixStorage::SaveResult PrefixStorage::change(const PrefixGroup &group)
             .bind(QStringLiteral("KIND"), textValue(group.kind))
             .bind(QStringLiteral("ID"), group.id)
             .exec();
-        return guard.commit() ? SaveResult::Saved : SaveResult::NotCommitted;
+        const std::optional<PrefixGroup> written = load(group.id);
+        if (!guard.commit())
+            return SaveResult::NotCommitted;
+        group.version = written ? written->version : 0;
+        return SaveResult::Saved;
     });
 }
 

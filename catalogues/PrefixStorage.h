@@ -3,8 +3,11 @@
 // dishes carry no group column; they belong to the groups whose prefix starts their code
 // (codeInGroup).
 
+#include "db/CatalogueSaveTry.h"
+
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -29,6 +32,8 @@ struct PrefixGroup {
     int id = 0; // key assigned by the database; 0 for a group not stored yet
     QString prefix;
     QString kind; // the group's name
+    // The version of its row when read or saved (RDB$RECORD_VERSION): the one an editor holds.
+    qint64 version = 0;
 };
 
 class PrefixStorage {
@@ -40,18 +45,27 @@ public:
     // True when a group other than exceptId has this prefix (the database's equality).
     bool prefixTaken(const QString &prefix, int exceptId = 0) const;
 
-    enum class SaveResult {
-        Saved,
-        PrefixTaken,  // another group has the prefix; nothing was written
-        NotCommitted, // the commit failed and was rolled back (Database::takeCommitFailure() says why)
-    };
+    // CodeTaken: another group has the prefix; nothing was written.
+    using SaveResult = CatalogueSaveResult;
     // Each write commits. add() and change() check the prefix in their own transaction,
     // taking turns with the saves of other workstations (CatalogueLock): one prefix is one
-    // group whatever the timing. remove() is false when the commit failed (reported and
-    // rolled back). A failed statement throws DbError after the rollback.
+    // group whatever the timing. change() writes only over the group as group.version holds
+    // it, or the version agreed to in tried (compareWithStored): otherwise ChangedMeanwhile
+    // or DeletedMeanwhile; Saved: group.version is the version written. NotCommitted: the
+    // commit failed and was rolled back (Database::takeCommitFailure() says why). remove()
+    // is false when the commit failed (reported and rolled back). A failed statement throws
+    // DbError after the rollback.
     SaveResult add(const PrefixGroup &group);
-    SaveResult change(const PrefixGroup &group);
+    SaveResult change(PrefixGroup &group, CatalogueSaveTry *tried = nullptr);
     bool remove(int id);
+
+    // The group id as this transaction reads it; none when it is not stored.
+    std::optional<PrefixGroup> load(int id) const;
+
+    // What the editor says when the group it holds is no longer stored.
+    static QString deletedMessage();
+    // The question when another workstation has changed it: its name as stored now.
+    static QString changedQuestion(const QString &storedName);
 
 private:
     Database &m_db;

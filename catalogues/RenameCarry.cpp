@@ -37,7 +37,7 @@ void carry(Database &db, const NamingColumns &columns, const QString &source, co
     } catch (const DbError &e) {
         // A row held by another workstation's save not yet ended: the user is renaming, not
         // saving that document, and the rename's transaction is rolled back whole.
-        if (e.isConnectionLost() || e.userMessage() != DbError::concurrentChangeMessage())
+        if (e.isConnectionLost() || !e.isConcurrentChange())
             throw;
         const QString what = source == CatalogueCodes::kDish ? QStringLiteral("ta potrawa") : QStringLiteral("ten produkt");
         throw DbError(QStringLiteral("Nie zmieniono nazwy: inne stanowisko zapisuje w tej chwili %1, w której "

@@ -1,8 +1,8 @@
 #include "components/ComponentNames.h"
 
+#include "db/RowVersions.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
-
 
 ComponentNames::ComponentNames(Database &db)
     : m_db(db)
@@ -41,12 +41,45 @@ void ComponentNames::writeName(int number, const ComponentName &name)
         .exec();
 }
 
-bool ComponentNames::saveNames(const QMap<int, ComponentName> &names)
+qint64 ComponentNames::userNamesVersion() const
 {
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT MAX(RDB$RECORD_VERSION) FROM SKLADN01 WHERE NR BETWEEN :FIRST AND :LAST"));
+    query.bind(QStringLiteral("FIRST"), ComponentModel::kFirstUserNamed)
+        .bind(QStringLiteral("LAST"), ComponentModel::kLastUserNamed);
+    return query.exec().scalar().toLongLong();
+}
+
+ComponentNames::SaveResult ComponentNames::saveNames(const QMap<int, ComponentName> &names, qint64 &heldVersion,
+                                                     CatalogueSaveTry *tried)
+{
+    struct Stored {
+        qint64 version = 0;
+        QString name;
+    };
+    CatalogueSaveTry nothingAgreed;
+    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
+    // Read in the save's own transaction, begun now: a change committed after it makes the
+    // writes below fail rather than overwrite it. The rows are always there to write: a
+    // missing one is made.
+    RowVersions::seeNewest(m_db);
     TransactionGuard guard(m_db);
+    if (const std::optional<SaveResult> meanwhile =
+            compareWithStored(std::optional<Stored>(Stored{userNamesVersion(), QString()}), heldVersion, found))
+        return *meanwhile;
     for (auto it = names.begin(); it != names.end(); ++it)
         writeName(it.key(), it.value());
-    return guard.commit();
+    const qint64 written = userNamesVersion();
+    if (!guard.commit())
+        return SaveResult::NotCommitted;
+    heldVersion = written;
+    return SaveResult::Saved;
+}
+
+QString ComponentNames::changedQuestion()
+{
+    return QStringLiteral("Nazwy składników użytkownika zostały w międzyczasie zmienione na innym stanowisku.\n"
+                          "Czy zastąpić je swoją wersją?");
 }
 
 QString ComponentNames::titleOf(int number, const ComponentName &name)

@@ -1,9 +1,9 @@
 #pragma once
 // The stored name and unit of each component (SKLADN01, found by NR), which the user gives
 // to components 87..113. Reading and writing throw DbError; saveNames writes in one
-// transaction and commits once, returning false when the commit failed (already
-// reported, rolled back).
+// transaction and commits once.
 
+#include "db/CatalogueSaveTry.h"
 #include "db/ComponentModel.h"
 
 #include <QMap>
@@ -25,7 +25,18 @@ public:
     QMap<int, ComponentName> names(int first = 1, int last = ComponentModel::kCount) const;
     // Sets the name and unit of component number; a missing row is created.
     void writeName(int number, const ComponentName &name);
-    bool saveNames(const QMap<int, ComponentName> &names);
+    // The version of the user-named rows (87..113) as this transaction reads them: their
+    // newest RDB$RECORD_VERSION. An editor reads it with the names it shows.
+    qint64 userNamesVersion() const;
+
+    using SaveResult = CatalogueSaveResult;
+    // Writes names in one transaction of its own and commits it, when the user-named rows
+    // stored now are still heldVersion or the version agreed to in tried (compareWithStored):
+    // otherwise ChangedMeanwhile, nothing written. Saved: heldVersion is the version written.
+    // NotCommitted: the commit failed (Database::takeCommitFailure() says why).
+    SaveResult saveNames(const QMap<int, ComponentName> &names, qint64 &heldVersion, CatalogueSaveTry *tried = nullptr);
+    // The question when another workstation has changed the names meanwhile.
+    static QString changedQuestion();
 
     // "name [unit]", as lists of values title a component: a component without a name is
     // called by its number ("Składnik 87"), and a missing unit, or one the name ends with in

@@ -3,6 +3,7 @@
 #include "components/ComponentNames.h"
 #include "db/Database.h"
 #include "widgets/FormParts.h"
+#include "widgets/CatalogueSaveDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
 
@@ -89,6 +90,7 @@ void UserComponentNamesDialog::loadContents()
     QMap<int, ComponentName> names;
     try {
         names = ComponentNames(m_database).names(kFirst, ComponentModel::kLastUserNamed);
+        m_heldVersion = ComponentNames(m_database).userNamesVersion();
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -126,7 +128,12 @@ bool UserComponentNamesDialog::saveNames()
 {
     const QMap<int, ComponentName> names = enteredNames();
     try {
-        if (!Msg::reportCommit(ComponentNames(m_database).saveNames(names), m_database, this))
+        // Another workstation may have changed the names since the window read them.
+        CatalogueSaveTry found;
+        const ComponentNames::SaveResult result = CatalogueSaveDialog::run(
+            [&](CatalogueSaveTry &tried) { return ComponentNames(m_database).saveNames(names, m_heldVersion, &tried); },
+            [](const QString &) { return ComponentNames::changedQuestion(); }, found, this);
+        if (!CatalogueSaveDialog::tell(result, {}, m_database, this))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

@@ -29,7 +29,7 @@ bool take(Database &db, const QString &catalogue)
             .bind(QStringLiteral("CATALOGUE"), catalogue)
             .exec();
     } catch (const DbError &e) {
-        if (e.isConnectionLost() || e.userMessage() != DbError::concurrentChangeMessage())
+        if (e.isConnectionLost() || !e.isConcurrentChange())
             throw;
         return false;
     }

@@ -46,11 +46,11 @@ Result replace(Database &db, const Request &request, const std::function<void()>
 
         const RowVersions::Probe stored = RowVersions::probe(db, request.rows, request.number);
         if (stored.busy)
-            return refused(Outcome::Failed, DbError::concurrentChangeMessage());
+            return refused(Outcome::Failed, DbError::savingNowMessage());
         // The answer was about another version: another workstation has saved or deleted
         // the document since the question.
         if (request.confirmedVersion != 0 && stored.version != request.confirmedVersion)
-            return refused(Outcome::Failed, DbError::concurrentChangeMessage());
+            return refused(Outcome::Failed, DbError::changedMeanwhileMessage());
         // A document deleted meanwhile is stored anew without a question: nobody's work is replaced.
         if (stored.version != 0 && request.confirmedVersion == 0) {
             const bool changed = request.heldVersion != 0 && stored.version != request.heldVersion;
@@ -67,7 +67,7 @@ Result replace(Database &db, const Request &request, const std::function<void()>
         // Saved by another workstation after this transaction began (the probe reads the newest
         // committed rows): the answer, or the look-up, was about another version.
         if (RowVersions::read(db, request.rows, request.number) != stored.version)
-            return refused(Outcome::Failed, DbError::concurrentChangeMessage());
+            return refused(Outcome::Failed, DbError::changedMeanwhileMessage());
         // Deleting the stored rows fails at once when another workstation has changed them
         // since this transaction began, and the message says so.
         write();

@@ -110,7 +110,7 @@ void seeNewest(Database &db)
         if (db.lastCommitLoss())
             throw *db.lastCommitLoss();
         if (DbError::isConcurrentChange(error))
-            throw DbError(DbError::concurrentChangeMessage());
+            throw DbError::concurrentChange(DbError::concurrentChangeMessage(error), QString(), error);
         throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")), QString(), error);
     }
 }

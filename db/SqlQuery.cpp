@@ -136,9 +136,48 @@ bool DbError::isConcurrentChange(const QString &driverText)
     return false;
 }
 
-QString DbError::concurrentChangeMessage()
+QString DbError::concurrentChangeMessage(const QString &driverText)
+{
+    // A lock refused or timed out: the transaction holding it is still running. Otherwise an
+    // update conflict names a transaction that has committed since this one began, as a
+    // number's claim refused unlocked does; a deadlock alone meets a save still running.
+    static const char *const heldTexts[] = {"lock conflict on no wait transaction", "lock time-out on wait transaction"};
+    for (const char *text : heldTexts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return savingNowMessage();
+    static const char *const committedTexts[] = {"update conflicts with concurrent update",
+                                                 "concurrent transaction number is", Schema::kNumberClaimKey};
+    for (const char *text : committedTexts)
+        if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
+            return changedMeanwhileMessage();
+    return savingNowMessage();
+}
+
+qint64 DbError::concurrentTransactionOf(const QString &driverText)
+{
+    static const QRegularExpression number(QStringLiteral("concurrent transaction number is (\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = number.match(driverText);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+QString DbError::savingNowMessage()
 {
     return QStringLiteral("Inne stanowisko zapisuje w tej chwili ten sam dokument. Spróbuj zapisać ponownie za chwilę.");
+}
+
+QString DbError::changedMeanwhileMessage()
+{
+    return QStringLiteral("Inne stanowisko zmieniło te dane w czasie zapisu. Nic nie zostało zapisane; "
+                          "spróbuj zapisać ponownie.");
+}
+
+DbError DbError::concurrentChange(const QString &userMessage, const QString &sql, const QString &driverText)
+{
+    DbError error(userMessage, sql, driverText);
+    error.m_concurrentChange = true;
+    error.m_driverTextInDetails = true;
+    return error;
 }
 
 bool DbError::isDiskFull(const QString &driverText)
@@ -165,11 +204,32 @@ QString DbError::diskFullMessage()
 QString DbError::userMessageFor(const QString &driverText, const QString &otherwise)
 {
     if (isConcurrentChange(driverText))
-        return concurrentChangeMessage();
+        return concurrentChangeMessage(driverText);
     if (isDiskFull(driverText))
         return diskFullMessage();
     return otherwise;
 }
+
+namespace {
+
+// Whether the transaction is still running on the server, as far as the monitoring tables
+// show this user; false when they cannot be read.
+bool isRunning(Database &db, qint64 transaction)
+{
+    try {
+        SqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT 1 FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :ID"))
+            .bind(QStringLiteral("ID"), transaction)
+            .exec();
+        return query.next();
+    } catch (const DbError &e) {
+        if (e.isConnectionLost())
+            throw;
+        return false;
+    }
+}
+
+} // namespace
 
 SqlQuery::SqlQuery(Database &db)
     : m_db(db)
@@ -334,8 +394,14 @@ SqlQuery &SqlQuery::exec()
             throw DbError(tooLong, m_sql);
         if (driverText.contains(QLatin1String("numeric overflow")))
             throw DbError(QStringLiteral("Liczba jest za duża, by ją zapisać w bazie danych."), m_sql);
-        if (DbError::isConcurrentChange(driverText))
-            throw DbError(DbError::concurrentChangeMessage(), m_sql);
+        if (DbError::isConcurrentChange(driverText)) {
+            // A lock held past the wait's bound is refused in the same words as a change
+            // committed meanwhile: the transaction the refusal names tells which it was.
+            QString message = DbError::concurrentChangeMessage(driverText);
+            if (const qint64 other = DbError::concurrentTransactionOf(driverText); other != 0 && isRunning(m_db, other))
+                message = DbError::savingNowMessage();
+            throw DbError::concurrentChange(message, m_sql, driverText);
+        }
         throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), m_sql, driverText);
     }
     return *this;

@@ -54,8 +54,18 @@ public:
     // changed the same rows (deadlock, update conflict, lock conflict) or claimed the same
     // document number: another workstation saving the same document.
     static bool isConcurrentChange(const QString &driverText);
-    // What the user is told then.
-    static QString concurrentChangeMessage();
+    // What the user is told then, by its cause: savingNowMessage() for a lock that a
+    // transaction still running holds, changedMeanwhileMessage() for a change committed
+    // after this transaction began.
+    static QString concurrentChangeMessage(const QString &driverText);
+    static QString savingNowMessage();
+    // The transaction an update conflict names ("concurrent transaction number is N"); 0 when none.
+    static qint64 concurrentTransactionOf(const QString &driverText);
+    static QString changedMeanwhileMessage();
+    // Such a refusal, told with userMessage; the driver's text goes under details().
+    static DbError concurrentChange(const QString &userMessage, const QString &sql = QString(),
+                                    const QString &driverText = QString());
+    bool isConcurrentChange() const { return m_concurrentChange; }
     // Whether the engine could not write the database because its disk is full (or the
     // user's disk quota is used up): the system's text of the failed write, in English or
     // in the system's Polish.
@@ -70,6 +80,7 @@ private:
     QString m_sql;
     QString m_driverText;
     bool m_connectionLost = false;
+    bool m_concurrentChange = false;
     bool m_driverTextInDetails = false; // the message says all the user needs
 };
 

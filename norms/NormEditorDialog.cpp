@@ -1,6 +1,7 @@
 #include "norms/NormEditorDialog.h"
 
 #include "components/ComponentNames.h"
+#include "widgets/CatalogueSaveDialog.h"
 #include "widgets/MessageBox.h"
 #include "db/SqlQuery.h"
 #include "db/Database.h"
@@ -253,6 +254,7 @@ void NormEditorDialog::loadContents()
     m_mainTabs->setCurrentIndex(0);
     m_componentTabs->setCurrentIndex(0);
     m_shownIdent.reset();
+    m_heldVersion = 0;
     const NormSet *set = NormSets::forMode(m_request.normTableMode);
     try {
         showUserLabels();
@@ -262,8 +264,10 @@ void NormEditorDialog::loadContents()
         else if (set && m_request.editMode == NormEditorRequest::kChange)
             setWindowTitle(set->editCaption);
         if (set && m_request.editMode == NormEditorRequest::kChange && m_request.ident) {
-            showGroup(NormStorage(m_database).load(*set, *m_request.ident));
+            const NormGroup group = NormStorage(m_database).load(*set, *m_request.ident);
+            showGroup(group);
             m_shownIdent = m_request.ident;
+            m_heldVersion = group.version;
         }
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
@@ -310,6 +314,7 @@ NormGroup NormEditorDialog::enteredGroup() const
 {
     NormGroup group;
     group.ident = m_shownIdent;
+    group.version = m_heldVersion;
     group.rodzaj = m_groupEdit->text();
     group.wiek = m_ageEdit->text();
     group.waga = m_bodyMassEdit->text();
@@ -362,7 +367,12 @@ bool NormEditorDialog::saveGroup()
         return false;
     NormGroup group = enteredGroup();
     try {
-        if (!Msg::reportCommit(NormStorage(m_database).save(*set, group), m_database, this))
+        // Another workstation may have changed the group since the window read it.
+        CatalogueSaveTry found;
+        const NormStorage::SaveResult result = CatalogueSaveDialog::run(
+            [&](CatalogueSaveTry &tried) { return NormStorage(m_database).save(*set, group, &tried); },
+            &NormStorage::changedQuestion, found, this);
+        if (!CatalogueSaveDialog::tell(result, {NormStorage::deletedMessage()}, m_database, this))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
@@ -371,6 +381,7 @@ bool NormEditorDialog::saveGroup()
     // From now on the window shows the stored group: a further "Zapisz" rewrites it
     // instead of adding a copy.
     m_shownIdent = group.ident;
+    m_heldVersion = group.version;
     if (m_request.editMode == NormEditorRequest::kAdd && m_request.normTableMode == NormTableModes::kOwnHealthy) {
         setWindowTitle(QStringLiteral("Dodaj normę dla osób zdrowych"));
         setAdequateBoxesVisible(true);

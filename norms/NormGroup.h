@@ -12,6 +12,9 @@
 
 struct NormGroup {
     std::optional<int> ident;  // IDENT of the three rows; none for a group not stored yet
+    // The newest RDB$RECORD_VERSION of its rows when read or saved: the version an editor
+    // holds (0: none read).
+    qint64 version = 0;
     QString rodzaj;  // "Grupa"
     QString wiek;    // "Wiek"
     QString waga;    // "Waga"

@@ -1,5 +1,6 @@
 #include "norms/NormStorage.h"
 
+#include "db/RowVersions.h"
 #include "db/SqlQuery.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
@@ -7,6 +8,7 @@
 #include "db/Numbers.h"
 #include "norms/NormFieldTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -105,7 +107,7 @@ NormGroup NormStorage::load(const NormSet &set, int ident) const
     const QStringList columns = writtenColumns();
     for (NormLevel level : kNormLevels) {
         SqlQuery query = m_db.query();
-        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE IDENT = :IDENT")
+        query.prepare(QStringLiteral("SELECT %1, RDB$RECORD_VERSION FROM %2 WHERE IDENT = :IDENT")
                           .arg(columns.join(QStringLiteral(", ")), set.table(level)));
         query.bind(QStringLiteral("IDENT"), ident);
         query.exec();
@@ -120,8 +122,48 @@ NormGroup NormStorage::load(const NormSet &set, int ident) const
         }
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             group.setValue(level, n, readText(query, 3 + n));
+        group.version = std::max(group.version, query.value(columns.size()).toLongLong());
     }
     return group;
+}
+
+qint64 NormStorage::versionOf(const NormSet &set, int ident) const
+{
+    qint64 version = 0;
+    for (NormLevel level : kNormLevels) {
+        SqlQuery query = m_db.query();
+        query.prepare(QStringLiteral("SELECT RDB$RECORD_VERSION FROM %1 WHERE IDENT = :IDENT").arg(set.table(level)));
+        query.bind(QStringLiteral("IDENT"), ident);
+        query.exec();
+        while (query.next())
+            version = std::max(version, query.value(0).toLongLong());
+    }
+    return version;
+}
+
+std::optional<NormStorage::Stored> NormStorage::storedNow(const NormSet &set, int ident) const
+{
+    const qint64 version = versionOf(set, ident);
+    if (version == 0)
+        return std::nullopt;
+    SqlQuery query = m_db.query();
+    query.prepare(QStringLiteral("SELECT RODZAJ FROM %1 WHERE IDENT = :IDENT").arg(set.table(NormLevel::Z)));
+    query.bind(QStringLiteral("IDENT"), ident);
+    query.exec();
+    return Stored{version, query.next() ? readText(query, 0) : QString()};
+}
+
+QString NormStorage::deletedMessage()
+{
+    return QStringLiteral("Grupa norm została w międzyczasie usunięta lub zastąpiona inną (np. przez import) na "
+                          "innym stanowisku. Nic nie zostało zapisane.");
+}
+
+QString NormStorage::changedQuestion(const QString &storedName)
+{
+    return QStringLiteral("Grupa norm „%1” została w międzyczasie zmieniona na innym stanowisku.\n"
+                          "Czy zastąpić ją swoją wersją?")
+        .arg(storedName.trimmed());
 }
 
 void NormStorage::insertRow(const QString &table, int ident, const NormGroup &group, NormLevel level)
@@ -162,7 +204,7 @@ bool NormStorage::updateRow(const QString &table, int ident, const NormGroup &gr
     return changed > 0;
 }
 
-bool NormStorage::save(const NormSet &set, NormGroup &group)
+NormStorage::SaveResult NormStorage::save(const NormSet &set, NormGroup &group, CatalogueSaveTry *tried)
 {
     for (const QStringList &values : group.levels)
         if (values.size() != ComponentModel::kCount)
@@ -170,9 +212,17 @@ bool NormStorage::save(const NormSet &set, NormGroup &group)
     if (const QString problem = valuesProblem(group); !problem.isEmpty())
         throw DbError(problem);
 
+    CatalogueSaveTry nothingAgreed;
+    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
+    // Read in the save's own transaction, begun now: a change committed after it makes the
+    // writes below fail rather than overwrite it.
+    RowVersions::seeNewest(m_db);
     TransactionGuard transaction(m_db);
     int ident = group.ident.value_or(0);
-    if (!group.ident) {
+    if (group.ident) {
+        if (const std::optional<SaveResult> meanwhile = compareWithStored(storedNow(set, ident), group.version, found))
+            return *meanwhile;
+    } else {
         // One value for all three rows, above every IDENT of all the level tables
         // (RI and UL included), so no level of another group is ever matched.
         SqlQuery query = m_db.query();
@@ -186,8 +236,10 @@ bool NormStorage::save(const NormSet &set, NormGroup &group)
             continue;
         insertRow(set.table(level), ident, group, level);
     }
+    const qint64 written = versionOf(set, ident);
     if (!transaction.commit())
-        return false;
+        return SaveResult::NotCommitted;
     group.ident = ident;
-    return true;
+    group.version = written;
+    return SaveResult::Saved;
 }

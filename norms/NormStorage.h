@@ -2,6 +2,7 @@
 // Reads and writes norm groups in the level tables of a norm set. A group is one row in
 // each of the set's Z, B and A tables, all with the same IDENT.
 
+#include "db/CatalogueSaveTry.h"
 #include "norms/NormGroup.h"
 #include "norms/NormSets.h"
 
@@ -20,17 +21,27 @@ public:
     // missing Z row as an empty head). Throws DbError.
     NormGroup load(const NormSet &set, int ident) const;
 
+    using SaveResult = CatalogueSaveResult;
+
     // Writes the three level rows of the group in one transaction and commits it. A new
     // group (no ident) takes one IDENT for its three rows, stored into group.ident once
     // committed; a stored group has its rows rewritten, and a level row it lacks is
-    // added under its IDENT. Returns false when the commit failed (already reported to
-    // the user); throws DbError when a statement is refused. Either way nothing of the
-    // save is kept.
+    // added under its IDENT. Saved: group.version is the version written. NotCommitted:
+    // the commit failed (Database::takeCommitFailure() says why); throws DbError when a
+    // statement is refused. Either way nothing of the save is kept.
+    // A stored group is read in the save's own transaction and written only when it is
+    // still group.version, or the version the user agreed to in tried
+    // (compareWithStored): otherwise ChangedMeanwhile or DeletedMeanwhile, nothing written.
     // The values are checked first (valuesProblem): a value that may not be stored refuses
     // the save with DbError before anything is written. A stored group whose IDENT holds
     // several rows of one level table (as an older import could leave them) is refused with
     // DbError too, rather than all those rows rewritten.
-    bool save(const NormSet &set, NormGroup &group);
+    SaveResult save(const NormSet &set, NormGroup &group, CatalogueSaveTry *tried = nullptr);
+
+    // What the editor says when the group it holds is no longer stored.
+    static QString deletedMessage();
+    // The question when another workstation has changed the group: its name as stored now.
+    static QString changedQuestion(const QString &storedName);
 
     // Whether a norm value may be stored: empty, or one number or a range of two
     // (Numbers::parseNormValue, as the analyses read it) from 0 to Numbers::kMaxAmount.
@@ -42,6 +53,14 @@ public:
     static QString valuesProblem(const NormGroup &group);
 
 private:
+    struct Stored {
+        qint64 version = 0;
+        QString name;
+    };
+    // The group's rows as committed now: their newest version and the Z row's name; none
+    // when no level holds the IDENT.
+    std::optional<Stored> storedNow(const NormSet &set, int ident) const;
+    qint64 versionOf(const NormSet &set, int ident) const;
     void insertRow(const QString &table, int ident, const NormGroup &group, NormLevel level);
     bool updateRow(const QString &table, int ident, const NormGroup &group, NormLevel level);
 

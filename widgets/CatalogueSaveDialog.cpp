@@ -2,6 +2,8 @@
 
 #include "widgets/MessageBox.h"
 
+#include "db/Database.h"
+
 namespace CatalogueSaveDialog {
 
 CatalogueSaveResult run(const std::function<CatalogueSaveResult(CatalogueSaveTry &tried)> &save,
@@ -22,6 +24,34 @@ CatalogueSaveResult run(const std::function<CatalogueSaveResult(CatalogueSaveTry
         tried.agree(result);
         result = save(tried);
     }
+}
+
+bool tell(CatalogueSaveResult result, const Texts &texts, Database &db, QWidget *parent)
+{
+    QString refusal;
+    switch (result) {
+    case CatalogueSaveResult::Saved:
+        return true;
+    case CatalogueSaveResult::NotCommitted:
+        Msg::notice(db.takeCommitFailure(), parent);
+        return false;
+    case CatalogueSaveResult::DeletedMeanwhile:
+        refusal = texts.deleted;
+        break;
+    case CatalogueSaveResult::CodeTaken:
+        refusal = texts.codeTaken;
+        break;
+    case CatalogueSaveResult::NameTaken:
+        refusal = texts.nameTaken;
+        break;
+    case CatalogueSaveResult::Declined: // "Nie": the user knows nothing was written
+    case CatalogueSaveResult::MissingFromCatalogue: // asked by run()
+    case CatalogueSaveResult::ChangedMeanwhile:
+        return false;
+    }
+    if (!refusal.isEmpty())
+        Msg::warning(QStringLiteral("Błąd"), refusal, parent);
+    return false;
 }
 
 } // namespace CatalogueSaveDialog

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class Database;
 class QWidget;
 
 namespace CatalogueSaveDialog {
@@ -21,5 +22,18 @@ namespace CatalogueSaveDialog {
 CatalogueSaveResult run(const std::function<CatalogueSaveResult(CatalogueSaveTry &tried)> &save,
                         const std::function<QString(const QString &storedName)> &changedQuestion,
                         CatalogueSaveTry &tried, QWidget *parent);
+
+// What an editor says of the results of its save that refuse it; empty where the result
+// cannot happen.
+struct Texts {
+    QString deleted;   // DeletedMeanwhile
+    QString codeTaken; // CodeTaken
+    QString nameTaken; // NameTaken
+};
+
+// Tells the user what the result of run() means: the editor's text of a refusal, why the
+// commit failed (from db), nothing after "Nie". True when the entry was saved, so the
+// window may close; otherwise it keeps the user's entries.
+bool tell(CatalogueSaveResult result, const Texts &texts, Database &db, QWidget *parent);
 
 } // namespace CatalogueSaveDialog

@@ -489,7 +489,7 @@ private slots:
             t.exec(QStringLiteral("DELETE FROM RECEPTURY WHERE NUMER = 'K/1'"));
             QFAIL("the conflicting delete ran");
         } catch (const DbError &e) {
-            QCOMPARE(e.fullText(), kBusy);
+            QCOMPARE(e.fullText(), DbError::changedMeanwhileMessage());
         }
         t.db().rollback();
         QCOMPARE(t.scalar(QStringLiteral("SELECT TYTUL FROM RECEPTURY WHERE NUMER = 'K/1'")).toString(),

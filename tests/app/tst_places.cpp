@@ -7,8 +7,11 @@
 #include "app/PlacePickerDialog.h"
 #include "app/Startup.h"
 #include "app/StartupWindows.h"
+#include "analysis/PlaceStorage.h"
+#include "db/Database.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -188,6 +191,65 @@ private slots:
             QVERIFY(placeEditDialog->isVisible());
             QCOMPARE(placeCount(), 0);
         }
+    }
+
+    // Workstations A (the windows) and B both have the institution open; B renames it and
+    // saves, then A, holding the old copy, changes its town and saves. A is asked, naming the
+    // institution as B stored it: "Tak" writes A's entries, "Nie" writes nothing and keeps
+    // them. One deleted meanwhile is not written.
+    void placeChangedByAnotherWorkstationWhileOpen_data()
+    {
+        QTest::addColumn<QString>("change"); // what B does
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("renamed, Tak") << "rename" << true;
+        QTest::newRow("renamed, Nie") << "rename" << false;
+        QTest::newRow("deleted") << "delete" << true;
+    }
+    void placeChangedByAnotherWorkstationWhileOpen()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, replace);
+        add({QStringLiteral("Żłobek nr 1"), QStringLiteral("ul. Polna 1"), QStringLiteral("00950"), QStringLiteral("Warszawa")});
+        QCOMPARE(placeCount(), 1);
+        child<QTableView>(placePickerDialog, "SelectPlaceGrid")->selectRow(0);
+        child<QPushButton>(placePickerDialog, "PoprawBut")->click();
+        QCOMPARE(placeEditDialog->windowTitle(), QStringLiteral("Modyfikuj placówkę"));
+        const int id = placeEditDialog->editedPlaceId();
+
+        Database other; // workstation B
+        other.setDatabaseName(t().path());
+        if (change == QLatin1String("rename")) {
+            std::optional<StoredPlace> theirs = PlaceStorage(other).load(id);
+            QVERIFY(theirs);
+            theirs->name = QStringLiteral("Żłobek „Maluch”");
+            qint64 version = theirs->version;
+            QCOMPARE(PlaceStorage(other).change(*theirs, version), PlaceStorage::SaveResult::Saved);
+        } else {
+            other.query().exec(QStringLiteral("DELETE FROM PLACES"));
+            QVERIFY(other.commit());
+        }
+        other.close();
+
+        child<QLineEdit>(placeEditDialog, "CityEdit")->selectAll();
+        child<QLineEdit>(placeEditDialog, "CityEdit")->del();
+        typeText(child<QLineEdit>(placeEditDialog, "CityEdit"), QStringLiteral("Kraków"));
+        messages().answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
+        child<QPushButton>(placeEditDialog, "ZapiszBut")->click();
+        QCOMPARE(messages().messages().size(), 1);
+        QCOMPARE(placeEditDialog->isVisible(), !replace || change == QLatin1String("delete"));
+        t().db().rollback();
+        const QString stored = QStringLiteral("SELECT LIST(PLACE_NAME || '/' || CITY) FROM PLACES");
+        if (change == QLatin1String("delete")) {
+            QCOMPARE(messages().lastText(), PlaceStorage::deletedMessage());
+            QCOMPARE(placeCount(), 0);
+            return;
+        }
+        QCOMPARE(messages().lastText(), QStringLiteral("Placówka „Żłobek „Maluch”” została w międzyczasie zmieniona "
+                                                       "na innym stanowisku.\nCzy zastąpić ją swoją wersją?"));
+        QCOMPARE(t().scalar(stored).toString(), replace ? QStringLiteral("Żłobek nr 1/Kraków")
+                                                        : QStringLiteral("Żłobek „Maluch”/Warszawa"));
+        if (!replace)
+            QCOMPARE(child<QLineEdit>(placeEditDialog, "CityEdit")->text(), QStringLiteral("Kraków"));
     }
 
     void refusedWriteKeepsEditorOpenWithEntries()

@@ -465,7 +465,7 @@ private slots:
                                               QStringLiteral("100"), dish ? newName : QStringLiteral("Zupa mleczna"));
 
         QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::Failed);
-        QCOMPARE(storage.lastTry().message.text, DbError::concurrentChangeMessage());
+        QCOMPARE(storage.lastTry().message.text, DbError::changedMeanwhileMessage());
         QCOMPARE(storedRows(t(), Kind::Recipe), carried);
 
         QCOMPARE(storage.save(*card, storage.version()), DocumentReplace::Outcome::NeedsConfirmation);

@@ -5,6 +5,7 @@
 #include "catalogues/PrefixGroupsDialog.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -111,6 +112,59 @@ private slots:
         QCOMPARE(rowCount(t, otherTable), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT KIND FROM %1").arg(otherTable)).toString(),
                  QStringLiteral("Z drugiej tabeli"));
+    }
+
+    // Workstations A (the windows) and B both have group 5 open; B renames it "Wyroby
+    // domowe" and saves, then A, holding the old copy, renames it "Ciasta" and saves. A is
+    // asked, naming the group as B stored it: "Tak" writes A's entries, "Nie" writes nothing
+    // and keeps them. A group deleted meanwhile is not written.
+    void groupChangedByAnotherWorkstationWhileOpen_data()
+    {
+        QTest::addColumn<QString>("change"); // what B does
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("renamed, Tak") << "rename" << true << "5:Ciasta";
+        QTest::newRow("renamed, Nie") << "rename" << false << "5:Wyroby domowe";
+        QTest::newRow("deleted") << "delete" << true << "";
+    }
+    void groupChangedByAnotherWorkstationWhileOpen()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, replace);
+        QFETCH(QString, stored);
+        TestDatabase t;
+        MessageRecorder messages;
+        insertGroup(t, QStringLiteral("KINDSW"), QStringLiteral("5"), QStringLiteral("Wypieki"));
+        QVERIFY(t.db().commit());
+        PrefixWindow w(t.db(), 1);
+        w.select(QStringLiteral("5"));
+        QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
+        QVERIFY(w.dialog.isVisible());
+
+        Database other; // workstation B
+        other.setDatabaseName(t.path());
+        if (change == QLatin1String("rename")) {
+            PrefixGroup theirs = PrefixStorage(other, PrefixTable::OwnProducts).groups().first();
+            theirs.kind = QStringLiteral("Wyroby domowe");
+            QCOMPARE(PrefixStorage(other, PrefixTable::OwnProducts).change(theirs), PrefixStorage::SaveResult::Saved);
+        } else {
+            other.query().exec(QStringLiteral("DELETE FROM KINDSW"));
+            QVERIFY(other.commit());
+        }
+        other.close();
+
+        messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
+        w.type(QStringLiteral("5"), QStringLiteral("Ciasta"));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), change == QLatin1String("delete")
+                                          ? PrefixStorage::deletedMessage()
+                                          : QStringLiteral("Grupa „Wyroby domowe” została w międzyczasie zmieniona na "
+                                                           "innym stanowisku.\nCzy zastąpić ją swoją wersją?"));
+        QCOMPARE(w.dialog.isVisible(), !replace || change == QLatin1String("delete"));
+        if (w.dialog.isVisible())
+            QCOMPARE(child<QLineEdit>(&w.dialog, "EdN")->text(), QStringLiteral("Ciasta"));
+        t.db().close();
+        QCOMPARE(t.scalar(QStringLiteral("SELECT LIST(PREFIX || ':' || KIND) FROM KINDSW")).toString(), stored);
     }
 
     void takenPrefixIsRefusedAndTheDialogStays()

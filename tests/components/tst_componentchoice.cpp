@@ -312,6 +312,47 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
+    // Workstations A and B both have "Nagłówki" open; B names component 87 "Kofeina" / "mg"
+    // and saves, then A, holding the old names, names 88 "Teina" and saves. A is asked:
+    // "Tak" writes A's names, "Nie" writes nothing and keeps A's entries and the window.
+    void namesChangedByAnotherWorkstationWhileOpen_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Tak") << true;
+        QTest::newRow("Nie") << false;
+    }
+    void namesChangedByAnotherWorkstationWhileOpen()
+    {
+        QFETCH(bool, replace);
+        TestDatabase t;
+        MessageRecorder messages;
+        Database other; // workstation B
+        other.setDatabaseName(t.path());
+        UserComponentNamesDialog ours(t.db());
+        UserComponentNamesDialog theirs(other);
+        ours.show();
+        theirs.show();
+        typeText(theirs.nameEdit(87), QStringLiteral("Kofeina"));
+        typeText(theirs.unitEdit(87), QStringLiteral("mg"));
+        click(child<QPushButton>(&theirs, "ZapiszBut"));
+        QVERIFY(!theirs.isVisible());
+        other.close();
+
+        typeText(ours.nameEdit(88), QStringLiteral("Teina"));
+        messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
+        click(child<QPushButton>(&ours, "ZapiszBut"));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Nazwy składników użytkownika zostały w międzyczasie zmienione "
+                                                     "na innym stanowisku.\nCzy zastąpić je swoją wersją?"));
+        QCOMPARE(ours.isVisible(), !replace);
+        QCOMPARE(ours.nameEdit(88)->text(), QStringLiteral("Teina"));
+        t.db().close();
+        const QString stored = QStringLiteral("SELECT COALESCE(NAZWA_SKL, '') || '/' || COALESCE(JEDNOSTKA, '') "
+                                              "FROM SKLADN01 WHERE NR = %1");
+        QCOMPARE(t.scalar(stored.arg(87)).toString(), replace ? QStringLiteral("/") : QStringLiteral("Kofeina/mg"));
+        QCOMPARE(t.scalar(stored.arg(88)).toString(), replace ? QStringLiteral("Teina/") : QStringLiteral("/"));
+    }
+
     // A name given to component 87 shows in the choice, the loss labels and the browser.
     void namesAreShownWhereComponentsAreListed()
     {

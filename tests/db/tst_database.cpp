@@ -525,6 +525,51 @@ private slots:
         QCOMPARE(e.details(), libraryText);
     }
 
+    // A refused change is told by its cause: another workstation's change committed after
+    // this transaction began, or one it is still saving (its lock held past the wait's bound).
+    void concurrentChangeIsToldByItsCause_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("committed meanwhile") << true;
+        QTest::newRow("still saving") << false;
+    }
+    void concurrentChangeIsToldByItsCause()
+    {
+        QFETCH(bool, committed);
+        const QByteArray bound = qgetenv("ZODA_SERVER_TIMEOUT_MS");
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "1000"); // a held lock is waited for one second
+        QString told;
+        QString details;
+        bool concurrent = false;
+        {
+            TestDatabase t;
+            t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME, ADDRESS, CITY, ZIP_CODE) "
+                                  "VALUES ('Żłobek', 'ul. Polna 1', 'Kraków', '30-001')"));
+            QVERIFY(t.db().commit());
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM PLACES")).toInt(), 1); // the transaction begins
+            Database other;
+            other.setDatabaseName(t.path());
+            other.query().exec(QStringLiteral("UPDATE PLACES SET CITY = 'Warszawa'"));
+            if (committed)
+                QVERIFY(other.commit());
+            try {
+                t.db().query().exec(QStringLiteral("UPDATE PLACES SET CITY = 'Łódź'"));
+            } catch (const DbError &e) {
+                told = e.fullText();
+                details = e.details();
+                concurrent = e.isConcurrentChange();
+            }
+            other.close();
+        }
+        if (bound.isNull())
+            qunsetenv("ZODA_SERVER_TIMEOUT_MS");
+        else
+            qputenv("ZODA_SERVER_TIMEOUT_MS", bound);
+        QCOMPARE(told, committed ? DbError::changedMeanwhileMessage() : DbError::savingNowMessage());
+        QVERIFY2(concurrent, qPrintable(details));
+        QVERIFY2(!details.isEmpty(), "the server's text is kept for the details");
+    }
+
     void unboundOrMisspeltPlaceholderIsRefused()
     {
         TestDatabase t;

@@ -120,7 +120,7 @@ private slots:
             t.db().query().prepare(insert).bind(QStringLiteral("N"), number).exec();
             QFAIL("a second header row of the number was written");
         } catch (const DbError &e) {
-            QCOMPARE(e.fullText(), DbError::concurrentChangeMessage());
+            QCOMPARE(e.fullText(), DbError::changedMeanwhileMessage());
         }
         QCOMPARE(count(t.db(), countRows, number), 1);
         other.close();

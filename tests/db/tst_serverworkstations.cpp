@@ -973,7 +973,7 @@ private slots:
                     const PrefixTable table = what == NewName::DishGroup ? PrefixTable::Dishes : PrefixTable::OwnProducts;
                     const auto result = PrefixStorage(db, table).add(PrefixGroup{0, QStringLiteral("KJ"), newName + QString::number(station)});
                     results[station] = result == PrefixStorage::SaveResult::Saved ? kSaved
-                                       : result == PrefixStorage::SaveResult::PrefixTaken ? kTaken : -1;
+                                       : result == PrefixStorage::SaveResult::CodeTaken ? kTaken : -1;
                     break;
                 }
                 case NewName::TypedInstitution: {
@@ -1900,7 +1900,7 @@ private slots:
         QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, model), DocumentReplace::Outcome::Failed);
         const QString told = messages.textsOf(0);
         QVERIFY2(told.contains(QStringLiteral("zapis przerwany na tym stanowisku")), qPrintable(told));
-        QVERIFY2(!told.contains(DbError::concurrentChangeMessage()), qPrintable(told));
+        QVERIFY2(!told.contains(DbError::savingNowMessage()), qPrintable(told));
         QVERIFY2(!told.contains(QStringLiteral("godzin")), qPrintable(told));
 
         holder.rollback();

@@ -92,7 +92,7 @@ private slots:
 
         const NormSet &set = *NormSets::forMode(mode);
         NormGroup group = distinctGroup(QStringLiteral("m%1").arg(mode));
-        QVERIFY(NormStorage(t.db()).save(set, group));
+        QCOMPARE(NormStorage(t.db()).save(set, group), NormStorage::SaveResult::Saved);
         QVERIFY(group.ident);
         const int ident = *group.ident;
         QVERIFY(ident > 70);
@@ -120,8 +120,8 @@ private slots:
         NormGroup first = distinctGroup(QStringLiteral("a"));
         NormGroup second = distinctGroup(QStringLiteral("b"));
         NormStorage storage(t.db());
-        QVERIFY(storage.save(set, first));
-        QVERIFY(storage.save(set, second));
+        QCOMPARE(storage.save(set, first), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, second), NormStorage::SaveResult::Saved);
         QVERIFY(*first.ident != *second.ident);
         const QList<NormListRow> list = storage.list(set);
         QCOMPARE(list.size(), 2);
@@ -139,7 +139,7 @@ private slots:
         group.setValue(NormLevel::B, 2, QStringLiteral(" 12,5 "));
         group.setValue(NormLevel::A, 2, QString());
         group.setValue(NormLevel::A, 3, QStringLiteral("7,"));
-        QVERIFY(NormStorage(t.db()).save(set, group));
+        QCOMPARE(NormStorage(t.db()).save(set, group), NormStorage::SaveResult::Saved);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK2 FROM NORMSZZW WHERE IDENT = %1").arg(*group.ident)).toString(),
                  QStringLiteral("50-70"));
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK2 FROM NORMSZBW WHERE IDENT = %1").arg(*group.ident)).toString(),
@@ -156,13 +156,14 @@ private slots:
         NormStorage storage(t.db());
         NormGroup other = distinctGroup(QStringLiteral("o"));
         NormGroup group = distinctGroup(QStringLiteral("g"));
-        QVERIFY(storage.save(set, other));
-        QVERIFY(storage.save(set, group));
+        QCOMPARE(storage.save(set, other), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, group), NormStorage::SaveResult::Saved);
         const std::optional<int> ident = group.ident;
 
         NormGroup changed = distinctGroup(QStringLiteral("c"));
         changed.ident = ident;
-        QVERIFY(storage.save(set, changed));
+        changed.version = group.version;
+        QCOMPARE(storage.save(set, changed), NormStorage::SaveResult::Saved);
         QCOMPARE(changed.ident, ident);
         t.db().close();
         for (NormLevel level : kNormLevels) {
@@ -189,7 +190,7 @@ private slots:
         QCOMPARE(group.value(NormLevel::Z, 2), QString()); // NULL reads as empty text
 
         group.setValue(NormLevel::A, 1, QStringLiteral("3"));
-        QVERIFY(storage.save(set, group));
+        QCOMPARE(storage.save(set, group), NormStorage::SaveResult::Saved);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK1 FROM NORMSCHAW WHERE IDENT = 5")).toString(), QStringLiteral("3"));
         QCOMPARE(rowCount(t, QStringLiteral("NORMSCHAW")), 1);
     }
@@ -252,12 +253,12 @@ private slots:
         const NormSet &set = *NormSets::forMode(3);
         NormStorage storage(t.db());
         NormGroup original = distinctGroup(QStringLiteral("o"));
-        QVERIFY(storage.save(set, original));
+        QCOMPARE(storage.save(set, original), NormStorage::SaveResult::Saved);
         NormGroup group = original;
         group.setValue(NormLevel::B, 3, typed);
         QString message;
         try {
-            QCOMPARE(storage.save(set, group), true);
+            QCOMPARE(storage.save(set, group), NormStorage::SaveResult::Saved);
         } catch (const DbError &e) {
             message = e.userMessage();
         }
@@ -318,12 +319,13 @@ private slots:
         NormStorage storage(t.db());
         NormGroup original = distinctGroup(QStringLiteral("o"));
         if (stored)
-            QVERIFY(storage.save(set, original));
+            QCOMPARE(storage.save(set, original), NormStorage::SaveResult::Saved);
 
         // The A row is written last; a value longer than its column makes the database refuse it,
         // counting its characters in Polish.
         NormGroup group = distinctGroup(QStringLiteral("n"));
         group.ident = original.ident;
+        group.version = original.version;
         group.setValue(NormLevel::A, 124, QStringLiteral("0,") + QString(20, QLatin1Char('1')));
         try {
             storage.save(set, group);
@@ -345,7 +347,7 @@ private slots:
 
         // The connection is fit for the next save.
         group.setValue(NormLevel::A, 124, QStringLiteral("9"));
-        QVERIFY(storage.save(set, group));
+        QCOMPARE(storage.save(set, group), NormStorage::SaveResult::Saved);
         QCOMPARE(storedRow(t, set.table(NormLevel::A), *group.ident), expectedRow(group, NormLevel::A));
     }
 

@@ -4,6 +4,7 @@
 #include "WidgetDriving.h"
 
 #include "db/ComponentModel.h"
+#include "db/Database.h"
 #include "db/SqlQuery.h"
 #include "norms/NormFieldTable.h"
 #include "norms/NormStorage.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -280,6 +282,74 @@ private slots:
         QCOMPARE(normCatalogueDialog->rowCount(), 3);
         QCOMPARE(m_database->scalar(QStringLiteral("SELECT SK1 FROM NORMSZZ WHERE RODZAJ = 'Nowa'")).toString(),
                  QStringLiteral("12"));
+    }
+
+    // Workstations A (the windows) and B both have the group open; B saves protein 25, then A,
+    // holding the old copy, saves energy 1500. A is asked, naming the group as B stored it:
+    // "Tak" writes A's form, "Nie" writes nothing and keeps it. A group deleted meanwhile is
+    // not written anew.
+    void groupChangedByAnotherWorkstationWhileOpen_data()
+    {
+        QTest::addColumn<QString>("change"); // what B does
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("edited, Tak") << "edit" << true;
+        QTest::newRow("edited, Nie") << "edit" << false;
+        QTest::newRow("deleted") << "delete" << true;
+    }
+    void groupChangedByAnotherWorkstationWhileOpen()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, replace);
+        const NormGroup group = storedGroup(1, QStringLiteral("1"));
+        const NormSet &set = *NormSets::forMode(1);
+        normCatalogueDialog->showForMode(1);
+        click(child<QPushButton>(normCatalogueDialog, "PoprawBut"));
+        QCOMPARE(child<QLineEdit>(normEditorDialog, "Edit1")->text(), group.rodzaj);
+
+        Database other; // workstation B
+        other.setDatabaseName(m_database->path());
+        if (change == QLatin1String("edit")) {
+            NormGroup theirs = NormStorage(other).load(set, *group.ident);
+            theirs.rodzaj = QStringLiteral("Przedszkolaki");
+            theirs.setValue(NormLevel::Z, 5, QStringLiteral("25"));
+            QCOMPARE(NormStorage(other).save(set, theirs), NormStorage::SaveResult::Saved);
+        } else {
+            for (NormLevel level : kNormLevels)
+                other.query().exec(QStringLiteral("DELETE FROM %1").arg(set.table(level)));
+            QVERIFY(other.commit());
+        }
+        other.close();
+
+        for (const NormFieldTable::Band &band : NormFieldTable::bands())
+            if (band.rows.contains(3))
+                child<QTabWidget>(normEditorDialog, "PageControl2")->setCurrentIndex(band.tab - 1);
+        type(normEditorDialog->levelEdit(3, NormLevel::Z), QStringLiteral("1500"));
+        m_messages->answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
+        QCOMPARE(m_messages->messages().size(), 1);
+        QVERIFY(normEditorDialog->isVisible());
+        QCOMPARE(normEditorDialog->levelEdit(3, NormLevel::Z)->text(), QStringLiteral("1500"));
+        m_database->db().close();
+        const QString table = set.table(NormLevel::Z);
+        if (change == QLatin1String("delete")) {
+            QCOMPARE(m_messages->lastText(), NormStorage::deletedMessage());
+            QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+            return;
+        }
+        QCOMPARE(m_messages->lastText(), QStringLiteral("Grupa norm „Przedszkolaki” została w międzyczasie zmieniona "
+                                                        "na innym stanowisku.\nCzy zastąpić ją swoją wersją?"));
+        QCOMPARE(storedText(*m_database, table, QStringLiteral("SK5"), *group.ident),
+                 replace ? group.value(NormLevel::Z, 5) : QStringLiteral("25"));
+        QCOMPARE(storedText(*m_database, table, QStringLiteral("SK3"), *group.ident),
+                 replace ? QStringLiteral("1500") : group.value(NormLevel::Z, 3));
+        if (!replace)
+            return;
+        // The window holds what it stored: its next save asks nothing.
+        type(normEditorDialog->levelEdit(3, NormLevel::Z), QStringLiteral("1600"));
+        click(child<QPushButton>(normEditorDialog, "ZapiszBut"));
+        QCOMPARE(m_messages->messages().size(), 1);
+        m_database->db().close();
+        QCOMPARE(storedText(*m_database, table, QStringLiteral("SK3"), *group.ident), QStringLiteral("1600"));
     }
 
     void refusedSaveKeepsNothingAndTheEntries()

@@ -199,7 +199,7 @@ private slots:
         theirs.title = QStringLiteral("Barszcz");
         QCOMPARE(elsewhere.save(theirs, storage.lastTry().questionVersion), DocumentReplace::Outcome::Saved);
         QCOMPARE(storage.save(other), DocumentReplace::Outcome::Failed);
-        QCOMPARE(storage.lastTry().message.text, DbError::concurrentChangeMessage());
+        QCOMPARE(storage.lastTry().message.text, DbError::changedMeanwhileMessage());
 
         QCOMPARE(storage.save(other), DocumentReplace::Outcome::NeedsConfirmation);
         storage.confirm();
