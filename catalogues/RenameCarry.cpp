@@ -43,7 +43,7 @@ void carry(Database &db, const NamingColumns &columns, const QString &source, co
         throw DbError(QStringLiteral("Nie zmieniono nazwy: inne stanowisko zapisuje w tej chwili %1, w której "
                                      "występuje %2. Nic nie zostało zmienione. Spróbuj ponownie za chwilę.")
                           .arg(QString::fromUtf8(columns.work), what),
-                      e.sql(), e.driverText());
+                      e.sql());
     }
 }
 
