@@ -65,10 +65,7 @@ void AllProductsModel::load(Database &db, const QString &table, const QString &s
         QSqlQuery &rows = query.raw();
         // An older database's FLOAT columns hold the decimals they were stored as (250,3, not
         // 250,3000030517578): the cells keep those.
-        const QSqlRecord record = rows.record();
-        std::array<bool, kColumnCount> single{};
-        for (int column = 0; column < kColumnCount; ++column)
-            single[size_t(column)] = Numbers::isSinglePrecision(record.field(column));
+        const std::vector<bool> single = Numbers::singlePrecisionColumns(rows.record());
         while (query.next()) {
             for (int column = 0; column < kColumnCount; ++column) {
                 const QVariant value = rows.value(column);

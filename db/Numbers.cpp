@@ -265,6 +265,14 @@ bool isSinglePrecision(const QSqlField &field)
     return (field.typeID() & ~1) == SQL_FLOAT; // the low bit says whether NULL is allowed
 }
 
+std::vector<bool> singlePrecisionColumns(const QSqlRecord &record)
+{
+    std::vector<bool> single(size_t(record.count()));
+    for (int column = 0; column < record.count(); ++column)
+        single[size_t(column)] = isSinglePrecision(record.field(column));
+    return single;
+}
+
 double storedNumber(const QVariant &value, bool singlePrecision)
 {
     if (value.isNull())

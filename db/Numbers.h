@@ -3,10 +3,12 @@
 // two decimals on screen, and the four-decimal fixed point of money-like sums.
 
 #include <QSqlField>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
 #include <optional>
+#include <vector>
 
 namespace Numbers {
 
@@ -82,6 +84,8 @@ double fromSingle(float value);
 // Whether a result column holds single precision (FLOAT, as older databases hold the
 // components): the driver hands its values over as the double of the float, binary tail and all.
 bool isSinglePrecision(const QSqlField &field);
+// isSinglePrecision of each column of a result, by its index.
+std::vector<bool> singlePrecisionColumns(const QSqlRecord &record);
 // A number read from storage: 0 when NULL; a value of a single-precision column through
 // fromSingle, any other as it is.
 double storedNumber(const QVariant &value, bool singlePrecision);

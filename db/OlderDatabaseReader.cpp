@@ -162,9 +162,7 @@ QList<OlderTable> OlderDatabaseReader::readTables(const QString &databaseName, c
         const int count = record.count();
         // An older database keeps its values in single precision: each is read as the decimal
         // it was stored as, so the import writes 250,3 and not the float's binary tail.
-        QList<bool> single;
-        for (int i = 0; i < count; ++i)
-            single << Numbers::isSinglePrecision(record.field(i));
+        const std::vector<bool> single = Numbers::singlePrecisionColumns(record);
         for (;;) {
             bool fetched = false;
             connection.call([&] { fetched = query.next(); });
@@ -174,7 +172,7 @@ QList<OlderTable> OlderDatabaseReader::readTables(const QString &databaseName, c
             row.reserve(count);
             for (int i = 0; i < count; ++i) {
                 const QVariant value = query.value(i);
-                row << (single[i] && !value.isNull() ? QVariant(Numbers::storedNumber(value, true)) : value);
+                row << (single[size_t(i)] && !value.isNull() ? QVariant(Numbers::storedNumber(value, true)) : value);
             }
             read.rows << row;
         }

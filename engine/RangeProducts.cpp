@@ -216,10 +216,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         std::optional<RangeProductSum> sum; // when the table of its base holds it
     };
     // An older database's FLOAT columns are read as the decimals they were stored as.
-    const QSqlRecord record = read.record();
-    std::vector<bool> single(size_t(record.count()));
-    for (int column = 0; column < record.count(); ++column)
-        single[size_t(column)] = Numbers::isSinglePrecision(record.field(column));
+    const std::vector<bool> single = Numbers::singlePrecisionColumns(read.record());
     const auto stored = [&read, &single](int column) {
         const QVariant value = read.value(column);
         return value.isNull() ? std::nullopt

@@ -15,7 +15,6 @@
 #include "engine/RangeProducts.h"
 
 #include <QSet>
-#include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -62,17 +61,6 @@ QString prefixed(const QStringList &columns, const QString &alias)
     for (const QString &column : columns)
         out << alias + QLatin1Char('.') + column;
     return out.join(QStringLiteral(", "));
-}
-
-// Whether each column of a read holds single precision (FLOAT, as an older database's
-// numbers): their values are read as the decimals they were stored as.
-std::vector<bool> singlePrecisionColumns(const SqlQuery &read)
-{
-    const QSqlRecord record = read.record();
-    std::vector<bool> single(size_t(record.count()));
-    for (int column = 0; column < record.count(); ++column)
-        single[size_t(column)] = Numbers::isSinglePrecision(record.field(column));
-    return single;
 }
 
 // A norm as stored: the text of a text column, the value of an older database's number column.
@@ -206,7 +194,7 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
         SqlQuery header = db.query();
         header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK, MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = :AN"));
         header.bind(kAn, request.analysisNumber).exec();
-        const std::vector<bool> single = singlePrecisionColumns(header);
+        const std::vector<bool> single = Numbers::singlePrecisionColumns(header.record());
         if (header.next()) {
             for (int i = 0; i < 5; ++i)
                 mealShares[size_t(i)] = Numbers::storedNumber(header.value(i), single[size_t(i)]);
@@ -224,7 +212,7 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
         // carry their binary tails.
         SqlQuery people = db.query();
         people.exec(QStringLiteral("SELECT PEOPLECOUNT FROM ANNORMTEMP"));
-        const bool single = singlePrecisionColumns(people).front();
+        const bool single = Numbers::singlePrecisionColumns(people.record()).front();
         int groups = 0;
         while (people.next()) {
             ++groups;
@@ -343,7 +331,7 @@ void SimpleAnalysisEngine::readNormLevels(Database &db)
                                         " ORDER BY t.NORMID, t.SPECIAL")
                              .arg(normColumns, table, base));
             read.bind(kAn, m_result.request.analysisNumber).exec();
-            const std::vector<bool> single = singlePrecisionColumns(read);
+            const std::vector<bool> single = Numbers::singlePrecisionColumns(read.record());
             while (read.next()) {
                 NormRow row;
                 row.normId = read.value(0).toInt();
@@ -391,7 +379,7 @@ void SimpleAnalysisEngine::readProphylacticNorm(Database &db)
                                 " WHERE p.IDENT = 1 AND t.AN_ID = :AN\n"
                                 " ORDER BY t.NORMID, t.SPECIAL, t.BAZA"));
     read.bind(kAn, m_result.request.analysisNumber).exec();
-    const std::vector<bool> single = singlePrecisionColumns(read);
+    const std::vector<bool> single = Numbers::singlePrecisionColumns(read.record());
     while (read.next()) {
         NormRow row;
         row.people = Numbers::storedNumber(read.value(0), single[0]);
