@@ -1,5 +1,7 @@
 #include "analysis/PlaceStorage.h"
 
+#include "db/SaveSteps.h"
+
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
 #include "db/NewestRows.h"
@@ -159,32 +161,34 @@ std::optional<StoredPlace> PlaceStorage::load(int id) const
     return place;
 }
 
-PlaceStorage::SaveResult PlaceStorage::change(const Place &place, qint64 &heldVersion, CatalogueSaveTry *tried)
+const SavedCatalogue &PlaceStorage::catalogue()
+{
+    static const SavedCatalogue places{{kPlaces}, {kPlaces}};
+    return places;
+}
+
+PlaceStorage::SaveResult PlaceStorage::change(const Place &place, HeldVersion &held, CatalogueSaveTry &tried)
 {
     if (const QString problem = textProblem(place); !problem.isEmpty())
         throw DbError(problem);
-    CatalogueSaveTry nothingAgreed;
-    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
-    // Read in the save's own transaction, begun now: a change committed after it makes the
-    // write below fail rather than overwrite it.
-    RowVersions::seeNewest(m_database);
-    TransactionGuard guard(m_database);
-    if (const std::optional<SaveResult> meanwhile = compareWithStored(load(place.id), heldVersion, found))
-        return *meanwhile;
-    m_database.query()
-        .prepare(QStringLiteral("UPDATE PLACES SET PLACE_NAME = :PLACE_NAME, ADDRESS = :ADDRESS, CITY = :CITY, "
-                                "ZIP_CODE = :ZIP_CODE WHERE ID_PLACES = :ID"))
-        .bindText(QStringLiteral("PLACE_NAME"), place.name)
-        .bindText(QStringLiteral("ADDRESS"), place.address)
-        .bindText(QStringLiteral("CITY"), place.city)
-        .bindText(QStringLiteral("ZIP_CODE"), place.zipCode)
-        .bind(QStringLiteral("ID"), place.id)
-        .exec();
-    const std::optional<StoredPlace> written = load(place.id);
-    if (!guard.commit())
-        return SaveResult::NotCommitted;
-    heldVersion = written ? written->version : 0;
-    return SaveResult::Saved;
+    SaveSteps::Entry entry;
+    entry.stored = [&]() -> std::optional<SaveSteps::StoredEntry> {
+        if (const std::optional<StoredPlace> stored = load(place.id))
+            return SaveSteps::StoredEntry{stored->version, stored->name};
+        return std::nullopt;
+    };
+    entry.write = [&] {
+        m_database.query()
+            .prepare(QStringLiteral("UPDATE PLACES SET PLACE_NAME = :PLACE_NAME, ADDRESS = :ADDRESS, CITY = :CITY, "
+                                    "ZIP_CODE = :ZIP_CODE WHERE ID_PLACES = :ID"))
+            .bindText(QStringLiteral("PLACE_NAME"), place.name)
+            .bindText(QStringLiteral("ADDRESS"), place.address)
+            .bindText(QStringLiteral("CITY"), place.city)
+            .bindText(QStringLiteral("ZIP_CODE"), place.zipCode)
+            .bind(QStringLiteral("ID"), place.id)
+            .exec();
+    };
+    return SaveSteps::change(m_database, catalogue(), held, tried, entry);
 }
 
 QString PlaceStorage::deletedMessage()

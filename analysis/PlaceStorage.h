@@ -6,6 +6,7 @@
 
 #include "analysis/Place.h"
 #include "db/CatalogueSaveTry.h"
+#include "db/SaveSteps.h"
 
 #include <QList>
 #include <optional>
@@ -49,12 +50,13 @@ public:
     std::optional<StoredPlace> load(int id) const;
 
     using SaveResult = CatalogueSaveResult;
-    // Changes the institution place.id in a transaction of its own and commits it, when its
-    // row stored now is still heldVersion or the version agreed to in tried
-    // (compareWithStored): otherwise ChangedMeanwhile or DeletedMeanwhile, nothing written.
-    // Saved: heldVersion is the version written. NotCommitted: the commit failed
-    // (Database::takeCommitFailure() says why). Throws DbError.
-    SaveResult change(const Place &place, qint64 &heldVersion, CatalogueSaveTry *tried = nullptr);
+    // The institutions' catalogue, as its saves lock it.
+    static const SavedCatalogue &catalogue();
+    // Changes the institution place.id through the save's steps (SaveSteps::change): written
+    // only over the version held, or the one agreed to in tried; Saved: held is the version
+    // written. NotCommitted: the commit failed (Database::takeCommitFailure() says why).
+    // Throws DbError.
+    SaveResult change(const Place &place, HeldVersion &held, CatalogueSaveTry &tried);
     // What the editor says when the institution it holds is no longer stored.
     static QString deletedMessage();
     // The question when another workstation has changed it: its name as stored now.

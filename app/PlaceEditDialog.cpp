@@ -118,11 +118,11 @@ void PlaceEditDialog::startChanging(const Place &listed)
     // The version the save compares with is read with the texts shown; one no longer stored
     // shows as listed, and its save says it is gone.
     Place place = listed;
-    m_heldVersion = 0;
+    m_held = {};
     try {
         if (const std::optional<StoredPlace> stored = PlaceStorage(m_database).load(listed.id)) {
             place = *stored;
-            m_heldVersion = stored->version;
+            m_held = SaveSteps::held(m_database, PlaceStorage::catalogue(), stored->version);
         }
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
@@ -178,11 +178,9 @@ void PlaceEditDialog::onSaveClicked()
             }
         } else {
             // Another workstation may have changed the institution since it was opened.
-            CatalogueSaveTry found;
-            const PlaceStorage::SaveResult result = CatalogueSaveDialog::run(
-                [&](CatalogueSaveTry &tried) { return storage.change(place, m_heldVersion, &tried); },
-                &PlaceStorage::changedQuestion, found, this);
-            if (!CatalogueSaveDialog::tell(result, {PlaceStorage::deletedMessage()}, m_database, this))
+            if (!CatalogueSaveDialog::save(
+                    [&](CatalogueSaveTry &tried) { return storage.change(place, m_held, tried); },
+                    &PlaceStorage::changedQuestion, {PlaceStorage::deletedMessage()}, m_database, this))
                 return; // nothing written; the entries stay for another try
         }
     } catch (const DbError &e) {

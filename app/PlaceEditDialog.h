@@ -4,6 +4,7 @@
 // "Modyfikuj placówkę" changes the institution editedPlaceId().
 
 #include "analysis/Place.h"
+#include "db/SaveSteps.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -41,7 +42,7 @@ public:
 private:
     Database &m_database;
     int m_editedPlaceId = 0;
-    qint64 m_heldVersion = 0; // the version of the institution's row when opened or last saved
+    HeldVersion m_held; // the institution's row when opened or last saved
 
     QLineEdit *m_placeNameEdit = nullptr; // PlaceNameEdit
     QLineEdit *m_addressEdit = nullptr;   // AddressEdit

@@ -4,6 +4,8 @@
 #include "db/Database.h"
 #include "db/Schema.h"
 
+#include <algorithm>
+
 namespace CatalogueImports {
 
 namespace {
@@ -24,6 +26,14 @@ qint64 mark(Database &db, const QString &table)
         .bind(QStringLiteral("NUMBER"), kImportNumber)
         .exec();
     return query.next() ? query.value(0).toLongLong() : 0;
+}
+
+qint64 mark(Database &db, const QStringList &tables)
+{
+    qint64 newest = 0;
+    for (const QString &table : tables)
+        newest = std::max(newest, mark(db, table));
+    return newest;
 }
 
 void record(Database &db, const QString &table)

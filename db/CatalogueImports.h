@@ -7,6 +7,7 @@
 // codes or running numbers the imported rows have.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class Database;
@@ -16,6 +17,9 @@ namespace CatalogueImports {
 // The table's import mark as the shared transaction sees it; 0 when no import has been
 // recorded, or the database has no claims table yet. Throws DbError.
 qint64 mark(Database &db, const QString &table);
+// The import mark of a catalogue kept in several tables: the newest of theirs, so that it
+// changes with an import of any of them; 0 for none. Throws DbError.
+qint64 mark(Database &db, const QStringList &tables);
 
 // Records in the shared transaction that an import replaces the table (a name from the
 // program's own fixed list). Nothing in a database without the claims table. Throws DbError.

@@ -14,6 +14,8 @@
 #include "db/TransactionGuard.h"
 
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 class Database;
 
@@ -36,21 +38,37 @@ QString busyMessage();
 // How many transactions a save tries before it gives up.
 inline constexpr int kAttempts = 5;
 
-// Runs a save of the catalogue in turn: ends the shared transaction with a commit (what it
+// Runs a save of the catalogues in turn: ends the shared transaction with a commit (what it
 // wrote is the user's), so that the save sees the newest committed data, opens a
-// transaction, takes the lock and calls save(guard), which checks, writes and commits
-// through the guard. A lock taken by another workstation meanwhile starts it again in a new
-// transaction; after kAttempts such starts it throws DbError with busyMessage().
+// transaction, takes the catalogues' locks (in sorted order, so that two saves taking
+// several never wait for each other in a circle) and calls save(guard), which checks,
+// writes and commits through the guard. A lock taken by another workstation meanwhile
+// starts it again in a new transaction; after kAttempts such starts it throws DbError with
+// busyMessage(). SaveSteps holds the steps of every save around it.
 template <typename Save>
-auto inTurn(Database &db, const QString &catalogue, Save &&save)
+auto inTurn(Database &db, QStringList catalogues, Save &&save)
 {
+    catalogues.sort();
+    catalogues.removeDuplicates();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         RowVersions::seeNewest(db);
         TransactionGuard guard(db);
-        if (take(db, catalogue))
+        bool taken = true;
+        for (const QString &catalogue : catalogues)
+            if (!take(db, catalogue)) {
+                taken = false;
+                break;
+            }
+        if (taken)
             return save(guard);
     }
     throw DbError(busyMessage());
+}
+
+template <typename Save>
+auto inTurn(Database &db, const QString &catalogue, Save &&save)
+{
+    return inTurn(db, QStringList{catalogue}, std::forward<Save>(save));
 }
 
 } // namespace CatalogueLock

@@ -15,6 +15,9 @@ enum class CatalogueSaveResult {
     ChangedMeanwhile,
     // The entry is no longer stored (deleted, or another put in its place); nothing was written.
     DeletedMeanwhile,
+    // An import has replaced the entry's catalogue since the editor opened it: the entry
+    // stored now is not the one opened, whatever its name and number; nothing was written.
+    ReplacedByImport,
     Declined, // the user answered "Nie" to a question of the save; nothing was written
 };
 

@@ -15,9 +15,9 @@
 // What the user agreed to, and what the last try found.
 struct CatalogueSaveTry {
     // Agreed to with "Tak", for the next tries of this save: the stored version to write
-    // over (0: the one the editor holds), and the rows to store though their catalogue
-    // lacks their names.
-    qint64 agreedVersion = 0;
+    // over (none: the one the editor holds; 0 is a version too, of rows no transaction
+    // wrote yet), and the rows to store though their catalogue lacks their names.
+    std::optional<qint64> agreedVersion;
     QList<CatalogueRow> agreedUnnamed;
 
     // The entry as stored at the last try: its version and its name. ChangedMeanwhile: what
@@ -46,7 +46,7 @@ std::optional<CatalogueSaveResult> compareWithStored(const std::optional<Entry> 
         return CatalogueSaveResult::DeletedMeanwhile;
     tried.storedVersion = stored->version;
     tried.storedName = stored->name;
-    const qint64 replaceable = tried.agreedVersion != 0 ? tried.agreedVersion : heldVersion;
+    const qint64 replaceable = tried.agreedVersion.value_or(heldVersion);
     if (stored->version != replaceable)
         return CatalogueSaveResult::ChangedMeanwhile;
     return std::nullopt;

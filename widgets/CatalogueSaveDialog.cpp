@@ -6,6 +6,12 @@
 
 namespace CatalogueSaveDialog {
 
+QString replacedByImportMessage()
+{
+    return QStringLiteral("Dane otwarte w tym oknie zostały w międzyczasie zastąpione przez import na innym "
+                          "stanowisku. Nic nie zostało zapisane; otwórz je ponownie.");
+}
+
 CatalogueSaveResult run(const std::function<CatalogueSaveResult(CatalogueSaveTry &tried)> &save,
                         const std::function<QString(const QString &storedName)> &changedQuestion,
                         CatalogueSaveTry &tried, QWidget *parent)
@@ -38,6 +44,9 @@ bool tell(CatalogueSaveResult result, const Texts &texts, Database &db, QWidget 
     case CatalogueSaveResult::DeletedMeanwhile:
         refusal = texts.deleted;
         break;
+    case CatalogueSaveResult::ReplacedByImport:
+        refusal = texts.replaced;
+        break;
     case CatalogueSaveResult::CodeTaken:
         refusal = texts.codeTaken;
         break;
@@ -52,6 +61,17 @@ bool tell(CatalogueSaveResult result, const Texts &texts, Database &db, QWidget 
     if (!refusal.isEmpty())
         Msg::warning(QStringLiteral("Błąd"), refusal, parent);
     return false;
+}
+
+bool save(const std::function<CatalogueSaveResult(CatalogueSaveTry &tried)> &save,
+          const std::function<QString(const QString &storedName)> &changedQuestion, const Texts &texts,
+          Database &db, QWidget *parent, CatalogueSaveResult *result)
+{
+    CatalogueSaveTry tried;
+    const CatalogueSaveResult done = run(save, changedQuestion, tried, parent);
+    if (result)
+        *result = done;
+    return tell(done, texts, db, parent);
 }
 
 } // namespace CatalogueSaveDialog

@@ -222,8 +222,9 @@ private slots:
             std::optional<StoredPlace> theirs = PlaceStorage(other).load(id);
             QVERIFY(theirs);
             theirs->name = QStringLiteral("Żłobek „Maluch”");
-            qint64 version = theirs->version;
-            QCOMPARE(PlaceStorage(other).change(*theirs, version), PlaceStorage::SaveResult::Saved);
+            HeldVersion held = SaveSteps::held(other, PlaceStorage::catalogue(), theirs->version);
+            CatalogueSaveTry tried;
+            QCOMPARE(PlaceStorage(other).change(*theirs, held, tried), PlaceStorage::SaveResult::Saved);
         } else {
             other.query().exec(QStringLiteral("DELETE FROM PLACES"));
             QVERIFY(other.commit());
