@@ -180,17 +180,21 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     product.market = values->market;
     product.edible = values->edible;
     product.allergen = entry.allergen;
-    CatalogueSaveTry found;
+    QString storedName; // as the save found it: the name its rename was carried from
     try {
-        // Another workstation may have stored the name since the check above, or changed the
-        // product since it was opened.
-        const OwnProductStorage::SaveResult result = CatalogueSaveDialog::run(
-            [&](CatalogueSaveTry &tried) { return OwnProductStorage(m_database).change(product, &tried); },
-            &OwnProductStorage::changedQuestion, found, dialog);
-        if (!CatalogueSaveDialog::tell(result,
-                                       {OwnProductStorage::deletedMessage(), QString(),
-                                        QStringLiteral("Taka nazwa już istnieje.")},
-                                       m_database, dialog)) {
+        // Another workstation may have stored the name since the check above, changed the
+        // product since it was opened, or imported the catalogue over it.
+        CatalogueSaveResult result = CatalogueSaveResult::Saved;
+        if (!CatalogueSaveDialog::save(
+                [&](CatalogueSaveTry &tried) {
+                    const CatalogueSaveResult done = OwnProductStorage(m_database).change(product, tried);
+                    storedName = tried.storedName;
+                    return done;
+                },
+                &OwnProductStorage::changedQuestion,
+                {OwnProductStorage::deletedMessage(), QString(), QStringLiteral("Taka nazwa już istnieje."),
+                 OwnProductStorage::deletedMessage()},
+                m_database, dialog, &result)) {
             if (result == OwnProductStorage::SaveResult::NameTaken)
                 dialog->focusName();
             return false;
@@ -202,7 +206,7 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     // The rename the save carried: from the name stored when it wrote, which another
     // workstation may have changed since the product was opened.
     if (m_renames)
-        m_renames->tell(CatalogueCodes::kOwn, found.storedName, product.name);
+        m_renames->tell(CatalogueCodes::kOwn, storedName, product.name);
     m_editing = product;
     m_selectAfterReload = product.key;
     return true;
