@@ -2163,6 +2163,7 @@ private slots:
                 testDb->query().exec(QStringLiteral("UPDATE %1 SET RODZAJ = 'Dorośli'").arg(table));
             }
             break;
+        case C::DishesOwn:
         default:
             buildDishes(older);
             Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko 2%"), {{3, 50}});
@@ -2204,6 +2205,7 @@ private slots:
                 Fixture::insertSlot(QStringLiteral("12"), 1, 1, 0, 3, QStringLiteral("W"), 5);
                 QVERIFY(a.commit());
                 break;
+            case C::DishesOwn:
             default:
                 insertOwnProduct(a, 1, QStringLiteral("1.1"), QStringLiteral("Masło"), 700);
                 Fixture::insertDish(QStringLiteral("Zupa mleczna"), {{QStringLiteral("Masło"), 100, QStringLiteral("W")}});
@@ -2237,7 +2239,7 @@ private slots:
     // Workstation A is saving an own product, "Kefir 2%" under running number 3, when B imports
     // own products holding Mleko 2% (1), Masło (2) and Kefir 2% (3, 3,3 kcal): A holds the
     // catalogue's lock with its rows written. The import waits for it, and once A has committed
-    // replaces the catalogue with A's row in it; or, when A holds the lock past every try, the
+    // replaces the catalogue, A's row with the rest; or, when A holds the lock past every try, the
     // import is told so and writes nothing, and A's save stands whole. Either way one row
     // stays per name and number.
     void importMeetingAColleaguesSaveInProgress_data()
