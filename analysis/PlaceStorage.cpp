@@ -32,10 +32,10 @@ QString PlaceStorage::textProblem(const Place &place)
     for (const auto &field : fields) {
         const QString caption = QString::fromUtf8(field.caption);
         const int longest = Schema::textLength(QStringLiteral("PLACES"), QLatin1String(field.column));
-        if (field.text.size() > longest)
+        const qsizetype length = TextEncoding::stored(field.text).size();
+        if (length > longest)
             return QStringLiteral("%1 jest %2: ma %3, a może mieć najwyżej %4.")
-                .arg(caption, QString::fromUtf8(field.tooLong),
-                     Numbers::characters(field.text.size()), QString::number(longest));
+                .arg(caption, QString::fromUtf8(field.tooLong), Numbers::characters(length), QString::number(longest));
         const QString bad = TextEncoding::firstCharOutsideWin1250(field.text);
         if (!bad.isEmpty())
             return QStringLiteral("%1 „%2” zawiera znak „%3”, którego baza danych nie może zapisać. Usuń go lub "

@@ -40,8 +40,15 @@ void InstituteProductsDialog::showEvent(QShowEvent *event)
 void InstituteProductsDialog::loadContents()
 {
     try {
+        // The product the user chose stays chosen, under its new running number when an import
+        // has renumbered it, so that "Popraw" again opens that product and no other.
+        const std::optional<ProductListRow> chosen = m_productsGrid->currentProduct();
         RowVersions::seeNewestUnlessWritten(m_database);
-        m_productsGrid->setRows(InstituteProductStorage(m_database).list());
+        const QList<ProductListRow> rows = InstituteProductStorage(m_database).list();
+        if (chosen)
+            m_productsGrid->setRows(rows, *chosen);
+        else
+            m_productsGrid->setRows(rows);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }

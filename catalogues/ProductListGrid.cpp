@@ -40,19 +40,40 @@ static bool sameKey(const ProductKey &a, const ProductKey &b)
 
 void ProductListGrid::setRows(const QList<ProductListRow> &rows, const std::optional<ProductKey> &select)
 {
+    int current = rows.isEmpty() ? -1 : 0;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (select && sameKey(rows[i].key, *select))
+            current = i;
+    showRows(rows, current);
+}
+
+void ProductListGrid::setRows(const QList<ProductListRow> &rows, const ProductListRow &chosen)
+{
+    int current = -1;
+    for (int i = 0; i < int(rows.size()) && current < 0; ++i)
+        if (sameKey(rows[i].key, chosen.key))
+            current = i;
+    for (int i = 0; i < int(rows.size()) && current < 0; ++i)
+        if (rows[i].code == chosen.code && rows[i].name() == chosen.name())
+            current = i;
+    showRows(rows, current);
+}
+
+void ProductListGrid::showRows(const QList<ProductListRow> &rows, int current)
+{
     m_rows = rows;
     clearContents();
     setRowCount(int(rows.size()));
-    int current = rows.isEmpty() ? -1 : 0;
     for (int i = 0; i < int(rows.size()); ++i) {
         setItem(i, 0, new QTableWidgetItem(rows[i].code));
         setItem(i, 1, new QTableWidgetItem(rows[i].name()));
-        if (select && sameKey(rows[i].key, *select))
-            current = i;
     }
     if (current >= 0) {
         setCurrentCell(current, 0);
         scrollToItem(item(current, 0));
+    } else {
+        setCurrentIndex(QModelIndex());
+        clearSelection();
     }
 }
 

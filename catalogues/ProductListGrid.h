@@ -16,10 +16,17 @@ public:
 
     // Shows rows; the row of select (when given and present), else the first, is current.
     void setRows(const QList<ProductListRow> &rows, const std::optional<ProductKey> &select = std::nullopt);
-    // The product of the current row; nullopt for an empty list.
+    // Shows rows with the product the user chose current: the row of its key, else the one of
+    // its code and name (an import gives products new running numbers); no row is current
+    // when the list no longer has it, so that nothing else is opened in its place.
+    void setRows(const QList<ProductListRow> &rows, const ProductListRow &chosen);
+    // The product of the current row; nullopt for an empty list or none current.
     std::optional<ProductListRow> currentProduct() const;
 
 private:
+    // Shows rows with the row current (-1: none).
+    void showRows(const QList<ProductListRow> &rows, int current);
+
     QList<ProductListRow> m_rows;
 };
 

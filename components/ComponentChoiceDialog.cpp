@@ -3,6 +3,7 @@
 #include "components/AnalysedComponents.h"
 #include "components/ComponentNames.h"
 #include "db/Database.h"
+#include "widgets/CatalogueSaveDialog.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UnsavedChanges.h"
@@ -123,9 +124,12 @@ void ComponentChoiceDialog::showEvent(QShowEvent *event)
 void ComponentChoiceDialog::loadContents()
 {
     m_componentTabs->setCurrentIndex(0);
+    m_held = {};
     try {
         // Exactly the stored flags: a tick left unsaved last time must not be saved now.
         const QList<bool> flags = AnalysedComponents::readFlags(m_database);
+        // Read with the flags shown: the save compares it with what is stored then.
+        m_held = AnalysedComponents::held(m_database);
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             box(n)->setChecked(flags.value(n));
         const QMap<int, ComponentName> names =
@@ -151,14 +155,20 @@ void ComponentChoiceDialog::onSaveClicked()
 
 bool ComponentChoiceDialog::saveChoice()
 {
+    const QList<bool> flags = ticked();
     try {
-        if (!Msg::reportCommit(AnalysedComponents::saveFlags(m_database, ticked()), m_database, this))
-            return false; // reported; the ticks stay for another try
+        CatalogueSaveDialog::Texts texts;
+        texts.replaced = AnalysedComponents::replacedMessage();
+        // Another workstation may have saved the flags since they were shown.
+        if (!CatalogueSaveDialog::save(
+                [&](CatalogueSaveTry &tried) { return AnalysedComponents::saveFlags(m_database, flags, m_held, tried); },
+                [](const QString &) { return AnalysedComponents::changedQuestion(); }, texts, m_database, this))
+            return false; // told; the ticks stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return false;
     }
-    m_unchanged = ticked();
+    m_unchanged = flags;
     return true;
 }
 

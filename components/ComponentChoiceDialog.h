@@ -1,9 +1,11 @@
 #pragma once
 // "Wybór składników": one box per component on ten tabs; "Zapisz" stores the ticks as
-// the component flags that the analyses, their printouts and the viewer go by. Leaving it
-// with unsaved ticks asks first.
+// the component flags that the analyses, their printouts and the viewer go by, asking
+// first when another workstation has saved them since they were shown. Leaving it with
+// unsaved ticks asks first.
 
 #include "db/ComponentModel.h"
+#include "db/SaveSteps.h"
 
 #include <QDialog>
 #include <QList>
@@ -46,6 +48,7 @@ private:
     Database &m_database;
     std::array<QCheckBox *, ComponentModel::kCount> m_boxes{};
     QList<bool> m_unchanged; // the ticks as loaded or last stored
+    HeldVersion m_held;      // the stored flags as loaded or last stored
 
     QLabel *m_headingLabel = nullptr;      // "Wybór składników do analizy", Label1
     QTabWidget *m_componentTabs = nullptr; // PageControl2

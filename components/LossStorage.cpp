@@ -1,8 +1,7 @@
 #include "components/LossStorage.h"
 
-#include "db/Numbers.h"
-#include "db/TransactionGuard.h"
 #include "db/Database.h"
+#include "db/Numbers.h"
 
 #include <QStringList>
 
@@ -119,14 +118,49 @@ void LossStorage::write(LossGroup group, const LossRow &row)
     insert.exec();
 }
 
-bool LossStorage::save(const LossRow &children, const LossRow &others)
+const SavedCatalogue &LossStorage::catalogue()
+{
+    static const SavedCatalogue losses{{QStringLiteral("REDUKCJE")}, {QStringLiteral("REDUKCJE")}};
+    return losses;
+}
+
+qint64 LossStorage::version() const
+{
+    // Every save rewrites both rows under the lock, in a transaction newer than the last
+    // one's, so the newest version grows with each. Only the import deletes rows, and
+    // its mark tells that.
+    return m_db.query().exec(QStringLiteral("SELECT MAX(RDB$RECORD_VERSION) FROM REDUKCJE")).scalar().toLongLong();
+}
+
+HeldVersion LossStorage::held() const
+{
+    return SaveSteps::held(m_db, catalogue(), version());
+}
+
+LossStorage::SaveResult LossStorage::save(const LossRow &children, const LossRow &others, HeldVersion &held,
+                                          CatalogueSaveTry &tried)
 {
     // Both rows are checked before either is written.
     for (const LossRow *row : {&children, &others})
         if (const QString fault = problem(*row); !fault.isEmpty())
             throw DbError(fault);
-    TransactionGuard guard(m_db);
-    write(LossGroup::Children, children);
-    write(LossGroup::Others, others);
-    return guard.commit();
+    SaveSteps::Entry entry;
+    entry.stored = [this] { return std::optional<SaveSteps::StoredEntry>(SaveSteps::StoredEntry{version(), QString()}); };
+    entry.write = [&] {
+        write(LossGroup::Children, children);
+        write(LossGroup::Others, others);
+    };
+    return SaveSteps::change(m_db, catalogue(), held, tried, entry);
+}
+
+QString LossStorage::changedQuestion()
+{
+    return QStringLiteral("Straty zostały w międzyczasie zmienione na innym stanowisku.\n"
+                          "Czy zastąpić je swoją wersją?");
+}
+
+QString LossStorage::replacedMessage()
+{
+    return QStringLiteral("Straty zostały w międzyczasie zastąpione przez import na innym stanowisku. "
+                          "Nic nie zostało zapisane; otwórz okno ponownie.");
 }

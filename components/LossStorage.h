@@ -10,9 +10,11 @@
 //         grams = LossStorage::afterLoss(grams, children->percent[5 - 1]);  // component 5
 //
 // Reading and writing throw DbError; write() leaves its statements in the shared
-// transaction, save() writes both groups and commits once.
+// transaction, save() writes both groups through the save's steps (SaveSteps) and commits once.
 
+#include "db/CatalogueSaveTry.h"
 #include "db/ComponentModel.h"
+#include "db/SaveSteps.h"
 
 #include <QString>
 #include <array>
@@ -52,9 +54,25 @@ public:
     // WIEK text. Does not commit.
     void write(LossGroup group, const LossRow &row);
 
-    // Both groups in one transaction, committed once. False when the commit failed
-    // (already reported and rolled back); a failed statement throws after the rollback.
-    bool save(const LossRow &children, const LossRow &others);
+    // The losses as their saves lock them and the import of the settings replaces them.
+    static const SavedCatalogue &catalogue();
+    // The version of the stored losses as this transaction reads them: the newest
+    // RDB$RECORD_VERSION of the rows; 0 when there are none.
+    qint64 version() const;
+    // What a window holds of the losses it reads now (SaveSteps::held).
+    HeldVersion held() const;
+
+    using SaveResult = CatalogueSaveResult;
+    // Both groups through the save's steps (SaveSteps::change), committed once: written only
+    // over the losses held, or the version agreed to in tried; ChangedMeanwhile or
+    // ReplacedByImport write nothing. Saved: held is the version written. NotCommitted: the
+    // commit failed (Database::takeCommitFailure() says why). Throws DbError, after the
+    // rollback; a row problem() refuses before anything is written.
+    SaveResult save(const LossRow &children, const LossRow &others, HeldVersion &held, CatalogueSaveTry &tried);
+    // The question when another workstation has saved the losses meanwhile.
+    static QString changedQuestion();
+    // What the window says when an import replaced them meanwhile.
+    static QString replacedMessage();
 
     // "dzieci 1-6" or "pozostali", as WIEK names the group.
     static QString ageText(LossGroup group);

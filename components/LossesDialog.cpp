@@ -3,6 +3,7 @@
 #include "components/ComponentNames.h"
 #include "db/Numbers.h"
 #include "db/Database.h"
+#include "widgets/CatalogueSaveDialog.h"
 #include "widgets/FormParts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TypingFilters.h"
@@ -204,8 +205,11 @@ void LossesDialog::loadContents()
     m_groupTabs->setCurrentIndex(0);
     m_childrenTabs->setCurrentIndex(0);
     m_othersTabs->setCurrentIndex(0);
+    m_held = {};
     try {
         LossStorage storage(m_database);
+        // Read with the rows shown: the save compares it with what is stored then.
+        m_held = storage.held();
         for (int page = 0; page < kPages; ++page) {
             const std::optional<LossRow> row = storage.read(groupOf(page));
             deductBox(page)->setChecked(row && row->deduct);
@@ -285,8 +289,14 @@ bool LossesDialog::saveLosses()
     if (!others)
         return false;
     try {
-        if (!Msg::reportCommit(LossStorage(m_database).save(*children, *others), m_database, this))
-            return false; // reported; the entries stay for another try
+        LossStorage storage(m_database);
+        CatalogueSaveDialog::Texts texts;
+        texts.replaced = LossStorage::replacedMessage();
+        // Another workstation may have saved the losses since they were loaded.
+        if (!CatalogueSaveDialog::save(
+                [&](CatalogueSaveTry &tried) { return storage.save(*children, *others, m_held, tried); },
+                [](const QString &) { return LossStorage::changedQuestion(); }, texts, m_database, this))
+            return false; // told; the entries stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return false;

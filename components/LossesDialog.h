@@ -2,7 +2,8 @@
 // "Definicja strat": the processing and plate losses in percent, one page per consumer
 // group ("Dzieci 1-6", "Pozostali"), each with "Odliczać" and ten tabs of component
 // edits. Every showing loads both rows; "Zapisz" checks every edit, then writes both rows
-// in one transaction. Leaving it with typed changes asks whether to save them first.
+// in one transaction, asking first when another workstation has saved them since they were
+// loaded. Leaving it with typed changes asks whether to save them first.
 
 #include "components/LossStorage.h"
 
@@ -62,6 +63,7 @@ private:
     std::array<std::array<QLabel *, 27>, kPages> m_userLabels{};
     std::array<std::array<int, ComponentModel::kCount>, kPages> m_tabOf{};
     QStringList m_unchanged; // shownEntries() as loaded or saved
+    HeldVersion m_held;      // the stored losses as loaded or saved
 
     QTabWidget *m_groupTabs = nullptr;        // PageControl1: "Dzieci 1-6", "Pozostali"
     QTabWidget *m_childrenTabs = nullptr;     // PageControl2, tabs of "Dzieci 1-6"

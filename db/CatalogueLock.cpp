@@ -1,6 +1,7 @@
 #include "db/CatalogueLock.h"
 
 #include "db/Database.h"
+#include "db/NewestRows.h"
 #include "db/Schema.h"
 
 namespace CatalogueLock {
@@ -13,6 +14,18 @@ bool claimsKept(Database &db)
         .exec();
     return present.scalar().toInt() != 0;
 }
+
+namespace {
+
+// Whether the catalogue's lock row is committed, as the newest committed rows show it.
+bool lockRowCommitted(Database &db, const QString &catalogue)
+{
+    const QByteArray count = "SELECT COUNT(*) FROM " + Schema::numberClaimsTableName().toLatin1()
+                             + " WHERE HEADER_TABLE = ? AND DOC_NUMBER = ''";
+    return NewestRows::firstInteger(db, count, {catalogue}).value_or(0) > 0;
+}
+
+} // namespace
 
 bool take(Database &db, const QString &catalogue)
 {
@@ -31,6 +44,11 @@ bool take(Database &db, const QString &catalogue)
     } catch (const DbError &e) {
         if (e.isConnectionLost() || !e.isConcurrentChange())
             throw;
+        // Another save holds it still, or has written it first and not committed yet (its
+        // row is refused as a second of its key, whoever committed or not): a new transaction
+        // would wait for it again.
+        if (e.isHeldNow() || !lockRowCommitted(db, catalogue))
+            throw DbError::concurrentChange(busyMessage(), e.sql(), e.driverText(), true);
         return false;
     }
     return true;

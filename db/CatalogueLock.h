@@ -6,9 +6,10 @@
 // takes it, so a database needs nothing new for it.
 //
 // Firebird lets a transaction change that row only when no other has changed it since the
-// transaction began, and makes it wait for one that is changing it now. A lock refused so
-// means that another workstation has added to the catalogue meanwhile: this transaction
-// cannot see what it added, and a new one can.
+// transaction began, and makes it wait (within the bound of a lock wait) for one that is
+// changing it now. A lock refused because another workstation committed its save meanwhile
+// means that this transaction cannot see what it added, and a new one can; a lock still held
+// when the wait ends is another workstation's save in progress, and the user is told so.
 
 #include "db/RowVersions.h"
 #include "db/TransactionGuard.h"
@@ -23,9 +24,10 @@ namespace CatalogueLock {
 
 // Takes the catalogue's lock (a table name from the program's own fixed list) in the shared
 // transaction, waiting for another transaction that holds it. False when another
-// workstation has taken it since the transaction began (then the transaction can go on,
-// without it). A database without the claims table yet takes no lock and saves as before.
-// Throws DbError for any other failure.
+// workstation has taken it and committed since the transaction began (then the transaction
+// can go on, without it). A database without the claims table yet takes no lock and saves
+// as before. Throws DbError with busyMessage() when another workstation's save still holds
+// it after the wait, and DbError for any other failure.
 bool take(Database &db, const QString &catalogue);
 
 // Whether the database keeps the claims table, and so the catalogues' lock and import rows
@@ -35,16 +37,18 @@ bool claimsKept(Database &db);
 // What the user is told when the catalogue could not be had for a save.
 QString busyMessage();
 
-// How many transactions a save tries before it gives up.
+// How many transactions a save tries, each after another workstation's save committed
+// meanwhile, before it gives up.
 inline constexpr int kAttempts = 5;
 
 // Runs a save of the catalogues in turn: ends the shared transaction with a commit (what it
 // wrote is the user's), so that the save sees the newest committed data, opens a
 // transaction, takes the catalogues' locks (in sorted order, so that two saves taking
 // several never wait for each other in a circle) and calls save(guard), which checks,
-// writes and commits through the guard. A lock taken by another workstation meanwhile
-// starts it again in a new transaction; after kAttempts such starts it throws DbError with
-// busyMessage(). SaveSteps holds the steps of every save around it.
+// writes and commits through the guard. A lock that another workstation's save took and
+// committed meanwhile starts it again in a new transaction; after kAttempts such starts, or
+// at once when another workstation's save still holds a lock after one bounded wait (take),
+// it throws DbError with busyMessage(). SaveSteps holds the steps of every save around it.
 template <typename Save>
 auto inTurn(Database &db, QStringList catalogues, Save &&save)
 {

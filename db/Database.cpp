@@ -2,6 +2,7 @@
 
 #include "db/AccessCheck.h"
 #include "db/EmbeddedEngine.h"
+#include "db/FirebirdStatus.h"
 #include "db/IniFile.h"
 #include "db/MenuWorkTables.h"
 #include "db/NowaitTransaction.h"
@@ -26,6 +27,7 @@
 #include <QUuid>
 
 #include <ibase.h>
+#include <vector>
 
 namespace {
 const QString kDatabaseFile = QStringLiteral("ZODA.GDB");
@@ -494,6 +496,37 @@ bool Database::serverAttachmentAnswers()
     runServerCall(
         [&] { isc_database_info(status, &*attachment, short(sizeof items), items, short(sizeof answer), answer); });
     return !(status[0] == 1 && status[1] != 0) && !(m_watch && m_watch->cut());
+}
+
+std::optional<bool> Database::transactionRunning(qint64 transaction)
+{
+    std::optional<isc_db_handle> attachment = NowaitTransaction::attachmentOf(connection());
+    if (!attachment)
+        return std::nullopt;
+    // The server answers with one item for each transaction running from the oldest active one
+    // on, its number in 4 or 8 bytes.
+    const char items[] = {isc_info_active_transactions, isc_info_end};
+    std::vector<char> answer(32000);
+    ISC_STATUS_ARRAY status{};
+    runServerCall([&] {
+        isc_database_info(status, &*attachment, short(sizeof items), items, short(answer.size()), answer.data());
+    });
+    if (status[0] == 1 && status[1] != 0) {
+        throwIfConnectionLost(firebirdStatusText(status));
+        return std::nullopt;
+    }
+    for (size_t at = 0; at + 3 <= answer.size();) {
+        const char item = answer[at];
+        if (item == char(isc_info_end))
+            return false;
+        const auto length = size_t(isc_vax_integer(&answer[at + 1], 2));
+        if (item != char(isc_info_active_transactions) || at + 3 + length > answer.size())
+            return std::nullopt; // truncated, or an answer not asked for
+        if (isc_portable_integer(reinterpret_cast<const ISC_UCHAR *>(&answer[at + 3]), short(length)) == transaction)
+            return true;
+        at += 3 + length;
+    }
+    return std::nullopt;
 }
 
 DbError Database::replaceLostConnection(const QString &driverText, const QString &sql, bool duringCommit)

@@ -146,6 +146,12 @@ public:
     // connection was.
     QString heldByOwnCutConnection();
 
+    // Whether the transaction of that number is still running on the server, as the database's
+    // transaction inventory tells it to any user (the monitoring tables show another user's
+    // transactions only to the database's owner and administrators); nullopt when the server
+    // does not say. Throws DbError when the connection is lost.
+    std::optional<bool> transactionRunning(qint64 transaction);
+
     // Rolls back and closes every data module's connection and removes it from Qt's list
     // of connections (the program's last step on every way out). A call still under way (the
     // program ends from the event loop of its wait) is cut, and its connection closed once it

@@ -98,7 +98,7 @@ Result save(Database &db, const QString &problem, const Request &request, const 
 QString numberProblem(const RowVersions::HeaderRows &rows, const QString &number, const QString &what)
 {
     const int longest = Schema::textLength(QLatin1String(rows.table), QLatin1String(rows.keyColumn));
-    if (number.size() > longest)
+    if (TextEncoding::stored(number).size() > longest)
         return QStringLiteral("%1 jest za długi: może mieć najwyżej %2.")
             .arg(what, Numbers::characters(longest));
     const QString bad = TextEncoding::firstCharOutsideWin1250(number);

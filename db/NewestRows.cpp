@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/NowaitTransaction.h"
+#include "db/TextEncoding.h"
 
 #include <ibase.h>
 #include <cstring>
@@ -49,7 +50,7 @@ bool run(Database &db, NowaitTransaction &transaction, const QByteArray &sql, co
     buffers.reserve(size_t(count));
     for (short i = 0; i < count; ++i) {
         XSQLVAR &parameter = input->sqlvar[i];
-        const QByteArray text = texts.at(i).toUtf8();
+        const QByteArray text = TextEncoding::stored(texts.at(i)).toUtf8();
         if ((parameter.sqltype & ~1) != SQL_VARYING || text.size() > parameter.sqllen) {
             transaction.fail(QStringLiteral("Błąd programu: nieoczekiwana postać polecenia."));
             isc_dsql_free_statement(status, &statement, DSQL_drop);

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/NowaitTransaction.h"
+#include "db/TextEncoding.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,7 +40,7 @@ public:
         auto *input = reinterpret_cast<XSQLDA *>(inputBuffer.data());
         output->version = input->version = SQLDA_VERSION1;
         output->sqln = input->sqln = 1;
-        QByteArray keyBytes = key.toUtf8();
+        QByteArray keyBytes = TextEncoding::stored(key).toUtf8();
         ISC_INT64 value = 0;
         short valueNull = 0;
         auto fail = [&] {
@@ -110,7 +111,8 @@ void seeNewest(Database &db)
         if (db.lastCommitLoss())
             throw *db.lastCommitLoss();
         if (DbError::isConcurrentChange(error))
-            throw DbError::concurrentChange(DbError::concurrentChangeMessage(error), QString(), error);
+            throw DbError::concurrentChange(DbError::concurrentChangeMessage(error), QString(), error,
+                                            DbError::isHeldNow(error));
         throw DbError(DbError::userMessageFor(error, QStringLiteral("Błąd zapisu danych do bazy.")), QString(), error);
     }
 }

@@ -136,7 +136,7 @@ bool DbError::isConcurrentChange(const QString &driverText)
     return false;
 }
 
-QString DbError::concurrentChangeMessage(const QString &driverText)
+bool DbError::isHeldNow(const QString &driverText)
 {
     // A lock refused or timed out: the transaction holding it is still running. Otherwise an
     // update conflict names a transaction that has committed since this one began, as a
@@ -144,13 +144,18 @@ QString DbError::concurrentChangeMessage(const QString &driverText)
     static const char *const heldTexts[] = {"lock conflict on no wait transaction", "lock time-out on wait transaction"};
     for (const char *text : heldTexts)
         if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
-            return savingNowMessage();
+            return true;
     static const char *const committedTexts[] = {"update conflicts with concurrent update",
                                                  "concurrent transaction number is", Schema::kNumberClaimKey};
     for (const char *text : committedTexts)
         if (driverText.contains(QLatin1String(text), Qt::CaseInsensitive))
-            return changedMeanwhileMessage();
-    return savingNowMessage();
+            return false;
+    return true;
+}
+
+QString DbError::concurrentChangeMessage(const QString &driverText)
+{
+    return isHeldNow(driverText) ? savingNowMessage() : changedMeanwhileMessage();
 }
 
 qint64 DbError::concurrentTransactionOf(const QString &driverText)
@@ -172,10 +177,12 @@ QString DbError::changedMeanwhileMessage()
                           "spróbuj zapisać ponownie.");
 }
 
-DbError DbError::concurrentChange(const QString &userMessage, const QString &sql, const QString &driverText)
+DbError DbError::concurrentChange(const QString &userMessage, const QString &sql, const QString &driverText,
+                                  bool heldNow)
 {
     DbError error(userMessage, sql, driverText);
     error.m_concurrentChange = true;
+    error.m_heldNow = heldNow;
     error.m_driverTextInDetails = true;
     return error;
 }
@@ -209,27 +216,6 @@ QString DbError::userMessageFor(const QString &driverText, const QString &otherw
         return diskFullMessage();
     return otherwise;
 }
-
-namespace {
-
-// Whether the transaction is still running on the server, as far as the monitoring tables
-// show this user; false when they cannot be read.
-bool isRunning(Database &db, qint64 transaction)
-{
-    try {
-        SqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT 1 FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :ID"))
-            .bind(QStringLiteral("ID"), transaction)
-            .exec();
-        return query.next();
-    } catch (const DbError &e) {
-        if (e.isConnectionLost())
-            throw;
-        return false;
-    }
-}
-
-} // namespace
 
 SqlQuery::SqlQuery(Database &db)
     : m_db(db)
@@ -308,14 +294,17 @@ SqlQuery &SqlQuery::bind(const QString &name, const QVariant &value)
     if (!m_placeholderSet.contains(name))
         throw DbError(QStringLiteral("Błąd programu: polecenie nie ma parametru „%1”.").arg(name), m_sql);
     if (value.metaType().id() == QMetaType::QString) {
-        const QString bad = TextEncoding::firstCharOutsideWin1250(value.toString());
+        const QString text = TextEncoding::stored(value.toString());
+        const QString bad = TextEncoding::firstCharOutsideWin1250(text);
         if (!bad.isEmpty())
             throw DbError(QStringLiteral("Tekst „%1” zawiera znak „%2”, którego baza danych nie może "
                                          "zapisać. Usuń go lub zastąp innym.")
-                              .arg(value.toString(), bad),
+                              .arg(text, bad),
                           m_sql);
+        m_query.bindValue(QLatin1Char(':') + name, text);
+    } else {
+        m_query.bindValue(QLatin1Char(':') + name, value);
     }
-    m_query.bindValue(QLatin1Char(':') + name, value);
     m_bound.insert(name);
     return *this;
 }
@@ -397,10 +386,11 @@ SqlQuery &SqlQuery::exec()
         if (DbError::isConcurrentChange(driverText)) {
             // A lock held past the wait's bound is refused in the same words as a change
             // committed meanwhile: the transaction the refusal names tells which it was.
-            QString message = DbError::concurrentChangeMessage(driverText);
-            if (const qint64 other = DbError::concurrentTransactionOf(driverText); other != 0 && isRunning(m_db, other))
-                message = DbError::savingNowMessage();
-            throw DbError::concurrentChange(message, m_sql, driverText);
+            bool heldNow = DbError::isHeldNow(driverText);
+            if (const qint64 other = DbError::concurrentTransactionOf(driverText); !heldNow && other != 0)
+                heldNow = m_db.transactionRunning(other).value_or(false);
+            throw DbError::concurrentChange(heldNow ? DbError::savingNowMessage() : DbError::changedMeanwhileMessage(),
+                                            m_sql, driverText, heldNow);
         }
         throw DbError(DbError::userMessageFor(driverText, QStringLiteral("Błąd polecenia bazy danych.")), m_sql, driverText);
     }

@@ -54,18 +54,25 @@ public:
     // changed the same rows (deadlock, update conflict, lock conflict) or claimed the same
     // document number: another workstation saving the same document.
     static bool isConcurrentChange(const QString &driverText);
-    // What the user is told then, by its cause: savingNowMessage() for a lock that a
-    // transaction still running holds, changedMeanwhileMessage() for a change committed
-    // after this transaction began.
+    // Whether the driver's text alone tells such a refusal as a lock that a transaction still
+    // running holds (a lock refused or timed out, a deadlock), rather than a change committed
+    // after this transaction began. A lock held past the wait's bound may be refused in the
+    // words of the latter: SqlQuery asks the server about the transaction the text names.
+    static bool isHeldNow(const QString &driverText);
+    // What the user is told then, by that cause: savingNowMessage() for a lock held now,
+    // changedMeanwhileMessage() for a change committed meanwhile.
     static QString concurrentChangeMessage(const QString &driverText);
     static QString savingNowMessage();
     // The transaction an update conflict names ("concurrent transaction number is N"); 0 when none.
     static qint64 concurrentTransactionOf(const QString &driverText);
     static QString changedMeanwhileMessage();
-    // Such a refusal, told with userMessage; the driver's text goes under details().
+    // Such a refusal, told with userMessage; the driver's text goes under details(). heldNow:
+    // the rows are held by a transaction still running, another workstation's save in progress.
     static DbError concurrentChange(const QString &userMessage, const QString &sql = QString(),
-                                    const QString &driverText = QString());
+                                    const QString &driverText = QString(), bool heldNow = false);
     bool isConcurrentChange() const { return m_concurrentChange; }
+    // Whether such a refusal met rows that a save still running holds.
+    bool isHeldNow() const { return m_heldNow; }
     // Whether the engine could not write the database because its disk is full (or the
     // user's disk quota is used up): the system's text of the failed write, in English or
     // in the system's Polish.
@@ -81,6 +88,7 @@ private:
     QString m_driverText;
     bool m_connectionLost = false;
     bool m_concurrentChange = false;
+    bool m_heldNow = false;
     bool m_driverTextInDetails = false; // the message says all the user needs
 };
 

@@ -42,6 +42,11 @@ bool fits(char16_t unit)
 }
 } // namespace
 
+QString stored(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
 bool fitsWin1250(const QString &text)
 {
     return firstCharOutsideWin1250(text).isEmpty();
@@ -49,12 +54,22 @@ bool fitsWin1250(const QString &text)
 
 QString firstCharOutsideWin1250(const QString &text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size())
-            return text.mid(i, 2);
-        if (!fits(c.unicode()))
+    const QString composed = stored(text);
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const QChar c = composed.at(i);
+        if (c.isHighSurrogate() && i + 1 < composed.size())
+            return composed.mid(i, 2);
+        if (fits(c.unicode()))
+            continue;
+        if (!c.isMark())
             return QString(c);
+        qsizetype first = i;
+        while (first > 0 && composed.at(first).isMark())
+            --first;
+        qsizetype end = i + 1;
+        while (end < composed.size() && composed.at(end).isMark())
+            ++end;
+        return composed.mid(first, end - first);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "catalogues/UnnamedRows.h"
 #include "db/Database.h"
+#include "db/SqlQuery.h"
 #include "db/ShortList.h"
 #include "transfer/GbakProgressDialog.h"
 #include "widgets/FileChooser.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -117,14 +119,38 @@ struct Problem {
     QString details; // the engine's or the tool's own words
 };
 
+// The on-disk structure the engine found in a file and the one it reads, as its text of
+// isc_wrong_ods gives them ("found 13.0, support 12.2"): whether the file is newer; nothing
+// when the text does not say.
+std::optional<bool> writtenByNewerServer(const QString &engineText)
+{
+    static const QRegularExpression versions(QStringLiteral("found (\\d+)\\.(\\d+), support (\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch found = versions.match(engineText);
+    if (!found.hasMatch())
+        return std::nullopt;
+    const auto number = [&found](int n) { return found.captured(n).toInt(); };
+    return std::pair(number(1), number(2)) > std::pair(number(3), number(4));
+}
+
 // A chosen file that the database engine did not open.
 Problem unopenedDatabase(const QString &file, const QString &engineText)
 {
     const QString head = QStringLiteral("Nie można otworzyć bazy „%1”.\n").arg(file);
-    if (containsAny(engineText, {"on-disk structure"}))
-        // Firebird 3 opens only its own files; an older server's database comes as its backup.
-        return {head + QStringLiteral("Bazę zapisała starsza wersja serwera bazy danych. Wskaż jej kopię zapasową "
-                                      "(.GBK), zrobioną w starszej wersji programu."),
+    if (containsAny(engineText, {"on-disk structure"})) {
+        const std::optional<bool> newer = writtenByNewerServer(engineText);
+        if (newer == false)
+            // Firebird 3 opens only its own files; an older server's database comes as its backup.
+            return {head + QStringLiteral("Bazę zapisała starsza wersja serwera bazy danych. Wskaż jej kopię zapasową "
+                                          "(.GBK), zrobioną w starszej wersji programu."),
+                    engineText};
+        return {head + QStringLiteral("Bazę zapisała %1 wersja serwera bazy danych niż ta, z której korzysta ten "
+                                      "program, więc ten program nie może jej odczytać.")
+                           .arg(newer.value_or(false) ? QStringLiteral("nowsza") : QStringLiteral("inna")),
+                engineText};
+    }
+    if (DbError::isOpenedByAnotherProgram(engineText))
+        return {head + QStringLiteral("Inny program ma ten plik otwarty. Zamknij tamten program i wybierz polecenie "
+                                      "ponownie."),
                 engineText};
     if (QFileInfo(file).isFile() && !QFileInfo(file).isReadable())
         return {head + QStringLiteral("Brak uprawnień do odczytu tego pliku."), engineText};
@@ -360,7 +386,8 @@ void ImportDialog::runCommand(ImportTables::Command command)
             != QMessageBox::Yes)
             return;
 
-        // Read in the import's transaction, so that they name what the committed rows lack.
+        // Read in the import's transaction, so that they name what the committed rows lack in
+        // every document stored when it began.
         QStringList losing;
         const auto counts = ImportTables::replaceTables(
             m_database, converted, [this](const QString &text) { showProgress(text); },

@@ -9,8 +9,9 @@
 #include "db/ComponentModel.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
+#include "db/RowVersions.h"
+#include "db/SaveSteps.h"
 #include "db/SqlQuery.h"
-#include "db/TransactionGuard.h"
 #include "db/Database.h"
 #include "norms/NormStorage.h"
 
@@ -896,6 +897,7 @@ QStringList tableNamesOf(Command command)
 
 ProductNames productNamesOf(Database &db)
 {
+    RowVersions::seeNewest(db);
     auto namesOf = [&db](ProductCatalogue catalogue) {
         QSet<QString> names;
         for (const ProductListRow &row : ProductStorage(db, catalogue).list()) {
@@ -924,6 +926,7 @@ int normGroupsOf(const QList<ConvertedTable> &tables)
 
 QStringList analysesLosingNormGroups(Database &db, const QList<ConvertedTable> &tables)
 {
+    RowVersions::seeNewest(db);
     QHash<QString, QSet<int>> replacing;
     QHash<int, QString> groupNames; // as the replaced tables hold them now
     for (const ConvertedTable &table : tables) {
@@ -1051,45 +1054,53 @@ std::optional<RowCounts> replaceTables(Database &db, const QList<ConvertedTable>
         if (progress)
             progress(text);
     };
+    // The replaced tables are the catalogue's locks: an editor's save of any of them takes
+    // the lock of one, so it waits for the import or the import waits for it, and the import
+    // empties the tables as stored now, never leaving a row it could not see.
+    QStringList replaced;
+    for (const ConvertedTable &table : tables)
+        replaced << table.copy.table;
     RowCounts counts;
-    TransactionGuard guard(db);
-    for (const ConvertedTable &table : tables) {
-        tell(QStringLiteral("Usuwanie danych z tabeli %1…").arg(table.copy.table));
-        // The table name comes from the program's own list of copies.
-        db.query().exec(QStringLiteral("DELETE FROM ") + table.copy.table);
-        // An editor that opened an entry of the table before this import finds another mark
-        // at its save, whatever names and numbers the new rows have.
-        CatalogueImports::record(db, table.copy.table);
+    SaveSteps::Entry entry;
+    entry.write = [&] {
+        for (const ConvertedTable &table : tables) {
+            tell(QStringLiteral("Usuwanie danych z tabeli %1…").arg(table.copy.table));
+            // The table name comes from the program's own list of copies.
+            db.query().exec(QStringLiteral("DELETE FROM ") + table.copy.table);
+            // An editor that opened an entry of the table before this import finds another mark
+            // at its save, whatever names and numbers the new rows have.
+            CatalogueImports::record(db, table.copy.table);
 
-        QStringList columns;
-        QStringList parameters;
-        for (const ColumnCopy &column : table.copy.columns) {
-            columns << column.target;
-            parameters << QLatin1Char(':') + column.target;
-        }
-        SqlQuery insert = db.query();
-        insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(table.copy.table, columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(','))));
-        const int total = int(table.rows.size());
-        for (int r = 0; r < total; ++r) {
-            if (r % 250 == 0)
-                tell(QStringLiteral("Zapis tabeli %1: %2 z %3 wierszy…").arg(table.copy.table).arg(r).arg(total));
-            const QVariantList &row = table.rows[r];
-            for (int c = 0; c < columns.size(); ++c) {
-                if (row[c].isNull())
-                    insert.bindNull(columns[c], QMetaType(QMetaType::Int));
-                else
-                    insert.bind(columns[c], row[c]);
+            QStringList columns;
+            QStringList parameters;
+            for (const ColumnCopy &column : table.copy.columns) {
+                columns << column.target;
+                parameters << QLatin1Char(':') + column.target;
             }
-            insert.exec();
+            SqlQuery insert = db.query();
+            insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table.copy.table, columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(','))));
+            const int total = int(table.rows.size());
+            for (int r = 0; r < total; ++r) {
+                if (r % 250 == 0)
+                    tell(QStringLiteral("Zapis tabeli %1: %2 z %3 wierszy…").arg(table.copy.table).arg(r).arg(total));
+                const QVariantList &row = table.rows[r];
+                for (int c = 0; c < columns.size(); ++c) {
+                    if (row[c].isNull())
+                        insert.bindNull(columns[c], QMetaType(QMetaType::Int));
+                    else
+                        insert.bind(columns[c], row[c]);
+                }
+                insert.exec();
+            }
+            counts << qMakePair(table.copy.table, total);
         }
-        counts << qMakePair(table.copy.table, total);
-    }
-    if (afterWrites)
-        afterWrites();
-    tell(QStringLiteral("Zatwierdzanie zmian…"));
-    if (!guard.commit())
-        return std::nullopt;
+        if (afterWrites)
+            afterWrites();
+        tell(QStringLiteral("Zatwierdzanie zmian…"));
+    };
+    if (SaveSteps::add(db, SavedCatalogue{replaced, replaced}, entry) != CatalogueSaveResult::Saved)
+        return std::nullopt; // only a failed commit refuses a save that compares nothing
     tell(QString());
     return counts;
 }

@@ -5,7 +5,8 @@
 //
 // A command first reads and converts every source table it needs; a missing table or
 // column, or a value that is not what its column holds, stops it before anything is
-// written. Only then are the target tables emptied and refilled, in one transaction.
+// written. Only then are the target tables emptied and refilled, in one transaction that
+// starts from what is stored now and holds the catalogue against other workstations' saves.
 
 #include "db/OlderDatabaseReader.h"
 
@@ -81,8 +82,9 @@ struct ProductNames {
     QSet<QString> institute;
     QSet<QString> own;
 };
-// The names of the market rows of the database's two catalogues, as the analyses find a
-// product by its name (blanks after a name do not count). Throws DbError.
+// The names of the market rows of the database's two catalogues as stored now (the shared
+// transaction ends first, RowVersions::seeNewest), as the analyses find a product by its name
+// (blanks after a name do not count). Throws DbError.
 ProductNames productNamesOf(Database &db);
 
 // The norm groups the converted norm tables hold (their IDENTs, each once).
@@ -90,7 +92,8 @@ int normGroupsOf(const QList<ConvertedTable> &tables);
 // The saved analyses with norms that count people of a norm group which the converted norm
 // tables lack: once they replace the stored ones the group counts nobody (CountedSlots). One
 // line each, in number order: "Analiza 12: Dzieci, Dorośli", the groups by their names in the
-// tables replaced, each once. Read before the import writes. Throws DbError.
+// tables replaced, each once. Read before the import writes, as stored now (the shared
+// transaction ends first, RowVersions::seeNewest). Throws DbError.
 QStringList analysesLosingNormGroups(Database &db, const QList<ConvertedTable> &tables);
 
 // Checks and converts the older tables (in any order, matched by name) for the copies.
@@ -127,13 +130,17 @@ QList<ConvertedTable> convertTables(const QList<TableCopy> &copies, const QList<
 
 using RowCounts = QList<QPair<QString, int>>;
 
-// Empties each target table and fills it with its rows, each table's statement prepared
-// once, all in one transaction committed once; records each table's replacement
-// (CatalogueImports). Returns the rows written per table, or
-// nothing when the commit failed (the data module has said so and rolled back). Throws
-// DbError when a statement fails; nothing is then changed. progress receives a short
-// Polish text now and then; afterWrites runs once every row is written, in the same
-// transaction before its commit (to read what the new rows mean for stored ones).
+// Empties each target table as stored now and fills it with its rows, through the save's
+// steps (SaveSteps::add): the target tables are the catalogue's locks, so another
+// workstation's save of the catalogue meanwhile waits for the import, or the import for it,
+// and none survives beside the imported rows. Each table's statement is prepared once, all
+// in one transaction committed once; each table's replacement is recorded
+// (CatalogueImports). Returns the rows written per table, or nothing when the commit failed
+// (the data module has said so and rolled back). Throws DbError when a statement fails, or
+// when another workstation kept the catalogue through every try (CatalogueLock::inTurn);
+// nothing is then changed. progress receives a short Polish text now and then; afterWrites
+// runs once every row is written, in the same transaction before its commit (to read what
+// the new rows mean for the stored documents as stored now).
 std::optional<RowCounts> replaceTables(Database &db, const QList<ConvertedTable> &tables,
                                        const std::function<void(const QString &)> &progress = {},
                                        const std::function<void()> &afterWrites = {});

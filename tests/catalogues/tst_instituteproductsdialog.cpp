@@ -272,15 +272,26 @@ private slots:
         QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 2, QStringLiteral("Bułka"), QStringLiteral("SK121")).isNull(), true);
     }
 
-    // "Produkty IŻŻ" is open on A when B imports the institute's products, "Chleb" now under
-    // running number 101. A's "Popraw" on the row it shows opens nothing: A is told that the
-    // product is gone and the list is read again. "Popraw" on the row read then opens the
-    // product as imported, and A's value is stored in it.
+    void changeOpensTheProductAsStoredNow_data()
+    {
+        QTest::addColumn<bool>("kefirImported"); // whether B's import brings Kefir again
+        QTest::newRow("renumbered") << true;
+        QTest::newRow("imported away") << false;
+    }
+    // "Produkty IŻŻ" is open on A when B imports the institute's products, "Mleko" and "Kefir"
+    // now under running numbers 101 and 102. A's "Popraw" on "Kefir" as it shows opens nothing:
+    // A is told that the product is gone and the list is read again, "Kefir" still chosen under
+    // its new running number. "Popraw" again opens it as imported, and A's value is stored in
+    // it. When the import brought no "Kefir", no row is chosen and "Popraw" opens nothing (not
+    // "Mleko" in its place).
     void changeOpensTheProductAsStoredNow()
     {
+        QFETCH(bool, kefirImported);
         TestDatabase t;
-        for (const char *table : {"WOPRYN01", "WOPJAD01"})
-            insertProductRow(t, QLatin1String(table), 1, QStringLiteral("10.1"), QStringLiteral("Chleb"), {{"sk3", 250}});
+        for (const char *table : {"WOPRYN01", "WOPJAD01"}) {
+            insertProductRow(t, QLatin1String(table), 1, QStringLiteral("10.1"), QStringLiteral("Mleko"), {{"sk3", 61}});
+            insertProductRow(t, QLatin1String(table), 2, QStringLiteral("10.2"), QStringLiteral("Kefir"), {{"sk3", 51}});
+        }
         QVERIFY(t.db().commit());
         Database second; // workstation B
         second.setDatabaseName(t.path());
@@ -288,28 +299,36 @@ private slots:
         {
             InstituteProductsWindow a(t.db());
             for (const char *table : {"WOPRYN01", "WOPJAD01"}) {
-                second.query().exec(QStringLiteral("UPDATE %1 SET LP = 101 WHERE LP = 1").arg(QLatin1String(table)));
+                second.query().exec(QStringLiteral("UPDATE %1 SET LP = LP + 100").arg(QLatin1String(table)));
+                if (!kefirImported)
+                    second.query().exec(QStringLiteral("DELETE FROM %1 WHERE NAZ_PROD = 'Kefir'").arg(QLatin1String(table)));
                 CatalogueImports::record(second, QLatin1String(table));
             }
             QVERIFY(second.commit());
 
-            a.open(QStringLiteral("10.1"));
+            a.open(QStringLiteral("10.2"));
             QVERIFY(!a.dialog.isVisible());
             QCOMPARE(messages.messages().size(), 1);
             QCOMPARE(messages.lastText(), QStringLiteral("Produktu nie ma już w katalogu (zmieniony lub usunięty, np. "
                                                          "przez import na innym stanowisku). Lista została odświeżona."));
 
-            a.open(QStringLiteral("10.1"));
-            QVERIFY(a.dialog.isVisible());
-            a.retype(marketEdit("SK87"), QStringLiteral("5"));
-            a.save();
-            QVERIFY(!a.dialog.isVisible());
+            QTest::mouseClick(child<QPushButton>(&a.list, "EdytujBut"), Qt::LeftButton);
             QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(a.dialog.isVisible(), kefirImported);
+            if (kefirImported) {
+                QCOMPARE(child<QLineEdit>(&a.dialog, "Edit2")->text(), QStringLiteral("Kefir"));
+                a.retype(marketEdit("SK87"), QStringLiteral("5"));
+                a.save();
+                QVERIFY(!a.dialog.isVisible());
+                QCOMPARE(messages.messages().size(), 1);
+            }
         }
         second.close();
 
         t.db().close();
-        QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 101, QStringLiteral("Chleb"), QStringLiteral("SK87")).toDouble(), 5.0);
+        if (kefirImported)
+            QCOMPARE(productValue(t, QStringLiteral("WOPRYN01"), 102, QStringLiteral("Kefir"), QStringLiteral("SK87")).toDouble(), 5.0);
+        QVERIFY(productValue(t, QStringLiteral("WOPRYN01"), 101, QStringLiteral("Mleko"), QStringLiteral("SK87")).isNull());
     }
 };
 

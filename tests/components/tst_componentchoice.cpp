@@ -384,6 +384,106 @@ private slots:
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN01")).toInt(), 124);
     }
 
+    // "Straty" and "Wybór składników" are open on A and B; B saves a change (children's energy
+    // loss 15, "Energia (kJ)" unticked), then A saves its own (children's protein loss 10,
+    // "Żelazo" ticked). A is asked first: "Tak" stores A's entries over B's, "Nie" writes
+    // nothing and keeps them. After B's import of the settings, A's save is refused.
+    void savedOverAnotherWorkstationOnlyWhenAgreed_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("meanwhile"); // what B does: "save" or "import"
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("oursStored");
+        const QString lossesChanged = QStringLiteral("Straty zostały w międzyczasie zmienione na innym stanowisku.\n"
+                                                     "Czy zastąpić je swoją wersją?");
+        const QString choiceChanged = QStringLiteral("Ustawienia składników zostały w międzyczasie zmienione na "
+                                                     "innym stanowisku.\nCzy zastąpić je swoją wersją?");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("losses, Tak") << "losses" << "save" << int(QMessageBox::Yes) << lossesChanged << true;
+        QTest::newRow("losses, Nie") << "losses" << "save" << int(QMessageBox::No) << lossesChanged << false;
+        QTest::newRow("losses, import") << "losses" << "import" << none
+                                        << QStringLiteral("Straty zostały w międzyczasie zastąpione przez import na "
+                                                          "innym stanowisku. Nic nie zostało zapisane; otwórz okno "
+                                                          "ponownie.")
+                                        << false;
+        QTest::newRow("choice, Tak") << "choice" << "save" << int(QMessageBox::Yes) << choiceChanged << true;
+        QTest::newRow("choice, Nie") << "choice" << "save" << int(QMessageBox::No) << choiceChanged << false;
+        QTest::newRow("choice, import") << "choice" << "import" << none
+                                        << QStringLiteral("Ustawienia składników zostały w międzyczasie zastąpione "
+                                                          "przez import na innym stanowisku. Nic nie zostało "
+                                                          "zapisane; otwórz okno ponownie.")
+                                        << false;
+    }
+    void savedOverAnotherWorkstationOnlyWhenAgreed()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, meanwhile);
+        QFETCH(int, answer);
+        QFETCH(QString, told);
+        QFETCH(bool, oursStored);
+        const bool losses = window == QLatin1String("losses");
+        TestDatabase t;
+        MessageRecorder messages;
+        Fixture::selectComponents({2});
+        QVERIFY(t.db().commit());
+        Database other; // workstation B
+        other.setDatabaseName(t.path());
+
+        LossesDialog oursLosses(t.db());
+        ComponentChoiceDialog oursChoice(t.db());
+        QDialog &ours = losses ? static_cast<QDialog &>(oursLosses) : oursChoice;
+        ours.show();
+        if (meanwhile == QLatin1String("save")) {
+            LossesDialog theirsLosses(other);
+            ComponentChoiceDialog theirsChoice(other);
+            QDialog &theirs = losses ? static_cast<QDialog &>(theirsLosses) : theirsChoice;
+            theirs.show();
+            if (losses)
+                retypeText(theirsLosses.edit(0, 3), QStringLiteral("15"));
+            else
+                tick(theirsChoice, 2);
+            click(child<QPushButton>(&theirs, "ZapiszBut"));
+            QVERIFY(!theirs.isVisible());
+        } else {
+            // What the import does: the table replaced by B's rows and the replacement recorded.
+            const QString table = losses ? QStringLiteral("REDUKCJE") : QStringLiteral("SKLADN");
+            other.query().exec(QStringLiteral("DELETE FROM ") + table);
+            if (losses)
+                other.query().exec(QStringLiteral("INSERT INTO REDUKCJE (WIEK, IDENT, ODLICZANIE, SK3, SK5) "
+                                                  "SELECT IIF(I = 1, 'dzieci 1-6', 'pozostali'), I, 0, 15, 0 FROM "
+                                                  "(SELECT 1 AS I FROM RDB$DATABASE UNION ALL "
+                                                  "SELECT 2 FROM RDB$DATABASE)"));
+            else
+                other.query().exec(QStringLiteral("INSERT INTO SKLADN (WARTOSC, SK2, SK16) VALUES ('Liczyc', 0, 0)"));
+            CatalogueImports::record(other, table);
+            QVERIFY(other.commit());
+        }
+        QVERIFY(messages.messages().isEmpty());
+        other.close();
+
+        if (losses)
+            retypeText(oursLosses.edit(0, 5), QStringLiteral("10"));
+        else
+            tick(oursChoice, 16);
+        if (answer != QMessageBox::NoButton)
+            messages.answerNext(QMessageBox::StandardButton(answer));
+        click(child<QPushButton>(&ours, "ZapiszBut"));
+        QCOMPARE(messages.messages().size(), 1);
+        QCOMPARE(messages.lastText(), told);
+        QCOMPARE(ours.isVisible(), !oursStored);
+        QVERIFY(losses ? oursLosses.edit(0, 5)->text() == QLatin1String("10") : oursChoice.box(16)->isChecked());
+        t.db().rollback();
+        if (losses)
+            QCOMPARE(t.scalar(QStringLiteral("SELECT CAST(SK3 AS INTEGER) || '/' || CAST(SK5 AS INTEGER) "
+                                             "FROM REDUKCJE WHERE IDENT = 1"))
+                         .toString(),
+                     oursStored ? QStringLiteral("0/10") : QStringLiteral("15/0"));
+        else
+            QCOMPARE(t.scalar(QStringLiteral("SELECT SK2 || '/' || SK16 FROM SKLADN WHERE WARTOSC = 'Liczyc'")).toString(),
+                     oursStored ? QStringLiteral("1/1") : QStringLiteral("0/0"));
+    }
+
     // A name given to component 87 shows in the choice, the loss labels and the browser.
     void namesAreShownWhereComponentsAreListed()
     {

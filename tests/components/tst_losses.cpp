@@ -35,6 +35,15 @@ QVariant storedLoss(TestDatabase &t, int ident, int component)
     return query.next() ? query.value(0) : QVariant();
 }
 
+// Saves both groups as a window that has just read them does.
+CatalogueSaveResult saveLosses(Database &db, const LossRow &children, const LossRow &others)
+{
+    LossStorage storage(db);
+    HeldVersion held = storage.held();
+    CatalogueSaveTry tried;
+    return storage.save(children, others, held, tried);
+}
+
 } // namespace
 
 class TestLosses : public QObject {
@@ -71,7 +80,7 @@ private slots:
         children.percent[124 - 1] = 0.25;
         LossRow others;
         others.percent[3 - 1] = 7;
-        QVERIFY(storage.save(children, others));
+        QCOMPARE(saveLosses(t.db(), children, others), CatalogueSaveResult::Saved);
         t.db().close();
 
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM REDUKCJE")).toInt(), 2);
@@ -111,7 +120,7 @@ private slots:
         LossRow others;
         others.deduct = true;
         others.percent[16 - 1] = 30;
-        QVERIFY(storage.save(LossRow{}, others));
+        QCOMPARE(saveLosses(t.db(), LossRow{}, others), CatalogueSaveResult::Saved);
         t.db().close();
         QCOMPARE(t.scalar(QStringLiteral("SELECT WIEK FROM REDUKCJE WHERE IDENT = 2")).toString(),
                  QStringLiteral("pozostali"));
@@ -148,7 +157,7 @@ private slots:
 
         QString refusal;
         try {
-            QVERIFY(storage.save(children, others));
+            QCOMPARE(saveLosses(t.db(), children, others), CatalogueSaveResult::Saved);
         } catch (const DbError &e) {
             refusal = e.userMessage();
         }
@@ -449,7 +458,7 @@ private slots:
         LossRow others = *storage.read(LossGroup::Others);
         children.deduct = others.deduct = true;
         children.percent[3 - 1] = others.percent[3 - 1] = 10;
-        QVERIFY(storage.save(children, others));
+        QCOMPARE(saveLosses(t.db(), children, others), CatalogueSaveResult::Saved);
 
         const SimpleAnalysisResult after = SimpleAnalysisEngine().compute(t.db(), {Fixture::kFixtureNumber, 1, 110});
         QVERIFY(after.computed());

@@ -1,11 +1,14 @@
 #include "TestSupport.h"
 
+#include "analysis/PlaceStorage.h"
 #include "app/MainWindow.h"
 #include "db/Numbers.h"
 #include "db/OlderDatabaseReader.h"
 #include "db/NowaitTransaction.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
+#include "db/DocumentReplace.h"
+#include "recipes/RecipeStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -568,6 +571,66 @@ private slots:
         QCOMPARE(told, committed ? DbError::changedMeanwhileMessage() : DbError::savingNowMessage());
         QVERIFY2(concurrent, qPrintable(details));
         QVERIFY2(!details.isEmpty(), "the server's text is kept for the details");
+    }
+
+    // A letter pasted as a base letter and combining marks ("Z" and U+0307, shown as "Ż") is
+    // stored as its composed letter where WIN1250 has it, and every check agrees with the
+    // SQL helper: an editor's (an institution's texts) and a document number's, the length
+    // counted in the letters stored. A letter WIN1250 lacks is refused by each, named as the
+    // user sees it.
+    void decomposedLettersAreStoredComposed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::addColumn<QString>("named");  // the character the refusal names
+        QTest::newRow("ż composed") << QStringLiteral("Żurek") << QStringLiteral("Żurek") << QString();
+        QTest::newRow("Ż decomposed") << QStringLiteral("Z\u0307urek") << QStringLiteral("Żurek") << QString();
+        QTest::newRow("ą, ż and ó decomposed") << QStringLiteral("Ma\u0328ka z\u0307o\u0301łta")
+                                              << QStringLiteral("Mąka żółta") << QString();
+        QTest::newRow("a card number's 28 letters, decomposed")
+            << QStringLiteral("z\u0307").repeated(28) << QString(28, QChar(0x017C)) << QString();
+        QTest::newRow("ñ decomposed, a letter WIN1250 lacks") << QStringLiteral("Pin\u0303a colada") << QString()
+                                                             << QStringLiteral("\u00F1");
+        QTest::newRow("a dot above q, no letter of its own") << QStringLiteral("Twarq\u0307g") << QString()
+                                                            << QStringLiteral("q\u0307");
+        QTest::newRow("a Cyrillic letter") << QStringLiteral("\u0411orszcz") << QString() << QStringLiteral("\u0411");
+    }
+    void decomposedLettersAreStoredComposed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        const QString refusal = QStringLiteral("zawiera znak „%1”, którego baza danych nie może zapisać").arg(named);
+        TestDatabase t;
+        QString told;
+        try {
+            t.db().query()
+                .prepare(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES (:NAME)"))
+                .bindText(QStringLiteral("NAME"), typed)
+                .exec();
+        } catch (const DbError &e) {
+            told = e.fullText();
+        }
+        Place place;
+        place.name = typed;
+        const QString placeProblem = PlaceStorage::textProblem(place);
+        const QString numberProblem = DocumentReplace::numberProblem(RecipeStorage::kHeaderRows, typed,
+                                                                     QStringLiteral("Numer receptury"));
+        if (stored.isEmpty()) {
+            for (const QString &problem : {told, placeProblem, numberProblem})
+                QVERIFY2(problem.contains(refusal), qPrintable(problem));
+            return;
+        }
+        QVERIFY2(told.isEmpty(), qPrintable(told));
+        QVERIFY2(placeProblem.isEmpty(), qPrintable(placeProblem));
+        QVERIFY2(numberProblem.isEmpty(), qPrintable(numberProblem));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT PLACE_NAME FROM PLACES")).toString(), stored);
+        // Looked up as typed, the stored text is found.
+        SqlQuery found = t.db().query();
+        found.prepare(QStringLiteral("SELECT COUNT(*) FROM PLACES WHERE PLACE_NAME = :NAME"))
+            .bindText(QStringLiteral("NAME"), typed)
+            .exec();
+        QCOMPARE(found.scalar().toInt(), 1);
     }
 
     void unboundOrMisspeltPlaceholderIsRefused()

@@ -26,6 +26,7 @@
 #include "catalogues/DishStorage.h"
 #include "catalogues/PrefixStorage.h"
 #include "catalogues/ProductStorage.h"
+#include "db/AccessCheck.h"
 #include "db/MenuWorkTables.h"
 #include "db/Numbers.h"
 #include "db/TransactionGuard.h"
@@ -1637,6 +1638,71 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(mentionsAnotherWorkstation(errors.first()), qPrintable(errors.first()));
         QVERIFY2(!errors.first().contains(QStringLiteral("Utracono połączenie")), qPrintable(errors.first()));
+    }
+
+    void rowsHeldElsewhereAreToldByTheirCauseWhateverTheUser_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("the other save still running") << false;
+        QTest::newRow("the other save committed meanwhile") << true;
+    }
+    // Workstations A and B signed in as two server users, as the README has it: neither is the
+    // database's owner or the server's administrator, so the monitoring tables show neither
+    // the other's transactions. A row B's save holds past the wait's bound is told to A as B's
+    // save in progress; a change B committed after A's transaction began, as a change made
+    // meanwhile.
+    void rowsHeldElsewhereAreToldByTheirCauseWhateverTheUser()
+    {
+        QFETCH(bool, committed);
+        const auto bound = shortBound(kQuickBoundMs);
+        TestDatabase t;
+        const QString name = serve(t);
+        t.exec(QStringLiteral("INSERT INTO PLACES (PLACE_NAME) VALUES ('Przedszkole 1')"));
+        QStringList statements;
+        for (const QString user : {QStringLiteral("KUCHARKA"), QStringLiteral("DIETETYK")})
+            statements << QStringLiteral("CREATE OR ALTER USER %1 PASSWORD 'haslo-%1' USING PLUGIN Srp").arg(user)
+                       << AccessCheck::grantStatements(AccessCheck::neededObjects(t.db()), user);
+        QVERIFY(t.db().commit());
+        t.db().close();
+        const QString notDone = m_server->runAsAdministrator(t.path(), statements);
+        QVERIFY2(notDone.isEmpty(), qPrintable(notDone));
+        // Each workstation signs in with the user named when it first connects.
+        const auto administrator = qScopeGuard([this] {
+            qputenv("ISC_USER", m_server->user().toUtf8());
+            qputenv("ISC_PASSWORD", m_server->password().toUtf8());
+        });
+        const auto signInAs = [](const char *user) {
+            qputenv("ISC_USER", user);
+            qputenv("ISC_PASSWORD", QByteArray("haslo-") + user);
+        };
+        signInAs("DIETETYK");
+        Database b;
+        b.setDatabaseName(name);
+        QCOMPARE(b.query().exec(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).scalar().toString().trimmed(),
+                 QStringLiteral("DIETETYK"));
+        signInAs("KUCHARKA");
+        Station a(1, name);
+        QString signedIn;
+        QVERIFY(a.run([&](Database &db) {
+            signedIn = db.query().exec(QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).scalar().toString();
+        }));
+        QCOMPARE(signedIn.trimmed(), QStringLiteral("KUCHARKA"));
+
+        int othersSeen = -1;
+        b.query().exec(QStringLiteral("UPDATE PLACES SET CITY = 'Warszawa'"));
+        if (committed)
+            QVERIFY(b.commit());
+        QVERIFY(a.run([&](Database &db) {
+            othersSeen = db.query()
+                             .exec(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS "
+                                                  "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+                             .scalar()
+                             .toInt();
+            db.query().exec(QStringLiteral("UPDATE PLACES SET CITY = 'Łódź'"));
+        }));
+        b.rollback();
+        QCOMPARE(othersSeen, 0);
+        QCOMPARE(a.errors(), QStringList{committed ? DbError::changedMeanwhileMessage() : DbError::savingNowMessage()});
     }
 
     // A server that stalls while a new connection brings the database up to date is cut

@@ -27,6 +27,11 @@
 #include "engine/RangeProducts.h"
 #include "engine/SimpleAnalysisEngine.h"
 #include "norms/NormStorage.h"
+#include "db/CatalogueLock.h"
+#include "db/DatabaseCreator.h"
+#include "db/EmbeddedEngine.h"
+#include "recipes/RecipeNutrition.h"
+#include "recipes/RecipeStorage.h"
 #include "transfer/GbakRunner.h"
 #include "transfer/ImportDialog.h"
 #include "transfer/InstituteCopyDialog.h"
@@ -45,6 +50,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QSemaphore>
+#include <QThread>
+#include <QtEndian>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -237,8 +246,10 @@ void holdSoupProducts()
     QVERIFY(testDb->commitTransaction());
 }
 
-// The eight norm tables of one set, without DZIECI (older versions did not have it) unless asked.
-void buildNorms(OlderDatabase &older, bool own, const QString &omit = QString(), bool withChildren = true)
+// The eight norm tables of one set, without DZIECI (older versions did not have it) unless asked,
+// each with one row of the group ident, named groupName.
+void buildNorms(OlderDatabase &older, bool own, const QString &omit = QString(), bool withChildren = true,
+                double ident = 31, const QString &groupName = QStringLiteral(" Dzieci "))
 {
     const QString table = omit.section(QLatin1Char('.'), 0, 0);
     const QString column = omit.section(QLatin1Char('.'), 1, 1);
@@ -250,9 +261,9 @@ void buildNorms(OlderDatabase &older, bool own, const QString &omit = QString(),
             columns << QStringLiteral("DZIECI INTEGER");
         older.create(name, without(columns, table == name ? column : QString()));
         Values row = OlderDatabase::components([](int n) -> QVariant { return n == 3 ? QVariant(QStringLiteral(" 1800-2000 ")) : n == 4 ? QVariant() : QVariant(QString::number(n)); });
-        row.insert(QStringLiteral("RODZAJ"), QStringLiteral(" Dzieci "));
+        row.insert(QStringLiteral("RODZAJ"), groupName);
         row.insert(QStringLiteral("WIEK"), QStringLiteral("4-6 lat "));
-        row.insert(QStringLiteral("IDENT"), 31.0);
+        row.insert(QStringLiteral("IDENT"), ident);
         if (withChildren)
             row.insert(QStringLiteral("DZIECI"), 1);
         older.insert(name, withoutValue(row, table == name ? column : QString()));
@@ -467,6 +478,140 @@ QList<int> emptyValues(const QStringList &tables)
     return counts;
 }
 
+// An own product as an older database keeps it, in both tables of the catalogue, and its
+// group: running number, code, name and the energy per 100 g.
+struct OwnProductRow {
+    int number;
+    QString code;
+    QString name;
+    double energy;
+};
+
+void buildOwnProducts(OlderDatabase &older, const QList<OwnProductRow> &products)
+{
+    for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")}) {
+        older.create(table, {QStringLiteral("LP INTEGER"), QStringLiteral("KOD VARCHAR(11)"), QStringLiteral("NAZ_PROD VARCHAR(67)"),
+                             QStringLiteral("@block DOUBLE PRECISION"), QStringLiteral("SK131 BOOLEAN")});
+        for (const OwnProductRow &product : products)
+            older.insert(table, {{QStringLiteral("LP"), product.number}, {QStringLiteral("KOD"), product.code},
+                                 {QStringLiteral("NAZ_PROD"), product.name}, {QStringLiteral("SK3"), product.energy}});
+    }
+    older.create(QStringLiteral("KINDSW"), {QStringLiteral("ID INTEGER"), QStringLiteral("PREFIX VARCHAR(10)"), QStringLiteral("KIND VARCHAR(40)")});
+    older.insert(QStringLiteral("KINDSW"), {{QStringLiteral("ID"), 1}, {QStringLiteral("PREFIX"), QStringLiteral("1.")}, {QStringLiteral("KIND"), QStringLiteral("Nabiał")}});
+}
+
+// An own product stored as the product dialog stores it, in both tables, through db's shared
+// transaction; the energy per 100 g, or none given.
+void insertOwnProduct(Database &db, int number, const QString &code, const QString &name,
+                      std::optional<double> energy = std::nullopt)
+{
+    for (const char *table : {"RYNKW", "JADW"})
+        db.query()
+            .prepare(QStringLiteral("INSERT INTO %1 (LP, KOD, NAZ_PROD, SK3) VALUES (:LP, :KOD, :NAZ, :SK3)")
+                         .arg(QLatin1String(table)))
+            .bind(QStringLiteral("LP"), number)
+            .bind(QStringLiteral("KOD"), code)
+            .bind(QStringLiteral("NAZ"), name)
+            .bind(QStringLiteral("SK3"), energy ? QVariant(*energy) : QVariant(QMetaType(QMetaType::Double)))
+            .exec();
+}
+
+// The rows of the catalogue tables by what names them, "TABLE|key|…" sorted, so that a name or
+// a number stored twice shows twice: a product's running number, name and energy, a dish's
+// name, a norm group's IDENT and name.
+QStringList namedRows(const QStringList &tables)
+{
+    QStringList rows;
+    for (const QString &table : tables) {
+        QString columns;
+        if (QStringList{"RYNKW", "JADW", "WOPRYN01", "WOPJAD01"}.contains(table))
+            columns = QStringLiteral("LP, NAZ_PROD, SK3");
+        else if (table == QLatin1String("POTRAWY"))
+            columns = QStringLiteral("NAZ_PROD");
+        else if (Schema::normTableNames().contains(table))
+            columns = QStringLiteral("IDENT, RODZAJ");
+        else
+            continue;
+        SqlQuery query = testDb->query();
+        query.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, table));
+        while (query.next()) {
+            QStringList values{table};
+            for (int i = 0; i < query.record().count(); ++i)
+                values << (query.value(i).isNull() ? QString() : query.value(i).toString().trimmed());
+            rows << values.join(QLatin1Char('|'));
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
+// A recipe card of one portion, saved through db as the card window saves it: the products
+// by name, grams and the code of their catalogue.
+void saveCard(Database &db, const QString &number, const QList<RecipeProductRow> &products)
+{
+    RecipeCard card;
+    card.number = number;
+    card.title = QStringLiteral("Karta ") + number;
+    card.date = QDate(2026, 12, 1);
+    card.products = products;
+    QCOMPARE(RecipeStorage(db).save(card), DocumentReplace::Outcome::Saved);
+}
+
+// The energy of a portion of the stored card, as the card window shows it.
+QString cardEnergy(const QString &number)
+{
+    const std::optional<RecipeCard> card = RecipeStorage(*testDb).load(number);
+    if (!card)
+        return QStringLiteral("<no card>");
+    return RecipeNutrition::format(RecipeNutrition::compute(*testDb, card->products, true, RecipeConsumer::Others).values[0]);
+}
+
+// What a database file that the chosen file's engine cannot open is.
+enum class Unopened { NewerStructure, OlderStructure, HeldByAnotherProgram };
+
+// Set in the environment of the test's own copy that holds a database open, as another
+// program on this computer would.
+constexpr char kHeldDatabase[] = "ZODA_TEST_HOLD_DATABASE";
+
+// The test's own copy started with kHeldDatabase: it opens the database through the embedded
+// engine, says so on its output and keeps it open until its input closes.
+int holdDatabaseAsChild(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("holder"));
+    holder.setDatabaseName(qEnvironmentVariable(kHeldDatabase));
+    if (!EmbeddedEngine::openAsOwner(holder)) {
+        fprintf(stderr, "%s\n", qPrintable(holder.lastError().text()));
+        return 1;
+    }
+    fputs("otwarta\n", stdout);
+    fflush(stdout);
+    char line[16];
+    while (fgets(line, sizeof line, stdin)) {
+    }
+    holder.close();
+    return 0;
+}
+
+// The ODS word of a database file's header page (its major version with the flag of Firebird's
+// own structures) is set to another major version, as a server of that version writes it; the
+// engine reads that word before anything else of the file. False unless the file held
+// Firebird 3's own structure (ODS 12), which the fake stands in for.
+bool setOnDiskStructure(const QString &path, quint16 major)
+{
+    constexpr qint64 kOdsWord = 0x12; // after the page header (16 bytes) and the page size
+    constexpr quint16 kFirebirdFlag = 0x8000;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(kOdsWord))
+        return false;
+    const QByteArray word = file.read(2);
+    if (word.size() != 2 || qFromLittleEndian<quint16>(word.constData()) != (kFirebirdFlag | 12))
+        return false;
+    char written[2];
+    qToLittleEndian<quint16>(kFirebirdFlag | major, written);
+    return file.seek(kOdsWord) && file.write(written, 2) == 2;
+}
+
 QString iniPath()
 {
     return Database::iniFilePath(QCoreApplication::applicationFilePath());
@@ -558,6 +703,7 @@ enum class ReadTrouble { Freeze, Break };
 } // namespace
 
 Q_DECLARE_METATYPE(ReadTrouble)
+Q_DECLARE_METATYPE(Unopened)
 
 class TestImport : public QObject {
     Q_OBJECT
@@ -1555,6 +1701,75 @@ private slots:
         QCOMPARE(snapshot(tables), before);
     }
 
+    // A chosen database file that the engine refuses is told by what it is: written by a newer
+    // server than this program's (it cannot be read here), by an older one (its backup is what
+    // to choose), or held open by another program (to be closed first). A newer or older file
+    // is Firebird 3's own with its header's structure version set to 13 or 11, as such a
+    // server writes it; another program is the test's own copy holding the file open.
+    void chosenDatabaseThatDoesNotOpenIsToldByItsCause_data()
+    {
+        QTest::addColumn<Unopened>("trouble");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("engineWords"); // in the details
+        QTest::newRow("written by a newer server")
+            << Unopened::NewerStructure
+            << "Bazę zapisała nowsza wersja serwera bazy danych niż ta, z której korzysta ten program, więc ten "
+               "program nie może jej odczytać."
+            << "found 13.0";
+        QTest::newRow("written by an older server")
+            << Unopened::OlderStructure
+            << "Bazę zapisała starsza wersja serwera bazy danych. Wskaż jej kopię zapasową (.GBK), zrobioną w starszej "
+               "wersji programu."
+            << "found 11.0";
+        QTest::newRow("held open by another program")
+            << Unopened::HeldByAnotherProgram
+            << "Inny program ma ten plik otwarty. Zamknij tamten program i wybierz polecenie ponownie."
+            << "Database already opened with engine instance";
+    }
+    void chosenDatabaseThatDoesNotOpenIsToldByItsCause()
+    {
+        QFETCH(Unopened, trouble);
+        QFETCH(QString, reason);
+        QFETCH(QString, engineWords);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("ZODA5.GDB"));
+        QCOMPARE(DatabaseCreator::createEmptyFile(file), QString());
+        QProcess holder;
+        const auto ended = qScopeGuard([&] {
+            holder.closeWriteChannel();
+            if (holder.state() != QProcess::NotRunning && !holder.waitForFinished(30000))
+                holder.kill();
+        });
+        if (trouble == Unopened::HeldByAnotherProgram) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QLatin1String(kHeldDatabase), file);
+            holder.setProcessEnvironment(environment);
+            holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            holder.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(holder.waitForStarted());
+            QVERIFY(QTest::qWaitFor([&] { return holder.canReadLine() || holder.state() == QProcess::NotRunning; }, 60000));
+            QCOMPARE(holder.readLine().trimmed(), QByteArray("otwarta"));
+        } else {
+            QVERIFY(setOnDiskStructure(file, trouble == Unopened::NewerStructure ? 13 : 11));
+        }
+        QList<FileChooser::Request> chooserRequests;
+        answerChooser(chooserRequests, file);
+        mapAlias(QStringLiteral("Zoda5"), folder.filePath(QStringLiteral("BRAK.GDB")));
+        const QStringList tables = ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn);
+        const QStringList before = snapshot(tables);
+
+        runImport(program.messages(), ImportTables::Command::ProductsOwn);
+        QCOMPARE(chooserRequests.size(), 1);
+        const Msg::Request shown = program.messages().messages().last();
+        QCOMPARE(shown.icon, Msg::Icon::Critical);
+        QCOMPARE(shown.text, QStringLiteral("Nie można otworzyć bazy „%1”.\n").arg(file) + reason);
+        QVERIFY2(shown.details.contains(engineWords), qPrintable(shown.details));
+        testDb->close();
+        QCOMPARE(snapshot(tables), before);
+    }
+
     // The question before a command names what it replaces as the user knows it, the file it
     // comes from and what the file holds, each in its number's form.
     void questionNamesTheCatalogues_data()
@@ -1896,6 +2111,243 @@ private slots:
         QCOMPARE(snapshot({"ANPROD", "RECPROD"}), savedRows);
     }
 
+    // Workstation B has read the catalogue (its lists opened) when workstation A stores more of
+    // it and saves documents naming it; then B imports the catalogue. The import replaces the
+    // catalogue as stored now: every row A added goes with the rest, one row per name stays,
+    // the documents read the imported rows, and the question or the report names A's documents
+    // that lose rows. The cases:
+    // - own products: B holds Mleko 2% (1, 50 kcal) and Masło (2, 700); A adds Kefir 2% (3, code
+    //   1.2, no energy typed) and Jogurt (4), and saves card R/1 with 100 g Kefir 2% and R/2 with
+    //   Jogurt. The source holds Mleko 2%, Masło and Kefir 2% (3, 3,3 kcal): R/1 is
+    //   100 g × 3,3 / 100 g = 3,30 kcal (A's row left beside it would give 0,00), R/2 loses Jogurt.
+    // - institute products: A changes Kefir (committed before the import begins) and saves the
+    //   dish Koktajl and card R/1, both with Kefir, which the source lacks.
+    // - own norms: B holds Dorośli (1); A adds Seniorzy (2) and Sportowcy (3) and saves analysis
+    //   12 counting 5 people of Sportowcy. The source holds Szkoła (2): the question names 12.
+    // - dishes: A adds the own product Masło (700 kcal), its own Zupa mleczna (100 g Masło) and
+    //   Kisiel, card R/1 with 100 g Zupa mleczna and R/2 with Kisiel. The source's Zupa mleczna
+    //   is 80,5 g institute Mleko 2% (50 kcal) and 19,5 g own Masło per 100 g: R/1 is
+    //   80,5 × 50 / 100 + 19,5 × 700 / 100 = 40,25 + 136,50 = 176,75 kcal; Masło is in the
+    //   catalogue now, so no ingredient is named as lacking it; R/2 loses Kisiel.
+    void importReplacesTheCatalogueAsStoredNow_data()
+    {
+        QTest::addColumn<ImportTables::Command>("command");
+        QTest::addColumn<QStringList>("stored"); // namedRows of the replaced tables afterwards
+        QTest::addColumn<QString>("named");      // lines of the question or the report
+        QTest::addColumn<QString>("unsaid");     // what no message says
+        QTest::addColumn<QString>("energy");     // of card R/1; empty: not checked
+        using C = ImportTables::Command;
+        QStringList own;
+        for (const char *table : {"JADW", "RYNKW"})
+            for (const char *row : {"1|Mleko 2%|50", "2|Masło|700", "3|Kefir 2%|3.3"})
+                own << QStringLiteral("%1|%2").arg(QLatin1String(table), QString::fromUtf8(row));
+        own.sort();
+        QTest::newRow("own products") << C::ProductsOwn << own << "Receptura R/2: Jogurt" << QString() << "3,30";
+        QStringList institute;
+        for (const char *table : {"WOPJAD01", "WOPRYN01"})
+            for (const char *row : {"1|Mleko 2%|1.5", "2|Masło|2.5", "3|Chleb żytni|3.5"})
+                institute << QStringLiteral("%1|%2").arg(QLatin1String(table), QString::fromUtf8(row));
+        institute.sort();
+        QTest::newRow("institute products") << C::ProductsInstitute << institute
+                                            << "Potrawa Koktajl: Kefir\nReceptura R/1: Kefir" << QString() << QString();
+        QStringList norms;
+        for (const QString &table : Schema::normTableNames().mid(8, 8))
+            norms << table + QStringLiteral("|2|Szkoła");
+        norms.sort();
+        QTest::newRow("own norms") << C::NormsOwn << norms << "Analiza 12: Sportowcy" << QString() << QString();
+        QTest::newRow("dishes") << C::DishesOwn << QStringList{"POTRAWY|Zupa mleczna"} << "Receptura R/2: Kisiel"
+                                << "których produktów nie ma w katalogu" << "176,75";
+    }
+    void importReplacesTheCatalogueAsStoredNow()
+    {
+        QFETCH(ImportTables::Command, command);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, named);
+        QFETCH(QString, unsaid);
+        QFETCH(QString, energy);
+        using C = ImportTables::Command;
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        const QStringList ownNorms = Schema::normTableNames().mid(8, 8);
+        switch (command) {
+        case C::ProductsOwn:
+            buildOwnProducts(older, {{1, QStringLiteral("1.1"), QStringLiteral("Mleko 2%"), 50},
+                                     {2, QStringLiteral("2.1"), QStringLiteral("Masło"), 700},
+                                     {3, QStringLiteral("1.2"), QStringLiteral("Kefir 2%"), 3.3}});
+            insertOwnProduct(*testDb, 1, QStringLiteral("1.1"), QStringLiteral("Mleko 2%"), 50);
+            insertOwnProduct(*testDb, 2, QStringLiteral("2.1"), QStringLiteral("Masło"), 700);
+            break;
+        case C::ProductsInstitute:
+            buildProducts(older, true);
+            Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Kefir"), {{3, 40}});
+            break;
+        case C::NormsOwn:
+            buildNorms(older, true, QString(), true, 2, QStringLiteral("Szkoła"));
+            for (const QString &table : ownNorms) {
+                Fixture::insertNorm(table, 1, QStringLiteral("19-65 lat"), false, {});
+                testDb->query().exec(QStringLiteral("UPDATE %1 SET RODZAJ = 'Dorośli'").arg(table));
+            }
+            break;
+        case C::DishesOwn:
+        default:
+            buildDishes(older);
+            Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Mleko 2%"), {{3, 50}});
+            break;
+        }
+        QVERIFY(testDb->commitTransaction());
+        const QStringList tables = ImportTables::tableNamesOf(command);
+        namedRows(tables); // B's lists read the catalogue: its shared transaction begins
+
+        Database a; // workstation A
+        a.setDatabaseName(program.database().path());
+        {
+            const QScopedValueRollback<Database *> asA(testDb, &a); // the fixtures write through A
+            switch (command) {
+            case C::ProductsOwn:
+                insertOwnProduct(a, 3, QStringLiteral("1.2"), QStringLiteral("Kefir 2%"));
+                insertOwnProduct(a, 4, QStringLiteral("1.3"), QStringLiteral("Jogurt"), 60);
+                QVERIFY(a.commit());
+                saveCard(a, QStringLiteral("R/1"), {{QStringLiteral("Kefir 2%"), QStringLiteral("100"), QStringLiteral("W")}});
+                saveCard(a, QStringLiteral("R/2"), {{QStringLiteral("Jogurt"), QStringLiteral("50"), QStringLiteral("W")}});
+                break;
+            case C::ProductsInstitute:
+                a.query().exec(QStringLiteral("UPDATE WOPRYN01 SET SK87 = 5 WHERE NAZ_PROD = 'Kefir'"));
+                Fixture::insertDish(QStringLiteral("Koktajl"), {{QStringLiteral("Kefir"), 50, QStringLiteral("I")}});
+                QVERIFY(a.commit());
+                saveCard(a, QStringLiteral("R/1"), {{QStringLiteral("Kefir"), QStringLiteral("100"), QStringLiteral("I")}});
+                break;
+            case C::NormsOwn:
+                for (const auto &[ident, name] : {std::pair{2, "Seniorzy"}, {3, "Sportowcy"}})
+                    for (const QString &table : ownNorms) {
+                        Fixture::insertNorm(table, ident, QStringLiteral("19-65 lat"), false, {});
+                        a.query()
+                            .prepare(QStringLiteral("UPDATE %1 SET RODZAJ = :R WHERE IDENT = :I").arg(table))
+                            .bind(QStringLiteral("R"), QString::fromUtf8(name))
+                            .bind(QStringLiteral("I"), ident)
+                            .exec();
+                    }
+                Fixture::insertAnalysis(QStringLiteral("12"), {0.2, 0.1, 0.4, 0.1, 0.2}, 1);
+                Fixture::insertSlot(QStringLiteral("12"), 1, 1, 0, 3, QStringLiteral("W"), 5);
+                QVERIFY(a.commit());
+                break;
+            case C::DishesOwn:
+            default:
+                insertOwnProduct(a, 1, QStringLiteral("1.1"), QStringLiteral("Masło"), 700);
+                Fixture::insertDish(QStringLiteral("Zupa mleczna"), {{QStringLiteral("Masło"), 100, QStringLiteral("W")}});
+                Fixture::insertDish(QStringLiteral("Kisiel"), {});
+                QVERIFY(a.commit());
+                saveCard(a, QStringLiteral("R/1"), {{QStringLiteral("Zupa mleczna"), QStringLiteral("100"), QStringLiteral("P")}});
+                saveCard(a, QStringLiteral("R/2"), {{QStringLiteral("Kisiel"), QStringLiteral("100"), QStringLiteral("P")}});
+                break;
+            }
+        }
+        a.close();
+        if (QTest::currentTestFailed())
+            return;
+
+        runImport(program.messages(), command);
+        importDialog->close();
+        QStringList told;
+        for (const Msg::Request &shown : program.messages().messages())
+            told << shown.text;
+        const QString all = told.join(QStringLiteral("\n---\n"));
+        QVERIFY2(program.messages().messages().last().text.startsWith(QStringLiteral("Zaimportowano wiersze")), qPrintable(all));
+        QVERIFY2(all.contains(named), qPrintable(all));
+        if (!unsaid.isEmpty())
+            QVERIFY2(!all.contains(unsaid), qPrintable(all));
+        testDb->close();
+        QCOMPARE(namedRows(tables), stored);
+        if (!energy.isEmpty())
+            QCOMPARE(cardEnergy(QStringLiteral("R/1")), energy);
+    }
+
+    // Workstation A is saving an own product, "Kefir 2%" under running number 3, when B imports
+    // own products holding Mleko 2% (1), Masło (2) and Kefir 2% (3, 3,3 kcal): A holds the
+    // catalogue's lock with its rows written. The import waits for it, and once A has committed
+    // replaces the catalogue, A's row with the rest; or, when A holds the lock past every try, the
+    // import is told so and writes nothing, and A's save stands whole. Either way one row
+    // stays per name and number.
+    void importMeetingAColleaguesSaveInProgress_data()
+    {
+        QTest::addColumn<bool>("colleagueEndsFirst");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("told");
+        QStringList imported;
+        QStringList colleagues;
+        for (const char *table : {"JADW", "RYNKW"}) {
+            for (const char *row : {"1|Mleko 2%|50", "2|Masło|700"}) {
+                imported << QStringLiteral("%1|%2").arg(QLatin1String(table), QString::fromUtf8(row));
+                colleagues << imported.last();
+            }
+            imported << QLatin1String(table) + QStringLiteral("|3|Kefir 2%|3.3");
+            colleagues << QLatin1String(table) + QStringLiteral("|3|Kefir 2%|");
+        }
+        QTest::newRow("the colleague commits while the import waits")
+            << true << imported << "Zaimportowano wiersze z bazy Zoda 5:\nRYNKW: 3\nJADW: 3\nKINDSW: 1";
+        QTest::newRow("the colleague holds it past every try")
+            << false << colleagues
+            << QStringLiteral("Nie zaimportowano danych; tabele pozostały bez zmian.\n\n") + CatalogueLock::busyMessage();
+    }
+    void importMeetingAColleaguesSaveInProgress()
+    {
+        QFETCH(bool, colleagueEndsFirst);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, told);
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        buildOwnProducts(older, {{1, QStringLiteral("1.1"), QStringLiteral("Mleko 2%"), 50},
+                                 {2, QStringLiteral("2.1"), QStringLiteral("Masło"), 700},
+                                 {3, QStringLiteral("1.2"), QStringLiteral("Kefir 2%"), 3.3}});
+        insertOwnProduct(*testDb, 1, QStringLiteral("1.1"), QStringLiteral("Mleko 2%"), 50);
+        insertOwnProduct(*testDb, 2, QStringLiteral("2.1"), QStringLiteral("Masło"), 700);
+        QVERIFY(testDb->commitTransaction());
+
+        // Workstation A works on a thread of its own, its connection made and closed there.
+        Database a;
+        a.setDatabaseName(program.database().path());
+        QSemaphore writing;
+        QSemaphore importEnded;
+        bool locked = false;
+        bool committed = false;
+        QString failure;
+        std::unique_ptr<QThread> colleague(QThread::create([&] {
+            try {
+                locked = CatalogueLock::take(a, QStringLiteral("RYNKW"));
+                insertOwnProduct(a, 3, QStringLiteral("1.2"), QStringLiteral("Kefir 2%"));
+                writing.release();
+                // Commits a second into the import's wait, or once the import has ended.
+                importEnded.tryAcquire(1, colleagueEndsFirst ? 1000 : 120000);
+                committed = a.commit();
+            } catch (const DbError &e) {
+                failure = e.fullText();
+                writing.release();
+            }
+            a.close();
+        }));
+        colleague->start();
+        const auto joined = qScopeGuard([&] {
+            importEnded.release();
+            colleague->wait();
+        });
+        writing.acquire();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        runImport(program.messages(), ImportTables::Command::ProductsOwn);
+        importEnded.release();
+        colleague->wait();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(locked);
+        QVERIFY(committed);
+        QCOMPARE(program.messages().lastText(), told);
+        importDialog->close();
+        testDb->close();
+        QCOMPARE(namedRows(ImportTables::tableNamesOf(ImportTables::Command::ProductsOwn)), stored);
+    }
+
     // A recipe card whose 250 rows name institute products the imported catalogue lacks: the
     // report names the card with its first names and how many more, and the box showing it
     // keeps its button on a 1280x800 screen.
@@ -2014,6 +2466,8 @@ private slots:
 // the reports are measured.
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet(kHeldDatabase))
+        return holdDatabaseAsChild(argc, argv);
     QTemporaryDir configDir;
     const QString config = configDir.filePath(QStringLiteral("screen.json"));
     QFile file(config);
