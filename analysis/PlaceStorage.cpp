@@ -5,8 +5,6 @@
 #include "db/CatalogueLock.h"
 #include "db/Database.h"
 #include "db/NewestRows.h"
-#include "db/RowVersions.h"
-#include "db/TransactionGuard.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
 #include "db/TextEncoding.h"
@@ -120,14 +118,16 @@ std::optional<int> PlaceStorage::findNewest(const Place &place) const
     return int(*id);
 }
 
-PlaceStorage::AddResult PlaceStorage::add(const Place &place)
+PlaceStorage::SaveResult PlaceStorage::add(const Place &place)
 {
-    return CatalogueLock::inTurn(m_database, kPlaces, [&](TransactionGuard &guard) {
+    SaveSteps::Entry entry;
+    entry.check = [&](CatalogueSaveTry &) -> std::optional<SaveResult> {
         if (find(place))
-            return AddResult::Exists;
-        insertRow(place);
-        return guard.commit() ? AddResult::Added : AddResult::NotCommitted;
-    });
+            return SaveResult::NameTaken;
+        return std::nullopt;
+    };
+    entry.write = [&] { insertRow(place); };
+    return SaveSteps::add(m_database, catalogue(), entry);
 }
 
 void PlaceStorage::insertRow(const Place &place)

@@ -41,15 +41,14 @@ public:
     // stored since the shared transaction began is found too. Throws DbError.
     int storedIdOf(const Place &place);
 
-    enum class AddResult { Added, Exists, NotCommitted };
-    // Stores a new institution unless one with the same four texts is stored, in a
-    // transaction of its own, and commits. NotCommitted: the commit failed and was rolled
-    // back (Database::takeCommitFailure() says why). Throws DbError.
-    AddResult add(const Place &place);
+    using SaveResult = CatalogueSaveResult;
+    // Stores a new institution through the save's steps (SaveSteps::add) and commits, unless
+    // one with the same four texts is stored: NameTaken. NotCommitted: the commit failed and
+    // was rolled back (Database::takeCommitFailure() says why). Throws DbError.
+    SaveResult add(const Place &place);
     // The institution id as this transaction reads it; none when it is not stored.
     std::optional<StoredPlace> load(int id) const;
 
-    using SaveResult = CatalogueSaveResult;
     // The institutions' catalogue, as its saves lock it.
     static const SavedCatalogue &catalogue();
     // Changes the institution place.id through the save's steps (SaveSteps::change): written

@@ -166,23 +166,15 @@ void PlaceEditDialog::onSaveClicked()
 
     try {
         PlaceStorage storage(m_database);
-        if (isAdding()) {
-            switch (storage.add(place)) {
-            case PlaceStorage::AddResult::Exists:
-                return refuse(QStringLiteral("Taka placówka już istnieje"), this);
-            case PlaceStorage::AddResult::NotCommitted:
-                Msg::notice(m_database.takeCommitFailure(), this);
-                return; // rolled back; the entries stay for another try
-            case PlaceStorage::AddResult::Added:
-                break;
-            }
-        } else {
-            // Another workstation may have changed the institution since it was opened.
-            if (!CatalogueSaveDialog::save(
-                    [&](CatalogueSaveTry &tried) { return storage.change(place, m_held, tried); },
-                    &PlaceStorage::changedQuestion, {PlaceStorage::deletedMessage()}, m_database, this))
-                return; // nothing written; the entries stay for another try
-        }
+        // Another workstation may have stored the same institution, or changed the one
+        // opened, since the window showed it.
+        if (!CatalogueSaveDialog::save(
+                [&](CatalogueSaveTry &tried) {
+                    return isAdding() ? storage.add(place) : storage.change(place, m_held, tried);
+                },
+                &PlaceStorage::changedQuestion,
+                {PlaceStorage::deletedMessage(), {}, QStringLiteral("Taka placówka już istnieje")}, m_database, this))
+            return; // nothing written; the entries stay for another try
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;

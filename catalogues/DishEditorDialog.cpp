@@ -134,7 +134,7 @@ bool DishEditorDialog::loadContents(DishEditMode mode, const Dish &listed)
     // The ingredients name their dish as it is stored, blanks and all (older data may hold a
     // name typed with a blank in front); the fields show it trimmed.
     m_previousName = mode == DishEditMode::Change ? dish.name : QString();
-    m_heldVersion = mode == DishEditMode::Change ? dish.version : 0;
+    m_held = mode == DishEditMode::Change ? dish.held : HeldVersion{};
     if (mode == DishEditMode::Add) {
         m_codeEdit->clear();
         m_nameEdit->clear();
@@ -270,10 +270,10 @@ bool DishEditorDialog::saveDish()
         return false;
     }
 
-    Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), nameToStore(), *weight, m_heldVersion};
+    Dish dish{m_mode == DishEditMode::Change ? m_dishId : 0, m_codeEdit->text(), nameToStore(), *weight, m_held};
     const int otherThan = m_mode == DishEditMode::Change ? m_dishId : 0;
-    DishStorage::SaveResult result = DishStorage::SaveResult::NotCommitted;
-    CatalogueSaveTry found;
+    bool saved = false;
+    QString storedName; // as the save found it: the name its rename was carried from
     try {
         if (DishStorage(m_database).codeTaken(dish.code, otherThan)) {
             refuse(QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."), this);
@@ -285,20 +285,23 @@ bool DishEditorDialog::saveDish()
         }
         const QList<DishIngredient> rows = DishStorage(m_database).workCopy();
         // Another workstation may have stored the code or the name since the checks above,
-        // changed the dish since the editor opened it, or renamed an ingredient.
-        result = CatalogueSaveDialog::run(
-            [&](CatalogueSaveTry &tried) { return DishStorage(m_database).save(m_mode, dish, rows, &tried); },
-            &DishStorage::changedQuestion, found, this);
-        CatalogueSaveDialog::tell(result,
-                                  {DishStorage::deletedMessage(),
-                                   QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."),
-                                   QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić.")},
-                                  m_database, this);
+        // changed the dish since the editor opened it, imported the dishes over it, or
+        // renamed an ingredient.
+        saved = CatalogueSaveDialog::save(
+            [&](CatalogueSaveTry &tried) {
+                const CatalogueSaveResult done = DishStorage(m_database).save(m_mode, dish, rows, tried);
+                storedName = tried.storedName;
+                return done;
+            },
+            &DishStorage::changedQuestion,
+            {DishStorage::deletedMessage(), QStringLiteral("Taki kod produktu już istnieje, musisz zmienić."),
+             QStringLiteral("Taka nazwa produktu już istnieje, musisz zmienić.")},
+            m_database, this);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
 
-    if (result != DishStorage::SaveResult::Saved) {
+    if (!saved) {
         // The rollback took the work copy with it; put back what the user sees.
         try {
             DishStorage(m_database).replaceWorkCopy(m_ingredients);
@@ -310,7 +313,7 @@ bool DishEditorDialog::saveDish()
     // The rename the save carried: from the name stored when it wrote, which another
     // workstation may have changed since the editor opened the dish.
     if (m_mode == DishEditMode::Change && m_renames)
-        m_renames->tell(CatalogueCodes::kDish, found.storedName, dish.name);
+        m_renames->tell(CatalogueCodes::kDish, storedName, dish.name);
     m_unchangedFields = shownFields();
     m_unchangedIngredients = m_ingredients;
     return true;

@@ -63,8 +63,8 @@ private:
     DishEditMode m_mode = DishEditMode::Add;
     int m_dishId = 0;       // the dish opened for Popraw or Powiel; 0 for Dopisz
     QString m_previousName; // the name, as stored, of the dish opened for Popraw
-    // The version of the stored dish opened for Popraw.
-    qint64 m_heldVersion = 0;
+    // The stored dish opened for Popraw.
+    HeldVersion m_held;
     QList<DishIngredient> m_ingredients;
     QStringList m_unchangedFields;             // code, name and weight as loaded
     QList<DishIngredient> m_unchangedIngredients; // the work copy as loaded

@@ -1,10 +1,9 @@
 #include "catalogues/DishStorage.h"
 
 #include "catalogues/UnnamedRows.h"
-#include "db/CatalogueSaveTry.h"
 #include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
-#include "db/CatalogueLock.h"
+#include "db/CatalogueImports.h"
 #include "db/Database.h"
 #include "db/Numbers.h"
 
@@ -23,10 +22,11 @@ DishIngredient ingredientFrom(const SqlQuery &query)
 // A dish as the lists and the editor read it, with the version its save compares.
 const QString kDishColumns = QStringLiteral("ID_POTRAWY, KOD, NAZ_PROD, WAGAO, RDB$RECORD_VERSION");
 
-Dish dishFrom(const SqlQuery &query)
+// importMark: the catalogue's, read in the same transaction.
+Dish dishFrom(const SqlQuery &query, qint64 importMark)
 {
     return Dish{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                query.value(3).toDouble(), query.value(4).toLongLong()};
+                query.value(3).toDouble(), HeldVersion{query.value(4).toLongLong(), importMark}};
 }
 
 } // namespace
@@ -52,11 +52,12 @@ double DishStorage::per100g(double perPortion, double portionWeight)
 
 QList<Dish> DishStorage::dishesByCode() const
 {
+    const qint64 importMark = CatalogueImports::mark(m_db, catalogue().imported);
     SqlQuery query = m_db.query();
     query.exec(QStringLiteral("SELECT %1 FROM POTRAWY ORDER BY KOD, NAZ_PROD").arg(kDishColumns));
     QList<Dish> dishes;
     while (query.next())
-        dishes << dishFrom(query);
+        dishes << dishFrom(query, importMark);
     return dishes;
 }
 
@@ -158,7 +159,7 @@ std::optional<Dish> DishStorage::stored(int id) const
         .exec();
     if (!query.next())
         return std::nullopt;
-    return dishFrom(query);
+    return dishFrom(query, CatalogueImports::mark(m_db, catalogue().imported));
 }
 
 bool DishStorage::codeTaken(const QString &code, int exceptId) const
@@ -234,35 +235,37 @@ QString DishStorage::changedQuestion(const QString &storedName)
         .arg(storedName.trimmed());
 }
 
-DishStorage::SaveResult DishStorage::save(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients,
-                                          CatalogueSaveTry *tried)
+const SavedCatalogue &DishStorage::catalogue()
 {
-    CatalogueSaveTry nothingAgreed;
-    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
+    static const SavedCatalogue dishes{{QStringLiteral("POTRAWY")}, {QStringLiteral("POTRAWY"), QStringLiteral("POTRAWYS")}};
+    return dishes;
+}
+
+DishStorage::SaveResult DishStorage::save(DishEditMode mode, Dish &dish, const QList<DishIngredient> &ingredients,
+                                          CatalogueSaveTry &tried)
+{
     const int otherThan = mode == DishEditMode::Change ? dish.id : 0;
-    return CatalogueLock::inTurn(m_db, QStringLiteral("POTRAWY"), [&](TransactionGuard &guard) {
-        // Read in the save's own transaction: a change committed after it makes the writes
-        // below fail rather than overwrite it.
-        std::optional<Dish> current;
-        if (mode == DishEditMode::Change) {
-            current = stored(dish.id);
-            if (!current)
-                return SaveResult::DeletedMeanwhile;
-        }
+    SaveSteps::Entry entry;
+    entry.stored = [&]() -> std::optional<SaveSteps::StoredEntry> {
+        if (const std::optional<Dish> current = stored(dish.id))
+            return SaveSteps::StoredEntry{current->held.version, current->name};
+        return std::nullopt;
+    };
+    entry.unnamed = [&] {
         QList<CatalogueRow> rows;
         for (const DishIngredient &row : ingredients)
             rows << CatalogueRow{row.product, row.base};
-        found.unnamed = found.notAgreed(UnnamedRows::findRows(m_db, rows));
-        if (!found.unnamed.isEmpty())
-            return SaveResult::MissingFromCatalogue;
-        if (mode == DishEditMode::Change)
-            if (const std::optional<SaveResult> meanwhile = compareWithStored(current, dish.version, found))
-                return *meanwhile;
+        return UnnamedRows::findRows(m_db, rows);
+    };
+    entry.check = [&](CatalogueSaveTry &) -> std::optional<SaveResult> {
         if (codeTaken(dish.code, otherThan))
             return SaveResult::CodeTaken;
         if (nameTaken(dish.name, otherThan))
             return SaveResult::NameTaken;
-        writeDish(mode, dish, ingredients);
-        return guard.commit() ? SaveResult::Saved : SaveResult::NotCommitted;
-    });
+        return std::nullopt;
+    };
+    entry.write = [&] { writeDish(mode, dish, ingredients); };
+    if (mode == DishEditMode::Change)
+        return SaveSteps::change(m_db, catalogue(), dish.held, tried, entry);
+    return SaveSteps::add(m_db, catalogue(), entry, nullptr, &tried);
 }

@@ -5,7 +5,7 @@
 //
 // Nothing here commits but save(): the editor's save checks, writes and commits once.
 
-#include "db/CatalogueSaveResult.h"
+#include "db/SaveSteps.h"
 
 #include <QList>
 #include <QString>
@@ -19,9 +19,9 @@ struct Dish {
     QString code;              // KOD
     QString name;              // NAZ_PROD, the key the ingredients and menus refer to
     double portionWeight = 0;  // WAGAO, grams
-    // The version of the stored row the editor opened (RDB$RECORD_VERSION); a save of a
-    // change compares it with the row as stored then. 0 for one not read from storage.
-    qint64 version = 0;
+    // Its stored row when read or saved (RDB$RECORD_VERSION) and the catalogue's import
+    // mark; a save of a change compares them with what is stored then. None read: 0.
+    HeldVersion held{};
 };
 
 struct DishIngredient {
@@ -36,7 +36,6 @@ struct DishIngredient {
 enum class DishEditMode { Add = 0, Change = 1, Duplicate = 2 };
 
 class Database;
-struct CatalogueSaveTry;
 
 class DishStorage {
 public:
@@ -67,8 +66,8 @@ public:
     // Puts rows back after a failed commit discarded the copy.
     void replaceWorkCopy(const QList<DishIngredient> &rows);
 
-    // The dish stored under the id as the transaction sees it, with its version; nullopt
-    // when there is none.
+    // The dish stored under the id as the transaction sees it, with what an editor holds of
+    // it; nullopt when there is none.
     std::optional<Dish> stored(int id) const;
 
     // Another dish (not exceptId) already has this code, compared as typed.
@@ -86,17 +85,21 @@ public:
     void writeDish(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients);
 
     using SaveResult = CatalogueSaveResult;
-    // The editor's save, in one transaction that takes turns with the saves of other
-    // workstations (CatalogueLock), so one code and one name are one dish whatever the
-    // timing; then commits. In turn: a changed dish no longer stored is DeletedMeanwhile;
-    // ingredients their catalogue does not hold (renamed or removed meanwhile, perhaps on
-    // another workstation) that the user has not agreed to in tried are
-    // MissingFromCatalogue; a changed dish that is no longer the version the editor holds
-    // (dish.version) nor the one agreed to is ChangedMeanwhile; then CodeTaken, NameTaken;
-    // otherwise writeDish(). tried (none: nothing agreed) gets what the try found: the
-    // names, the stored version and name. Throws DbError after the rollback.
-    SaveResult save(DishEditMode mode, const Dish &dish, const QList<DishIngredient> &ingredients,
-                    CatalogueSaveTry *tried = nullptr);
+    // The dishes as their saves lock them (POTRAWY) and their import replaces them (with
+    // their ingredients).
+    static const SavedCatalogue &catalogue();
+    // The editor's save, through the save's steps (SaveSteps): in one transaction that takes
+    // turns with the saves of other workstations, so one code and one name are one dish
+    // whatever the timing; then commits. A changed dish in a catalogue an import has
+    // replaced since it was opened is ReplacedByImport; one no longer stored is
+    // DeletedMeanwhile; ingredients their catalogue does not hold (renamed or removed
+    // meanwhile, perhaps on another workstation) that the user has not agreed to in tried
+    // are MissingFromCatalogue; a changed dish that is no longer the version the editor
+    // holds (dish.held) nor the one agreed to is ChangedMeanwhile; then CodeTaken,
+    // NameTaken; otherwise writeDish(). tried gets what the try found: the names, the stored version
+    // and name. Saved: a changed dish's held is what was written. Throws DbError after the
+    // rollback.
+    SaveResult save(DishEditMode mode, Dish &dish, const QList<DishIngredient> &ingredients, CatalogueSaveTry &tried);
     // What the user is told of DeletedMeanwhile.
     static QString deletedMessage();
     // What the user is asked of ChangedMeanwhile, naming the dish as it is stored now.

@@ -109,12 +109,11 @@ bool InstituteProductsDialog::save(const ProductEntry &entry)
     product.allergen = entry.allergen;
     try {
         // Another workstation may have changed the product since it was opened, or an import
-        // may have taken it away.
-        CatalogueSaveTry found;
-        const InstituteProductStorage::SaveResult result = CatalogueSaveDialog::run(
-            [&](CatalogueSaveTry &tried) { return InstituteProductStorage(m_database).changeUserColumns(product, &tried); },
-            &InstituteProductStorage::changedQuestion, found, dialog);
-        if (!CatalogueSaveDialog::tell(result, {InstituteProductStorage::deletedMessage()}, m_database, dialog))
+        // may have replaced it.
+        const QString gone = InstituteProductStorage::deletedMessage();
+        if (!CatalogueSaveDialog::save(
+                [&](CatalogueSaveTry &tried) { return InstituteProductStorage(m_database).changeUserColumns(product, tried); },
+                &InstituteProductStorage::changedQuestion, {gone, {}, {}, gone}, m_database, dialog))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);

@@ -113,43 +113,59 @@ void OwnProductsDialog::onCancelClicked()
     close();
 }
 
+namespace {
+const QString kNameTaken = QStringLiteral("Taka nazwa już istnieje.");
+} // namespace
+
+bool OwnProductsDialog::nameFree(const QString &name, const std::optional<ProductKey> &except)
+{
+    OwnProductDataDialog *dialog = productDialog();
+    try {
+        if (!OwnProductStorage(m_database).nameExists(name, except))
+            return true;
+        Msg::plain(QStringLiteral("Błąd"), kNameTaken, dialog);
+        dialog->focusName();
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+    }
+    return false;
+}
+
+bool OwnProductsDialog::store(const std::function<CatalogueSaveResult(CatalogueSaveTry &tried)> &save)
+{
+    OwnProductDataDialog *dialog = productDialog();
+    const QString gone = OwnProductStorage::deletedMessage();
+    try {
+        CatalogueSaveResult result = CatalogueSaveResult::Saved;
+        if (CatalogueSaveDialog::save(save, &OwnProductStorage::changedQuestion, {gone, QString(), kNameTaken, gone},
+                                      m_database, dialog, &result))
+            return true;
+        if (result == CatalogueSaveResult::NameTaken)
+            dialog->focusName();
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+    }
+    return false;
+}
+
 bool OwnProductsDialog::saveNew(const ProductEntry &entry)
 {
     OwnProductDataDialog *dialog = productDialog();
-    Product product;
-    product.code = entry.code;
-    product.name = entry.name;
-    product.allergen = entry.allergen;
-    try {
-        if (OwnProductStorage(m_database).nameExists(entry.name)) {
-            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->focusName();
-            return false;
-        }
-    } catch (const DbError &e) {
-        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+    if (!nameFree(entry.name, std::nullopt))
         return false;
-    }
     const auto values =
         dialog->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny w wartościach jadalnych"));
     if (!values)
         return false;
+    Product product;
+    product.code = entry.code;
+    product.name = entry.name;
+    product.allergen = entry.allergen;
     product.market = values->market;
     product.edible = values->edible;
-    try {
-        const OwnProductStorage::SaveResult result = OwnProductStorage(m_database).add(product);
-        // Another workstation may have stored the name since the check above.
-        if (result == OwnProductStorage::SaveResult::NameTaken) {
-            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->focusName();
-            return false;
-        }
-        if (!Msg::reportCommit(result == OwnProductStorage::SaveResult::Saved, m_database, dialog))
-            return false;
-    } catch (const DbError &e) {
-        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+    // Another workstation may have stored the name since the check above.
+    if (!store([&](CatalogueSaveTry &) { return OwnProductStorage(m_database).add(product); }))
         return false;
-    }
     m_selectAfterReload = product.key;
     return true;
 }
@@ -157,19 +173,9 @@ bool OwnProductsDialog::saveNew(const ProductEntry &entry)
 bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
 {
     OwnProductDataDialog *dialog = productDialog();
-    if (!m_editing)
-        return false;
     // Analyses join products by name: a second product of the same name would count twice.
-    try {
-        if (OwnProductStorage(m_database).nameExists(entry.name, m_editing->key)) {
-            Msg::plain(QStringLiteral("Błąd"), QStringLiteral("Taka nazwa już istnieje."), dialog);
-            dialog->focusName();
-            return false;
-        }
-    } catch (const DbError &e) {
-        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+    if (!m_editing || !nameFree(entry.name, m_editing->key))
         return false;
-    }
     // This command's edible message names no row.
     const auto values = dialog->parseValues(entry, 1, QStringLiteral("Niepoprawny format numeryczny"));
     if (!values)
@@ -180,29 +186,19 @@ bool OwnProductsDialog::saveChanged(const ProductEntry &entry)
     product.market = values->market;
     product.edible = values->edible;
     product.allergen = entry.allergen;
-    CatalogueSaveTry found;
-    try {
-        // Another workstation may have stored the name since the check above, or changed the
-        // product since it was opened.
-        const OwnProductStorage::SaveResult result = CatalogueSaveDialog::run(
-            [&](CatalogueSaveTry &tried) { return OwnProductStorage(m_database).change(product, &tried); },
-            &OwnProductStorage::changedQuestion, found, dialog);
-        if (!CatalogueSaveDialog::tell(result,
-                                       {OwnProductStorage::deletedMessage(), QString(),
-                                        QStringLiteral("Taka nazwa już istnieje.")},
-                                       m_database, dialog)) {
-            if (result == OwnProductStorage::SaveResult::NameTaken)
-                dialog->focusName();
-            return false;
-        }
-    } catch (const DbError &e) {
-        Msg::error(QStringLiteral("Błąd"), e.fullText(), dialog);
+    QString storedName; // as the save found it: the name its rename was carried from
+    // Another workstation may have stored the name since the check above, changed the
+    // product since it was opened, or imported the catalogue over it.
+    if (!store([&](CatalogueSaveTry &tried) {
+            const CatalogueSaveResult done = OwnProductStorage(m_database).change(product, tried);
+            storedName = tried.storedName;
+            return done;
+        }))
         return false;
-    }
     // The rename the save carried: from the name stored when it wrote, which another
     // workstation may have changed since the product was opened.
     if (m_renames)
-        m_renames->tell(CatalogueCodes::kOwn, found.storedName, product.name);
+        m_renames->tell(CatalogueCodes::kOwn, storedName, product.name);
     m_editing = product;
     m_selectAfterReload = product.key;
     return true;

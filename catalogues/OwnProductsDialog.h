@@ -6,6 +6,7 @@
 #include "catalogues/ProductStorage.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class CatalogueRenames;
@@ -39,6 +40,12 @@ private:
     void openDialog(const QString &caption, const ProductEntry &entry);
     bool saveNew(const ProductEntry &entry);
     bool saveChanged(const ProductEntry &entry);
+    // Whether no product but except has the name; otherwise says so, as "Dopisz" and
+    // "Popraw" check it before they read the values.
+    bool nameFree(const QString &name, const std::optional<ProductKey> &except);
+    // Runs a save of the product data dialog's product through its questions and tells what
+    // it did; true when the product is stored.
+    bool store(const std::function<CatalogueSaveResult(CatalogueSaveTry &tried)> &save);
 
     Database &m_database;
     OwnProductDataDialog *m_dialog = nullptr;

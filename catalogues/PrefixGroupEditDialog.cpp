@@ -52,7 +52,7 @@ void PrefixGroupEditDialog::setEditing(int editMode, PrefixTable table, int curr
     m_editMode = editMode;
     m_table = table;
     m_currentId = currentId;
-    m_heldVersion = group.version;
+    m_held = group.held;
     m_prefixEdit->setText(group.prefix);
     m_groupNameEdit->setText(group.kind);
 }
@@ -64,8 +64,7 @@ void PrefixGroupEditDialog::focusPrefix()
 
 void PrefixGroupEditDialog::onSaveClicked()
 {
-    PrefixGroup group{m_editMode == kChange ? m_currentId : 0, m_prefixEdit->text(), m_groupNameEdit->text(),
-                      m_heldVersion};
+    PrefixGroup group{m_editMode == kChange ? m_currentId : 0, m_prefixEdit->text(), m_groupNameEdit->text(), m_held};
     const QString prefixTaken = QStringLiteral("Taki prefiks już istnieje, musisz zmienić.");
     try {
         PrefixStorage storage(m_database, m_table);
@@ -75,15 +74,15 @@ void PrefixGroupEditDialog::onSaveClicked()
             m_prefixEdit->setFocus();
             return;
         }
-        // Another workstation may have stored the prefix since the check above, or changed
-        // the group since it was opened.
-        CatalogueSaveTry found;
-        const PrefixStorage::SaveResult result =
-            m_editMode == kChange
-                ? CatalogueSaveDialog::run([&](CatalogueSaveTry &tried) { return storage.change(group, &tried); },
-                                           &PrefixStorage::changedQuestion, found, this)
-                : storage.add(group);
-        if (!CatalogueSaveDialog::tell(result, {PrefixStorage::deletedMessage(), prefixTaken}, m_database, this)) {
+        // Another workstation may have stored the prefix since the check above, changed the
+        // group since it was opened, or imported the groups over it.
+        PrefixStorage::SaveResult result = PrefixStorage::SaveResult::Saved;
+        if (!CatalogueSaveDialog::save(
+                [&](CatalogueSaveTry &tried) {
+                    return m_editMode == kChange ? storage.change(group, tried) : storage.add(group);
+                },
+                &PrefixStorage::changedQuestion, {PrefixStorage::deletedMessage(), prefixTaken}, m_database, this,
+                &result)) {
             if (result == PrefixStorage::SaveResult::CodeTaken)
                 m_prefixEdit->setFocus();
             return;
@@ -92,7 +91,7 @@ void PrefixGroupEditDialog::onSaveClicked()
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
         return;
     }
-    m_heldVersion = group.version;
+    m_held = group.held;
     accept();
 }
 

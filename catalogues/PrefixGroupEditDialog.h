@@ -37,7 +37,7 @@ private:
     int m_editMode = 0;
     PrefixTable m_table = PrefixTable::OwnProducts;
     int m_currentId = 0;
-    qint64 m_heldVersion = 0; // the version of the group changed, as the list read it
+    HeldVersion m_held; // the group changed, as the list read it
 
     QLineEdit *m_prefixEdit = nullptr;    // "Prefiks:", EdP
     QLineEdit *m_groupNameEdit = nullptr; // "Nazwa grupy:", EdN

@@ -1,6 +1,6 @@
 #include "catalogues/PrefixStorage.h"
 
-#include "db/CatalogueLock.h"
+#include "db/CatalogueImports.h"
 #include "db/TransactionGuard.h"
 #include "db/Database.h"
 
@@ -35,13 +35,14 @@ PrefixStorage::PrefixStorage(Database &db, PrefixTable table)
 
 QList<PrefixGroup> PrefixStorage::groups() const
 {
+    const qint64 importMark = CatalogueImports::mark(m_db, catalogue().imported);
     SqlQuery query = m_db.query();
     query.exec(QStringLiteral("SELECT %1, PREFIX, KIND, RDB$RECORD_VERSION FROM %2 ORDER BY PREFIX, KIND, %1")
                    .arg(prefixKeyColumn(m_table), prefixTableName(m_table)));
     QList<PrefixGroup> groups;
     while (query.next())
         groups << PrefixGroup{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                              query.value(3).toLongLong()};
+                              HeldVersion{query.value(3).toLongLong(), importMark}};
     return groups;
 }
 
@@ -54,7 +55,13 @@ std::optional<PrefixGroup> PrefixStorage::load(int id) const
     query.exec();
     if (!query.next())
         return std::nullopt;
-    return PrefixGroup{id, query.value(0).toString(), query.value(1).toString(), query.value(2).toLongLong()};
+    return PrefixGroup{id, query.value(0).toString(), query.value(1).toString(),
+                       SaveSteps::held(m_db, catalogue(), query.value(2).toLongLong())};
+}
+
+SavedCatalogue PrefixStorage::catalogue() const
+{
+    return SavedCatalogue{{prefixTableName(m_table)}, {prefixTableName(m_table)}};
 }
 
 QString PrefixStorage::deletedMessage()
@@ -82,34 +89,36 @@ bool PrefixStorage::prefixTaken(const QString &prefix, int exceptId) const
 
 PrefixStorage::SaveResult PrefixStorage::add(const PrefixGroup &group)
 {
-    return CatalogueLock::inTurn(m_db, prefixTableName(m_table), [&](TransactionGuard &guard) {
+    SaveSteps::Entry entry;
+    entry.check = [&](CatalogueSaveTry &) -> std::optional<SaveResult> {
         if (prefixTaken(group.prefix))
             return SaveResult::CodeTaken;
+        return std::nullopt;
+    };
+    entry.write = [&] {
         m_db.query()
             .prepare(QStringLiteral("INSERT INTO %1 (PREFIX, KIND) VALUES (:PREFIX, :KIND)").arg(prefixTableName(m_table)))
             .bind(QStringLiteral("PREFIX"), textValue(group.prefix))
             .bind(QStringLiteral("KIND"), textValue(group.kind))
             .exec();
-        return guard.commit() ? SaveResult::Saved : SaveResult::NotCommitted;
-    });
+    };
+    return SaveSteps::add(m_db, catalogue(), entry);
 }
 
-PrefixStorage::SaveResult PrefixStorage::change(PrefixGroup &group, CatalogueSaveTry *tried)
+PrefixStorage::SaveResult PrefixStorage::change(PrefixGroup &group, CatalogueSaveTry &tried)
 {
-    CatalogueSaveTry nothingAgreed;
-    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
-    return CatalogueLock::inTurn(m_db, prefixTableName(m_table), [&](TransactionGuard &guard) {
-        struct Stored {
-            qint64 version = 0;
-            QString name;
-        };
-        std::optional<Stored> stored;
+    SaveSteps::Entry entry;
+    entry.stored = [&]() -> std::optional<SaveSteps::StoredEntry> {
         if (const std::optional<PrefixGroup> row = load(group.id))
-            stored = Stored{row->version, row->kind};
-        if (const std::optional<SaveResult> meanwhile = compareWithStored(stored, group.version, found))
-            return *meanwhile;
+            return SaveSteps::StoredEntry{row->held.version, row->kind};
+        return std::nullopt;
+    };
+    entry.check = [&](CatalogueSaveTry &) -> std::optional<SaveResult> {
         if (prefixTaken(group.prefix, group.id))
             return SaveResult::CodeTaken;
+        return std::nullopt;
+    };
+    entry.write = [&] {
         m_db.query()
             .prepare(QStringLiteral("UPDATE %1 SET PREFIX = :PREFIX, KIND = :KIND WHERE %2 = :ID")
                          .arg(prefixTableName(m_table), prefixKeyColumn(m_table)))
@@ -117,12 +126,8 @@ PrefixStorage::SaveResult PrefixStorage::change(PrefixGroup &group, CatalogueSav
             .bind(QStringLiteral("KIND"), textValue(group.kind))
             .bind(QStringLiteral("ID"), group.id)
             .exec();
-        const std::optional<PrefixGroup> written = load(group.id);
-        if (!guard.commit())
-            return SaveResult::NotCommitted;
-        group.version = written ? written->version : 0;
-        return SaveResult::Saved;
-    });
+    };
+    return SaveSteps::change(m_db, catalogue(), group.held, tried, entry);
 }
 
 bool PrefixStorage::remove(int id)

@@ -3,7 +3,7 @@
 // dishes carry no group column; they belong to the groups whose prefix starts their code
 // (codeInGroup).
 
-#include "db/CatalogueSaveTry.h"
+#include "db/SaveSteps.h"
 
 #include <QList>
 #include <QString>
@@ -32,8 +32,9 @@ struct PrefixGroup {
     int id = 0; // key assigned by the database; 0 for a group not stored yet
     QString prefix;
     QString kind; // the group's name
-    // The version of its row when read or saved (RDB$RECORD_VERSION): the one an editor holds.
-    qint64 version = 0;
+    // Its row when read or saved (RDB$RECORD_VERSION) and the table's import mark: what an
+    // editor holds.
+    HeldVersion held{};
 };
 
 class PrefixStorage {
@@ -47,16 +48,18 @@ public:
 
     // CodeTaken: another group has the prefix; nothing was written.
     using SaveResult = CatalogueSaveResult;
-    // Each write commits. add() and change() check the prefix in their own transaction,
-    // taking turns with the saves of other workstations (CatalogueLock): one prefix is one
-    // group whatever the timing. change() writes only over the group as group.version holds
-    // it, or the version agreed to in tried (compareWithStored): otherwise ChangedMeanwhile
-    // or DeletedMeanwhile; Saved: group.version is the version written. NotCommitted: the
-    // commit failed and was rolled back (Database::takeCommitFailure() says why). remove()
-    // is false when the commit failed (reported and rolled back). A failed statement throws
-    // DbError after the rollback.
+    // The groups as their saves lock them and their import replaces them: the table.
+    SavedCatalogue catalogue() const;
+    // Each write commits. add() and change() go through the save's steps (SaveSteps) and
+    // check the prefix in their own transaction, taking turns with the saves of other
+    // workstations: one prefix is one group whatever the timing. change() writes only over
+    // the group as group.held holds it, or the version agreed to in tried: otherwise
+    // ChangedMeanwhile, DeletedMeanwhile or ReplacedByImport; Saved: group.held is what was
+    // written. NotCommitted: the commit failed and was rolled back
+    // (Database::takeCommitFailure() says why). remove() is false when the commit failed
+    // (reported and rolled back). A failed statement throws DbError after the rollback.
     SaveResult add(const PrefixGroup &group);
-    SaveResult change(PrefixGroup &group, CatalogueSaveTry *tried = nullptr);
+    SaveResult change(PrefixGroup &group, CatalogueSaveTry &tried);
     bool remove(int id);
 
     // The group id as this transaction reads it; none when it is not stored.

@@ -1,13 +1,8 @@
 #include "catalogues/ProductStorage.h"
 
-#include "db/CatalogueSaveTry.h"
 #include "catalogues/PrefixStorage.h"
 #include "catalogues/RenameCarry.h"
-#include "db/CatalogueImports.h"
-#include "db/CatalogueLock.h"
 #include "db/Numbers.h"
-#include "db/RowVersions.h"
-#include "db/TransactionGuard.h"
 #include "db/Database.h"
 
 #include <QLocale>
@@ -112,6 +107,14 @@ std::optional<StoredRow> readRow(Database &db, const QString &table, RowBy by, c
     row.allergen = query.value(3 + ComponentModel::kCount).toInt() == 1;
     row.version = query.value(4 + ComponentModel::kCount).toLongLong();
     return row;
+}
+
+// The product as the save's steps compare it: its version and name.
+std::optional<SaveSteps::StoredEntry> storedEntry(const std::optional<Product> &product)
+{
+    if (!product)
+        return std::nullopt;
+    return SaveSteps::StoredEntry{product->held.version, product->name};
 }
 
 // Refuses a product that valuesProblem() finds a fault in.
@@ -255,21 +258,21 @@ std::optional<Product> ProductStorage::load(const ProductKey &key) const
     product.name = market->name;
     product.market = market->values;
     product.allergen = market->allergen;
-    product.version = market->version;
+    qint64 version = market->version;
     if (const auto edible = readRow(m_db, table(WeightKind::Edible), rowBy(m_catalogue, WeightKind::Edible), key)) {
         product.hasEdibleRow = true;
-        product.version = std::max(product.version, edible->version);
+        version = std::max(version, edible->version);
         product.edible = edible->values;
         if (m_catalogue == ProductCatalogue::Own)
             product.allergen = edible->allergen;
     }
-    product.importMark = CatalogueImports::mark(m_db, table(WeightKind::Market));
+    product.held = SaveSteps::held(m_db, savedCatalogue(), version);
     return product;
 }
 
-bool ProductStorage::replacedByImport(const Product &read) const
+SavedCatalogue ProductStorage::savedCatalogue() const
 {
-    return CatalogueImports::mark(m_db, table(WeightKind::Market)) != read.importMark;
+    return SavedCatalogue{{table(WeightKind::Market)}, {table(WeightKind::Market), table(WeightKind::Edible)}};
 }
 
 QString ProductStorage::deletedMessage()
@@ -322,37 +325,40 @@ int OwnProductStorage::nextLp() const
 OwnProductStorage::SaveResult OwnProductStorage::add(Product &product)
 {
     checkValues(product);
-    return CatalogueLock::inTurn(m_db, table(WeightKind::Market), [&](TransactionGuard &guard) {
+    ProductKey key; // where the product is written
+    SaveSteps::Entry entry;
+    entry.stored = [&] { return storedEntry(load(key)); };
+    entry.check = [&](CatalogueSaveTry &) -> std::optional<SaveResult> {
         if (nameExists(product.name))
             return SaveResult::NameTaken;
+        return std::nullopt;
+    };
+    entry.write = [&] {
         removeOrphanEdibleRows(m_db, product.name, std::nullopt);
         const int lp = nextLp();
         insertRow(m_db, table(WeightKind::Market), lp, product, product.market);
         insertRow(m_db, table(WeightKind::Edible), lp, product, product.edible);
-        if (!guard.commit())
-            return SaveResult::NotCommitted;
-        product.key = ProductKey{lp, product.name};
+        key = ProductKey{lp, product.name};
+    };
+    const SaveResult result = SaveSteps::add(m_db, savedCatalogue(), entry, &product.held);
+    if (result == SaveResult::Saved) {
+        product.key = key;
         product.hasEdibleRow = true;
-        return SaveResult::Saved;
-    });
+    }
+    return result;
 }
 
-
-std::optional<Product> OwnProductStorage::storedNow(const Product &read) const
+std::optional<Product> OwnProductStorage::storedNow(const ProductKey &key) const
 {
-    // An import refills the running numbers from its source: its product under the number
-    // is another, whatever its name and code.
-    if (replacedByImport(read))
-        return std::nullopt;
-    if (std::optional<Product> product = load(read.key))
+    if (std::optional<Product> product = load(key))
         return product;
     // Renamed or recoded meanwhile: the running number stays. A number that is not one
     // product's (an imported row without one, a number twice) finds nothing.
-    if (!read.key.lp.isValid() || read.key.lp.isNull())
+    if (!key.lp.isValid() || key.lp.isNull())
         return std::nullopt;
     SqlQuery query = m_db.query();
     query.prepare(QStringLiteral("SELECT LP, NAZ_PROD FROM RYNKW WHERE LP = :LP"))
-        .bind(QStringLiteral("LP"), lpValue(read.key.lp))
+        .bind(QStringLiteral("LP"), lpValue(key.lp))
         .exec();
     if (!query.next())
         return std::nullopt;
@@ -362,21 +368,26 @@ std::optional<Product> OwnProductStorage::storedNow(const Product &read) const
     return load(renamed);
 }
 
-OwnProductStorage::SaveResult OwnProductStorage::change(Product &product, CatalogueSaveTry *tried)
+OwnProductStorage::SaveResult OwnProductStorage::change(Product &product, CatalogueSaveTry &tried)
 {
     checkValues(product);
-    CatalogueSaveTry nothingAgreed;
-    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
-    return CatalogueLock::inTurn(m_db, table(WeightKind::Market), [&](TransactionGuard &guard) {
-        // Read in the save's own transaction: a change committed after it makes the writes
-        // below fail rather than overwrite it.
-        const std::optional<Product> stored = storedNow(product);
-        if (const std::optional<SaveResult> meanwhile = compareWithStored(stored, product.version, found))
-            return *meanwhile;
-        const ProductKey key = stored->key;
-        if (nameExists(product.name, key))
+    // Where the product is stored: found before the write (perhaps renamed meanwhile), and
+    // under its new name once written.
+    std::optional<ProductKey> key;
+    SaveSteps::Entry entry;
+    entry.stored = [&] {
+        const std::optional<Product> stored = key ? load(*key) : storedNow(product.key);
+        if (stored)
+            key = stored->key;
+        return storedEntry(stored);
+    };
+    entry.check = [&](CatalogueSaveTry &) -> std::optional<SaveResult> {
+        if (nameExists(product.name, *key))
             return SaveResult::NameTaken;
-        removeOrphanEdibleRows(m_db, product.name, key.name);
+        return std::nullopt;
+    };
+    entry.write = [&] {
+        removeOrphanEdibleRows(m_db, product.name, key->name);
         int edibleRows = 0;
         for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
             SqlQuery update = m_db.query();
@@ -388,24 +399,23 @@ OwnProductStorage::SaveResult OwnProductStorage::change(Product &product, Catalo
             bindValues(update, weight == WeightKind::Market ? product.market : product.edible, 1,
                        ComponentModel::kCount);
             update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
-            bindKey(update, key, rowBy(catalogue(), weight));
+            bindKey(update, *key, rowBy(catalogue(), weight));
             update.exec();
             if (weight == WeightKind::Edible)
                 edibleRows = update.numRowsAffected();
         }
         // Every product has both rows; one that lost its edible row gets it back.
         if (edibleRows <= 0)
-            insertRow(m_db, table(WeightKind::Edible), key.lp, product, product.edible);
-        RenameCarry::carryProductRename(m_db, catalogue(), key.name, product.name);
-        const ProductKey storedKey{key.lp, product.name};
-        const std::optional<Product> written = load(storedKey);
-        if (!guard.commit())
-            return SaveResult::NotCommitted;
-        product.key = storedKey;
-        product.version = written ? written->version : 0;
+            insertRow(m_db, table(WeightKind::Edible), key->lp, product, product.edible);
+        RenameCarry::carryProductRename(m_db, catalogue(), key->name, product.name);
+        key = ProductKey{key->lp, product.name};
+    };
+    const SaveResult result = SaveSteps::change(m_db, savedCatalogue(), product.held, tried, entry);
+    if (result == SaveResult::Saved) {
+        product.key = *key;
         product.hasEdibleRow = true;
-        return SaveResult::Saved;
-    });
+    }
+    return result;
 }
 
 InstituteProductStorage::InstituteProductStorage(Database &db)
@@ -413,35 +423,27 @@ InstituteProductStorage::InstituteProductStorage(Database &db)
 {
 }
 
-InstituteProductStorage::SaveResult InstituteProductStorage::changeUserColumns(Product &product, CatalogueSaveTry *tried)
+InstituteProductStorage::SaveResult InstituteProductStorage::changeUserColumns(Product &product,
+                                                                              CatalogueSaveTry &tried)
 {
     // The institute's own values are not the user's to change, whatever they hold.
     checkValues(product, kFirstEditable);
-    CatalogueSaveTry nothingAgreed;
-    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
-    // Read in the save's own transaction, begun now: a change committed after it makes the
-    // writes below fail rather than overwrite it.
-    RowVersions::seeNewest(m_db);
-    TransactionGuard guard(m_db);
+    SaveSteps::Entry entry;
     // The key is the product's while no import has replaced the catalogue: an edit here
     // changes neither its running number nor its name.
-    const std::optional<Product> stored = replacedByImport(product) ? std::nullopt : load(product.key);
-    if (const std::optional<SaveResult> meanwhile = compareWithStored(stored, product.version, found))
-        return *meanwhile;
-    for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
-        SqlQuery update = m_db.query();
-        update.prepare(QStringLiteral("UPDATE %1 SET %2, SK131=:SK131 WHERE %3")
-                           .arg(table(weight), assignments(kFirstEditable, ComponentModel::kCount),
-                                keyCondition(RowBy::Key)));
-        bindValues(update, weight == WeightKind::Market ? product.market : product.edible, kFirstEditable,
-                   ComponentModel::kCount);
-        update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
-        bindKey(update, product.key, RowBy::Key);
-        update.exec();
-    }
-    const std::optional<Product> written = load(product.key);
-    if (!guard.commit())
-        return SaveResult::NotCommitted;
-    product.version = written ? written->version : 0;
-    return SaveResult::Saved;
+    entry.stored = [&] { return storedEntry(load(product.key)); };
+    entry.write = [&] {
+        for (WeightKind weight : {WeightKind::Market, WeightKind::Edible}) {
+            SqlQuery update = m_db.query();
+            update.prepare(QStringLiteral("UPDATE %1 SET %2, SK131=:SK131 WHERE %3")
+                               .arg(table(weight), assignments(kFirstEditable, ComponentModel::kCount),
+                                    keyCondition(RowBy::Key)));
+            bindValues(update, weight == WeightKind::Market ? product.market : product.edible, kFirstEditable,
+                       ComponentModel::kCount);
+            update.bind(QStringLiteral("SK131"), product.allergen ? 1 : 0);
+            bindKey(update, product.key, RowBy::Key);
+            update.exec();
+        }
+    };
+    return SaveSteps::change(m_db, savedCatalogue(), product.held, tried, entry);
 }

@@ -5,8 +5,8 @@
 // name together); the edible row of an own product by the name alone (own names are
 // unique, the running numbers of its two rows may differ), an institute one by the key.
 
-#include "db/CatalogueSaveResult.h"
 #include "db/ComponentModel.h"
+#include "db/SaveSteps.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +16,6 @@
 #include <optional>
 
 class Database;
-struct CatalogueSaveTry;
 
 enum class ProductCatalogue { Institute, Own };
 enum class WeightKind { Market, Edible }; // "Rynkowe", "Jadalne"
@@ -53,12 +52,9 @@ struct Product {
     ComponentValues edible{};
     bool allergen = false;
     bool hasEdibleRow = false;
-    // The version of its stored rows when read (the newest RDB$RECORD_VERSION of the two):
-    // a change compares it with the rows as stored at its save. 0 for one not read.
-    qint64 version = 0;
-    // The catalogue's import mark when read (CatalogueImports): a save that finds another
-    // knows the product was replaced by an import since. 0 for one not read.
-    qint64 importMark = 0;
+    // Its stored rows when read or saved: the newest RDB$RECORD_VERSION of the two and the
+    // catalogue's import mark, which a change compares with what is stored at its save.
+    HeldVersion held{};
 };
 
 class ProductStorage {
@@ -97,13 +93,16 @@ public:
     // (DbError) before they write anything.
     static QString valuesProblem(const Product &product, int first = 1);
 
-    // Both rows of the product stored under key, with the catalogue's import mark; nullopt
+    // Both rows of the product stored under key, with what an editor holds of them; nullopt
     // when there is no market row. The allergen flag is the edible row's for own products,
     // the market row's for the institute's.
     std::optional<Product> load(const ProductKey &key) const;
 
     using SaveResult = CatalogueSaveResult;
-    // What the user is told of DeletedMeanwhile.
+    // The catalogue as its saves lock it (its market table) and its import replaces it
+    // (both tables).
+    SavedCatalogue savedCatalogue() const;
+    // What the user is told of DeletedMeanwhile, and of ReplacedByImport.
     static QString deletedMessage();
     // What the user is told when a product of a list is no longer stored as it opens.
     static QString missingMessage();
@@ -111,9 +110,6 @@ public:
     static QString changedQuestion(const QString &storedName);
 
 protected:
-    // Whether an import has replaced the catalogue since the product was read.
-    bool replacedByImport(const Product &read) const;
-
     Database &m_db;
 
 private:
@@ -135,30 +131,27 @@ public:
     // The running number a new product gets: one above the largest in RYNKW.
     int nextLp() const;
 
-    // Both writes check the name in their own transaction, taking turns with the saves of
-    // other workstations (CatalogueLock): one name is one product whatever the timing. A
-    // failed statement throws DbError after the rollback.
+    // Both writes go through the save's steps (SaveSteps) and check the name in their own
+    // transaction, taking turns with the saves of other workstations: one name is one
+    // product whatever the timing. A failed statement throws DbError after the rollback.
     //
-    // Writes both rows of a new product in one transaction and commits. Sets the
-    // product's key.
+    // Writes both rows of a new product and commits. Sets the product's key and held.
     SaveResult add(Product &product);
     // Writes code, name, every value and the flag into both rows of the product stored
-    // under product.key, in one transaction, and commits. An edible row that is missing
-    // is written anew. A new name is carried into every stored row that names the product
-    // (RenameCarry), in the same transaction. Afterwards product.key and version follow
-    // what was stored. A product another workstation renamed or recoded since it was read
-    // is found by its running number; one no longer stored, or replaced by an import
-    // (another import mark), is DeletedMeanwhile; one changed since product.version and not
-    // agreed to in tried is ChangedMeanwhile. tried (none: nothing agreed) gets the stored
-    // version and name.
-    SaveResult change(Product &product, CatalogueSaveTry *tried = nullptr);
+    // under product.key and commits. An edible row that is missing is written anew. A new
+    // name is carried into every stored row that names the product (RenameCarry), in the
+    // same transaction. Afterwards product.key and held follow what was stored. A product
+    // another workstation renamed or recoded since it was read is found by its running
+    // number; one no longer stored is DeletedMeanwhile; one in a catalogue an import has
+    // replaced since it was read is ReplacedByImport; one changed since product.held and not
+    // agreed to in tried is ChangedMeanwhile. tried gets the stored version and name.
+    SaveResult change(Product &product, CatalogueSaveTry &tried);
 
 private:
-    // The product read as stored now: nullopt when an import has replaced the catalogue
-    // since it was read; otherwise under its key, or, renamed by another workstation, under
-    // the one market row of its running number (an edit never changes it); nullopt when
-    // it is gone.
-    std::optional<Product> storedNow(const Product &read) const;
+    // The product as stored now under key, or, renamed by another workstation, under the
+    // one market row of its running number (an edit never changes it); nullopt when it is
+    // gone.
+    std::optional<Product> storedNow(const ProductKey &key) const;
 };
 
 // The institute's products (WOPRYN01, WOPJAD01): only the components the institute
@@ -171,10 +164,10 @@ public:
     static bool isEditable(int component) { return component >= kFirstEditable; }
 
     // Writes the editable values and the flag into both rows of the product stored under
-    // product.key in one transaction and commits; afterwards product.version is the one
-    // stored. A missing edible row is left missing. A product no longer stored under its
-    // key, or replaced by an import (another import mark), is DeletedMeanwhile; one changed since
-    // product.version and not agreed to in tried is ChangedMeanwhile. tried (none: nothing
-    // agreed) gets the stored version and name.
-    SaveResult changeUserColumns(Product &product, CatalogueSaveTry *tried = nullptr);
+    // product.key through the save's steps (SaveSteps) and commits; afterwards product.held
+    // is what was stored. A missing edible row is left missing. A product no longer stored
+    // under its key is DeletedMeanwhile; one in a catalogue an import has replaced since it
+    // was read is ReplacedByImport; one changed since product.held and not agreed to in
+    // tried is ChangedMeanwhile. tried gets the stored version and name.
+    SaveResult changeUserColumns(Product &product, CatalogueSaveTry &tried);
 };

@@ -1,7 +1,5 @@
 #include "components/ComponentNames.h"
 
-#include "db/RowVersions.h"
-#include "db/TransactionGuard.h"
 #include "db/Database.h"
 
 ComponentNames::ComponentNames(Database &db)
@@ -50,30 +48,23 @@ qint64 ComponentNames::userNamesVersion() const
     return query.exec().scalar().toLongLong();
 }
 
-ComponentNames::SaveResult ComponentNames::saveNames(const QMap<int, ComponentName> &names, qint64 &heldVersion,
-                                                     CatalogueSaveTry *tried)
+const SavedCatalogue &ComponentNames::catalogue()
 {
-    struct Stored {
-        qint64 version = 0;
-        QString name;
+    static const SavedCatalogue names{{QStringLiteral("SKLADN01")}, {QStringLiteral("SKLADN01")}};
+    return names;
+}
+
+ComponentNames::SaveResult ComponentNames::saveNames(const QMap<int, ComponentName> &names, HeldVersion &held,
+                                                     CatalogueSaveTry &tried)
+{
+    SaveSteps::Entry entry;
+    // The rows are always there to write: a missing one is made.
+    entry.stored = [this] { return SaveSteps::StoredEntry{userNamesVersion(), QString()}; };
+    entry.write = [&] {
+        for (auto it = names.begin(); it != names.end(); ++it)
+            writeName(it.key(), it.value());
     };
-    CatalogueSaveTry nothingAgreed;
-    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
-    // Read in the save's own transaction, begun now: a change committed after it makes the
-    // writes below fail rather than overwrite it. The rows are always there to write: a
-    // missing one is made.
-    RowVersions::seeNewest(m_db);
-    TransactionGuard guard(m_db);
-    if (const std::optional<SaveResult> meanwhile =
-            compareWithStored(std::optional<Stored>(Stored{userNamesVersion(), QString()}), heldVersion, found))
-        return *meanwhile;
-    for (auto it = names.begin(); it != names.end(); ++it)
-        writeName(it.key(), it.value());
-    const qint64 written = userNamesVersion();
-    if (!guard.commit())
-        return SaveResult::NotCommitted;
-    heldVersion = written;
-    return SaveResult::Saved;
+    return SaveSteps::change(m_db, catalogue(), held, tried, entry);
 }
 
 QString ComponentNames::changedQuestion()

@@ -3,8 +3,8 @@
 // to components 87..113. Reading and writing throw DbError; saveNames writes in one
 // transaction and commits once.
 
-#include "db/CatalogueSaveTry.h"
 #include "db/ComponentModel.h"
+#include "db/SaveSteps.h"
 
 #include <QMap>
 #include <QString>
@@ -30,11 +30,13 @@ public:
     qint64 userNamesVersion() const;
 
     using SaveResult = CatalogueSaveResult;
-    // Writes names in one transaction of its own and commits it, when the user-named rows
-    // stored now are still heldVersion or the version agreed to in tried (compareWithStored):
-    // otherwise ChangedMeanwhile, nothing written. Saved: heldVersion is the version written.
-    // NotCommitted: the commit failed (Database::takeCommitFailure() says why).
-    SaveResult saveNames(const QMap<int, ComponentName> &names, qint64 &heldVersion, CatalogueSaveTry *tried = nullptr);
+    // The names as their saves lock them and the settings' import replaces them: SKLADN01.
+    static const SavedCatalogue &catalogue();
+    // Writes names through the save's steps (SaveSteps) and commits, when the user-named
+    // rows stored now are still as held holds them or the version agreed to in tried:
+    // otherwise ChangedMeanwhile or ReplacedByImport, nothing written. Saved: held is what
+    // was written. NotCommitted: the commit failed (Database::takeCommitFailure() says why).
+    SaveResult saveNames(const QMap<int, ComponentName> &names, HeldVersion &held, CatalogueSaveTry &tried);
     // The question when another workstation has changed the names meanwhile.
     static QString changedQuestion();
 

@@ -89,8 +89,9 @@ void UserComponentNamesDialog::loadContents()
 {
     QMap<int, ComponentName> names;
     try {
-        names = ComponentNames(m_database).names(kFirst, ComponentModel::kLastUserNamed);
-        m_heldVersion = ComponentNames(m_database).userNamesVersion();
+        const ComponentNames stored(m_database);
+        names = stored.names(kFirst, ComponentModel::kLastUserNamed);
+        m_held = SaveSteps::held(m_database, ComponentNames::catalogue(), stored.userNamesVersion());
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
     }
@@ -128,12 +129,11 @@ bool UserComponentNamesDialog::saveNames()
 {
     const QMap<int, ComponentName> names = enteredNames();
     try {
-        // Another workstation may have changed the names since the window read them.
-        CatalogueSaveTry found;
-        const ComponentNames::SaveResult result = CatalogueSaveDialog::run(
-            [&](CatalogueSaveTry &tried) { return ComponentNames(m_database).saveNames(names, m_heldVersion, &tried); },
-            [](const QString &) { return ComponentNames::changedQuestion(); }, found, this);
-        if (!CatalogueSaveDialog::tell(result, {}, m_database, this))
+        // Another workstation may have changed the names since the window read them, or
+        // imported the settings over them.
+        if (!CatalogueSaveDialog::save(
+                [&](CatalogueSaveTry &tried) { return ComponentNames(m_database).saveNames(names, m_held, tried); },
+                [](const QString &) { return ComponentNames::changedQuestion(); }, {}, m_database, this))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);

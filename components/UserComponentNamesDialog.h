@@ -51,7 +51,7 @@ private:
     std::array<QLineEdit *, kRows> m_names{};
     std::array<QLineEdit *, kRows> m_units{};
     QMap<int, ComponentName> m_unchanged; // what the edits held when shown or last saved
-    qint64 m_heldVersion = 0;             // the version of the stored names shown or last saved
+    HeldVersion m_held;                   // the stored names as shown or last saved
 
     QPushButton *m_saveButton = nullptr;  // "Zapisz", ZapiszBut
     QPushButton *m_closeButton = nullptr; // "Zamknij", AnulujBut

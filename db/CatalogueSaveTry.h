@@ -33,21 +33,3 @@ struct CatalogueSaveTry {
     // What of found the user has not agreed to store (CatalogueRows::notAgreed).
     QList<CatalogueRow> notAgreed(const QList<CatalogueRow> &found) const;
 };
-
-// Whether the entry as stored now (read in the save's transaction; nullopt when there is
-// none) is still the version the editor holds, or the one the user agreed to write over:
-// nullopt when the save may write, otherwise DeletedMeanwhile or ChangedMeanwhile. Notes the
-// stored version and name in tried. Entry has version and name.
-template <typename Entry>
-std::optional<CatalogueSaveResult> compareWithStored(const std::optional<Entry> &stored, qint64 heldVersion,
-                                                     CatalogueSaveTry &tried)
-{
-    if (!stored)
-        return CatalogueSaveResult::DeletedMeanwhile;
-    tried.storedVersion = stored->version;
-    tried.storedName = stored->name;
-    const qint64 replaceable = tried.agreedVersion.value_or(heldVersion);
-    if (stored->version != replaceable)
-        return CatalogueSaveResult::ChangedMeanwhile;
-    return std::nullopt;
-}

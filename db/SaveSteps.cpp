@@ -9,27 +9,44 @@ namespace SaveSteps {
 
 namespace {
 
+// Whether the entry as stored now is another version than the one the editor holds, or
+// the one the user agreed to write over. Notes the stored version and name in tried.
+bool changedSince(const StoredEntry &stored, qint64 heldVersion, CatalogueSaveTry &tried)
+{
+    tried.storedVersion = stored.version;
+    tried.storedName = stored.name;
+    return stored.version != tried.agreedVersion.value_or(heldVersion);
+}
+
 // Steps 1 to 7; compared (nullptr for a save that opened nothing) is the version the editor
 // holds, and gets the version written.
 CatalogueSaveResult run(Database &db, const SavedCatalogue &catalogue, HeldVersion *compared,
                         CatalogueSaveTry &tried, const Entry &entry, HeldVersion *written)
 {
     return CatalogueLock::inTurn(db, catalogue.locks, [&](TransactionGuard &guard) {
+        std::optional<StoredEntry> stored;
         if (compared) {
             if (CatalogueImports::mark(db, catalogue.imported) != compared->importMark)
                 return CatalogueSaveResult::ReplacedByImport;
-            if (const std::optional<CatalogueSaveResult> meanwhile =
-                    compareWithStored(entry.stored(), compared->version, tried))
-                return *meanwhile;
+            stored = entry.stored();
+            if (!stored)
+                return CatalogueSaveResult::DeletedMeanwhile;
         }
+        if (entry.unnamed) {
+            tried.unnamed = tried.notAgreed(entry.unnamed());
+            if (!tried.unnamed.isEmpty())
+                return CatalogueSaveResult::MissingFromCatalogue;
+        }
+        if (compared && changedSince(*stored, compared->version, tried))
+            return CatalogueSaveResult::ChangedMeanwhile;
         if (entry.check)
             if (const std::optional<CatalogueSaveResult> refused = entry.check(tried))
                 return *refused;
         entry.write();
         HeldVersion now;
         if (written && entry.stored)
-            if (const std::optional<StoredEntry> stored = entry.stored())
-                now.version = stored->version;
+            if (const std::optional<StoredEntry> after = entry.stored())
+                now.version = after->version;
         now.importMark = written ? CatalogueImports::mark(db, catalogue.imported) : 0;
         if (!guard.commit())
             return CatalogueSaveResult::NotCommitted;

@@ -8,8 +8,10 @@
 //   2. take the catalogue's lock (CatalogueLock), so that another workstation's save of the
 //      same catalogue meanwhile waits or is told, and never survives as a stray row;
 //   3. for a change: compare the import mark and the version the editor opened with what is
-//      stored now, and write over another's change only when the user agreed to it;
-//   4. the writer's own checks (a code or a name taken, rows naming what a catalogue lacks);
+//      stored now, and write over another's change only when the user agreed to it (the
+//      rows the entry names that their catalogue lacks are asked about first: the user
+//      answers for his own entries before he is asked to write over another's);
+//   4. the writer's own checks (a code or a name taken);
 //   5. write;
 //   6. read back the written version and the catalogue's import mark;
 //   7. commit.
@@ -36,6 +38,8 @@ struct HeldVersion {
     // The import mark of the entry's catalogue (CatalogueImports): another mark at a save
     // means that an import replaced the catalogue, whatever the new rows' names and numbers.
     qint64 importMark = 0;
+
+    friend bool operator==(const HeldVersion &, const HeldVersion &) = default;
 };
 
 // The catalogue a save writes to: table names from the program's own fixed lists.
@@ -60,6 +64,9 @@ struct Entry {
     // The entry as stored now; nullopt when it is not stored. Read before the write of a
     // change, and after every write for the version written.
     std::function<std::optional<StoredEntry>()> stored;
+    // The rows of the entry that name what their catalogue lacks (UnnamedRows); those the
+    // user has not agreed to in tried are MissingFromCatalogue. May be empty.
+    std::function<QList<CatalogueRow>()> unnamed;
     // The writer's checks after the comparison; nullopt when the save may write. May be empty.
     std::function<std::optional<CatalogueSaveResult>(CatalogueSaveTry &tried)> check;
     // Writes the entry.
@@ -67,9 +74,10 @@ struct Entry {
 };
 
 // Saves a change of an entry the editor opened as held. Written only when the catalogue's
-// import mark is still held.importMark (otherwise ReplacedByImport) and the stored entry is
-// still held.version or the version the user agreed to in tried (otherwise ChangedMeanwhile,
-// or DeletedMeanwhile when it is gone). Saved: held is the version written.
+// import mark is still held.importMark (otherwise ReplacedByImport), the entry is stored
+// (otherwise DeletedMeanwhile), its unnamed rows are agreed to (otherwise
+// MissingFromCatalogue) and it is still held.version or the version the user agreed to in
+// tried (otherwise ChangedMeanwhile). Saved: held is the version written.
 // Throws DbError when a statement fails (nothing is then written).
 CatalogueSaveResult change(Database &db, const SavedCatalogue &catalogue, HeldVersion &held, CatalogueSaveTry &tried,
                            const Entry &entry);

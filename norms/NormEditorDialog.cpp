@@ -254,7 +254,7 @@ void NormEditorDialog::loadContents()
     m_mainTabs->setCurrentIndex(0);
     m_componentTabs->setCurrentIndex(0);
     m_shownIdent.reset();
-    m_heldVersion = 0;
+    m_held = {};
     const NormSet *set = NormSets::forMode(m_request.normTableMode);
     try {
         showUserLabels();
@@ -267,7 +267,7 @@ void NormEditorDialog::loadContents()
             const NormGroup group = NormStorage(m_database).load(*set, *m_request.ident);
             showGroup(group);
             m_shownIdent = m_request.ident;
-            m_heldVersion = group.version;
+            m_held = group.held;
         }
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
@@ -314,7 +314,7 @@ NormGroup NormEditorDialog::enteredGroup() const
 {
     NormGroup group;
     group.ident = m_shownIdent;
-    group.version = m_heldVersion;
+    group.held = m_held;
     group.rodzaj = m_groupEdit->text();
     group.wiek = m_ageEdit->text();
     group.waga = m_bodyMassEdit->text();
@@ -367,12 +367,12 @@ bool NormEditorDialog::saveGroup()
         return false;
     NormGroup group = enteredGroup();
     try {
-        // Another workstation may have changed the group since the window read it.
-        CatalogueSaveTry found;
-        const NormStorage::SaveResult result = CatalogueSaveDialog::run(
-            [&](CatalogueSaveTry &tried) { return NormStorage(m_database).save(*set, group, &tried); },
-            &NormStorage::changedQuestion, found, this);
-        if (!CatalogueSaveDialog::tell(result, {NormStorage::deletedMessage()}, m_database, this))
+        // Another workstation may have changed the group since the window read it, or
+        // imported the set over it.
+        if (!CatalogueSaveDialog::save(
+                [&](CatalogueSaveTry &tried) { return NormStorage(m_database).save(*set, group, tried); },
+                &NormStorage::changedQuestion,
+                {NormStorage::deletedMessage(), {}, {}, NormStorage::deletedMessage()}, m_database, this))
             return false;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("Błąd"), e.fullText(), this);
@@ -381,7 +381,7 @@ bool NormEditorDialog::saveGroup()
     // From now on the window shows the stored group: a further "Zapisz" rewrites it
     // instead of adding a copy.
     m_shownIdent = group.ident;
-    m_heldVersion = group.version;
+    m_held = group.held;
     if (m_request.editMode == NormEditorRequest::kAdd && m_request.normTableMode == NormTableModes::kOwnHealthy) {
         setWindowTitle(QStringLiteral("Dodaj normę dla osób zdrowych"));
         setAdequateBoxesVisible(true);

@@ -91,7 +91,7 @@ private:
     QList<QLabel *> m_userLabels;      // L1..L27
     NormEditorRequest m_request;
     std::optional<int> m_shownIdent;
-    qint64 m_heldVersion = 0; // the version of the stored group the window read or last saved
+    HeldVersion m_held; // the stored group as the window read or last saved it
     NormGroup m_unchanged; // what the edits held when shown or last saved
 
     QTabWidget *m_mainTabs = nullptr;      // PageControl1, the page "Normy"

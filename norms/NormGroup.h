@@ -3,6 +3,7 @@
 // each of the 124 components. Values are kept as the text typed ("50-70" is a value too).
 
 #include "db/ComponentModel.h"
+#include "db/SaveSteps.h"
 #include "norms/NormSets.h"
 
 #include <QString>
@@ -12,9 +13,9 @@
 
 struct NormGroup {
     std::optional<int> ident;  // IDENT of the three rows; none for a group not stored yet
-    // The newest RDB$RECORD_VERSION of its rows when read or saved: the version an editor
-    // holds (0: none read).
-    qint64 version = 0;
+    // Its rows when read or saved: the newest RDB$RECORD_VERSION of the three and the norm
+    // set's import mark, as an editor holds them (none read: 0).
+    HeldVersion held{};
     QString rodzaj;  // "Grupa"
     QString wiek;    // "Wiek"
     QString waga;    // "Waga"

@@ -1,8 +1,6 @@
 #include "norms/NormStorage.h"
 
-#include "db/RowVersions.h"
 #include "db/SqlQuery.h"
-#include "db/TransactionGuard.h"
 #include "db/Database.h"
 #include "db/ComponentModel.h"
 #include "db/Numbers.h"
@@ -104,6 +102,7 @@ NormGroup NormStorage::load(const NormSet &set, int ident) const
 {
     NormGroup group;
     group.ident = ident;
+    qint64 version = 0;
     const QStringList columns = writtenColumns();
     for (NormLevel level : kNormLevels) {
         SqlQuery query = m_db.query();
@@ -122,8 +121,9 @@ NormGroup NormStorage::load(const NormSet &set, int ident) const
         }
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             group.setValue(level, n, readText(query, 3 + n));
-        group.version = std::max(group.version, query.value(columns.size()).toLongLong());
+        version = std::max(version, query.value(columns.size()).toLongLong());
     }
+    group.held = SaveSteps::held(m_db, catalogue(set), version);
     return group;
 }
 
@@ -141,7 +141,16 @@ qint64 NormStorage::versionOf(const NormSet &set, int ident) const
     return version;
 }
 
-std::optional<NormStorage::Stored> NormStorage::storedNow(const NormSet &set, int ident) const
+SavedCatalogue NormStorage::catalogue(const NormSet &set)
+{
+    // Named as the import names them (Schema::normTableNames), whatever the case of the SQL.
+    QStringList tables;
+    for (const QString &table : set.tables)
+        tables << table.toUpper();
+    return SavedCatalogue{tables, tables};
+}
+
+std::optional<SaveSteps::StoredEntry> NormStorage::storedNow(const NormSet &set, int ident) const
 {
     const qint64 version = versionOf(set, ident);
     if (version == 0)
@@ -150,7 +159,7 @@ std::optional<NormStorage::Stored> NormStorage::storedNow(const NormSet &set, in
     query.prepare(QStringLiteral("SELECT RODZAJ FROM %1 WHERE IDENT = :IDENT").arg(set.table(NormLevel::Z)));
     query.bind(QStringLiteral("IDENT"), ident);
     query.exec();
-    return Stored{version, query.next() ? readText(query, 0) : QString()};
+    return SaveSteps::StoredEntry{version, query.next() ? readText(query, 0) : QString()};
 }
 
 QString NormStorage::deletedMessage()
@@ -204,7 +213,7 @@ bool NormStorage::updateRow(const QString &table, int ident, const NormGroup &gr
     return changed > 0;
 }
 
-NormStorage::SaveResult NormStorage::save(const NormSet &set, NormGroup &group, CatalogueSaveTry *tried)
+NormStorage::SaveResult NormStorage::save(const NormSet &set, NormGroup &group, CatalogueSaveTry &tried)
 {
     for (const QStringList &values : group.levels)
         if (values.size() != ComponentModel::kCount)
@@ -212,34 +221,28 @@ NormStorage::SaveResult NormStorage::save(const NormSet &set, NormGroup &group, 
     if (const QString problem = valuesProblem(group); !problem.isEmpty())
         throw DbError(problem);
 
-    CatalogueSaveTry nothingAgreed;
-    CatalogueSaveTry &found = tried ? *tried : nothingAgreed;
-    // Read in the save's own transaction, begun now: a change committed after it makes the
-    // writes below fail rather than overwrite it.
-    RowVersions::seeNewest(m_db);
-    TransactionGuard transaction(m_db);
     int ident = group.ident.value_or(0);
-    if (group.ident) {
-        if (const std::optional<SaveResult> meanwhile = compareWithStored(storedNow(set, ident), group.version, found))
-            return *meanwhile;
-    } else {
-        // One value for all three rows, above every IDENT of all the level tables
-        // (RI and UL included), so no level of another group is ever matched.
-        SqlQuery query = m_db.query();
-        query.exec(QStringLiteral("SELECT IDENT FROM NEW_NORM_IDENT"));
-        ident = query.scalar().toInt();
-        if (ident <= 0)
-            throw DbError(QStringLiteral("Baza danych nie nadała numeru nowej normie."));
-    }
-    for (NormLevel level : kNormLevels) {
-        if (group.ident && updateRow(set.table(level), ident, group, level))
-            continue;
-        insertRow(set.table(level), ident, group, level);
-    }
-    const qint64 written = versionOf(set, ident);
-    if (!transaction.commit())
-        return SaveResult::NotCommitted;
-    group.ident = ident;
-    group.version = written;
-    return SaveResult::Saved;
+    SaveSteps::Entry entry;
+    entry.stored = [&] { return storedNow(set, ident); };
+    entry.write = [&] {
+        if (!group.ident) {
+            // One value for all three rows, above every IDENT of all the level tables
+            // (RI and UL included), so no level of another group is ever matched.
+            SqlQuery query = m_db.query();
+            query.exec(QStringLiteral("SELECT IDENT FROM NEW_NORM_IDENT"));
+            ident = query.scalar().toInt();
+            if (ident <= 0)
+                throw DbError(QStringLiteral("Baza danych nie nadała numeru nowej normie."));
+        }
+        for (NormLevel level : kNormLevels) {
+            if (group.ident && updateRow(set.table(level), ident, group, level))
+                continue;
+            insertRow(set.table(level), ident, group, level);
+        }
+    };
+    const SaveResult result = group.ident ? SaveSteps::change(m_db, catalogue(set), group.held, tried, entry)
+                                          : SaveSteps::add(m_db, catalogue(set), entry, &group.held);
+    if (result == SaveResult::Saved)
+        group.ident = ident;
+    return result;
 }

@@ -2,7 +2,7 @@
 // Reads and writes norm groups in the level tables of a norm set. A group is one row in
 // each of the set's Z, B and A tables, all with the same IDENT.
 
-#include "db/CatalogueSaveTry.h"
+#include "db/SaveSteps.h"
 #include "norms/NormGroup.h"
 #include "norms/NormSets.h"
 
@@ -22,21 +22,22 @@ public:
     NormGroup load(const NormSet &set, int ident) const;
 
     using SaveResult = CatalogueSaveResult;
+    // The norm set as its saves lock it and its import replaces it: its three level tables.
+    static SavedCatalogue catalogue(const NormSet &set);
 
-    // Writes the three level rows of the group in one transaction and commits it. A new
-    // group (no ident) takes one IDENT for its three rows, stored into group.ident once
-    // committed; a stored group has its rows rewritten, and a level row it lacks is
-    // added under its IDENT. Saved: group.version is the version written. NotCommitted:
-    // the commit failed (Database::takeCommitFailure() says why); throws DbError when a
-    // statement is refused. Either way nothing of the save is kept.
-    // A stored group is read in the save's own transaction and written only when it is
-    // still group.version, or the version the user agreed to in tried
-    // (compareWithStored): otherwise ChangedMeanwhile or DeletedMeanwhile, nothing written.
+    // Writes the three level rows of the group through the save's steps (SaveSteps) and
+    // commits. A new group (no ident) takes one IDENT for its three rows, stored into
+    // group.ident once committed; a stored group has its rows rewritten, and a level row it
+    // lacks is added under its IDENT, only over the rows group.held holds or the version the
+    // user agreed to in tried: otherwise ChangedMeanwhile, DeletedMeanwhile or
+    // ReplacedByImport, nothing written. Saved: group.held is what was written.
+    // NotCommitted: the commit failed (Database::takeCommitFailure() says why); throws
+    // DbError when a statement is refused. Either way nothing of the save is kept.
     // The values are checked first (valuesProblem): a value that may not be stored refuses
     // the save with DbError before anything is written. A stored group whose IDENT holds
     // several rows of one level table (as an older import could leave them) is refused with
     // DbError too, rather than all those rows rewritten.
-    SaveResult save(const NormSet &set, NormGroup &group, CatalogueSaveTry *tried = nullptr);
+    SaveResult save(const NormSet &set, NormGroup &group, CatalogueSaveTry &tried);
 
     // What the editor says when the group it holds is no longer stored.
     static QString deletedMessage();
@@ -53,13 +54,9 @@ public:
     static QString valuesProblem(const NormGroup &group);
 
 private:
-    struct Stored {
-        qint64 version = 0;
-        QString name;
-    };
-    // The group's rows as committed now: their newest version and the Z row's name; none
-    // when no level holds the IDENT.
-    std::optional<Stored> storedNow(const NormSet &set, int ident) const;
+    // The group's rows as this transaction reads them: their newest version and the Z row's
+    // name; none when no level holds the IDENT.
+    std::optional<SaveSteps::StoredEntry> storedNow(const NormSet &set, int ident) const;
     qint64 versionOf(const NormSet &set, int ident) const;
     void insertRow(const QString &table, int ident, const NormGroup &group, NormLevel level);
     bool updateRow(const QString &table, int ident, const NormGroup &group, NormLevel level);

@@ -238,13 +238,15 @@ void renameElsewhere(const QString &path, bool dish, const QString &newName)
         Dish renamed = DishStorage(other).dishesByCode().first();
         const QString oldName = renamed.name;
         renamed.name = newName;
-        QCOMPARE(DishStorage(other).save(DishEditMode::Change, renamed, DishStorage(other).ingredientsOf(oldName)),
+        CatalogueSaveTry tried;
+        QCOMPARE(DishStorage(other).save(DishEditMode::Change, renamed, DishStorage(other).ingredientsOf(oldName), tried),
                  DishStorage::SaveResult::Saved);
     } else {
         OwnProductStorage storage(other);
         Product product = *storage.load(storage.list().first().key);
         product.name = newName;
-        QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::Saved);
+        CatalogueSaveTry tried;
+        QCOMPARE(storage.change(product, tried), OwnProductStorage::SaveResult::Saved);
     }
     other.close();
 }

@@ -647,8 +647,9 @@ private slots:
             // Workstation 1 renames the dish; the menu follows.
             Dish renamed = soup;
             renamed.name = QStringLiteral("Zupa mleczna z twarogiem");
+            CatalogueSaveTry tried;
             QCOMPARE(DishStorage(t.db()).save(DishEditMode::Change, renamed,
-                                              DishStorage(t.db()).ingredientsOf(soup.name)),
+                                              DishStorage(t.db()).ingredientsOf(soup.name), tried),
                      DishStorage::SaveResult::Saved);
             QCOMPARE(menuEnergyPerPerson(), QStringLiteral("165,00"));
 
@@ -763,12 +764,14 @@ private slots:
             OwnProductStorage products(t.db());
             Product kasza = *products.load(products.list().first().key);
             kasza.name = QStringLiteral("Kasza jęczmienna");
-            QCOMPARE(products.change(kasza), OwnProductStorage::SaveResult::Saved);
+            CatalogueSaveTry tried;
+            QCOMPARE(products.change(kasza, tried), OwnProductStorage::SaveResult::Saved);
             if (dishChanged) {
                 Dish larger = *DishStorage(t.db()).stored(soup.id);
                 larger.portionWeight = 500;
+                CatalogueSaveTry dishTried;
                 QCOMPARE(DishStorage(t.db()).save(DishEditMode::Change, larger,
-                                                  DishStorage(t.db()).ingredientsOf(soup.name)),
+                                                  DishStorage(t.db()).ingredientsOf(soup.name), dishTried),
                          DishStorage::SaveResult::Saved);
             }
 

@@ -286,7 +286,8 @@ private slots:
             else
                 product.market[2] = 64.0;
             product.code = otherCode;
-            QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::Saved);
+            CatalogueSaveTry tried;
+            QCOMPARE(storage.change(product, tried), OwnProductStorage::SaveResult::Saved);
 
             w.retype(5, QStringLiteral("61"));
             messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);

@@ -146,7 +146,8 @@ private slots:
         if (change == QLatin1String("rename")) {
             PrefixGroup theirs = PrefixStorage(other, PrefixTable::OwnProducts).groups().first();
             theirs.kind = QStringLiteral("Wyroby domowe");
-            QCOMPARE(PrefixStorage(other, PrefixTable::OwnProducts).change(theirs), PrefixStorage::SaveResult::Saved);
+            CatalogueSaveTry tried;
+            QCOMPARE(PrefixStorage(other, PrefixTable::OwnProducts).change(theirs, tried), PrefixStorage::SaveResult::Saved);
         } else {
             other.query().exec(QStringLiteral("DELETE FROM KINDSW"));
             QVERIFY(other.commit());

@@ -154,13 +154,15 @@ private slots:
                     renamed = stored;
             const QList<DishIngredient> ingredients = dishes.ingredientsOf(kOldDish);
             renamed.name = newName;
-            QCOMPARE(dishes.save(DishEditMode::Change, renamed, ingredients),
+            CatalogueSaveTry tried;
+            QCOMPARE(dishes.save(DishEditMode::Change, renamed, ingredients, tried),
                      refused ? DishStorage::SaveResult::NameTaken : DishStorage::SaveResult::Saved);
         } else {
             OwnProductStorage storage(t.db());
             Product product = *storage.load(ProductKey{1, kOldProduct});
             product.name = newName;
-            QCOMPARE(storage.change(product),
+            CatalogueSaveTry tried;
+            QCOMPARE(storage.change(product, tried),
                      refused ? OwnProductStorage::SaveResult::NameTaken : OwnProductStorage::SaveResult::Saved);
         }
 
@@ -207,18 +209,19 @@ private slots:
         other.query().exec(held);
 
         QString told;
+        CatalogueSaveTry tried;
         try {
             if (dish) {
                 DishStorage dishes(t.db());
                 Dish renamed = dishes.dishesByCode().last(); // K1 after B1
                 QCOMPARE(renamed.name, kOldDish);
                 renamed.name = QStringLiteral("Krupnik jęczmienny");
-                dishes.save(DishEditMode::Change, renamed, dishes.ingredientsOf(kOldDish));
+                dishes.save(DishEditMode::Change, renamed, dishes.ingredientsOf(kOldDish), tried);
             } else {
                 OwnProductStorage storage(t.db());
                 Product product = *storage.load(ProductKey{1, kOldProduct});
                 product.name = QStringLiteral("Kasza jęczmienna");
-                storage.change(product);
+                storage.change(product, tried);
             }
         } catch (const DbError &e) {
             told = e.fullText();
@@ -262,13 +265,14 @@ private slots:
         QVERIFY(t.db().commit());
         const QStringList before = namingRows(t);
 
+        CatalogueSaveTry tried;
         if (dish) {
             krupnik.portionWeight = 400;
-            QCOMPARE(dishes.save(DishEditMode::Change, krupnik, {{kOldProduct, 100, 0, QStringLiteral("W")}}),
+            QCOMPARE(dishes.save(DishEditMode::Change, krupnik, {{kOldProduct, 100, 0, QStringLiteral("W")}}, tried),
                      DishStorage::SaveResult::DeletedMeanwhile);
         } else {
             product.market[2] = 360.0;
-            QCOMPARE(storage.change(product), OwnProductStorage::SaveResult::DeletedMeanwhile);
+            QCOMPARE(storage.change(product, tried), OwnProductStorage::SaveResult::DeletedMeanwhile);
         }
         t.db().close();
         QCOMPARE(namingRows(t), before);
@@ -369,7 +373,8 @@ private slots:
         QCOMPARE(*product->edible[2], 40.0);
         product->name = QStringLiteral("Śliwka węgierka");
         product->edible[2] = 42.0;
-        QCOMPARE(storage.change(*product), OwnProductStorage::SaveResult::Saved);
+        CatalogueSaveTry tried;
+        QCOMPARE(storage.change(*product, tried), OwnProductStorage::SaveResult::Saved);
         QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM JADW")).toInt(), 1);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK3 FROM JADW WHERE NAZ_PROD = 'Śliwka węgierka'")).toDouble(), 42.0);
         QCOMPARE(t.scalar(QStringLiteral("SELECT LP FROM JADW")).toInt(), edibleLp);
@@ -403,7 +408,8 @@ private slots:
         product.code = QStringLiteral("9.3");
         product.market[0] = 10.0;
         product.edible[0] = 22.1;
-        QCOMPARE(renamed ? storage.change(product) : storage.add(product), OwnProductStorage::SaveResult::Saved);
+        CatalogueSaveTry tried;
+        QCOMPARE(renamed ? storage.change(product, tried) : storage.add(product), OwnProductStorage::SaveResult::Saved);
 
         const std::optional<Product> loaded = storage.load(product.key);
         QVERIFY(loaded && loaded->hasEdibleRow);
@@ -450,9 +456,10 @@ private slots:
         for (Product *product : {&*changed, &added}) {
             (edible ? product->edible : product->market)[size_t(component - 1)] = value;
             QString message;
+            CatalogueSaveTry tried;
             try {
                 const OwnProductStorage::SaveResult result =
-                    product == &added ? storage.add(*product) : storage.change(*product);
+                    product == &added ? storage.add(*product) : storage.change(*product, tried);
                 QCOMPARE(result, OwnProductStorage::SaveResult::Saved);
             } catch (const DbError &e) {
                 message = e.userMessage();
@@ -480,13 +487,14 @@ private slots:
         std::optional<Product> product = storage.load(storage.list().first().key);
         QVERIFY(product);
         product->market[88 - 1] = 12.0;
-        QCOMPARE(storage.changeUserColumns(*product), InstituteProductStorage::SaveResult::Saved);
+        CatalogueSaveTry tried;
+        QCOMPARE(storage.changeUserColumns(*product, tried), InstituteProductStorage::SaveResult::Saved);
 
         product->market[88 - 1] = 20.0;
         product->edible[88 - 1] = -0.5;
         QString refusal;
         try {
-            storage.changeUserColumns(*product);
+            storage.changeUserColumns(*product, tried);
         } catch (const DbError &e) {
             refusal = e.userMessage();
         }

@@ -16,6 +16,7 @@
 #include "db/CatalogueImports.h"
 #include "engine/SimpleAnalysisEngine.h"
 #include "app/StartupWindows.h"
+#include "widgets/CatalogueSaveDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -313,45 +314,74 @@ private slots:
         QVERIFY(messages.messages().isEmpty());
     }
 
-    // Workstations A and B both have "Nagłówki" open; B names component 87 "Kofeina" / "mg"
-    // and saves, then A, holding the old names, names 88 "Teina" and saves. A is asked:
-    // "Tak" writes A's names, "Nie" writes nothing and keeps A's entries and the window.
+    // Workstations A and B both have "Nagłówki" open. B names component 87 "Kofeina" / "mg"
+    // and saves, or removes the rows of components 87..113 (no version of them is left to
+    // compare), or imports the settings with 87 so named. Then A, holding the old names,
+    // names 88 "Teina" and saves. A is asked once: "Tak" writes A's names, "Nie" writes
+    // nothing and keeps A's entries and the window. After the import A is told that nothing
+    // was written, whatever it would answer.
     void namesChangedByAnotherWorkstationWhileOpen_data()
     {
+        QTest::addColumn<QString>("other"); // what B does
         QTest::addColumn<bool>("replace");
-        QTest::newRow("Tak") << true;
-        QTest::newRow("Nie") << false;
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored87"); // name/unit afterwards
+        QTest::addColumn<QString>("stored88");
+        const QString changed = QStringLiteral("Nazwy składników użytkownika zostały w międzyczasie zmienione na "
+                                               "innym stanowisku.\nCzy zastąpić je swoją wersją?");
+        QTest::newRow("edited, Tak") << "edit" << true << changed << "/" << "Teina/";
+        QTest::newRow("edited, Nie") << "edit" << false << changed << "Kofeina/mg" << "/";
+        QTest::newRow("removed, Tak") << "remove" << true << changed << "/" << "Teina/";
+        QTest::newRow("imported, Tak") << "import" << true << CatalogueSaveDialog::replacedByImportMessage()
+                                       << "Kofeina/mg" << "/";
     }
     void namesChangedByAnotherWorkstationWhileOpen()
     {
+        QFETCH(QString, other);
         QFETCH(bool, replace);
+        QFETCH(QString, told);
+        QFETCH(QString, stored87);
+        QFETCH(QString, stored88);
         TestDatabase t;
         MessageRecorder messages;
-        Database other; // workstation B
-        other.setDatabaseName(t.path());
+        Database b; // workstation B
+        b.setDatabaseName(t.path());
         UserComponentNamesDialog ours(t.db());
-        UserComponentNamesDialog theirs(other);
         ours.show();
-        theirs.show();
-        typeText(theirs.nameEdit(87), QStringLiteral("Kofeina"));
-        typeText(theirs.unitEdit(87), QStringLiteral("mg"));
-        click(child<QPushButton>(&theirs, "ZapiszBut"));
-        QVERIFY(!theirs.isVisible());
-        other.close();
+        if (other == QLatin1String("edit")) {
+            UserComponentNamesDialog theirs(b);
+            theirs.show();
+            typeText(theirs.nameEdit(87), QStringLiteral("Kofeina"));
+            typeText(theirs.unitEdit(87), QStringLiteral("mg"));
+            click(child<QPushButton>(&theirs, "ZapiszBut"));
+            QVERIFY(!theirs.isVisible());
+        } else if (other == QLatin1String("remove")) {
+            b.query().exec(QStringLiteral("DELETE FROM SKLADN01 WHERE NR BETWEEN 87 AND 113"));
+            QVERIFY(b.commit());
+        } else {
+            // What the settings' import does: the table replaced and the replacement recorded.
+            b.query().exec(QStringLiteral("UPDATE SKLADN01 SET NAZWA_SKL = 'Kofeina', JEDNOSTKA = 'mg' WHERE NR = 87"));
+            CatalogueImports::record(b, QStringLiteral("SKLADN01"));
+            QVERIFY(b.commit());
+        }
+        b.close();
 
         typeText(ours.nameEdit(88), QStringLiteral("Teina"));
+        // A second question, as a save that cannot agree to what it found would ask, is refused.
         messages.answerNext(replace ? QMessageBox::Yes : QMessageBox::No);
+        messages.answerNext(QMessageBox::No);
         click(child<QPushButton>(&ours, "ZapiszBut"));
         QCOMPARE(messages.messages().size(), 1);
-        QCOMPARE(messages.lastText(), QStringLiteral("Nazwy składników użytkownika zostały w międzyczasie zmienione "
-                                                     "na innym stanowisku.\nCzy zastąpić je swoją wersją?"));
-        QCOMPARE(ours.isVisible(), !replace);
+        QCOMPARE(messages.lastText(), told);
+        const bool written = stored88 == QLatin1String("Teina/");
+        QCOMPARE(ours.isVisible(), !written);
         QCOMPARE(ours.nameEdit(88)->text(), QStringLiteral("Teina"));
         t.db().close();
         const QString stored = QStringLiteral("SELECT COALESCE(NAZWA_SKL, '') || '/' || COALESCE(JEDNOSTKA, '') "
                                               "FROM SKLADN01 WHERE NR = %1");
-        QCOMPARE(t.scalar(stored.arg(87)).toString(), replace ? QStringLiteral("/") : QStringLiteral("Kofeina/mg"));
-        QCOMPARE(t.scalar(stored.arg(88)).toString(), replace ? QStringLiteral("Teina/") : QStringLiteral("/"));
+        QCOMPARE(t.scalar(stored.arg(87)).toString(), stored87);
+        QCOMPARE(t.scalar(stored.arg(88)).toString(), stored88);
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SKLADN01")).toInt(), 124);
     }
 
     // "Straty" and "Wybór składników" are open on A and B; B saves a change (children's energy

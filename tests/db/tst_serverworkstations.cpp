@@ -957,14 +957,17 @@ private slots:
                     }
                     product.name = newName;
                     product.market[0] = 10.0 + station;
+                    CatalogueSaveTry tried;
                     const auto result = what == NewName::OwnProduct ? OwnProductStorage(db).add(product)
-                                                                    : OwnProductStorage(db).change(product);
+                                                                    : OwnProductStorage(db).change(product, tried);
                     results[station] = result == OwnProductStorage::SaveResult::Saved ? kSaved
                                        : result == OwnProductStorage::SaveResult::NameTaken ? kTaken : -1;
                     break;
                 }
                 case NewName::Dish: {
-                    const auto result = DishStorage(db).save(DishEditMode::Add, Dish{0, QStringLiteral("P%1").arg(station), newName, 250.0}, {});
+                    Dish dish{0, QStringLiteral("P%1").arg(station), newName, 250.0};
+                    CatalogueSaveTry tried;
+                    const auto result = DishStorage(db).save(DishEditMode::Add, dish, {}, tried);
                     results[station] = result == DishStorage::SaveResult::Saved ? kSaved
                                        : result == DishStorage::SaveResult::NameTaken ? kTaken : -1;
                     break;

@@ -91,8 +91,9 @@ private slots:
         const QHash<QString, int> before = rowCountsOfAllNormTables(t);
 
         const NormSet &set = *NormSets::forMode(mode);
+        CatalogueSaveTry tried; // nothing agreed to
         NormGroup group = distinctGroup(QStringLiteral("m%1").arg(mode));
-        QCOMPARE(NormStorage(t.db()).save(set, group), NormStorage::SaveResult::Saved);
+        QCOMPARE(NormStorage(t.db()).save(set, group, tried), NormStorage::SaveResult::Saved);
         QVERIFY(group.ident);
         const int ident = *group.ident;
         QVERIFY(ident > 70);
@@ -117,11 +118,12 @@ private slots:
     {
         TestDatabase t;
         const NormSet &set = *NormSets::forMode(2);
+        CatalogueSaveTry tried; // nothing agreed to
         NormGroup first = distinctGroup(QStringLiteral("a"));
         NormGroup second = distinctGroup(QStringLiteral("b"));
         NormStorage storage(t.db());
-        QCOMPARE(storage.save(set, first), NormStorage::SaveResult::Saved);
-        QCOMPARE(storage.save(set, second), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, first, tried), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, second, tried), NormStorage::SaveResult::Saved);
         QVERIFY(*first.ident != *second.ident);
         const QList<NormListRow> list = storage.list(set);
         QCOMPARE(list.size(), 2);
@@ -133,13 +135,14 @@ private slots:
     {
         TestDatabase t;
         const NormSet &set = *NormSets::forMode(1);
+        CatalogueSaveTry tried; // nothing agreed to
         NormGroup group = distinctGroup(QStringLiteral("t"));
         group.waga = QStringLiteral("  ");
         group.setValue(NormLevel::Z, 2, QStringLiteral("50-70"));
         group.setValue(NormLevel::B, 2, QStringLiteral(" 12,5 "));
         group.setValue(NormLevel::A, 2, QString());
         group.setValue(NormLevel::A, 3, QStringLiteral("7,"));
-        QCOMPARE(NormStorage(t.db()).save(set, group), NormStorage::SaveResult::Saved);
+        QCOMPARE(NormStorage(t.db()).save(set, group, tried), NormStorage::SaveResult::Saved);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK2 FROM NORMSZZW WHERE IDENT = %1").arg(*group.ident)).toString(),
                  QStringLiteral("50-70"));
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK2 FROM NORMSZBW WHERE IDENT = %1").arg(*group.ident)).toString(),
@@ -153,17 +156,18 @@ private slots:
     {
         TestDatabase t;
         const NormSet &set = *NormSets::forMode(3);
+        CatalogueSaveTry tried; // nothing agreed to
         NormStorage storage(t.db());
         NormGroup other = distinctGroup(QStringLiteral("o"));
         NormGroup group = distinctGroup(QStringLiteral("g"));
-        QCOMPARE(storage.save(set, other), NormStorage::SaveResult::Saved);
-        QCOMPARE(storage.save(set, group), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, other, tried), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, group, tried), NormStorage::SaveResult::Saved);
         const std::optional<int> ident = group.ident;
 
         NormGroup changed = distinctGroup(QStringLiteral("c"));
         changed.ident = ident;
-        changed.version = group.version;
-        QCOMPARE(storage.save(set, changed), NormStorage::SaveResult::Saved);
+        changed.held = group.held;
+        QCOMPARE(storage.save(set, changed, tried), NormStorage::SaveResult::Saved);
         QCOMPARE(changed.ident, ident);
         t.db().close();
         for (NormLevel level : kNormLevels) {
@@ -181,6 +185,7 @@ private slots:
         t.exec(QStringLiteral("INSERT INTO NORMSCHBW (IDENT, RODZAJ, SK1) VALUES (5, 'stara', '2')"));
         QVERIFY(t.db().commit());
         const NormSet &set = *NormSets::forMode(2);
+        CatalogueSaveTry tried; // nothing agreed to
         NormStorage storage(t.db());
 
         NormGroup group = storage.load(set, 5);
@@ -190,7 +195,7 @@ private slots:
         QCOMPARE(group.value(NormLevel::Z, 2), QString()); // NULL reads as empty text
 
         group.setValue(NormLevel::A, 1, QStringLiteral("3"));
-        QCOMPARE(storage.save(set, group), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, group, tried), NormStorage::SaveResult::Saved);
         QCOMPARE(t.scalar(QStringLiteral("SELECT SK1 FROM NORMSCHAW WHERE IDENT = 5")).toString(), QStringLiteral("3"));
         QCOMPARE(rowCount(t, QStringLiteral("NORMSCHAW")), 1);
     }
@@ -251,14 +256,15 @@ private slots:
         // The editor's save.
         TestDatabase t;
         const NormSet &set = *NormSets::forMode(3);
+        CatalogueSaveTry tried; // nothing agreed to
         NormStorage storage(t.db());
         NormGroup original = distinctGroup(QStringLiteral("o"));
-        QCOMPARE(storage.save(set, original), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, original, tried), NormStorage::SaveResult::Saved);
         NormGroup group = original;
         group.setValue(NormLevel::B, 3, typed);
         QString message;
         try {
-            QCOMPARE(storage.save(set, group), NormStorage::SaveResult::Saved);
+            QCOMPARE(storage.save(set, group, tried), NormStorage::SaveResult::Saved);
         } catch (const DbError &e) {
             message = e.userMessage();
         }
@@ -316,19 +322,20 @@ private slots:
         QFETCH(bool, stored);
         TestDatabase t;
         const NormSet &set = *NormSets::forMode(1);
+        CatalogueSaveTry tried; // nothing agreed to
         NormStorage storage(t.db());
         NormGroup original = distinctGroup(QStringLiteral("o"));
         if (stored)
-            QCOMPARE(storage.save(set, original), NormStorage::SaveResult::Saved);
+            QCOMPARE(storage.save(set, original, tried), NormStorage::SaveResult::Saved);
 
         // The A row is written last; a value longer than its column makes the database refuse it,
         // counting its characters in Polish.
         NormGroup group = distinctGroup(QStringLiteral("n"));
         group.ident = original.ident;
-        group.version = original.version;
+        group.held = original.held;
         group.setValue(NormLevel::A, 124, QStringLiteral("0,") + QString(20, QLatin1Char('1')));
         try {
-            storage.save(set, group);
+            storage.save(set, group, tried);
             QFAIL("the save was not refused");
         } catch (const DbError &e) {
             QVERIFY2(e.sql().contains(set.table(NormLevel::A)), qPrintable(e.sql().left(40)));
@@ -347,7 +354,7 @@ private slots:
 
         // The connection is fit for the next save.
         group.setValue(NormLevel::A, 124, QStringLiteral("9"));
-        QCOMPARE(storage.save(set, group), NormStorage::SaveResult::Saved);
+        QCOMPARE(storage.save(set, group, tried), NormStorage::SaveResult::Saved);
         QCOMPARE(storedRow(t, set.table(NormLevel::A), *group.ident), expectedRow(group, NormLevel::A));
     }
 
@@ -361,13 +368,14 @@ private slots:
         t.exec(QStringLiteral("INSERT INTO NORMSZAW (IDENT, RODZAJ, SK3) VALUES (5, 'Grupa B', '2000')"));
         QVERIFY(t.db().commit());
         const NormSet &set = *NormSets::forMode(NormTableModes::kOwnHealthy);
+        CatalogueSaveTry tried; // nothing agreed to
         NormStorage storage(t.db());
         NormGroup group = storage.load(set, 5);
         for (NormLevel level : kNormLevels)
             group.setValue(level, 3, QStringLiteral("1200"));
         QString refusal;
         try {
-            storage.save(set, group);
+            storage.save(set, group, tried);
         } catch (const DbError &e) {
             refusal = e.userMessage();
         }

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 
+#include "db/CatalogueImports.h"
 #include "db/ComponentModel.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
@@ -53,7 +54,8 @@ NormGroup storedGroup(int mode, const QString &tag)
     for (NormLevel level : kNormLevels)
         for (int n = 1; n <= ComponentModel::kCount; ++n)
             group.setValue(level, n, tag + cellText(level, n));
-    NormStorage(*testDb).save(*NormSets::forMode(mode), group);
+    CatalogueSaveTry tried;
+    NormStorage(*testDb).save(*NormSets::forMode(mode), group, tried);
     return group;
 }
 
@@ -287,7 +289,8 @@ private slots:
     // Workstations A (the windows) and B both have the group open; B saves protein 25, then A,
     // holding the old copy, saves energy 1500. A is asked, naming the group as B stored it:
     // "Tak" writes A's form, "Nie" writes nothing and keeps it. A group deleted meanwhile is
-    // not written anew.
+    // not written anew, nor one that B's import of the set put another group in the place of
+    // (the import keeps the source's IDENTs): A is told so, ready as it is to answer "Tak".
     void groupChangedByAnotherWorkstationWhileOpen_data()
     {
         QTest::addColumn<QString>("change"); // what B does
@@ -295,6 +298,7 @@ private slots:
         QTest::newRow("edited, Tak") << "edit" << true;
         QTest::newRow("edited, Nie") << "edit" << false;
         QTest::newRow("deleted") << "delete" << true;
+        QTest::newRow("imported") << "import" << true;
     }
     void groupChangedByAnotherWorkstationWhileOpen()
     {
@@ -312,10 +316,22 @@ private slots:
             NormGroup theirs = NormStorage(other).load(set, *group.ident);
             theirs.rodzaj = QStringLiteral("Przedszkolaki");
             theirs.setValue(NormLevel::Z, 5, QStringLiteral("25"));
-            QCOMPARE(NormStorage(other).save(set, theirs), NormStorage::SaveResult::Saved);
+            CatalogueSaveTry tried;
+            QCOMPARE(NormStorage(other).save(set, theirs, tried), NormStorage::SaveResult::Saved);
         } else {
-            for (NormLevel level : kNormLevels)
+            for (NormLevel level : kNormLevels) {
                 other.query().exec(QStringLiteral("DELETE FROM %1").arg(set.table(level)));
+                if (change == QLatin1String("import")) {
+                    // What the import does: the set's tables replaced and the replacement recorded.
+                    other.query()
+                        .prepare(QStringLiteral("INSERT INTO %1 (IDENT, RODZAJ, SK3) VALUES (:IDENT, :RODZAJ, '900')")
+                                     .arg(set.table(level)))
+                        .bind(QStringLiteral("IDENT"), *group.ident)
+                        .bind(QStringLiteral("RODZAJ"), QStringLiteral("Żłobek"))
+                        .exec();
+                    CatalogueImports::record(other, set.table(level).toUpper());
+                }
+            }
             QVERIFY(other.commit());
         }
         other.close();
@@ -334,6 +350,17 @@ private slots:
         if (change == QLatin1String("delete")) {
             QCOMPARE(m_messages->lastText(), NormStorage::deletedMessage());
             QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+            return;
+        }
+        if (change == QLatin1String("import")) {
+            QCOMPARE(m_messages->lastText(), NormStorage::deletedMessage());
+            for (NormLevel level : kNormLevels) {
+                QCOMPARE(m_database->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(set.table(level))).toInt(), 1);
+                QCOMPARE(storedText(*m_database, set.table(level), QStringLiteral("RODZAJ"), *group.ident),
+                         QStringLiteral("Żłobek"));
+                QCOMPARE(storedText(*m_database, set.table(level), QStringLiteral("SK3"), *group.ident),
+                         QStringLiteral("900"));
+            }
             return;
         }
         QCOMPARE(m_messages->lastText(), QStringLiteral("Grupa norm „Przedszkolaki” została w międzyczasie zmieniona "

@@ -19,11 +19,14 @@
 #include "catalogues/DishesDialog.h"
 #include "catalogues/DishStorage.h"
 #include "catalogues/ProductChoice.h"
+#include "catalogues/PrefixStorage.h"
 #include "catalogues/ProductStorage.h"
+#include "components/ComponentNames.h"
 #include "components/ComponentViewerDialog.h"
 #include "db/Schema.h"
 #include "engine/RangeProducts.h"
 #include "engine/SimpleAnalysisEngine.h"
+#include "norms/NormStorage.h"
 #include "db/CatalogueLock.h"
 #include "db/DatabaseCreator.h"
 #include "db/EmbeddedEngine.h"
@@ -1215,14 +1218,14 @@ private slots:
         }
         DishStorage dishes(db);
         // The catalogue lacks the ingredient: the save asks first, and stores it once agreed to.
-        const Dish ghost{0, QStringLiteral("P2"), QStringLiteral("Widmo"), 100};
+        Dish ghost{0, QStringLiteral("P2"), QStringLiteral("Widmo"), 100};
         const QList<DishIngredient> apple{DishIngredient{QStringLiteral("Jabłko"), 30, 30, QStringLiteral("I")}};
         CatalogueSaveTry tried;
-        QCOMPARE(dishes.save(DishEditMode::Add, ghost, apple, &tried), DishStorage::SaveResult::MissingFromCatalogue);
+        QCOMPARE(dishes.save(DishEditMode::Add, ghost, apple, tried), DishStorage::SaveResult::MissingFromCatalogue);
         QCOMPARE(tried.unnamed.size(), 1);
         QVERIFY(tried.unnamed.first().sameAs(CatalogueRow{QStringLiteral("Jabłko"), QStringLiteral("I")}));
         tried.agree(DishStorage::SaveResult::MissingFromCatalogue);
-        QCOMPARE(dishes.save(DishEditMode::Add, ghost, apple, &tried), DishStorage::SaveResult::Saved);
+        QCOMPARE(dishes.save(DishEditMode::Add, ghost, apple, tried), DishStorage::SaveResult::Saved);
         QCOMPARE(dishes.ingredientsOf(QStringLiteral("Widmo")).size(), 1);
 
         // 100 g of each own product in a menu: 100 g each, in both weights.
@@ -1429,27 +1432,36 @@ private slots:
     }
 
     // Workstation A opens the first entry of a catalogue; B imports the catalogue again from
-    // the same source, so the new rows carry the very names, codes and running numbers A's
-    // entry has. A's save, ready to answer "Tak", is told that the entry it opened was
-    // replaced, and nothing of it is written over what the import brought.
+    // the same source, so the new rows carry the very names, codes, running numbers and norm
+    // group numbers A's entry has. A's save, ready to answer "Tak", is told at once that the
+    // entry it opened was replaced, and nothing of it is written over what the import brought.
     void entryOpenedBeforeAnImportIsNotSavedOverIt_data()
     {
         QTest::addColumn<ImportTables::Command>("command");
+        QTest::addColumn<QString>("entry");
         using C = ImportTables::Command;
-        QTest::newRow("own product") << C::ProductsOwn;
-        QTest::newRow("institute product") << C::ProductsInstitute;
-        QTest::newRow("dish") << C::DishesOwn;
+        QTest::newRow("own product") << C::ProductsOwn << "product";
+        QTest::newRow("institute product") << C::ProductsInstitute << "product";
+        QTest::newRow("own product group") << C::ProductsOwn << "group";
+        QTest::newRow("dish") << C::DishesOwn << "dish";
+        QTest::newRow("own norm group") << C::NormsOwn << "norm";
+        QTest::newRow("institute norm group") << C::NormsInstitute << "norm";
+        QTest::newRow("component names") << C::Settings << "names";
     }
     void entryOpenedBeforeAnImportIsNotSavedOverIt()
     {
         QFETCH(ImportTables::Command, command);
+        QFETCH(QString, entry);
+        using C = ImportTables::Command;
         QTemporaryDir lock;
         RunningProgram program(lock.path());
         OlderDatabase older;
+        buildSettings(older);
         buildProducts(older, true);
         buildProducts(older, false);
         holdSoupProducts();
         buildDishes(older);
+        buildNorms(older, command == C::NormsOwn);
         mapAlias(QStringLiteral("Zoda5"), older.path());
         runImport(program.messages(), command);
         importDialog->close();
@@ -1457,25 +1469,44 @@ private slots:
         Database a; // workstation A
         a.setDatabaseName(program.database().path());
         std::function<CatalogueSaveResult(CatalogueSaveTry &)> save;
-        if (command == ImportTables::Command::DishesOwn) {
-            DishStorage dishes(a);
-            Dish dish = dishes.dishesByCode().first();
-            const QList<DishIngredient> ingredients = dishes.ingredientsOf(dish.name);
+        if (entry == QLatin1String("dish")) {
+            Dish dish = DishStorage(a).dishesByCode().first();
+            const QList<DishIngredient> ingredients = DishStorage(a).ingredientsOf(dish.name);
             dish.portionWeight = 250;
-            save = [&a, dish, ingredients](CatalogueSaveTry &tried) {
-                return DishStorage(a).save(DishEditMode::Change, dish, ingredients, &tried);
+            save = [&a, dish, ingredients](CatalogueSaveTry &tried) mutable {
+                return DishStorage(a).save(DishEditMode::Change, dish, ingredients, tried);
             };
-        } else if (command == ImportTables::Command::ProductsOwn) {
+        } else if (entry == QLatin1String("product") && command == C::ProductsOwn) {
             OwnProductStorage products(a);
             Product product = *products.load(products.list().first().key);
             product.name = QStringLiteral("Kefir");
-            save = [&a, product](CatalogueSaveTry &tried) mutable { return OwnProductStorage(a).change(product, &tried); };
-        } else {
+            save = [&a, product](CatalogueSaveTry &tried) mutable { return OwnProductStorage(a).change(product, tried); };
+        } else if (entry == QLatin1String("product")) {
             InstituteProductStorage products(a);
             Product product = *products.load(products.list().first().key);
             product.market[86] = 5.0;
             save = [&a, product](CatalogueSaveTry &tried) mutable {
-                return InstituteProductStorage(a).changeUserColumns(product, &tried);
+                return InstituteProductStorage(a).changeUserColumns(product, tried);
+            };
+        } else if (entry == QLatin1String("group")) {
+            PrefixGroup group = PrefixStorage(a, PrefixTable::OwnProducts).groups().first();
+            group.kind = QStringLiteral("Nabiał");
+            save = [&a, group](CatalogueSaveTry &tried) mutable {
+                return PrefixStorage(a, PrefixTable::OwnProducts).change(group, tried);
+            };
+        } else if (entry == QLatin1String("norm")) {
+            const NormSet &set = *NormSets::forMode(command == C::NormsOwn ? NormTableModes::kOwnHealthy
+                                                                          : NormTableModes::kInstituteHealthy);
+            NormGroup group = NormStorage(a).load(set, NormStorage(a).list(set).first().ident);
+            group.rodzaj = QStringLiteral("Przedszkolaki");
+            save = [&a, &set, group](CatalogueSaveTry &tried) mutable { return NormStorage(a).save(set, group, tried); };
+        } else {
+            QMap<int, ComponentName> names = ComponentNames(a).names(ComponentModel::kFirstUserNamed,
+                                                                     ComponentModel::kLastUserNamed);
+            names[87].name = QStringLiteral("Kofeina");
+            HeldVersion held = SaveSteps::held(a, ComponentNames::catalogue(), ComponentNames(a).userNamesVersion());
+            save = [&a, names, held](CatalogueSaveTry &tried) mutable {
+                return ComponentNames(a).saveNames(names, held, tried);
             };
         }
 
@@ -1484,11 +1515,7 @@ private slots:
         const QStringList tables = ImportTables::tableNamesOf(command);
         const QStringList imported = snapshot(tables);
         CatalogueSaveTry tried;
-        for (CatalogueSaveResult result = save(tried); result != CatalogueSaveResult::DeletedMeanwhile;
-             result = save(tried)) {
-            QVERIFY2(result == CatalogueSaveResult::ChangedMeanwhile, "saved over the import");
-            tried.agree(result);
-        }
+        QCOMPARE(save(tried), CatalogueSaveResult::ReplacedByImport);
         a.close();
         testDb->close();
         QCOMPARE(snapshot(tables), imported);
