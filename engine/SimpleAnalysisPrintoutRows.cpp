@@ -414,6 +414,11 @@ QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range)
     return orderedMeals(meals);
 }
 
+QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const RangeSums &sums)
+{
+    return sums.meals ? orderedMeals(*sums.meals) : mealsWithRows(db, range);
+}
+
 double eatersOf(const MenuPeople &people, const AnalysisRange &range, int day, const QString &mealCode)
 {
     const double own = people.of(day, mealCode);

@@ -94,6 +94,9 @@ struct MealOfDay {
 // days and meals of the rows), none when the range's source holds its rows already. Throws
 // DbError.
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range);
+// The same from the sums of the range's run when they carry its days and meals (findMeals),
+// with no statement; else read as above.
+QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const RangeSums &sums);
 // The people a row of the day and meal code is divided by in the range's per-person rows:
 // the people of its meal on its day (MenuPeople::of), and none where the range's figures
 // carry its food on people who did not eat it: a meal nobody is counted at, and, in a range

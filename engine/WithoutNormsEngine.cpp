@@ -192,6 +192,7 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
     products.keepNames = true;
     // An own product entered with its market values only counts as nothing in edible weights.
     products.findOwnWithoutValues = request.weights == WeightKind::Edible;
+    products.findMeals = true;
     const RangeSums sums = sumRangeProducts(db, products);
     result.printoutSource = SimpleAnalysisPrintoutRows::printoutSource(sums);
     result.missingProducts = sums.missingProducts;
@@ -243,10 +244,10 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
         for (const auto &[day, count] : result.menuPeople.days)
             result.people += count;
     }
-    // The meals the range has rows of, from a small read of their days and meals; the
-    // printouts read the rows themselves as they stand at the first printout.
+    // The meals the range has rows of, as the sums read them; the printouts read the rows
+    // themselves as they stand at the first printout.
     result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(
-        SimpleAnalysisPrintoutRows::mealsWithRows(db, *result.printoutRange()), result.menuPeople, *range);
+        SimpleAnalysisPrintoutRows::mealsWithRows(db, *result.printoutRange(), sums), result.menuPeople, *range);
     if (result.people <= 0) {
         result.people = 0;
         result.stop = WithoutNormsStop::NoPeople;

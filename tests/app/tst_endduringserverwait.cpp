@@ -3,6 +3,7 @@
 // call under way is cut at once, and its connection is closed only once the call has
 // returned, never under it. The program's ending runs once in a process, so this test has
 // a program of its own.
+#include "ClockMargins.h"
 #include "FreezingForwarder.h"
 #include "PrivateFirebirdServer.h"
 #include "TestSupport.h"
@@ -93,7 +94,8 @@ private slots:
         }
         const qint64 returned = clock.elapsed();
         signal.stop();
-        QVERIFY(signalledAt >= kBoundMs);
+        QVERIFY2(signalledAt >= ClockMargins::leastAroundProgramWait(kBoundMs),
+                 qPrintable(QString::number(signalledAt)));
         // The ending waits for nothing on the server: the call is cut and returns at once.
         QVERIFY2(handledIn < kBoundMs / 2, qPrintable(QString::number(handledIn)));
         QVERIFY2(returned - signalledAt < kBoundMs, qPrintable(QString::number(returned - signalledAt)));

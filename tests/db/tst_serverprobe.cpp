@@ -325,9 +325,11 @@ private slots:
         ServerProbe::Server named;
         QVERIFY(ServerProbe::serverOf(server.databaseName(), &named));
         std::atomic<bool> cutMade{false};
+        std::atomic<bool> offered{false};
         std::atomic<bool> returned{false};
         ServerProbe::CallWatch watch(bound, [&] { cutMade = true; }, &named);
         ServerProbe::setBreakOffer([&](ServerProbe::WaitingCall &call) {
+            offered = true;
             if (late) {
                 while (!call.ended())
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -338,12 +340,18 @@ private slots:
         });
         const auto noOffer = qScopeGuard([] { ServerProbe::setBreakOffer({}); });
         watch.runCall([&] {
-            // Until the user's cut, or a while after the offer.
-            for (int waited = 0; !cutMade && waited < 3 * bound; waited += 5)
+            // Until the user's cut, or a while after the offer, however late a loaded machine
+            // makes it; a call never offered ends after many bounds.
+            for (int waited = 0, afterOffer = 0; !cutMade && afterOffer < 3 * bound && waited < 50 * bound;
+                 waited += 5) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (offered)
+                    afterOffer += 5;
+            }
             returned = true;
         });
         QVERIFY(returned);
+        QVERIFY(offered);
         QCOMPARE(cutMade.load(), !late);
         QCOMPARE(watch.cut(), !late);
         QCOMPARE(watch.brokenOff(), !late);

@@ -4,6 +4,7 @@
 // their saves and analyses meet on the server as two computers' would.
 
 #include "AnalysisFixtures.h"
+#include "ClockMargins.h"
 #include "OlderDatabase.h"
 #include "FreezingForwarder.h"
 #include "PrivateFirebirdServer.h"
@@ -1302,8 +1303,9 @@ private slots:
             QCOMPARE(documents.save(), DocumentReplace::Outcome::Failed);
         else
             QCOMPARE(listedAnalyses(t.db()), QStringList());
-        // A stalled server leaves the program waiting for the bound, not the whole stall.
-        QVERIFY2(waited.elapsed() < kStallMs, qPrintable(QString::number(waited.elapsed())));
+        // A stalled server leaves the program waiting for the bound, not the whole stall. The
+        // stall began before the clock: a wait for all of it could show a little less than it.
+        QVERIFY2(waited.elapsed() < kStallMs / 2, qPrintable(QString::number(waited.elapsed())));
         if (stall)
             stall->end();
         const QList<Msg::Request> told = messages.of(0);
@@ -1524,7 +1526,8 @@ private slots:
             QVERIFY(e.isConnectionLost());
             failure = e.fullText();
         }
-        QVERIFY2(waited.elapsed() < kStallMs, qPrintable(QString::number(waited.elapsed())));
+        // Within the bound, not the whole stall, which began before the clock.
+        QVERIFY2(waited.elapsed() < kStallMs / 2, qPrintable(QString::number(waited.elapsed())));
         stall.end();
         if (call != ServerCall::Rollback) {
             QVERIFY2(failure.startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych")), qPrintable(failure));
@@ -1602,7 +1605,9 @@ private slots:
         } else {
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             QVERIFY(rounds > 0);
-            QVERIFY2(elapsed >= 4 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
+            // The server counted the four bounds on its own clock.
+            QVERIFY2(elapsed >= ClockMargins::leastAroundServerSpan(4 * kQuickBoundMs),
+                     qPrintable(QString::number(elapsed)));
             QVERIFY(QGuiApplication::overrideCursor());
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
             QCoreApplication::processEvents();
@@ -1839,7 +1844,8 @@ private slots:
         }
         const qint64 elapsed = waited.elapsed();
         user.stop();
-        QVERIFY2(user.offeredAfter() >= kQuickBoundMs, qPrintable(QString::number(user.offeredAfter())));
+        QVERIFY2(user.offeredAfter() >= ClockMargins::leastAroundProgramWait(kQuickBoundMs),
+                 qPrintable(QString::number(user.offeredAfter())));
         QVERIFY2(elapsed < 3 * kQuickBoundMs, qPrintable(QString::number(elapsed)));
         QVERIFY2(failure.contains(QStringLiteral("„Przerwij”")), qPrintable(failure));
         QVERIFY(!breakWaitShown());
@@ -2027,7 +2033,8 @@ private slots:
         user.stop();
         QVERIFY(frozen.isValid());
         const qint64 elapsed = frozen.elapsed();
-        QVERIFY2(user.offeredAfter() >= kTestBoundMs, qPrintable(QString::number(user.offeredAfter())));
+        QVERIFY2(user.offeredAfter() >= ClockMargins::leastAroundProgramWait(kTestBoundMs),
+                 qPrintable(QString::number(user.offeredAfter())));
         QVERIFY2(elapsed < 3 * kTestBoundMs, qPrintable(QString::number(elapsed)));
         QVERIFY(upgradingWhenOffered);
         QVERIFY(!upgrading);
