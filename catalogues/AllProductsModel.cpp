@@ -5,8 +5,6 @@
 #include "db/Numbers.h"
 #include "db/Database.h"
 
-#include <QSqlRecord>
-
 #include <array>
 #include <stdexcept>
 
@@ -63,16 +61,9 @@ void AllProductsModel::load(Database &db, const QString &table, const QString &s
             query.bind(QStringLiteral("SZUKAJ"), search.toUpper() + QLatin1Char('%'));
         query.exec();
         QSqlQuery &rows = query.raw();
-        // An older database's FLOAT columns hold the decimals they were stored as (250,3, not
-        // 250,3000030517578): the cells keep those.
-        const std::vector<bool> single = Numbers::singlePrecisionColumns(rows.record());
         while (query.next()) {
-            for (int column = 0; column < kColumnCount; ++column) {
-                const QVariant value = rows.value(column);
-                m_cells.append(single[size_t(column)] && !value.isNull()
-                                   ? QVariant(Numbers::storedNumber(value, true))
-                                   : value);
-            }
+            for (int column = 0; column < kColumnCount; ++column)
+                m_cells.append(rows.value(column));
             ++m_rows;
         }
     } catch (...) {

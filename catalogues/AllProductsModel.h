@@ -37,7 +37,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The stored value of a cell; a single-precision one as the decimal it was stored as.
+    // The stored value of a cell.
     QVariant value(int row, int column) const { return m_cells.at(row * kColumnCount + column); }
 
 private:

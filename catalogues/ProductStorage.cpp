@@ -6,7 +6,6 @@
 #include "db/Database.h"
 
 #include <QLocale>
-#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -96,13 +95,10 @@ std::optional<StoredRow> readRow(Database &db, const QString &table, RowBy by, c
     row.lp = query.value(0);
     row.code = query.value(1).toString();
     row.name = query.value(2).toString();
-    // An older database's FLOAT columns are read as the decimals they were stored as, so an
-    // editor shows 250,3 and a save of nothing changed stores it back as it was.
-    const QSqlRecord record = query.record();
     for (int n = 1; n <= ComponentModel::kCount; ++n) {
         const QVariant value = query.value(2 + n);
         if (!value.isNull())
-            row.values[n - 1] = Numbers::storedNumber(value, Numbers::isSinglePrecision(record.field(2 + n)));
+            row.values[n - 1] = value.toDouble();
     }
     row.allergen = query.value(3 + ComponentModel::kCount).toInt() == 1;
     row.version = query.value(4 + ComponentModel::kCount).toLongLong();

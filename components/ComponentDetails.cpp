@@ -6,8 +6,6 @@
 #include "db/Numbers.h"
 #include "db/Schema.h"
 
-#include <QSqlRecord>
-
 ComponentDetailSubject ComponentDetailSubject::norm(const QString &normTable, int ident)
 {
     ComponentDetailSubject subject;
@@ -104,13 +102,12 @@ QString trimmedText(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-// A product's stored number with the decimal comma, all its digits and no grouping; an
-// older database's FLOAT value as the decimal it was stored as.
-QString productValueText(const QVariant &value, bool singlePrecision)
+// A product's stored number with the decimal comma, all its digits and no grouping.
+QString productValueText(const QVariant &value)
 {
     if (value.isNull())
         return QString();
-    return Numbers::formatShortest(Numbers::storedNumber(value, singlePrecision));
+    return Numbers::formatShortest(value.toDouble());
 }
 
 QString normTableOf(const QString &table)
@@ -220,12 +217,9 @@ ComponentDetails read(Database &db, const ComponentDetailSubject &subject)
             query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE NAZ_PROD = :NAZ").arg(columns, table))
                 .bind(QStringLiteral("NAZ"), trimmedText(subject.productName))
                 .exec();
-            if (query.next()) {
-                const QSqlRecord record = query.record();
+            if (query.next())
                 for (int n = 1; n <= ComponentModel::kCount; ++n)
-                    values << QVariant(productValueText(query.value(n - 1),
-                                                        Numbers::isSinglePrecision(record.field(n - 1))));
-            }
+                    values << QVariant(productValueText(query.value(n - 1)));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "db/Numbers.h"
 
 #include <QLocale>
+#include <QSqlField>
 #include <ibase.h>
 #include <QRegularExpression>
 #include <algorithm>
@@ -260,24 +261,13 @@ double fromSingle(float value)
     return result;
 }
 
-bool isSinglePrecision(const QSqlField &field)
-{
-    return (field.typeID() & ~1) == SQL_FLOAT; // the low bit says whether NULL is allowed
-}
-
 std::vector<bool> singlePrecisionColumns(const QSqlRecord &record)
 {
     std::vector<bool> single(size_t(record.count()));
     for (int column = 0; column < record.count(); ++column)
-        single[size_t(column)] = isSinglePrecision(record.field(column));
+        // The low bit of the type says whether NULL is allowed.
+        single[size_t(column)] = (record.field(column).typeID() & ~1) == SQL_FLOAT;
     return single;
-}
-
-double storedNumber(const QVariant &value, bool singlePrecision)
-{
-    if (value.isNull())
-        return 0.0;
-    return singlePrecision ? fromSingle(float(value.toDouble())) : value.toDouble();
 }
 
 QString notComputable()

@@ -2,10 +2,8 @@
 // Numbers as the user types and reads them: decimal comma (a point is accepted too),
 // two decimals on screen, and the four-decimal fixed point of money-like sums.
 
-#include <QSqlField>
 #include <QSqlRecord>
 #include <QString>
-#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
@@ -79,16 +77,12 @@ double roundHalfUp(float value, int decimals) = delete;
 // A single-precision value as the decimal it was stored as: the double nearest the float's
 // shortest decimal that reads back as the same float (1,9f -> 1.9, 16234.5605f -> 16234.561),
 // so it keeps every digit it has and gains none of the binary tail double(value) would carry
-// into the figures computed from it.
+// into the figures computed from it. An older database's numbers are single precision (FLOAT):
+// the upgrade writes its own ones as these decimals once, and the import reads an older file's so.
 double fromSingle(float value);
-// Whether a result column holds single precision (FLOAT, as older databases hold the
-// components): the driver hands its values over as the double of the float, binary tail and all.
-bool isSinglePrecision(const QSqlField &field);
-// isSinglePrecision of each column of a result, by its index.
+// Whether each column of a result holds single precision (FLOAT), by its index: the driver
+// hands over such a value as the double of the float, binary tail and all.
 std::vector<bool> singlePrecisionColumns(const QSqlRecord &record);
-// A number read from storage: 0 when NULL; a value of a single-precision column through
-// fromSingle, any other as it is.
-double storedNumber(const QVariant &value, bool singlePrecision);
 // What a figure that is not a number (NaN, an infinity: a sum beyond what a double holds)
 // shows in place of its digits.
 QString notComputable();

@@ -172,7 +172,8 @@ QList<OlderTable> OlderDatabaseReader::readTables(const QString &databaseName, c
             row.reserve(count);
             for (int i = 0; i < count; ++i) {
                 const QVariant value = query.value(i);
-                row << (single[size_t(i)] && !value.isNull() ? QVariant(Numbers::storedNumber(value, true)) : value);
+                row << (single[size_t(i)] && !value.isNull() ? QVariant(Numbers::fromSingle(float(value.toDouble())))
+                                                             : value);
             }
             read.rows << row;
         }

@@ -575,6 +575,28 @@ QStringList tableNames()
     return names;
 }
 
+QStringList columnNames(const QString &table)
+{
+    const QString wanted = table.toUpper();
+    QStringList names;
+    for (const Table &candidate : allTables()) {
+        if (candidate.name != wanted)
+            continue;
+        for (const QString &definition : candidate.columns) {
+            if (definition.startsWith(QLatin1String("@block "))) {
+                for (const QString &component : ComponentModel::columns())
+                    names << component.toUpper();
+            } else {
+                names << definition.section(QLatin1Char(' '), 0, 0);
+            }
+        }
+        for (const AddedColumn &added : addedColumns())
+            if (added.table == wanted)
+                names << added.column;
+    }
+    return names;
+}
+
 QStringList definitionStatements()
 {
     QStringList statements;

@@ -18,6 +18,9 @@ namespace Schema {
 QStringList definitionStatements();
 // Names of every table, as created.
 QStringList tableNames();
+// The columns of one of those tables, upper-case, in table order (those added since the first
+// databases too); empty for a table the schema does not define.
+QStringList columnNames(const QString &table);
 // The length of a text column as the schema defines it (characters; a Polish letter
 // takes one), for limiting what can be typed; 0 for a column that is not text.
 int textLength(const QString &table, const QString &column);

@@ -10,6 +10,7 @@
 #include "db/Schema.h"
 #include "db/ServerProbe.h"
 #include "db/ServiceBackup.h"
+#include "db/SinglePrecisionUpgrade.h"
 #include "db/SqlQuery.h"
 
 #include <QDateTime>
@@ -271,12 +272,14 @@ bool lacksAddedColumns(const QSqlDatabase &database, QString *error)
     return false;
 }
 
-// Whether the upgrade has to change the stored rows' tables: columns to add, rows to number,
-// indexes to make. The work tables and the number claims hold no stored rows and are made
-// in place.
+// Whether the upgrade has to change the stored rows' tables: columns to add, numbers in
+// single precision, rows to number, indexes to make. The work tables and the number claims
+// hold no stored rows and are made in place.
 bool changesTables(const QSqlDatabase &database, QString *error)
 {
     if (lacksAddedColumns(database, error) || !error->isEmpty())
+        return error->isEmpty();
+    if (!SinglePrecisionUpgrade::pendingTables(database, error).isEmpty() || !error->isEmpty())
         return error->isEmpty();
     const QList<Schema::LineNumberedTable> present = presentTables(database, error);
     if (!error->isEmpty())
@@ -589,6 +592,9 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
     const QString working = databaseFile + QStringLiteral(".aktualizacja");
     QString error;
     const QMap<QString, qint64> before = rowCounts(database, &error);
+    const QList<SinglePrecisionUpgrade::Table> single =
+        error.isEmpty() ? SinglePrecisionUpgrade::pendingTables(database, &error) : QList<SinglePrecisionUpgrade::Table>();
+    const qint64 numbersGrowth = error.isEmpty() ? SinglePrecisionUpgrade::growth(database, single, &error) : 0;
     if (!error.isEmpty()) {
         result.tried = true;
         result.outcome = failed(QStringLiteral("nie udało się odczytać jej tabel."), {error});
@@ -633,7 +639,7 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
                                       .arg(QDir::toNativeSeparators(databaseFile))),
                       systemReason(notRead));
     // Refused at once, not after minutes of copying.
-    const qint64 growth = growthOf(before);
+    const qint64 growth = growthOf(before) + numbersGrowth;
     const qint64 available = QStorageInfo(folder).bytesAvailable();
     if (available >= 0 && available < original.st_size + growth)
         return giveUp(diskFullFailure(folder, QStringLiteral("aktualizacja potrzebuje tam %1 MB na kopię bazy danych "
@@ -683,13 +689,15 @@ CopyUpgrade upgradeACopy(QSqlDatabase database)
             upgraded = upgradeInPlace(copy, {}, OldRowVersions::CleanedUpNow);
             if (upgraded.failure.isEmpty()) {
                 const QStringList claims = Schema::addNumberClaims(copy);
-                // Every row is still there, each with its line number.
+                // Every row is still there, each with its line number, and every number is
+                // of one kind.
                 const QMap<QString, qint64> after = rowCounts(copy, &error);
                 bool whole = error.isEmpty();
                 for (auto it = before.cbegin(); whole && it != before.cend(); ++it)
                     if (!it.key().contains(QLatin1Char('.')))
                         whole = after.value(it.key(), -1) == it.value()
                                 && after.value(it.key() + QStringLiteral(".LP"), -1) == it.value();
+                whole = whole && SinglePrecisionUpgrade::pendingTables(copy, &error).isEmpty() && error.isEmpty();
                 if (!whole)
                     upgraded = failed(QStringLiteral("jej zaktualizowana kopia nie zgadza się z nią."), {error});
                 Q_UNUSED(claims) // what cannot be done now is tried again at the next connection
@@ -906,6 +914,41 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
     if (!error.isEmpty())
         return failedStep(QStringLiteral("nie udało się dodać do jej tabel nowych kolumn"), error,
                           QStringLiteral("Może to zrobić tylko właściciel bazy danych albo SYSDBA."));
+
+    // Numbers in single precision: each column's type, then its values, table by table.
+    const QList<SinglePrecisionUpgrade::Table> single =
+        onServer(database, [&] { return SinglePrecisionUpgrade::pendingTables(database, &error); });
+    if (!error.isEmpty())
+        return failed(QStringLiteral("nie udało się odczytać, jakie ma tabele i indeksy."), {error});
+    for (const SinglePrecisionUpgrade::Table &table : single) {
+        if (announce)
+            announce();
+        if (table.typesToChange()) {
+            error = retrying(
+                [&] { return onServer(database, [&] { return SinglePrecisionUpgrade::changeTypes(database, table); }); });
+            if (!error.isEmpty())
+                return failedStep(QStringLiteral("nie udało się zmienić liczb pojedynczej precyzji w tabeli %1 na "
+                                                 "liczby podwójnej precyzji")
+                                      .arg(table.name),
+                                  error, QStringLiteral("Może to zrobić tylko właściciel bazy danych albo SYSDBA."));
+        }
+        error = retrying(
+            [&] { return onServer(database, [&] { return SinglePrecisionUpgrade::writeDecimals(database, table); }); });
+        if (!error.isEmpty())
+            return failedStep(
+                QStringLiteral("nie udało się zapisać liczb tabeli %1 jako liczb dziesiętnych, którymi były").arg(table.name),
+                error);
+        // The older version the writing left of each row is cleaned up by a read through the
+        // table while nobody else has the copy, not by the first reads after the start.
+        if (oldVersions == OldRowVersions::CleanedUpNow)
+            onServer(database, [&] {
+                QSqlQuery query(database);
+                query.setForwardOnly(true);
+                // A name from the program's own tables (pendingTables).
+                if (SqlQuery::execDirect(query, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.name)))
+                    query.next();
+            });
+    }
 
     // Line numbers: every row without one, whenever it was stored so.
     const QList<Schema::LineNumberedTable> present = onServer(database, [&] { return presentTables(database, &error); });

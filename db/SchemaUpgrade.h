@@ -1,7 +1,8 @@
 #pragma once
 // Brings a database made by an older version up to what this program needs, at every
-// connection: the columns added since, the line numbers of rows stored without one (by an
-// older version, or left so by an upgrade cut short), the indexes that find such rows, and
+// connection: the columns added since, its numbers kept in single precision as the decimals
+// they were stored as (SinglePrecisionUpgrade), the line numbers of rows stored without one (by
+// an older version, or left so by an upgrade cut short), the indexes that find such rows, and
 // the work tables each connection keeps for itself. Each step looks first, so a database
 // that is up to date costs a few quick queries, and whatever a cut left undone is done at
 // the next connection. The rows are numbered in one transaction: all of them or none.

@@ -3,10 +3,6 @@
 #include "analysis/AnalysisModel.h"
 #include "analysis/CountedSlots.h"
 #include "db/Database.h"
-#include "db/Numbers.h"
-
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace PeoplePerNormGroup {
 
@@ -74,11 +70,9 @@ std::array<double, 5> readMealShares(Database &db, const QString &analysisNumber
     SqlQuery header = db.query();
     header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK FROM ANALYSIS WHERE AN_NUMBER = :AN"));
     header.bind(QStringLiteral("AN"), analysisNumber).exec();
-    // An older database's single-precision shares read as the decimals they were stored as.
-    const QSqlRecord record = header.record();
     if (header.next())
         for (int i = 0; i < 5; ++i)
-            shares[size_t(i)] = Numbers::storedNumber(header.value(i), Numbers::isSinglePrecision(record.field(i)));
+            shares[size_t(i)] = header.value(i).toDouble();
     return shares;
 }
 

@@ -5,11 +5,9 @@
 #include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Database.h"
-#include "db/Numbers.h"
 #include "engine/SimpleAnalysisComponents.h"
 
 #include <QSet>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <array>
@@ -258,12 +256,9 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         std::optional<double> kcal;
         std::optional<RangeProductSum> sum; // when the table of its base holds it
     };
-    // An older database's FLOAT columns are read as the decimals they were stored as.
-    const std::vector<bool> single = Numbers::singlePrecisionColumns(read.record());
-    const auto stored = [&read, &single](int column) {
+    const auto stored = [&read](int column) {
         const QVariant value = read.value(column);
-        return value.isNull() ? std::nullopt
-                              : std::optional<double>(Numbers::storedNumber(value, single[size_t(column)]));
+        return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
     };
     std::vector<Row> rows;
     quint64 mealBits = 0; // of every row

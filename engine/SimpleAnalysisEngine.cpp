@@ -7,7 +7,6 @@
 #include "components/LossStorage.h"
 #include "db/Database.h"
 #include "db/ComponentModel.h"
-#include "db/Numbers.h"
 #include "db/Schema.h"
 #include "engine/SimpleAnalysisComponents.h"
 #include "engine/SimpleAnalysisFormulas.h"
@@ -15,7 +14,6 @@
 #include "engine/RangeProducts.h"
 
 #include <QSet>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <stdexcept>
@@ -63,11 +61,12 @@ QString prefixed(const QStringList &columns, const QString &alias)
     return out.join(QStringLiteral(", "));
 }
 
-// A norm as stored: the text of a text column, the value of an older database's number column.
-std::optional<double> storedNorm(const QVariant &value, bool singlePrecision)
+// A norm as stored: the text of a text column, the value of an older database's number
+// column (nothing stored counts as 0, as an empty text does).
+std::optional<double> storedNorm(const QVariant &value)
 {
-    if (singlePrecision)
-        return Numbers::storedNumber(value, true);
+    if (value.metaType().id() == QMetaType::Double)
+        return value.toDouble();
     return F::normValue(value.toString());
 }
 
@@ -194,11 +193,10 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
         SqlQuery header = db.query();
         header.prepare(QStringLiteral("SELECT WS1, WS2, WO, WP, WK, MULTIPLY FROM ANALYSIS WHERE AN_NUMBER = :AN"));
         header.bind(kAn, request.analysisNumber).exec();
-        const std::vector<bool> single = Numbers::singlePrecisionColumns(header.record());
         if (header.next()) {
             for (int i = 0; i < 5; ++i)
-                mealShares[size_t(i)] = Numbers::storedNumber(header.value(i), single[size_t(i)]);
-            m_result.multiplier = Numbers::storedNumber(header.value(5), single[5]);
+                mealShares[size_t(i)] = header.value(i).toDouble();
+            m_result.multiplier = header.value(5).toDouble();
         }
     }
     m_result.mealFactor = (!prophylactic && range->meal) ? mealShares[size_t(*range->meal)] : 1.0;
@@ -208,15 +206,12 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     {
         // Every range, the whole menu too, divides by its exact people: the sum of its
         // days' weighted people, not the two decimals ANPEOPLE keeps of them.
-        // Summed here, each row as stored: the database's sum of single-precision rows would
-        // carry their binary tails.
         SqlQuery people = db.query();
         people.exec(QStringLiteral("SELECT PEOPLECOUNT FROM ANNORMTEMP"));
-        const bool single = Numbers::singlePrecisionColumns(people.record()).front();
         int groups = 0;
         while (people.next()) {
             ++groups;
-            m_result.people += Numbers::storedNumber(people.value(0), single);
+            m_result.people += people.value(0).toDouble();
         }
         if (groups == 0) {
             m_result.stop = SimpleAnalysisStop::NoNormGroupsInRange;
@@ -331,17 +326,16 @@ void SimpleAnalysisEngine::readNormLevels(Database &db)
                                         " ORDER BY t.NORMID, t.SPECIAL")
                              .arg(normColumns, table, base));
             read.bind(kAn, m_result.request.analysisNumber).exec();
-            const std::vector<bool> single = Numbers::singlePrecisionColumns(read.record());
             while (read.next()) {
                 NormRow row;
                 row.normId = read.value(0).toInt();
                 row.special = read.value(1).toInt();
-                row.people = Numbers::storedNumber(read.value(4), single[4]);
+                row.people = read.value(4).toDouble();
                 row.children = read.value(5).toInt() == 1;
                 row.values.reserve(size_t(columns.size()));
                 for (int r = 0; r < columns.size(); ++r) {
                     const QString text = read.value(6 + r).toString();
-                    const std::optional<double> value = storedNorm(read.value(6 + r), single[size_t(6 + r)]);
+                    const std::optional<double> value = storedNorm(read.value(6 + r));
                     if (!value) {
                         row.problem = NormValueProblem{
                             int(level), kLevelNames[level],
@@ -379,14 +373,13 @@ void SimpleAnalysisEngine::readProphylacticNorm(Database &db)
                                 " WHERE p.IDENT = 1 AND t.AN_ID = :AN\n"
                                 " ORDER BY t.NORMID, t.SPECIAL, t.BAZA"));
     read.bind(kAn, m_result.request.analysisNumber).exec();
-    const std::vector<bool> single = Numbers::singlePrecisionColumns(read.record());
     while (read.next()) {
         NormRow row;
-        row.people = Numbers::storedNumber(read.value(0), single[0]);
+        row.people = read.value(0).toDouble();
         if (!m_levelFailed[0]) {
             for (int r = 0; r < 7; ++r) {
                 const QString text = read.value(2 + r).toString();
-                const std::optional<double> value = storedNorm(read.value(2 + r), single[size_t(2 + r)]);
+                const std::optional<double> value = storedNorm(read.value(2 + r));
                 if (!value) {
                     m_levelFailed[0] = true;
                     m_result.normProblems << NormValueProblem{0, QStringLiteral("posiłek profilaktyczny"),

@@ -8,7 +8,6 @@
 #include "db/Database.h"
 
 #include <QHash>
-#include <QSqlRecord>
 #include <optional>
 
 namespace RecipeNutrition {
@@ -44,10 +43,7 @@ public:
             .exec();
         std::optional<PerHundred> values;
         if (query.next()) {
-            const QSqlRecord record = query.record();
-            const auto stored = [&](int column) {
-                return Numbers::storedNumber(query.value(column), Numbers::isSinglePrecision(record.field(column)));
-            };
+            const auto stored = [&](int column) { return query.value(column).toDouble(); };
             const std::optional<double> waste = query.value(0).isNull() ? std::nullopt : std::optional<double>(stored(0));
             PerHundred row{};
             for (int j = 0; j < kComponents; ++j) {

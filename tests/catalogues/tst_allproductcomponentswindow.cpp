@@ -110,14 +110,14 @@ private slots:
     }
 
     // An older database holds the values in single precision (FLOAT holds 250,3 as
-    // 250,300003…): the browser shows each as it was stored.
+    // 250,300003…): opened as the program opens one, the browser shows each as it was stored.
     void singlePrecisionValuesShowAsStored()
     {
         TestDatabase t;
         makeProductColumnsSinglePrecision(t, {QStringLiteral("SK3"), QStringLiteral("SK5"), QStringLiteral("SK8")});
         insertProductRow(t, QStringLiteral("WOPRYN01"), 1, QStringLiteral("3.1"), QStringLiteral("Ser żółty"),
                          {{"SK3", 250.3}, {"SK5", 1.9}, {"SK8", 0.3}});
-        QVERIFY(t.db().commit());
+        openAsTheProgramDoes(t);
         AllProductComponentsWindow window(t.db());
         window.show();
         QStringList shown;

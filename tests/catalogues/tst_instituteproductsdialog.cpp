@@ -154,9 +154,9 @@ private slots:
         QCOMPARE(rowCount(t, QStringLiteral("WOPJAD01")), 2);
     }
 
-    // An older database holds the values in single precision: the institute's values and the
-    // user's show as they were stored (250,3, not 250,300003…), and a save of nothing changed
-    // stores the user's back as they were.
+    // An older database holds the values in single precision (FLOAT holds 250,3 as
+    // 250,300003…); opened as the program opens one, the institute's values and the user's
+    // show as they were stored, and a save of nothing changed stores the user's back as they were.
     void singlePrecisionValuesShowAndSaveAsStored()
     {
         TestDatabase t;
@@ -165,7 +165,7 @@ private slots:
         const QString name = QStringLiteral("Ser żółty");
         for (const QString &table : {QStringLiteral("WOPRYN01"), QStringLiteral("WOPJAD01")})
             insertProductRow(t, table, 1, QStringLiteral("3.1"), name, {{"SK3", 250.3}, {"SK5", 1.9}, {"SK87", 0.3}});
-        QVERIFY(t.db().commit());
+        openAsTheProgramDoes(t);
         InstituteProductsWindow w(t.db());
         w.open(QStringLiteral("3.1"));
         QVERIFY(w.dialog.isVisible());
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(!w.dialog.isVisible());
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
         for (const QString &table : {QStringLiteral("WOPRYN01"), QStringLiteral("WOPJAD01")})
-            QCOMPARE(productValue(t, table, 1, name, QStringLiteral("SK87")).toDouble(), double(0.3f));
+            QVERIFY(productValue(t, table, 1, name, QStringLiteral("SK87")).toDouble() == 0.3);
     }
 
     // Workstations A and B have "Chleb" open for its own columns. B ticks "Alergeny", sets

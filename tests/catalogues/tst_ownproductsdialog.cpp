@@ -505,8 +505,8 @@ private slots:
     }
 
     // An older database holds the values in single precision (FLOAT holds 250,3 as
-    // 250,300003…): the editor shows each as it was stored, and a save of nothing changed
-    // stores the same values back.
+    // 250,300003…): opened as the program opens one, it holds the decimals they were stored
+    // as, the editor shows each so, and a save of nothing changed stores the same values back.
     void singlePrecisionValuesShowAndSaveAsStored()
     {
         TestDatabase t;
@@ -521,6 +521,8 @@ private slots:
             return productValue(t, table, 1, name, column).toDouble();
         };
         QCOMPARE(asStored(QStringLiteral("RYNKW"), QStringLiteral("SK3")), double(250.3f)); // a FLOAT indeed
+        openAsTheProgramDoes(t);
+        QVERIFY(asStored(QStringLiteral("RYNKW"), QStringLiteral("SK3")) == 250.3);
 
         OwnProductsWindow w(t.db());
         QTest::mouseClick(child<QPushButton>(&w.list, "PoprawBut"), Qt::LeftButton);
@@ -538,7 +540,7 @@ private slots:
         t.db().close();
         for (const QString &table : {QStringLiteral("RYNKW"), QStringLiteral("JADW")})
             for (auto it = values.cbegin(); it != values.cend(); ++it)
-                QCOMPARE(asStored(table, it.key()), double(float(it.value())));
+                QVERIFY2(asStored(table, it.key()) == it.value(), qPrintable(table + QLatin1Char('.') + it.key()));
         const std::optional<Product> reread = OwnProductStorage(t.db()).load(ProductKey{1, name});
         QVERIFY(reread);
         QCOMPARE(ProductText::formatValue(reread->edible[ComponentModel::numberOfColumn(QStringLiteral("SK3")) - 1]),

@@ -101,13 +101,14 @@ private slots:
     }
 
     // An older database holds the values in single precision (FLOAT holds 250,3 as
-    // 250,300003…): the viewer shows each as it was stored.
+    // 250,300003…): opened as the program opens one, the viewer shows each as it was stored.
     void singlePrecisionValuesShowAsStored()
     {
         TestDatabase t;
         makeProductColumnsSinglePrecision(t, {QStringLiteral("SK3"), QStringLiteral("SK5"), QStringLiteral("SK8")});
         flagOnly(t, {3, 5, 8});
         addProduct(t, QStringLiteral("RYNKW"), QStringLiteral("Ser"), QStringLiteral("SK3 = 250.3, SK5 = 1.9, SK8 = 0.3"));
+        openAsTheProgramDoes(t);
         const ComponentDetails details =
             ComponentViewer::read(t.db(), ComponentDetailSubject::product(QStringLiteral("RYNKW"), QStringLiteral("Ser")));
         QStringList shown;

@@ -1,7 +1,8 @@
 // A database that an older version made, or whose upgrade was cut short, opened on the
 // embedded engine: the rows stored without a line number are numbered in the order they
 // were written, at whichever connection finds them, all together or not at all, and a
-// workstation saving meanwhile leaves none without one.
+// workstation saving meanwhile leaves none without one; the numbers it kept in single
+// precision become the decimals they were stored as, once.
 
 #include "FileAcl.h"
 #include "OlderDatabase.h"
@@ -9,10 +10,15 @@
 #include "TestSupport.h"
 
 #include "analysis/AnalysisStorage.h"
+#include "analysis/WithoutNormsStorage.h"
+#include "catalogues/DishStorage.h"
 #include "db/DatabaseFileLock.h"
+#include "db/Numbers.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "db/ServiceBackup.h"
+#include "db/SinglePrecisionUpgrade.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -172,6 +178,151 @@ std::pair<int, int> productRows(const QString &databaseFile)
     if (query.lastError().isValid())
         return {-1, -1};
     return {rows, numbered};
+}
+
+// The numbers an older version kept in single precision (FLOAT): meal shares, multipliers,
+// people, grams, dish weights, components, and the line number of a product, which an index
+// orders.
+const QList<std::pair<QString, QString>> kSingleColumns{
+    {QStringLiteral("ANALYSIS"), QStringLiteral("WEIGHT")},   {QStringLiteral("ANALYSIS"), QStringLiteral("MULTIPLY")},
+    {QStringLiteral("ANALYSIS"), QStringLiteral("WS1")},      {QStringLiteral("ANALYSIS"), QStringLiteral("WS2")},
+    {QStringLiteral("ANALYSIS"), QStringLiteral("WO")},       {QStringLiteral("ANALYSIS"), QStringLiteral("WP")},
+    {QStringLiteral("ANALYSIS"), QStringLiteral("WK")},       {QStringLiteral("ANPEOPLE"), QStringLiteral("PEOPLECOUNT")},
+    {QStringLiteral("ANPROD"), QStringLiteral("QUANTITY")},   {QStringLiteral("POTRAWY"), QStringLiteral("WAGAO")},
+    {QStringLiteral("POTRAWYS"), QStringLiteral("ILOSC")},    {QStringLiteral("POTRAWYS"), QStringLiteral("ILOSCO")},
+    {QStringLiteral("RYNKW"), QStringLiteral("LP")},          {QStringLiteral("RYNKW"), QStringLiteral("SK3")},
+    {QStringLiteral("WOPRYN01"), QStringLiteral("SK3")},
+};
+
+// A product an older version stored, its energy (SK3) in single precision, and the decimal
+// it was stored as; none: NULL. Its line number (LP), single precision too, is its place in
+// the list written twice around a decimal point: 1,1, 2,2, … 10,10.
+struct StoredSingle {
+    const char *product;
+    std::optional<double> typed;
+    std::optional<double> decimal;
+};
+const StoredSingle kStoredSingles[] = {
+    {"Ser", 250.3, 250.3}, // FLOAT holds 250,300003…
+    {"Sok", 1.9, 1.9},     // 1,89999998…
+    {"Wątróbka", 10823.04, 10823.04},
+    // 1,5 × 10 823,04 worked out in single precision: the float 16 234,5605… reads as 16 234,561.
+    {"Iloczyn", double(0.01f * 150.0f * float(10823.04)), 16234.561},
+    {"Duża", 123573.45, 123573.45},
+    {"Mała", 0.00001, 0.00001},
+    {"Ujemna", -2.675, -2.675},
+    {"Połowa", 250.5, 250.5}, // a float holds it exactly
+    {"Zero", 0.0, 0.0},
+    {"Pusta", std::nullopt, std::nullopt},
+};
+
+double lineNumberOf(int place)
+{
+    return QStringLiteral("%1.%1").arg(place).toDouble();
+}
+
+QString allDigits(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : QString::number(value.toDouble(), 'g', 17);
+}
+
+// What RYNKW holds of kStoredSingles, "name: SK3 LP", every digit of the doubles.
+QStringList storedSingles(const QSqlDatabase &connection)
+{
+    QStringList rows;
+    QSqlQuery query(connection);
+    if (!query.exec(QStringLiteral("SELECT NAZ_PROD, SK3, LP FROM RYNKW ORDER BY LP")))
+        return {query.lastError().text()};
+    while (query.next())
+        rows << QStringLiteral("%1: %2 %3")
+                    .arg(query.value(0).toString(), allDigits(query.value(1)), allDigits(query.value(2)));
+    return rows;
+}
+
+QStringList decimalsOfStoredSingles()
+{
+    QStringList rows;
+    int place = 0;
+    for (const StoredSingle &single : kStoredSingles)
+        rows << QStringLiteral("%1: %2 %3")
+                    .arg(QString::fromUtf8(single.product),
+                         single.decimal ? allDigits(*single.decimal) : QStringLiteral("NULL"),
+                         allDigits(lineNumberOf(++place)));
+    return rows;
+}
+
+// Columns of the database's tables in single precision.
+int singlePrecisionColumnCount(const QSqlDatabase &connection)
+{
+    QSqlQuery query(connection);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS rf "
+                                   "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                   "WHERE COALESCE(rf.RDB$SYSTEM_FLAG, 0) = 0 AND f.RDB$FIELD_TYPE = 10"))
+        || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+// The descriptions the columns of the database's tables have, "TABLE.COLUMN: text".
+QStringList columnDescriptions(const QSqlDatabase &connection)
+{
+    QSqlQuery query(connection);
+    if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), RDB$DESCRIPTION "
+                                   "FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                   "AND RDB$DESCRIPTION IS NOT NULL ORDER BY 1, 2")))
+        return {query.lastError().text()};
+    QStringList descriptions;
+    while (query.next())
+        descriptions << QStringLiteral("%1.%2: %3").arg(query.value(0).toString(), query.value(1).toString(),
+                                                         query.value(2).toString());
+    return descriptions;
+}
+
+const QString kEnergyDescription = QStringLiteral("Energia [kcal]; opis, który dał kolumnie ktoś z placówki");
+
+// An older version's database: its numbers in single precision (kSingleColumns), RYNKW's
+// energy with a description of its own, holding kStoredSingles, an analysis S/1 of a
+// one-course dinner (31, 10, 18, 10, 31 %), norm multiplier 0,8 and 40,1 g of oil on day 1,
+// an analysis without norms BZ/1 of 6,3 people on day 1, and a dish Zupa of 250,3 g a portion.
+void writeOlderNumbers(TestDatabase &t)
+{
+    t.exec(QStringLiteral("DROP INDEX IX_RYNKW_LP"));
+    makeColumnsSinglePrecision(t, kSingleColumns);
+    t.exec(QStringLiteral("CREATE INDEX IX_RYNKW_LP ON RYNKW (LP)"));
+    t.exec(QStringLiteral("COMMENT ON COLUMN RYNKW.SK3 IS '%1'").arg(kEnergyDescription));
+    int place = 0;
+    for (const StoredSingle &single : kStoredSingles)
+        t.db().query()
+            .prepare(QStringLiteral("INSERT INTO RYNKW (LP, NAZ_PROD, SK3) VALUES (:LP, :N, :V)"))
+            .bind(QStringLiteral("LP"), lineNumberOf(++place))
+            .bind(QStringLiteral("N"), QString::fromUtf8(single.product))
+            .bind(QStringLiteral("V"), single.typed ? QVariant(*single.typed) : QVariant(QMetaType(QMetaType::Double)))
+            .exec();
+    const auto analysis = [&](const QString &number, const QString &kind, std::array<double, 5> shares,
+                              double multiplier) {
+        t.db().query()
+            .prepare(QStringLiteral("INSERT INTO ANALYSIS (AN_NUMBER, FROMD, TOD, RODZAJ, WEIGHT, MULTIPLY, WS1, WS2, WO, "
+                                    "WP, WK) VALUES (:N, '2025/03/03', '2025/03/04', :R, 1, :M, :S1, :S2, :S3, :S4, :S5)"))
+            .bind(QStringLiteral("N"), number)
+            .bind(QStringLiteral("R"), kind)
+            .bind(QStringLiteral("M"), multiplier)
+            .bind(QStringLiteral("S1"), shares[0])
+            .bind(QStringLiteral("S2"), shares[1])
+            .bind(QStringLiteral("S3"), shares[2])
+            .bind(QStringLiteral("S4"), shares[3])
+            .bind(QStringLiteral("S5"), shares[4])
+            .exec();
+    };
+    analysis(QStringLiteral("S/1"), QStringLiteral("Dla osób zdrowych"), {0.31, 0.1, 0.18, 0.1, 0.31}, 0.8);
+    t.exec(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS) "
+                          "VALUES ('S/1', 'Olej', 40.1, 1, 'I', 'O')"));
+    analysis(QStringLiteral("BZ/1"), QStringLiteral("Analiza bez norm"), {0.25, 0.1, 0.3, 0.1, 0.25}, 1);
+    t.exec(QStringLiteral("INSERT INTO ANPEOPLE (AN_NO, DAY_NO, PEOPLECOUNT) VALUES ('BZ/1', 1, 6.3)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWY (KOD, NAZ_PROD, WAGAO) VALUES ('Z1', 'Zupa', 250.3)"));
+    t.exec(QStringLiteral("INSERT INTO POTRAWYS (POTRAWA, PRODUKT, ILOSC, BAZA, ILOSCO) "
+                          "VALUES ('Zupa', 'Olej', 16.02, 'I', 40.1)"));
+    if (!t.db().commitTransaction())
+        QTest::qFail("The older database's rows could not be committed", __FILE__, __LINE__);
 }
 
 // An older version's database, without line numbers, with rows of an analysis, at path.
@@ -1155,6 +1306,160 @@ private slots:
         QVERIFY2(failure.contains(QStringLiteral("brak miejsca na dysku serwera")), qPrintable(failure));
         QCOMPARE(namesIn(disk.filePath(QString())), QStringList{QStringLiteral("ZODA.GDB")});
         QCOMPARE(productRows(databaseFile), std::make_pair(kManyRows, 0));
+    }
+
+    void singlePrecisionNumbersBecomeTheDecimalsTheyWereStoredAs_data()
+    {
+        QTest::addColumn<bool>("cutAfterTheTypes");
+        QTest::newRow("an older database") << false;
+        QTest::newRow("an upgrade cut after the columns' types changed") << true;
+    }
+    // The single-precision columns of an older database become DOUBLE PRECISION holding the
+    // decimal each value was stored as, at the connection that upgrades it, once a whole copy
+    // of it is kept; an upgrade cut after the columns' types changed (the engine keeps the
+    // floats' binary values then) writes their decimals at the next connection. A column's own
+    // description stays, and the next connection finds nothing more to do.
+    void singlePrecisionNumbersBecomeTheDecimalsTheyWereStoredAs()
+    {
+        QFETCH(bool, cutAfterTheTypes);
+        TestDatabase t;
+        MessageRecorder messages;
+        writeOlderNumbers(t);
+        if (QTest::currentTestFailed())
+            return;
+        t.db().close();
+        if (cutAfterTheTypes) {
+            OlderWorkstation cut(t.path());
+            QVERIFY(cut.isOpen());
+            QString error;
+            const QList<SinglePrecisionUpgrade::Table> tables =
+                SinglePrecisionUpgrade::pendingTables(cut.database(), &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(tables.size(), 7);
+            for (const SinglePrecisionUpgrade::Table &table : tables)
+                QCOMPARE(SinglePrecisionUpgrade::changeTypes(cut.database(), table), QString());
+            QCOMPARE(singlePrecisionColumnCount(cut.database()), 0);
+            QCOMPARE(storedSingles(cut.database()).first(), QStringLiteral("Ser: 250.30000305175781 1.1000000238418579"));
+        }
+
+        NoticeRecorder notice;
+        const QSqlDatabase connection = t.db().connection();
+        QCOMPARE(notice.told, (QList<bool>{true, false}));
+        QCOMPARE(storedSingles(connection), decimalsOfStoredSingles());
+        QCOMPARE(singlePrecisionColumnCount(connection), 0);
+        QCOMPARE(columnDescriptions(connection), QStringList{QStringLiteral("RYNKW.SK3: ") + kEnergyDescription});
+        QCOMPARE(keptCopiesBeside(t.path()).size(), 1);
+        t.db().close();
+
+        NoticeRecorder next;
+        QCOMPARE(storedSingles(t.db().connection()), decimalsOfStoredSingles());
+        QVERIFY(next.told.isEmpty());
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+    }
+
+    // A database this program made holds its numbers in double precision already: they stay
+    // as they are, whatever digits they have, and nothing is upgraded or copied.
+    void doublePrecisionNumbersStayAsTheyAre()
+    {
+        TestDatabase t;
+        int line = 0;
+        for (const auto &[name, value] : {std::pair{"Mnożnik", 0.8}, std::pair{"Jak float", double(0.8f)}})
+            t.db().query()
+                .prepare(QStringLiteral("INSERT INTO RYNKW (LP, NAZ_PROD, SK3) VALUES (:LP, :N, :V)"))
+                .bind(QStringLiteral("LP"), ++line)
+                .bind(QStringLiteral("N"), QString::fromUtf8(name))
+                .bind(QStringLiteral("V"), value)
+                .exec();
+        QVERIFY(t.db().commitTransaction());
+        t.db().close();
+        NoticeRecorder notice;
+        QCOMPARE(storedSingles(t.db().connection()),
+                 (QStringList{QStringLiteral("Mnożnik: 0.80000000000000004 1"),
+                              QStringLiteral("Jak float: 0.80000001192092896 2")}));
+        QVERIFY(notice.told.isEmpty());
+        QVERIFY(keptCopiesBeside(t.path()).isEmpty());
+    }
+
+    // Another workstation still saving a row of a table whose numbers the upgrade changes: the
+    // program says what it could not do and works on nothing; the next connection after the
+    // save finishes what the first left (the tables before that one are done), the saved row's
+    // numbers too.
+    void singlePrecisionNumbersHeldUpAreWrittenLater()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        writeOlderNumbers(t);
+        if (QTest::currentTestFailed())
+            return;
+        t.db().close();
+        OlderWorkstation saving(t.path());
+        QVERIFY(saving.isOpen());
+        QSqlQuery save(saving.database());
+        QVERIFY(saving.database().transaction());
+        QVERIFY2(save.exec(QStringLiteral("UPDATE RYNKW SET NAZ_PROD = 'Ser żółty' WHERE NAZ_PROD = 'Ser'")),
+                 qPrintable(save.lastError().text()));
+
+        qputenv("ZODA_SERVER_TIMEOUT_MS", "600");
+        try {
+            t.db().query().exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            QFAIL("the program worked on a database it had not brought up to date");
+        } catch (const DbError &e) {
+            QVERIFY2(e.userMessage().startsWith(QStringLiteral(
+                         "Nie można zaktualizować bazy danych do tej wersji programu: nie udało się zmienić liczb "
+                         "pojedynczej precyzji w tabeli RYNKW na liczby podwójnej precyzji, bo inny program")),
+                     qPrintable(e.userMessage()));
+        }
+        qunsetenv("ZODA_SERVER_TIMEOUT_MS");
+
+        QVERIFY(saving.database().commit());
+        QStringList expected = decimalsOfStoredSingles();
+        expected.first().replace(QStringLiteral("Ser"), QStringLiteral("Ser żółty"));
+        QCOMPARE(storedSingles(t.db().connection()), expected);
+        QCOMPARE(singlePrecisionColumnCount(t.db().connection()), 0);
+        QCOMPARE(columnDescriptions(t.db().connection()), QStringList{QStringLiteral("RYNKW.SK3: ") + kEnergyDescription});
+        QVERIFY(messages.messages().isEmpty());
+    }
+
+    // An older database opened as the program opens one reads back the decimals it stored,
+    // wherever they are shown: what "Raport pełny" prints of the stored analysis ("Mnożnik
+    // normy: 0,8", II śniadanie 10 %), the analysis window (the shares of "Obiad jednodaniowy"
+    // recognised, multiplier 0,8, 40,1 g of oil), the people of an analysis without norms
+    // (6,3) and a dish's portion (250,3 g).
+    void olderDatabaseShowsTheDecimalsItStored()
+    {
+        TestDatabase t;
+        writeOlderNumbers(t);
+        if (QTest::currentTestFailed())
+            return;
+        openAsTheProgramDoes(t);
+
+        const std::optional<SimpleAnalysisPrintoutRows::StoredAnalysis> report =
+            SimpleAnalysisPrintoutRows::readStoredAnalysis(t.db(), QStringLiteral("S/1"));
+        QVERIFY(report && report->multiplier && report->shares[1]);
+        QCOMPARE(Numbers::formatShortest(*report->multiplier), QStringLiteral("0,8"));
+        QCOMPARE(Numbers::formatShortest(*report->shares[1] * 100), QStringLiteral("10"));
+
+        const std::optional<AnalysisModel> analysis = AnalysisStorage(t.db()).load(QStringLiteral("S/1"));
+        QVERIFY(analysis);
+        QCOMPARE(QStringList(analysis->shares.begin(), analysis->shares.end()),
+                 (QStringList{"31", "10", "18", "10", "31"}));
+        QVERIFY(analysis->oneCourseDinner);
+        QCOMPARE(analysis->normMultiplier, QStringLiteral("0,8"));
+        QCOMPARE(int(analysis->products[0].size()), 1);
+        QCOMPARE(analysis->products[0][0].quantity, QStringLiteral("40,1"));
+
+        const std::optional<WithoutNormsModel> withoutNorms = WithoutNormsStorage(t.db()).load(QStringLiteral("BZ/1"));
+        QVERIFY(withoutNorms);
+        QCOMPARE(withoutNorms->dayPeople[0], QStringLiteral("6,3"));
+
+        const std::optional<Dish> dish =
+            DishStorage(t.db()).stored(t.scalar(QStringLiteral("SELECT ID_POTRAWY FROM POTRAWY WHERE KOD = 'Z1'")).toInt());
+        QVERIFY(dish);
+        QCOMPARE(Numbers::formatShortest(dish->portionWeight), QStringLiteral("250,3"));
+        const QList<DishIngredient> ingredients = DishStorage(t.db()).ingredientsOf(QStringLiteral("Zupa"));
+        QCOMPARE(int(ingredients.size()), 1);
+        QCOMPARE(Numbers::formatShortest(ingredients[0].perPortion), QStringLiteral("40,1"));
+        QCOMPARE(Numbers::formatShortest(ingredients[0].per100g), QStringLiteral("16,02"));
     }
 
     // A save that another workstation commits while the upgrade waits for it: the numbering

@@ -1,6 +1,7 @@
 // Typed and stored numbers read the same whichever way the text is written.
 
 #include "db/Numbers.h"
+#include "db/SinglePrecisionUpgrade.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -165,8 +166,10 @@ private slots:
         QFETCH(double, grams);
         QFETCH(QString, figure);
         QCOMPARE(Numbers::fromSingle(stored), decimal); // to the last bit
-        // As the driver hands over a value of a FLOAT column.
-        QCOMPARE(Numbers::storedNumber(QVariant(double(stored)), true), decimal);
+        // As the upgrade writes a FLOAT column's value once its type is DOUBLE PRECISION (the
+        // float's double, binary tail and all), and leaves the decimal it wrote as it is.
+        QVERIFY(SinglePrecisionUpgrade::decimalOf(double(stored)) == decimal);
+        QVERIFY(SinglePrecisionUpgrade::decimalOf(decimal) == decimal);
         QCOMPARE(Numbers::formatRounded(Numbers::fromSingle(stored) * grams / 100.0, 2), figure);
     }
 

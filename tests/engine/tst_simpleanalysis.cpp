@@ -7,6 +7,7 @@
 #include "engine/SimpleAnalysisEngine.h"
 #include "engine/SimpleAnalysisFormulas.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
+#include "db/Numbers.h"
 
 #include <QTest>
 #include <cmath>
@@ -1005,11 +1006,13 @@ private slots:
         }
     }
 
-    // An older database holds the meal shares, the people per norm group and the norms in
-    // single precision (FLOAT, which holds 0,1 as 0,100000001 and 2,675 as 2,67499995): the
-    // analysis reads them as the decimals they were stored as. Day 1: 3 adults at II śniadanie
-    // only (share 0,1), 0,3 people; 148,1478 g of bread (250 kcal/100 g) is 370,3695 kcal,
-    // 1 234,565 per person, and the energy norm 2,675; both round half up.
+    // An older database holds the meal shares, the people per norm group, the norms and the
+    // grams of the menu in single precision (FLOAT, which holds 0,1 as 0,100000001, 2,675 as
+    // 2,67499995 and 40,1 as 40,0999985); opened as the program opens one, it holds the
+    // decimals they were stored as, and the analysis counts those. Day 1: 3 adults at II
+    // śniadanie only (share 0,1), 0,3 people; 148,1478 g of bread (250 kcal/100 g) is 370,3695
+    // kcal, 1 234,565 per person, and the energy norm 2,675; both round half up. Another
+    // analysis: 40,1 g of oil at dinner for its 4 people is 10,025 g each, printed 10,03.
     void singlePrecisionColumnsReadAsStored_data()
     {
         QTest::addColumn<bool>("single");
@@ -1021,16 +1024,16 @@ private slots:
         QFETCH(bool, single);
         TestDatabase t;
         if (single) {
-            const QList<std::pair<const char *, const char *>> columns{
-                {"ANALYSIS", "WS1"}, {"ANALYSIS", "WS2"}, {"ANALYSIS", "WO"}, {"ANALYSIS", "WP"},
-                {"ANALYSIS", "WK"},  {"ANNORMTEMP", "PEOPLECOUNT"},           {"NORMSZZ", "SK3"}};
-            for (const auto &[table, column] : columns) {
-                t.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(QLatin1String(table), QLatin1String(column)));
-                t.exec(QStringLiteral("ALTER TABLE %1 ADD %2 FLOAT").arg(QLatin1String(table), QLatin1String(column)));
-            }
-            t.db().commitTransaction();
+            QList<std::pair<QString, QString>> columns;
+            for (const char *column : {"WS1", "WS2", "WO", "WP", "WK"})
+                columns << std::pair{QStringLiteral("ANALYSIS"), QString::fromLatin1(column)};
+            columns << std::pair{QStringLiteral("ANPROD"), QStringLiteral("QUANTITY")}
+                    << std::pair{QStringLiteral("ANNORMTEMP"), QStringLiteral("PEOPLECOUNT")}
+                    << std::pair{QStringLiteral("NORMSZZ"), QStringLiteral("SK3")};
+            makeColumnsSinglePrecision(t, columns);
         }
         insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Olej"), {{3, 900}});
         insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false,
                    {{3, single ? QString() : QStringLiteral("2,675")}});
         if (single)
@@ -1042,12 +1045,27 @@ private slots:
         insertPeople(number, 1, 0.3);
         insertSlot(number, 1, 2, 0, 7, QStringLiteral("I"), 3);
         insertMenuRow(number, QStringLiteral("Chleb"), 148.1478, 1, QStringLiteral("I"), QStringLiteral("S2"));
+        const QString oil = QStringLiteral("FL/2");
+        insertAnalysis(oil, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertSlot(oil, 1, 3, 0, 7, QStringLiteral("I"), 4);
+        insertMenuRow(oil, QStringLiteral("Olej"), 40.1, 1, QStringLiteral("I"), QStringLiteral("O"));
+        openAsTheProgramDoes(t);
 
         const SimpleAnalysisResult result = runAnalysis(number, 1, 10);
         QVERIFY(result.computed());
         QVERIFY(result.normProblems.isEmpty());
         QCOMPARE(valueCells(result, 3).at(1), QStringLiteral("2,68"));
         QCOMPARE(valueCells(result, 3).at(0), QStringLiteral("1234,57"));
+
+        const SimpleAnalysisResult oilResult = runAnalysis(oil, 1, 10);
+        QVERIFY(oilResult.computed());
+        const QList<SimpleAnalysisPrintoutRows::MenuEntry> entries =
+            SimpleAnalysisPrintoutRows::menuEntries(t.db(), *oilResult.printoutRange(), oilResult.menuPeople,
+                                                    oilResult.kcalLossFraction)
+                .entries;
+        QCOMPARE(int(entries.size()), 1);
+        QVERIFY(entries[0].quantity);
+        QCOMPARE(Numbers::formatDecimal2(*entries[0].quantity), QStringLiteral("10,03"));
     }
 
     void sickPeople()

@@ -252,10 +252,10 @@ private slots:
     }
 
     // A figure at an exact half rounds up on the card as in an analysis of the same grams for
-    // one person, also where an older database holds the products' values in single precision
-    // (FLOAT, which holds 1,9 as 1,89999998): 15 g × 0,3 g protein per 100 g = 0,045, 15 g × 1,9 g
-    // fat = 0,285, 1 g × 2,5 g carbohydrates = 0,025. Summed in single precision the card
-    // showed 0,04, 0,28 and 0,02.
+    // one person, also where an older database held the products' values in single precision
+    // (FLOAT, which holds 1,9 as 1,89999998) and is opened as the program opens one: 15 g ×
+    // 0,3 g protein per 100 g = 0,045, 15 g × 1,9 g fat = 0,285, 1 g × 2,5 g carbohydrates =
+    // 0,025. Summed in single precision the card showed 0,04, 0,28 and 0,02.
     void halvesRoundUpAsInTheAnalysis_data()
     {
         QTest::addColumn<QString>("columnType");
@@ -279,6 +279,7 @@ private slots:
         Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Groszek"), {{components[0], 0.3}});
         Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Pestki"), {{components[1], 1.9}});
         Fixture::insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Cukier"), {{components[2], 2.5}});
+        openAsTheProgramDoes(t);
         const QList<RecipeProductRow> rows{product("Groszek", "15", "I"), product("Pestki", "15", "I"),
                                            product("Cukier", "1", "I")};
         const QStringList expected{QStringLiteral("0,05"), QStringLiteral("0,29"), QStringLiteral("0,03")};

@@ -58,15 +58,41 @@ void TestDatabase::exec(const QString &sql)
     m_db->query().exec(sql);
 }
 
-void makeProductColumnsSinglePrecision(TestDatabase &t, const QStringList &columns)
+void makeColumnsSinglePrecision(TestDatabase &t, const QList<std::pair<QString, QString>> &columns)
 {
-    for (const QString &column : columns)
-        for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"}) {
-            t.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(QLatin1String(table), column));
-            t.exec(QStringLiteral("ALTER TABLE %1 ADD %2 FLOAT").arg(QLatin1String(table), column));
-        }
+    // The engine turns no column's type into FLOAT: each is made anew and put back in its place.
+    for (const auto &[table, column] : columns) {
+        const int position = t.scalar(QStringLiteral("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS "
+                                                     "WHERE RDB$RELATION_NAME = '%1' AND RDB$FIELD_NAME = '%2'")
+                                          .arg(table, column))
+                                 .toInt();
+        t.exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, column));
+        t.exec(QStringLiteral("ALTER TABLE %1 ADD %2 FLOAT").arg(table, column));
+        t.exec(QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(table, column).arg(position + 1));
+    }
     if (!t.db().commitTransaction())
         QTest::qFail("The single-precision columns could not be committed", __FILE__, __LINE__);
+}
+
+void makeProductColumnsSinglePrecision(TestDatabase &t, const QStringList &columns)
+{
+    QList<std::pair<QString, QString>> all;
+    for (const QString &column : columns)
+        for (const char *table : {"WOPRYN01", "WOPJAD01", "RYNKW", "JADW"})
+            all << std::pair{QString::fromLatin1(table), column};
+    makeColumnsSinglePrecision(t, all);
+}
+
+void openAsTheProgramDoes(TestDatabase &t)
+{
+    if (!t.db().commitTransaction())
+        QTest::qFail("The fixtures' rows could not be committed", __FILE__, __LINE__);
+    t.db().close();
+    try {
+        t.db().connection();
+    } catch (const DbError &e) {
+        QTest::qFail(qPrintable(e.userMessage() + QLatin1Char('\n') + e.driverText()), __FILE__, __LINE__);
+    }
 }
 
 void TestDatabase::cutConnection()

@@ -43,9 +43,14 @@ private:
     Database *m_previousGlobal = nullptr;
 };
 
-// Makes the component columns ("SK3", ...) of the four product tables single precision (FLOAT),
-// as an older database holds them; what they held is dropped. Commits.
+// Makes columns (table, column) single precision (FLOAT), each in its place, as an older
+// database holds its numbers; what they held is dropped. Commits.
+void makeColumnsSinglePrecision(TestDatabase &t, const QList<std::pair<QString, QString>> &columns);
+// makeColumnsSinglePrecision of the component columns ("SK3", ...) of the four product tables.
 void makeProductColumnsSinglePrecision(TestDatabase &t, const QStringList &columns);
+// Commits what the fixtures wrote and connects again, as the program opens a database at its
+// start: an older database is brought up to date first (SchemaUpgrade).
+void openAsTheProgramDoes(TestDatabase &t);
 
 // Records every message box and answers it: queued answers first, then the box's
 // default button (or OK).
