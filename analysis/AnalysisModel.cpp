@@ -9,6 +9,7 @@
 #include "analysis/StrToIntNoSpaces.h"
 #include "db/Numbers.h"
 #include "db/Schema.h"
+#include "db/ShortList.h"
 
 
 const MealShares AnalysisModel::kDefaultShares{QStringLiteral("25"), QStringLiteral("10"), QStringLiteral("30"),
@@ -250,6 +251,17 @@ QStringList AnalysisModel::uncountedGroups(const QList<NormGroup> &groups, const
     return names;
 }
 
+QString AnalysisModel::missingGroupsCause(int kind, const QStringList &groupNames)
+{
+    if (groupNames.isEmpty())
+        return QString();
+    if (kind == AnalysisKinds::kProphylactic)
+        return QStringLiteral("Normy posiłku profilaktycznego nie ma w tabeli norm (np. po imporcie norm).");
+    return QStringLiteral("Grup norm tej analizy nie ma w tabelach norm (np. po imporcie norm): „%1”.\n"
+                          "Wybierz tym osobom normy na nowo w zakładce „Osoby/normy”.")
+        .arg(ShortList::joined(groupNames, CatalogueRows::kListedNames, QStringLiteral("”, „")));
+}
+
 QString AnalysisModel::nobodyCountedProblem(int kind, const NormGroupArray &groups, const MealShares &shares,
                                             const CountedSlots &counted)
 {
@@ -269,13 +281,9 @@ QString AnalysisModel::nobodyCountedProblem(int kind, const NormGroupArray &grou
     for (const auto &day : groups)
         for (const auto &meal : day)
             slotList.append(QList<NormGroup>(meal.begin(), meal.end()));
-    const QStringList missing = uncountedGroups(slotList, counted);
-    if (!missing.isEmpty() && prophylactic)
-        causes << QStringLiteral("Normy posiłku profilaktycznego nie ma w tabeli norm (np. po imporcie norm).");
-    else if (!missing.isEmpty())
-        causes << QStringLiteral("Grup norm tej analizy nie ma w tabelach norm (np. po imporcie norm): „%1”.\n"
-                                 "Wybierz tym osobom normy na nowo w zakładce „%2”.")
-                      .arg(missing.join(QStringLiteral("”, „")), peoplePage);
+    const QString missing = missingGroupsCause(kind, uncountedGroups(slotList, counted));
+    if (!missing.isEmpty())
+        causes << missing;
     if (people->onlyAtZeroShareMeals(AnalysisRange{}))
         causes << QStringLiteral("Osoby tej analizy jedzą tylko posiłki o udziale 0%, więc nie ma kogo liczyć.\n"
                                  "Nadaj tym posiłkom udział albo przypisz osoby do innych posiłków w zakładce „%1”.")

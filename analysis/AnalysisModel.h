@@ -123,6 +123,10 @@ struct AnalysisModel {
     // The filled norm groups of the list that the analysis does not count, each named once
     // (normGroupName), in the list's order.
     static QStringList uncountedGroups(const QList<NormGroup> &groups, const CountedSlots &counted);
+    // The cause that the norm tables lack the norm groups named (their people are counted by
+    // nobody), and where to choose them anew: the first names and how many more; empty for
+    // none. Every refusal for want of counted people names them with it.
+    static QString missingGroupsCause(int kind, const QStringList &groupNames);
     // Why the analysis has nobody its figures can be divided by (the people of its whole menu
     // add up to 0): its norm groups missing from the norm tables, naming them; its people only
     // at meals of share 0; no people at all. Empty when somebody is counted, or when a share is

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -283,13 +284,7 @@ void AnalysisWindow::showModel(const AnalysisModel &model)
     // window is not marked changed for it.
     if (model.kind != AnalysisKinds::kProphylactic && AnalysisModel::sharesSum(model.shares)) {
         if (const std::optional<CountedSlots> counted = countedSlots())
-            for (int day = 0; day < kAnalysisDays; ++day) {
-                const QString people = AnalysisModel::formatPeople(
-                    AnalysisModel::dayAveragePeople(m_normGroups, day, model.shares, *counted).value());
-                const std::optional<double> stored = Numbers::parseDecimal(model.dayPeople[day]);
-                if (!stored || AnalysisModel::formatPeople(*stored) != people)
-                    m_dayPeopleLabels[day]->setText(people);
-            }
+            showDayAverages(*counted, true);
     }
     showTotalPeople();
 }
@@ -335,21 +330,28 @@ std::optional<CountedSlots> AnalysisWindow::countedSlots()
 
 void AnalysisWindow::updateDayAverages()
 {
+    if (!AnalysisModel::sharesSum(shareTexts()))
+        return;
+    if (const std::optional<CountedSlots> counted = countedSlots())
+        showDayAverages(*counted, false);
+}
+
+void AnalysisWindow::showDayAverages(const CountedSlots &counted, bool changedOnly)
+{
     const MealShares shares = shareTexts();
-    if (!AnalysisModel::sharesSum(shares))
-        return;
-    const std::optional<CountedSlots> counted = countedSlots();
-    if (!counted)
-        return;
     std::array<double, kAnalysisDays> averages{};
     for (int day = 0; day < kAnalysisDays; ++day) {
-        const std::optional<double> average = AnalysisModel::dayAveragePeople(m_normGroups, day, shares, *counted);
+        const std::optional<double> average = AnalysisModel::dayAveragePeople(m_normGroups, day, shares, counted);
         if (!average)
             return;
         averages[day] = *average;
     }
-    for (int day = 0; day < kAnalysisDays; ++day)
-        m_dayPeopleLabels[day]->setText(AnalysisModel::formatPeople(averages[day]));
+    for (int day = 0; day < kAnalysisDays; ++day) {
+        const QString people = AnalysisModel::formatPeople(averages[day]);
+        const std::optional<double> shown = Numbers::parseDecimal(m_dayPeopleLabels[day]->text());
+        if (!changedOnly || !shown || AnalysisModel::formatPeople(*shown) != people)
+            m_dayPeopleLabels[day]->setText(people);
+    }
 }
 
 bool AnalysisWindow::sharesSumIsHundred()
@@ -359,6 +361,25 @@ bool AnalysisWindow::sharesSumIsHundred()
         return true;
     Msg::warning(QStringLiteral("Błąd"), problem, this);
     return false;
+}
+
+void AnalysisWindow::refreshDayPeople()
+{
+    // The prophylactic meal's people are typed per day, not counted by norm group.
+    if (m_kind == AnalysisKinds::kProphylactic || !AnalysisModel::sharesSum(shareTexts()))
+        return;
+    try {
+        showDayAverages(CountedSlots::read(m_database, m_kind), true);
+    } catch (const DbError &) {
+        // Told by whatever reads the database next, not at every activation.
+    }
+}
+
+bool AnalysisWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        refreshDayPeople();
+    return AnalysisDocumentWindow::event(event);
 }
 
 void AnalysisWindow::onDayClicked(int dayNumber)

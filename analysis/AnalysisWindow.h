@@ -57,6 +57,10 @@ public:
     // Average persons of each day, those the analysis counts, into LOsob1..LOsob10; left as
     // they are when a share is not a number.
     void updateDayAverages();
+    // The day averages read anew, as the norm tables stand now (a norm import may have left a
+    // group out of them since), when the window is activated and when an analysis runs; a
+    // failing read leaves them as they are, for the next action to tell.
+    void refreshDayPeople();
     // Day button N: opens the per-meal dialog on day N once day N-1 has people, then shows
     // the day's average.
     void onDayClicked(int dayNumber);
@@ -83,6 +87,7 @@ public slots:
     void onProphylacticPeoplePageShown();
 
 protected:
+    bool event(QEvent *event) override;
     QString headerProblem() const override;
     // A window kept open keeps its norm groups; a closed one forgets them.
     void afterClose() override;
@@ -96,6 +101,9 @@ private:
     void shareChanged(int meal);
     void peopleEditChanged(int day);
     void showTotalPeople();
+    // The day averages of the people the counted slots count, when every share is a number;
+    // changedOnly keeps a label that shows the same number already.
+    void showDayAverages(const CountedSlots &counted, bool changedOnly);
 
     Database &m_database;
     QPointer<MealNormsDialog> m_mealNormsDialog;

@@ -42,6 +42,14 @@ bool MenuPeople::onlyAtZeroShareMeals(const AnalysisRange &range) const
     return mealPeople && dayPeople <= 0.0;
 }
 
+bool MenuPeople::isZeroShareMeal(const AnalysisRange &range, const QString &mealCode) const
+{
+    if (everyone || range.meal)
+        return false;
+    const int meal = MealCodes::indexOf(mealCode);
+    return meal >= 0 && weights[size_t(meal)] <= 0.0;
+}
+
 std::array<double, 5> MenuPeople::mealWeights(const std::array<double, 5> &shares, bool byDayOnly)
 {
     if (byDayOnly)
@@ -54,6 +62,7 @@ MenuPeople MenuPeople::fromSlots(const QList<Slot> &slotPeople, const std::array
     const std::array<double, 5> weights = mealWeights(shares, byDayOnly);
     MenuPeople people;
     people.byDayOnly = byDayOnly;
+    people.weights = weights;
     for (const Slot &slot : slotPeople) {
         if (slot.meal < 0 || slot.meal >= int(weights.size()))
             continue;

@@ -5,7 +5,8 @@
 // people of their day. A row of a meal nobody is counted at has nobody to divide by: no
 // printed row is divided by people who were not at its meal. fromSlots() is the one rule
 // these people come from, for the printouts, the engines and the analysis window alike,
-// over the slots that CountedSlots counts.
+// over the slots that CountedSlots counts; isZeroShareMeal() the one rule of which meals'
+// people a range's figures weigh nothing.
 
 #include "analysis/AnalysisRange.h"
 
@@ -16,6 +17,13 @@
 #include <optional>
 #include <utility>
 
+// A meal of a day: code S1, S2, O, P, K, or C for the whole day's rows.
+struct MealOfDay {
+    int day = 0;
+    QString mealCode;
+    bool operator==(const MealOfDay &) const = default;
+};
+
 struct MenuPeople {
     MenuPeople() = default;
     // The same people at every meal of every day.
@@ -25,6 +33,8 @@ struct MenuPeople {
     std::map<std::pair<int, int>, double> meals; // by day 1..10 and MealIndex 0..4
     std::optional<double> everyone;
     bool byDayOnly = false; // every row divides by its day's people
+    // What the people of each meal weigh in their day, by MealIndex (mealWeights).
+    std::array<double, 5> weights{1.0, 1.0, 1.0, 1.0, 1.0};
 
     // The people a row of the day and meal code ("S1", "S2", "O", "P", "K", "C") is
     // divided by; 0 when nobody eats it.
@@ -36,6 +46,11 @@ struct MenuPeople {
     // share 0: its figures divide by its days' people, which then add up to 0. A range of
     // one meal divides by that meal's own people and is never so.
     bool onlyAtZeroShareMeals(const AnalysisRange &range) const;
+    // Whether the range's figures weigh the people of a meal (code as of()) nothing: a range
+    // of whole days weighs each meal's people by its share, so that those of a meal of share
+    // 0 weigh nothing there and its food falls on the people of the other meals. A range of
+    // one meal divides by that meal's own people; whole-day rows weigh as their day.
+    bool isZeroShareMeal(const AnalysisRange &range, const QString &mealCode) const;
 
     // The people of one norm-group slot of a menu: day 1..10, MealIndex 0..4.
     struct Slot {

@@ -47,6 +47,9 @@ public:
     virtual QString withoutNormsWindowNumber() = 0;
     // Whether the open window of an analysis without norms has chosen the market weights.
     virtual bool withoutNormsMarketWeights() = 0;
+    // The open analysis window shows the people the analysis counts as the norm tables stand
+    // now (a norm import meanwhile may have changed them).
+    virtual void refreshAnalysisPeople() {}
     // The printouts' header of the firm and of the open analysis window (with norms, or the
     // one without norms).
     virtual Reports::AnalysisHeaderTexts reportHeader(bool withoutNorms) = 0;

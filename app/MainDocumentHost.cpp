@@ -120,6 +120,12 @@ QString MainDocumentHost::analysisWindowNumber()
     return m_analyses.window() ? m_analyses.window()->number() : QString();
 }
 
+void MainDocumentHost::refreshAnalysisPeople()
+{
+    if (m_analyses.window())
+        m_analyses.window()->refreshDayPeople();
+}
+
 QString MainDocumentHost::withoutNormsWindowNumber()
 {
     return m_withoutNorms.window() ? m_withoutNorms.window()->number() : QString();

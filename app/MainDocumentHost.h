@@ -38,6 +38,7 @@ public:
     bool withoutNormsWindowOpen() override;
     int analysisWindowKind() override;
     QString analysisWindowNumber() override;
+    void refreshAnalysisPeople() override;
     QString withoutNormsWindowNumber() override;
     bool withoutNormsMarketWeights() override;
     Reports::AnalysisHeaderTexts reportHeader(bool withoutNorms) override;

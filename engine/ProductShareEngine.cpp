@@ -9,6 +9,7 @@
 #include "engine/PeoplePerNormGroup.h"
 #include "engine/RangeProducts.h"
 #include "engine/SimpleAnalysisComponents.h"
+#include "engine/SimpleAnalysisPrintoutRows.h"
 #include "engine/SimpleAnalysisFormulas.h"
 
 #include <QHash>
@@ -205,6 +206,7 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
     }
     bool noPeople = false;
     bool zeroShareMeals = false;
+    MenuPeople menuPeople;
     if (withNorms) {
         // Every slot counts by its meal's share of the day; the prophylactic meal only
         // within one day.
@@ -221,9 +223,10 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
         m_result.people = number(people.value(1));
         noPeople = people.value(0).toInt() == 0;
         // The simple analysis of the range refuses it for its people, so the shares do too.
-        zeroShareMeals = !noPeople && m_result.people == 0.0
-                         && PeoplePerNormGroup::menuPeople(db, request.analysisNumber, kind, shares)
-                                .onlyAtZeroShareMeals(*range);
+        menuPeople = PeoplePerNormGroup::menuPeople(db, request.analysisNumber, kind, shares);
+        zeroShareMeals = !noPeople && m_result.people == 0.0 && menuPeople.onlyAtZeroShareMeals(*range);
+        m_result.uncounted.missingGroups =
+            UncountedPeople::readMissingGroups(db, request.analysisNumber, kind, *range);
     }
 
     std::vector<ProductShareTab> tabs = tabsToBuild(db);
@@ -249,6 +252,13 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
     if (noPeople || zeroShareMeals) {
         m_result.stop = noPeople ? ProductShareStop::NoPeople : ProductShareStop::ZeroShareMeals;
         return;
+    }
+    if (withNorms) {
+        // The meals the range has rows of, as the simple analysis names them.
+        const QList<MealOfDay> meals = SimpleAnalysisPrintoutRows::mealsWithRows(
+            db, SimpleAnalysisPrintoutRows::PrintoutRange(request.analysisNumber, *range, products.weights, true));
+        m_result.uncounted.carriedByOthers = SimpleAnalysisPrintoutRows::nobodyCounted(meals, menuPeople, *range);
+        m_result.uncounted.zeroShareMeals = UncountedPeople::zeroShareMealsOf(menuPeople, *range, meals);
     }
     m_result.tabs = std::move(tabs);
     m_result.activeTab = ProductShares::activeTab(m_result.tabs, prophylactic);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include "analysis/UncountedPeople.h"
 #include "catalogues/UnnamedRows.h"
 #include "engine/RangeProducts.h"
 
@@ -55,6 +56,9 @@ struct ProductShareResult {
     std::vector<ProductShareTab> tabs; // in the order they are built
     int activeTab = -1;                // index into tabs; -1 without tabs
     double people = 0;                 // with norms: the people of the range
+    // With norms: who eats in the range uncounted, as the simple analysis of the range finds
+    // them; the missing groups whatever the stop.
+    UncountedPeople uncounted;
     UnnamedRows unnamed;               // rows of the range whose product or dish no catalogue holds
     WeightKind weights = WeightKind::Market; // of the product tables the run read
     int statementCount = 0;            // SQL statements of the run

@@ -101,10 +101,9 @@ QStringList SimpleAnalysisResult::cellTexts(int row) const
     cells[1] = r.unit;
     if (!computed())
         return cells;
-    const auto text = [prophylactic](const std::optional<double> &value) {
-        if (!value || (!prophylactic && *value == 0.0))
-            return QString();
-        return F::formatNumber(*value);
+    const auto text = [this](const std::optional<double> &value) {
+        const std::optional<double> shown = shownFigure(value);
+        return shown ? F::formatNumber(*shown) : QString();
     };
     cells[2] = text(r.content);
     for (int level = 0; level < levelCount; ++level) {
@@ -115,6 +114,13 @@ QStringList SimpleAnalysisResult::cellTexts(int row) const
             cells[4 + 2 * level] = F::formatNumber(*r.realisation[size_t(level)]);
     }
     return cells;
+}
+
+std::optional<double> SimpleAnalysisResult::shownFigure(const std::optional<double> &value) const
+{
+    if (!value || (request.kind != AnalysisKinds::kProphylactic && *value == 0.0))
+        return std::nullopt;
+    return value;
 }
 
 QStringList SimpleAnalysisResult::shownColumns() const
@@ -203,6 +209,8 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
 
     fillPeoplePerNormGroup(db, *range, mealShares);
     m_result.menuPeople = PeoplePerNormGroup::menuPeople(db, request.analysisNumber, request.kind, mealShares);
+    m_result.uncounted.missingGroups =
+        UncountedPeople::readMissingGroups(db, request.analysisNumber, request.kind, *range);
     {
         // Every range, the whole menu too, divides by its exact people: the sum of its
         // days' weighted people, not the two decimals ANPEOPLE keeps of them.
@@ -234,7 +242,8 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     // printouts read the rows themselves as they stand at the first printout.
     const QList<SimpleAnalysisPrintoutRows::MealOfDay> meals =
         SimpleAnalysisPrintoutRows::mealsWithRows(db, *m_result.printoutRange());
-    m_result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople, *range);
+    m_result.uncounted.carriedByOthers = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople, *range);
+    m_result.uncounted.zeroShareMeals = UncountedPeople::zeroShareMealsOf(m_result.menuPeople, *range, meals);
     if (m_result.people == 0.0) {
         m_result.stop = m_result.menuPeople.onlyAtZeroShareMeals(*range) ? SimpleAnalysisStop::ZeroShareMeals
                                                                           : SimpleAnalysisStop::NoPeople;
@@ -438,11 +447,12 @@ void SimpleAnalysisEngine::sumMealsNobodyEats(Database &db, const AnalysisRange 
 {
     namespace Rows = SimpleAnalysisPrintoutRows;
     m_nobodysTotals.assign(m_result.rows.size(), 0.0);
-    // Their food summed as the range's is, one part of a day at a time: the whole day (within
-    // the range's meal) when nobody eats any of its rows, else each meal nobody eats; a day
-    // whose whole-day rows nobody eats while some of its meals are eaten is the day less those
-    // meals, since no range holds its whole-day rows alone. No statement when everyone is
-    // counted.
+    // Their food summed as the range's is: a meal of share 0 is left to others on every day of
+    // the range, so its rows are summed at once; the other meals one part of a day at a time:
+    // the whole day (within the range's meal) when nobody eats any of its rows, less what is
+    // summed already, else each meal nobody eats; a day whose whole-day rows nobody eats while
+    // some of its meals are eaten is the day less those meals, since no range holds its
+    // whole-day rows alone. No statement when everyone is counted.
     const auto add = [&](const AnalysisRange &part, double sign) {
         RangeProductsRequest request = productsRequest(m_result, part);
         request.findAllergens = false;
@@ -455,22 +465,35 @@ void SimpleAnalysisEngine::sumMealsNobodyEats(Database &db, const AnalysisRange 
     const auto mealOf = [](const Rows::MealOfDay &meal) {
         return AnalysisRange{meal.day, MealCodes::indexOf(meal.mealCode)};
     };
+    const auto zeroShare = [&](const Rows::MealOfDay &meal) {
+        return m_result.menuPeople.isZeroShareMeal(range, meal.mealCode);
+    };
+    const QList<Rows::MealOfDay> &carried = m_result.uncounted.carriedByOthers;
+    QList<int> zeroShareMeals;
     QList<int> days;
-    for (const Rows::MealOfDay &meal : std::as_const(m_result.nobodyCounted))
-        if (!days.contains(meal.day))
-            days << meal.day;
+    for (const Rows::MealOfDay &meal : carried) {
+        if (!zeroShare(meal)) {
+            if (!days.contains(meal.day))
+                days << meal.day;
+        } else if (!zeroShareMeals.contains(MealCodes::indexOf(meal.mealCode))) {
+            zeroShareMeals << MealCodes::indexOf(meal.mealCode);
+        }
+    }
+    for (const int meal : std::as_const(zeroShareMeals))
+        add(AnalysisRange{range.day, meal}, 1.0);
     for (const int day : std::as_const(days)) {
         QList<Rows::MealOfDay> eaten;
         QList<Rows::MealOfDay> uneaten;
+        QList<Rows::MealOfDay> summed;
         for (const Rows::MealOfDay &meal : meals)
             if (meal.day == day)
-                (m_result.nobodyCounted.contains(meal) ? uneaten : eaten) << meal;
+                (zeroShare(meal) ? summed : carried.contains(meal) ? uneaten : eaten) << meal;
         const bool wholeDayRows = std::any_of(uneaten.begin(), uneaten.end(), [](const Rows::MealOfDay &meal) {
             return MealCodes::indexOf(meal.mealCode) < 0;
         });
         if (eaten.isEmpty() || wholeDayRows) {
             add(AnalysisRange{day, range.meal}, 1.0);
-            for (const Rows::MealOfDay &meal : std::as_const(eaten))
+            for (const Rows::MealOfDay &meal : eaten + summed)
                 add(mealOf(meal), -1.0);
         } else {
             for (const Rows::MealOfDay &meal : std::as_const(uneaten))
@@ -516,7 +539,7 @@ void SimpleAnalysisEngine::computeContents()
     }
     const std::vector<std::optional<double>> contents = contentsOf(totals);
     const std::vector<std::optional<double>> eaten =
-        m_result.nobodyCounted.isEmpty() ? contents : contentsOf(eatenTotals);
+        m_result.uncounted.carriedByOthers.isEmpty() ? contents : contentsOf(eatenTotals);
     for (size_t r = 0; r < rows.size(); ++r) {
         rows[r].content = contents[r];
         rows[r].eatenContent = eaten[r];

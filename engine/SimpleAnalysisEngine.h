@@ -8,6 +8,7 @@
 // nothing is committed.
 
 #include "analysis/AnalysisRange.h"
+#include "analysis/UncountedPeople.h"
 #include "catalogues/UnnamedRows.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
 
@@ -80,10 +81,12 @@ struct SimpleAnalysisResult {
     std::optional<int> rangeDay;         // the day of a range within one day
     QStringList allergens;               // trimmed product names, in name order
     UnnamedRows unnamed;                 // rows of the range whose product or dish no catalogue holds
-    // The meals of the range with rows whose food the figures carry on people who did not eat
-    // it (SimpleAnalysisPrintoutRows::nobodyCounted), by day and meal: their food is in the
-    // totals and the contents, though not in eatenContent.
-    QList<SimpleAnalysisPrintoutRows::MealOfDay> nobodyCounted;
+    // Who eats in the range uncounted: the people of groups the norm tables lack (read
+    // whatever the stop), and, once the products are summed, the meals of share 0 and the
+    // meals with rows whose food the figures carry on people who did not eat it
+    // (carriedByOthers, SimpleAnalysisPrintoutRows::nobodyCounted), by day and meal: their
+    // food is in the totals and the contents, though not in eatenContent.
+    UncountedPeople uncounted;
     // Each product of the range that its table holds, once, with its grams over the range,
     // by name: the rows of the demand printout before its multiplier.
     QList<SimpleAnalysisPrintoutRows::DemandRow> demand;
@@ -96,6 +99,10 @@ struct SimpleAnalysisResult {
     QString allergenText() const;
     // The cell texts of a grid row: 13 columns (kinds 1, 2) or 5 (kind 3).
     QStringList cellTexts(int row) const;
+    // A figure as the grid shows it: nothing where its cell stays empty (none, or 0 in kinds
+    // 1 and 2, as a component the catalogue holds no value of sums to); the printouts show
+    // what the grid shows.
+    std::optional<double> shownFigure(const std::optional<double> &value) const;
     // Row index of a component, or -1 when it is not shown.
     int rowOf(int component) const;
     // The columns of the components shown, in grid order; only names of the component

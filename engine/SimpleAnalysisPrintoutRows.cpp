@@ -421,12 +421,13 @@ QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const R
 
 double eatersOf(const MenuPeople &people, const AnalysisRange &range, int day, const QString &mealCode)
 {
-    const double own = people.of(day, mealCode);
-    // A range of whole days divides by its days' share-weighted people: a day that weighs
-    // nothing leaves its food to the people of the other days.
-    if (own > 0 && !range.meal && people.of(day, MealCodes::kWholeDay) <= 0)
+    // A range of whole days divides by its days' share-weighted people: the people of a meal
+    // of share 0 weigh nothing there, and its food falls on the people of the other meals.
+    // A day whose people sit only at such meals weighs nothing, and its whole-day rows have
+    // nobody either.
+    if (people.isZeroShareMeal(range, mealCode))
         return 0.0;
-    return own;
+    return people.of(day, mealCode);
 }
 
 QList<MealOfDay> nobodyCounted(const QList<MealOfDay> &meals, const MenuPeople &people, const AnalysisRange &range)

@@ -83,11 +83,7 @@ struct ProductRows {
 ProductRows productRows(Database &db, const PrintoutRange &range);
 
 // A meal of a day: code S1, S2, O, P, K, or C for the whole day's rows.
-struct MealOfDay {
-    int day = 0;
-    QString mealCode;
-    bool operator==(const MealOfDay &) const = default;
-};
+using MealOfDay = ::MealOfDay;
 
 // The meals of days that the range has stored rows of, each once, by day, the meals in
 // their order in the day and the whole day's rows last. One small statement (the distinct
@@ -99,9 +95,10 @@ QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range);
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const RangeSums &sums);
 // The people a row of the day and meal code is divided by in the range's per-person rows:
 // the people of its meal on its day (MenuPeople::of), and none where the range's figures
-// carry its food on people who did not eat it: a meal nobody is counted at, and, in a range
-// of whole days (which weighs each meal's people by its share), every meal of a day whose
-// counted people all sit at meals of share 0, so that the day weighs nothing.
+// carry its food on people who did not eat it, as the results weigh them: a meal nobody is
+// counted at, and, in a range of whole days (which weighs each meal's people by its share),
+// a meal of share 0 (MenuPeople::isZeroShareMeal) and the whole-day rows of a day that
+// weighs nothing.
 double eatersOf(const MenuPeople &people, const AnalysisRange &range, int day, const QString &mealCode);
 // Those of the meals whose eatersOf() is 0: their food is in the range's figures, carried by
 // people who did not eat it, and their rows have no per-person figure. The one list the

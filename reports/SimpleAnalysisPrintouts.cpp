@@ -4,7 +4,9 @@
 #include "analysis/AnalysisRange.h"
 #include "analysis/AnalysisStorage.h"
 #include "db/ComponentModel.h"
+#include "db/CatalogueRows.h"
 #include "db/Numbers.h"
+#include "db/ShortList.h"
 #include "engine/SimpleAnalysisEngine.h"
 #include "reports/MenuBackgrounds.h"
 
@@ -270,26 +272,41 @@ const std::array<MealSection, 6> &mealSections()
     return sections;
 }
 
-// "Dzień 3 – Obiad, Dzień 4 – Całodzienny": each meal by the heading of its section.
-QString mealsOfDaysText(const QList<SimpleAnalysisPrintoutRows::MealOfDay> &meals)
+// "Dzień 3 – Obiad", "Dzień 4 – Całodzienny": a meal by the heading of its section; the
+// prophylactic meal's day alone ("Dzień 2").
+QString mealOfDayText(const MealOfDay &meal)
 {
-    QStringList texts;
-    for (const SimpleAnalysisPrintoutRows::MealOfDay &meal : meals) {
-        QString name = meal.mealCode;
-        for (const MealSection &section : mealSections())
-            if (section.code == meal.mealCode)
-                name = QString::fromUtf8(section.heading);
-        texts << QStringLiteral("Dzień %1 – %2").arg(meal.day).arg(name);
-    }
-    return texts.join(QStringLiteral(", "));
+    if (meal.mealCode.isEmpty())
+        return QStringLiteral("Dzień %1").arg(meal.day);
+    QString name = meal.mealCode;
+    for (const MealSection &section : mealSections())
+        if (section.code == meal.mealCode)
+            name = QString::fromUtf8(section.heading);
+    return QStringLiteral("Dzień %1 – %2").arg(meal.day).arg(name);
 }
 
-// The note under a menu's rows that names the meals nobody is counted to eat; none without them.
-QList<Line> nobodyCountedNote(const QList<MealOfDay> &meals, NobodyCountedPlace place, double leftMm, double widthMm)
+// The items of a list that may be long: the first ones and how many more, so that a note
+// fits its page and a label the screen.
+QString shortList(const QStringList &items)
 {
-    if (meals.isEmpty())
+    return ShortList::joined(items, CatalogueRows::kListedNames, QStringLiteral(", "));
+}
+
+// "Dzień 3 – Obiad, Dzień 4 – Całodzienny".
+QString mealsOfDaysText(const QList<MealOfDay> &meals)
+{
+    QStringList texts;
+    for (const MealOfDay &meal : meals)
+        texts << mealOfDayText(meal);
+    return shortList(texts);
+}
+
+// The note under a menu's rows that names who eats uncounted; none without them.
+QList<Line> nobodyCountedNote(const UncountedPeople &uncounted, NobodyCountedPlace place, double leftMm, double widthMm)
+{
+    if (uncounted.isEmpty())
         return {};
-    return {spacer(2), textLine(nobodyCountedText(meals, place), style(10), leftMm, widthMm)};
+    return {spacer(2), textLine(nobodyCountedText(uncounted, place), style(10), leftMm, widthMm)};
 }
 
 struct Nutrient {
@@ -348,7 +365,7 @@ AnalysisReportLayout analysisReportLayout(bool shortReport, int kind)
 
 Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &header,
                       const std::optional<StoredAnalysisTexts> &stored, const QList<QStringList> &gridRows,
-                      const QString &allergens, const QList<MealOfDay> &nobodyCounted)
+                      const QString &allergens, const UncountedPeople &nobodyCounted)
 {
     const bool portrait = layout == AnalysisReportLayout::Prophylactic;
     Report report;
@@ -390,36 +407,56 @@ Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &he
     return report;
 }
 
-QString nobodyCountedText(const QList<MealOfDay> &meals, NobodyCountedPlace place)
+QString nobodyCountedText(const UncountedPeople &uncounted, NobodyCountedPlace place)
 {
-    if (meals.isEmpty())
-        return QString();
-    if (place == NobodyCountedPlace::DemandRows)
-        return QStringLiteral("Pominięto (brak osób): ") + mealsOfDaysText(meals);
-    QString what;
-    switch (place) {
-    case NobodyCountedPlace::Results:
-        what = QStringLiteral("Produkty tych posiłków są wliczone w wyniki i przypadają na osoby liczone "
-                              "w pozostałych posiłkach zakresu.");
-        break;
-    case NobodyCountedPlace::MenuRows:
-        what = QStringLiteral("Wiersze tych posiłków nie mają wartości na osobę.");
-        break;
-    case NobodyCountedPlace::MenuRowsAndTable:
-        what = QStringLiteral("Wiersze tych posiłków nie mają wartości na osobę, a tabela wartości odżywczych "
-                              "nie wlicza ich produktów (wyniki analizy je wliczają).");
-        break;
-    case NobodyCountedPlace::DayTable:
-        what = QStringLiteral("Tabela wartości odżywczych nie wlicza produktów tych posiłków.");
-        break;
-    case NobodyCountedPlace::DemandRows:
-        break;
+    QStringList sentences;
+    if (!uncounted.missingGroups.isEmpty()) {
+        QStringList people;
+        for (const UncountedPeople::AtMeal &slot : uncounted.missingGroups)
+            people << QStringLiteral("%1: „%2”, osób: %3")
+                          .arg(mealOfDayText(slot.meal), slot.group, AnalysisModel::formatGeneral(slot.people));
+        sentences << QStringLiteral("Nie są liczone osoby z grup norm, których nie ma w tabelach norm (np. po imporcie "
+                                    "norm): %1. Ich produkty przypadają na osoby liczone.")
+                         .arg(shortList(people));
     }
-    return QStringLiteral("Posiłki, których nikt liczony nie jadł: %1. %2").arg(mealsOfDaysText(meals), what);
+    if (!uncounted.zeroShareMeals.isEmpty()) {
+        QStringList meals;
+        for (const UncountedPeople::AtMeal &meal : uncounted.zeroShareMeals)
+            meals << (meal.people > 0 ? QStringLiteral("%1 (osób: %2)")
+                                            .arg(mealOfDayText(meal.meal), AnalysisModel::formatGeneral(meal.people))
+                                      : mealOfDayText(meal.meal));
+        sentences << QStringLiteral("Posiłki o udziale 0% w dniu (w zakresie całych dni ich osoby, choć liczone, "
+                                    "nie ważą nic): %1.")
+                         .arg(shortList(meals));
+    }
+    const QList<MealOfDay> nobody = uncounted.nobodyAte();
+    if (!nobody.isEmpty())
+        sentences << QStringLiteral("Posiłki, których nikt liczony nie jadł: %1.").arg(mealsOfDaysText(nobody));
+    if (!uncounted.zeroShareMeals.isEmpty() || !nobody.isEmpty()) {
+        switch (place) {
+        case NobodyCountedPlace::Results:
+            sentences << QStringLiteral("Produkty tych posiłków są wliczone w wyniki i przypadają na osoby liczone "
+                                        "w pozostałych posiłkach zakresu.");
+            break;
+        case NobodyCountedPlace::MenuRows:
+            sentences << QStringLiteral("Wiersze tych posiłków nie mają wartości na osobę.");
+            break;
+        case NobodyCountedPlace::MenuRowsAndTable:
+            sentences << QStringLiteral("Wiersze tych posiłków nie mają wartości na osobę, a tabela wartości "
+                                        "odżywczych nie wlicza ich produktów (wyniki analizy je wliczają).");
+            break;
+        case NobodyCountedPlace::DayTable:
+            sentences << QStringLiteral("Tabela wartości odżywczych nie wlicza produktów tych posiłków.");
+            break;
+        case NobodyCountedPlace::DemandRows:
+            sentences << QStringLiteral("Zapotrzebowanie nie wlicza produktów tych posiłków.");
+            break;
+        }
+    }
+    return sentences.join(QLatin1Char(' '));
 }
 
-Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
-                    const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut)
+Report demandReport(const QList<DemandRow> &rows, const QString &allergens, const UncountedPeople &uncounted)
 {
     Report report;
     report.documentName = QStringLiteral("Zapotrzebowanie");
@@ -435,8 +472,7 @@ Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
                                              style(10), Frame::Grid, 5));
     for (const DemandRow &demand : rows)
         report.body << row(columns, {demand.product, grouped2(demand.quantity)}, style(8), Frame::Grid, 5);
-    if (!leftOut.isEmpty())
-        report.body << spacer(2) << textLine(nobodyCountedText(leftOut, NobodyCountedPlace::DemandRows), style(10), 1, 149);
+    report.body << nobodyCountedNote(uncounted, NobodyCountedPlace::DemandRows, 1, 149);
 
     report.summary << spacer(4) << captionOf(textLine(QStringLiteral("Alergeny"), style(10)))
                    << textLine(allergens, style(10));
@@ -444,7 +480,7 @@ Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
 }
 
 Report componentListReport(const AnalysisHeaderTexts &header, const std::optional<StoredAnalysisTexts> &stored,
-                           const QList<QStringList> &gridRows, const QList<MealOfDay> &nobodyCounted)
+                           const QList<QStringList> &gridRows, const UncountedPeople &nobodyCounted)
 {
     Report report;
     report.documentName = QStringLiteral("Zestawienie składników odżywczych");
@@ -533,7 +569,7 @@ Report menuSections(const QList<MenuEntry> &entries, bool withIngredients)
 
 } // namespace
 
-Report perPersonMenuReport(const QList<MenuEntry> &entries, const QList<MealOfDay> &nobodyCounted)
+Report perPersonMenuReport(const QList<MenuEntry> &entries, const UncountedPeople &nobodyCounted)
 {
     // The menu printout's layout: names in regular type, no ingredients, allergens or
     // nutrient table, no picture.
@@ -557,16 +593,18 @@ QList<NutrientLine> nutrientSummary(const SimpleAnalysisResult &result)
         // The table follows the menu's rows: a meal nobody is counted to eat has no figure per
         // person in its rows, so its food is in no figure of the table either. Counting it, as
         // the analysis does, would put per person what no row of the page shows.
+        // A value the catalogue does not hold is shown as the result grid shows it: empty.
         const int r = result.rowOf(ComponentModel::numberOfColumn(QString::fromLatin1(nutrient.column)));
-        if (r >= 0 && result.rows[size_t(r)].eatenContent)
-            line.value = nutrientText(*result.rows[size_t(r)].eatenContent);
+        if (const std::optional<double> value =
+                r >= 0 ? result.shownFigure(result.rows[size_t(r)].eatenContent) : std::nullopt)
+            line.value = nutrientText(*value);
         lines << line;
     }
     return lines;
 }
 
 Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, const QList<NutrientLine> &nutrients,
-                  const QString &backgroundPicture, const QList<MealOfDay> &nobodyCounted)
+                  const QString &backgroundPicture, const UncountedPeople &nobodyCounted)
 {
     Report report = menuSections(entries, true);
     setBackground(report, backgroundPicture);
@@ -589,7 +627,7 @@ Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, con
 
 Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow> &rows, const QString &allergens,
                       const QList<NutrientLine> &nutrients, const QString &backgroundPicture,
-                      const QList<MealOfDay> &nobodyCounted)
+                      const UncountedPeople &nobodyCounted)
 {
     Report report;
     report.documentName = QStringLiteral("Jadłospis");

@@ -4,6 +4,7 @@
 // menu per person in three versions. Each printout is a builder over plain rows that the
 // result window gathers and hands in.
 
+#include "analysis/UncountedPeople.h"
 #include "engine/SimpleAnalysisPrintoutRows.h"
 #include "reports/DayMenuPrintout.h"
 #include "reports/ReportLayer.h"
@@ -49,12 +50,12 @@ struct StoredAnalysisTexts {
 // The stored row as the reports print it.
 StoredAnalysisTexts storedAnalysisTexts(const SimpleAnalysisPrintoutRows::StoredAnalysis &stored);
 
-// ---- Meals nobody is counted to eat ------------------------------------------------------
+// ---- People the figures do not count ---------------------------------------------------
 
 using MealOfDay = SimpleAnalysisPrintoutRows::MealOfDay;
 
-// Where the meals with food and nobody counted to eat it are named; each place says what
-// its figures do with that food.
+// Where the people who eat in a range uncounted are named, and the meals whose food the
+// figures lay on the people counted; each place says what its figures do with that food.
 enum class NobodyCountedPlace {
     Results,          // a result grid: its figures count the food, per person of the range's people
     MenuRows,         // a menu per person without a nutrient table: their rows are empty
@@ -63,9 +64,12 @@ enum class NobodyCountedPlace {
     DemandRows,       // "Zapotrzebowanie" for a number of people: its rows leave the food out
 };
 
-// "Posiłki, których nikt liczony nie jadł: Dzień 3 – Obiad. " and what the place does with
-// their food; empty for no meal. The one text of every place that names them.
-QString nobodyCountedText(const QList<MealOfDay> &meals, NobodyCountedPlace place);
+// The people of groups the norm tables lack, by meal, group and number ("Nie są liczone
+// osoby z grup norm…"), the meals of share 0 with their people ("Posiłki o udziale 0% w
+// dniu…"), the meals nobody counted ate ("Posiłki, których nikt liczony nie jadł: Dzień 3 –
+// Obiad."), and what the place does with their food; each list its first fifteen and how
+// many more. Empty when nobody is left out. The one text of every place that names them.
+QString nobodyCountedText(const UncountedPeople &uncounted, NobodyCountedPlace place);
 
 // ---- "Raport pełny", "Raport skrócony" -------------------------------------------------
 
@@ -80,20 +84,19 @@ AnalysisReportLayout analysisReportLayout(bool shortReport, int kind);
 
 // gridRows: the cells of the result grid, row by row in the grid's order, each as the
 // grid shows it (13 texts; kind 3 fills the first 5). Without a stored row the multiplier
-// and the shares print empty and the signature block is left out. nobodyCounted: the meals
-// whose food the figures count with nobody counted to eat it, named under the table.
+// and the shares print empty and the signature block is left out. nobodyCounted: who eats
+// in the range uncounted, named under the table.
 Report analysisReport(AnalysisReportLayout layout, const AnalysisHeaderTexts &header,
                       const std::optional<StoredAnalysisTexts> &stored, const QList<QStringList> &gridRows,
-                      const QString &allergens, const QList<MealOfDay> &nobodyCounted = {});
+                      const QString &allergens, const UncountedPeople &nobodyCounted = {});
 
 // ---- "Zapotrzebowanie" ----------------------------------------------------------------
 
 using DemandRow = SimpleAnalysisPrintoutRows::DemandRow;
 
-// leftOut: the run's nobodyCounted, whose rows the rows leave out; a line under the list names
-// them ("Pominięto (brak osób): Dzień 3 – Obiad").
-Report demandReport(const QList<DemandRow> &rows, const QString &allergens,
-                    const QList<SimpleAnalysisPrintoutRows::MealOfDay> &leftOut = {});
+// uncounted: who eats in the range uncounted, with the meals whose rows the rows leave out
+// (carriedByOthers), named under the list.
+Report demandReport(const QList<DemandRow> &rows, const QString &allergens, const UncountedPeople &uncounted = {});
 
 // ---- "Jadłospis wer. 1", "Jadłospis wer. 2" -------------------------------------------
 
@@ -112,17 +115,17 @@ QList<NutrientLine> nutrientSummary(const SimpleAnalysisResult &result);
 QString nutrientText(double value);
 
 // The meal sections in their printed order: S1, S2, O, P, K, C; a meal without rows is left
-// out. nutrients empty: version 1; the nine lines: version 2. nobodyCounted: the meals whose
-// rows have no per-person figure, named under the rows.
+// out. nutrients empty: version 1; the nine lines: version 2. nobodyCounted: who eats
+// uncounted, with the meals whose rows have no per-person figure, named under the rows.
 Report menuReport(const QList<MenuEntry> &entries, const QString &allergens, const QList<NutrientLine> &nutrients,
-                  const QString &backgroundPicture, const QList<MealOfDay> &nobodyCounted = {});
+                  const QString &backgroundPicture, const UncountedPeople &nobodyCounted = {});
 
 // ---- "Jadłospis wer. 3" ---------------------------------------------------------------
 
 // One day's menu positions (meal name, position, amount), the allergens and the nine values.
 Report daySheetReport(const AnalysisHeaderTexts &header, const QList<DayMenuRow> &rows, const QString &allergens,
                       const QList<NutrientLine> &nutrients, const QString &backgroundPicture,
-                      const QList<MealOfDay> &nobodyCounted = {});
+                      const UncountedPeople &nobodyCounted = {});
 
 // The picture of background pattern 1..4 ("wzór nr 1".."wzór nr 4"), beside the program;
 // empty for 0 ("brak").
@@ -135,12 +138,12 @@ QString menuBackgroundPicture(int pattern);
 // content per person), the texts as the grid shows them, and the meals nobody is counted
 // to eat whose food they count.
 Report componentListReport(const AnalysisHeaderTexts &header, const std::optional<StoredAnalysisTexts> &stored,
-                           const QList<QStringList> &gridRows, const QList<MealOfDay> &nobodyCounted = {});
+                           const QList<QStringList> &gridRows, const UncountedPeople &nobodyCounted = {});
 // Every composition row of the range with its grams for the whole group, one line each.
 Report productListReport(const QList<DemandRow> &rows);
 // The menu by meal, each product and dish row per person with its kcal; the meals nobody is
 // counted to eat named under the rows.
-Report perPersonMenuReport(const QList<MenuEntry> &entries, const QList<MealOfDay> &nobodyCounted = {});
+Report perPersonMenuReport(const QList<MenuEntry> &entries, const UncountedPeople &nobodyCounted = {});
 
 // Messages of the printouts themselves.
 QString badPeopleCountMessage(const QString &typed);

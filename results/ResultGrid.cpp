@@ -1,5 +1,7 @@
 #include "results/ResultGrid.h"
 
+#include "analysis/AnalysisModel.h"
+
 #include <QTableWidget>
 
 namespace ResultGrid {
@@ -49,6 +51,20 @@ QString zeroShareMealsMessage()
     return QStringLiteral("W tym zakresie osoby jedzą tylko posiłki o udziale 0% w dniu, więc nie ma przez kogo "
                           "podzielić produktów.\nNadaj tym posiłkom udział w zakładce „Osoby/normy” albo wybierz "
                           "zakres jednego posiłku.");
+}
+
+QString nobodyInRangeMessage(int kind, const QStringList &missingGroups, bool zeroShareMeals, const QString &otherwise)
+{
+    if (missingGroups.isEmpty())
+        return zeroShareMeals ? zeroShareMealsMessage() : otherwise;
+    const QString missing = AnalysisModel::missingGroupsCause(kind, missingGroups);
+    if (!zeroShareMeals)
+        return QStringLiteral("W tym zakresie nikt nie jest liczony.\n") + missing;
+    // The other people are counted, yet weigh nothing: only a meal of theirs has them to
+    // divide by.
+    return missing + QStringLiteral("\nOsoby liczone w tym zakresie jedzą tylko posiłki o udziale 0% w dniu, więc nie "
+                                    "ma przez kogo podzielić produktów.\nNadaj tym posiłkom udział w zakładce "
+                                    "„Osoby/normy” albo wybierz zakres jednego z tych posiłków.");
 }
 
 } // namespace ResultGrid

@@ -28,6 +28,12 @@ QString noDataInRangeMessage();
 QString noPeopleMessage();
 // A range of whole days whose people eat only at meals of share 0: nobody to divide by.
 QString zeroShareMealsMessage();
+// Why a range of an analysis with norms (kind 1..3) has nobody its figures can be divided
+// by, by its true cause: the norm groups of its people that the norm tables lack, named
+// (AnalysisModel::missingGroupsCause), its counted people only at meals of share 0, both;
+// without either, the message given.
+QString nobodyInRangeMessage(int kind, const QStringList &missingGroups, bool zeroShareMeals,
+                             const QString &otherwise);
 
 inline const QString kErrorCaption = QStringLiteral("Błąd");
 

@@ -1,6 +1,7 @@
 #include "results/ShareResultsWindow.h"
 
 #include "db/Database.h"
+#include "reports/SimpleAnalysisPrintouts.h"
 #include "results/ResultGrid.h"
 #include "widgets/Application.h"
 #include "widgets/FormParts.h"
@@ -10,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -75,6 +77,11 @@ ShareResultsWindow::ShareResultsWindow(Database &database, const QString &object
     // Up to 120 tabs: they scroll rather than stretch the window.
     m_componentTabs->setUsesScrollButtons(true);
     layout->addWidget(m_componentTabs, 1);
+    m_nobodyCountedLabel = new QLabel(this);
+    m_nobodyCountedLabel->setObjectName(QStringLiteral("NobodyCountedLabel"));
+    m_nobodyCountedLabel->setWordWrap(true);
+    m_nobodyCountedLabel->setVisible(false);
+    layout->addWidget(m_nobodyCountedLabel);
 
     m_closeButton =
         speedButton(this, QStringLiteral("ZamknijBut"), QStringLiteral("Zamknij"), Icons::icon(Icons::Picture::Close));
@@ -99,6 +106,8 @@ bool ShareResultsWindow::computeRequest()
 {
     // Nothing of an earlier show stays, whatever ended it.
     removeTabs();
+    m_nobodyCountedLabel->clear();
+    m_nobodyCountedLabel->setVisible(false);
     m_noData = false;
     m_result = ProductShareResult{};
     m_result.request = request();
@@ -125,12 +134,16 @@ void ShareResultsWindow::loadContents()
     if (m_result.stop == ProductShareStop::NoPeople || m_result.stop == ProductShareStop::ZeroShareMeals) {
         m_noData = true;
         Msg::plain(kErrorCaption,
-                   m_result.stop == ProductShareStop::NoPeople ? ResultGrid::noPeopleMessage()
-                                                               : ResultGrid::zeroShareMealsMessage(),
+                   ResultGrid::nobodyInRangeMessage(m_result.request.kind, m_result.uncounted.missingGroupNames(),
+                                                    m_result.stop == ProductShareStop::ZeroShareMeals,
+                                                    ResultGrid::noPeopleMessage()),
                    this);
         return;
     }
     buildTabs();
+    const QString nobody = Reports::nobodyCountedText(m_result.uncounted, Reports::NobodyCountedPlace::Results);
+    m_nobodyCountedLabel->setText(nobody);
+    m_nobodyCountedLabel->setVisible(!nobody.isEmpty());
 }
 
 void ShareResultsWindow::buildTabs()

@@ -2,13 +2,15 @@
 // "Analiza szczegółowa": the window of "Wg udziału %". Showing it runs the share analysis
 // (ProductShareEngine) for the analysis and range it was given and builds one tab per
 // component, each with a grid of the range's products and their percentage share of the
-// range's total. Every show starts from an empty set of tabs. The windows with and without
-// norms are this window with their own name and size.
+// range's total, and under them who eats in the range uncounted. Every show starts from an
+// empty set of tabs. The windows with and without norms are this window with their own name
+// and size.
 
 #include "engine/ProductShareEngine.h"
 #include "results/RunOnShowDialog.h"
 
 class Database;
+class QLabel;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -41,5 +43,6 @@ private:
     ProductShareResult m_result;
     bool m_noData = false;
     QTabWidget *m_componentTabs = nullptr; // PageControl1, a tab per component
+    QLabel *m_nobodyCountedLabel = nullptr; // who eats in the range uncounted, under the tabs
     QToolButton *m_closeButton = nullptr;  // ZamknijBut "Zamknij"
 };

@@ -267,7 +267,7 @@ void SimpleAnalysisResultsWindow::loadContents()
     if (m_result.rangeDay)
         m_dayEdit->setText(QString::number(*m_result.rangeDay));
     if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
-        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
+        Msg::plain(kErrorCaption, noGroupsMessage(), this);
         return;
     }
     showRows();
@@ -285,7 +285,7 @@ void SimpleAnalysisResultsWindow::loadContents()
         return;
     }
     m_allergensEdit->setPlainText(m_result.allergenText());
-    const QString nobody = Reports::nobodyCountedText(m_result.nobodyCounted, Reports::NobodyCountedPlace::Results);
+    const QString nobody = Reports::nobodyCountedText(m_result.uncounted, Reports::NobodyCountedPlace::Results);
     m_nobodyCountedLabel->setText(nobody);
     m_nobodyCountedLabel->setVisible(!nobody.isEmpty());
 }
@@ -480,7 +480,7 @@ QList<QStringList> SimpleAnalysisResultsWindow::gridTexts() const
 bool SimpleAnalysisResultsWindow::productsCanBePrinted()
 {
     if (m_result.stop == SimpleAnalysisStop::NoNormGroupsInRange) {
-        Msg::plain(kErrorCaption, noDataInRangeMessage(), this);
+        Msg::plain(kErrorCaption, noGroupsMessage(), this);
         return false;
     }
     return true;
@@ -498,7 +498,14 @@ bool SimpleAnalysisResultsWindow::menuCanBePrinted()
 
 QString SimpleAnalysisResultsWindow::peopleMessage() const
 {
-    return m_result.stop == SimpleAnalysisStop::ZeroShareMeals ? ResultGrid::zeroShareMealsMessage() : noPeopleMessage();
+    return ResultGrid::nobodyInRangeMessage(m_result.request.kind, m_result.uncounted.missingGroupNames(),
+                                            m_result.stop == SimpleAnalysisStop::ZeroShareMeals, noPeopleMessage());
+}
+
+QString SimpleAnalysisResultsWindow::noGroupsMessage() const
+{
+    return ResultGrid::nobodyInRangeMessage(m_result.request.kind, m_result.uncounted.missingGroupNames(), false,
+                                            noDataInRangeMessage());
 }
 
 std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(SimpleAnalysisPrintout printout)
@@ -515,7 +522,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
         const auto layout =
             Reports::analysisReportLayout(printout == SimpleAnalysisPrintout::ShortReport, result.request.kind);
         return Reports::analysisReport(layout, header, stored, gridTexts(), allergenText(),
-                                       result.computed() ? result.nobodyCounted : QList<Rows::MealOfDay>());
+                                       result.computed() ? result.uncounted : UncountedPeople());
     }
     case SimpleAnalysisPrintout::Demand: {
         // An empty "Liczba osób" prints the range's totals, for all the menu's people.
@@ -525,12 +532,14 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
             Msg::plain(kErrorCaption, Reports::badPeopleCountMessage(peopleForDemand()), this);
             return std::nullopt;
         }
-        if (!productsCanBePrinted())
+        // What one person eats divides by the people, as the menus do: without them it is
+        // refused alike.
+        if (!(totals ? productsCanBePrinted() : menuCanBePrinted()))
             return std::nullopt;
         if (totals)
             return Reports::demandReport(result.demand, allergenText());
         return Reports::demandReport(Rows::multipliedDemand(demandPerPerson(), *people), allergenText(),
-                                     result.nobodyCounted);
+                                     result.uncounted);
     }
     case SimpleAnalysisPrintout::MenuVersion1:
     case SimpleAnalysisPrintout::MenuVersion2: {
@@ -544,7 +553,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
                                                            ? Reports::nutrientSummary(result)
                                                            : QList<Reports::NutrientLine>();
         return Reports::menuReport(entries, allergenText(), nutrients,
-                                   Reports::menuBackgroundPicture(backgroundPattern()), result.nobodyCounted);
+                                   Reports::menuBackgroundPicture(backgroundPattern()), result.uncounted);
     }
     case SimpleAnalysisPrintout::MenuVersion3: {
         // The day of a one-day range, as the run found it.
@@ -558,7 +567,7 @@ std::optional<Reports::Report> SimpleAnalysisResultsWindow::buildPrintout(Simple
             return std::nullopt;
         return Reports::daySheetReport(header, Reports::dayMenuRows(MenuWorkTables::dayList(m_database, *day)), allergenText(),
                                        Reports::nutrientSummary(result),
-                                       Reports::menuBackgroundPicture(backgroundPattern()), result.nobodyCounted);
+                                       Reports::menuBackgroundPicture(backgroundPattern()), result.uncounted);
     }
     }
     return std::nullopt;

@@ -2,8 +2,8 @@
 // "Analiza prosta": the simple analysis of a saved analysis with norms for one range of
 // days and meals. Showing the window runs the analysis (SimpleAnalysisEngine) and fills
 // the grid: per component the content per person, the norms of up to five levels and
-// their realisation; under it the meals whose food nobody is counted to eat, and below
-// the allergen products of the range. "Wydruki" opens the
+// their realisation; under it who eats in the range uncounted and the meals whose food the
+// figures lay on the people counted, and below the allergen products of the range. "Wydruki" opens the
 // menu of printouts: the window gathers the result, the grid, its own fields and the rows
 // the run left behind, and hands them to the printouts as plain values.
 
@@ -104,8 +104,11 @@ private:
     // The menus divide by the run's people: without them none is printed, after the message
     // of its stop (peopleMessage()), and false.
     bool menuCanBePrinted();
-    // Why the run has nobody to divide by: its people only at meals of share 0, or none.
+    // Why the run has nobody to divide by: its people of groups the norm tables lack, its
+    // people only at meals of share 0, or none.
     QString peopleMessage() const;
+    // Why its range has no norm group to analyse: the groups the norm tables lack, or no data.
+    QString noGroupsMessage() const;
     // What one person of the run's range eats of each product, for "Liczba osób".
     QList<SimpleAnalysisPrintoutRows::DemandRow> demandPerPerson();
     // The cells of every grid row, top to bottom, 13 texts each.
@@ -140,7 +143,7 @@ private:
     QLabel *m_normCaption = nullptr;          // Label2 "Zalecane spożycie (RDA)" / "Zawartość w normie"
     QLabel *m_realisationCaption = nullptr;   // Label4 "Realizacja normy RDA w %" / "Realizacja normy w %"
     QTableWidget *m_resultsGrid = nullptr;    // SimpAnGrid
-    QLabel *m_nobodyCountedLabel = nullptr;   // the meals nobody is counted to eat, under the grid
+    QLabel *m_nobodyCountedLabel = nullptr;   // who eats in the range uncounted, under the grid
     QPlainTextEdit *m_allergensEdit = nullptr; // EdAlergeny "Alergeny"
     QPlainTextEdit *m_notesMemo = nullptr;    // LMDMemo1 "Uwagi"
     QGroupBox *m_backgroundBox = nullptr;     // RGrafika "Tło graficzne"

@@ -524,7 +524,7 @@ void printoutTimes(Database &db, const QString &number, int runs, QTextStream &o
              const qint64 before = db.statementsRun();
              const QList<Rows::DemandRow> perPerson = Rows::demandPerPerson(db, simpleRange, simple.menuPeople);
              return std::pair{Reports::demandReport(Rows::multipliedDemand(perPerson, kDemandPeople), allergens,
-                                                    simple.nobodyCounted),
+                                                    simple.uncounted),
                               int(db.statementsRun() - before)};
          },
          freshSimpleRun},

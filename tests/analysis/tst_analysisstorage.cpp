@@ -11,6 +11,8 @@
 #include "analysis/WithoutNormsStorage.h"
 #include "app/OpenDocumentDialog.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -584,6 +586,39 @@ private slots:
         QCOMPARE(documents.save(), DocumentReplace::Outcome::Saved);
         QCOMPARE(t.scalar(QStringLiteral("SELECT PEOPLECOUNT FROM ANPEOPLE WHERE AN_NO = 'ZD' AND DAY_NO = 1")).toDouble(),
                  5.0);
+        documents.close();
+    }
+
+    // A norm import while the analysis is open takes its group out of the level-Z table: the
+    // window shows the people the analysis counts now as soon as it is activated again (day
+    // 1: 20 × 0,25 of the institute norm, no longer + 10 × 0,30 of the own one: 5,00 instead
+    // of 8,00), as the analyses count them.
+    void theOpenWindowFollowsANormImportWhenActivated()
+    {
+        TestDatabase t;
+        MessageRecorder messages;
+        insertNorms(t.db());
+        const int placeId = insertPlace(t.db(), sample(1, {}, 0).place);
+        const AnalysisModel healthy = sample(1, QStringLiteral("ZD"), placeId);
+        insertCatalogueNames(t.db(), healthy.products);
+        QCOMPARE(DocumentSave::run(AnalysisStorage(t.db()), nullptr, healthy), DocumentReplace::Outcome::Saved);
+
+        AnalysisDocuments documents(t.db(), nullptr);
+        AnalysisWindow *window = documents.load(healthy.number, 0);
+        QVERIFY(window);
+        window->show();
+        auto *dayOne = window->findChild<QLabel *>(QStringLiteral("LOsob1"));
+        QCOMPARE(dayOne->text(), QStringLiteral("8,00"));
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activated);
+        QCOMPARE(dayOne->text(), QStringLiteral("8,00"));
+
+        t.exec(QStringLiteral("DELETE FROM NORMSZZW WHERE IDENT = %1").arg(kHealthyNorm));
+        QVERIFY(t.db().commitTransaction());
+        QApplication::sendEvent(window, &activated);
+        QCOMPARE(dayOne->text(), QStringLiteral("5,00"));
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob2"))->text(), QStringLiteral("1,75"));
+        QVERIFY(messages.messages().isEmpty());
         documents.close();
     }
 

@@ -18,6 +18,7 @@ using namespace Fixture;
 
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(SimpleAnalysisPrintoutRows::MealOfDay)
+Q_DECLARE_METATYPE(UncountedPeople::AtMeal)
 
 namespace {
 
@@ -424,7 +425,7 @@ private slots:
         // not divided by the day's people, who did not eat it.
         QCOMPARE(lines, (QStringList{QStringLiteral("1 Chleb 250"), QStringLiteral("1 Kanapka 20"),
                                      QStringLiteral("1 Zupa -"), QStringLiteral("4 Chleb -")}));
-        QCOMPARE(result.nobodyCounted, (QList<SimpleAnalysisPrintoutRows::MealOfDay>{{1, QStringLiteral("K")},
+        QCOMPARE(result.uncounted.carriedByOthers, (QList<SimpleAnalysisPrintoutRows::MealOfDay>{{1, QStringLiteral("K")},
                                                                                      {4, QStringLiteral("O")}}));
     }
 
@@ -452,12 +453,24 @@ private slots:
             << kUncountedSupperNumber << 110 << "157,14" << "71,43" << Meals{{2, QStringLiteral("K")}} << suppers;
         QTest::newRow("day 1's supper") << kUncountedSupperNumber << 15 << "125,00" << "125,00" << Meals{}
                                         << suppers.mid(0, 1);
-        // The whole menu: 50 + 4 000 + 600 kcal over day 1's 10, day 2 weighing nothing; day 1's
-        // tea at the same share 0 is its day's people's own.
+        // The whole menu: 50 + 4 000 + 600 kcal over day 1's 10, the people of both second
+        // breakfasts (share 0) weighing nothing; 4 000 / 10 of what the counted ate at their
+        // weighed meals, the tea and the dessert left without per-person figures as the figures
+        // lay them on others.
         QTest::newRow("whole menu, people only at a meal of share 0")
-            << kShareZeroNumber << 110 << "465,00" << "405,00" << Meals{{2, QStringLiteral("S2")}}
-            << QStringList{QStringLiteral("1 S2 Herbata 100.00 5.00"), QStringLiteral("1 O Zupa 1000.00 400.00"),
+            << kShareZeroNumber << 110 << "465,00" << "400,00"
+            << Meals{{1, QStringLiteral("S2")}, {2, QStringLiteral("S2")}}
+            << QStringList{QStringLiteral("1 S2 Herbata -1.00 -1.00"), QStringLiteral("1 O Zupa 1000.00 400.00"),
                            QStringLiteral("2 S2 Deser -1.00 -1.00")};
+        // The school's whole menu: 20 000 + 5 000 kcal over its 100 pupils, the breakfast club's
+        // bread laid on them; the rows add up to what the pupils ate, 200.
+        QTest::newRow("whole menu, a breakfast club at a meal of share 0")
+            << kBreakfastClubNumber << 110 << "250,00" << "200,00" << Meals{{1, QStringLiteral("S1")}}
+            << QStringList{QStringLiteral("1 S1 Chleb -1.00 -1.00"), QStringLiteral("1 O Zupa 500.00 200.00")};
+        // The club's breakfast alone divides by its own 20: 5 000 / 20.
+        QTest::newRow("the breakfast club's breakfasts")
+            << kBreakfastClubNumber << 111 << "250,00" << "250,00" << Meals{}
+            << QStringList{QStringLiteral("1 S1 Chleb 100.00 250.00")};
         // Every II śniadanie counts its own people: 650 kcal over 10 + 4.
         QTest::newRow("all second breakfasts, share 0")
             << kShareZeroNumber << 112 << "46,43" << "46,43" << Meals{}
@@ -475,13 +488,14 @@ private slots:
         insertPerPersonCatalogues();
         insertUncountedSupper();
         insertPeopleOnlyAtShareZero();
+        insertBreakfastClub();
 
         const SimpleAnalysisResult result = runAnalysis(number, 1, code);
         QVERIFY(result.computed());
         const SimpleAnalysisRow &row = result.rows[size_t(result.rowOf(3))];
         QCOMPARE(valueCells(result, 3).at(0), energy);
         QCOMPARE(F::formatNumber(row.eatenContent.value_or(-1)), eatenEnergy);
-        QCOMPARE(result.nobodyCounted, named);
+        QCOMPARE(result.uncounted.carriedByOthers, named);
         QStringList lines;
         for (const SimpleAnalysisPrintoutRows::MenuEntry &entry :
              SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.menuPeople,
@@ -503,6 +517,58 @@ private slots:
              SimpleAnalysisPrintoutRows::menuEntries(t.db(), *result.printoutRange(), result.menuPeople, 0.0).entries)
             rowGrams += entry.quantity.value_or(0.0);
         QVERIFY(qAbs(grams - rowGrams) < 1e-9);
+    }
+
+    // Who eats in a range and is not counted, as every place names them: the people of a
+    // group the norm tables lack, by its description, at their meal, whatever their meal's
+    // other people; the people of a meal of share 0 that holds food, in a range of whole days.
+    // A range of one meal divides by its own people, none of them weighing nothing. See the
+    // fixtures.
+    void namesWhoEatsUncounted_data()
+    {
+        using People = QList<UncountedPeople::AtMeal>;
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("energy");
+        QTest::addColumn<People>("missing");
+        QTest::addColumn<People>("zeroShare");
+        const People staff{{{1, QStringLiteral("K")}, kKitchenStaff, 3}};
+        // 4 000 + 5 750 kcal over the 20 children, the staff's share of the bread among it.
+        QTest::newRow("staff at supper, whole menu") << kStaffSupperNumber << 110 << "487,50" << staff << People{};
+        QTest::newRow("staff at supper, its supper") << kStaffSupperNumber << 15 << "287,50" << staff << People{};
+        QTest::newRow("staff at supper, the dinner") << kStaffSupperNumber << 13 << "200,00" << People{} << People{};
+        // 20 000 + 5 000 kcal over the 100 pupils.
+        const People club{{{1, QStringLiteral("S1")}, QString(), 20}};
+        QTest::newRow("breakfast club, whole menu") << kBreakfastClubNumber << 110 << "250,00" << People{} << club;
+        QTest::newRow("breakfast club, its day") << kBreakfastClubNumber << 10 << "250,00" << People{} << club;
+        QTest::newRow("breakfast club, its breakfast") << kBreakfastClubNumber << 11 << "250,00" << People{}
+                                                       << People{};
+        // Day 1's tea of the 10 at every meal, day 2's dessert of its 4; day 1's snack of share
+        // 0 has people and no food.
+        QTest::newRow("second breakfasts of share 0")
+            << kShareZeroNumber << 110 << "465,00" << People{}
+            << People{{{1, QStringLiteral("S2")}, QString(), 10}, {{2, QStringLiteral("S2")}, QString(), 4}};
+    }
+    void namesWhoEatsUncounted()
+    {
+        using People = QList<UncountedPeople::AtMeal>;
+        QFETCH(QString, number);
+        QFETCH(int, code);
+        QFETCH(QString, energy);
+        QFETCH(People, missing);
+        QFETCH(People, zeroShare);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertKitchenStaffNorm();
+        insertStaffSupper();
+        insertBreakfastClub();
+        insertPeopleOnlyAtShareZero();
+
+        const SimpleAnalysisResult result = runAnalysis(number, 1, code);
+        QVERIFY(result.computed());
+        QCOMPARE(valueCells(result, 3).at(0), energy);
+        QCOMPARE(result.uncounted.missingGroups, missing);
+        QCOMPARE(result.uncounted.zeroShareMeals, zeroShare);
     }
 
     // The whole menu weighs its norm groups as its days do: each slot's people by its
@@ -581,7 +647,7 @@ private slots:
                  SimpleAnalysisPrintoutRows::demandPerPerson(t.db(), *result.printoutRange(), result.menuPeople))
                 texts << QStringLiteral("%1 %2").arg(row.product).arg(row.quantity, 0, 'f', 2);
             // The run's one list of the meals left out, which the demand list names.
-            leftOut = result.nobodyCounted;
+            leftOut = result.uncounted.carriedByOthers;
             return texts;
         };
         QCOMPARE(perPerson(kMixedDayNumber, 10),

@@ -5,6 +5,7 @@
 #include "PdfText.h"
 #include "TestSupport.h"
 
+#include "results/AnalysisShareResultsWindow.h"
 #include "results/SimpleAnalysisResultsWindow.h"
 #include "reports/MenuBackgrounds.h"
 #include "reports/SimpleAnalysisPrintouts.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -568,15 +570,17 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("100 people") << "100"
-                                    << QStringList{QStringLiteral("Chleb 50 000,00"),
-                                                   QStringLiteral("Pominięto (brak osób): Dzień 3 – Obiad")};
-        QTest::newRow("totals") << "" << QStringList{QStringLiteral("Chleb 75 000,00"), QStringLiteral("Alergeny")};
+        QTest::addColumn<QString>("note"); // between the rows and the allergens
+        QTest::newRow("100 people") << "100" << QStringList{QStringLiteral("Chleb 50 000,00")}
+                                    << "Posiłki, których nikt liczony nie jadł: Dzień 3 – Obiad. Zapotrzebowanie nie "
+                                       "wlicza produktów tych posiłków.";
+        QTest::newRow("totals") << "" << QStringList{QStringLiteral("Chleb 75 000,00")} << "";
     }
     void demandNamesTheMealsItLeavesOut()
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, rows);
+        QFETCH(QString, note);
         TestDatabase t;
         insertPerPersonCatalogues();
         insertThreeDinners();
@@ -588,7 +592,11 @@ private slots:
         const std::optional<Report> report = window.print(QStringLiteral("Zapotrzebowanie1"));
         QVERIFY(report);
         QCOMPARE(messages.messages().size(), 0);
-        QCOMPARE(linesOf(*report).mid(2, rows.size()), rows);
+        const QStringList lines = linesOf(*report);
+        QCOMPARE(lines.mid(2, rows.size()), rows);
+        const qsizetype allergens = lineIndex(lines, QStringLiteral("Alergeny"), 2 + rows.size());
+        QVERIFY(allergens > 0);
+        QCOMPARE(lines.mid(2 + rows.size(), allergens - 2 - rows.size()).join(QLatin1Char(' ')), note);
     }
 
     // Three dinners of 25 000 g of bread (250 kcal/100 g), the third day without people: the
@@ -597,8 +605,10 @@ private slots:
     // 625 kcal per person each; the table (2 * 62 500 kcal) / 200 people = 625, where the
     // analysis, counting day 3's bread too, has 187 500 / 200 = 937,5. A menu whose every
     // dinner has its people names nothing. Likewise a supper whose only group no norm table
-    // holds, not divided by its day's people, and a day whose people sit only at a meal of
-    // share 0 (see the fixtures).
+    // holds, not divided by its day's people, named with its people, and the meals of share 0
+    // of a range of whole days, whose people it weighs nothing, so that the rows add up to the
+    // table; the kitchen staff beside counted children at supper are named, their bread
+    // divided by the children (see the fixtures).
     void menuPrintoutsNameTheMealsNobodyEats_data()
     {
         QTest::addColumn<QString>("number");
@@ -633,18 +643,43 @@ private slots:
             << "625";
         const QStringList suppers{QStringLiteral("Kolacja"), QStringLiteral("Chleb 50,00 125,00"),
                                   QStringLiteral("Chleb")};
+        const auto missing = [](const QString &people) {
+            return QStringLiteral("Nie są liczone osoby z grup norm, których nie ma w tabelach norm (np. po imporcie "
+                                  "norm): %1. Ich produkty przypadają na osoby liczone.")
+                .arg(people);
+        };
+        const QString supper = missing(QStringLiteral("Dzień 2 – Kolacja: „grupa nr 9, baza I”, osób: 5")) + u' '
+                               + named(QStringLiteral("Dzień 2 – Kolacja")) + QLatin1Char('.');
         QTest::newRow("version 1, all suppers, a group no norm table holds")
-            << kUncountedSupperNumber << 115 << false << "Jadospiswer11" << suppers
-            << named(QStringLiteral("Dzień 2 – Kolacja")) + QLatin1Char('.') << "";
+            << kUncountedSupperNumber << 115 << false << "Jadospiswer11" << suppers << supper << "";
         QTest::newRow("version 1, whole menu, a group no norm table holds")
-            << kUncountedSupperNumber << 110 << false << "Jadospiswer11" << suppers
-            << named(QStringLiteral("Dzień 2 – Kolacja")) + QLatin1Char('.') << "";
-        // The table: 50 + 4 000 kcal over day 1's 10.
+            << kUncountedSupperNumber << 110 << false << "Jadospiswer11" << suppers << supper << "";
+        const auto zeroShare = [](const QString &meals) {
+            return QStringLiteral("Posiłki o udziale 0% w dniu (w zakresie całych dni ich osoby, choć liczone, nie "
+                                  "ważą nic): %1. Wiersze tych posiłków nie mają wartości na osobę")
+                .arg(meals);
+        };
+        // The table: 4 000 kcal over day 1's 10, as the rows give it.
         QTest::newRow("version 2, whole menu, people only at a meal of share 0")
             << kShareZeroNumber << 110 << false << "Jadospiswer21"
-            << QStringList{QStringLiteral("II śniadanie"), QStringLiteral("Herbata 100,00 5,00"),
-                           QStringLiteral("Deser"), QStringLiteral("Obiad"), QStringLiteral("Zupa 1 000,00 400,00")}
-            << named(QStringLiteral("Dzień 2 – II śniadanie")) + inTable << "405";
+            << QStringList{QStringLiteral("II śniadanie"), QStringLiteral("Herbata"), QStringLiteral("Deser"),
+                           QStringLiteral("Obiad"), QStringLiteral("Zupa 1 000,00 400,00")}
+            << zeroShare(QStringLiteral("Dzień 1 – II śniadanie (osób: 10), Dzień 2 – II śniadanie (osób: 4)"))
+                   + inTable
+            << "400";
+        // The table: the pupils' 20 000 kcal over the 100 of them, as the rows give it.
+        QTest::newRow("version 2, whole menu, a breakfast club at a meal of share 0")
+            << kBreakfastClubNumber << 110 << false << "Jadospiswer21"
+            << QStringList{QStringLiteral("I śniadanie"), QStringLiteral("Chleb"), QStringLiteral("Obiad"),
+                           QStringLiteral("Zupa 500,00 200,00")}
+            << zeroShare(QStringLiteral("Dzień 1 – I śniadanie (osób: 20)")) + inTable << "200";
+        // 2 300 g of bread among the 20 children: 115 g, 287,5 kcal.
+        QTest::newRow("version 2, kitchen staff beside counted children")
+            << kStaffSupperNumber << 110 << false << "Jadospiswer21"
+            << QStringList{QStringLiteral("Obiad"), QStringLiteral("Zupa 500,00 200,00"), QStringLiteral("Kolacja"),
+                           QStringLiteral("Chleb 115,00 287,50")}
+            << missing(QStringLiteral("Dzień 1 – Kolacja: „Pracownicy kuchni, wiek 19-59 lat”, osób: 3"))
+            << "487,5";
     }
     void menuPrintoutsNameTheMealsNobodyEats()
     {
@@ -660,6 +695,9 @@ private slots:
         insertThreeDinners();
         insertUncountedSupper();
         insertPeopleOnlyAtShareZero();
+        insertBreakfastClub();
+        insertKitchenStaffNorm();
+        insertStaffSupper();
         if (dayThreeEmpty) {
             t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 2"));
             t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 3"));
@@ -677,6 +715,87 @@ private slots:
         QCOMPARE(lines.mid(2 + rows.size(), allergens - 2 - rows.size()).join(QLatin1Char(' ')), note);
         if (!energy.isEmpty())
             QVERIFY2(lines.contains(QStringLiteral("Energia (kcal) ") + energy), qPrintable(lines.join(QLatin1Char('|'))));
+    }
+
+    // Every place that shows per-person figures names who eats in the range uncounted, with
+    // one text: the kitchen staff at supper beside counted children, whose group the norm
+    // tables lack; the breakfast club at a meal of share 0, whom a whole day weighs nothing.
+    // The reports, the three menus, "Zapotrzebowanie" for a number of people, the results
+    // window and "Wg udziału %" (see the fixtures).
+    void everyPlaceNamesWhoEatsUncounted_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("kitchen staff at supper")
+            << kStaffSupperNumber
+            << "Nie są liczone osoby z grup norm, których nie ma w tabelach norm (np. po imporcie norm): Dzień 1 – "
+               "Kolacja: „Pracownicy kuchni, wiek 19-59 lat”, osób: 3. Ich produkty przypadają na osoby liczone.";
+        QTest::newRow("breakfast club at a meal of share 0")
+            << kBreakfastClubNumber
+            << "Posiłki o udziale 0% w dniu (w zakresie całych dni ich osoby, choć liczone, nie ważą nic): Dzień 1 – "
+               "I śniadanie (osób: 20).";
+    }
+    void everyPlaceNamesWhoEatsUncounted()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, named);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertKitchenStaffNorm();
+        insertStaffSupper();
+        insertBreakfastClub();
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), number, 1, 10);
+        QTest::keyClicks(window.people(), QStringLiteral("10"));
+        for (const QString &item : {QStringLiteral("Raportpeny1"), QStringLiteral("Raportskrcony1"),
+                                    QStringLiteral("Jadospiswer11"), QStringLiteral("Jadospiswer21"),
+                                    QStringLiteral("Jadospiswer31"), QStringLiteral("Zapotrzebowanie1")}) {
+            const std::optional<Report> report = window.print(item);
+            QVERIFY2(report, qPrintable(item));
+            const QString text = linesOf(*report).join(QLatin1Char(' '));
+            QVERIFY2(text.contains(named), qPrintable(item + QStringLiteral(": ") + text));
+        }
+        QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));
+        QVERIFY(window.form.findChild<QLabel *>(QStringLiteral("NobodyCountedLabel"))->text().startsWith(named));
+
+        AnalysisShareResultsWindow shares(t.db());
+        shares.setRequest({number, 1, 10, true});
+        shares.show();
+        QVERIFY(!shares.noData());
+        auto *label = shares.findChild<QLabel *>(QStringLiteral("NobodyCountedLabel"));
+        QVERIFY(label && label->isVisible());
+        QVERIFY2(label->text().startsWith(named), qPrintable(label->text()));
+    }
+
+    // Salt, sucrose and saturated fat that the catalogue does not hold: the grid leaves their
+    // rows empty, and versions 2 and 3 print them as it shows them, not as 0. 100 g of bread of
+    // 250 kcal per 100 g for one person.
+    void menuTablesShowUnknownValuesAsTheGridDoes()
+    {
+        TestDatabase t;
+        insertProduct(QStringLiteral("WOPRYN01"), QStringLiteral("Chleb"), {{3, 250}});
+        insertNorm(QStringLiteral("NORMSZZ"), 7, QStringLiteral("19-30 lat"), false, {{3, QStringLiteral("2000")}});
+        selectComponents({3, 43, 80, 124});
+        setLosses(false, {});
+        const QString number = QStringLiteral("NU/1");
+        insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+        insertPeople(number, 1, 1);
+        insertSlotsAllMeals(number, {1}, 7, QStringLiteral("I"), 1);
+        insertMenuRow(number, QStringLiteral("Chleb"), 100, 1, QStringLiteral("I"), QStringLiteral("O"));
+        MessageRecorder messages;
+        PrintoutWindow window(t.db(), number, 1, 10);
+        QCOMPARE(messages.messages().size(), 0);
+        for (const int component : {43, 80, 124}) {
+            const int row = window.form.result().rowOf(component);
+            QVERIFY(row >= 0);
+            QCOMPARE(gridRow(window.grid(), row).value(2), QString());
+        }
+        for (const QString &item : {QStringLiteral("Jadospiswer21"), QStringLiteral("Jadospiswer31")}) {
+            const QStringList lines = linesOf(*window.print(item));
+            for (const QString &line : {QStringLiteral("Energia (kcal) 250"), QStringLiteral("Kwasy tłuszczowe nasycone (g)"),
+                                        QStringLiteral("Sacharoza (g)"), QStringLiteral("Sól (g)")})
+                QVERIFY2(lines.contains(line), qPrintable(item + QStringLiteral(": ") + lines.join(QLatin1Char('|'))));
+        }
     }
 
     // The two cases worked in the description of the menu printouts.

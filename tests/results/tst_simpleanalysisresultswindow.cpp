@@ -59,6 +59,45 @@ bool panelsOverColumns(SimpleAnalysisResultsWindow &form)
     return right == grid->viewport()->mapTo(&form, QPoint(grid->viewport()->width(), 0)).x();
 }
 
+// What each path of a range says: "Analiza prosta", its three menu printouts,
+// "Zapotrzebowanie" for 10 people and "Wg udziału %", each its last message (empty where it
+// said nothing); how many of those printouts were made, whether the shares refused, and the
+// energy the grid shows.
+struct EveryPath {
+    QStringList messages;
+    int printed = 0;
+    bool sharesRefused = false;
+    QString energy;
+};
+
+EveryPath everyPath(Database &db, const QString &number, int code)
+{
+    EveryPath path;
+    MessageRecorder messages;
+    SimpleAnalysisResultsWindow form(db);
+    QObject::connect(&form, &SimpleAnalysisResultsWindow::printoutReady, &form, [&path] { ++path.printed; });
+    form.setRequest({number, 1, code});
+    form.show();
+    path.messages << messages.lastText();
+    if (form.result().rowOf(3) >= 0)
+        path.energy = rowTexts(form.grid(), form.result().rowOf(3)).value(2);
+    QTest::keyClicks(form.findChild<QLineEdit *>(QStringLiteral("EdLOs")), QStringLiteral("10"));
+    for (const char *item : {"Jadospiswer11", "Jadospiswer21", "Jadospiswer31", "Zapotrzebowanie1"}) {
+        messages.clear();
+        form.findChild<QAction *>(QLatin1String(item))->trigger();
+        path.messages << messages.lastText();
+    }
+    form.close();
+
+    AnalysisShareResultsWindow shares(db);
+    messages.clear();
+    shares.setRequest({number, 1, code, true});
+    shares.show();
+    path.messages << messages.lastText();
+    path.sharesRefused = shares.noData();
+    return path;
+}
+
 } // namespace
 
 class TestSimpleAnalysisResultsWindow : public QObject {
@@ -162,9 +201,10 @@ private slots:
     // Three dinners of 25 000 g of bread (250 kcal/100 g) for 100 people, the third day's
     // people taken away: the figures keep day 3's bread (3 * 62 500 kcal over the 200 people
     // of days 1 and 2: 937,50) and the window says so under the grid, naming the dinner.
-    // Likewise a supper whose only group no norm table holds, and a day whose people sit only
-    // at a meal of share 0 (see the fixtures). A range whose every meal has its people names
-    // nothing.
+    // Likewise a supper whose only group no norm table holds, named with its people, the
+    // people of meals of share 0, whom a range of whole days weighs nothing, and the kitchen
+    // staff beside counted children at supper (see the fixtures). A range whose every meal has
+    // its people counted names nothing.
     void namesTheMealsNobodyEats_data()
     {
         QTest::addColumn<QString>("number");
@@ -184,13 +224,33 @@ private slots:
         QTest::newRow("day 1") << kThreeDaysNumber << 10 << true << "625,00" << "";
         // 187 500 kcal over the 300 of the three days.
         QTest::newRow("every day counted") << kThreeDaysNumber << 110 << false << "625,00" << "";
-        const QString supper = named(QStringLiteral("Dzień 2 – Kolacja"));
+        const auto missing = [](const QString &people) {
+            return QStringLiteral("Nie są liczone osoby z grup norm, których nie ma w tabelach norm (np. po imporcie "
+                                  "norm): %1. Ich produkty przypadają na osoby liczone.")
+                .arg(people);
+        };
+        const QString supper = missing(QStringLiteral("Dzień 2 – Kolacja: „grupa nr 9, baza I”, osób: 5")) + u' '
+                               + named(QStringLiteral("Dzień 2 – Kolacja"));
         QTest::newRow("all suppers, a group no norm table holds")
             << kUncountedSupperNumber << 115 << false << "275,00" << supper;
         QTest::newRow("whole menu, a group no norm table holds")
             << kUncountedSupperNumber << 110 << false << "157,14" << supper;
+        const auto zeroShare = [](const QString &meals) {
+            return QStringLiteral("Posiłki o udziale 0% w dniu (w zakresie całych dni ich osoby, choć liczone, nie "
+                                  "ważą nic): %1. Produkty tych posiłków są wliczone w wyniki i przypadają na osoby "
+                                  "liczone w pozostałych posiłkach zakresu.")
+                .arg(meals);
+        };
         QTest::newRow("whole menu, people only at a meal of share 0")
-            << kShareZeroNumber << 110 << false << "465,00" << named(QStringLiteral("Dzień 2 – II śniadanie"));
+            << kShareZeroNumber << 110 << false << "465,00"
+            << zeroShare(QStringLiteral("Dzień 1 – II śniadanie (osób: 10), Dzień 2 – II śniadanie (osób: 4)"));
+        QTest::newRow("whole menu, a breakfast club at a meal of share 0")
+            << kBreakfastClubNumber << 110 << false << "250,00"
+            << zeroShare(QStringLiteral("Dzień 1 – I śniadanie (osób: 20)"));
+        QTest::newRow("the breakfast club's breakfasts") << kBreakfastClubNumber << 111 << false << "250,00" << "";
+        QTest::newRow("whole menu, kitchen staff beside counted children")
+            << kStaffSupperNumber << 110 << false << "487,50"
+            << missing(QStringLiteral("Dzień 1 – Kolacja: „Pracownicy kuchni, wiek 19-59 lat”, osób: 3"));
     }
     void namesTheMealsNobodyEats()
     {
@@ -204,6 +264,9 @@ private slots:
         insertThreeDinners();
         insertUncountedSupper();
         insertPeopleOnlyAtShareZero();
+        insertBreakfastClub();
+        insertKitchenStaffNorm();
+        insertStaffSupper();
         if (dayThreeEmpty) {
             t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 2"));
             t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 3"));
@@ -262,9 +325,9 @@ private slots:
 
     // Shares 25/0/35/0/40: day 1's 10 people eat every meal, day 2's only people are 4 at the
     // second breakfast (share 0), with 600 g of milk. "Dzień 2" has nobody its figures can be
-    // divided by: "Analiza prosta", its three menu printouts and "Wg udziału %" all refuse it,
-    // naming that cause. Its second breakfast alone divides by its own 4 people: every path
-    // computes it.
+    // divided by: "Analiza prosta", its three menu printouts, "Zapotrzebowanie" for a number of
+    // people and "Wg udziału %" all refuse it, naming that cause. Its second breakfast alone
+    // divides by its own 4 people: every path computes it.
     void aDayOfPeopleOnlyAtAMealOfShareZeroIsRefusedAlike_data()
     {
         QTest::addColumn<int>("code");
@@ -288,32 +351,66 @@ private slots:
         const QString refusal = QStringLiteral(
             "W tym zakresie osoby jedzą tylko posiłki o udziale 0% w dniu, więc nie ma przez kogo podzielić "
             "produktów.\nNadaj tym posiłkom udział w zakładce „Osoby/normy” albo wybierz zakres jednego posiłku.");
-        MessageRecorder messages;
 
-        SimpleAnalysisResultsWindow form(t.db());
-        int printed = 0;
-        connect(&form, &SimpleAnalysisResultsWindow::printoutReady, &form, [&printed] { ++printed; });
-        form.setRequest({number, 1, code});
-        form.show();
-        QStringList said{messages.lastText()};
-        for (const char *item : {"Jadospiswer11", "Jadospiswer21", "Jadospiswer31"}) {
-            messages.clear();
-            form.findChild<QAction *>(QLatin1String(item))->trigger();
-            said << messages.lastText();
-        }
-        form.close();
-
-        AnalysisShareResultsWindow shares(t.db());
-        messages.clear();
-        shares.setRequest({number, 1, code, true});
-        shares.show();
-        said << messages.lastText();
-
-        QCOMPARE(said, QStringList(5, refused ? refusal : QString()));
-        QCOMPARE(printed, refused ? 0 : 3);
-        QCOMPARE(shares.noData(), refused);
+        const EveryPath said = everyPath(t.db(), number, code);
+        QCOMPARE(said.messages, QStringList(6, refused ? refusal : QString()));
+        QCOMPARE(said.printed, refused ? 0 : 4);
+        QCOMPARE(said.sharesRefused, refused);
         if (!refused) // 600 g for the 4 of that breakfast
-            QCOMPARE(rowTexts(form.grid(), form.result().rowOf(3)).value(2), QStringLiteral("81,00"));
+            QCOMPARE(said.energy, QStringLiteral("81,00"));
+    }
+
+    // Shares 25/0/35/0/40: day 1's 10 adults eat every meal; day 2 has 4 counted adults at the
+    // second breakfast (share 0) and 10 kitchen staff at dinner, whose group the norm tables
+    // lack, with soup. Every path refuses "Dzień 2" naming both causes, and its dinner, whose
+    // only people are the staff, naming their group, as it does a supper eaten only by a
+    // group no norm table describes. The second breakfast alone has its 4 to divide by.
+    void aRangeOfPeopleTheNormTablesLackIsRefusedForThem_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("refusal"); // empty: computed
+        const auto missing = [](const QString &group) {
+            return QStringLiteral("Grup norm tej analizy nie ma w tabelach norm (np. po imporcie norm): „%1”.\n"
+                                  "Wybierz tym osobom normy na nowo w zakładce „Osoby/normy”.")
+                .arg(group);
+        };
+        QTest::newRow("Dzień 2") << "MG/1" << 20
+                                 << missing(kKitchenStaff)
+                                        + QStringLiteral("\nOsoby liczone w tym zakresie jedzą tylko posiłki o udziale "
+                                                         "0% w dniu, więc nie ma przez kogo podzielić produktów.\n"
+                                                         "Nadaj tym posiłkom udział w zakładce „Osoby/normy” albo "
+                                                         "wybierz zakres jednego z tych posiłków.");
+        const QString nobody = QStringLiteral("W tym zakresie nikt nie jest liczony.\n");
+        QTest::newRow("Dzień 2, Obiad") << "MG/1" << 23 << nobody + missing(kKitchenStaff);
+        QTest::newRow("Dzień 2, II śniadanie") << "MG/1" << 22 << "";
+        QTest::newRow("a supper of a group no norm table describes")
+            << kUncountedSupperNumber << 25 << nobody + missing(QStringLiteral("grupa nr 9, baza I"));
+    }
+    void aRangeOfPeopleTheNormTablesLackIsRefusedForThem()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, code);
+        QFETCH(QString, refusal);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertKitchenStaffNorm();
+        insertUncountedSupper();
+        insertAnalysis(QStringLiteral("MG/1"), {0.25, 0, 0.35, 0, 0.40}, 1.0);
+        insertPeople(QStringLiteral("MG/1"), 1, 10);
+        insertSlotsAllMeals(QStringLiteral("MG/1"), {1}, 7, QStringLiteral("I"), 10);
+        insertSlot(QStringLiteral("MG/1"), 2, 2, 0, 7, QStringLiteral("I"), 4);
+        insertSlot(QStringLiteral("MG/1"), 2, 3, 0, 8, QStringLiteral("I"), 10);
+        insertMenuRow(QStringLiteral("MG/1"), QStringLiteral("Zupa"), 10000, 1, QStringLiteral("I"), QStringLiteral("O"));
+        insertMenuRow(QStringLiteral("MG/1"), QStringLiteral("Deser"), 600, 2, QStringLiteral("I"), QStringLiteral("S2"));
+        insertMenuRow(QStringLiteral("MG/1"), QStringLiteral("Zupa"), 5000, 2, QStringLiteral("I"), QStringLiteral("O"));
+
+        const EveryPath said = everyPath(t.db(), number, code);
+        QCOMPARE(said.messages, QStringList(6, refusal));
+        QCOMPARE(said.printed, refusal.isEmpty() ? 4 : 0);
+        QCOMPARE(said.sharesRefused, !refusal.isEmpty());
+        if (refusal.isEmpty()) // 600 g of dessert for the 4 of that breakfast
+            QCOMPARE(said.energy, QStringLiteral("150,00"));
     }
 
     void normTextNotANumberIsReportedOnce()

@@ -351,4 +351,50 @@ inline void insertPeopleOnlyAtShareZero()
     insertMenuRow(number, QStringLiteral("Deser"), 600, 2, QStringLiteral("I"), QStringLiteral("S2"));
 }
 
+// A school that counts lunch only (shares 0/0/100/0/0): 100 pupils (group 7) at "Obiad" and
+// a breakfast club of 20 children (group 1) at "I śniadanie" alone, whose share 0 weighs them
+// nothing in their day, so a range of whole days divides everything by the 100 pupils.
+//   O  Zupa  50 000 g -> 100 pupils: 500 g, 200 kcal each
+//   S1 Chleb  2 000 g -> the 20 children's 5 000 kcal, in the figures 50 kcal on each pupil
+inline const QString kBreakfastClubNumber = QStringLiteral("BK/1");
+inline void insertBreakfastClub()
+{
+    const QString &number = kBreakfastClubNumber;
+    insertAnalysis(number, {0, 0, 1, 0, 0}, 1.0);
+    insertPeople(number, 1, 100);
+    insertSlot(number, 1, 3, 0, 7, QStringLiteral("I"), 100);
+    insertSlot(number, 1, 1, 0, 1, QStringLiteral("I"), 20);
+    insertMenuRow(number, QStringLiteral("Zupa"), 50000, 1, QStringLiteral("I"), QStringLiteral("O"));
+    insertMenuRow(number, QStringLiteral("Chleb"), 2000, 1, QStringLiteral("I"), QStringLiteral("S1"));
+}
+
+// The kitchen staff's norm group 8 as a norm import leaves it: described by the level-B table
+// ("Pracownicy kuchni, wiek 19-59 lat"), missing from the level-Z table the analysis counts by.
+inline const QString kKitchenStaff = QStringLiteral("Pracownicy kuchni, wiek 19-59 lat");
+inline void insertKitchenStaffNorm()
+{
+    insertWithComponents<QString>(QStringLiteral("NORMSZB"),
+                                  {{QStringLiteral("IDENT"), 8},
+                                   {QStringLiteral("RODZAJ"), QStringLiteral("Pracownicy kuchni")},
+                                   {QStringLiteral("WIEK"), QStringLiteral("19-59 lat")},
+                                   {QStringLiteral("DZIECI"), 0}},
+                                  {{3, QStringLiteral("2500")}});
+}
+
+// Day 1 (shares 25/10/30/10/25) of 20 children (group 1) at every meal and 3 kitchen staff
+// at supper, whose group the norm tables lack: the day counts the 20 children.
+//   O Zupa  10 000 g -> 20 children: 500 g, 200 kcal each
+//   K Chleb  2 300 g -> 23 eat, 20 are counted: 115 g, 287,5 kcal each
+inline const QString kStaffSupperNumber = QStringLiteral("KS/1");
+inline void insertStaffSupper()
+{
+    const QString &number = kStaffSupperNumber;
+    insertAnalysis(number, {0.25, 0.10, 0.30, 0.10, 0.25}, 1.0);
+    insertPeople(number, 1, 20.75);
+    insertSlotsAllMeals(number, {1}, 1, QStringLiteral("I"), 20);
+    insertSlot(number, 1, 5, 1, 8, QStringLiteral("I"), 3);
+    insertMenuRow(number, QStringLiteral("Zupa"), 10000, 1, QStringLiteral("I"), QStringLiteral("O"));
+    insertMenuRow(number, QStringLiteral("Chleb"), 2300, 1, QStringLiteral("I"), QStringLiteral("K"));
+}
+
 } // namespace Fixture
