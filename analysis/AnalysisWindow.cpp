@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -368,18 +367,7 @@ void AnalysisWindow::refreshDayPeople()
     // The prophylactic meal's people are typed per day, not counted by norm group.
     if (m_kind == AnalysisKinds::kProphylactic || !AnalysisModel::sharesSum(shareTexts()))
         return;
-    try {
-        showDayAverages(CountedSlots::read(m_database, m_kind), true);
-    } catch (const DbError &) {
-        // Told by whatever reads the database next, not at every activation.
-    }
-}
-
-bool AnalysisWindow::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && isVisible())
-        refreshDayPeople();
-    return AnalysisDocumentWindow::event(event);
+    showDayAverages(CountedSlots::read(m_database, m_kind), true);
 }
 
 void AnalysisWindow::onDayClicked(int dayNumber)

@@ -58,8 +58,7 @@ public:
     // they are when a share is not a number.
     void updateDayAverages();
     // The day averages read anew, as the norm tables stand now (a norm import may have left a
-    // group out of them since), when the window is activated and when an analysis runs; a
-    // failing read leaves them as they are, for the next action to tell.
+    // group out of them since): after an import and before an analysis runs. Throws DbError.
     void refreshDayPeople();
     // Day button N: opens the per-meal dialog on day N once day N-1 has people, then shows
     // the day's average.
@@ -87,7 +86,6 @@ public slots:
     void onProphylacticPeoplePageShown();
 
 protected:
-    bool event(QEvent *event) override;
     QString headerProblem() const override;
     // A window kept open keeps its norm groups; a closed one forgets them.
     void afterClose() override;

@@ -211,11 +211,11 @@ void DocumentCommands::report(int reportKind)
     }
     const QString number = analysisWindow ? m_host.analysisWindowNumber() : m_host.withoutNormsWindowNumber();
     const int kind = analysisWindow ? m_host.analysisWindowKind() : AnalysisKinds::kWithoutNorms;
-    // The analysis counts the people as the norm tables stand now: so does its window.
-    if (analysisWindow)
-        m_host.refreshAnalysisPeople();
     QString refusal;
     try {
+        // The analysis counts the people as the norm tables stand now: so does its window.
+        if (analysisWindow)
+            m_host.refreshAnalysisPeople();
         refusal = analysisRefusal(m_db, number, kind, reportKind);
     } catch (const DbError &e) {
         refuse(e.fullText());

@@ -26,6 +26,7 @@
 #include "db/Database.h"
 #include "app/NewAnalysisKindDialog.h"
 #include "app/SavedDialog.h"
+#include "widgets/MessageBox.h"
 #include "widgets/ModalRunner.h"
 #include "reports/ReportOutputProgress.h"
 #include "results/AnalysisShareResultsWindow.h"
@@ -357,6 +358,15 @@ MainDocumentHost &wireCommands(Database &database, CatalogueRenames &renames)
     s_mainWindow->wireCommand(MainWindow::Command::Restore, [] { s_mainWindow->onRestoreTriggered(); });
     // "Import danych".
     s_mainWindow->wireCommand(MainWindow::Command::Import, [] { ModalRunner::open(*importDialog); });
+    // A norm import may leave a group of the open analysis out of the norm tables: its window
+    // shows the people the analysis counts now.
+    QObject::connect(importDialog, &QDialog::finished, documents, [documents] {
+        try {
+            documents->refreshAnalysisPeople();
+        } catch (const DbError &e) {
+            Msg::warning(QStringLiteral("Błąd"), e.fullText());
+        }
+    });
     // "&Składniki": every use of the browser (or of the tool button "Produkty") opens one more.
     s_mainWindow->wireCommand(MainWindow::Command::AllProductComponents, [&database] { (new AllProductComponentsWindow(database, s_mainWindow))->show(); });
     s_mainWindow->wireCommand(MainWindow::Command::Losses, [] { ModalRunner::open(*lossesDialog); });

@@ -11,8 +11,6 @@
 #include "analysis/WithoutNormsStorage.h"
 #include "app/OpenDocumentDialog.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -590,10 +588,10 @@ private slots:
     }
 
     // A norm import while the analysis is open takes its group out of the level-Z table: the
-    // window shows the people the analysis counts now as soon as it is activated again (day
-    // 1: 20 × 0,25 of the institute norm, no longer + 10 × 0,30 of the own one: 5,00 instead
-    // of 8,00), as the analyses count them.
-    void theOpenWindowFollowsANormImportWhenActivated()
+    // window shows the people the analysis counts now once it reads them anew, as before an
+    // analysis runs (day 1: 20 × 0,25 of the institute norm, no longer + 10 × 0,30 of the own
+    // one: 5,00 instead of 8,00).
+    void theOpenWindowFollowsANormImportWhenItReadsItsPeopleAnew()
     {
         TestDatabase t;
         MessageRecorder messages;
@@ -609,13 +607,12 @@ private slots:
         window->show();
         auto *dayOne = window->findChild<QLabel *>(QStringLiteral("LOsob1"));
         QCOMPARE(dayOne->text(), QStringLiteral("8,00"));
-        QEvent activated(QEvent::WindowActivate);
-        QApplication::sendEvent(window, &activated);
+        window->refreshDayPeople();
         QCOMPARE(dayOne->text(), QStringLiteral("8,00"));
 
         t.exec(QStringLiteral("DELETE FROM NORMSZZW WHERE IDENT = %1").arg(kHealthyNorm));
         QVERIFY(t.db().commitTransaction());
-        QApplication::sendEvent(window, &activated);
+        window->refreshDayPeople();
         QCOMPARE(dayOne->text(), QStringLiteral("5,00"));
         QCOMPARE(window->findChild<QLabel *>(QStringLiteral("LOsob2"))->text(), QStringLiteral("1,75"));
         QVERIFY(messages.messages().isEmpty());

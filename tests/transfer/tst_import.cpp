@@ -12,7 +12,10 @@
 #include "WidgetDriving.h"
 #include "../catalogues/ModalScript.h"
 
+#include "analysis/AnalysisWindow.h"
 #include "analysis/LegacyAnalysisEntryDialog.h"
+#include "app/AnalysisDocuments.h"
+#include "app/MainDocumentHost.h"
 #include "app/MainWindow.h"
 #include "db/CatalogueSaveTry.h"
 #include "catalogues/DishEditorDialog.h"
@@ -44,6 +47,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -2006,6 +2010,36 @@ private slots:
                      .arg(older.path()));
         testDb->close();
         QCOMPARE(snapshot(tables), before);
+    }
+
+    // An analysis is open while a norm import leaves its group 7 out of the norm tables: once
+    // the import window is closed, the analysis window shows the people the analysis counts
+    // now. Day 1: 10 people of group 7 at breakfast (20 %) and 5 of group 31 at dinner (40 %):
+    // 2 + 2 = 4,00 before, 2,00 after.
+    void openAnalysisShowsThePeopleANormImportLeftCounted()
+    {
+        QTemporaryDir lock;
+        RunningProgram program(lock.path());
+        OlderDatabase older;
+        buildNorms(older, false);
+        mapAlias(QStringLiteral("Zoda5"), older.path());
+        for (const int ident : {7, 31})
+            Fixture::insertNorm(QStringLiteral("NORMSZZ"), ident, QStringLiteral("4-6 lat"), true, {});
+        Fixture::insertAnalysis(QStringLiteral("12"), {0.2, 0.1, 0.4, 0.1, 0.2}, 1);
+        Fixture::insertSlot(QStringLiteral("12"), 1, 1, 0, 7, QStringLiteral("I"), 10);
+        Fixture::insertSlot(QStringLiteral("12"), 1, 3, 0, 31, QStringLiteral("I"), 5);
+        testDb->query().exec(QStringLiteral("UPDATE ANALYSIS SET FROMD = '2024/03/04', TOD = '2024/03/13'"));
+        QVERIFY(testDb->commitTransaction());
+        QVERIFY2(program.documents().loadAnalysis(QStringLiteral("12")), qPrintable(program.messages().lastText()));
+        const auto *dayOne = child<QLabel>(program.documents().analyses().window(), "LOsob1");
+        QCOMPARE(dayOne->text(), QStringLiteral("4,00"));
+
+        runImport(program.messages(), ImportTables::Command::NormsInstitute);
+        QVERIFY2(program.messages().lastText().startsWith(QStringLiteral("Zaimportowano")),
+                 qPrintable(program.messages().lastText()));
+        click(child<QPushButton>(importDialog, "AnulujBut"));
+        QVERIFY(!importDialog->isVisible());
+        QCOMPARE(dayOne->text(), QStringLiteral("2,00"));
     }
 
     // The import of institute products, own products or dishes replaces the catalogue, so
