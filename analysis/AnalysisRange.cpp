@@ -1,5 +1,7 @@
 #include "analysis/AnalysisRange.h"
 
+#include "db/SqlQuery.h"
+
 #include <array>
 
 namespace {
@@ -84,4 +86,22 @@ QString AnalysisRange::mealCode() const
 QString AnalysisRange::dayText() const
 {
     return day ? QString::number(*day) : QStringLiteral("0");
+}
+
+QString AnalysisRange::normSlotConditions() const
+{
+    QString conditions;
+    if (day)
+        conditions += QStringLiteral("   AND a.DZIEN = :DZIEN\n");
+    if (meal)
+        conditions += QStringLiteral("   AND a.POSILEK = :POSILEK\n");
+    return conditions;
+}
+
+void AnalysisRange::bindNormSlot(SqlQuery &query) const
+{
+    if (day)
+        query.bind(QStringLiteral("DZIEN"), *dayIndex());
+    if (meal)
+        query.bind(QStringLiteral("POSILEK"), *meal);
 }

@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <array>
+
+class SqlQuery;
 #include <optional>
 
 namespace RangeCodes {
@@ -45,6 +47,10 @@ struct AnalysisRange {
     QString mealCode() const;
     // The day the menu printout takes: "0" when the range spans all days, else "1".."10".
     QString dayText() const;
+    // The range's conditions on the norm slots ANNORM a (its DZIEN and POSILEK), each line
+    // beginning "AND", and their values bound to a statement prepared with them.
+    QString normSlotConditions() const;
+    void bindNormSlot(SqlQuery &query) const;
 
     bool operator==(const AnalysisRange &) const = default;
 };

@@ -50,18 +50,12 @@ QList<UncountedPeople::AtMeal> UncountedPeople::readMissingGroups(Database &db, 
                                  " WHERE a.AN_ID = :AN AND a.PEOPLECOUNT <> 0\n"
                                  "   AND CASE WHEN %3 THEN 1 ELSE 0 END = 0\n")
                       .arg(described, joins, CountedSlots::sqlCondition(kind));
-    if (range.day)
-        sql += QStringLiteral("   AND a.DZIEN = :DZIEN\n");
-    if (range.meal)
-        sql += QStringLiteral("   AND a.POSILEK = :POSILEK\n");
+    sql += range.normSlotConditions();
     sql += QStringLiteral(" ORDER BY a.DZIEN, a.POSILEK, a.INDEKS");
     SqlQuery read = db.query();
     read.prepare(sql);
     read.bind(QStringLiteral("AN"), analysisNumber);
-    if (range.day)
-        read.bind(QStringLiteral("DZIEN"), *range.dayIndex());
-    if (range.meal)
-        read.bind(QStringLiteral("POSILEK"), *range.meal);
+    range.bindNormSlot(read);
     read.exec();
 
     QList<AtMeal> missing;

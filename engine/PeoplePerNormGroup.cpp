@@ -26,19 +26,13 @@ void fill(Database &db, const Request &request)
                       "   AND %2\n")
                       .arg(people, CountedSlots::sqlCondition(request.kind));
     const AnalysisRange &range = request.range;
-    if (range.day)
-        sql += QStringLiteral("   AND a.DZIEN = :DZIEN\n");
-    if (range.meal)
-        sql += QStringLiteral("   AND a.POSILEK = :POSILEK\n");
+    sql += range.normSlotConditions();
     sql += QStringLiteral(" GROUP BY a.AN_ID, a.NORMID, a.SPECIAL, a.BAZA");
 
     SqlQuery insert = db.query();
     insert.prepare(sql);
     insert.bind(QStringLiteral("AN"), request.analysisNumber);
-    if (range.day)
-        insert.bind(QStringLiteral("DZIEN"), *range.dayIndex());
-    if (range.meal)
-        insert.bind(QStringLiteral("POSILEK"), *range.meal);
+    range.bindNormSlot(insert);
     const std::array<const char *, 5> names{"WS1", "WS2", "WO", "WP", "WK"};
     const std::array<double, 5> weights =
         MenuPeople::mealWeights(request.mealShares, request.weighting == Weighting::None);
