@@ -1290,7 +1290,7 @@ private slots:
             break;
         }
         case Trouble::Restart:
-            QCOMPARE(m_server->restart(), QString());
+            QCOMPARE(m_server->restart(t.path()), QString());
             break;
         case Trouble::Stall:
             stall = std::make_unique<Stall>(*m_server);
@@ -1362,7 +1362,7 @@ private slots:
         QVERIFY(t.db().inTransaction());
 
         if (trouble == Trouble::Restart) {
-            QCOMPARE(m_server->restart(), QString());
+            QCOMPARE(m_server->restart(t.path()), QString());
         } else {
             const QVariant attachment = t.scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
             QCOMPARE(m_server->runAsAdministrator(t.path(), {QStringLiteral("DELETE FROM MON$ATTACHMENTS "

@@ -371,7 +371,7 @@ void PrivateFirebirdServer::resume()
         ::kill(-group, SIGCONT);
 }
 
-QString PrivateFirebirdServer::restart()
+QString PrivateFirebirdServer::restart(const QString &path)
 {
     if (!running())
         return m_failure;
@@ -386,6 +386,15 @@ QString PrivateFirebirdServer::restart()
         problem = startServer(installation, m_port);
     }
     m_failure = problem;
+    if (!problem.isEmpty())
+        return problem;
+    // A server that listens may not attach yet, and on a loaded machine its first attachment
+    // takes longer than the short bounds the tests give the program: restarted means it answers.
+    problem = runAsAdministrator(path, {});
+    while (!problem.isEmpty() && !deadline.hasExpired()) {
+        QThread::msleep(200);
+        problem = runAsAdministrator(path, {});
+    }
     return problem;
 }
 

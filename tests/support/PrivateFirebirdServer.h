@@ -43,8 +43,9 @@ public:
     // clients' calls then fail.
     void stop();
     // Stops the server and starts it again on the same port, as an administrator restarts
-    // the service: every connection to it is gone. Empty when it listens again, else why not.
-    QString restart();
+    // the service: every connection to it is gone. Empty once it answers an attachment to
+    // the database file at path again, else why not.
+    QString restart(const QString &path);
     // Stops and continues the server's processes (SIGSTOP, SIGCONT): a server that stalls
     // with its connections open. resume() may be called from another thread; the server
     // is continued when the object goes.
