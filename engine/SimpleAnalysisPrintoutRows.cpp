@@ -478,6 +478,39 @@ QList<DemandRow> multipliedDemand(const QList<DemandRow> &demand, double multipl
     return rows;
 }
 
+namespace {
+
+// The eaters of the stored rows' days and meals (eatersOf), each pair looked up once: the
+// rows of one meal mostly follow each other.
+class RowEaters {
+public:
+    RowEaters(const PrintoutSource &source, const MenuPeople &people, const AnalysisRange &range)
+        : m_source(source), m_people(people), m_range(range)
+    {
+    }
+    double operator()(const StoredRow &row)
+    {
+        if (m_last == m_known.end() || m_last->first != std::pair(row.day, row.meal)) {
+            m_last = m_known.find({row.day, row.meal});
+            if (m_last == m_known.end())
+                m_last = m_known
+                             .emplace(std::pair(row.day, row.meal),
+                                      eatersOf(m_people, m_range, row.day, m_source.mealCodes[row.meal]))
+                             .first;
+        }
+        return m_last->second;
+    }
+
+private:
+    const PrintoutSource &m_source;
+    const MenuPeople &m_people;
+    const AnalysisRange &m_range;
+    std::map<std::pair<int, int>, double> m_known; // by day and the meal's place among the source's meals
+    std::map<std::pair<int, int>, double>::const_iterator m_last = m_known.end();
+};
+
+} // namespace
+
 ProductRows productRows(Database &db, const PrintoutRange &range)
 {
     ProductRows result;
@@ -608,6 +641,7 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople 
             return a.day < b.day;
         return a.nameOrder != b.nameOrder ? a.nameOrder < b.nameOrder : a.row < b.row;
     });
+    RowEaters eatersOfRow(*data, people, range.range);
     result.entries.reserve(qsizetype(order.size()));
     for (const Place &place : order) {
         const StoredRow &stored = data->rows[place.row];
@@ -618,7 +652,7 @@ MenuRows menuEntries(Database &db, const PrintoutRange &range, const MenuPeople 
         entry.day = stored.day;
         entry.dish = stored.source == CatalogueCodes::kDishLetter;
         // Per person of those who eat the row; nobody's row has no per-person figures.
-        const double eaters = eatersOf(people, range.range, stored.day, entry.mealCode);
+        const double eaters = eatersOfRow(stored);
         const std::optional<double> quantity = eaters > 0 ? stored.quantity : std::nullopt;
         if (quantity)
             entry.quantity = *quantity / eaters;
@@ -653,19 +687,22 @@ QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const
         double grams = 0;
         const HeldProduct *product = nullptr;
     };
-    std::map<qint64, Sum> sums;
+    // By name order: the names are numbered one after another from 1.
+    std::vector<Sum> sums;
     const auto add = [&sums](qint64 order, const HeldProduct &product, double grams) {
-        Sum &sum = sums[order];
+        if (size_t(order) >= sums.size())
+            sums.resize(size_t(order) + 1);
+        Sum &sum = sums[size_t(order)];
         sum.grams += grams;
         if (!sum.product || (product.base == CatalogueCodes::kInstituteLetter
                              && sum.product->base != CatalogueCodes::kInstituteLetter))
             sum.product = &product;
     };
+    RowEaters eatersOfRow(*data, people, range.range);
     for (size_t r = 0; r < data->rows.size(); ++r) {
         const StoredRow &stored = data->rows[r];
         const ResolvedRow &found = data->resolved[r];
-        const QString &mealCode = data->mealCodes[stored.meal];
-        const double eaters = eatersOf(people, range.range, stored.day, mealCode);
+        const double eaters = eatersOfRow(stored);
         if (eaters <= 0)
             continue; // nobody to divide by: the run's nobodyCounted names it
         const double grams = stored.quantity.value_or(0.0) / eaters;
@@ -684,9 +721,9 @@ QList<DemandRow> demandPerPerson(Database &db, const PrintoutRange &range, const
             });
         }
     }
-    result.reserve(qsizetype(sums.size()));
-    for (const auto &[order, sum] : sums)
-        result << DemandRow{sum.product->name, sum.grams};
+    for (const Sum &sum : sums)
+        if (sum.product)
+            result << DemandRow{sum.product->name, sum.grams};
     return result;
 }
 
