@@ -241,6 +241,9 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
             products.wasteCorrected << tab.component;
     }
     products.findMissing = true;
+    // The sums read every row already (findMissing): they carry the range's meals too, which
+    // the analysis with norms names its uncounted people by.
+    products.findMeals = withNorms;
     const RangeSums sums = sumRangeProducts(db, products);
     m_result.unnamed = UnnamedRows{sums.missingProducts, sums.missingDishes};
     m_result.weights = products.weights;
@@ -256,7 +259,8 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
     if (withNorms) {
         // The meals the range has rows of, as the simple analysis names them.
         const QList<MealOfDay> meals = SimpleAnalysisPrintoutRows::mealsWithRows(
-            db, SimpleAnalysisPrintoutRows::PrintoutRange(request.analysisNumber, *range, products.weights, true));
+            db, SimpleAnalysisPrintoutRows::PrintoutRange(request.analysisNumber, *range, products.weights, true),
+            sums);
         m_result.uncounted.carriedByOthers = SimpleAnalysisPrintoutRows::nobodyCounted(meals, menuPeople, *range);
         m_result.uncounted.zeroShareMeals = UncountedPeople::zeroShareMealsOf(menuPeople, *range, meals);
     }
