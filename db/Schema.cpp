@@ -405,6 +405,20 @@ QStringList addMissingColumns(const QSqlDatabase &database)
     return failures;
 }
 
+QString AddedIndex::createStatement() const
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index, table, columns);
+}
+
+QList<AddedIndex> addedIndexes()
+{
+    return {
+        // An analysis's rows by day: a run finds the rows of the few days where some row may
+        // have no eaters without reading the rest of a long menu.
+        {QStringLiteral("IX_ANPROD_DAY"), QStringLiteral("ANPROD"), QStringLiteral("AN_NO, DAY_NO")},
+    };
+}
+
 QList<LineNumberedTable> lineNumberedTables()
 {
     return {
@@ -603,6 +617,8 @@ QStringList definitionStatements()
     for (const Table &table : allTables())
         statements << createTable(table);
     statements << indexes() << lineNumberIndexes();
+    for (const AddedIndex &added : addedIndexes())
+        statements << added.createStatement();
     statements << numberClaimsTable();
     for (const NumberedHeader &header : kNumberedHeaders)
         statements << numberClaimTrigger(header);

@@ -69,6 +69,15 @@ struct LineNumberedTable {
     QString index;
 };
 QList<LineNumberedTable> lineNumberedTables();
+// Indexes added after databases were first made: a new database has them, and the upgrade
+// makes them on an older database's tables.
+struct AddedIndex {
+    QString index;
+    QString table;
+    QString columns; // as the index lists them
+    QString createStatement() const;
+};
+QList<AddedIndex> addedIndexes();
 // The menu work tables JADL1..JADL10 and the scratch tables: each is a global temporary
 // table whose rows belong to the connection that wrote them and go when it ends, so
 // workstations sharing a database on a server never see or lock each other's rows.

@@ -251,6 +251,28 @@ QList<Schema::LineNumberedTable> missingIndexes(const QSqlDatabase &database,
     return missing;
 }
 
+// The indexes added since the database was made that its tables lack.
+QList<Schema::AddedIndex> missingAddedIndexes(const QSqlDatabase &database, QString *error)
+{
+    QList<Schema::AddedIndex> missing;
+    for (const Schema::AddedIndex &added : Schema::addedIndexes()) {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME),\n"
+                                     "       (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABLE)\n"
+                                     "  FROM RDB$DATABASE"));
+        query.bindValue(QStringLiteral(":NAME"), added.index);
+        query.bindValue(QStringLiteral(":TABLE"), added.table);
+        if (!SqlQuery::execDirect(query) || !query.next()) {
+            *error = query.lastError().text();
+            return {};
+        }
+        if (query.value(0).toInt() == 0 && query.value(1).toInt() > 0)
+            missing << added;
+    }
+    return missing;
+}
+
 // Whether the database lacks any of the columns added since it was made.
 bool lacksAddedColumns(const QSqlDatabase &database, QString *error)
 {
@@ -285,6 +307,8 @@ bool changesTables(const QSqlDatabase &database, QString *error)
     if (!error->isEmpty())
         return false;
     if (!missingIndexes(database, present, error).isEmpty() || !error->isEmpty())
+        return error->isEmpty();
+    if (!missingAddedIndexes(database, error).isEmpty() || !error->isEmpty())
         return error->isEmpty();
     return !tablesWithUnnumberedRows(database, present, error).isEmpty() && error->isEmpty();
 }
@@ -954,6 +978,15 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
     const QList<Schema::LineNumberedTable> present = onServer(database, [&] { return presentTables(database, &error); });
     const QList<Schema::LineNumberedTable> indexesToMake =
         error.isEmpty() ? onServer(database, [&] { return missingIndexes(database, present, &error); }) : present;
+    const QList<Schema::AddedIndex> addedIndexesToMake =
+        error.isEmpty() ? onServer(database, [&] { return missingAddedIndexes(database, &error); })
+                        : QList<Schema::AddedIndex>();
+    // Each index to make with its statement; names from the fixed lists of the schema.
+    QList<std::pair<QString, QString>> indexStatements;
+    for (const Schema::LineNumberedTable &numbered : indexesToMake)
+        indexStatements.append({numbered.index, QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table)});
+    for (const Schema::AddedIndex &added : addedIndexesToMake)
+        indexStatements.append({added.index, added.createStatement()});
     if (!error.isEmpty())
         return failed(QStringLiteral("nie udało się odczytać, jakie ma tabele i indeksy."), {error});
     const QList<Schema::LineNumberedTable> unnumbered =
@@ -968,7 +1001,7 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
     // page: two minutes at 2.5 million rows. A snapshot begun before the numbering still needs
     // them, so the indexes pass them by, and once it ends the collector cleans them up alone.
     std::optional<NowaitTransaction> keepingOldVersions;
-    if (oldVersions == OldRowVersions::LeftToTheEngine && !unnumbered.isEmpty() && !indexesToMake.isEmpty())
+    if (oldVersions == OldRowVersions::LeftToTheEngine && !unnumbered.isEmpty() && !indexStatements.isEmpty())
         onServer(database, [&] {
             keepingOldVersions.emplace(*attachment, NowaitTransaction::Isolation::ReadOnlySnapshot);
         });
@@ -990,15 +1023,13 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
             return failedStep(QStringLiteral("nie udało się ponumerować wierszy zapisanych dokumentów"), error);
         }
     }
-    for (const Schema::LineNumberedTable &numbered : indexesToMake) {
+    for (const auto &[index, statement] : indexStatements) {
         if (announce)
             announce();
-        // Names from the fixed list of the schema.
-        const QString statement = QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table);
         error = retrying([&] { return onServer(database, [&] { return NowaitTransaction::run(database, {statement}); }); });
         if (!error.isEmpty()) {
             oldVersionsLetGo();
-            return failedStep(QStringLiteral("nie udało się założyć indeksu %1").arg(numbered.index), error);
+            return failedStep(QStringLiteral("nie udało się założyć indeksu %1").arg(index), error);
         }
     }
     oldVersionsLetGo();

@@ -241,9 +241,6 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
             products.wasteCorrected << tab.component;
     }
     products.findMissing = true;
-    // The sums read every row already (findMissing): they carry the range's meals too, which
-    // the analysis with norms names its uncounted people by.
-    products.findMeals = withNorms;
     const RangeSums sums = sumRangeProducts(db, products);
     m_result.unnamed = UnnamedRows{sums.missingProducts, sums.missingDishes};
     m_result.weights = products.weights;
@@ -257,10 +254,11 @@ void ProductShareEngine::computeTabs(Database &db, const ProductShareRequest &re
         return;
     }
     if (withNorms) {
-        // The meals the range has rows of, as the simple analysis names them.
+        // The meals the range has rows of where some may have no eaters, as the simple
+        // analysis names them.
         const QList<MealOfDay> meals = SimpleAnalysisPrintoutRows::mealsWithRows(
             db, SimpleAnalysisPrintoutRows::PrintoutRange(request.analysisNumber, *range, products.weights, true),
-            sums);
+            menuPeople);
         m_result.uncounted.carriedByOthers = SimpleAnalysisPrintoutRows::nobodyCounted(meals, menuPeople, *range);
         m_result.uncounted.zeroShareMeals = UncountedPeople::zeroShareMealsOf(menuPeople, *range, meals);
     }

@@ -238,10 +238,11 @@ void SimpleAnalysisEngine::computeFigures(Database &db, const SimpleAnalysisRequ
     sumProducts(db, *range);
     if (m_result.stop != SimpleAnalysisStop::None)
         return;
-    // The meals the range has rows of, from a small read of their days and meals; the
-    // printouts read the rows themselves as they stand at the first printout.
+    // The meals the range has rows of on the days where some row may have no eaters, from a
+    // small read of their days and meals; the printouts read the rows themselves as they
+    // stand at the first printout.
     const QList<SimpleAnalysisPrintoutRows::MealOfDay> meals =
-        SimpleAnalysisPrintoutRows::mealsWithRows(db, *m_result.printoutRange());
+        SimpleAnalysisPrintoutRows::mealsWithRows(db, *m_result.printoutRange(), m_result.menuPeople);
     m_result.uncounted.carriedByOthers = SimpleAnalysisPrintoutRows::nobodyCounted(meals, m_result.menuPeople, *range);
     m_result.uncounted.zeroShareMeals = UncountedPeople::zeroShareMealsOf(m_result.menuPeople, *range, meals);
     if (m_result.people == 0.0) {

@@ -397,21 +397,93 @@ QList<MealOfDay> mealsOf(const PrintoutSource &source)
 
 } // namespace
 
-QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range)
+namespace {
+
+// The days and meals of the range's stored rows, leaving out the days given (sorted, each
+// once): the pairs alone, as reading and converting every row of a long menu to learn its
+// few meals would cost as much as the analysis itself.
+QList<MealOfDay> readMealsWithRows(Database &db, const PrintoutRange &range, const std::vector<int> &daysLeftOut)
 {
-    if (range.source && range.source->rowsRead)
-        return mealsOf(*range.source);
-    // The pairs alone: reading and converting every row of a long menu to learn its few
-    // meals would cost as much as the analysis itself.
+    // The other days as ranges, each with the whole condition of the range: so the index of
+    // the rows' days finds them at once, whatever the database knows of its indexes.
+    QStringList otherDays;
+    QList<std::pair<QString, int>> bounds;
+    if (!daysLeftOut.empty()) {
+        otherDays << QStringLiteral("a.DAY_NO IS NULL") << QStringLiteral("a.DAY_NO < :FIRST")
+                  << QStringLiteral("a.DAY_NO > :LAST");
+        bounds.append({QStringLiteral("FIRST"), daysLeftOut.front()});
+        bounds.append({QStringLiteral("LAST"), daysLeftOut.back()});
+        for (size_t d = 0; d + 1 < daysLeftOut.size(); ++d) {
+            if (daysLeftOut[d + 1] == daysLeftOut[d] + 1)
+                continue;
+            otherDays << QStringLiteral("a.DAY_NO BETWEEN :FROM%1 AND :TO%1").arg(d);
+            bounds.append({QStringLiteral("FROM%1").arg(d), daysLeftOut[d] + 1});
+            bounds.append({QStringLiteral("TO%1").arg(d), daysLeftOut[d + 1] - 1});
+        }
+    }
+    QStringList branches;
+    QStringList conditions;
+    if (otherDays.isEmpty()) {
+        branches << QStringLiteral("1");
+        conditions << rangeCondition(range.range, branches.front());
+    }
+    for (const QString &days : std::as_const(otherDays)) {
+        branches << QString::number(branches.size() + 1);
+        conditions << QStringLiteral("(%1 AND %2)").arg(rangeCondition(range.range, branches.back()), days);
+    }
     SqlQuery read = db.query();
     read.prepare(QStringLiteral("SELECT DISTINCT a.DAY_NO, a.POS FROM ANPROD a WHERE %1")
-                     .arg(rangeCondition(range.range, QStringLiteral("1"))));
-    bindRange(read, range, {QStringLiteral("1")});
+                     .arg(conditions.join(QStringLiteral(" OR "))));
+    bindRange(read, range, branches);
+    for (const auto &[name, day] : std::as_const(bounds))
+        read.bind(name, day);
     read.exec();
     std::set<std::pair<int, QString>> meals;
     while (read.next())
         meals.emplace(read.value(0).toInt(), read.value(1).toString());
     return orderedMeals(meals);
+}
+
+} // namespace
+
+QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range)
+{
+    if (range.source && range.source->rowsRead)
+        return mealsOf(*range.source);
+    return readMealsWithRows(db, range, {});
+}
+
+QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const MenuPeople &people)
+{
+    // A day every row of which has its eaters, whatever its meal text: its rows may stay
+    // unread. Rows under the range's meal only when it has one; else under any meal, or the
+    // whole day's or another text, which divide as the day.
+    QStringList codes;
+    if (range.range.meal) {
+        codes << range.range.mealCode();
+    } else {
+        for (const QString &meal : MealCodes::kMeals)
+            codes << meal;
+        codes << MealCodes::kWholeDay;
+    }
+    std::set<int> days; // the days the people name; the same people everywhere name none
+    for (const auto &[day, count] : people.days)
+        days.insert(day);
+    for (const auto &[dayAndMeal, count] : people.meals)
+        days.insert(dayAndMeal.first);
+    std::vector<int> everyRowEaten;
+    for (const int day : days)
+        if (std::all_of(codes.cbegin(), codes.cend(),
+                        [&](const QString &code) { return eatersOf(people, range.range, day, code) > 0; }))
+            everyRowEaten.push_back(day);
+    if (range.source && range.source->rowsRead) {
+        QList<MealOfDay> meals = mealsOf(*range.source);
+        meals.removeIf([&](const MealOfDay &meal) {
+            return std::binary_search(everyRowEaten.begin(), everyRowEaten.end(), meal.day);
+        });
+        return meals;
+    }
+    return readMealsWithRows(db, range, everyRowEaten);
 }
 
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const RangeSums &sums)

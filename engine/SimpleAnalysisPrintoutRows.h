@@ -93,6 +93,10 @@ QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range);
 // The same from the sums of the range's run when they carry its days and meals (findMeals),
 // with no statement; else read as above.
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const RangeSums &sums);
+// As above, of only the days on which some row may have no eaters (eatersOf): all that
+// nobodyCounted() and the food of the meals nobody counted ate need. The other days' rows of
+// a long menu are not read: the index of the rows' days finds the rest. One small statement.
+QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const MenuPeople &people);
 // The people a row of the day and meal code is divided by in the range's per-person rows:
 // the people of its meal on its day (MenuPeople::of), and none where the range's figures
 // carry its food on people who did not eat it, as the results weigh them: a meal nobody is

@@ -485,6 +485,14 @@ void dropLineNumberIndexes(Database &db)
         QVERIFY2(ddl.exec(QStringLiteral("DROP INDEX ") + numbered.index), qPrintable(ddl.lastError().text()));
 }
 
+// Takes away the indexes added since the line numbers, as a database made before them lacks them.
+void dropAddedIndexes(Database &db)
+{
+    QSqlQuery ddl(db.connection());
+    for (const Schema::AddedIndex &added : Schema::addedIndexes())
+        QVERIFY2(ddl.exec(QStringLiteral("DROP INDEX ") + added.index), qPrintable(ddl.lastError().text()));
+}
+
 // Records what the upgrade tells the splash window.
 class NoticeRecorder {
 public:
@@ -590,6 +598,7 @@ private slots:
         QTest::addColumn<bool>("withColumn");
         QTest::addColumn<bool>("withIndexes");
         QTest::addColumn<LineNumbers>("lineNumbers"); // rows that had one
+        QTest::addColumn<bool>("withAddedIndexes");   // those made after the line numbers
 
         const LineNumbers products{{"Marchew", 1}, {"Banan", 1}, {"Jabłko", 2}, {"Awokado", 2},
                                           {"Ziemniaki", 3}, {"Cebula", 4}, {"Dynia", 5}};
@@ -601,21 +610,25 @@ private slots:
         everyRow.insert({{"Zupa", 1}, {"Kisiel", 1}, {"Kompot", 2}, {"Bigos", 3}, {"Sól", 1}, {"Woda", 1},
                          {"Mąka", 2}, {"Cukier", 2}, {"Drożdże", 3}});
 
-        QTest::newRow("made before the line numbers") << false << false << LineNumbers();
-        QTest::newRow("cut after the columns were added") << true << false << LineNumbers();
-        QTest::newRow("cut after one table was numbered") << true << false << products;
-        QTest::newRow("documents an older version saved since") << true << true << firstDocuments;
+        QTest::newRow("made before the line numbers") << false << false << LineNumbers() << false;
+        QTest::newRow("cut after the columns were added") << true << false << LineNumbers() << false;
+        QTest::newRow("cut after one table was numbered") << true << false << products << false;
+        QTest::newRow("documents an older version saved since") << true << true << firstDocuments << true;
         QTest::newRow("a document numbered in part")
-            << true << true << LineNumbers{{"Ziemniaki", 1}, {"Cebula", 2}};
-        QTest::newRow("up to date") << true << true << everyRow;
+            << true << true << LineNumbers{{"Ziemniaki", 1}, {"Cebula", 2}} << true;
+        QTest::newRow("numbered, made before the index of the days") << true << true << everyRow << false;
+        QTest::newRow("up to date") << true << true << everyRow << true;
     }
     void rowsAreNumberedInTheOrderTheyWereWritten()
     {
         QFETCH(bool, withColumn);
         QFETCH(bool, withIndexes);
         QFETCH(LineNumbers, lineNumbers);
+        QFETCH(bool, withAddedIndexes);
         TestDatabase t;
         MessageRecorder messages;
+        if (!withAddedIndexes)
+            dropAddedIndexes(t.db());
         if (!withColumn)
             OlderDatabase::dropLineNumbers(t.db());
         else if (!withIndexes)
@@ -627,14 +640,18 @@ private slots:
 
         NoticeRecorder notice;
         const QSqlDatabase connection = t.db().connection();
-        const bool upToDate = withIndexes && lineNumbers.size() == int(std::size(kRows));
+        const bool upToDate = withIndexes && withAddedIndexes && lineNumbers.size() == int(std::size(kRows));
         QCOMPARE(notice.told, upToDate ? QList<bool>() : QList<bool>({true, false}));
         QCOMPARE(unnumberedRows(connection), 0);
         for (const QString &key : documents())
             QCOMPARE(storedRows(connection, key), expectedRows(key, lineNumbers));
+        QStringList indexes;
         for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables())
-            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
-                                  .arg(numbered.index))
+            indexes << numbered.index;
+        for (const Schema::AddedIndex &added : Schema::addedIndexes())
+            indexes << added.index;
+        for (const QString &index : std::as_const(indexes))
+            QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(index))
                          .toInt(),
                      1);
         QVERIFY2(messages.messages().isEmpty(), qPrintable(messages.lastText()));

@@ -429,6 +429,63 @@ private slots:
                                                                                      {4, QStringLiteral("O")}}));
     }
 
+    // The meals nobody eats are found wherever their rows stand, though the run reads only
+    // the days on which some row may have no eaters: a day without people between counted
+    // ones, days before the first and after the last, rows without a day; a text of no meal
+    // on a day whose people eat every row has its eaters. Three days of 100 people at every
+    // meal, bread at each dinner.
+    void mealsNobodyEatsWhereverTheirRowsStand_data()
+    {
+        QTest::addColumn<int>("rangeCode");
+        QTest::addColumn<QString>("day2");      // its people: "all", "none" or "no supper"
+        QTest::addColumn<QStringList>("rows"); // further rows: "day meal", day "-" for none
+        QTest::addColumn<QString>("named");    // "day meal, ..."
+        QTest::newRow("everyone counted") << 110 << "all" << QStringList() << "";
+        QTest::newRow("a day without people between counted ones") << 110 << "none" << QStringList() << "2 O";
+        QTest::newRow("days before the first and after the last")
+            << 110 << "all" << QStringList{"0 K", "11 S1", "12 S2"} << "0 K, 11 S1, 12 S2";
+        QTest::newRow("a row without a day") << 110 << "all" << QStringList{"- P"} << "0 P";
+        QTest::newRow("a text of no meal on a counted day") << 110 << "all" << QStringList{"2 X"} << "";
+        QTest::newRow("a text of no meal on a day without people") << 110 << "none" << QStringList{"2 X"} << "2 O, 2 X";
+        QTest::newRow("one counted day") << 30 << "none" << QStringList{"3 X"} << "";
+        QTest::newRow("one day, its supper without people") << 20 << "no supper" << QStringList{"2 K"} << "2 K";
+        QTest::newRow("dinners, one without people") << 113 << "none" << QStringList{"2 K"} << "2 O";
+    }
+    void mealsNobodyEatsWhereverTheirRowsStand()
+    {
+        QFETCH(int, rangeCode);
+        QFETCH(QString, day2);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, named);
+        TestDatabase t;
+        insertPerPersonCatalogues();
+        insertThreeDinners();
+        if (day2 == QStringLiteral("none")) {
+            t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 1"));
+            t.exec(QStringLiteral("DELETE FROM ANPEOPLE WHERE AN_NO = 'TD/1' AND DAY_NO = 2"));
+        } else if (day2 == QStringLiteral("no supper")) {
+            t.exec(QStringLiteral("DELETE FROM ANNORM WHERE AN_ID = 'TD/1' AND DZIEN = 1 AND POSILEK = 4"));
+        }
+        for (const QString &row : rows) {
+            const QStringList cells = row.split(QLatin1Char(' '));
+            t.db()
+                .query()
+                .prepare(QStringLiteral("INSERT INTO ANPROD (AN_NO, PRODUCT, QUANTITY, DAY_NO, ZRODLO, POS) "
+                                        "VALUES ('TD/1', 'Chleb', 100, :D, 'I', :POS)"))
+                .bind(QStringLiteral("D"), cells[0] == QStringLiteral("-") ? QVariant(QMetaType::fromType<int>())
+                                                                           : QVariant(cells[0].toInt()))
+                .bind(QStringLiteral("POS"), cells[1])
+                .exec();
+        }
+
+        const SimpleAnalysisResult result = runAnalysis(kThreeDaysNumber, 1, rangeCode);
+        QVERIFY(result.computed());
+        QStringList found;
+        for (const SimpleAnalysisPrintoutRows::MealOfDay &meal : result.uncounted.carriedByOthers)
+            found << QStringLiteral("%1 %2").arg(meal.day).arg(meal.mealCode);
+        QCOMPARE(found.join(QStringLiteral(", ")), named);
+    }
+
     // Food whose own eaters are not counted is carried by the range's other people: the
     // figures keep it, the run names its meal, the menu rows print it with no per-person
     // figure, and the food of the meals someone counted ate (eatenContent) leaves it out.
