@@ -974,7 +974,8 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
             });
     }
 
-    // Line numbers: every row without one, whenever it was stored so.
+    // Line numbers: every row without one, whenever it was stored so; then the indexes the
+    // tables lack.
     const QList<Schema::LineNumberedTable> present = onServer(database, [&] { return presentTables(database, &error); });
     const QList<Schema::LineNumberedTable> indexesToMake =
         error.isEmpty() ? onServer(database, [&] { return missingIndexes(database, present, &error); }) : present;

@@ -1,7 +1,6 @@
 #include "engine/RangeProducts.h"
 
 #include "db/CatalogueCodes.h"
-#include "catalogues/DayProductRow.h"
 #include "catalogues/ProductStorage.h"
 #include "db/ComponentModel.h"
 #include "db/Database.h"
@@ -10,7 +9,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace C = SimpleAnalysisComponents;
@@ -41,33 +39,6 @@ QString analysesCondition(qsizetype analyses, const QString &branch)
     return QStringLiteral("(%1)").arg(lists.join(QStringLiteral(" OR ")));
 }
 
-// The days and meals of the stored rows as bits of one BIGINT: bit (day - 1) * 6 + the
-// meal's place among these codes for days 1..kMealBitDays, and the top bit for a row whose
-// day or meal text has none.
-const std::array<QString, 6> &mealBitCodes()
-{
-    static const std::array<QString, 6> codes{MealCodes::kMeals[0], MealCodes::kMeals[1], MealCodes::kMeals[2],
-                                               MealCodes::kMeals[3], MealCodes::kMeals[4], MealCodes::kWholeDay};
-    return codes;
-}
-constexpr int kMealBitDays = 10;
-constexpr int kOtherMealBit = 63;
-
-// The bit of the day and meal of a stored row a. The meal text is compared as the database
-// compares it: trailing blanks do not count.
-QString mealBitSql()
-{
-    QString cases;
-    for (size_t meal = 0; meal < mealBitCodes().size(); ++meal)
-        cases += QStringLiteral(" WHEN '%1' THEN %2").arg(mealBitCodes()[meal]).arg(meal);
-    return QStringLiteral("BIN_SHL(CAST(1 AS BIGINT), COALESCE(CASE WHEN a.DAY_NO BETWEEN 1 AND %1 "
-                          "THEN (a.DAY_NO - 1) * %2 + CASE a.POS%3 END END, %4))")
-        .arg(kMealBitDays)
-        .arg(mealBitCodes().size())
-        .arg(cases)
-        .arg(kOtherMealBit);
-}
-
 // The analysis number of a request and its further ones, each once.
 QStringList analysisNumbers(const RangeProductsRequest &request)
 {
@@ -96,7 +67,7 @@ QString allergenListText(const QStringList &names)
     return text;
 }
 
-QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analyses, bool meals)
+QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analyses)
 {
     const QString dish = CatalogueCodes::sql(CatalogueCodes::kDishLetter);
     // Each branch binds its own names: the driver gives every placeholder one position.
@@ -122,22 +93,12 @@ QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analys
                               " WHERE %2 AND a.ZRODLO <> %3")
             .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")), dish);
     // The dish rows too: each dish once with its rows summed (K = 0), then its ingredients
-    // (K = 1), from the one summing of the dish rows. The days and meals ride on the rows
-    // the sums read anyway: a dish's as the bits of its rows, each once.
-    QString dishMeals;
-    QString dishRowMeals;
-    QString rowMeals;
-    if (meals) {
-        // The bits are powers of two: the sum of the distinct ones is their OR.
-        dishMeals = QStringLiteral(", SUM(DISTINCT %1) AS MEALS").arg(mealBitSql());
-        dishRowMeals = QStringLiteral(",\n       CASE WHEN m.K = 0 THEN d.MEALS END AS MEALS");
-        rowMeals = QStringLiteral(", ") + mealBitSql();
-    }
+    // (K = 1), from the one summing of the dish rows.
     return QStringLiteral("SELECT CASE WHEN m.K = 0 THEN d.PRODUCT ELSE s.PRODUKT END AS PRODUCT,\n"
                           "       CASE WHEN m.K = 0 THEN %3 ELSE s.BAZA END AS ZRODLO,\n"
                           "       CASE WHEN m.K = 0 THEN d.QUANTITY ELSE s.ILOSC * d.QUANTITY * 0.01 END AS QUANTITY,\n"
-                          "       1 - m.K AS DISHROW%5\n"
-                          "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY%4 FROM ANPROD a\n"
+                          "       1 - m.K AS DISHROW\n"
+                          "  FROM (SELECT a.PRODUCT, SUM(a.QUANTITY) AS QUANTITY FROM ANPROD a\n"
                           "         WHERE %1 AND a.ZRODLO = %3\n"
                           "         GROUP BY a.PRODUCT) d\n"
                           "  LEFT JOIN (SELECT 0 AS K FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE) m ON 1 = 1\n"
@@ -145,10 +106,9 @@ QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analys
                           " WHERE m.K = 0\n"
                           "    OR (s.POTRAWA IS NOT NULL AND EXISTS (SELECT 1 FROM POTRAWY p WHERE p.NAZ_PROD = d.PRODUCT))\n"
                           "UNION ALL\n"
-                          "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, 0%6 FROM ANPROD a\n"
+                          "SELECT a.PRODUCT, a.ZRODLO, a.QUANTITY, 0 FROM ANPROD a\n"
                           " WHERE %2 AND (a.ZRODLO <> %3 OR a.ZRODLO IS NULL)")
-        .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")), dish, dishMeals, dishRowMeals,
-             rowMeals);
+        .arg(rangeCondition(QStringLiteral("1")), rangeCondition(QStringLiteral("2")), dish);
 }
 
 void bindRangeRows(SqlQuery &query, const QStringList &analysisNumbers, const AnalysisRange &range)
@@ -199,8 +159,8 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
     }
     // The missing products are the grouped rows that no table holds, the dish rows apart;
     // the missing dishes are the dish rows that POTRAWY does not hold.
-    const bool dishRows = request.findAllergens || request.keepNames || request.findMissing || request.findMeals;
-    const bool everyRow = request.findAllergens || request.findMissing || request.keepNames || request.findMeals;
+    const bool dishRows = request.findAllergens || request.keepNames || request.findMissing;
+    const bool everyRow = request.findAllergens || request.findMissing || request.keepNames;
     const QString unknownDish =
         request.findMissing ? QStringLiteral("CASE WHEN r.ZRODLO = %1 AND NOT EXISTS (SELECT 1 FROM POTRAWY p "
                                              "WHERE p.NAZ_PROD = r.PRODUCT) THEN 1 ELSE 0 END")
@@ -219,8 +179,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
                                 "         GROUP BY x.PRODUCT, x.ZRODLO) r\n"
                                 "  LEFT JOIN %4 AND i.NAZ_PROD = r.PRODUCT\n"
                                 "  LEFT JOIN %5 AND o.NAZ_PROD = r.PRODUCT%6")
-                     .arg(allergen, columns.join(QStringLiteral(", ")),
-                          rangeRowsSql(request.range, dishRows, numbers.size(), request.findMeals),
+                     .arg(allergen, columns.join(QStringLiteral(", ")), rangeRowsSql(request.range, dishRows, numbers.size()),
                           QStringLiteral("%1 i ON r.ZRODLO = %2")
                               .arg(institute, CatalogueCodes::sql(CatalogueCodes::kInstituteLetter)),
                           QStringLiteral("%1 o ON r.ZRODLO = %2").arg(own, CatalogueCodes::sql(CatalogueCodes::kOwnLetter)),
@@ -228,16 +187,14 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
                                    : QStringLiteral("\n WHERE i.NAZ_PROD IS NOT NULL OR o.NAZ_PROD IS NOT NULL"),
                           request.keepNames ? QStringLiteral("COALESCE(i.%1, o.%1)").arg(upperColumn(C::kKcal))
                                             : QStringLiteral("0"),
-                          (dishRows ? QStringLiteral("MIN(x.DISHROW) AS DISHROWS") : QStringLiteral("0 AS DISHROWS"))
-                              + (request.findMeals ? QStringLiteral(", SUM(DISTINCT x.MEALS) AS MEALS") : QString()),
-                          ownValue + QStringLiteral(", ") + unknownDish
-                              + (request.findMeals ? QStringLiteral(", r.MEALS") : QStringLiteral(", 0"))));
+                          dishRows ? QStringLiteral("MIN(x.DISHROW) AS DISHROWS") : QStringLiteral("0 AS DISHROWS"),
+                          ownValue + QStringLiteral(", ") + unknownDish));
     bindRangeRows(read, numbers, request.range);
     read.exec();
     // The columns of the statement.
     enum {
         kSequence, kHeldName, kRangeName, kBase, kGrams, kDishRowsOnly, kAllergen, kKcal, kOwnValue, kUnknownDish,
-        kMealBits, kHeldLp, kWasteShare, kFirstComponent
+        kHeldLp, kWasteShare, kFirstComponent
     };
 
     std::vector<bool> corrected;
@@ -261,9 +218,7 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
         return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
     };
     std::vector<Row> rows;
-    quint64 mealBits = 0; // of every row
     while (read.next()) {
-        mealBits |= quint64(read.value(kMealBits).toLongLong());
         Row row{read.value(kSequence).toLongLong(), read.value(kHeldLp).toDouble(), read.value(kAllergen).toInt() == 1,
                 read.value(kDishRowsOnly).toInt() == 1, read.value(kOwnValue).toInt() == 1,
                 read.value(kUnknownDish).toInt() == 1,
@@ -312,14 +267,6 @@ RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request)
                 name.heldName = row.sum->product;
             sums.names.push_back(std::move(name));
         }
-    }
-
-    if (request.findMeals && !(mealBits & (quint64(1) << kOtherMealBit))) {
-        sums.meals.emplace();
-        const int meals = int(mealBitCodes().size());
-        for (int bit = 0; bit < kMealBitDays * meals; ++bit)
-            if (mealBits & (quint64(1) << bit))
-                sums.meals->emplace(bit / meals + 1, mealBitCodes()[size_t(bit % meals)]);
     }
 
     sums.totals.assign(size_t(components.size()), 0.0);

@@ -13,8 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <set>
-#include <utility>
 #include <vector>
 
 class SqlQuery;
@@ -47,8 +45,6 @@ struct RangeProductsRequest {
     // thus counts as nothing at all: an own product entered with its market values only
     // has such an edible row.
     bool findOwnWithoutValues = false;
-    // Also the days and meals the range has stored rows of.
-    bool findMeals = false;
 };
 
 // A name as the database compares it: trailing blanks do not count.
@@ -100,11 +96,6 @@ struct RangeSums {
     // (findOwnWithoutValues only).
     QStringList ownWithoutValues;
     std::vector<RangeName> names; // in name order (keepNames only)
-    // The days and meals of the range's stored rows, each pair once, the meal as its code
-    // (findMeals only). None when a row stands on a day other than 1..10 or under a text
-    // other than a meal code or "C", which the sums cannot carry: the pairs are then read
-    // apart, as the rows store them.
-    std::optional<std::set<std::pair<int, QString>>> meals;
     int statementCount = 0;
 
     bool empty() const { return products.empty(); }
@@ -114,17 +105,14 @@ struct RangeSums {
 // that row) summed per product and base, read straight from the stored rows with one
 // statement and no scratch table: the range's rows grouped by product and base in SQL,
 // each product's composition read once (of a name the table holds several times, one row
-// counts, once). The allergens, the products and dishes the tables lack, the own products
-// without any value and the range's days and meals come from the same statement. Throws
-// DbError.
+// counts, once). The allergens, the products and dishes the tables lack and the own
+// products without any value come from the same statement. Throws DbError.
 RangeSums sumRangeProducts(Database &db, const RangeProductsRequest &request);
 
 // The range's rows of one or more analyses as a derived table (PRODUCT, ZRODLO,
 // QUANTITY): the product rows as stored, and each dish, its rows summed, as its
 // ingredients in grams of that sum; with dishRows also the dish rows themselves, and a
-// column DISHROW that is 1 for them and 0 for every other row; with meals (and dishRows)
-// also MEALS, the day and meal of a product row, or those of a dish's rows, as bits (each
-// once; none on an ingredient). Its placeholders are bound by bindRangeRows with the same
-// number of analyses.
-QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analyses = 1, bool meals = false);
+// column DISHROW that is 1 for them and 0 for every other row. Its placeholders are bound
+// by bindRangeRows with the same number of analyses.
+QString rangeRowsSql(const AnalysisRange &range, bool dishRows, qsizetype analyses = 1);
 void bindRangeRows(SqlQuery &query, const QStringList &analysisNumbers, const AnalysisRange &range);

@@ -446,13 +446,6 @@ QList<MealOfDay> readMealsWithRows(Database &db, const PrintoutRange &range, con
 
 } // namespace
 
-QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range)
-{
-    if (range.source && range.source->rowsRead)
-        return mealsOf(*range.source);
-    return readMealsWithRows(db, range, {});
-}
-
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const MenuPeople &people)
 {
     // A day every row of which has its eaters, whatever its meal text: its rows may stay
@@ -484,11 +477,6 @@ QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const M
         return meals;
     }
     return readMealsWithRows(db, range, everyRowEaten);
-}
-
-QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const RangeSums &sums)
-{
-    return sums.meals ? orderedMeals(*sums.meals) : mealsWithRows(db, range);
 }
 
 double eatersOf(const MenuPeople &people, const AnalysisRange &range, int day, const QString &mealCode)

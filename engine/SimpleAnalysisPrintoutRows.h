@@ -86,16 +86,11 @@ ProductRows productRows(Database &db, const PrintoutRange &range);
 using MealOfDay = ::MealOfDay;
 
 // The meals of days that the range has stored rows of, each once, by day, the meals in
-// their order in the day and the whole day's rows last. One small statement (the distinct
-// days and meals of the rows), none when the range's source holds its rows already. Throws
-// DbError.
-QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range);
-// The same from the sums of the range's run when they carry its days and meals (findMeals),
-// with no statement; else read as above.
-QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const RangeSums &sums);
-// As above, of only the days on which some row may have no eaters (eatersOf): all that
-// nobodyCounted() and the food of the meals nobody counted ate need. The other days' rows of
-// a long menu are not read: the index of the rows' days finds the rest. One small statement.
+// their order in the day and the whole day's rows last: of only the days on which some row
+// may have no eaters (eatersOf), all that nobodyCounted() and the food of the meals nobody
+// counted ate need. The other days' rows of a long menu are not read: the index of the
+// rows' days finds the rest. One small statement (the distinct days and meals of those
+// rows), none when the range's source holds its rows already. Throws DbError.
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const MenuPeople &people);
 // The people a row of the day and meal code is divided by in the range's per-person rows:
 // the people of its meal on its day (MenuPeople::of), and none where the range's figures

@@ -192,7 +192,6 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
     products.keepNames = true;
     // An own product entered with its market values only counts as nothing in edible weights.
     products.findOwnWithoutValues = request.weights == WeightKind::Edible;
-    products.findMeals = true;
     const RangeSums sums = sumRangeProducts(db, products);
     result.printoutSource = SimpleAnalysisPrintoutRows::printoutSource(sums);
     result.missingProducts = sums.missingProducts;
@@ -247,7 +246,8 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
     // The meals the range has rows of, as the sums read them; the printouts read the rows
     // themselves as they stand at the first printout.
     result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(
-        SimpleAnalysisPrintoutRows::mealsWithRows(db, *result.printoutRange(), sums), result.menuPeople, *range);
+        SimpleAnalysisPrintoutRows::mealsWithRows(db, *result.printoutRange(), result.menuPeople), result.menuPeople,
+        *range);
     if (result.people <= 0) {
         result.people = 0;
         result.stop = WithoutNormsStop::NoPeople;

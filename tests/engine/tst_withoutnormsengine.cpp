@@ -228,32 +228,29 @@ private slots:
         QCOMPARE(result.cellTexts(0).mid(2), texts({"1234567,89", "1234567,90"}));
     }
 
-    // The meals nobody is counted at (the days without people) come from the read of the sums,
-    // with the chosen components and the people: three statements. A row on a day or under a
-    // text the sums cannot carry has its days and meals read apart, as the rows store them.
-    void mealsNobodyIsCountedAtComeWithTheSums_data()
+    // The meals nobody is counted at (the days without people) are named wherever their rows
+    // stand: a dish's rows once, a meal text with a trailing blank as its code, a text of no
+    // meal, a day beyond the tenth; a range of a counted day names none.
+    void mealsNobodyIsCountedAtAreNamed_data()
     {
         QTest::addColumn<int>("rangeCode");
         QTest::addColumn<QStringList>("rows"); // further menu rows: "product;grams;day;source;meal"
         QTest::addColumn<QString>("nobody");   // "day meal, ..."
-        QTest::addColumn<int>("statements");
-        QTest::newRow("day 2 nobody's") << 110 << QStringList() << "2 S1, 2 C" << 3;
-        // A dish's rows bring their meals once, a meal text with a trailing blank is its code.
+        QTest::newRow("day 2 nobody's") << 110 << QStringList() << "2 S1, 2 C";
         QTest::newRow("a dish, a meal with a blank")
             << 110 << QStringList{"Zupa mleczna;100;2;P;O", "Zupa mleczna;50;2;P;O", "Mleko;50;2;I;K "}
-            << "2 S1, 2 O, 2 K, 2 C" << 3;
-        QTest::newRow("day 1 alone") << 10 << QStringList{"Zupa mleczna;100;2;P;O"} << "" << 3;
-        QTest::newRow("a meal text of no meal") << 110 << QStringList{"Mleko;50;2;I;X"} << "2 S1, 2 C, 2 X" << 4;
+            << "2 S1, 2 O, 2 K, 2 C";
+        QTest::newRow("day 1 alone") << 10 << QStringList{"Zupa mleczna;100;2;P;O"} << "";
+        QTest::newRow("a meal text of no meal") << 110 << QStringList{"Mleko;50;2;I;X"} << "2 S1, 2 C, 2 X";
         QTest::newRow("a dish under a meal text of no meal")
-            << 110 << QStringList{"Zupa mleczna;50;2;P;x"} << "2 S1, 2 C, 2 x" << 4;
-        QTest::newRow("a day beyond the tenth") << 110 << QStringList{"Mleko;50;11;I;S1"} << "2 S1, 2 C, 11 S1" << 4;
+            << 110 << QStringList{"Zupa mleczna;50;2;P;x"} << "2 S1, 2 C, 2 x";
+        QTest::newRow("a day beyond the tenth") << 110 << QStringList{"Mleko;50;11;I;S1"} << "2 S1, 2 C, 11 S1";
     }
-    void mealsNobodyIsCountedAtComeWithTheSums()
+    void mealsNobodyIsCountedAtAreNamed()
     {
         QFETCH(int, rangeCode);
         QFETCH(QStringList, rows);
         QFETCH(QString, nobody);
-        QFETCH(int, statements);
         TestDatabase t;
         insertWithoutNormsCatalogues();
         insertWithoutNormsMenu();
@@ -269,7 +266,6 @@ private slots:
         for (const SimpleAnalysisPrintoutRows::MealOfDay &meal : result.nobodyCounted)
             named << QStringLiteral("%1 %2").arg(meal.day).arg(meal.mealCode);
         QCOMPARE(named.join(QStringLiteral(", ")), nobody);
-        QCOMPARE(result.statementCount, statements);
     }
 
     void statementsDoNotGrowWithTheMenu()
