@@ -243,8 +243,9 @@ void WithoutNormsEngine::computeFigures(Database &db, const WithoutNormsRequest 
         for (const auto &[day, count] : result.menuPeople.days)
             result.people += count;
     }
-    // The meals the range has rows of, as the sums read them; the printouts read the rows
-    // themselves as they stand at the first printout.
+    // The meals the range has rows of on the days where someone is not counted, from a
+    // small read of their days and meals; the printouts read the rows themselves as they
+    // stand at the first printout.
     result.nobodyCounted = SimpleAnalysisPrintoutRows::nobodyCounted(
         SimpleAnalysisPrintoutRows::mealsWithRows(db, *result.printoutRange(), result.menuPeople), result.menuPeople,
         *range);
