@@ -352,7 +352,7 @@ QStringList lineNumberIndexes()
 {
     QStringList statements;
     for (const LineNumberedTable &numbered : lineNumberedTables())
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table);
+        statements << numbered.lineNumberIndex().createStatement();
     return statements;
 }
 
@@ -405,12 +405,12 @@ QStringList addMissingColumns(const QSqlDatabase &database)
     return failures;
 }
 
-QString AddedIndex::createStatement() const
+QString Index::createStatement() const
 {
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index, table, columns);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, columns);
 }
 
-QList<AddedIndex> addedIndexes()
+QList<Index> addedIndexes()
 {
     return {
         // An analysis's rows by day: a run finds the rows of the few days where some row may
@@ -617,7 +617,7 @@ QStringList definitionStatements()
     for (const Table &table : allTables())
         statements << createTable(table);
     statements << indexes() << lineNumberIndexes();
-    for (const AddedIndex &added : addedIndexes())
+    for (const Index &added : addedIndexes())
         statements << added.createStatement();
     statements << numberClaimsTable();
     for (const NumberedHeader &header : kNumberedHeaders)

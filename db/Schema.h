@@ -61,23 +61,25 @@ inline constexpr char kNumberClaimKey[] = "PK_NUMBER_CLAIMS";
 QStringList addNumberClaims(const QSqlDatabase &database);
 // The table of the claims, which an older database gets only when it is first opened.
 QString numberClaimsTableName();
+// An index of a table: its name and the columns it lists.
+struct Index {
+    QString name;
+    QString table;
+    QString columns;
+    QString createStatement() const;
+};
 // The tables whose rows LP puts in order within their document (the column that names
 // the document), and the index on LP that finds the rows stored without a number.
 struct LineNumberedTable {
     QString table;
     QString document;
     QString index;
+    Index lineNumberIndex() const { return {index, table, QStringLiteral("LP")}; }
 };
 QList<LineNumberedTable> lineNumberedTables();
-// Indexes added after databases were first made: a new database has them, and the upgrade
-// makes them on an older database's tables.
-struct AddedIndex {
-    QString index;
-    QString table;
-    QString columns; // as the index lists them
-    QString createStatement() const;
-};
-QList<AddedIndex> addedIndexes();
+// Indexes added after the line numbers: a new database has them, and the upgrade makes
+// them on an older database's tables.
+QList<Index> addedIndexes();
 // The menu work tables JADL1..JADL10 and the scratch tables: each is a global temporary
 // table whose rows belong to the connection that wrote them and go when it ends, so
 // workstations sharing a database on a server never see or lock each other's rows.

@@ -231,44 +231,34 @@ Outcome failedStep(const QString &what, const QString &error, const QString &oth
                   {error});
 }
 
-// The line-number indexes that the tables lack.
-QList<Schema::LineNumberedTable> missingIndexes(const QSqlDatabase &database,
-                                                const QList<Schema::LineNumberedTable> &present, QString *error)
+// The indexes the program's tables have: on the line numbers of the tables present, and
+// those added since.
+QList<Schema::Index> wantedIndexes(const QList<Schema::LineNumberedTable> &present)
 {
-    QList<Schema::LineNumberedTable> missing;
-    for (const Schema::LineNumberedTable &numbered : present) {
-        QSqlQuery query(database);
-        query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME"));
-        query.bindValue(QStringLiteral(":NAME"), numbered.index);
-        if (!SqlQuery::execDirect(query)) {
-            *error = query.lastError().text();
-            return {};
-        }
-        if (!query.next())
-            missing << numbered;
-    }
-    return missing;
+    QList<Schema::Index> indexes;
+    for (const Schema::LineNumberedTable &numbered : present)
+        indexes << numbered.lineNumberIndex();
+    return indexes << Schema::addedIndexes();
 }
 
-// The indexes added since the database was made that its tables lack.
-QList<Schema::AddedIndex> missingAddedIndexes(const QSqlDatabase &database, QString *error)
+// Those of the indexes that the database lacks, of the tables it has.
+QList<Schema::Index> missingIndexes(const QSqlDatabase &database, const QList<Schema::Index> &wanted, QString *error)
 {
-    QList<Schema::AddedIndex> missing;
-    for (const Schema::AddedIndex &added : Schema::addedIndexes()) {
+    QList<Schema::Index> missing;
+    for (const Schema::Index &index : wanted) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
         query.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME),\n"
                                      "       (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABLE)\n"
                                      "  FROM RDB$DATABASE"));
-        query.bindValue(QStringLiteral(":NAME"), added.index);
-        query.bindValue(QStringLiteral(":TABLE"), added.table);
+        query.bindValue(QStringLiteral(":NAME"), index.name);
+        query.bindValue(QStringLiteral(":TABLE"), index.table);
         if (!SqlQuery::execDirect(query) || !query.next()) {
             *error = query.lastError().text();
             return {};
         }
         if (query.value(0).toInt() == 0 && query.value(1).toInt() > 0)
-            missing << added;
+            missing << index;
     }
     return missing;
 }
@@ -306,9 +296,7 @@ bool changesTables(const QSqlDatabase &database, QString *error)
     const QList<Schema::LineNumberedTable> present = presentTables(database, error);
     if (!error->isEmpty())
         return false;
-    if (!missingIndexes(database, present, error).isEmpty() || !error->isEmpty())
-        return error->isEmpty();
-    if (!missingAddedIndexes(database, error).isEmpty() || !error->isEmpty())
+    if (!missingIndexes(database, wantedIndexes(present), error).isEmpty() || !error->isEmpty())
         return error->isEmpty();
     return !tablesWithUnnumberedRows(database, present, error).isEmpty() && error->isEmpty();
 }
@@ -977,17 +965,9 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
     // Line numbers: every row without one, whenever it was stored so; then the indexes the
     // tables lack.
     const QList<Schema::LineNumberedTable> present = onServer(database, [&] { return presentTables(database, &error); });
-    const QList<Schema::LineNumberedTable> indexesToMake =
-        error.isEmpty() ? onServer(database, [&] { return missingIndexes(database, present, &error); }) : present;
-    const QList<Schema::AddedIndex> addedIndexesToMake =
-        error.isEmpty() ? onServer(database, [&] { return missingAddedIndexes(database, &error); })
-                        : QList<Schema::AddedIndex>();
-    // Each index to make with its statement; names from the fixed lists of the schema.
-    QList<std::pair<QString, QString>> indexStatements;
-    for (const Schema::LineNumberedTable &numbered : indexesToMake)
-        indexStatements.append({numbered.index, QStringLiteral("CREATE INDEX %1 ON %2 (LP)").arg(numbered.index, numbered.table)});
-    for (const Schema::AddedIndex &added : addedIndexesToMake)
-        indexStatements.append({added.index, added.createStatement()});
+    const QList<Schema::Index> indexesToMake =
+        error.isEmpty() ? onServer(database, [&] { return missingIndexes(database, wantedIndexes(present), &error); })
+                        : QList<Schema::Index>();
     if (!error.isEmpty())
         return failed(QStringLiteral("nie udało się odczytać, jakie ma tabele i indeksy."), {error});
     const QList<Schema::LineNumberedTable> unnumbered =
@@ -1002,7 +982,7 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
     // page: two minutes at 2.5 million rows. A snapshot begun before the numbering still needs
     // them, so the indexes pass them by, and once it ends the collector cleans them up alone.
     std::optional<NowaitTransaction> keepingOldVersions;
-    if (oldVersions == OldRowVersions::LeftToTheEngine && !unnumbered.isEmpty() && !indexStatements.isEmpty())
+    if (oldVersions == OldRowVersions::LeftToTheEngine && !unnumbered.isEmpty() && !indexesToMake.isEmpty())
         onServer(database, [&] {
             keepingOldVersions.emplace(*attachment, NowaitTransaction::Isolation::ReadOnlySnapshot);
         });
@@ -1024,13 +1004,15 @@ Outcome upgradeInPlace(const QSqlDatabase &database, const std::function<void()>
             return failedStep(QStringLiteral("nie udało się ponumerować wierszy zapisanych dokumentów"), error);
         }
     }
-    for (const auto &[index, statement] : indexStatements) {
+    for (const Schema::Index &index : indexesToMake) {
         if (announce)
             announce();
+        // Names from the fixed lists of the schema.
+        const QString statement = index.createStatement();
         error = retrying([&] { return onServer(database, [&] { return NowaitTransaction::run(database, {statement}); }); });
         if (!error.isEmpty()) {
             oldVersionsLetGo();
-            return failedStep(QStringLiteral("nie udało się założyć indeksu %1").arg(index), error);
+            return failedStep(QStringLiteral("nie udało się założyć indeksu %1").arg(index.name), error);
         }
     }
     oldVersionsLetGo();

@@ -489,8 +489,8 @@ void dropLineNumberIndexes(Database &db)
 void dropAddedIndexes(Database &db)
 {
     QSqlQuery ddl(db.connection());
-    for (const Schema::AddedIndex &added : Schema::addedIndexes())
-        QVERIFY2(ddl.exec(QStringLiteral("DROP INDEX ") + added.index), qPrintable(ddl.lastError().text()));
+    for (const Schema::Index &added : Schema::addedIndexes())
+        QVERIFY2(ddl.exec(QStringLiteral("DROP INDEX ") + added.name), qPrintable(ddl.lastError().text()));
 }
 
 // Records what the upgrade tells the splash window.
@@ -648,8 +648,8 @@ private slots:
         QStringList indexes;
         for (const Schema::LineNumberedTable &numbered : Schema::lineNumberedTables())
             indexes << numbered.index;
-        for (const Schema::AddedIndex &added : Schema::addedIndexes())
-            indexes << added.index;
+        for (const Schema::Index &added : Schema::addedIndexes())
+            indexes << added.name;
         for (const QString &index : std::as_const(indexes))
             QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(index))
                          .toInt(),

@@ -14,6 +14,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -380,22 +381,20 @@ QString PrivateFirebirdServer::restart(const QString &path)
     // old server's end.
     const Installation installation = findInstallation();
     const QDeadlineTimer deadline(30000);
-    QString problem = startServer(installation, m_port);
-    while (!problem.isEmpty() && !deadline.hasExpired()) {
-        QThread::msleep(200);
-        problem = startServer(installation, m_port);
-    }
-    m_failure = problem;
-    if (!problem.isEmpty())
+    const auto tried = [&deadline](const std::function<QString()> &step) {
+        QString problem = step();
+        while (!problem.isEmpty() && !deadline.hasExpired()) {
+            QThread::msleep(200);
+            problem = step();
+        }
         return problem;
+    };
+    m_failure = tried([&] { return startServer(installation, m_port); });
+    if (!m_failure.isEmpty())
+        return m_failure;
     // A server that listens may not attach yet, and on a loaded machine its first attachment
     // takes longer than the short bounds the tests give the program: restarted means it answers.
-    problem = runAsAdministrator(path, {});
-    while (!problem.isEmpty() && !deadline.hasExpired()) {
-        QThread::msleep(200);
-        problem = runAsAdministrator(path, {});
-    }
-    return problem;
+    return tried([&] { return runAsAdministrator(path, {}); });
 }
 
 void PrivateFirebirdServer::stop()
