@@ -469,6 +469,9 @@ QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const M
         if (std::all_of(codes.cbegin(), codes.cend(),
                         [&](const QString &code) { return eatersOf(people, range.range, day, code) > 0; }))
             everyRowEaten.push_back(day);
+    // A range of one day whose every row has its eaters has nothing to read.
+    if (range.range.day && std::binary_search(everyRowEaten.begin(), everyRowEaten.end(), *range.range.day))
+        return {};
     if (range.source && range.source->rowsRead) {
         QList<MealOfDay> meals = mealsOf(*range.source);
         meals.removeIf([&](const MealOfDay &meal) {

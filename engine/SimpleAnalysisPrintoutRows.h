@@ -90,7 +90,8 @@ using MealOfDay = ::MealOfDay;
 // may have no eaters (eatersOf), all that nobodyCounted() and the food of the meals nobody
 // counted ate need. The other days' rows of a long menu are not read: the index of the
 // rows' days finds the rest. One small statement (the distinct days and meals of those
-// rows), none when the range's source holds its rows already. Throws DbError.
+// rows), none when the range's source holds its rows already or the range is one day
+// whose every row has its eaters. Throws DbError.
 QList<MealOfDay> mealsWithRows(Database &db, const PrintoutRange &range, const MenuPeople &people);
 // The people a row of the day and meal code is divided by in the range's per-person rows:
 // the people of its meal on its day (MenuPeople::of), and none where the range's figures
